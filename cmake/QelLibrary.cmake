@@ -1,0 +1,39 @@
+# qel_library(NAME [GUI] [DEPS lib...] [TEST_DEPS lib...])
+#
+# One static library from the *.cpp files of the calling folder. Its tests are
+# FOLDER/tests/*.cpp (one GoogleTest executable NAME_tests) and, for tests that
+# need a display, FOLDER/tests/gui/*.cpp (NAME_gui_tests, CTest label "gui").
+# A GUI library is left out of headless builds (sanitize, fuzz).
+function(qel_library NAME)
+  cmake_parse_arguments(ARG "GUI" "" "DEPS;TEST_DEPS" ${ARGN})
+  if(ARG_GUI AND QEL_HEADLESS_ONLY)
+    return()
+  endif()
+  file(GLOB _srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(${NAME} STATIC ${_srcs})
+  target_include_directories(${NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${NAME} PUBLIC ${ARG_DEPS})
+  if(NOT ARG_GUI)
+    set_property(GLOBAL APPEND PROPERTY QEL_HEADLESS_LIBS ${NAME})
+  endif()
+  if(QEL_FUZZ)
+    return()
+  endif()
+  file(GLOB _tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+  if(_tests)
+    add_executable(${NAME}_tests ${_tests})
+    target_link_libraries(${NAME}_tests PRIVATE ${NAME} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${NAME}_tests
+      WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/tests"
+      DISCOVERY_TIMEOUT 60)
+  endif()
+  file(GLOB _gui_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/gui/*.cpp")
+  if(_gui_tests AND NOT QEL_HEADLESS_ONLY)
+    add_executable(${NAME}_gui_tests ${_gui_tests})
+    target_link_libraries(${NAME}_gui_tests PRIVATE ${NAME} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${NAME}_gui_tests
+      WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/tests"
+      PROPERTIES LABELS gui
+      DISCOVERY_MODE PRE_TEST)
+  endif()
+endfunction()
