@@ -1,15 +1,14 @@
 #include "platform/RegistryStore.h"
 
 #include "platform/Trace.h"
+#include "platform/UserDirs.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,22 +21,9 @@ namespace platform
       // file from eating memory.
       constexpr off_t max_store_size = 16 * 1024 * 1024;
 
-      std::string config_home()
-      {
-         char const *xdg = std::getenv("XDG_CONFIG_HOME");
-         if(xdg != nullptr && xdg[0] == '/')
-            return xdg;
-         char const *home = std::getenv("HOME");
-         if(home != nullptr && home[0] == '/')
-            return std::string(home) + "/.config";
-         if(passwd const *pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr)
-            return std::string(pw->pw_dir) + "/.config";
-         return "/tmp";
-      }
-
       std::string store_dir()
       {
-         return config_home() + "/qel-registry";
+         return config_directory() + "/qel-registry";
       }
 
       char const *hive_file(Hive hive)
