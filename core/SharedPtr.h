@@ -73,8 +73,14 @@ namespace Qel
    class SharedPtr
    {
    public:
+      SharedPtr():
+         SharedPtr(static_cast<T *>(nullptr))
+      { }
+
       // Takes ownership; a null pointer gets its own count and lock too.
-      SharedPtr(T *rep_ = nullptr):
+      // Explicit, so that handing a raw pointer that already has an owner to
+      // something taking a SharedPtr cannot make a second owner by accident.
+      explicit SharedPtr(T *rep_):
          rep(rep_),
          count(nullptr),
          lock(nullptr)
@@ -120,8 +126,16 @@ namespace Qel
       {
          if(rep != other.rep)
          {
+            // Take the new reference before dropping the old one: other may
+            // live inside the object this reference keeps alive.
+            SharedPtr taken(other);
             release();
-            share(other.rep, other.count, other.lock);
+            rep = taken.rep;
+            count = taken.count;
+            lock = taken.lock;
+            taken.rep = nullptr;
+            taken.count = nullptr;
+            taken.lock = nullptr;
          }
          return *this;
       }
