@@ -208,8 +208,12 @@ namespace Qel
          else if(c != 'Y' && c != 'D' && c != 'T' && c != 'C' && c != ':')
             collected.push_back(c);
       }
+      // a year far out of range gets no century rather than overflowing
       std::int32_t year = values[year_field];
-      year += year < 50 ? 2000 : 1900;
+      if(year < 50)
+         year += 2000;
+      else if(year <= std::numeric_limits<std::int32_t>::max() - 1900)
+         year += 1900;
       std::int32_t day_of_year = values[day_field];
       if(day_of_year == 0)
          day_of_year = 1;
@@ -405,7 +409,9 @@ namespace Qel
    {
       LgrDate start;
       start.set_date(year(), 1, 1);
-      return std::uint32_t((nsec_since_1990 - start.nsec_since_1990) / nsec_per_day + 1);
+      // near the ends of the range the start of the year may not fit; the
+      // wrapped difference is still right
+      return std::uint32_t(wrap_sub(nsec_since_1990, start.nsec_since_1990) / nsec_per_day + 1);
    }
 
    void LgrDate::to_tm(std::tm &tm) const
