@@ -346,54 +346,29 @@ namespace Qel
       hour = std::uint32_t(r);
    }
 
-   std::int32_t LgrDate::year() const
+   namespace
    {
-      std::int32_t y; std::uint32_t m, d;
-      to_date(y, m, d);
-      return y;
+      struct date_parts
+      {
+         std::int32_t year;
+         std::uint32_t month, day;
+         explicit date_parts(LgrDate const &d) { d.to_date(year, month, day); }
+      };
+
+      struct time_parts
+      {
+         std::uint32_t hour, minute, second, nsec;
+         explicit time_parts(LgrDate const &d) { d.to_time(hour, minute, second, nsec); }
+      };
    }
 
-   std::uint32_t LgrDate::month() const
-   {
-      std::int32_t y; std::uint32_t m, d;
-      to_date(y, m, d);
-      return m;
-   }
-
-   std::uint32_t LgrDate::day() const
-   {
-      std::int32_t y; std::uint32_t m, d;
-      to_date(y, m, d);
-      return d;
-   }
-
-   std::uint32_t LgrDate::hour() const
-   {
-      std::uint32_t h, m, s, n;
-      to_time(h, m, s, n);
-      return h;
-   }
-
-   std::uint32_t LgrDate::minute() const
-   {
-      std::uint32_t h, m, s, n;
-      to_time(h, m, s, n);
-      return m;
-   }
-
-   std::uint32_t LgrDate::second() const
-   {
-      std::uint32_t h, m, s, n;
-      to_time(h, m, s, n);
-      return s;
-   }
-
-   std::uint32_t LgrDate::nsec() const
-   {
-      std::uint32_t h, m, s, n;
-      to_time(h, m, s, n);
-      return n;
-   }
+   std::int32_t LgrDate::year() const { return date_parts(*this).year; }
+   std::uint32_t LgrDate::month() const { return date_parts(*this).month; }
+   std::uint32_t LgrDate::day() const { return date_parts(*this).day; }
+   std::uint32_t LgrDate::hour() const { return time_parts(*this).hour; }
+   std::uint32_t LgrDate::minute() const { return time_parts(*this).minute; }
+   std::uint32_t LgrDate::second() const { return time_parts(*this).second; }
+   std::uint32_t LgrDate::nsec() const { return time_parts(*this).nsec; }
 
    bool LgrDate::is_leap_year() const
    { return is_leap(year()); }
