@@ -191,6 +191,8 @@ namespace Qel
 
    LgrDate LgrDate::from_ydt_text(char const *text, std::uint32_t length)
    {
+      if(!text)
+         length = 0;
       enum field_type { year_field, day_field, hour_field, minute_field, second_field, done };
       std::int32_t values[5] = {0, 0, 0, 0, 0};
       int field = year_field;
