@@ -206,6 +206,17 @@ namespace Qel
    bool is_finite(double x)
    { return (bits_of(x) & exponent_mask) != exponent_mask; }
 
+   std::int64_t truncate_to_int64(double x)
+   {
+      if(is_nan(x))
+         return 0;
+      if(x >= 0x1p63)
+         return std::numeric_limits<std::int64_t>::max();
+      if(x <= -0x1p63)
+         return std::numeric_limits<std::int64_t>::min();
+      return static_cast<std::int64_t>(x);
+   }
+
    double parse_double(char const *text, std::locale const &locale, bool strict)
    { return parse(text, locale, strict); }
 

@@ -3,6 +3,7 @@
 
 #include "core/StrAsc.h"
 
+#include <cstdint>
 #include <locale>
 #include <ostream>
 #include <sstream>
@@ -15,6 +16,10 @@ namespace Qel
    // Both look at the bits only, so they never raise a floating-point exception.
    bool is_nan(double x);
    bool is_finite(double x);
+
+   // Truncates toward zero to 64 bits without undefined behaviour: NaN gives
+   // 0 and values beyond the 64-bit range are held at its limits.
+   std::int64_t truncate_to_int64(double x);
 
    // Reads a double with the stream extraction of the given locale, ignoring
    // whatever follows the number; an empty text gives 0. A text that is no
