@@ -256,7 +256,12 @@ namespace Qel
       std::uint32_t const e = (a >> 23) & 0xFF;
       if(e < 63 || e > 189)
          throw std::out_of_range("conversion to QelFp4 invalid");
-      write_msf(dest, (a & 0x80000000) | ((e - 62) << 24) | 0x00800000 | (a & 0x007FFFFF), 4);
+      std::uint32_t const word = (a & 0x80000000) | ((e - 62) << 24) | 0x00800000 | (a & 0x007FFFFF);
+      // The largest magnitude would give the words that stand for the
+      // infinities, so a finite value would be read back as infinite.
+      if((word & 0x7FFFFFFF) == 0x7FFFFFFF)
+         throw std::out_of_range("conversion to QelFp4 invalid");
+      write_msf(dest, word, 4);
    }
 
    void double_to_fp4(double value, void *dest)

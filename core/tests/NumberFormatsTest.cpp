@@ -146,15 +146,13 @@ TEST(Fp4, ConvertsBothWays)
       { -2.0f, 0xC2800000 },
       { 0.0f, 0x00000000 },
       { 0x1p-64f, 0x01800000 },       // smallest accepted exponent
-      { 0x1.fffffep62f, 0x7FFFFFFF }, // largest accepted value writes the +infinity word
+      { 0x1.fffffcp62f, 0x7FFFFFFE },  // largest accepted value
+      { -0x1.fffffcp62f, 0xFFFFFFFE },
    };
    for(auto const &c : cases)
    {
       EXPECT_EQ(fp4_of(c.value), c.word) << c.value;
-      if(c.word != 0x7FFFFFFF)
-      {
-         EXPECT_EQ(fp4_value(c.word), c.value) << c.value;
-      }
+      EXPECT_EQ(fp4_value(c.word), c.value) << c.value;
    }
    unsigned char b[4];
    Qel::float_to_fp4(-2.0f, b);
@@ -169,7 +167,8 @@ TEST(Fp4, ConvertsBothWays)
 
 TEST(Fp4, RefusesWhatItCannotHoldAndWritesNothing)
 {
-   float const refused[] = { 0x1p63f, -0x1p63f, -0.0f, 0x1p-65f, 1e-40f,
+   // The largest magnitudes below 2^63 would write the infinity words.
+   float const refused[] = { 0x1p63f, -0x1p63f, 0x1.fffffep62f, -0x1.fffffep62f, -0.0f, 0x1p-65f, 1e-40f,
                              std::numeric_limits<float>::infinity(),
                              -std::numeric_limits<float>::infinity(),
                              std::numeric_limits<float>::quiet_NaN() };
