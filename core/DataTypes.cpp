@@ -91,56 +91,39 @@ namespace Qel
       }
    }
 
+   namespace
+   {
+      template <class T>
+      T field(DataTypeRow const *row, T DataTypeRow::*member, T none)
+      { return row ? row->*member : none; }
+   }
+
    bool is_valid_data_type(std::uint32_t code)
    { return find_code(code) != nullptr; }
 
    std::uint32_t data_type_alternate_code(std::uint32_t code)
-   {
-      DataTypeRow const *row = find_code(code);
-      return row ? row->alternate : 0;
-   }
+   { return field(find_code(code), &DataTypeRow::alternate, 0u); }
 
    std::uint32_t data_type_from_alternate(std::uint32_t alternate)
-   {
-      DataTypeRow const *row = find_alternate(alternate);
-      return row ? row->code : 0;
-   }
+   { return field(find_alternate(alternate), &DataTypeRow::code, 0u); }
 
    std::uint32_t data_type_bytes(std::uint32_t code)
-   {
-      DataTypeRow const *row = find_code(code);
-      return row ? row->bytes : 0;
-   }
+   { return field(find_code(code), &DataTypeRow::bytes, 0u); }
 
    std::uint32_t data_type_bits(std::uint32_t code)
-   {
-      DataTypeRow const *row = find_code(code);
-      return row ? row->bits : 0;
-   }
+   { return field(find_code(code), &DataTypeRow::bits, 0u); }
 
    char const *data_type_name(std::uint32_t code)
-   {
-      DataTypeRow const *row = find_code(code);
-      return row ? row->name : "unknown";
-   }
+   { return field(find_code(code), &DataTypeRow::name, "unknown"); }
 
    char const *data_type_name_from_alternate(std::uint32_t alternate)
-   {
-      DataTypeRow const *row = find_alternate(alternate);
-      return row ? row->name : "unknown";
-   }
+   { return field(find_alternate(alternate), &DataTypeRow::name, "unknown"); }
 
    char const *data_type_file_name(std::uint32_t code)
-   {
-      DataTypeRow const *row = find_code(code);
-      return row ? row->file_name : nullptr;
-   }
+   { return field<char const *>(find_code(code), &DataTypeRow::file_name, nullptr); }
 
    char const *data_type_xsd_name(std::uint32_t code)
-   {
-      DataTypeRow const *row = find_code(code);
-      return row ? row->xsd_name : nullptr;
-   }
+   { return field<char const *>(find_code(code), &DataTypeRow::xsd_name, nullptr); }
 
    void parse_file_data_type(char const *text, std::uint32_t &code, std::uint32_t &length)
    {

@@ -21,21 +21,22 @@ namespace Qel
             members.pop_back();
       }
 
-      Object::iterator Object::find(StrAsc const &name)
+      namespace
       {
-         iterator rtn = members.begin();
-         while(rtn != members.end() && !(rtn->first == name))
-            ++rtn;
-         return rtn;
+         template <class Iterator>
+         Iterator find_member(Iterator begin, Iterator end, StrAsc const &name)
+         {
+            while(begin != end && !(begin->first == name))
+               ++begin;
+            return begin;
+         }
       }
 
+      Object::iterator Object::find(StrAsc const &name)
+      { return find_member(members.begin(), members.end(), name); }
+
       Object::const_iterator Object::find(StrAsc const &name) const
-      {
-         const_iterator rtn = members.begin();
-         while(rtn != members.end() && !(rtn->first == name))
-            ++rtn;
-         return rtn;
-      }
+      { return find_member(members.begin(), members.end(), name); }
 
       value_handle const &Object::get_property(StrAsc const &name) const
       {
