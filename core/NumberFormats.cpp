@@ -348,6 +348,24 @@ namespace Qel
       return assign(dest, text);
    }
 
+   std::int64_t nsec_from_QelSec(void const *bytes)
+   { return static_cast<std::int64_t>(read_msf(bytes, 4)) * 1000000000; }
+
+   std::int64_t nsec_from_QelUSec(void const *bytes)
+   { return static_cast<std::int64_t>(read_msf(bytes, 6)) * 10000; }
+
+   std::int64_t nsec_from_QelNSec(void const *bytes)
+   {
+      std::int64_t const seconds = static_cast<std::int32_t>(read_msf(bytes, 4));
+      return seconds * 1000000000 + static_cast<std::int64_t>(read_msf(as_bytes(bytes) + 4, 4));
+   }
+
+   std::int64_t nsec_from_QelNSecLsf(void const *bytes)
+   {
+      std::int64_t const seconds = static_cast<std::int32_t>(read_lsf(bytes, 4));
+      return seconds * 1000000000 + static_cast<std::int64_t>(read_lsf(as_bytes(bytes) + 4, 4));
+   }
+
    std::uint8_t read_uint1(void const *bytes)
    { return as_bytes(bytes)[0]; }
 

@@ -48,6 +48,15 @@ namespace Qel
    double fsf_to_double(void const *bytes, std::uint32_t count, std::uint32_t &used);
    char const *fsf_to_text(StrAsc &dest, void const *bytes, std::uint32_t count, std::uint32_t &used);
 
+   // Stored time stamps as nanoseconds since 1990-01-01 00:00:00, the count
+   // a Qel::LgrDate holds: QelSec (unsigned seconds), QelUSec (six bytes of
+   // 10-microsecond ticks), QelNSec and QelNSecLsf (signed seconds, then
+   // unsigned nanoseconds).
+   std::int64_t nsec_from_QelSec(void const *bytes);
+   std::int64_t nsec_from_QelUSec(void const *bytes);
+   std::int64_t nsec_from_QelNSec(void const *bytes);
+   std::int64_t nsec_from_QelNSecLsf(void const *bytes);
+
    // Plain readers of stored values.
    std::uint8_t read_uint1(void const *bytes);
    bool read_bool1(void const *bytes);

@@ -373,3 +373,18 @@ TEST(RawReaders, ByteOrders)
    unsigned char const two_lsf[8] = { 0, 0, 0, 0, 0, 0, 0, 0x40 };
    EXPECT_EQ(Qel::read_ieee8_lsf(two_lsf), 2.0);
 }
+
+TEST(TimeStamps, NanosecondsSince1990)
+{
+   unsigned char const sec[4] = { 0xFF, 0xFF, 0xFF, 0xFF };
+   EXPECT_EQ(Qel::nsec_from_QelSec(sec), 4294967295ll * 1000000000);
+   unsigned char const usec[6] = { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF };
+   EXPECT_EQ(Qel::nsec_from_QelUSec(usec), 281474976710655ll * 10000);
+   // One second before 1990 plus 999,999,999 nanoseconds: one nanosecond before.
+   unsigned char const nsec[8] = { 0xFF, 0xFF, 0xFF, 0xFF, 0x3B, 0x9A, 0xC9, 0xFF };
+   EXPECT_EQ(Qel::nsec_from_QelNSec(nsec), -1);
+   unsigned char const nsec_lsf[8] = { 0x02, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF };
+   EXPECT_EQ(Qel::nsec_from_QelNSecLsf(nsec_lsf), 2000000000ll + 4294967295ll);
+   unsigned char const most_negative[8] = { 0x80, 0, 0, 0, 0, 0, 0, 0 };
+   EXPECT_EQ(Qel::nsec_from_QelNSec(most_negative), -2147483648ll * 1000000000);
+}
