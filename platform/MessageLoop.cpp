@@ -15,8 +15,19 @@ namespace platform
 {
    namespace
    {
-      std::mutex loops_lock;
-      std::unordered_map<std::uint32_t, std::weak_ptr<MessageLoop>> loops;
+      // The loops by thread; never destroyed, so that loops and windows
+      // that outlive static destruction still find it.
+      struct Loops
+      {
+         std::mutex lock;
+         std::unordered_map<std::uint32_t, std::weak_ptr<MessageLoop>> by_thread;
+      };
+
+      Loops &loops()
+      {
+         static Loops *const rtn = new Loops;
+         return *rtn;
+      }
 
       int make_event_fd()
       {
@@ -35,10 +46,11 @@ namespace platform
    MessageLoop::~MessageLoop()
    {
       {
-         std::lock_guard<std::mutex> guard(loops_lock);
-         auto it = loops.find(owner);
-         if(it != loops.end() && it->second.expired())
-            loops.erase(it);
+         auto &all = loops();
+         std::lock_guard<std::mutex> guard(all.lock);
+         auto it = all.by_thread.find(owner);
+         if(it != all.by_thread.end() && it->second.expired())
+            all.by_thread.erase(it);
       }
       close(event_fd);
    }
@@ -51,17 +63,19 @@ namespace platform
       if(!mine)
       {
          mine.reset(new MessageLoop);
-         std::lock_guard<std::mutex> guard(loops_lock);
-         loops[mine->owner] = mine;
+         auto &all = loops();
+         std::lock_guard<std::mutex> guard(all.lock);
+         all.by_thread[mine->owner] = mine;
       }
       return mine;
    }
 
    std::shared_ptr<MessageLoop> MessageLoop::for_thread(std::uint32_t thread_id)
    {
-      std::lock_guard<std::mutex> guard(loops_lock);
-      auto it = loops.find(thread_id);
-      return it == loops.end() ? nullptr : it->second.lock();
+      auto &all = loops();
+      std::lock_guard<std::mutex> guard(all.lock);
+      auto it = all.by_thread.find(thread_id);
+      return it == all.by_thread.end() ? nullptr : it->second.lock();
    }
 
    void MessageLoop::post(Message const &message)

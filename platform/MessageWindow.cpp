@@ -23,16 +23,27 @@ namespace platform
       };
 
       // One lock for classes, windows and message names: every use is short
-      // and none calls out while holding it.
-      std::mutex registry_lock;
-      std::unordered_map<std::string, WindowProc> classes;
-      std::unordered_map<std::uintptr_t, WindowRecord> windows;
-      std::uintptr_t last_handle = 0;
-      std::unordered_map<std::string, std::uint32_t> message_names;
-      std::uint32_t next_message = first_registered_message;
+      // and none calls out while holding it. Made on first use and never
+      // destroyed, so static objects of other files may use it at any time.
+      struct Registry
+      {
+         std::mutex lock;
+         std::unordered_map<std::string, WindowProc> classes;
+         std::unordered_map<std::uintptr_t, WindowRecord> windows;
+         std::uintptr_t last_handle = 0;
+         std::unordered_map<std::string, std::uint32_t> message_names;
+         std::uint32_t next_message = first_registered_message;
+      };
+
+      Registry &registry()
+      {
+         static Registry *const rtn = new Registry;
+         return *rtn;
+      }
 
       WindowRecord *find_locked(WindowHandle window)
       {
+         auto &windows = registry().windows;
          auto it = windows.find(static_cast<std::uintptr_t>(window));
          return it == windows.end() ? nullptr : &it->second;
       }
@@ -49,34 +60,37 @@ namespace platform
    {
       if(proc == nullptr || class_name.empty())
          return false;
-      std::lock_guard<std::mutex> guard(registry_lock);
-      return classes.emplace(std::string(class_name), proc).second;
+      auto &reg = registry();
+      std::lock_guard<std::mutex> guard(reg.lock);
+      return reg.classes.emplace(std::string(class_name), proc).second;
    }
 
    bool unregister_window_class(std::string_view class_name)
    {
-      std::lock_guard<std::mutex> guard(registry_lock);
-      auto it = classes.find(std::string(class_name));
-      if(it == classes.end())
+      auto &reg = registry();
+      std::lock_guard<std::mutex> guard(reg.lock);
+      auto it = reg.classes.find(std::string(class_name));
+      if(it == reg.classes.end())
          return false;
-      for(auto const &[handle, record]: windows)
+      for(auto const &[handle, record]: reg.windows)
       {
          if(record.class_name == class_name)
             return false;
       }
-      classes.erase(it);
+      reg.classes.erase(it);
       return true;
    }
 
    WindowHandle create_window(std::string_view class_name, std::string_view text)
    {
       auto loop = MessageLoop::current();
-      std::lock_guard<std::mutex> guard(registry_lock);
-      auto it = classes.find(std::string(class_name));
-      if(it == classes.end())
+      auto &reg = registry();
+      std::lock_guard<std::mutex> guard(reg.lock);
+      auto it = reg.classes.find(std::string(class_name));
+      if(it == reg.classes.end())
          return WindowHandle::none;
-      std::uintptr_t const handle = ++last_handle;
-      windows.emplace(handle, WindowRecord{it->first, std::string(text), it->second, 0, std::move(loop)});
+      std::uintptr_t const handle = ++reg.last_handle;
+      reg.windows.emplace(handle, WindowRecord{it->first, std::string(text), it->second, 0, std::move(loop)});
       return WindowHandle(handle);
    }
 
@@ -84,26 +98,29 @@ namespace platform
    {
       std::shared_ptr<MessageLoop> loop;
       {
-         std::lock_guard<std::mutex> guard(registry_lock);
-         auto it = windows.find(static_cast<std::uintptr_t>(window));
-         if(it == windows.end())
+         auto &reg = registry();
+         std::lock_guard<std::mutex> guard(reg.lock);
+         auto it = reg.windows.find(static_cast<std::uintptr_t>(window));
+         if(it == reg.windows.end())
             return false;
          // The loop may go with its last window: release it outside the lock.
          loop = std::move(it->second.loop);
-         windows.erase(it);
+         reg.windows.erase(it);
       }
       return true;
    }
 
    bool is_window(WindowHandle window)
    {
-      std::lock_guard<std::mutex> guard(registry_lock);
+      auto &reg = registry();
+      std::lock_guard<std::mutex> guard(reg.lock);
       return find_locked(window) != nullptr;
    }
 
    std::uintptr_t set_window_user_data(WindowHandle window, std::uintptr_t data)
    {
-      std::lock_guard<std::mutex> guard(registry_lock);
+      auto &reg = registry();
+      std::lock_guard<std::mutex> guard(reg.lock);
       WindowRecord *record = find_locked(window);
       if(!record)
          return 0;
@@ -112,28 +129,32 @@ namespace platform
 
    std::uintptr_t window_user_data(WindowHandle window)
    {
-      std::lock_guard<std::mutex> guard(registry_lock);
+      auto &reg = registry();
+      std::lock_guard<std::mutex> guard(reg.lock);
       WindowRecord *record = find_locked(window);
       return record ? record->user_data : 0;
    }
 
    std::string window_class_name(WindowHandle window)
    {
-      std::lock_guard<std::mutex> guard(registry_lock);
+      auto &reg = registry();
+      std::lock_guard<std::mutex> guard(reg.lock);
       WindowRecord *record = find_locked(window);
       return record ? record->class_name : std::string();
    }
 
    std::string window_text(WindowHandle window)
    {
-      std::lock_guard<std::mutex> guard(registry_lock);
+      auto &reg = registry();
+      std::lock_guard<std::mutex> guard(reg.lock);
       WindowRecord *record = find_locked(window);
       return record ? record->text : std::string();
    }
 
    std::uint32_t window_thread_id(WindowHandle window)
    {
-      std::lock_guard<std::mutex> guard(registry_lock);
+      auto &reg = registry();
+      std::lock_guard<std::mutex> guard(reg.lock);
       WindowRecord *record = find_locked(window);
       return record ? record->loop->thread_id() : 0;
    }
@@ -142,7 +163,8 @@ namespace platform
    {
       std::shared_ptr<MessageLoop> loop;
       {
-         std::lock_guard<std::mutex> guard(registry_lock);
+         auto &reg = registry();
+         std::lock_guard<std::mutex> guard(reg.lock);
          WindowRecord *record = find_locked(window);
          if(!record)
             return false;
@@ -156,7 +178,8 @@ namespace platform
    {
       WindowProc proc;
       {
-         std::lock_guard<std::mutex> guard(registry_lock);
+         auto &reg = registry();
+         std::lock_guard<std::mutex> guard(reg.lock);
          WindowRecord *record = find_locked(window);
          if(!record)
             return 0;
@@ -174,15 +197,16 @@ namespace platform
    {
       if(name.empty())
          return 0;
-      std::lock_guard<std::mutex> guard(registry_lock);
+      auto &reg = registry();
+      std::lock_guard<std::mutex> guard(reg.lock);
       std::string key(lower(name));
-      auto it = message_names.find(key);
-      if(it != message_names.end())
+      auto it = reg.message_names.find(key);
+      if(it != reg.message_names.end())
          return it->second;
-      if(next_message > 0xFFFF)
+      if(reg.next_message > 0xFFFF)
          return 0;
-      message_names.emplace(std::move(key), next_message);
-      return next_message++;
+      reg.message_names.emplace(std::move(key), reg.next_message);
+      return reg.next_message++;
    }
 
    bool post_quit_message(std::uint32_t thread_id, int exit_code)

@@ -192,8 +192,8 @@ TEST_F(MessageWindowTest, WindowOfAnotherThreadIsPumpedThere)
    std::atomic<bool> done{false};
    std::atomic<std::uint32_t> their_id{0};
    std::thread other([&] {
-      theirs = platform::create_window(class_name, "theirs");
       their_id = platform::current_thread_id();
+      theirs = platform::create_window(class_name, "theirs");
       platform::pump_until([&] { return done.load(); }, 5s);
       platform::destroy_window(theirs);
    });
