@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -33,8 +34,19 @@ namespace
    std::uint32_t constexpr msg_throw = 0x402;
    std::size_t nested_target = 0;
 
+   // Messages handled on other threads, apart from the main record.
+   std::uint32_t main_thread = 0;
+   std::mutex foreign_lock;
+   std::vector<platform::WindowHandle> foreign;
+
    std::intptr_t test_proc(platform::WindowHandle window, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
    {
+      if(platform::current_thread_id() != main_thread)
+      {
+         std::lock_guard<std::mutex> guard(foreign_lock);
+         foreign.push_back(window);
+         return 0;
+      }
       received.push_back({window, message, wparam, lparam});
       if(message == msg_nested)
          platform::pump_until([] { return received.size() >= nested_target; }, 2s);
@@ -49,6 +61,7 @@ namespace
       void SetUp() override
       {
          received.clear();
+         main_thread = platform::current_thread_id();
          ASSERT_TRUE(platform::register_window_class(class_name, test_proc));
          window = platform::create_window(class_name, "test window");
          ASSERT_NE(window, platform::WindowHandle::none);
@@ -210,6 +223,9 @@ TEST_F(MessageWindowTest, WindowOfAnotherThreadIsPumpedThere)
    other.join();
    for(auto const &r: received)
       EXPECT_EQ(r.window, window) << "a message of the other thread's window ran here";
+   for(auto const w: foreign)
+      EXPECT_EQ(w, theirs.load());
+   EXPECT_FALSE(foreign.empty());
 }
 
 TEST(MessageLoopTest, WatchedDescriptorsAreReported)
