@@ -202,12 +202,14 @@ TEST_F(MessageWindowTest, QuitEndsThePumpUntilCleared)
 TEST_F(MessageWindowTest, WindowOfAnotherThreadIsPumpedThere)
 {
    std::atomic<platform::WindowHandle> theirs{platform::WindowHandle::none};
-   std::atomic<bool> done{false};
    std::atomic<std::uint32_t> their_id{0};
    std::thread other([&] {
       their_id = platform::current_thread_id();
       theirs = platform::create_window(class_name, "theirs");
-      platform::pump_until([&] { return done.load(); }, 5s);
+      platform::pump_until([&] {
+         std::lock_guard<std::mutex> guard(foreign_lock);
+         return !foreign.empty();
+      }, 5s);
       platform::destroy_window(theirs);
    });
    while(theirs.load() == platform::WindowHandle::none)
@@ -218,14 +220,13 @@ TEST_F(MessageWindowTest, WindowOfAnotherThreadIsPumpedThere)
    platform::post_message(theirs, msg_plain, 9, 0);
    platform::post_message(window, msg_plain, 1, 0);
    platform::pump_until([] { return !received.empty(); }, 2s);
-   done = true;
-   platform::post_message(theirs, msg_plain, 10, 0);
    other.join();
    for(auto const &r: received)
       EXPECT_EQ(r.window, window) << "a message of the other thread's window ran here";
    for(auto const w: foreign)
       EXPECT_EQ(w, theirs.load());
-   EXPECT_FALSE(foreign.empty());
+   EXPECT_EQ(foreign.size(), 1u);
+   foreign.clear();
 }
 
 TEST(MessageLoopTest, WatchedDescriptorsAreReported)
