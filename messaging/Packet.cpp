@@ -463,7 +463,8 @@ bool Packet::read_count(std::uint32_t &count, std::uint64_t unit)
    return true;
 }
 
-bool Packet::try_read_astr(Qel::StrAsc &text)
+// Both text forms take assign (pointer, count).
+template <class Text> bool Packet::read_counted_text(Text &text)
 {
    std::uint32_t count;
    if(!read_count(count, 1))
@@ -473,46 +474,22 @@ bool Packet::try_read_astr(Qel::StrAsc &text)
    return true;
 }
 
-bool Packet::try_read_astr(std::string &text)
-{
-   std::uint32_t count;
-   if(!read_count(count, 1))
-      return false;
-   text.assign(reinterpret_cast<char const *>(get_storage() + read_index), count);
-   read_index += count;
-   return true;
-}
-
-namespace
-{
-   std::vector<wchar_t> read_units(Packet &packet, std::uint32_t count)
-   {
-      std::vector<wchar_t> rtn(count);
-      for(std::uint32_t i = 0; i < count; ++i)
-         rtn[i] = wchar_t(packet.read_uint2(true));
-      return rtn;
-   }
-}
-
-bool Packet::try_read_wstr(Qel::StrUni &text)
+template <class Text> bool Packet::read_counted_units(Text &text)
 {
    std::uint32_t count;
    if(!read_count(count, 2))
       return false;
-   auto const units = read_units(*this, count);
+   std::vector<wchar_t> units(count);
+   for(std::uint32_t i = 0; i < count; ++i)
+      units[i] = wchar_t(read_uint2(true));
    text.assign(units.data(), count);
    return true;
 }
 
-bool Packet::try_read_wstr(std::wstring &text)
-{
-   std::uint32_t count;
-   if(!read_count(count, 2))
-      return false;
-   auto const units = read_units(*this, count);
-   text.assign(units.data(), count);
-   return true;
-}
+bool Packet::try_read_astr(Qel::StrAsc &text) { return read_counted_text(text); }
+bool Packet::try_read_astr(std::string &text) { return read_counted_text(text); }
+bool Packet::try_read_wstr(Qel::StrUni &text) { return read_counted_units(text); }
+bool Packet::try_read_wstr(std::wstring &text) { return read_counted_units(text); }
 
 bool Packet::try_read_bin(Qel::StrBin &bytes, bool append)
 {

@@ -197,6 +197,8 @@ private:
    template <class T> void replace_value(T value, std::uint32_t offset, bool swap)
    { storage->write_at(&value, sizeof value, offset, swap); }
    bool read_count(std::uint32_t &count, std::uint64_t unit);
+   template <class Text> bool read_counted_text(Text &text);
+   template <class Text> bool read_counted_units(Text &text);
 
    std::uint32_t header_len;
    std::uint32_t read_index;
