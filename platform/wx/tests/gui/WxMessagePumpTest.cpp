@@ -196,3 +196,22 @@ TEST_F(WxMessagePumpTest, WatchedDescriptorIsReportedInsideAModalLoop)
    close(fds[0]);
    close(fds[1]);
 }
+
+TEST_F(WxMessagePumpTest, PostedQuitEndsTheModalLoopThenTheMainLoopWithItsCode)
+{
+   bool modal_ended = false;
+   std::thread worker;
+   wxTheApp->CallAfter([&] {
+      ModalDialog dialog;
+      dialog.CallAfter([&] {
+         worker = std::thread([] { Qel::post_quit(3); });
+      });
+      dialog.ShowModal();
+      modal_ended = true;
+   });
+   int const rc = wxTheApp->MainLoop();
+   worker.join();
+   EXPECT_TRUE(modal_ended);
+   EXPECT_EQ(rc, 3);
+   EXPECT_FALSE(platform::MessageLoop::current()->quit_code().has_value());
+}
