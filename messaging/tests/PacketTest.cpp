@@ -252,4 +252,6 @@ TEST(MessageTest, FromTheFrontOfAByteQueue)
    EXPECT_EQ(m.get_message_type(), 9u);
    EXPECT_EQ(m.remaining(), 2u);
    EXPECT_EQ(m.read_uint2(true), 0xAABB);
+   EXPECT_THROW(Message(q, 2), Stream::ReadException);
+   EXPECT_EQ(q.size(), 1u) << "a short queue keeps its bytes";
 }
