@@ -215,3 +215,40 @@ TEST_F(WxMessagePumpTest, PostedQuitEndsTheModalLoopThenTheMainLoopWithItsCode)
    EXPECT_EQ(rc, 3);
    EXPECT_FALSE(platform::MessageLoop::current()->quit_code().has_value());
 }
+
+TEST_F(WxMessagePumpTest, ReceiverThatShowsAModalDialogStillGetsTheNextEvents)
+{
+   // As when an event handler asks the user something: the events posted
+   // meanwhile are delivered inside the dialog's loop.
+   class Deadline: public wxTimer
+   {
+   public:
+      void Notify() override { wxTheApp->ExitMainLoop(); }
+   } deadline;
+   deadline.StartOnce(10000);
+
+   Caller caller;
+   std::vector<int> order;
+   std::thread worker;
+   int modal_result = 0;
+   post_call(&caller, [&] {
+      order.push_back(1);
+      ModalDialog dialog;
+      dialog.CallAfter([&] {
+         worker = std::thread([&] {
+            post_call(&caller, [&] {
+               order.push_back(2);
+               dialog.EndModal(wxID_OK);
+            });
+         });
+      });
+      modal_result = dialog.ShowModal();
+      order.push_back(3);
+      wxTheApp->ExitMainLoop();
+   });
+   wxTheApp->MainLoop();
+   if(worker.joinable())
+      worker.join();
+   EXPECT_EQ(modal_result, wxID_OK);
+   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
