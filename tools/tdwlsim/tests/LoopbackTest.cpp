@@ -411,3 +411,34 @@ TEST_F(Loopback, TheProgramServesALogon)
    EXPECT_EQ(WEXITSTATUS(status), 0);
    fclose(from_program);
 }
+
+TEST_F(Loopback, ABlockedSendGoesOnWhenTheSocketTakesMore)
+{
+   auto router = make_router();
+   RecordingNode node(log);
+   ASSERT_EQ(router->open_session(&node), 1u);
+   auto query = messaging_testing::make_message(1, 5);
+   router->send(query);
+   ASSERT_TRUE(pump_for([&] { return log.size() == 1; }));
+
+   auto *connection = static_cast<SocketConnection *>(router->get_connection());
+   Qel::Messaging::Message big(1, 700);
+   std::vector<unsigned char> body(8u << 20);
+   for(std::size_t i = 0; i < body.size(); ++i)
+      body[i] = static_cast<unsigned char>(i * 7);
+   big.add_bytes(body.data(), static_cast<std::uint32_t>(body.size()), false);
+   router->send(big);
+   auto after = messaging_testing::make_message(1, 701, {5});
+   router->send(after);
+   EXPECT_TRUE(connection->is_write_blocked());
+   EXPECT_GT(connection->pending_output(), 0u);
+
+   ASSERT_TRUE(server_received(701));
+   auto const records = server->received();
+   ASSERT_GE(records.size(), 3u);
+   EXPECT_EQ(records[records.size() - 2].message.type, 700u);
+   EXPECT_TRUE(records[records.size() - 2].message.body == Bytes(body.begin(), body.end()));
+   EXPECT_EQ(records.back().message.type, 701u);
+   EXPECT_EQ(connection->pending_output(), 0u);
+   EXPECT_FALSE(connection->is_write_blocked());
+}
