@@ -3,9 +3,9 @@
 #include "messaging/EventDispatcher.h"
 #include "messaging/EventReceiver.h"
 
+#include "core/Checksums.h"
 #include "core/Trace.h"
 
-#include <array>
 #include <cstring>
 
 namespace Qel
@@ -13,19 +13,6 @@ namespace Qel
    namespace
    {
       std::atomic<EventDispatcher *> installed{nullptr};
-
-      std::array<std::uint32_t, 256> make_crc_table()
-      {
-         std::array<std::uint32_t, 256> rtn{};
-         for(std::uint32_t i = 0; i < 256; ++i)
-         {
-            std::uint32_t c = i;
-            for(int k = 0; k < 8; ++k)
-               c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            rtn[i] = c;
-         }
-         return rtn;
-      }
    }
 
    Event::Event(std::uint32_t type_, EventReceiver *receiver_):
@@ -56,11 +43,7 @@ namespace Qel
 
    std::uint32_t Event::registerType(char const *name)
    {
-      static std::array<std::uint32_t, 256> const table = make_crc_table();
-      std::uint32_t crc = 0xFFFFFFFFu;
-      for(auto p = reinterpret_cast<unsigned char const *>(name); *p != 0; ++p)
-         crc = table[(crc ^ *p) & 0xFF] ^ (crc >> 8);
-      return crc ^ 0xFFFFFFFFu;
+      return ::crc32(name, std::uint32_t(std::strlen(name)), 0);
    }
 
    void Event::set_dispatcher(EventDispatcher *dispatcher)

@@ -2,6 +2,8 @@
 
 #include "core/ByteQueue.h"
 
+#include <algorithm>
+
 namespace Qel::Messaging
 {
    Message::Message():
@@ -26,12 +28,15 @@ namespace Qel::Messaging
    Message::Message(ByteQueue &queue, std::uint32_t len):
       Packet(len, header_size)
    {
-      for(std::uint32_t i = 0; i < len; ++i)
+      // Checked first, so that a short queue loses nothing.
+      if(queue.size() < len)
+         throw ReadException();
+      unsigned char chunk[512];
+      for(std::uint32_t done = 0; done < len;)
       {
-         unsigned char byte;
-         if(queue.pop(&byte, 1) != 1)
-            throw ReadException();
-         add_byte(byte);
+         std::uint32_t const got = queue.pop(chunk, std::min<std::uint32_t>(len - done, sizeof chunk));
+         add_bytes(chunk, got);
+         done += got;
       }
       rewind();
    }

@@ -25,7 +25,8 @@ namespace Qel::Messaging
       Message(Message const &other, bool deep_copy = false);
       // Over len bytes that begin with the header; WriteException when len < 8.
       Message(void const *data, std::uint32_t len, bool copy);
-      // Takes exactly len bytes from the front of the queue, header included.
+      // Takes exactly len bytes from the front of the queue, header included;
+      // ReadException, with the queue untouched, when it holds fewer.
       Message(ByteQueue &queue, std::uint32_t len);
       Message &operator=(Message const &other) = default;
       ~Message() override = default;

@@ -1,5 +1,6 @@
 #include "messaging/OneShot.h"
 
+#include "core/SmallUtils.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -83,7 +84,7 @@ std::uint32_t OneShot::elapsed(std::uint32_t id) const
    auto it = timers.find(id);
    if(it == timers.end())
       return 0xFFFFFFFF;
-   return platform::tick_count() - it->second.started;
+   return Qel::counter_diff(it->second.started);
 }
 
 bool OneShot::is_healthy() const
@@ -135,7 +136,7 @@ void OneShot::receive(Qel::SharedPtr<Qel::Event> &event)
    std::vector<Timer> due;
    for(auto it = timers.begin(); it != timers.end();)
    {
-      std::uint32_t const passed = platform::tick_count() - it->second.started;
+      std::uint32_t const passed = Qel::counter_diff(it->second.started);
       if(passed < it->second.interval)
       {
          wait = std::min(wait, it->second.interval - passed);

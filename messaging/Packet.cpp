@@ -26,7 +26,7 @@ namespace
       return std::uint64_t(offset) + count <= length;
    }
 
-   std::int64_t constexpr nsec_per_sec = 1000000000;
+   std::int64_t constexpr nsec_per_sec = Qel::LgrDate::nsec_per_sec;
 }
 
 void Packet::IMessage::read_at(void *, std::uint32_t, std::uint32_t, bool) const
@@ -265,27 +265,22 @@ void Packet::add_counted_bytes(void const *src, std::uint32_t count, bool revers
    add_bytes(src, count, reverse);
 }
 
-void Packet::add_sec(std::int64_t nsec, bool swap)
+void Packet::add_sec(Qel::LgrDate const &time, bool swap)
 {
-   add_uint4(std::uint32_t(nsec / nsec_per_sec), swap);
+   add_uint4(std::uint32_t(time.ns_since_1990() / nsec_per_sec), swap);
 }
 
-void Packet::add_nsec(std::int64_t nsec, bool swap)
+void Packet::add_nsec(Qel::LgrDate const &time, bool swap)
 {
-   std::int64_t seconds = nsec / nsec_per_sec;
-   std::int64_t rest = nsec % nsec_per_sec;
-   if(rest < 0)
-   {
-      --seconds;
-      rest += nsec_per_sec;
-   }
+   std::int64_t seconds, rest;
+   Qel::floor_divide(time.ns_since_1990(), nsec_per_sec, seconds, rest);
    add_int4(std::int32_t(seconds), swap);
    add_int4(std::int32_t(rest), swap);
 }
 
-void Packet::add_usec(std::int64_t nsec)
+void Packet::add_usec(Qel::LgrDate const &time)
 {
-   std::uint64_t const ticks = std::uint64_t(nsec / 10000);
+   std::uint64_t const ticks = std::uint64_t(time.ns_since_1990() / 10000);
    unsigned char bytes[6];
    for(int i = 0; i < 6; ++i)
       bytes[i] = static_cast<unsigned char>(ticks >> (8 * (5 - i)));
@@ -361,19 +356,19 @@ void Packet::read_str(char *buffer, std::uint32_t size)
    }
 }
 
-std::int64_t Packet::read_sec(bool swap)
+Qel::LgrDate Packet::read_sec(bool swap)
 {
    return std::int64_t(read_uint4(swap)) * nsec_per_sec;
 }
 
-std::int64_t Packet::read_nsec(bool swap)
+Qel::LgrDate Packet::read_nsec(bool swap)
 {
    std::int64_t const seconds = read_int4(swap);
    std::int64_t const nsec = read_int4(swap);
    return seconds * nsec_per_sec + nsec;
 }
 
-std::int64_t Packet::read_usec()
+Qel::LgrDate Packet::read_usec()
 {
    unsigned char bytes[6];
    read_bytes(bytes, 6);
@@ -463,7 +458,8 @@ bool Packet::read_count(std::uint32_t &count, std::uint64_t unit)
    return true;
 }
 
-bool Packet::try_read_astr(Qel::StrAsc &text)
+// Both text forms take assign (pointer, count).
+template <class Text> bool Packet::read_counted_text(Text &text)
 {
    std::uint32_t count;
    if(!read_count(count, 1))
@@ -473,46 +469,22 @@ bool Packet::try_read_astr(Qel::StrAsc &text)
    return true;
 }
 
-bool Packet::try_read_astr(std::string &text)
-{
-   std::uint32_t count;
-   if(!read_count(count, 1))
-      return false;
-   text.assign(reinterpret_cast<char const *>(get_storage() + read_index), count);
-   read_index += count;
-   return true;
-}
-
-namespace
-{
-   std::vector<wchar_t> read_units(Packet &packet, std::uint32_t count)
-   {
-      std::vector<wchar_t> rtn(count);
-      for(std::uint32_t i = 0; i < count; ++i)
-         rtn[i] = wchar_t(packet.read_uint2(true));
-      return rtn;
-   }
-}
-
-bool Packet::try_read_wstr(Qel::StrUni &text)
+template <class Text> bool Packet::read_counted_units(Text &text)
 {
    std::uint32_t count;
    if(!read_count(count, 2))
       return false;
-   auto const units = read_units(*this, count);
+   std::vector<wchar_t> units(count);
+   for(std::uint32_t i = 0; i < count; ++i)
+      units[i] = wchar_t(read_uint2(true));
    text.assign(units.data(), count);
    return true;
 }
 
-bool Packet::try_read_wstr(std::wstring &text)
-{
-   std::uint32_t count;
-   if(!read_count(count, 2))
-      return false;
-   auto const units = read_units(*this, count);
-   text.assign(units.data(), count);
-   return true;
-}
+bool Packet::try_read_astr(Qel::StrAsc &text) { return read_counted_text(text); }
+bool Packet::try_read_astr(std::string &text) { return read_counted_text(text); }
+bool Packet::try_read_wstr(Qel::StrUni &text) { return read_counted_units(text); }
+bool Packet::try_read_wstr(std::wstring &text) { return read_counted_units(text); }
 
 bool Packet::try_read_bin(Qel::StrBin &bytes, bool append)
 {

@@ -3,6 +3,7 @@
 
 #include "messaging/Stream.h"
 
+#include "core/LgrDate.h"
 #include "core/SharedPtr.h"
 #include "core/StrAsc.h"
 #include "core/StrBin.h"
@@ -19,8 +20,6 @@
 // set, the most significant byte comes first (how the Ivra protocol writes
 // everything). The try_ reads turn a read past the end into false and leave
 // the value as it was. A packet is used by one thread at a time.
-//
-// Time stamps are nanoseconds since 1990-01-01 00:00:00.
 class Packet: public Stream
 {
 public:
@@ -126,9 +125,9 @@ public:
    void add_wstr(std::wstring const &text);
    // A u4 big-endian byte count, then the bytes (last first when reverse).
    void add_counted_bytes(void const *src, std::uint32_t count, bool reverse = false);
-   void add_sec(std::int64_t nsec, bool swap);
-   void add_nsec(std::int64_t nsec, bool swap);
-   void add_usec(std::int64_t nsec);
+   void add_sec(Qel::LgrDate const &time, bool swap);
+   void add_nsec(Qel::LgrDate const &time, bool swap);
+   void add_usec(Qel::LgrDate const &time);
    // Up to count bytes of the file, stopping early at its end.
    void add_file_bytes(std::FILE *file, std::uint32_t count);
 
@@ -148,9 +147,9 @@ public:
    void read_bytes(Qel::StrBin &dest, std::uint32_t count, bool reverse);
    void read_str(Qel::StrAsc &dest);
    void read_str(char *buffer, std::uint32_t size);
-   std::int64_t read_sec(bool swap);
-   std::int64_t read_nsec(bool swap);
-   std::int64_t read_usec();
+   Qel::LgrDate read_sec(bool swap);
+   Qel::LgrDate read_nsec(bool swap);
+   Qel::LgrDate read_usec();
 
    // Reading with a result; lsf false reads the most significant byte first.
    bool try_read_bool(bool &value);
@@ -197,6 +196,8 @@ private:
    template <class T> void replace_value(T value, std::uint32_t offset, bool swap)
    { storage->write_at(&value, sizeof value, offset, swap); }
    bool read_count(std::uint32_t &count, std::uint64_t unit);
+   template <class Text> bool read_counted_text(Text &text);
+   template <class Text> bool read_counted_units(Text &text);
 
    std::uint32_t header_len;
    std::uint32_t read_index;

@@ -3,6 +3,7 @@
 #include "messaging/EventReceiver.h"
 
 #include "core/Trace.h"
+#include "core/SmallUtils.h"
 #include "platform/Clock.h"
 #include "platform/ThreadId.h"
 
@@ -73,7 +74,7 @@ namespace Qel
          // A message still pending after 100 ms is posted again, so that a
          // lost or starved one cannot strand the queue.
          std::uint32_t const now = platform::tick_count();
-         if(pending && last_post_tick != 0 && std::uint32_t(now - last_post_tick) <= 100)
+         if(pending && last_post_tick != 0 && Qel::counter_diff(last_post_tick, now) <= 100)
             return;
          last_post_tick = now;
          try

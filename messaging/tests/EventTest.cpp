@@ -284,3 +284,31 @@ TEST(EventTypeTest, TypeIsTheCrc32OfTheName)
    EXPECT_EQ(Event::registerType(""), 0u);
    EXPECT_NE(Event::registerType("OneShot::event_thread_fired"), Event::registerType("EventTest::event_number"));
 }
+
+TEST(MessageWindowTest, UseBeforeInitialiseAndAfterTheWindowIsGone)
+{
+   ASSERT_FALSE(Qel::MessageWindow::is_initialised());
+   EXPECT_THROW(Qel::MessageWindow("early"), Qel::MessageWindow::ExcNotInitialised);
+   EXPECT_NO_THROW(Qel::MessageWindow::uninitialise());
+
+   Qel::MessageWindow::initialise(nullptr, "MessageWindowTest::Class");
+   Qel::MessageWindow::initialise(nullptr, "ignored once registered");
+   {
+      Qel::MessageWindow window("w");
+      EXPECT_EQ(platform::window_class_name(window.get_window_handle()), "MessageWindowTest::Class");
+      EXPECT_NO_THROW(window.post(0x400, 0, 0));
+      platform::destroy_window(window.get_window_handle());
+      EXPECT_THROW(window.post(0x400, 0, 0), Qel::MessageWindow::ExcNotInitialised);
+   }
+   Qel::MessageWindow::uninitialise();
+   EXPECT_FALSE(Qel::MessageWindow::is_initialised());
+   EXPECT_STREQ(Qel::MessageWindow::ExcCreateFailed().what(), "QelMessageWindow creation failed");
+
+   std::string const long_name(300, 'c');
+   Qel::MessageWindow::initialise(nullptr, long_name.c_str());
+   {
+      Qel::MessageWindow window("w");
+      EXPECT_EQ(platform::window_class_name(window.get_window_handle()).size(), 255u);
+   }
+   Qel::MessageWindow::uninitialise();
+}

@@ -143,3 +143,17 @@ TEST_F(OneShotTest, RearmingInTheCallbackKeepsTheTimerGoing)
    timers.arm(&repeater, 10);
    EXPECT_TRUE(platform::pump_until([&] { return repeater.count == 3; }, 3s));
 }
+
+TEST_F(OneShotTest, ResetRestartsTheFullInterval)
+{
+   OneShot timers;
+   Client c;
+   auto const id = timers.arm(&c, 400);
+   platform::pump_until([] { return false; }, 300ms);
+   timers.reset(id);
+   EXPECT_LT(timers.elapsed(id), 100u);
+   // Without the reset it would have fired 400 ms after arming.
+   platform::pump_until([] { return false; }, 300ms);
+   EXPECT_TRUE(c.fired.empty());
+   EXPECT_TRUE(platform::pump_until([&] { return !c.fired.empty(); }, 3s));
+}

@@ -60,7 +60,7 @@ TEST(PacketTest, AppendedEncodings)
       {"counted bytes", [](Packet &p) { p.add_counted_bytes("\x01\x02", 2); }, {0, 0, 0, 2, 1, 2}},
       {"counted reversed", [](Packet &p) { p.add_counted_bytes("\x01\x02", 2, true); }, {0, 0, 0, 2, 2, 1}},
       {"bytes none", [](Packet &p) { p.add_bytes("x", 0); }, {}},
-      {"usec", [](Packet &p) { p.add_usec(10000); }, {0, 0, 0, 0, 0, 1}},
+      {"usec", [](Packet &p) { p.add_usec(Qel::LgrDate(1990, 1, 1, 0, 0, 0, 10000)); }, {0, 0, 0, 0, 0, 1}},
       {"nsec of -1", [](Packet &p) { p.add_nsec(-1, true); }, {0xFF, 0xFF, 0xFF, 0xFF, 0x3B, 0x9A, 0xC9, 0xFF}},
       {"sec", [](Packet &p) { p.add_sec(2500000000, true); }, {0, 0, 0, 2}},
    };
@@ -104,9 +104,9 @@ TEST(PacketTest, ReadsAndTheirEnds)
    double d = 0;
    EXPECT_TRUE(round.try_read_ieee8(d));
    EXPECT_EQ(d, -2.5);
-   EXPECT_EQ(round.read_usec(), 123450000);
-   EXPECT_EQ(round.read_nsec(true), -1);
-   EXPECT_EQ(round.read_sec(true), 7000000000);
+   EXPECT_EQ(round.read_usec().ns_since_1990(), 123450000);
+   EXPECT_EQ(round.read_nsec(true).ns_since_1990(), -1);
+   EXPECT_EQ(round.read_sec(true).ns_since_1990(), 7000000000);
    EXPECT_EQ(round.read_int2(true), -3);
 }
 
@@ -252,4 +252,6 @@ TEST(MessageTest, FromTheFrontOfAByteQueue)
    EXPECT_EQ(m.get_message_type(), 9u);
    EXPECT_EQ(m.remaining(), 2u);
    EXPECT_EQ(m.read_uint2(true), 0xAABB);
+   EXPECT_THROW(Message(q, 2), Stream::ReadException);
+   EXPECT_EQ(q.size(), 1u) << "a short queue keeps its bytes";
 }

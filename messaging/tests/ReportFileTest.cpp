@@ -1,8 +1,9 @@
 #include "messaging/ReportFile.h"
 
+#include "core/tests/EnvGuard.h"
+
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -75,23 +76,18 @@ TEST_F(ReportFileTest, ReportsAreAppendedEachWithItsHeader)
 TEST_F(ReportFileTest, UnwritableDirectoryFallsBackToTheDataDirectory)
 {
    auto const data = dir / "data";
-   char const *old = getenv("XDG_DATA_HOME");
-   std::string const saved = old ? old : "";
-   setenv("XDG_DATA_HOME", data.c_str(), 1);
-   Qel::set_report_file_name((dir / "missing" / "sub" / "prog.rpt").c_str());
-   std::FILE *f = Qel::open_report_file();
-   ASSERT_NE(f, nullptr);
-   std::fclose(f);
-   EXPECT_EQ(read_file(data / "prog.rpt").rfind(header_start, 0), 0u);
-
+   {
+      EnvGuard xdg("XDG_DATA_HOME", data.c_str());
+      Qel::set_report_file_name((dir / "missing" / "sub" / "prog.rpt").c_str());
+      std::FILE *f = Qel::open_report_file();
+      ASSERT_NE(f, nullptr);
+      std::fclose(f);
+      EXPECT_EQ(read_file(data / "prog.rpt").rfind(header_start, 0), 0u);
+   }
    // Neither place can be written.
    std::ofstream(dir / "file") << "x";
-   setenv("XDG_DATA_HOME", (dir / "file" / "below").c_str(), 1);
+   EnvGuard xdg("XDG_DATA_HOME", (dir / "file" / "below").c_str());
    EXPECT_EQ(Qel::open_report_file(), nullptr);
-   if(old)
-      setenv("XDG_DATA_HOME", saved.c_str(), 1);
-   else
-      unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(ReportFileTest, NamesAreCutAt259)
