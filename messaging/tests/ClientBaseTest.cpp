@@ -19,17 +19,7 @@ using Qel::Messaging::Router;
 
 namespace
 {
-   class TestClient: public ClientBase
-   {
-   public:
-      void on_started() override
-      { ++started; }
-      void on_failure(std::uint32_t failure) override
-      { failures.push_back(failure); }
-
-      int started = 0;
-      std::vector<std::uint32_t> failures;
-   };
+   using TestClient = RecordingClient;
 
    // Reads a sent frame's body back.
    struct SentMessage
@@ -50,8 +40,7 @@ namespace
          DispatchFixture::SetUp();
          connection = new FakeConnection;
          router = Qel::SharedPtr<Router>(new Router(connection));
-         client.set_logon_name(Qel::StrUni(L"admin"));
-         client.set_logon_password(Qel::StrUni(L"ab"));
+         client.set_account(L"admin", L"ab");
          client.set_application_name(Qel::StrUni(L"app"));
       }
 

@@ -1,6 +1,7 @@
 #ifndef MESSAGING_TESTS_FAKECONNECTION_H
 #define MESSAGING_TESTS_FAKECONNECTION_H
 
+#include "messaging/ClientBase.h"
 #include "messaging/Connection.h"
 #include "messaging/Message.h"
 #include "messaging/Node.h"
@@ -76,6 +77,24 @@ namespace messaging_testing
 
       std::vector<Heard> &log;
       std::function<void()> on_message_action;
+   };
+
+   // A client that counts its starts and keeps its failures.
+   class RecordingClient: public Ivra::ClientBase
+   {
+   public:
+      void set_account(wchar_t const *name, wchar_t const *password)
+      {
+         set_logon_name(Qel::StrUni(name));
+         set_logon_password(Qel::StrUni(password));
+      }
+      void on_started() override
+      { ++started; }
+      void on_failure(std::uint32_t failure) override
+      { failures.push_back(failure); }
+
+      int started = 0;
+      std::vector<std::uint32_t> failures;
    };
 }
 

@@ -25,6 +25,7 @@
 using namespace std::chrono_literals;
 using messaging_testing::Heard;
 using messaging_testing::RecordingNode;
+using TestClient = messaging_testing::RecordingClient;
 using Qel::Messaging::Router;
 using Qel::Win32::SocketConnection;
 using tdwlsim::Bytes;
@@ -43,18 +44,6 @@ namespace
             return true;
       return predicate();
    }
-
-   class TestClient: public Ivra::ClientBase
-   {
-   public:
-      void on_started() override
-      { ++started; }
-      void on_failure(std::uint32_t failure) override
-      { failures.push_back(failure); }
-
-      int started = 0;
-      std::vector<std::uint32_t> failures;
-   };
 
    Bytes wide(char const *text)
    { return ByteWriter().wstr(text).take(); }
@@ -84,6 +73,19 @@ namespace
       Qel::SharedPtr<Router> make_router()
       {
          return Qel::SharedPtr<Router>(new Router(new SocketConnection("127.0.0.1", server->get_port())));
+      }
+
+      // Opens the router's first session and waits for the answer to an
+      // interface query on it, so that the connection surely stands.
+      bool open_and_query(Router &router, RecordingNode &node)
+      {
+         auto const heard = log.size();
+         auto const session = router.open_session(&node);
+         if(session == 0)
+            return false;
+         auto query = messaging_testing::make_message(session, 5);
+         router.send(query);
+         return pump_for([&] { return log.size() > heard; });
       }
 
       std::vector<Server::Received> received_of(std::uint32_t type)
@@ -136,10 +138,7 @@ TEST_F(Loopback, AFrameSentByteByByteArrivesOnce)
 {
    auto router = make_router();
    RecordingNode node(log);
-   ASSERT_EQ(router->open_session(&node), 1u);
-   auto query = messaging_testing::make_message(1, 5);
-   router->send(query);
-   ASSERT_TRUE(pump_for([&] { return log.size() == 1; }));
+   ASSERT_TRUE(open_and_query(*router, node));
 
    server->set_split_writes(1);
    server->send_message(1, 600, ByteWriter().u4(77).u4(78).take());
@@ -187,10 +186,7 @@ TEST_F(Loopback, AMessageOnAnUnroutedSessionIsAnswered)
 {
    auto router = make_router();
    RecordingNode node(log);
-   ASSERT_EQ(router->open_session(&node), 1u);
-   auto query = messaging_testing::make_message(1, 5);
-   router->send(query);
-   ASSERT_TRUE(pump_for([&] { return log.size() == 1; }));
+   ASSERT_TRUE(open_and_query(*router, node));
    server->send_message(9, 6);
    ASSERT_TRUE(server_received(4));
    EXPECT_EQ(
@@ -206,8 +202,7 @@ TEST_F(Loopback, AnOlderServerGetsThePlainLogon)
    });
    auto router = make_router();
    TestClient client;
-   client.set_logon_name(Qel::StrUni(L"admin"));
-   client.set_logon_password(Qel::StrUni(L"secret"));
+   client.set_account(L"admin", L"secret");
    client.set_application_name(Qel::StrUni(L"Tester"));
    client.start(router);
    ASSERT_TRUE(pump_for([&] { return client.started == 1; }));
@@ -228,8 +223,7 @@ TEST_F(Loopback, ANewerServerGetsTheChallengeLogonAndClones)
 {
    auto router = make_router();
    TestClient client;
-   client.set_logon_name(Qel::StrUni(L"admin"));
-   client.set_logon_password(Qel::StrUni(L"secret"));
+   client.set_account(L"admin", L"secret");
    client.start(router);
    ASSERT_TRUE(pump_for([&] { return client.started == 1; }));
    EXPECT_TRUE(client.failures.empty());
@@ -265,8 +259,7 @@ TEST_F(Loopback, ARefusedLogonClosesTheSessionAndTheConnection)
       });
       auto router = make_router();
       TestClient client;
-      client.set_logon_name(Qel::StrUni(L"admin"));
-      client.set_logon_password(Qel::StrUni(L"secret"));
+      client.set_account(L"admin", L"secret");
       client.start(router);
       ASSERT_TRUE(pump_for([&] { return !client.failures.empty(); }));
       EXPECT_EQ(client.failures, std::vector<std::uint32_t>{1});
@@ -285,8 +278,7 @@ TEST_F(Loopback, AWrongPasswordFailsTheChallenge)
 {
    auto router = make_router();
    TestClient client;
-   client.set_logon_name(Qel::StrUni(L"admin"));
-   client.set_logon_password(Qel::StrUni(L"SECRET"));
+   client.set_account(L"admin", L"SECRET");
    client.start(router);
    ASSERT_TRUE(pump_for([&] { return !client.failures.empty(); }));
    EXPECT_EQ(client.failures, std::vector<std::uint32_t>{1});
@@ -315,8 +307,7 @@ TEST_F(Loopback, TheServerDroppingTheConnectionFailsTheClients)
 {
    auto router = make_router();
    TestClient client;
-   client.set_logon_name(Qel::StrUni(L"admin"));
-   client.set_logon_password(Qel::StrUni(L"secret"));
+   client.set_account(L"admin", L"secret");
    client.start(router);
    ASSERT_TRUE(pump_for([&] { return client.started == 1; }));
    server->drop_connection();
@@ -327,8 +318,7 @@ TEST_F(Loopback, TheServerDroppingTheConnectionFailsTheClients)
 
    // and the router can be used again
    TestClient second;
-   second.set_logon_name(Qel::StrUni(L"admin"));
-   second.set_logon_password(Qel::StrUni(L"secret"));
+   second.set_account(L"admin", L"secret");
    second.start(router);
    ASSERT_TRUE(pump_for([&] { return second.started == 1; }));
    EXPECT_EQ(server->accepted_connections(), 2u);
@@ -416,10 +406,7 @@ TEST_F(Loopback, ABlockedSendGoesOnWhenTheSocketTakesMore)
 {
    auto router = make_router();
    RecordingNode node(log);
-   ASSERT_EQ(router->open_session(&node), 1u);
-   auto query = messaging_testing::make_message(1, 5);
-   router->send(query);
-   ASSERT_TRUE(pump_for([&] { return log.size() == 1; }));
+   ASSERT_TRUE(open_and_query(*router, node));
 
    auto *connection = static_cast<SocketConnection *>(router->get_connection());
    Qel::Messaging::Message big(1, 700);
