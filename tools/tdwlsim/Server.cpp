@@ -1,6 +1,7 @@
 #include "tools/tdwlsim/Server.h"
 
 #include "core/MD5.h"
+#include "platform/MessageLoop.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -9,10 +10,13 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <optional>
 #include <poll.h>
+#include <stdexcept>
 #include <sys/eventfd.h>
 #include <sys/random.h>
 #include <sys/socket.h>
+#include <sys/timerfd.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -167,6 +171,7 @@ namespace tdwlsim
       request_stop();
       if(thread.joinable() && thread.get_id() != std::this_thread::get_id())
          thread.join();
+      detach_from_loop();
       std::lock_guard guard(lock);
       connections.clear();
       changed();
@@ -183,60 +188,145 @@ namespace tdwlsim
 
    void Server::serve()
    {
-      std::vector<pollfd> fds;
-      std::vector<std::uint32_t> ids;
       while(!stopping)
+         step(true);
+   }
+
+   int Server::collect(std::vector<pollfd> &fds, std::vector<std::uint32_t> &ids)
+   {
+      int timeout = -1;
+      fds.clear();
+      ids.clear();
+      fds.push_back(pollfd{wake_fd, POLLIN, 0});
+      fds.push_back(pollfd{listen_fd, POLLIN, 0});
+      std::lock_guard guard(lock);
+      auto const now = Clock::now();
+      for(auto &[id, connection]: connections)
       {
-         int timeout = -1;
-         fds.clear();
-         ids.clear();
-         fds.push_back(pollfd{wake_fd, POLLIN, 0});
-         fds.push_back(pollfd{listen_fd, POLLIN, 0});
+         short events = POLLIN;
+         if(!connection->output.empty())
          {
-            std::lock_guard guard(lock);
-            auto const now = Clock::now();
-            for(auto &[id, connection]: connections)
+            if(connection->next_write <= now)
+               events |= POLLOUT;
+            else
             {
-               short events = POLLIN;
-               if(!connection->output.empty())
-               {
-                  if(connection->next_write <= now)
-                     events |= POLLOUT;
-                  else
-                  {
-                     auto const wait = std::chrono::ceil<std::chrono::milliseconds>(connection->next_write - now);
-                     timeout = timeout < 0 ? int(wait.count()) : std::min(timeout, int(wait.count()));
-                  }
-               }
-               fds.push_back(pollfd{connection->fd, events, 0});
-               ids.push_back(id);
+               auto const wait = std::chrono::ceil<std::chrono::milliseconds>(connection->next_write - now);
+               timeout = timeout < 0 ? int(wait.count()) : std::min(timeout, int(wait.count()));
             }
          }
-         int const count = poll(fds.data(), fds.size(), timeout);
-         if(count < 0)
-         {
-            if(errno == EINTR)
-               continue;
-            throw_errno("poll");
-         }
-         if(fds[0].revents & POLLIN)
-         {
-            std::uint64_t value;
-            [[maybe_unused]] auto const rcd = ::read(wake_fd, &value, sizeof(value));
-         }
-         std::lock_guard guard(lock);
-         if(fds[1].revents & POLLIN)
-            accept_all();
-         for(std::size_t i = 0; i < ids.size(); ++i)
-         {
-            auto const revents = fds[i + 2].revents;
-            if(revents & (POLLIN | POLLERR | POLLHUP))
-               if(auto *connection = find(ids[i]))
-                  read_from(*connection);
+         fds.push_back(pollfd{connection->fd, events, 0});
+         ids.push_back(id);
+      }
+      return timeout;
+   }
+
+   void Server::step(bool block)
+   {
+      std::vector<pollfd> fds;
+      std::vector<std::uint32_t> ids;
+      int const timeout = collect(fds, ids);
+      int const count = poll(fds.data(), fds.size(), block ? timeout : 0);
+      if(count < 0)
+      {
+         if(errno == EINTR)
+            return;
+         throw_errno("poll");
+      }
+      if(fds[0].revents & POLLIN)
+      {
+         std::uint64_t value;
+         [[maybe_unused]] auto const rcd = ::read(wake_fd, &value, sizeof(value));
+      }
+      std::lock_guard guard(lock);
+      if(fds[1].revents & POLLIN)
+         accept_all();
+      for(std::size_t i = 0; i < ids.size(); ++i)
+      {
+         auto const revents = fds[i + 2].revents;
+         if(revents & (POLLIN | POLLERR | POLLHUP))
             if(auto *connection = find(ids[i]))
-               write_to(*connection);
+               read_from(*connection);
+         if(auto *connection = find(ids[i]))
+            write_to(*connection);
+      }
+   }
+
+   void Server::attach_to_loop()
+   {
+      if(thread.joinable())
+         throw std::logic_error("tdwlsim: the server runs on its own thread already");
+      if(listen_fd < 0)
+         listen();
+      if(loop)
+         return;
+      timer_fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+      if(timer_fd < 0)
+         throw_errno("timerfd_create");
+      loop = platform::MessageLoop::current();
+      sync_watches();
+   }
+
+   void Server::detach_from_loop()
+   {
+      if(!loop)
+         return;
+      for(auto const &entry: watched)
+         loop->unwatch_fd(entry.first);
+      watched.clear();
+      loop.reset();
+      ::close(timer_fd);
+      timer_fd = -1;
+   }
+
+   void Server::on_loop_ready()
+   {
+      std::uint64_t expirations;
+      [[maybe_unused]] auto const rcd = ::read(timer_fd, &expirations, sizeof(expirations));
+      step(false);
+      sync_watches();
+   }
+
+   void Server::sync_watches()
+   {
+      if(!loop)
+         return;
+      std::map<int, unsigned> wanted{{wake_fd, platform::fd_read}, {listen_fd, platform::fd_read}, {timer_fd, platform::fd_read}};
+      std::optional<Clock::time_point> next_write;
+      {
+         std::lock_guard guard(lock);
+         auto const now = Clock::now();
+         for(auto const &[id, connection]: connections)
+         {
+            unsigned events = platform::fd_read;
+            if(!connection->output.empty())
+            {
+               if(connection->next_write <= now)
+                  events |= platform::fd_write;
+               else if(!next_write || connection->next_write < *next_write)
+                  next_write = connection->next_write;
+            }
+            wanted[connection->fd] = events;
          }
       }
+      itimerspec when{};
+      if(next_write)
+      {
+         auto const wait = std::max<Clock::duration>(*next_write - Clock::now(), std::chrono::microseconds(100));
+         auto const ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
+         when.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
+         when.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
+      }
+      timerfd_settime(timer_fd, 0, &when, nullptr);
+      for(auto const &entry: watched)
+         if(wanted.count(entry.first) == 0)
+            loop->unwatch_fd(entry.first);
+      for(auto const &[fd, events]: wanted)
+      {
+         auto const found = watched.find(fd);
+         if(found == watched.end() || found->second != events)
+            loop->watch_fd(fd, events, [this](int, unsigned) { on_loop_ready(); });
+      }
+      watched = std::move(wanted);
    }
 
    void Server::accept_all()
@@ -317,6 +407,14 @@ namespace tdwlsim
 
    void Server::close_connection(std::uint32_t id)
    {
+      // A descriptor number closed here may come back at once for a client
+      // socket watched by the same loop: stop watching it first.
+      auto const found = connections.find(id);
+      if(loop && found != connections.end())
+      {
+         loop->unwatch_fd(found->second->fd);
+         watched.erase(found->second->fd);
+      }
       connections.erase(id);
       // the serving thread may be polling the closed descriptor
       wake();

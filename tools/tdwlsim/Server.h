@@ -15,6 +15,13 @@
 #include <thread>
 #include <vector>
 
+struct pollfd;
+
+namespace platform
+{
+   class MessageLoop;
+}
+
 namespace tdwlsim
 {
    class Server;
@@ -82,6 +89,13 @@ namespace tdwlsim
       // Async-signal-safe: only wakes the loop with the request.
       void request_stop() noexcept;
 
+      // Serves from the calling thread's message loop (platform::pump_until,
+      // or the toolkit's loop) instead of a thread of its own, so that a test
+      // runs client and server on one thread. Every public call must then
+      // come from that thread. listen() first when it was not called.
+      void attach_to_loop();
+      void detach_from_loop();
+
       // Records of everything received, oldest first.
       std::vector<Received> received() const;
       std::vector<Received> received_of_type(std::uint32_t type) const;
@@ -121,6 +135,11 @@ namespace tdwlsim
       using Clock = std::chrono::steady_clock;
 
       void serve();
+      // Fills the poll set; the milliseconds to the next paced write, or -1.
+      int collect(std::vector<pollfd> &fds, std::vector<std::uint32_t> &ids);
+      void step(bool block);
+      void on_loop_ready();
+      void sync_watches();
       void accept_all();
       void read_from(Connection &connection);
       void write_to(Connection &connection);
@@ -152,6 +171,10 @@ namespace tdwlsim
       std::uint16_t port = 0;
       std::atomic<bool> stopping{false};
       std::thread thread;
+      // While attached to a message loop: what it watches for us.
+      std::shared_ptr<platform::MessageLoop> loop;
+      std::map<int, unsigned> watched;
+      int timer_fd = -1;
    };
 }
 

@@ -48,7 +48,9 @@ namespace
    Bytes wide(char const *text)
    { return ByteWriter().wstr(text).take(); }
 
-   class Loopback: public DispatchFixture
+   // With the parameter set, the server runs from the test's own pump
+   // instead of its thread.
+   class Loopback: public DispatchFixture, public ::testing::WithParamInterface<bool>
    {
    protected:
       void SetUp() override
@@ -67,7 +69,10 @@ namespace
       void start_server(tdwlsim::Scenario scenario)
       {
          server = std::make_unique<Server>(std::move(scenario));
-         server->start();
+         if(GetParam())
+            server->attach_to_loop();
+         else
+            server->start();
       }
 
       Qel::SharedPtr<Router> make_router()
@@ -101,7 +106,7 @@ namespace
    };
 }
 
-TEST_F(Loopback, ThreeSessionsShareOneConnectionAndCloseIt)
+TEST_P(Loopback, ThreeSessionsShareOneConnectionAndCloseIt)
 {
    auto router = make_router();
    RecordingNode a(log), b(log), c(log);
@@ -134,7 +139,7 @@ TEST_F(Loopback, ThreeSessionsShareOneConnectionAndCloseIt)
    EXPECT_EQ(router->get_remote_address().length(), 0u);
 }
 
-TEST_F(Loopback, AFrameSentByteByByteArrivesOnce)
+TEST_P(Loopback, AFrameSentByteByByteArrivesOnce)
 {
    auto router = make_router();
    RecordingNode node(log);
@@ -148,7 +153,7 @@ TEST_F(Loopback, AFrameSentByteByByteArrivesOnce)
    EXPECT_EQ(log, (std::vector<Heard>{{1, "message", 6, log[0].text}, {1, "message", 600, "77"}, {1, "message", 601, "79"}}));
 }
 
-TEST_F(Loopback, ShortFrameLengthsLoseEverySessionInOrder)
+TEST_P(Loopback, ShortFrameLengthsLoseEverySessionInOrder)
 {
    for(std::uint32_t length = 0; length < 8; ++length)
    {
@@ -182,7 +187,7 @@ TEST_F(Loopback, ShortFrameLengthsLoseEverySessionInOrder)
    }
 }
 
-TEST_F(Loopback, AMessageOnAnUnroutedSessionIsAnswered)
+TEST_P(Loopback, AMessageOnAnUnroutedSessionIsAnswered)
 {
    auto router = make_router();
    RecordingNode node(log);
@@ -194,7 +199,7 @@ TEST_F(Loopback, AMessageOnAnUnroutedSessionIsAnswered)
       (Bytes{0, 0, 0, 0x18, 0, 0, 0, 9, 0, 0, 0, 4, 0, 0, 0, 3, 0, 0, 0, 8, 0, 0, 0, 9, 0, 0, 0, 6}));
 }
 
-TEST_F(Loopback, AnOlderServerGetsThePlainLogon)
+TEST_P(Loopback, AnOlderServerGetsThePlainLogon)
 {
    server->update_scenario([](tdwlsim::Scenario &scenario) {
       scenario.interface_version = Qel::StrUni(L"1.3.13");
@@ -219,7 +224,7 @@ TEST_F(Loopback, AnOlderServerGetsThePlainLogon)
    EXPECT_EQ(client.get_last_transaction(), 1u);
 }
 
-TEST_F(Loopback, ANewerServerGetsTheChallengeLogonAndClones)
+TEST_P(Loopback, ANewerServerGetsTheChallengeLogonAndClones)
 {
    auto router = make_router();
    TestClient client;
@@ -249,7 +254,7 @@ TEST_F(Loopback, ANewerServerGetsTheChallengeLogonAndClones)
    EXPECT_TRUE(pump_for([&] { return server->live_connections() == 0; }));
 }
 
-TEST_F(Loopback, ARefusedLogonClosesTheSessionAndTheConnection)
+TEST_P(Loopback, ARefusedLogonClosesTheSessionAndTheConnection)
 {
    for(auto const *version: {L"1.3.13", L"1.3.13.1"})
    {
@@ -274,7 +279,7 @@ TEST_F(Loopback, ARefusedLogonClosesTheSessionAndTheConnection)
    }
 }
 
-TEST_F(Loopback, AWrongPasswordFailsTheChallenge)
+TEST_P(Loopback, AWrongPasswordFailsTheChallenge)
 {
    auto router = make_router();
    TestClient client;
@@ -285,7 +290,7 @@ TEST_F(Loopback, AWrongPasswordFailsTheChallenge)
    EXPECT_EQ(received_of(929).size(), 1u);
 }
 
-TEST_F(Loopback, AHeartbeatGoesOutWhenNothingElseDoes)
+TEST_P(Loopback, AHeartbeatGoesOutWhenNothingElseDoes)
 {
    Qel::Messaging::Connection::set_heartbeat_interval(150);
    auto router = make_router();
@@ -303,7 +308,7 @@ TEST_F(Loopback, AHeartbeatGoesOutWhenNothingElseDoes)
       EXPECT_EQ(records[i].message.type, 1u) << "only heartbeats after the query";
 }
 
-TEST_F(Loopback, TheServerDroppingTheConnectionFailsTheClients)
+TEST_P(Loopback, TheServerDroppingTheConnectionFailsTheClients)
 {
    auto router = make_router();
    TestClient client;
@@ -324,7 +329,7 @@ TEST_F(Loopback, TheServerDroppingTheConnectionFailsTheClients)
    EXPECT_EQ(server->accepted_connections(), 2u);
 }
 
-TEST_F(Loopback, ConnectingToNothingReportsTheLoss)
+TEST_P(Loopback, ConnectingToNothingReportsTheLoss)
 {
    // a port with no listener: the connect fails on its own or asynchronously
    std::uint16_t const port = server->get_port();
@@ -362,7 +367,7 @@ namespace
    }
 }
 
-TEST_F(Loopback, TheProgramServesALogon)
+TEST_P(Loopback, TheProgramServesALogon)
 {
    std::uint16_t const port = free_port();
    int out[2];
@@ -402,7 +407,7 @@ TEST_F(Loopback, TheProgramServesALogon)
    fclose(from_program);
 }
 
-TEST_F(Loopback, ABlockedSendGoesOnWhenTheSocketTakesMore)
+TEST_P(Loopback, ABlockedSendGoesOnWhenTheSocketTakesMore)
 {
    auto router = make_router();
    RecordingNode node(log);
@@ -429,3 +434,7 @@ TEST_F(Loopback, ABlockedSendGoesOnWhenTheSocketTakesMore)
    EXPECT_EQ(connection->pending_output(), 0u);
    EXPECT_FALSE(connection->is_write_blocked());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+   Simulator, Loopback, ::testing::Values(false, true),
+   [](::testing::TestParamInfo<bool> const &info) { return info.param ? "OnThePump" : "OnItsThread"; });
