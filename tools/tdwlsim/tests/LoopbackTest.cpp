@@ -435,6 +435,25 @@ TEST_P(Loopback, ABlockedSendGoesOnWhenTheSocketTakesMore)
    EXPECT_FALSE(connection->is_write_blocked());
 }
 
+TEST_P(Loopback, HeartbeatsFromTheServerNeverReachTheRouter)
+{
+   auto router = make_router();
+   EXPECT_EQ(router->get_remote_address().length(), 0u) << "not connected yet";
+   RecordingNode node(log);
+   ASSERT_TRUE(open_and_query(*router, node));
+   EXPECT_EQ(router->get_remote_address(), Qel::StrAsc(("127.0.0.1:" + std::to_string(server->get_port())).c_str()));
+
+   // a heartbeat handed to the router would be answered as a message on an
+   // unknown session; the message behind it shows that it was read
+   server->send_message(0, 1);
+   server->send_message(1, 600, ByteWriter().u4(3).take());
+   ASSERT_TRUE(pump_for([&] { return log.size() == 2; }));
+   auto query = messaging_testing::make_message(1, 5);
+   router->send(query);
+   ASSERT_TRUE(pump_for([&] { return log.size() == 3; }));
+   EXPECT_TRUE(received_of(4).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(
    Simulator, Loopback, ::testing::Values(false, true),
    [](::testing::TestParamInfo<bool> const &info) { return info.param ? "OnThePump" : "OnItsThread"; });
