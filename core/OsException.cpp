@@ -19,7 +19,12 @@ namespace Qel::Win32
       error_code(error_code_)
    { format_text(); }
 
-   void OsException::format_text()
+   OsException::OsException(std::uint32_t error_code_, char const *message_, char const *description):
+      MsgExcept(message_),
+      error_code(error_code_)
+   { format_text(description != nullptr ? description : ""); }
+
+   void OsException::format_text(char const *description)
    {
       if(error_code == 0)
          return;
@@ -28,7 +33,8 @@ namespace Qel::Win32
       message += "\",\"";
       message += digits;
       char buf[256];
-      char const *system_text = strerror_r(static_cast<int>(error_code), buf, sizeof(buf));
+      char const *system_text =
+         description != nullptr ? description : strerror_r(static_cast<int>(error_code), buf, sizeof(buf));
       if(system_text != nullptr && *system_text != 0)
       {
          StrAsc line(system_text);

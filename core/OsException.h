@@ -16,13 +16,16 @@ namespace Qel::Win32
       explicit OsException(char const *message_);
       // Leaves errno alone.
       OsException(std::uint32_t error_code_, char const *message_);
+      // For codes that are not errno values (a resolver's result): the text
+      // of the code is given by the caller.
+      OsException(std::uint32_t error_code_, char const *message_, char const *description);
       OsException(OsException const &other) = default;
 
       std::uint32_t get_error_code() const
       { return error_code; }
 
    private:
-      void format_text();
+      void format_text(char const *description = nullptr);
 
       std::uint32_t error_code;
    };

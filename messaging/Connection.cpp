@@ -16,6 +16,7 @@ namespace Qel::Messaging
          Win32::Win32CriticalSection lock;
          OneShot *heartbeat_timer = nullptr;
          std::uint32_t connections = 0;
+         std::uint32_t interval = Connection::heartbeat_interval;
       };
 
       Shared &shared()
@@ -35,7 +36,7 @@ namespace Qel::Messaging
          s.heartbeat_timer = new OneShot;
       try
       {
-         heartbeat_id = s.heartbeat_timer->arm(this, heartbeat_interval);
+         heartbeat_id = s.heartbeat_timer->arm(this, s.interval);
       }
       catch(...)
       {
@@ -59,6 +60,13 @@ namespace Qel::Messaging
          delete s.heartbeat_timer;
          s.heartbeat_timer = nullptr;
       }
+   }
+
+   void Connection::set_heartbeat_interval(std::uint32_t milliseconds)
+   {
+      Shared &s = shared();
+      std::lock_guard<Win32::Win32CriticalSection> guard(s.lock);
+      s.interval = milliseconds;
    }
 
    void Connection::reset_heartbeat()
@@ -85,6 +93,6 @@ namespace Qel::Messaging
       {
          trace("heartbeat send failed: %s", e.what());
       }
-      heartbeat_id = s.heartbeat_timer->arm(this, heartbeat_interval);
+      heartbeat_id = s.heartbeat_timer->arm(this, s.interval);
    }
 }

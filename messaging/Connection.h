@@ -33,6 +33,9 @@ namespace Qel::Messaging
       // Restarts the heartbeat's 60 s; called after every write attempt.
       void reset_heartbeat();
 
+      // For tests: the interval of heartbeat timers armed from now on.
+      static void set_heartbeat_interval(std::uint32_t milliseconds);
+
       Router *get_router() const noexcept { return router; }
       void set_router(Router *router_) noexcept { router = router_; }
 

@@ -1,0 +1,68 @@
+// Plays arbitrary server replies to a client that is logging on: each record
+// is one byte choosing the message type, one byte of body length, the body.
+#include "messaging/ClientBase.h"
+#include "messaging/Connection.h"
+#include "messaging/Message.h"
+#include "messaging/Router.h"
+
+#include <cstdint>
+#include <sstream>
+
+namespace
+{
+   class NullConnection: public Qel::Messaging::Connection
+   {
+   public:
+      void send(Qel::Messaging::Message &) override
+      { }
+   };
+
+   class Client: public Ivra::ClientBase
+   {
+   public:
+      void on_started() override
+      { }
+      void on_failure(std::uint32_t failure) override
+      {
+         std::ostringstream text;
+         format_failure(text, failure);
+      }
+   };
+
+   std::uint32_t const types[] = {6, 928, 125, 930, 4, 189, 2, 3};
+}
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size)
+{
+   static Qel::SharedPtr<Qel::Messaging::Router> router(new Qel::Messaging::Router(new NullConnection));
+   if(size > 4096)
+      return 0;
+   Client client;
+   client.set_logon_name(Qel::StrUni(L"admin"));
+   client.set_logon_password(Qel::StrUni(L"pw"));
+   client.start(router);
+   std::size_t i = 0;
+   while(i + 2 <= size)
+   {
+      std::uint32_t const type = types[data[i] % (sizeof(types) / sizeof(types[0]))];
+      std::size_t length = data[i + 1];
+      i += 2;
+      if(length > size - i)
+         length = size - i;
+      Qel::Messaging::Message message(client.get_session(), type);
+      message.add_bytes(data + i, static_cast<std::uint32_t>(length), false);
+      i += length;
+      if(type == 2 || type == 3)
+      {
+         // as the router does: the route goes before the node hears
+         router->close_session(client.get_session());
+         client.on_session_closed(router.get_rep(), client.get_session(), 4, "remote disconnect");
+      }
+      else
+         client.on_message(router.get_rep(), message);
+      if(client.get_state() == 0)
+         break;
+   }
+   client.finish();
+   return 0;
+}

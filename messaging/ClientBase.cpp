@@ -1,0 +1,348 @@
+#include "messaging/ClientBase.h"
+
+#include "messaging/Message.h"
+
+#include "core/LocalStringLoader.h"
+#include "core/MD5.h"
+#include "core/OsException.h"
+#include "core/SmallUtils.h"
+#include "core/Trace.h"
+
+#include <cerrno>
+#include <ostream>
+#include <stdexcept>
+#include <sys/random.h>
+
+namespace Ivra
+{
+   namespace
+   {
+      enum strings_id_type
+      {
+         strid_unknown_failure = 1,
+         strid_invalid_logon,
+         strid_session_failed,
+         strid_unsupported,
+         strid_security_blocked
+      };
+
+      Qel::LocalStringLoader::default_type const rows[] = {
+         {strid_unknown_failure, "An unrecognized failure has occurred", nullptr, 0},
+         {strid_invalid_logon, "Invalid logon information supplied to the server", nullptr, 0},
+         {strid_session_failed, "Communication with the server has been lost", nullptr, 0},
+         {strid_unsupported, "Attempted to use an unsupported transaction", nullptr, 0},
+         {strid_security_blocked, "The Tidewell account does not have enough access", nullptr, 0},
+         {0, nullptr, nullptr, 0}};
+
+      Qel::LocalStringLoader client_base_strings("ivratools", "1.9", "Ivra::ClientBase", rows);
+
+      // The first server interface that takes the challenge logon.
+      VersionNumber const challenge_logon_version("1.3.13.1");
+
+      void random_bytes(unsigned char (&bytes)[4])
+      {
+         std::size_t done = 0;
+         while(done < sizeof(bytes))
+         {
+            ssize_t const got = getrandom(bytes + done, sizeof(bytes) - done, 0);
+            if(got < 0)
+            {
+               if(errno == EINTR)
+                  continue;
+               throw Qel::Win32::OsException("getrandom failed");
+            }
+            done += static_cast<std::size_t>(got);
+         }
+      }
+   }
+
+   ClientBase::exc_invalid_state::exc_invalid_state()
+   { Qel::trace("exc_invalid_state constructor"); }
+
+   ClientBase::ClientBase():
+      access_level(5000),
+      session(0),
+      last_transaction(0),
+      state(state_standby)
+   { }
+
+   ClientBase::~ClientBase()
+   { ClientBase::finish(); }
+
+   void ClientBase::set_logon_name(Qel::StrUni const &name)
+   {
+      if(state != state_standby)
+         throw exc_invalid_state();
+      logon_name = name;
+   }
+
+   void ClientBase::set_logon_password(Qel::StrUni const &password)
+   {
+      if(state != state_standby)
+         throw exc_invalid_state();
+      logon_password = password;
+   }
+
+   void ClientBase::set_application_name(Qel::StrUni const &name)
+   {
+      if(state != state_standby)
+         throw exc_invalid_state();
+      application_name = name;
+   }
+
+   void ClientBase::start(Qel::SharedPtr<Qel::Messaging::Router> router_)
+   {
+      if(state != state_standby)
+         throw exc_invalid_state();
+      if(router_.get_rep() == nullptr || router_->session_count() != 0)
+         throw std::invalid_argument("Invalid router");
+      router = router_;
+      last_transaction = 0;
+      state = state_delegate_attach;
+      session = router->open_session(this);
+      if(session == 0)
+      {
+         // a router without a live connection can carry no session
+         state = state_standby;
+         router = Qel::SharedPtr<Qel::Messaging::Router>();
+         throw std::invalid_argument("Invalid router");
+      }
+      auto query = new_message(5);
+      send_message(query);
+   }
+
+   void ClientBase::start(ClientBase *other_client, bool re_logon)
+   {
+      if(state != state_standby)
+         throw exc_invalid_state();
+      if(!Qel::InstanceValidator::is_valid_instance<ClientBase>(other_client) ||
+         other_client->state != state_delegate_ready || other_client->router.get_rep() == nullptr)
+         throw std::invalid_argument("Invalid other_client parameter");
+      access_level = other_client->access_level;
+      router = other_client->router;
+      interface_version = other_client->interface_version;
+      server_name = other_client->server_name;
+      application_name = other_client->application_name;
+      last_transaction = 0;
+      session = router->open_session(this);
+      if(session == 0)
+      {
+         router = Qel::SharedPtr<Qel::Messaging::Router>();
+         throw std::invalid_argument("Invalid other_client parameter");
+      }
+      Qel::Messaging::Message clone(other_client->session, 127);
+      clone.add_uint4(session, true);
+      router->send(clone);
+
+      // the password is compared exactly: a change of case is another password
+      bool const same_logon = logon_name == other_client->logon_name &&
+         logon_password.compare(other_client->logon_password, true) == 0;
+      if(!re_logon || same_logon)
+      {
+         if(!re_logon)
+         {
+            logon_name = other_client->logon_name;
+            logon_password = other_client->logon_password;
+         }
+         state = state_delegate_ready;
+         on_started();
+      }
+      else
+      {
+         state = state_delegate_attach;
+         send_logon();
+      }
+   }
+
+   void ClientBase::finish()
+   {
+      if(state == state_standby)
+         return;
+      if(router.get_rep() != nullptr && session != 0)
+         router->close_session(session);
+      session = 0;
+      state = state_standby;
+      router = Qel::SharedPtr<Qel::Messaging::Router>();
+   }
+
+   void ClientBase::on_session_failure()
+   { on_failure(client_failure_session_failed); }
+
+   void ClientBase::send_message(Qel::Messaging::Message &message)
+   {
+      if(router.get_rep() != nullptr)
+         router->send(message);
+   }
+
+   void ClientBase::send_logon()
+   {
+      if(interface_version < challenge_logon_version)
+      {
+         auto logon = new_message(124);
+         logon.add_uint4(next_transaction(), true);
+         logon.add_wstr(logon_name);
+         logon.add_wstr(logon_password);
+         logon.add_wstr(application_name);
+         send_message(logon);
+      }
+      else
+      {
+         auto logon = new_message(927);
+         logon.add_uint4(next_transaction(), true);
+         logon.add_wstr(logon_name);
+         logon.add_wstr(application_name);
+         send_message(logon);
+      }
+   }
+
+   void ClientBase::on_session_closed(
+      Qel::Messaging::Router *, std::uint32_t session_no, std::uint32_t, Qel::StrAsc const &)
+   {
+      if(state == state_delegate_attach)
+      {
+         on_failure(client_failure_session_failed);
+         state = state_standby;
+      }
+      else if(state == state_delegate_ready && session_no == session)
+      {
+         on_session_failure();
+         session = 0;
+      }
+   }
+
+   void ClientBase::on_message(Qel::Messaging::Router *, Qel::Messaging::Message &message)
+   {
+      switch(message.get_message_type())
+      {
+      case 6:
+         if(state == state_delegate_attach)
+            on_interface_reply(message);
+         break;
+      case 928:
+         on_challenge(message);
+         break;
+      case 125:
+      case 930:
+         if(state == state_delegate_attach)
+            on_logon_reply(message);
+         break;
+      case 4:
+         on_rejection(message);
+         break;
+      case 189:
+         message.rewind();
+         message.try_read_uint4(access_level);
+         break;
+      default:
+         break;
+      }
+   }
+
+   void ClientBase::on_interface_reply(Qel::Messaging::Message &message)
+   {
+      Qel::StrUni version;
+      message.try_read_wstr(server_name);
+      message.try_read_wstr(version);
+      try
+      {
+         interface_version = version.c_str();
+      }
+      catch(std::invalid_argument &)
+      {
+         // a malformed version keeps the parts read before the fault
+      }
+      send_logon();
+   }
+
+   void ClientBase::on_challenge(Qel::Messaging::Message &message)
+   {
+      std::uint32_t transaction = 0;
+      unsigned char challenge[4];
+      Qel::StrBin padding;
+      if(!message.try_read_uint4(transaction) || !message.try_read_bytes(challenge, sizeof(challenge)) ||
+         !message.try_read_bin(padding))
+      {
+         refuse_logon();
+         return;
+      }
+      unsigned char random[4];
+      random_bytes(random);
+      Qel::MD5_CTX context;
+      Qel::MD5Init(&context);
+      Qel::MD5Update(&context, random, sizeof(random));
+      Qel::MD5Update(&context, challenge, sizeof(challenge));
+      for(std::uint32_t i = 0; i < logon_password.length(); ++i)
+      {
+         std::uint16_t unit = static_cast<std::uint16_t>(logon_password[i]);
+         Qel::reverse_byte_order(&unit, sizeof(unit));
+         Qel::MD5Update(&context, &unit, sizeof(unit));
+      }
+      unsigned char digest[16];
+      Qel::MD5Final(&context, digest);
+
+      // the reply answers the challenge's own transaction
+      auto reply = new_message(929);
+      reply.add_uint4(transaction, true);
+      reply.add_wstr(logon_name);
+      reply.add_bytes(random, sizeof(random), false);
+      reply.add_uint4(sizeof(digest), true);
+      reply.add_bytes(digest, sizeof(digest), false);
+      send_message(reply);
+   }
+
+   void ClientBase::on_logon_reply(Qel::Messaging::Message &message)
+   {
+      std::uint32_t transaction = 0;
+      bool accepted = false;
+      // a reply too short to say yes is a refusal
+      if(message.try_read_uint4(transaction) && message.try_read_bool(accepted) && accepted)
+      {
+         state = state_delegate_ready;
+         on_started();
+      }
+      else
+         refuse_logon();
+   }
+
+   void ClientBase::refuse_logon()
+   {
+      state = state_standby;
+      if(router.get_rep() != nullptr && session != 0)
+         router->close_session(session);
+      session = 0;
+      on_failure(client_failure_invalid_logon);
+   }
+
+   void ClientBase::on_rejection(Qel::Messaging::Message &message)
+   {
+      std::uint32_t code = 0;
+      message.try_read_uint4(code);
+      if(code == 1)
+         on_failure(client_failure_unsupported);
+      else if(code == 4)
+         on_failure(client_failure_security_blocked);
+      else
+         on_failure(client_failure_unknown);
+   }
+
+   void ClientBase::format_failure(std::ostream &out, std::uint32_t failure)
+   {
+      std::uint32_t id = strid_unknown_failure;
+      switch(failure)
+      {
+      case client_failure_invalid_logon:
+         id = strid_invalid_logon;
+         break;
+      case client_failure_session_failed:
+         id = strid_session_failed;
+         break;
+      case client_failure_unsupported:
+         id = strid_unsupported;
+         break;
+      case client_failure_security_blocked:
+         id = strid_security_blocked;
+         break;
+      }
+      out << client_base_strings.get_string(id);
+   }
+}

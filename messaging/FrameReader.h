@@ -1,0 +1,49 @@
+#ifndef MESSAGING_FRAMEREADER_H
+#define MESSAGING_FRAMEREADER_H
+
+#include <cstdint>
+#include <functional>
+
+namespace Qel
+{
+   class ByteQueue;
+}
+
+namespace Qel::Messaging
+{
+   class Message;
+
+   // Takes whole frames (a u4 big-endian length, then that many message bytes)
+   // off the front of a received byte stream, however the stream was split.
+   class FrameReader
+   {
+   public:
+      // Larger frames are refused as unbufferable whatever the memory left.
+      static constexpr std::uint32_t max_frame_length = 16u << 20;
+
+      // Hands each complete message to deliver, in order, and leaves a partial
+      // frame in the queue. Throws MsgExcept "Invalid message length value
+      // received" for a length too short for the message header and "Not
+      // enough memory to buffer the message" for one too long; the length has
+      // then been taken, and the reader stays where it was.
+      void parse(ByteQueue &input, std::function<void(Message &)> const &deliver);
+
+      // Back to waiting for a length.
+      void reset() noexcept
+      {
+         reading_length = true;
+         frame_length = 0;
+      }
+
+      bool is_reading_length() const noexcept
+      { return reading_length; }
+      std::uint32_t get_frame_length() const noexcept
+      { return frame_length; }
+
+   private:
+      bool reading_length = true;
+      std::uint32_t frame_length = 0;
+   };
+}
+
+#endif

@@ -1,0 +1,12 @@
+#include "tools/tdwlsim/Scenario.h"
+
+namespace tdwlsim
+{
+   Account const *Scenario::find_account(Qel::StrUni const &name) const
+   {
+      for(auto const &account: accounts)
+         if(account.name == name)
+            return &account;
+      return nullptr;
+   }
+}

@@ -1,0 +1,729 @@
+#include "tools/tdwlsim/Server.h"
+
+#include "core/MD5.h"
+#include "platform/MessageLoop.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <optional>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/eventfd.h>
+#include <sys/random.h>
+#include <sys/socket.h>
+#include <sys/timerfd.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace tdwlsim
+{
+   namespace
+   {
+      constexpr auto split_pause = std::chrono::milliseconds(3);
+
+      [[noreturn]] void throw_errno(char const *what)
+      { throw std::system_error(errno, std::generic_category(), what); }
+
+      void fill_random(void *bytes, std::size_t count)
+      {
+         auto *out = static_cast<std::uint8_t *>(bytes);
+         while(count > 0)
+         {
+            ssize_t const got = getrandom(out, count, 0);
+            if(got < 0)
+            {
+               if(errno == EINTR)
+                  continue;
+               throw_errno("getrandom");
+            }
+            out += got;
+            count -= static_cast<std::size_t>(got);
+         }
+      }
+
+      Bytes challenge_digest(Bytes const &client_random, std::uint8_t const (&challenge)[4], Qel::StrUni const &password)
+      {
+         Qel::MD5_CTX context;
+         Qel::MD5Init(&context);
+         Qel::MD5Update(&context, client_random.data(), static_cast<std::int32_t>(client_random.size()));
+         Qel::MD5Update(&context, challenge, 4);
+         for(std::uint32_t i = 0; i < password.length(); ++i)
+         {
+            std::uint8_t const unit[2] = {
+               static_cast<std::uint8_t>((password[i] >> 8) & 0xFF), static_cast<std::uint8_t>(password[i] & 0xFF)};
+            Qel::MD5Update(&context, unit, 2);
+         }
+         Bytes digest(16);
+         Qel::MD5Final(&context, digest.data());
+         return digest;
+      }
+   }
+
+   struct Server::Session
+   {
+      bool logged_on = false;
+      Qel::StrUni logon_name;
+      std::optional<std::uint32_t> access_level;
+      bool challenge_pending = false;
+      std::uint8_t challenge[4] = {};
+   };
+
+   struct Server::Connection
+   {
+      std::uint32_t id = 0;
+      int fd = -1;
+      FrameParser parser;
+      Bytes output;
+      Clock::time_point next_write{};
+      std::map<std::uint32_t, Session> sessions;
+
+      ~Connection()
+      {
+         if(fd >= 0)
+            ::close(fd);
+      }
+   };
+
+   Scenario &Exchange::get_scenario()
+   { return server.scenario; }
+
+   void Exchange::reply(std::uint32_t type, Bytes const &body)
+   { send(request.session, type, body); }
+
+   void Exchange::send(std::uint32_t session, std::uint32_t type, Bytes const &body)
+   {
+      if(auto *connection = server.find(this->connection))
+         server.queue_message(*connection, session, type, body);
+   }
+
+   Server::Server(Scenario scenario_):
+      scenario(std::move(scenario_))
+   {
+      wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+      if(wake_fd < 0)
+         throw_errno("eventfd");
+   }
+
+   Server::~Server()
+   {
+      stop();
+      if(listen_fd >= 0)
+         ::close(listen_fd);
+      ::close(wake_fd);
+   }
+
+   void Server::listen(std::uint16_t wanted_port)
+   {
+      std::lock_guard guard(lock);
+      int const fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      if(fd < 0)
+         throw_errno("socket");
+      int const on = 1;
+      setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_port = htons(wanted_port);
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      socklen_t length = sizeof(address);
+      if(bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 || ::listen(fd, 16) != 0 ||
+         getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+      {
+         int const error = errno;
+         ::close(fd);
+         throw std::system_error(error, std::generic_category(), "listen");
+      }
+      if(listen_fd >= 0)
+         ::close(listen_fd);
+      listen_fd = fd;
+      port = ntohs(address.sin_port);
+   }
+
+   void Server::start()
+   {
+      if(listen_fd < 0)
+         listen();
+      if(thread.joinable())
+         return;
+      stopping = false;
+      thread = std::thread([this] { serve(); });
+   }
+
+   void Server::run()
+   {
+      if(listen_fd < 0)
+         listen();
+      serve();
+   }
+
+   void Server::request_stop() noexcept
+   {
+      stopping = true;
+      wake();
+   }
+
+   void Server::stop()
+   {
+      request_stop();
+      if(thread.joinable() && thread.get_id() != std::this_thread::get_id())
+         thread.join();
+      detach_from_loop();
+      std::lock_guard guard(lock);
+      connections.clear();
+      changed();
+   }
+
+   void Server::wake() noexcept
+   {
+      std::uint64_t const one = 1;
+      [[maybe_unused]] auto const rcd = ::write(wake_fd, &one, sizeof(one));
+   }
+
+   void Server::changed()
+   { change.notify_all(); }
+
+   void Server::serve()
+   {
+      while(!stopping)
+         step(true);
+   }
+
+   int Server::collect(std::vector<pollfd> &fds, std::vector<std::uint32_t> &ids)
+   {
+      int timeout = -1;
+      fds.clear();
+      ids.clear();
+      fds.push_back(pollfd{wake_fd, POLLIN, 0});
+      fds.push_back(pollfd{listen_fd, POLLIN, 0});
+      std::lock_guard guard(lock);
+      auto const now = Clock::now();
+      for(auto &[id, connection]: connections)
+      {
+         short events = POLLIN;
+         if(!connection->output.empty())
+         {
+            if(connection->next_write <= now)
+               events |= POLLOUT;
+            else
+            {
+               auto const wait = std::chrono::ceil<std::chrono::milliseconds>(connection->next_write - now);
+               timeout = timeout < 0 ? int(wait.count()) : std::min(timeout, int(wait.count()));
+            }
+         }
+         fds.push_back(pollfd{connection->fd, events, 0});
+         ids.push_back(id);
+      }
+      return timeout;
+   }
+
+   void Server::step(bool block)
+   {
+      std::vector<pollfd> fds;
+      std::vector<std::uint32_t> ids;
+      int const timeout = collect(fds, ids);
+      int const count = poll(fds.data(), fds.size(), block ? timeout : 0);
+      if(count < 0)
+      {
+         if(errno == EINTR)
+            return;
+         throw_errno("poll");
+      }
+      if(fds[0].revents & POLLIN)
+      {
+         std::uint64_t value;
+         [[maybe_unused]] auto const rcd = ::read(wake_fd, &value, sizeof(value));
+      }
+      std::lock_guard guard(lock);
+      if(fds[1].revents & POLLIN)
+         accept_all();
+      for(std::size_t i = 0; i < ids.size(); ++i)
+      {
+         auto const revents = fds[i + 2].revents;
+         if(revents & (POLLIN | POLLERR | POLLHUP))
+            if(auto *connection = find(ids[i]))
+               read_from(*connection);
+         if(auto *connection = find(ids[i]))
+            write_to(*connection);
+      }
+   }
+
+   void Server::attach_to_loop()
+   {
+      if(thread.joinable())
+         throw std::logic_error("tdwlsim: the server runs on its own thread already");
+      if(listen_fd < 0)
+         listen();
+      if(loop)
+         return;
+      timer_fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+      if(timer_fd < 0)
+         throw_errno("timerfd_create");
+      loop = platform::MessageLoop::current();
+      sync_watches();
+   }
+
+   void Server::detach_from_loop()
+   {
+      if(!loop)
+         return;
+      for(auto const &entry: watched)
+         loop->unwatch_fd(entry.first);
+      watched.clear();
+      loop.reset();
+      ::close(timer_fd);
+      timer_fd = -1;
+   }
+
+   void Server::on_loop_ready()
+   {
+      std::uint64_t expirations;
+      [[maybe_unused]] auto const rcd = ::read(timer_fd, &expirations, sizeof(expirations));
+      step(false);
+      sync_watches();
+   }
+
+   void Server::sync_watches()
+   {
+      if(!loop)
+         return;
+      std::map<int, unsigned> wanted{{wake_fd, platform::fd_read}, {listen_fd, platform::fd_read}, {timer_fd, platform::fd_read}};
+      std::optional<Clock::time_point> next_write;
+      {
+         std::lock_guard guard(lock);
+         auto const now = Clock::now();
+         for(auto const &[id, connection]: connections)
+         {
+            unsigned events = platform::fd_read;
+            if(!connection->output.empty())
+            {
+               if(connection->next_write <= now)
+                  events |= platform::fd_write;
+               else if(!next_write || connection->next_write < *next_write)
+                  next_write = connection->next_write;
+            }
+            wanted[connection->fd] = events;
+         }
+      }
+      itimerspec when{};
+      if(next_write)
+      {
+         auto const wait = std::max<Clock::duration>(*next_write - Clock::now(), std::chrono::microseconds(100));
+         auto const ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
+         when.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
+         when.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
+      }
+      timerfd_settime(timer_fd, 0, &when, nullptr);
+      for(auto const &entry: watched)
+         if(wanted.count(entry.first) == 0)
+            loop->unwatch_fd(entry.first);
+      for(auto const &[fd, events]: wanted)
+      {
+         auto const found = watched.find(fd);
+         if(found == watched.end() || found->second != events)
+            loop->watch_fd(fd, events, [this](int, unsigned) { on_loop_ready(); });
+      }
+      watched = std::move(wanted);
+   }
+
+   void Server::accept_all()
+   {
+      while(true)
+      {
+         int const fd = accept4(listen_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+         if(fd < 0)
+            return;
+         int const on = 1;
+         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+         auto connection = std::make_unique<Connection>();
+         connection->id = ++last_connection;
+         connection->fd = fd;
+         connections[connection->id] = std::move(connection);
+         changed();
+      }
+   }
+
+   void Server::read_from(Connection &connection)
+   {
+      std::uint8_t buffer[4096];
+      std::uint32_t const id = connection.id;
+      while(true)
+      {
+         ssize_t const got = recv(connection.fd, buffer, sizeof(buffer), 0);
+         if(got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+         {
+            close_connection(id);
+            return;
+         }
+         if(got < 0)
+         {
+            if(errno == EINTR)
+               continue;
+            return;
+         }
+         std::vector<FrameParser::Frame> frames;
+         bool const sound = connection.parser.feed(buffer, static_cast<std::size_t>(got), frames);
+         for(auto &frame: frames)
+         {
+            records.push_back(Received{id, frame.message, std::move(frame.frame)});
+            changed();
+            handle(connection, frame.message);
+            if(find(id) == nullptr)
+               return;
+         }
+         if(!sound)
+         {
+            // a peer that sends a bad length has lost the frame boundaries
+            close_connection(id);
+            return;
+         }
+      }
+   }
+
+   void Server::write_to(Connection &connection)
+   {
+      auto const now = Clock::now();
+      while(!connection.output.empty() && connection.next_write <= now)
+      {
+         std::size_t offered = connection.output.size();
+         if(split_writes > 0)
+            offered = std::min(offered, split_writes);
+         ssize_t const sent = ::send(connection.fd, connection.output.data(), offered, MSG_NOSIGNAL);
+         if(sent < 0)
+         {
+            if(errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+               return;
+            close_connection(connection.id);
+            return;
+         }
+         connection.output.erase(connection.output.begin(), connection.output.begin() + sent);
+         if(split_writes > 0)
+            connection.next_write = now + split_pause;
+      }
+   }
+
+   void Server::close_connection(std::uint32_t id)
+   {
+      // A descriptor number closed here may come back at once for a client
+      // socket watched by the same loop: stop watching it first.
+      auto const found = connections.find(id);
+      if(loop && found != connections.end())
+      {
+         loop->unwatch_fd(found->second->fd);
+         watched.erase(found->second->fd);
+      }
+      connections.erase(id);
+      // the serving thread may be polling the closed descriptor
+      wake();
+      changed();
+   }
+
+   Server::Connection *Server::find(std::uint32_t id)
+   {
+      if(id == latest)
+         return connections.empty() ? nullptr : connections.rbegin()->second.get();
+      auto const found = connections.find(id);
+      return found == connections.end() ? nullptr : found->second.get();
+   }
+
+   Server::Connection const *Server::find(std::uint32_t id) const
+   { return const_cast<Server *>(this)->find(id); }
+
+   void Server::queue(Connection &connection, Bytes const &bytes)
+   {
+      connection.output.insert(connection.output.end(), bytes.begin(), bytes.end());
+      wake();
+   }
+
+   void Server::queue_message(Connection &connection, std::uint32_t session, std::uint32_t type, Bytes const &body)
+   { queue(connection, make_frame(session, type, body)); }
+
+   void Server::handle(Connection &connection, Message const &message)
+   {
+      if(message.session == 0)
+         return; // heartbeats
+      switch(message.type)
+      {
+      case 2:
+      case 3:
+         connection.sessions.erase(message.session);
+         changed();
+         return;
+      case 4:
+         return;
+      default:
+         break;
+      }
+      // sessions open on first use
+      auto &session = connection.sessions[message.session];
+      switch(message.type)
+      {
+      case 5:
+         queue_message(
+            connection, message.session, 6,
+            ByteWriter().wstr(scenario.server_name).wstr(scenario.interface_version).take());
+         return;
+      case 124:
+         handle_plain_logon(connection, session, message);
+         return;
+      case 927:
+         handle_challenge_request(connection, session, message);
+         return;
+      case 929:
+         handle_challenge_reply(connection, session, message);
+         return;
+      case 127:
+         handle_clone(connection, session, message);
+         return;
+      default:
+         break;
+      }
+      if(!session.logged_on)
+      {
+         Bytes const whole = make_frame(message.session, message.type, message.body);
+         Bytes const rejected(whole.begin() + 4, whole.end());
+         queue_message(
+            connection, message.session, 4,
+            ByteWriter().u4(3).u4(static_cast<std::uint32_t>(rejected.size())).raw(rejected).take());
+         return;
+      }
+      auto const handler = handlers.find(message.type);
+      if(handler == handlers.end())
+      {
+         queue_message(connection, message.session, 4, ByteWriter().u4(1).take());
+         return;
+      }
+      Exchange exchange(*this, connection.id, message);
+      handler->second(exchange);
+   }
+
+   void Server::accept_logon(
+      Connection &connection, std::uint32_t session_number, Session &session, Account const &account)
+   {
+      session.logged_on = true;
+      session.logon_name = account.name;
+      session.access_level = account.access_level;
+      if(account.access_level)
+         queue_message(connection, session_number, 189, ByteWriter().u4(*account.access_level).take());
+      changed();
+   }
+
+   void Server::handle_plain_logon(Connection &connection, Session &session, Message const &message)
+   {
+      ByteReader body(message.body);
+      auto const transaction = body.u4();
+      auto const name = body.wstr();
+      auto const password = body.wstr();
+      auto const application = body.wstr();
+      bool accepted = false;
+      if(transaction && name && password && application && !scenario.refuse_logons)
+      {
+         auto const *account = scenario.find_account(*name);
+         if(account != nullptr && account->password.compare(*password, true) == 0)
+         {
+            accept_logon(connection, message.session, session, *account);
+            accepted = true;
+         }
+      }
+      queue_message(
+         connection, message.session, 125, ByteWriter().u4(transaction.value_or(0)).u1(accepted ? 1 : 0).take());
+   }
+
+   void Server::handle_challenge_request(Connection &connection, Session &session, Message const &message)
+   {
+      ByteReader body(message.body);
+      auto const transaction = body.u4();
+      auto const name = body.wstr();
+      auto const application = body.wstr();
+      if(!transaction || !name || !application)
+      {
+         queue_message(connection, message.session, 930, ByteWriter().u4(transaction.value_or(0)).u1(0).take());
+         return;
+      }
+      fill_random(session.challenge, sizeof(session.challenge));
+      session.challenge_pending = true;
+      session.logon_name = *name;
+      std::uint8_t padding[8];
+      fill_random(padding, sizeof(padding));
+      queue_message(
+         connection, message.session, 928,
+         ByteWriter().u4(*transaction).raw(session.challenge, 4).u4(sizeof(padding)).raw(padding, sizeof(padding)).take());
+   }
+
+   void Server::handle_challenge_reply(Connection &connection, Session &session, Message const &message)
+   {
+      ByteReader body(message.body);
+      auto const transaction = body.u4();
+      auto const name = body.wstr();
+      auto const client_random = body.raw(4);
+      auto const digest_length = body.u4();
+      std::optional<Bytes> digest;
+      if(digest_length && *digest_length == 16)
+         digest = body.raw(16);
+      bool accepted = false;
+      // Either transaction number is taken: the one of 928 or the next one.
+      if(session.challenge_pending && transaction && name && client_random && digest && !scenario.refuse_logons &&
+         *name == session.logon_name)
+      {
+         auto const *account = scenario.find_account(*name);
+         if(account != nullptr && challenge_digest(*client_random, session.challenge, account->password) == *digest)
+         {
+            accept_logon(connection, message.session, session, *account);
+            accepted = true;
+         }
+      }
+      session.challenge_pending = false;
+      queue_message(
+         connection, message.session, 930, ByteWriter().u4(transaction.value_or(0)).u1(accepted ? 1 : 0).take());
+   }
+
+   void Server::handle_clone(Connection &connection, Session &session, Message const &message)
+   {
+      ByteReader body(message.body);
+      auto const cloned = body.u4();
+      if(!cloned || *cloned == 0 || *cloned == message.session)
+         return;
+      if(!session.logged_on)
+      {
+         queue_message(connection, *cloned, 3, ByteWriter().u4(1).take());
+         return;
+      }
+      Session copy = session;
+      copy.challenge_pending = false;
+      connection.sessions[*cloned] = copy;
+      if(copy.access_level)
+         queue_message(connection, *cloned, 189, ByteWriter().u4(*copy.access_level).take());
+      changed();
+   }
+
+   std::vector<Server::Received> Server::received() const
+   {
+      std::lock_guard guard(lock);
+      return records;
+   }
+
+   std::vector<Server::Received> Server::received_of_type(std::uint32_t type) const
+   {
+      std::lock_guard guard(lock);
+      std::vector<Received> result;
+      std::copy_if(records.begin(), records.end(), std::back_inserter(result), [type](Received const &record) {
+         return record.message.type == type;
+      });
+      return result;
+   }
+
+   void Server::clear_received()
+   {
+      std::lock_guard guard(lock);
+      records.clear();
+   }
+
+   std::size_t Server::live_connections() const
+   {
+      std::lock_guard guard(lock);
+      return connections.size();
+   }
+
+   std::uint32_t Server::accepted_connections() const
+   {
+      std::lock_guard guard(lock);
+      return last_connection;
+   }
+
+   std::vector<std::uint32_t> Server::open_sessions(std::uint32_t connection_id) const
+   {
+      std::lock_guard guard(lock);
+      std::vector<std::uint32_t> result;
+      if(auto const *connection = find(connection_id))
+         for(auto const &entry: connection->sessions)
+            result.push_back(entry.first);
+      return result;
+   }
+
+   bool Server::is_logged_on(std::uint32_t session, std::uint32_t connection_id) const
+   {
+      std::lock_guard guard(lock);
+      auto const *connection = find(connection_id);
+      if(connection == nullptr)
+         return false;
+      auto const found = connection->sessions.find(session);
+      return found != connection->sessions.end() && found->second.logged_on;
+   }
+
+   bool Server::wait_until(std::function<bool()> const &predicate, std::chrono::milliseconds timeout) const
+   {
+      std::unique_lock guard(lock);
+      return change.wait_for(guard, timeout, predicate);
+   }
+
+   void Server::update_scenario(std::function<void(Scenario &)> const &update)
+   {
+      std::lock_guard guard(lock);
+      update(scenario);
+   }
+
+   void Server::set_handler(std::uint32_t type, Handler handler)
+   {
+      std::lock_guard guard(lock);
+      handlers[type] = std::move(handler);
+   }
+
+   void Server::set_split_writes(std::size_t bytes)
+   {
+      std::lock_guard guard(lock);
+      split_writes = bytes;
+   }
+
+   void Server::send_message(std::uint32_t session, std::uint32_t type, Bytes const &body, std::uint32_t connection_id)
+   {
+      std::lock_guard guard(lock);
+      if(auto *connection = find(connection_id))
+         queue_message(*connection, session, type, body);
+   }
+
+   void Server::send_raw(Bytes const &bytes, std::uint32_t connection_id)
+   {
+      std::lock_guard guard(lock);
+      if(auto *connection = find(connection_id))
+         queue(*connection, bytes);
+   }
+
+   void Server::send_frame_length(std::uint32_t length, std::uint32_t connection_id)
+   { send_raw(ByteWriter().u4(length).take(), connection_id); }
+
+   void Server::close_session(std::uint32_t session, std::uint32_t reason, std::uint32_t connection_id)
+   {
+      std::lock_guard guard(lock);
+      if(auto *connection = find(connection_id))
+      {
+         connection->sessions.erase(session);
+         queue_message(*connection, session, 3, ByteWriter().u4(reason).take());
+         changed();
+      }
+   }
+
+   void Server::reject(std::uint32_t session, std::uint32_t code, Bytes const &rejected, std::uint32_t connection_id)
+   {
+      ByteWriter body;
+      body.u4(code);
+      if(code == 3)
+         body.u4(static_cast<std::uint32_t>(rejected.size())).raw(rejected);
+      std::lock_guard guard(lock);
+      if(auto *connection = find(connection_id))
+      {
+         if(code == 3)
+            connection->sessions.erase(session);
+         queue_message(*connection, session, 4, body.take());
+      }
+   }
+
+   void Server::drop_connection(std::uint32_t connection_id)
+   {
+      std::lock_guard guard(lock);
+      if(auto *connection = find(connection_id))
+         close_connection(connection->id);
+   }
+}

@@ -1,0 +1,459 @@
+// The client library against the simulated server over loopback.
+#include "messaging/ClientBase.h"
+#include "messaging/Connection.h"
+#include "messaging/Router.h"
+#include "messaging/SocketConnection.h"
+#include "messaging/tests/DispatchFixture.h"
+#include "messaging/tests/FakeConnection.h"
+
+#include "core/MD5.h"
+#include "core/SharedPtr.h"
+#include "platform/MessageLoop.h"
+#include "tools/tdwlsim/Server.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <cstdio>
+#include <netinet/in.h>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using messaging_testing::Heard;
+using messaging_testing::RecordingNode;
+using TestClient = messaging_testing::RecordingClient;
+using Qel::Messaging::Router;
+using Qel::Win32::SocketConnection;
+using tdwlsim::Bytes;
+using tdwlsim::ByteWriter;
+using tdwlsim::Server;
+
+namespace
+{
+   // The server changes on its own thread, which does not wake our pump:
+   // pump in short slices.
+   bool pump_for(std::function<bool()> const &predicate, std::chrono::milliseconds timeout = 3000ms)
+   {
+      auto const deadline = std::chrono::steady_clock::now() + timeout;
+      while(std::chrono::steady_clock::now() < deadline)
+         if(platform::pump_until(predicate, 10ms))
+            return true;
+      return predicate();
+   }
+
+   Bytes wide(char const *text)
+   { return ByteWriter().wstr(text).take(); }
+
+   // With the parameter set, the server runs from the test's own pump
+   // instead of its thread.
+   class Loopback: public DispatchFixture, public ::testing::WithParamInterface<bool>
+   {
+   protected:
+      void SetUp() override
+      {
+         DispatchFixture::SetUp();
+         start_server({});
+      }
+
+      void TearDown() override
+      {
+         Qel::Messaging::Connection::set_heartbeat_interval(Qel::Messaging::Connection::heartbeat_interval);
+         server.reset();
+         DispatchFixture::TearDown();
+      }
+
+      void start_server(tdwlsim::Scenario scenario)
+      {
+         server = std::make_unique<Server>(std::move(scenario));
+         if(GetParam())
+            server->attach_to_loop();
+         else
+            server->start();
+      }
+
+      Qel::SharedPtr<Router> make_router()
+      {
+         return Qel::SharedPtr<Router>(new Router(new SocketConnection("127.0.0.1", server->get_port())));
+      }
+
+      // Opens the router's first session and waits for the answer to an
+      // interface query on it, so that the connection surely stands.
+      bool open_and_query(Router &router, RecordingNode &node)
+      {
+         auto const heard = log.size();
+         auto const session = router.open_session(&node);
+         if(session == 0)
+            return false;
+         auto query = messaging_testing::make_message(session, 5);
+         router.send(query);
+         return pump_for([&] { return log.size() > heard; });
+      }
+
+      std::vector<Server::Received> received_of(std::uint32_t type)
+      { return server->received_of_type(type); }
+
+      bool server_received(std::uint32_t type, std::size_t count = 1)
+      {
+         return pump_for([&] { return server->received_of_type(type).size() >= count; });
+      }
+
+      std::unique_ptr<Server> server;
+      std::vector<Heard> log;
+   };
+}
+
+TEST_P(Loopback, ThreeSessionsShareOneConnectionAndCloseIt)
+{
+   auto router = make_router();
+   RecordingNode a(log), b(log), c(log);
+   std::uint32_t const numbers[] = {router->open_session(&a), router->open_session(&b), router->open_session(&c)};
+   EXPECT_EQ(numbers[0], 1u);
+   EXPECT_EQ(numbers[1], 2u);
+   EXPECT_EQ(numbers[2], 3u);
+   for(auto number: numbers)
+   {
+      auto query = messaging_testing::make_message(number, 5);
+      router->send(query);
+   }
+   ASSERT_TRUE(pump_for([&] { return log.size() == 3; }));
+   for(auto const &heard: log)
+      EXPECT_EQ(heard.value, 6u);
+   EXPECT_EQ(server->accepted_connections(), 1u);
+   EXPECT_EQ(server->open_sessions(), (std::vector<std::uint32_t>{1, 2, 3}));
+   EXPECT_FALSE(router->get_remote_address().length() == 0);
+
+   for(auto number: numbers)
+      router->close_session(number);
+   ASSERT_TRUE(pump_for([&] { return server->live_connections() == 0; }));
+   auto const closes = received_of(2);
+   ASSERT_EQ(closes.size(), 3u);
+   for(std::size_t i = 0; i < closes.size(); ++i)
+   {
+      EXPECT_EQ(closes[i].message.session, numbers[i]);
+      EXPECT_EQ(closes[i].connection, 1u);
+   }
+   EXPECT_EQ(router->get_remote_address().length(), 0u);
+}
+
+TEST_P(Loopback, AFrameSentByteByByteArrivesOnce)
+{
+   auto router = make_router();
+   RecordingNode node(log);
+   ASSERT_TRUE(open_and_query(*router, node));
+
+   server->set_split_writes(1);
+   server->send_message(1, 600, ByteWriter().u4(77).u4(78).take());
+   server->send_message(1, 601, ByteWriter().u4(79).take());
+   ASSERT_TRUE(pump_for([&] { return log.size() >= 3; }));
+   platform::pump_until([] { return false; }, 50ms);
+   EXPECT_EQ(log, (std::vector<Heard>{{1, "message", 6, log[0].text}, {1, "message", 600, "77"}, {1, "message", 601, "79"}}));
+}
+
+TEST_P(Loopback, ShortFrameLengthsLoseEverySessionInOrder)
+{
+   for(std::uint32_t length = 0; length < 8; ++length)
+   {
+      log.clear();
+      auto router = make_router();
+      RecordingNode a(log), b(log), c(log);
+      router->open_session(&c);
+      router->open_session(&a);
+      router->open_session(&b);
+      auto query = messaging_testing::make_message(1, 5);
+      router->send(query);
+      ASSERT_TRUE(pump_for([&] { return log.size() == 1; })) << length;
+      server->send_frame_length(length);
+      ASSERT_TRUE(pump_for([&] { return log.size() == 4; })) << length;
+      EXPECT_EQ(
+         std::vector<Heard>(log.begin() + 1, log.end()),
+         (std::vector<Heard>{
+            {1, "closed", 4, "remote disconnect"}, {2, "closed", 4, "remote disconnect"},
+            {3, "closed", 4, "remote disconnect"}}))
+         << length;
+
+      // the next session starts a fresh connection
+      RecordingNode again(log);
+      ASSERT_NE(router->open_session(&again), 0u);
+      auto second = messaging_testing::make_message(router->is_routed(4) ? 4 : 1, 5);
+      router->send(second);
+      ASSERT_TRUE(pump_for([&] { return log.size() == 5; })) << length;
+      EXPECT_EQ(log.back().value, 6u);
+      server->drop_connection();
+      pump_for([&] { return log.size() == 6; });
+   }
+}
+
+TEST_P(Loopback, AMessageOnAnUnroutedSessionIsAnswered)
+{
+   auto router = make_router();
+   RecordingNode node(log);
+   ASSERT_TRUE(open_and_query(*router, node));
+   server->send_message(9, 6);
+   ASSERT_TRUE(server_received(4));
+   EXPECT_EQ(
+      received_of(4).front().frame,
+      (Bytes{0, 0, 0, 0x18, 0, 0, 0, 9, 0, 0, 0, 4, 0, 0, 0, 3, 0, 0, 0, 8, 0, 0, 0, 9, 0, 0, 0, 6}));
+}
+
+TEST_P(Loopback, AnOlderServerGetsThePlainLogon)
+{
+   server->update_scenario([](tdwlsim::Scenario &scenario) {
+      scenario.interface_version = Qel::StrUni(L"1.3.13");
+      scenario.accounts.front().access_level = 2000;
+   });
+   auto router = make_router();
+   TestClient client;
+   client.set_account(L"admin", L"secret");
+   client.set_application_name(Qel::StrUni(L"Tester"));
+   client.start(router);
+   ASSERT_TRUE(pump_for([&] { return client.started == 1; }));
+   auto const logons = received_of(124);
+   ASSERT_EQ(logons.size(), 1u);
+   Bytes expected = ByteWriter().u4(1).take();
+   for(auto const &part: {wide("admin"), wide("secret"), wide("Tester")})
+      expected.insert(expected.end(), part.begin(), part.end());
+   EXPECT_EQ(logons[0].message.body, expected);
+   EXPECT_TRUE(received_of(927).empty());
+   EXPECT_EQ(client.get_state(), 2u);
+   EXPECT_EQ(client.get_access_level(), 2000u);
+   EXPECT_EQ(client.get_server_name(), Qel::StrUni(L"TdwlSim"));
+   EXPECT_EQ(client.get_last_transaction(), 1u);
+}
+
+TEST_P(Loopback, ANewerServerGetsTheChallengeLogonAndClones)
+{
+   auto router = make_router();
+   TestClient client;
+   client.set_account(L"admin", L"secret");
+   client.start(router);
+   ASSERT_TRUE(pump_for([&] { return client.started == 1; }));
+   EXPECT_TRUE(client.failures.empty());
+   ASSERT_EQ(received_of(927).size(), 1u);
+   ASSERT_EQ(received_of(929).size(), 1u);
+   EXPECT_TRUE(received_of(124).empty());
+   EXPECT_TRUE(server->is_logged_on(1));
+
+   TestClient clone;
+   clone.start(&client);
+   EXPECT_EQ(clone.started, 1);
+   EXPECT_EQ(clone.get_session(), 2u);
+   ASSERT_TRUE(pump_for([&] { return server->is_logged_on(2); }));
+   EXPECT_EQ(received_of(127).front().message.session, 1u);
+
+   // the server ends the clone's session: only the clone hears it
+   server->close_session(2, 3);
+   ASSERT_TRUE(pump_for([&] { return !clone.failures.empty(); }));
+   EXPECT_EQ(clone.failures, std::vector<std::uint32_t>{2});
+   EXPECT_TRUE(client.failures.empty());
+   clone.finish();
+   client.finish();
+   EXPECT_TRUE(pump_for([&] { return server->live_connections() == 0; }));
+}
+
+TEST_P(Loopback, ARefusedLogonClosesTheSessionAndTheConnection)
+{
+   for(auto const *version: {L"1.3.13", L"1.3.13.1"})
+   {
+      server->update_scenario([&](tdwlsim::Scenario &scenario) {
+         scenario.refuse_logons = true;
+         scenario.interface_version = Qel::StrUni(version);
+      });
+      auto router = make_router();
+      TestClient client;
+      client.set_account(L"admin", L"secret");
+      client.start(router);
+      ASSERT_TRUE(pump_for([&] { return !client.failures.empty(); }));
+      EXPECT_EQ(client.failures, std::vector<std::uint32_t>{1});
+      EXPECT_EQ(client.started, 0);
+      EXPECT_EQ(client.get_state(), 0u);
+      EXPECT_EQ(client.get_session(), 0u);
+      EXPECT_EQ(router->session_count(), 0u);
+      std::ostringstream text;
+      Ivra::ClientBase::format_failure(text, client.failures.front());
+      EXPECT_EQ(text.str(), "Invalid logon information supplied to the server");
+      EXPECT_TRUE(pump_for([&] { return server->live_connections() == 0; })) << "the last session took the connection";
+   }
+}
+
+TEST_P(Loopback, AWrongPasswordFailsTheChallenge)
+{
+   auto router = make_router();
+   TestClient client;
+   client.set_account(L"admin", L"SECRET");
+   client.start(router);
+   ASSERT_TRUE(pump_for([&] { return !client.failures.empty(); }));
+   EXPECT_EQ(client.failures, std::vector<std::uint32_t>{1});
+   EXPECT_EQ(received_of(929).size(), 1u);
+}
+
+TEST_P(Loopback, AHeartbeatGoesOutWhenNothingElseDoes)
+{
+   Qel::Messaging::Connection::set_heartbeat_interval(150);
+   auto router = make_router();
+   RecordingNode node(log);
+   ASSERT_EQ(router->open_session(&node), 1u);
+   auto query = messaging_testing::make_message(1, 5);
+   router->send(query);
+   ASSERT_TRUE(server_received(1));
+   auto const heartbeat = received_of(1).front();
+   EXPECT_EQ(heartbeat.frame, (Bytes{0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 1}));
+   auto const records = server->received();
+   ASSERT_GE(records.size(), 2u);
+   EXPECT_EQ(records[0].message.type, 5u);
+   for(std::size_t i = 1; i < records.size(); ++i)
+      EXPECT_EQ(records[i].message.type, 1u) << "only heartbeats after the query";
+}
+
+TEST_P(Loopback, TheServerDroppingTheConnectionFailsTheClients)
+{
+   auto router = make_router();
+   TestClient client;
+   client.set_account(L"admin", L"secret");
+   client.start(router);
+   ASSERT_TRUE(pump_for([&] { return client.started == 1; }));
+   server->drop_connection();
+   ASSERT_TRUE(pump_for([&] { return !client.failures.empty(); }));
+   EXPECT_EQ(client.failures, std::vector<std::uint32_t>{2});
+   EXPECT_EQ(client.get_session(), 0u);
+   client.finish();
+
+   // and the router can be used again
+   TestClient second;
+   second.set_account(L"admin", L"secret");
+   second.start(router);
+   ASSERT_TRUE(pump_for([&] { return second.started == 1; }));
+   EXPECT_EQ(server->accepted_connections(), 2u);
+}
+
+TEST_P(Loopback, ConnectingToNothingReportsTheLoss)
+{
+   // a port with no listener: the connect fails on its own or asynchronously
+   std::uint16_t const port = server->get_port();
+   server.reset();
+   Qel::SharedPtr<Router> router(new Router(new SocketConnection("127.0.0.1", port)));
+   TestClient client;
+   try
+   {
+      client.start(router);
+      ASSERT_TRUE(pump_for([&] { return !client.failures.empty(); }));
+      EXPECT_EQ(client.failures, std::vector<std::uint32_t>{2});
+   }
+   catch(Qel::Win32::OsException &e)
+   {
+      EXPECT_EQ(std::string(e.what()).rfind("connect failure", 0), 0u) << e.what();
+      EXPECT_EQ(client.get_state(), 1u);
+      client.finish();
+   }
+   start_server({});
+}
+
+namespace
+{
+   std::uint16_t free_port()
+   {
+      int const fd = socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      socklen_t length = sizeof(address);
+      bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address));
+      getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+      close(fd);
+      return ntohs(address.sin_port);
+   }
+}
+
+TEST_P(Loopback, TheProgramServesALogon)
+{
+   std::uint16_t const port = free_port();
+   int out[2];
+   ASSERT_EQ(pipe(out), 0);
+   pid_t const child = fork();
+   ASSERT_GE(child, 0);
+   if(child == 0)
+   {
+      dup2(out[1], STDOUT_FILENO);
+      close(out[0]);
+      close(out[1]);
+      std::string const port_text = std::to_string(port);
+      execl(TDWLSIM_PROGRAM, "tdwlsim", "--port", port_text.c_str(), "--account", "ops:pw:1500", nullptr);
+      _exit(127);
+   }
+   close(out[1]);
+   FILE *from_program = fdopen(out[0], "r");
+   char line[128] = {};
+   ASSERT_NE(fgets(line, sizeof(line), from_program), nullptr);
+   EXPECT_EQ(std::string(line), "tdwlsim listening on 127.0.0.1:" + std::to_string(port) + "\n");
+
+   Qel::SharedPtr<Router> router(new Router(new SocketConnection("localhost", port)));
+   TestClient client;
+   client.set_logon_name(Qel::StrUni(L"ops"));
+   client.set_logon_password(Qel::StrUni(L"pw"));
+   client.start(router);
+   EXPECT_TRUE(pump_for([&] { return client.started == 1 || !client.failures.empty(); }));
+   EXPECT_EQ(client.started, 1);
+   EXPECT_EQ(client.get_access_level(), 1500u);
+   client.finish();
+
+   kill(child, SIGTERM);
+   int status = 0;
+   waitpid(child, &status, 0);
+   EXPECT_TRUE(WIFEXITED(status)) << status;
+   EXPECT_EQ(WEXITSTATUS(status), 0);
+   fclose(from_program);
+}
+
+TEST_P(Loopback, ABlockedSendGoesOnWhenTheSocketTakesMore)
+{
+   auto router = make_router();
+   RecordingNode node(log);
+   ASSERT_TRUE(open_and_query(*router, node));
+
+   auto *connection = static_cast<SocketConnection *>(router->get_connection());
+   Qel::Messaging::Message big(1, 700);
+   std::vector<unsigned char> body(8u << 20);
+   for(std::size_t i = 0; i < body.size(); ++i)
+      body[i] = static_cast<unsigned char>(i * 7);
+   big.add_bytes(body.data(), static_cast<std::uint32_t>(body.size()), false);
+   router->send(big);
+   auto after = messaging_testing::make_message(1, 701, {5});
+   router->send(after);
+   EXPECT_TRUE(connection->is_write_blocked());
+   EXPECT_GT(connection->pending_output(), 0u);
+
+   ASSERT_TRUE(server_received(701));
+   auto const records = server->received();
+   ASSERT_GE(records.size(), 3u);
+   EXPECT_EQ(records[records.size() - 2].message.type, 700u);
+   EXPECT_TRUE(records[records.size() - 2].message.body == Bytes(body.begin(), body.end()));
+   EXPECT_EQ(records.back().message.type, 701u);
+   EXPECT_EQ(connection->pending_output(), 0u);
+   EXPECT_FALSE(connection->is_write_blocked());
+}
+
+TEST_P(Loopback, HeartbeatsFromTheServerNeverReachTheRouter)
+{
+   auto router = make_router();
+   EXPECT_EQ(router->get_remote_address().length(), 0u) << "not connected yet";
+   RecordingNode node(log);
+   ASSERT_TRUE(open_and_query(*router, node));
+   EXPECT_EQ(router->get_remote_address(), Qel::StrAsc(("127.0.0.1:" + std::to_string(server->get_port())).c_str()));
+
+   // a heartbeat handed to the router would be answered as a message on an
+   // unknown session; the message behind it shows that it was read
+   server->send_message(0, 1);
+   server->send_message(1, 600, ByteWriter().u4(3).take());
+   ASSERT_TRUE(pump_for([&] { return log.size() == 2; }));
+   auto query = messaging_testing::make_message(1, 5);
+   router->send(query);
+   ASSERT_TRUE(pump_for([&] { return log.size() == 3; }));
+   EXPECT_TRUE(received_of(4).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+   Simulator, Loopback, ::testing::Values(false, true),
+   [](::testing::TestParamInfo<bool> const &info) { return info.param ? "OnThePump" : "OnItsThread"; });

@@ -1,0 +1,37 @@
+#include "tools/tdwlsim/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using tdwlsim::parse_options;
+
+TEST(Options, ReadsTheCommandLine)
+{
+   auto const defaults = parse_options({});
+   EXPECT_EQ(defaults.port, 0);
+   EXPECT_EQ(defaults.scenario.accounts.size(), 1u);
+
+   auto const options = parse_options(
+      {"--port", "6789", "--server-name", "Quay", "--interface-version", "1.3.13", "--account", "ann:pw:1000",
+       "--account", "bob:a", "--refuse-logons"});
+   EXPECT_EQ(options.port, 6789);
+   EXPECT_EQ(options.scenario.server_name, Qel::StrUni(L"Quay"));
+   EXPECT_EQ(options.scenario.interface_version, Qel::StrUni(L"1.3.13"));
+   EXPECT_TRUE(options.scenario.refuse_logons);
+   ASSERT_EQ(options.scenario.accounts.size(), 2u);
+   EXPECT_EQ(options.scenario.accounts[0].name, Qel::StrUni(L"ann"));
+   EXPECT_EQ(options.scenario.accounts[0].access_level, 1000u);
+   EXPECT_EQ(options.scenario.accounts[1].password, Qel::StrUni(L"a"));
+   EXPECT_FALSE(options.scenario.accounts[1].access_level.has_value());
+   EXPECT_EQ(parse_options({"--scenario", "x.xml"}).scenario_file, "x.xml");
+   EXPECT_TRUE(parse_options({"--help"}).help);
+}
+
+TEST(Options, RefusesBadCommandLines)
+{
+   for(auto const &arguments: std::vector<std::vector<std::string>>{
+          {"--port"}, {"--port", "70000"}, {"--port", "12x"}, {"--port", ""}, {"--bogus"},
+          {"--account", "nopassword"}, {"--account", ":pw"}, {"--account", "a:b:c:d"}})
+      EXPECT_THROW(parse_options(arguments), std::invalid_argument) << arguments[0];
+}

@@ -1,0 +1,324 @@
+#include "tools/tdwlsim/Server.h"
+
+#include "core/MD5.h"
+#include "tools/tdwlsim/tests/RawClient.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using tdwlsim::ByteReader;
+using tdwlsim::ByteWriter;
+using tdwlsim::Bytes;
+using tdwlsim::Message;
+using tdwlsim::Server;
+using tdwlsim::testing::RawClient;
+
+namespace
+{
+   struct Started
+   {
+      explicit Started(tdwlsim::Scenario scenario = {}):
+         server(std::move(scenario))
+      { server.start(); }
+      Server server;
+   };
+
+   Message expect_message(RawClient &client, std::uint32_t session, std::uint32_t type)
+   {
+      auto message = client.receive();
+      EXPECT_TRUE(message.has_value()) << "nothing came for type " << type;
+      if(!message)
+         return {};
+      EXPECT_EQ(message->session, session);
+      EXPECT_EQ(message->type, type);
+      return *message;
+   }
+
+   // transaction, accepted
+   std::pair<std::uint32_t, bool> logon_outcome(Message const &reply)
+   {
+      ByteReader body(reply.body);
+      auto const transaction = body.u4();
+      auto const accepted = body.u1();
+      EXPECT_TRUE(transaction && accepted && body.remaining() == 0);
+      return {transaction.value_or(0), accepted.value_or(0) == 1};
+   }
+
+   Bytes plain_logon(std::uint32_t transaction, char const *name, char const *password)
+   { return ByteWriter().u4(transaction).wstr(name).wstr(password).wstr("app").take(); }
+
+   Bytes digest_of(Bytes const &random, Bytes const &challenge, std::u16string const &password)
+   {
+      Qel::MD5_CTX context;
+      Qel::MD5Init(&context);
+      Qel::MD5Update(&context, random.data(), 4);
+      Qel::MD5Update(&context, challenge.data(), 4);
+      for(char16_t unit: password)
+      {
+         std::uint8_t const bytes[2] = {std::uint8_t(unit >> 8), std::uint8_t(unit)};
+         Qel::MD5Update(&context, bytes, 2);
+      }
+      Bytes digest(16);
+      Qel::MD5Final(&context, digest.data());
+      return digest;
+   }
+
+   // Runs the challenge logon on session 1 up to 930 and returns its outcome.
+   std::pair<std::uint32_t, bool> challenge_logon(
+      RawClient &client, std::u16string const &password, bool use_next_transaction = false)
+   {
+      client.send(1, 927, ByteWriter().u4(1).wstr("admin").wstr("app").take());
+      auto const challenge_reply = expect_message(client, 1, 928);
+      ByteReader body(challenge_reply.body);
+      auto const transaction = body.u4();
+      auto const challenge = body.raw(4);
+      auto const count = body.u4();
+      EXPECT_TRUE(transaction && challenge && count && body.raw(*count) && body.remaining() == 0);
+      if(!challenge)
+         return {0, false};
+      Bytes const random{0x11, 0x22, 0x33, 0x44};
+      client.send(
+         1, 929,
+         ByteWriter()
+            .u4(use_next_transaction ? *transaction + 1 : *transaction)
+            .wstr("admin")
+            .raw(random)
+            .u4(16)
+            .raw(digest_of(random, *challenge, password))
+            .take());
+      return logon_outcome(expect_message(client, 1, 930));
+   }
+}
+
+TEST(FrameParser, ReassemblesFramesInAnySplit)
+{
+   Bytes stream = tdwlsim::make_frame(1, 5);
+   Bytes const second = tdwlsim::make_frame(7, 124, {1, 2, 3});
+   stream.insert(stream.end(), second.begin(), second.end());
+   for(std::size_t chunk: {std::size_t(1), std::size_t(3), std::size_t(12), stream.size()})
+   {
+      tdwlsim::FrameParser parser;
+      std::vector<tdwlsim::FrameParser::Frame> frames;
+      for(std::size_t i = 0; i < stream.size(); i += chunk)
+         ASSERT_TRUE(parser.feed(stream.data() + i, std::min(chunk, stream.size() - i), frames));
+      ASSERT_EQ(frames.size(), 2u) << chunk;
+      EXPECT_EQ(frames[0].message.session, 1u);
+      EXPECT_EQ(frames[0].message.type, 5u);
+      EXPECT_TRUE(frames[0].message.body.empty());
+      EXPECT_EQ(frames[1].message.session, 7u);
+      EXPECT_EQ(frames[1].message.type, 124u);
+      EXPECT_EQ(frames[1].message.body, (Bytes{1, 2, 3}));
+      EXPECT_EQ(frames[1].frame, second);
+      EXPECT_EQ(parser.buffered(), 0u);
+   }
+}
+
+TEST(FrameParser, RefusesLengthsOutsideTheMessageBounds)
+{
+   for(std::uint32_t length: {0u, 3u, 4u, 7u, (16u << 20) + 1, 0xFFFFFFFFu})
+   {
+      tdwlsim::FrameParser parser;
+      std::vector<tdwlsim::FrameParser::Frame> frames;
+      auto const bytes = ByteWriter().u4(length).u4(1).u4(5).take();
+      EXPECT_FALSE(parser.feed(bytes.data(), bytes.size(), frames)) << length;
+      EXPECT_TRUE(parser.failed());
+      EXPECT_TRUE(frames.empty());
+      EXPECT_FALSE(parser.feed(bytes.data(), bytes.size(), frames));
+   }
+}
+
+TEST(Server, AnswersTheInterfaceQueryAndRecordsWhatItReceives)
+{
+   tdwlsim::Scenario scenario;
+   scenario.server_name = Qel::StrUni(L"Harbour");
+   scenario.interface_version = Qel::StrUni(L"1.3.13");
+   Started sim(scenario);
+   RawClient client(sim.server.get_port());
+   client.send(3, 5);
+   auto const reply = expect_message(client, 3, 6);
+   ByteReader body(reply.body);
+   EXPECT_EQ(body.wstr(), Qel::StrUni(L"Harbour"));
+   EXPECT_EQ(body.wstr(), Qel::StrUni(L"1.3.13"));
+   EXPECT_EQ(body.remaining(), 0u);
+
+   client.send(0, 1);
+   client.send(3, 2);
+   ASSERT_TRUE(sim.server.wait_until([&] { return sim.server.received().size() == 3; }, 2s));
+   auto const records = sim.server.received();
+   EXPECT_EQ(records[0].message.type, 5u);
+   EXPECT_EQ(records[0].frame, (Bytes{0, 0, 0, 8, 0, 0, 0, 3, 0, 0, 0, 5}));
+   EXPECT_EQ(records[1].message.session, 0u);
+   EXPECT_EQ(records[1].message.type, 1u);
+   EXPECT_EQ(records[2].message.type, 2u);
+   EXPECT_TRUE(sim.server.open_sessions().empty());
+   EXPECT_EQ(sim.server.received_of_type(5).size(), 1u);
+}
+
+TEST(Server, PlainLogonChecksTheAccount)
+{
+   struct Case
+   {
+      char const *name;
+      char const *password;
+      bool refuse_all;
+      bool accepted;
+   };
+   for(auto const &c: {
+          Case{"admin", "secret", false, true},
+          Case{"ADMIN", "secret", false, true},
+          Case{"admin", "Secret", false, false},
+          Case{"nobody", "secret", false, false},
+          Case{"admin", "secret", true, false},
+       })
+   {
+      tdwlsim::Scenario scenario;
+      scenario.accounts.front().access_level = 3000;
+      scenario.refuse_logons = c.refuse_all;
+      Started sim(scenario);
+      RawClient client(sim.server.get_port());
+      client.send(1, 124, plain_logon(4, c.name, c.password));
+      if(c.accepted)
+      {
+         auto const level = expect_message(client, 1, 189);
+         EXPECT_EQ(level.body, (Bytes{0, 0, 0x0B, 0xB8}));
+      }
+      auto const [transaction, accepted] = logon_outcome(expect_message(client, 1, 125));
+      EXPECT_EQ(transaction, 4u);
+      EXPECT_EQ(accepted, c.accepted) << c.name << " " << c.password;
+      EXPECT_EQ(sim.server.is_logged_on(1), c.accepted);
+   }
+}
+
+TEST(Server, MalformedPlainLogonIsRefused)
+{
+   Started sim;
+   RawClient client(sim.server.get_port());
+   client.send(1, 124, ByteWriter().u4(1).wstr("admin").u4(1000).take());
+   EXPECT_FALSE(logon_outcome(expect_message(client, 1, 125)).second);
+}
+
+TEST(Server, ChallengeLogonChecksTheDigest)
+{
+   {
+      Started sim;
+      RawClient client(sim.server.get_port());
+      EXPECT_EQ(challenge_logon(client, u"secret"), std::make_pair(1u, true));
+      EXPECT_TRUE(sim.server.is_logged_on(1));
+   }
+   {
+      Started sim;
+      RawClient client(sim.server.get_port());
+      EXPECT_EQ(challenge_logon(client, u"secret", true), std::make_pair(2u, true));
+   }
+   {
+      Started sim;
+      RawClient client(sim.server.get_port());
+      EXPECT_FALSE(challenge_logon(client, u"Secret").second);
+      EXPECT_FALSE(sim.server.is_logged_on(1));
+   }
+}
+
+TEST(Server, ChallengeReplyWithoutAChallengeIsRefused)
+{
+   Started sim;
+   RawClient client(sim.server.get_port());
+   client.send(1, 929, ByteWriter().u4(1).wstr("admin").u4(0).u4(16).raw(Bytes(16)).take());
+   EXPECT_FALSE(logon_outcome(expect_message(client, 1, 930)).second);
+}
+
+TEST(Server, ClonesShareTheLogon)
+{
+   tdwlsim::Scenario scenario;
+   scenario.accounts.front().access_level = 1000;
+   Started sim(scenario);
+   RawClient client(sim.server.get_port());
+   client.send(2, 127, ByteWriter().u4(3).take());
+   auto const refused = expect_message(client, 3, 3);
+   EXPECT_EQ(refused.body, (Bytes{0, 0, 0, 1}));
+
+   client.send(1, 124, plain_logon(1, "admin", "secret"));
+   expect_message(client, 1, 189);
+   ASSERT_TRUE(logon_outcome(expect_message(client, 1, 125)).second);
+   client.send(1, 127, ByteWriter().u4(5).take());
+   expect_message(client, 5, 189);
+   ASSERT_TRUE(sim.server.wait_until([&] { return sim.server.is_logged_on(5); }, 2s));
+}
+
+TEST(Server, RequestsOutsideALogonAreRejected)
+{
+   Started sim;
+   sim.server.set_handler(600, [](tdwlsim::Exchange &exchange) {
+      exchange.reply(601, ByteWriter().u4(exchange.get_request().session).take());
+   });
+   RawClient client(sim.server.get_port());
+   client.send(4, 600, {9});
+   auto const orphaned = expect_message(client, 4, 4);
+   EXPECT_EQ(orphaned.body, ByteWriter().u4(3).u4(9).u4(4).u4(600).u1(9).take());
+
+   client.send(1, 124, plain_logon(1, "admin", "secret"));
+   ASSERT_TRUE(logon_outcome(expect_message(client, 1, 125)).second);
+   client.send(1, 600);
+   EXPECT_EQ(expect_message(client, 1, 601).body, (Bytes{0, 0, 0, 1}));
+   client.send(1, 777);
+   EXPECT_EQ(expect_message(client, 1, 4).body, (Bytes{0, 0, 0, 1}));
+}
+
+TEST(Server, InjectedMessagesAndFaults)
+{
+   Started sim;
+   RawClient client(sim.server.get_port());
+   client.send(1, 5);
+   expect_message(client, 1, 6);
+   ASSERT_EQ(sim.server.open_sessions(), std::vector<std::uint32_t>{1});
+
+   sim.server.close_session(1, 2);
+   EXPECT_EQ(expect_message(client, 1, 3).body, (Bytes{0, 0, 0, 2}));
+   EXPECT_TRUE(sim.server.open_sessions().empty());
+   sim.server.reject(2, 3, {1, 2});
+   EXPECT_EQ(expect_message(client, 2, 4).body, (Bytes{0, 0, 0, 3, 0, 0, 0, 2, 1, 2}));
+   sim.server.reject(2, 4);
+   EXPECT_EQ(expect_message(client, 2, 4).body, (Bytes{0, 0, 0, 4}));
+
+   // a long message written a few bytes at a time still arrives whole
+   sim.server.set_split_writes(3);
+   Bytes big(40);
+   for(std::size_t i = 0; i < big.size(); ++i)
+      big[i] = std::uint8_t(i);
+   auto const reads_before = client.read_calls();
+   sim.server.send_message(8, 700, big);
+   EXPECT_EQ(expect_message(client, 8, 700).body, big);
+   EXPECT_GT(client.read_calls() - reads_before, 3u);
+   sim.server.set_split_writes(0);
+
+   sim.server.send_frame_length(2);
+   EXPECT_THROW(client.receive(), std::runtime_error);
+
+   sim.server.drop_connection();
+   EXPECT_TRUE(client.wait_closed());
+   EXPECT_TRUE(sim.server.wait_until([&] { return sim.server.live_connections() == 0; }, 2s));
+}
+
+TEST(Server, ABadFrameFromTheClientEndsItsConnection)
+{
+   Started sim;
+   RawClient client(sim.server.get_port());
+   client.send(1, 5);
+   expect_message(client, 1, 6);
+   client.send_raw({0, 0, 0, 5, 0, 0, 0, 1, 0});
+   EXPECT_TRUE(client.wait_closed());
+   EXPECT_EQ(sim.server.accepted_connections(), 1u);
+}
+
+TEST(Server, ServesSeveralConnectionsApart)
+{
+   Started sim;
+   RawClient first(sim.server.get_port());
+   RawClient second(sim.server.get_port());
+   first.send(1, 124, plain_logon(1, "admin", "secret"));
+   ASSERT_TRUE(logon_outcome(expect_message(first, 1, 125)).second);
+   second.send(1, 600);
+   EXPECT_EQ(expect_message(second, 1, 4).body.size(), 4u + 4u + 8u);
+   EXPECT_EQ(sim.server.live_connections(), 2u);
+   EXPECT_TRUE(sim.server.is_logged_on(1, 1));
+   EXPECT_FALSE(sim.server.is_logged_on(1, 2));
+}
