@@ -1,0 +1,40 @@
+#include "core/OsException.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace Qel::Win32
+{
+   OsException::OsException(char const *message_):
+      MsgExcept(message_),
+      error_code(static_cast<std::uint32_t>(errno))
+   {
+      format_text();
+      errno = 0;
+   }
+
+   OsException::OsException(std::uint32_t error_code_, char const *message_):
+      MsgExcept(message_),
+      error_code(error_code_)
+   { format_text(); }
+
+   void OsException::format_text()
+   {
+      if(error_code == 0)
+         return;
+      char digits[16];
+      std::snprintf(digits, sizeof(digits), "%u", static_cast<unsigned>(error_code));
+      message += "\",\"";
+      message += digits;
+      char buf[256];
+      char const *system_text = strerror_r(static_cast<int>(error_code), buf, sizeof(buf));
+      if(system_text != nullptr && *system_text != 0)
+      {
+         StrAsc line(system_text);
+         line.cut(line.find("\r\n", 0, true));
+         message += "\",\"";
+         message += line;
+      }
+   }
+}
