@@ -243,19 +243,10 @@ namespace Qel
                {
                   std::uint32_t const point =
                      0x10000 + ((u - 0xD800) << 10) + ((static_cast<std::uint32_t>(units[++i]) & 0xFFFF) - 0xDC00);
-                  out.append_char(static_cast<char>(0xF0 | (point >> 18)));
-                  out.append_char(static_cast<char>(0x80 | ((point >> 12) & 0x3F)));
-                  out.append_char(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
-                  out.append_char(static_cast<char>(0x80 | (point & 0x3F)));
+                  StrUni::encode_utf8(out, point);
                }
                else
-               {
-                  StrUni one;
-                  one.append_char(static_cast<wchar_t>(u));
-                  StrAsc bytes;
-                  one.to_utf8(bytes);
-                  out += bytes;
-               }
+                  StrUni::encode_utf8(out, u);
             }
          }
       }

@@ -1,20 +1,10 @@
 #include "core/Table.h"
 
-#include <typeinfo>
 
 namespace Qel
 {
    namespace Html
    {
-      namespace
-      {
-         class bad_row: public std::bad_cast
-         {
-         public:
-            char const *what() const noexcept override { return "bad cast"; }
-         };
-      }
-
       Table::Table():
          Tag("table", false)
       { }
@@ -28,7 +18,7 @@ namespace Qel
             add_row();
          TableRow *row = dynamic_cast<TableRow *>(children.back().get_rep());
          if(row == nullptr)
-            throw bad_row();
+            throw BadCast();
          row->add_tag(child);
          return child;
       }
