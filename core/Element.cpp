@@ -1,7 +1,9 @@
 #include "core/Element.h"
 
+#include "core/Base64.h"
 #include "core/IAttributeStream.h"
 #include "core/IElementStream.h"
+#include "core/LgrDate.h"
 #include "core/MsgExcept.h"
 #include "core/OAttributeStream.h"
 #include "core/OElementStream.h"
@@ -57,6 +59,8 @@ namespace Qel
                return ch - L'A' + 10;
             return -1;
          }
+
+         wchar_t const stamp_format[] = L"%Y-%m-%dT%H:%M:%S%x";
 
          // 8-bit numbers pass through the 16-bit forms of the stream
          template <class T> struct stream_type { typedef T type; };
@@ -312,6 +316,36 @@ namespace Qel
       void Element::set_cdata_int8(std::int64_t v) { write_cdata(v); }
       void Element::set_cdata_float(float v) { write_cdata(v); }
       void Element::set_cdata_double(double v) { write_cdata(v); }
+
+      LgrDate Element::get_attr_lgrdate(StrUni const &name_, StrUni const &name_space)
+      {
+         return LgrDate::from_str(get_attr_str(name_, name_space).c_str());
+      }
+
+      void Element::set_attr_lgrdate(LgrDate const &value, StrUni const &name_)
+      {
+         StrUni text;
+         value.format(text, stamp_format);
+         attribute(name_) = text;
+      }
+
+      LgrDate Element::get_cdata_lgrdate() const
+      {
+         return LgrDate::from_str(get_cdata_str().c_str());
+      }
+
+      void Element::set_cdata_lgrdate(LgrDate const &value)
+      {
+         cdata.clear();
+         value.format(cdata, stamp_format);
+      }
+
+      void Element::set_cdata_base64(void const *bytes, std::uint32_t length)
+      {
+         cdata.clear();
+         OElementStream out(*this);
+         base64_encode(out, bytes, length);
+      }
 
       void Element::get_cdata_hex(StrBin &out) const
       {

@@ -173,6 +173,8 @@ TEST(XmlIo, ParseFailuresWithTheirPositions)
       { "<a x=1/>", "Attribute value improperly quoted", 0, 6 },
       { "<a b c='1'>", "No equal sign for an attribute", 0, 6 },
       { "<a></b>", "End tag mismatch", 0, 7 },
+      { "</>", "End tag mismatch", 0, 3 },
+      { "<![CDATA[x]]></ >", "End tag mismatch", 0, 16 },
       { "<a></ab >", "End tag mismatch", 0, 8 },
       { "<a/ x>", "Invalid content in end tag", 0, 5 },
       { "<a></a x>", "Invalid content in end tag", 0, 8 },
