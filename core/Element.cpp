@@ -1,6 +1,7 @@
 #include "core/Element.h"
 
 #include "core/Base64.h"
+#include "core/Blowfish.h"
 #include "core/IAttributeStream.h"
 #include "core/IElementStream.h"
 #include "core/LgrDate.h"
@@ -338,6 +339,34 @@ namespace Qel
       {
          cdata.clear();
          value.format(cdata, stamp_format);
+      }
+
+      StrAsc Element::get_attr_encrypted(StrUni const &name_, StrUni const &name_space)
+      {
+         StrAsc rtn;
+         decode_password(rtn, get_attr_str(name_, name_space));
+         return rtn;
+      }
+
+      void Element::set_attr_encrypted(StrUni const &value, StrUni const &name_)
+      {
+         StrAsc encoded;
+         encode_password(encoded, value);
+         attribute(name_).set_utf8(encoded);
+      }
+
+      StrAsc Element::get_cdata_encrypted() const
+      {
+         StrAsc rtn;
+         decode_password(rtn, get_cdata_str());
+         return rtn;
+      }
+
+      void Element::set_cdata_encrypted(StrUni const &value)
+      {
+         StrAsc encoded;
+         encode_password(encoded, value);
+         cdata.set_utf8(encoded);
       }
 
       void Element::set_cdata_base64(void const *bytes, std::uint32_t length)

@@ -101,6 +101,8 @@ namespace Qel
          double get_attr_double(StrUni const &name, StrUni const &name_space = StrUni());
          // LgrDate::from_str of the value; throws its "Unknown date format"
          LgrDate get_attr_lgrdate(StrUni const &name, StrUni const &name_space = StrUni());
+         // decode_password of the value: the password's UTF-8 form
+         StrAsc get_attr_encrypted(StrUni const &name, StrUni const &name_space = StrUni());
 
          void set_attr_str(StrAsc const &value, StrUni const &name);
          void set_attr_bool(bool value, StrUni const &name);
@@ -114,6 +116,7 @@ namespace Qel
          void set_attr_float(float value, StrUni const &name);
          void set_attr_double(double value, StrUni const &name);
          void set_attr_lgrdate(LgrDate const &value, StrUni const &name);
+         void set_attr_encrypted(StrUni const &value, StrUni const &name);
 
          // typed text
          bool get_cdata_bool() const;
@@ -138,6 +141,8 @@ namespace Qel
          void set_cdata_double(double value);
          LgrDate get_cdata_lgrdate() const;
          void set_cdata_lgrdate(LgrDate const &value);
+         StrAsc get_cdata_encrypted() const;
+         void set_cdata_encrypted(StrUni const &value);
 
          // The bytes in Base64, a line feed after every 64 characters.
          void set_cdata_base64(void const *bytes, std::uint32_t length);

@@ -1,5 +1,6 @@
 #include "core/Element.h"
 
+#include "core/Blowfish.h"
 #include "core/IBuffStreamw.h"
 #include "core/LgrDate.h"
 #include "core/MsgExcept.h"
@@ -361,4 +362,17 @@ TEST(XmlElement, TimeStampsAndBase64)
    std::wstring const text = wide(e.get_cdata_wstr());
    EXPECT_EQ(text.size(), 81u);
    EXPECT_EQ(text[64], L'\n');
+}
+
+TEST(XmlElement, PasswordsAreStoredEncoded)
+{
+   Element e(L"login");
+   e.set_attr_encrypted(L"s\u00e9cret", L"password");
+   e.set_cdata_encrypted(L"other");
+   Qel::StrAsc expected;
+   Qel::encode_password(expected, Qel::StrUni(L"s\u00e9cret"));
+   EXPECT_EQ(e.get_attr_str(L"password"), expected);
+   EXPECT_NE(e.get_cdata_str(), Qel::StrAsc("other"));
+   EXPECT_STREQ(e.get_attr_encrypted(L"PASSWORD").c_str(), "s\xc3\xa9" "cret");
+   EXPECT_STREQ(e.get_cdata_encrypted().c_str(), "other");
 }
