@@ -10,6 +10,8 @@
 #include "core/OElementStream.h"
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace Qel
 {
@@ -78,13 +80,22 @@ namespace Qel
 
       Element::~Element()
       {
-         for(auto &child : children)
+         // A child held only here would release its own children in turn, one
+         // stack frame per level; taking them over first releases a deep tree
+         // (as read from a file) in a loop.
+         elements_type doomed;
+         doomed.splice(doomed.end(), children);
+         while(!doomed.empty())
          {
-            if(child.get_rep() != nullptr)
+            Element *child = doomed.front().get_rep();
+            if(child != nullptr)
+            {
                child->parent = nullptr;
+               if(doomed.front().get_reference_count() == 1)
+                  doomed.splice(doomed.end(), child->children);
+            }
+            doomed.pop_front();
          }
-         while(!children.empty())
-            children.pop_front();
       }
 
       Element::value_type Element::add_element(StrUni const &name_, StrUni const &cdata_)
@@ -142,21 +153,26 @@ namespace Qel
 
       bool Element::operator==(Element const &other) const
       {
-         if(!(name == other.name) ||
-            attributes.size() != other.attributes.size() ||
-            children.size() != other.children.size())
-            return false;
-         for(auto a = attributes.begin(), b = other.attributes.begin(); a != attributes.end(); ++a, ++b)
+         // depth first, in document order, without recursion
+         std::vector<std::pair<Element const *, Element const *>> pending{ { this, &other } };
+         while(!pending.empty())
          {
-            if(!(a->second == b->second))
+            Element const &a = *pending.back().first;
+            Element const &b = *pending.back().second;
+            pending.pop_back();
+            if(!(a.name == b.name) ||
+               a.attributes.size() != b.attributes.size() ||
+               a.children.size() != b.children.size())
                return false;
-         }
-         if(children.empty() && !(cdata == other.cdata))
-            return false;
-         for(auto a = children.begin(), b = other.children.begin(); a != children.end(); ++a, ++b)
-         {
-            if(!(**a == **b))
+            for(auto x = a.attributes.begin(), y = b.attributes.begin(); x != a.attributes.end(); ++x, ++y)
+            {
+               if(!(x->second == y->second))
+                  return false;
+            }
+            if(a.children.empty() && !(a.cdata == b.cdata))
                return false;
+            for(auto x = a.children.rbegin(), y = b.children.rbegin(); x != a.children.rend(); ++x, ++y)
+               pending.emplace_back(&**x, &**y);
          }
          return true;
       }
