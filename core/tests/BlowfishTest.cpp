@@ -2,13 +2,12 @@
 
 #include "core/RegistryManager.h"
 #include "platform/Trace.h"
+#include "platform/tests/ScopedConfigHome.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cstdlib>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,7 +16,6 @@
 #include <unistd.h>
 
 using namespace Qel;
-namespace fs = std::filesystem;
 
 namespace
 {
@@ -52,38 +50,14 @@ namespace
 
    // Points the registry store and the key's environment variable at a
    // fresh, empty state for the life of the object.
-   class KeySources
+   class KeySources: public ScopedConfigHome
    {
    public:
       KeySources()
       {
-         char pattern[] = "/tmp/bftest-XXXXXX";
-         root = mkdtemp(pattern);
-         keep("XDG_CONFIG_HOME");
          keep("QEL_PASSWORD_KEY");
-         setenv("XDG_CONFIG_HOME", root.c_str(), 1);
          unsetenv("QEL_PASSWORD_KEY");
       }
-      ~KeySources()
-      {
-         for(auto const &saved: env)
-         {
-            if(saved.second)
-               setenv(saved.first.c_str(), saved.second->c_str(), 1);
-            else
-               unsetenv(saved.first.c_str());
-         }
-         fs::remove_all(root);
-      }
-
-   private:
-      void keep(char const *name)
-      {
-         char const *value = std::getenv(name);
-         env.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-      }
-      std::string root;
-      std::vector<std::pair<std::string, std::optional<std::string>>> env;
    };
 
    std::vector<std::string> traced;

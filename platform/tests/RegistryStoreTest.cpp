@@ -1,6 +1,7 @@
 #include "platform/RegistryStore.h"
 
 #include "platform/Trace.h"
+#include "platform/tests/ScopedConfigHome.h"
 
 #include <gtest/gtest.h>
 
@@ -43,13 +44,6 @@ namespace
    protected:
       void SetUp() override
       {
-         char pattern[] = "/tmp/regstore-XXXXXX";
-         ASSERT_NE(mkdtemp(pattern), nullptr);
-         root = pattern;
-         save("XDG_CONFIG_HOME");
-         save("HOME");
-         setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-         setenv("HOME", (root / "home").c_str(), 1);
          traced.clear();
          set_trace_sink(capture);
       }
@@ -57,22 +51,6 @@ namespace
       void TearDown() override
       {
          set_trace_sink(nullptr);
-         for(auto const &saved: env)
-         {
-            if(saved.second)
-               setenv(saved.first.c_str(), saved.second->c_str(), 1);
-            else
-               unsetenv(saved.first.c_str());
-         }
-         std::error_code ignored;
-         fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ignored);
-         fs::remove_all(root, ignored);
-      }
-
-      void save(char const *name)
-      {
-         char const *value = std::getenv(name);
-         env.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
       }
 
       static long set_string(Hive hive, std::string const &path, std::string const &name, std::string const &text)
@@ -92,8 +70,8 @@ namespace
          return value;
       }
 
-      fs::path root;
-      std::vector<std::pair<std::string, std::optional<std::string>>> env;
+      ScopedConfigHome const config;
+      fs::path const root = config.path();
    };
 }
 
@@ -283,6 +261,7 @@ TEST_F(RegistryStoreTest, WriteFailureIsReported)
    // A config home that is a plain file leaves nowhere to write.
    std::ofstream(root / "config") << "x";
    EXPECT_EQ(set_string(Hive::current_user, "K", "v", "y"), reg_result::io_failed);
+   EXPECT_EQ(set_string(Hive::current_user, "K", "v", "z"), reg_result::io_failed);
    EXPECT_EQ(registry_store_status(Hive::current_user).state, RegistryStoreStatus::State::absent);
    ASSERT_EQ(traced.size(), 1u);
    EXPECT_NE(traced[0].find("cannot be written"), std::string::npos) << traced[0];
