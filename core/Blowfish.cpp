@@ -1,7 +1,7 @@
 #include "core/Blowfish.h"
 
 #include "core/RegistryManager.h"
-#include "platform/Trace.h"
+#include "core/Trace.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -365,14 +365,14 @@ namespace Qel
       {
          if(is_valid_password_key(key))
             return key;
-         platform::trace_line("the registry value PasswordKey is not 8 upper-case letters or digits; ignored");
+         trace("the registry value PasswordKey is not 8 upper-case letters or digits; ignored");
       }
       if(char const *env = std::getenv("QEL_PASSWORD_KEY"); env != nullptr && env[0] != 0)
       {
          key = env;
          if(is_valid_password_key(key))
             return key;
-         platform::trace_line("QEL_PASSWORD_KEY is not 8 upper-case letters or digits; ignored");
+         trace("QEL_PASSWORD_KEY is not 8 upper-case letters or digits; ignored");
       }
       return StrAsc(default_password_key);
    }
