@@ -5,39 +5,12 @@ namespace Qel
    namespace Html
    {
       Text::Text(StrAsc const &text_, StrAsc const &name_, bool raw):
-         Tag(name_, false),
+         ContentTag(name_),
          text(raw ? text_ : escape(text_))
       { }
 
       Text::~Text()
       { }
-
-      void Text::set_attribute(StrAsc const &, StrAsc const &)
-      {
-         throw invalid_tag_operation();
-      }
-
-      Tag::value_type Text::add_tag(value_type)
-      {
-         throw invalid_tag_operation();
-      }
-
-      bool Text::format_start(std::wostream &out)
-      {
-         write_named_start(out);
-         return true;
-      }
-
-      bool Text::format_start(std::ostream &out)
-      {
-         write_named_start(out);
-         return true;
-      }
-
-      void Text::format_children(std::wostream &out) { write_raw(out, text); }
-      void Text::format_children(std::ostream &out) { write_raw(out, text); }
-      void Text::format_end(std::wostream &out) { write_named_end(out); }
-      void Text::format_end(std::ostream &out) { write_named_end(out); }
 
       void Text::set_text(StrAsc const &text_)
       {

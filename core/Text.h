@@ -1,7 +1,7 @@
 #ifndef CORE_TEXT_H
 #define CORE_TEXT_H
 
-#include "core/Tag.h"
+#include "core/ContentTag.h"
 
 namespace Qel
 {
@@ -9,21 +9,11 @@ namespace Qel
    {
       // A text, escaped at construction unless raw, optionally wrapped in a
       // tag of the given name. Takes no attributes and no children.
-      class Text: public Tag
+      class Text: public ContentTag
       {
       public:
          explicit Text(StrAsc const &text, StrAsc const &name = StrAsc(), bool raw = false);
          ~Text() override;
-
-         void set_attribute(StrAsc const &name, StrAsc const &value) override;
-         using Tag::add_tag;
-         value_type add_tag(value_type child) override;
-         bool format_start(std::wostream &out) override;
-         bool format_start(std::ostream &out) override;
-         void format_children(std::wostream &out) override;
-         void format_children(std::ostream &out) override;
-         void format_end(std::wostream &out) override;
-         void format_end(std::ostream &out) override;
 
          // Replaces the text as it is, without escaping.
          virtual void set_text(StrAsc const &text_);
@@ -32,6 +22,9 @@ namespace Qel
 
          // "&", "<" and ">" as character references; every other byte kept.
          static StrAsc escape(StrAsc const &text);
+
+      protected:
+         StrAsc const &content() const override { return text; }
 
       private:
          StrAsc text;
