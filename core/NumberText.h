@@ -1,12 +1,13 @@
 #ifndef CORE_NUMBERTEXT_H
 #define CORE_NUMBERTEXT_H
 
+#include "core/OStrAscStream.h"
+#include "core/OStrUniStream.h"
 #include "core/StrAsc.h"
 
 #include <cstdint>
 #include <locale>
 #include <ostream>
-#include <sstream>
 
 // Conversions between doubles and their texts. Number texts in exponent form
 // always carry at least three exponent digits ("1e+021", "1E+021"), the form
@@ -50,7 +51,7 @@ namespace Qel
       bool fixed_decimals = false,
       bool fp2_limits = false,
       bool c_library = false,
-      std::ostringstream *scratch = nullptr);
+      OStrAscStream *scratch = nullptr);
    std::wostream &format_float(
       std::wostream &out,
       double value,
@@ -60,7 +61,7 @@ namespace Qel
       bool fixed_decimals = false,
       bool fp2_limits = false,
       bool c_library = false,
-      std::wostringstream *scratch = nullptr);
+      OStrUniStream *scratch = nullptr);
 
    // The stream form with c_library set, into dest; returns dest's characters.
    char const *format_float(
