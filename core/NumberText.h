@@ -1,8 +1,6 @@
 #ifndef CORE_NUMBERTEXT_H
 #define CORE_NUMBERTEXT_H
 
-#include "core/OStrAscStream.h"
-#include "core/OStrUniStream.h"
 #include "core/StrAsc.h"
 
 #include <cstdint>
@@ -14,6 +12,9 @@
 // that stored files and peers of the system know.
 namespace Qel
 {
+   class OStrAscStream;
+   class OStrUniStream;
+
    // Both look at the bits only, so they never raise a floating-point exception.
    bool is_nan(double x);
    bool is_finite(double x);

@@ -1,5 +1,8 @@
 #include "core/NumberText.h"
 
+#include "core/OStrAscStream.h"
+#include "core/OStrUniStream.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
