@@ -366,6 +366,18 @@ namespace Qel
       return seconds * 1000000000 + static_cast<std::int64_t>(read_lsf(as_bytes(bytes) + 4, 4));
    }
 
+   LgrDate LgrDate_from_QelSec(void const *bytes)
+   { return LgrDate(nsec_from_QelSec(bytes)); }
+
+   LgrDate LgrDate_from_QelUSec(void const *bytes)
+   { return LgrDate(nsec_from_QelUSec(bytes)); }
+
+   LgrDate LgrDate_from_QelNSec(void const *bytes)
+   { return LgrDate(nsec_from_QelNSec(bytes)); }
+
+   LgrDate LgrDate_from_QelNSecLsf(void const *bytes)
+   { return LgrDate(nsec_from_QelNSecLsf(bytes)); }
+
    std::uint8_t read_uint1(void const *bytes)
    { return as_bytes(bytes)[0]; }
 

@@ -1,6 +1,7 @@
 #ifndef CORE_NUMBERFORMATS_H
 #define CORE_NUMBERFORMATS_H
 
+#include "core/LgrDate.h"
 #include "core/StrAsc.h"
 
 #include <cstdint>
@@ -56,6 +57,10 @@ namespace Qel
    std::int64_t nsec_from_QelUSec(void const *bytes);
    std::int64_t nsec_from_QelNSec(void const *bytes);
    std::int64_t nsec_from_QelNSecLsf(void const *bytes);
+   LgrDate LgrDate_from_QelSec(void const *bytes);
+   LgrDate LgrDate_from_QelUSec(void const *bytes);
+   LgrDate LgrDate_from_QelNSec(void const *bytes);
+   LgrDate LgrDate_from_QelNSecLsf(void const *bytes);
 
    // Plain readers of stored values.
    std::uint8_t read_uint1(void const *bytes);

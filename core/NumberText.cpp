@@ -1,10 +1,14 @@
 #include "core/NumberText.h"
 
+#include "core/OStrAscStream.h"
+#include "core/OStrUniStream.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -97,19 +101,44 @@ namespace Qel
          return fp2_limits ? "-7999" : (quote_specials ? "\"-INF\"" : "-INF");
       }
 
+      // The library's own string stream of each width, as scratch.
+      template <class C>
+      struct scratch_stream;
+
+      template <>
+      struct scratch_stream<char>
+      {
+         using type = OStrAscStream;
+         static void empty(type &s)
+         { s.str(StrAsc()); }
+         static std::string text(type const &s)
+         { return std::string(s.str().c_str(), s.str().length()); }
+      };
+
+      template <>
+      struct scratch_stream<wchar_t>
+      {
+         using type = OStrUniStream;
+         static void empty(type &s)
+         { s.str(StrUni()); }
+         static std::wstring text(type const &s)
+         { return std::wstring(s.str().c_str(), s.str().length()); }
+      };
+
       template <class C>
       std::basic_string<C> fixed_text(
          std::basic_ostream<C> &out,
          double value,
          int significant_digits,
          int decimal_places,
-         std::basic_ostringstream<C> *scratch)
+         typename scratch_stream<C>::type *scratch)
       {
-         std::basic_ostringstream<C> own;
-         std::basic_ostringstream<C> *s = scratch;
+         using stream = scratch_stream<C>;
+         typename stream::type own;
+         typename stream::type *s = scratch;
          if(s)
          {
-            s->str(std::basic_string<C>());
+            stream::empty(*s);
             s->clear();
          }
          else
@@ -124,7 +153,7 @@ namespace Qel
          else
             s->unsetf(std::ios_base::showpoint);
          *s << value;
-         std::basic_string<C> rtn = s->str();
+         std::basic_string<C> rtn = stream::text(*s);
 
          auto const &punct = std::use_facet<std::numpunct<C>>(out.getloc());
          C const point = punct.decimal_point();
@@ -136,12 +165,12 @@ namespace Qel
          count -= std::count_if(rtn.begin(), rtn.end(), is_filler);
          if(count > static_cast<long long>(significant_digits) + 1)
          {
-            s->str(std::basic_string<C>());
+            stream::empty(*s);
             s->setf(std::ios_base::scientific, std::ios_base::floatfield);
             s->precision(significant_digits);
             s->unsetf(std::ios_base::showpoint);
             *s << value;
-            rtn = s->str();
+            rtn = stream::text(*s);
             widen_exponent(rtn);
          }
          if(!rtn.empty() && rtn[0] == C('-') &&
@@ -170,7 +199,7 @@ namespace Qel
          bool fixed_decimals,
          bool fp2_limits,
          bool c_library,
-         std::basic_ostringstream<C> *scratch)
+         typename scratch_stream<C>::type *scratch)
       {
          if(!is_finite(value))
             out << widen<C>(special_text(value, quote_specials, fp2_limits));
@@ -232,7 +261,7 @@ namespace Qel
       bool fixed_decimals,
       bool fp2_limits,
       bool c_library,
-      std::ostringstream *scratch)
+      OStrAscStream *scratch)
    {
       return format(
          out, value, significant_digits, quote_specials, decimal_places, fixed_decimals, fp2_limits,
@@ -248,7 +277,7 @@ namespace Qel
       bool fixed_decimals,
       bool fp2_limits,
       bool c_library,
-      std::wostringstream *scratch)
+      OStrUniStream *scratch)
    {
       return format(
          out, value, significant_digits, quote_specials, decimal_places, fixed_decimals, fp2_limits,
@@ -264,11 +293,10 @@ namespace Qel
       bool fixed_decimals,
       bool fp2_limits)
    {
-      std::ostringstream out;
+      OStrAscStream out;
       format_float(
          out, value, significant_digits, quote_specials, decimal_places, fixed_decimals, fp2_limits, true);
-      std::string const text = out.str();
-      dest.assign(text.data(), static_cast<std::uint32_t>(text.length()));
+      dest = out.str();
       return dest.c_str();
    }
 }

@@ -6,13 +6,15 @@
 #include <cstdint>
 #include <locale>
 #include <ostream>
-#include <sstream>
 
 // Conversions between doubles and their texts. Number texts in exponent form
 // always carry at least three exponent digits ("1e+021", "1E+021"), the form
 // that stored files and peers of the system know.
 namespace Qel
 {
+   class OStrAscStream;
+   class OStrUniStream;
+
    // Both look at the bits only, so they never raise a floating-point exception.
    bool is_nan(double x);
    bool is_finite(double x);
@@ -50,7 +52,7 @@ namespace Qel
       bool fixed_decimals = false,
       bool fp2_limits = false,
       bool c_library = false,
-      std::ostringstream *scratch = nullptr);
+      OStrAscStream *scratch = nullptr);
    std::wostream &format_float(
       std::wostream &out,
       double value,
@@ -60,7 +62,7 @@ namespace Qel
       bool fixed_decimals = false,
       bool fp2_limits = false,
       bool c_library = false,
-      std::wostringstream *scratch = nullptr);
+      OStrUniStream *scratch = nullptr);
 
    // The stream form with c_library set, into dest; returns dest's characters.
    char const *format_float(

@@ -1,7 +1,7 @@
 // The datalogger number decoders over arbitrary bytes, the data-file type
 // name parser and parse_double over arbitrary text: nothing but the
-// documented exceptions may leave them, and the encoders must give back what
-// the decoders produced.
+// documented exceptions may leave them, the encoders must give back what
+// the decoders produced, and stored time stamps split into a proper calendar.
 #include "core/DataTypes.h"
 #include "core/MsgExcept.h"
 #include "core/NumberFormats.h"
@@ -73,6 +73,23 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
          used = 2;
       }
       i += used;
+   }
+
+   if(size >= 8)
+   {
+      Qel::LgrDate const stamps[] = {
+         Qel::LgrDate_from_QelSec(data), Qel::LgrDate_from_QelUSec(data),
+         Qel::LgrDate_from_QelNSec(data), Qel::LgrDate_from_QelNSecLsf(data) };
+      for(auto const &stamp : stamps)
+      {
+         std::int32_t year = 0;
+         std::uint32_t month = 0, day = 0, hour = 0, minute = 0, second = 0, nsec = 0;
+         stamp.to_date(year, month, day);
+         stamp.to_time(hour, minute, second, nsec);
+         if(month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59 ||
+            nsec > 999999999)
+            std::abort();
+      }
    }
 
    std::string const chars(reinterpret_cast<char const *>(data), size);

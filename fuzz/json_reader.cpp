@@ -2,8 +2,11 @@
 // strings hold no backslash (and whose names hold no quote) survives the
 // writer: reading its text, compact or indented, gives the same text again.
 // The writer passes names unescaped and lets escapes already in a string
-// through, so for other trees no round trip holds.
+// through, so for other trees no round trip holds. The same bytes read as a
+// date value either give a stamp that reads back unchanged from what it
+// writes, or throw parse_exception.
 #include "core/JsonArray.h"
+#include "core/JsonDate.h"
 #include "core/JsonObject.h"
 #include "core/JsonReadHelpers.h"
 #include "core/JsonString.h"
@@ -73,10 +76,40 @@ namespace
          return true;
       }
    }
+
+   void read_date(std::string const &text)
+   {
+      Date date;
+      try
+      {
+         std::istringstream in(text);
+         date.parse(in, ' ', nullptr, nullptr);
+      }
+      catch(parse_exception const &)
+      {
+         return;
+      }
+      // the written year is clamped at 1900 and the pattern has no 24:00
+      if(date.get_value().year() < 1900 || date.get_value().year() > 9999)
+         return;
+      Date again;
+      try
+      {
+         std::istringstream in(write(date, false));
+         again.parse(in, ' ', nullptr, nullptr);
+      }
+      catch(parse_exception const &)
+      {
+         std::abort();
+      }
+      if(again.get_value() != date.get_value())
+         std::abort();
+   }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size)
 {
+   read_date(std::string(reinterpret_cast<char const *>(data), size));
    std::unique_ptr<ValueBase> value;
    try
    {

@@ -388,3 +388,30 @@ TEST(TimeStamps, NanosecondsSince1990)
    unsigned char const most_negative[8] = { 0x80, 0, 0, 0, 0, 0, 0, 0 };
    EXPECT_EQ(Qel::nsec_from_QelNSec(most_negative), -2147483648ll * 1000000000);
 }
+
+TEST(TimeStamps, CalendarOfStoredStamps)
+{
+   struct Case
+   {
+      char const *name;
+      Qel::LgrDate (*reader)(void const *);
+      unsigned char bytes[8];
+      int year, month, day, hour, minute, second;
+      unsigned nsec;
+   };
+   Case const cases[] = {
+      { "QelSec", Qel::LgrDate_from_QelSec, { 0x01, 0xE1, 0x33, 0x80 }, 1991, 1, 1, 0, 0, 0, 0 },
+      { "QelSec max", Qel::LgrDate_from_QelSec, { 0xFF, 0xFF, 0xFF, 0xFF }, 2126, 2, 7, 6, 28, 15, 0 },
+      { "QelUSec", Qel::LgrDate_from_QelUSec, { 0, 0, 0, 0x01, 0x86, 0xA1 }, 1990, 1, 1, 0, 0, 1, 10000 },
+      { "QelNSec before 1990", Qel::LgrDate_from_QelNSec, { 0xFF, 0xFF, 0xFF, 0xFF, 0x3B, 0x9A, 0xC9, 0xFF },
+        1989, 12, 31, 23, 59, 59, 999999999 },
+      { "QelNSecLsf", Qel::LgrDate_from_QelNSecLsf, { 0x80, 0x51, 0x01, 0x00, 0x00, 0x65, 0xCD, 0x1D },
+        1990, 1, 2, 0, 0, 0, 500000000 },
+   };
+   for(auto const &c : cases)
+   {
+      Qel::LgrDate const stamp = c.reader(c.bytes);
+      Qel::LgrDate const expected(c.year, c.month, c.day, c.hour, c.minute, c.second, c.nsec);
+      EXPECT_EQ(stamp.ns_since_1990(), expected.ns_since_1990()) << c.name;
+   }
+}

@@ -1,5 +1,8 @@
 #include "core/NumberText.h"
 
+#include "core/OStrAscStream.h"
+#include "core/OStrUniStream.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -191,7 +194,7 @@ TEST(NumberText, FixedDecimals)
    EXPECT_EQ(fixed_text(-0.004, 7, 2, comma), "0,00");
 
    // A scratch stream is emptied and reused, whatever it held before.
-   std::ostringstream scratch;
+   Qel::OStrAscStream scratch;
    scratch << "left over";
    scratch.setstate(std::ios_base::failbit);
    std::ostringstream out;
@@ -199,4 +202,9 @@ TEST(NumberText, FixedDecimals)
    EXPECT_EQ(out.str(), "2.500");
    Qel::format_float(out, 1.0, 7, false, 0, true, false, false, &scratch);
    EXPECT_EQ(out.str(), "2.5001");
+
+   Qel::OStrUniStream wide_scratch(L"left over");
+   std::wostringstream wide;
+   Qel::format_float(wide, -0.001, 7, false, 2, true, false, false, &wide_scratch);
+   EXPECT_EQ(wide.str(), L"0.00");
 }
