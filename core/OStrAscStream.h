@@ -1,0 +1,44 @@
+#ifndef CORE_OSTRASCSTREAM_H
+#define CORE_OSTRASCSTREAM_H
+
+#include "core/StrAsc.h"
+
+#include <ostream>
+#include <streambuf>
+
+namespace Qel
+{
+   // Collects narrow stream output in a StrAsc. There is no put area, so every
+   // character reaches the text at once.
+   class OStrAscStreamBuffer: public std::streambuf
+   {
+   public:
+      explicit OStrAscStreamBuffer(StrAsc const &initial = StrAsc()): text(initial) {}
+      ~OStrAscStreamBuffer() override = default;
+
+      StrAsc text;
+
+   protected:
+      int_type overflow(int_type c) override;
+      std::streamsize xsputn(char const *s, std::streamsize n) override;
+   };
+
+   class OStrAscStream: public std::ostream
+   {
+   public:
+      explicit OStrAscStream(StrAsc const &initial = StrAsc());
+
+      StrAsc const &str() const { return buffer.text; }
+      // Later writes append after the new text.
+      StrAsc const &str(StrAsc const &text)
+      {
+         buffer.text = text;
+         return buffer.text;
+      }
+
+   private:
+      OStrAscStreamBuffer buffer;
+   };
+}
+
+#endif
