@@ -1,0 +1,265 @@
+#include "core/DataFileHeaderCompare.h"
+
+#include "core/CsvRec.h"
+#include "core/IBuffStream.h"
+#include "core/MsgExcept.h"
+#include "core/StrUni.h"
+#include "core/PositionalFormat.h"
+#include "core/UtilsStrings.h"
+
+#include <cctype>
+#include <exception>
+#include <string_view>
+
+namespace Qel
+{
+   using namespace UtilsStrings;
+
+   namespace
+   {
+      [[noreturn]] void fail(strings_id_type id)
+      { throw MsgExcept(get(id).c_str()); }
+
+      StrAsc format_text(strings_id_type id, StrAsc const &arg)
+      { return format_positional(get(id), { arg.c_str() }); }
+
+      // Names, units and processing strings are compared as Unicode.
+      bool same_text(StrAsc const &a, StrAsc const &b)
+      { return StrUni(a, true) == StrUni(b, true); }
+
+      void note(int &result, int code, StrAsc *message, StrAsc const &text)
+      {
+         result = code;
+         append_with_comma(message, text);
+      }
+
+      int failed(StrAsc *message, std::exception const &e)
+      {
+         if(message)
+            *message = e.what();
+         return -3;
+      }
+
+      // The field-name lines must agree in count and, name by name, in text.
+      void compare_names(CsvRec const &file_names, CsvRec const &expected_names)
+      {
+         if(file_names.size() != expected_names.size())
+            fail(strid_columns_count_differs);
+         for(std::size_t i = 0; i < file_names.size(); ++i)
+         {
+            if(!same_text(file_names[i], expected_names[i]))
+               fail(strid_column_names_differ);
+         }
+      }
+
+      // A units or processing line: the counts are checked before any column.
+      void compare_column_strings(
+         int &result,
+         StrAsc *message,
+         CsvRec const &names,
+         CsvRec const &file_line,
+         CsvRec const &expected_line,
+         strings_id_type counts_text,
+         strings_id_type columns_text,
+         strings_id_type differ_text,
+         bool skip_time_columns)
+      {
+         if(file_line.size() != expected_line.size())
+            fail(counts_text);
+         if(file_line.size() != names.size())
+            fail(columns_text);
+         for(std::size_t i = 0; i < names.size(); ++i)
+         {
+            if(skip_time_columns && (names[i] == "TIMESTAMP" || names[i] == "RECORD"))
+               continue;
+            if(!same_text(file_line[i], expected_line[i]))
+               note(result, 3, message, format_text(differ_text, names[i]));
+         }
+      }
+
+      int check_table_header(
+         FILE *in,
+         char const *expected,
+         std::uint32_t expected_len,
+         StrAsc *message,
+         char const *tag,
+         bool tob1)
+      {
+         int result = 1;
+         try
+         {
+            IBuffStream target(expected, expected_len);
+            CsvRec file_line, expected_line;
+
+            file_line.read(in);
+            expected_line.read(target);
+            if(file_line.size() < 8 || expected_line.size() < 8)
+               fail(strid_bad_environment_fields);
+            if(!(file_line[0] == tag) || !(expected_line[0] == tag))
+               fail(strid_bad_file_type);
+            for(std::uint32_t i = 2; i <= 6; ++i)
+            {
+               // model, serial number, OS version, program name, signature
+               if(!(file_line[i] == expected_line[i]))
+                  note(result, 2, message, get(static_cast<strings_id_type>(strid_model_numbers_differ + i - 2)));
+            }
+            if(!same_text(file_line[1], expected_line[1]))
+               note(result, 3, message, get(strid_station_names_differ));
+            if(!same_text(file_line[7], expected_line[7]))
+               note(result, 3, message, get(strid_table_names_differ));
+
+            CsvRec names, expected_names;
+            names.read(in);
+            expected_names.read(target);
+            compare_names(names, expected_names);
+
+            file_line.read(in);
+            expected_line.read(target);
+            compare_column_strings(
+               result, message, names, file_line, expected_line,
+               strid_units_count_differs, strid_units_count_vs_columns, strid_units_differ, !tob1);
+
+            file_line.read(in);
+            expected_line.read(target);
+            compare_column_strings(
+               result, message, names, file_line, expected_line,
+               strid_process_count_differs, strid_process_count_vs_columns, strid_process_differs, !tob1);
+
+            if(tob1)
+            {
+               file_line.read(in);
+               expected_line.read(target);
+               if(file_line.size() != expected_line.size())
+                  fail(strid_data_types_count_differs);
+               for(std::size_t i = 0; i < file_line.size(); ++i)
+               {
+                  if(!(file_line[i] == expected_line[i]))
+                     fail(strid_data_types_differ);
+               }
+            }
+         }
+         catch(std::exception &e)
+         {
+            result = failed(message, e);
+         }
+         return result;
+      }
+   }
+
+   int check_toaci1_header(FILE *in, char const *expected, std::uint32_t expected_len, StrAsc *message)
+   {
+      int result = 1;
+      try
+      {
+         IBuffStream target(expected, expected_len);
+         CsvRec file_line, expected_line;
+         file_line.read(in);
+         expected_line.read(target);
+         if(file_line.size() < 3 || expected_line.size() < 3)
+            fail(strid_bad_environment_fields);
+         if(!(file_line[0] == "TOACI1") || !(expected_line[0] == "TOACI1"))
+            fail(strid_bad_file_type);
+         if(!same_text(file_line[1], expected_line[1]))
+            note(result, 3, message, get(strid_station_names_differ));
+         if(!same_text(file_line[2], expected_line[2]))
+            note(result, 3, message, get(strid_table_names_differ));
+
+         file_line.read(in);
+         expected_line.read(target);
+         compare_names(file_line, expected_line);
+      }
+      catch(std::exception &e)
+      {
+         result = failed(message, e);
+      }
+      return result;
+   }
+
+   int check_toa5_header(FILE *in, char const *expected, std::uint32_t expected_len, StrAsc *message)
+   { return check_table_header(in, expected, expected_len, message, "TOA5", false); }
+
+   int check_tob1_header(FILE *in, char const *expected, std::uint32_t expected_len, StrAsc *message)
+   { return check_table_header(in, expected, expected_len, message, "TOB1", true); }
+
+   void read_xml_head(StrAsc &head, FILE *in)
+   {
+      head.clear();
+      auto next = [in]() -> int { return std::fgetc(in); };
+      auto is_space = [](int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+
+      // Outside the head: collect each tag name until the head's start tag.
+      int c = next();
+      while(true)
+      {
+         if(c == EOF)
+            fail(strid_bad_xml_header);
+         if(c != '<')
+         {
+            c = next();
+            continue;
+         }
+         StrAsc name("<");
+         c = next();
+         while(c != EOF && c != '>' && !is_space(c))
+         {
+            name.append_char(static_cast<char>(c));
+            c = next();
+         }
+         if(c != EOF && name == "<head")
+         {
+            head = name;
+            head.append_char(static_cast<char>(c));
+            break;
+         }
+      }
+
+      // Inside the head: copy everything up to and including its end tag.
+      bool pending = false;
+      while(true)
+      {
+         if(!pending)
+            c = next();
+         pending = false;
+         if(c == EOF)
+            fail(strid_bad_xml_header);
+         head.append_char(static_cast<char>(c));
+         if(c != '<')
+            continue;
+         c = next();
+         while(is_space(c))
+         {
+            head.append_char(static_cast<char>(c));
+            c = next();
+         }
+         if(c != '/')
+         {
+            pending = true;
+            continue;
+         }
+         StrAsc name("</");
+         head.append_char('/');
+         c = next();
+         while(c != EOF && c != '>')
+         {
+            head.append_char(static_cast<char>(c));
+            if(!is_space(c))
+               name.append_char(static_cast<char>(c));
+            c = next();
+         }
+         if(c == EOF)
+            fail(strid_bad_xml_header);
+         head.append_char('>');
+         if(name == "</head")
+            break;
+      }
+   }
+
+   void append_with_comma(StrAsc *message, StrAsc const &text)
+   {
+      if(message == nullptr)
+         return;
+      if(message->length() > 0)
+         message->append_char(',');
+      *message += text;
+   }
+}

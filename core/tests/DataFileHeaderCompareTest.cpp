@@ -1,0 +1,187 @@
+#include "core/DataFileHeaderCompare.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+   // An existing file's header as an open C file.
+   class TempFile
+   {
+   public:
+      explicit TempFile(std::string const &content):
+         file(std::tmpfile())
+      {
+         std::fwrite(content.data(), 1, content.size(), file);
+         std::rewind(file);
+      }
+      ~TempFile()
+      { std::fclose(file); }
+      operator FILE *() const
+      { return file; }
+
+   private:
+      FILE *file;
+   };
+
+   typedef int (*check_type)(FILE *, char const *, std::uint32_t, Qel::StrAsc *);
+
+   struct Outcome
+   {
+      int result;
+      std::string message;
+   };
+
+   Outcome check(check_type fn, std::string const &existing, std::string const &expected, char const *prior = "")
+   {
+      TempFile file(existing);
+      Qel::StrAsc message(prior);
+      int const result = fn(file, expected.data(), static_cast<std::uint32_t>(expected.size()), &message);
+      return { result, message.c_str() };
+   }
+
+   std::string env(
+      char const *tag,
+      char const *station = "stn",
+      char const *sig = "4521",
+      char const *table = "Table1",
+      char const *model = "CR1000")
+   {
+      return std::string("\"") + tag + "\",\"" + station + "\",\"" + model + "\",\"1234\",\"CR1000.Std.32\","
+         "\"CPU:prog.CR1\",\"" + sig + "\",\"" + table + "\"\r\n";
+   }
+
+   std::string const names = "\"TIMESTAMP\",\"RECORD\",\"T\"\r\n";
+   std::string const units = "\"TS\",\"RN\",\"degC\"\r\n";
+   std::string const process = "\"\",\"\",\"Avg\"\r\n";
+   std::string const types = "\"ULONG\",\"ULONG\",\"IEEE4\"\r\n";
+
+   std::string toa5(std::string const &environment = env("TOA5"))
+   { return environment + names + units + process; }
+}
+
+TEST(Toa5HeaderCompare, AgreementAndDifferences)
+{
+   struct
+   {
+      char const *what;
+      std::string existing;
+      std::string expected;
+      int result;
+      char const *message;
+   } const cases[] = {
+      { "identical", toa5(), toa5(), 1, "prior" },
+      { "signature", toa5(env("TOA5", "stn", "9999")), toa5(), 2, "prior,the program signatures don't match" },
+      { "signature and table", toa5(env("TOA5", "stn", "9999", "Other")), toa5(), 3,
+        "prior,the program signatures don't match,the table names don't match" },
+      { "model then station", toa5(env("TOA5", "north", "4521", "Table1", "CR3000")), toa5(), 3,
+        "prior,the model numbers don't match,the station names don't match" },
+      { "station and table case only", toa5(env("toa5", "STN", "4521", "TABLE1")), toa5(), 1, "prior" },
+      { "names case only", env("TOA5") + "\"timestamp\",\"record\",\"t\"\r\n" + units + process, toa5(), 1, "prior" },
+      { "time stamp units skipped", env("TOA5") + names + "\"x\",\"y\",\"degC\"\r\n" + "\"a\",\"b\",\"Avg\"\r\n",
+        toa5(), 1, "prior" },
+      { "column units", env("TOA5") + names + "\"TS\",\"RN\",\"degF\"\r\n" + process, toa5(), 3,
+        "prior,the units for field T don't match" },
+      { "column processing", env("TOA5") + names + units + "\"\",\"\",\"Smp\"\r\n", toa5(), 3,
+        "prior,the process strings for field T don't match" },
+      { "seven fields", "\"TOA5\",\"stn\",\"a\",\"b\",\"c\",\"d\",\"e\"\r\n" + names, toa5(), -3,
+        "invalid number of fields in the environment line" },
+      { "wrong tag", toa5(env("TOB1")), toa5(), -3, "invalid file type specified" },
+      { "expected wrong tag", toa5(), toa5(env("TOA6")), -3, "invalid file type specified" },
+      { "column count", env("TOA5") + "\"TIMESTAMP\",\"RECORD\"\r\n" + units + process, toa5(), -3,
+        "the number of columns doesn't match" },
+      { "column name", env("TOA5") + "\"TIMESTAMP\",\"RECORD\",\"U\"\r\n" + units + process, toa5(), -3,
+        "some column names don't match" },
+      { "units count", env("TOA5") + names + "\"TS\",\"RN\"\r\n" + process, toa5(), -3,
+        "the number of units strings doesn't match" },
+      { "units against columns", env("TOA5") + names + "\"TS\",\"RN\"\r\n" + process,
+        env("TOA5") + names + "\"TS\",\"RN\"\r\n" + process, -3,
+        "the number of units strings doesn't match the columns count" },
+      { "process count", env("TOA5") + names + units + "\"\"\r\n", toa5(), -3,
+        "the number of process strings doesn't match" },
+      { "process against columns", env("TOA5") + names + units + "\"\"\r\n", env("TOA5") + names + units + "\"\"\r\n",
+        -3, "the number of process strings doesn't match the columns count" },
+      { "empty file", "", toa5(), -3, "invalid number of fields in the environment line" },
+   };
+   for(auto const &c: cases)
+   {
+      SCOPED_TRACE(c.what);
+      Outcome const got = check(Qel::check_toa5_header, c.existing, c.expected, "prior");
+      EXPECT_EQ(got.result, c.result);
+      EXPECT_EQ(got.message, c.message);
+   }
+}
+
+TEST(Tob1HeaderCompare, ComparesEveryColumnAndTheDataTypes)
+{
+   std::string const good = env("TOB1") + names + units + process + types;
+   struct
+   {
+      char const *what;
+      std::string existing;
+      int result;
+      char const *message;
+   } const cases[] = {
+      { "identical", good, 1, "" },
+      { "time stamp units", env("TOB1") + names + "\"x\",\"RN\",\"degC\"\r\n" + process + types, 3,
+        "the units for field TIMESTAMP don't match" },
+      { "type count", env("TOB1") + names + units + process + "\"ULONG\",\"ULONG\"\r\n", -3,
+        "the number of data types doesn't match" },
+      { "type", env("TOB1") + names + units + process + "\"ULONG\",\"ULONG\",\"FP2\"\r\n", -3,
+        "one or more data types don't match" },
+      { "type case only", env("TOB1") + names + units + process + "\"ulong\",\"ulong\",\"ieee4\"\r\n", 1, "" },
+   };
+   for(auto const &c: cases)
+   {
+      SCOPED_TRACE(c.what);
+      Outcome const got = check(Qel::check_tob1_header, c.existing, good);
+      EXPECT_EQ(got.result, c.result);
+      EXPECT_EQ(got.message, c.message);
+   }
+}
+
+TEST(Toaci1HeaderCompare, AcceptsOnlyItsOwnTag)
+{
+   std::string const good = "\"TOACI1\",\"stn\",\"tbl\"\r\n\"TMSTAMP\",\"RECNBR\",\"T\"\r\n";
+   struct
+   {
+      char const *what;
+      std::string existing;
+      int result;
+      char const *message;
+   } const cases[] = {
+      { "identical", good, 1, "" },
+      { "station and table", "\"TOACI1\",\"north\",\"other\"\r\n\"TMSTAMP\",\"RECNBR\",\"T\"\r\n", 3,
+        "the station names don't match,the table names don't match" },
+      { "variant tag", "\"TOAQEL\",\"stn\",\"tbl\"\r\n\"TMSTAMP\",\"RECNBR\",\"T\"\r\n", -3,
+        "invalid file type specified" },
+      { "two fields", "\"TOACI1\",\"stn\"\r\n", -3, "invalid number of fields in the environment line" },
+      { "column count", "\"TOACI1\",\"stn\",\"tbl\"\r\n\"TMSTAMP\"\r\n", -3, "the number of columns doesn't match" },
+   };
+   for(auto const &c: cases)
+   {
+      SCOPED_TRACE(c.what);
+      Outcome const got = check(Qel::check_toaci1_header, c.existing, good);
+      EXPECT_EQ(got.result, c.result);
+      EXPECT_EQ(got.message, c.message);
+   }
+}
+
+TEST(XmlHeaderCompare, ReadsTheHeadElementText)
+{
+   TempFile file("<qelxml a='1'><header-x/><HEAD >\n<x>1</x>< /y>< / head >tail");
+   Qel::StrAsc head;
+   Qel::read_xml_head(head, file);
+   EXPECT_STREQ(head.c_str(), "<HEAD >\n<x>1</x>< /y>< / head >");
+}
+
+TEST(AppendWithComma, Cases)
+{
+   Qel::StrAsc message;
+   Qel::append_with_comma(&message, "a");
+   Qel::append_with_comma(&message, "b");
+   EXPECT_STREQ(message.c_str(), "a,b");
+   Qel::append_with_comma(nullptr, "c");
+}
