@@ -182,7 +182,8 @@ namespace Qel
 
    // Writes the units up to the first zero unit.
    std::wostream &operator<<(std::wostream &out, StrUni const &s);
-   // Writes the UTF-8 encoding.
+   // Writes the UTF-8 encoding. Outside this namespace the standard library's
+   // deleted form wins unless a using-declaration brings this one in.
    std::ostream &operator<<(std::ostream &out, wchar_t const *units);
    std::ostream &operator<<(std::ostream &out, StrUni const &s);
    // One word, one unit per byte.

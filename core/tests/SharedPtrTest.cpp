@@ -1,0 +1,183 @@
+#include "core/SharedPtr.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+#include <typeinfo>
+#include <vector>
+
+using Qel::SharedPtr;
+
+namespace
+{
+   struct Base
+   {
+      explicit Base(std::vector<std::string> *log_ = nullptr, char const *name_ = ""):
+         log(log_),
+         name(name_)
+      { }
+      virtual ~Base()
+      {
+         if(log != nullptr)
+            log->push_back(std::string("delete ") + name);
+      }
+      std::vector<std::string> *log;
+      std::string name;
+   };
+
+   struct Derived: Base
+   {
+      using Base::Base;
+      int value = 7;
+   };
+
+   struct Other: Base
+   {
+      using Base::Base;
+   };
+
+   namespace Deep
+   {
+      struct AnExtremelyLongNameThatGoesOnAndOnToOverflowTheTextBufferOfTheExceptionSoThatWeCanSeeTheCut0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789
+      { };
+   }
+}
+
+TEST(SharedPtr, NullPointerHasItsOwnCountAndThrowsOnUse)
+{
+   SharedPtr<Derived> null;
+   EXPECT_EQ(null.get_rep(), nullptr);
+   EXPECT_EQ(null.get_reference_count(), 1);
+   SharedPtr<Derived> copy(null);
+   EXPECT_EQ(null.get_reference_count(), 2);
+
+   SharedPtr<Derived> other_null;
+   other_null = null; // the same (null) object: nothing changes
+   EXPECT_EQ(other_null.get_reference_count(), 1);
+   EXPECT_EQ(null.get_reference_count(), 2);
+
+   EXPECT_THROW((void)null->value, Qel::SharedPtrException<Derived>);
+   EXPECT_THROW((void)*null, std::exception);
+   try
+   {
+      (void)null->value;
+   }
+   catch(Qel::SharedPtrException<Derived> &e)
+   {
+      EXPECT_STREQ(e.what(), "attempt to reference null pointer of type class (anonymous namespace)::Derived");
+      Qel::SharedPtrException<Derived> const copied(e);
+      EXPECT_STREQ(copied.what(), e.what());
+   }
+}
+
+TEST(SharedPtr, ExceptionTextIsCutAt255Characters)
+{
+   using Long = Deep::AnExtremelyLongNameThatGoesOnAndOnToOverflowTheTextBufferOfTheExceptionSoThatWeCanSeeTheCut0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789;
+   Qel::SharedPtrException<Long> const e;
+   EXPECT_EQ(std::strlen(e.what()), 255u);
+   EXPECT_EQ(std::string(e.what()).rfind("attempt to reference null pointer of type class (anonymous namespace)::Deep::", 0), 0u);
+   Qel::SharedPtrException<int> const scalar;
+   EXPECT_STREQ(scalar.what(), "attempt to reference null pointer of type int");
+}
+
+TEST(SharedPtr, LastReferenceDeletesTheObject)
+{
+   std::vector<std::string> log;
+   {
+      SharedPtr<Base> a(new Base(&log, "a"));
+      {
+         SharedPtr<Base> b(a);
+         SharedPtr<Base> c;
+         c = b;
+         EXPECT_EQ(a.get_reference_count(), 3);
+      }
+      EXPECT_EQ(a.get_reference_count(), 1);
+      EXPECT_TRUE(log.empty());
+      a = SharedPtr<Base>(new Base(&log, "b"));
+      EXPECT_EQ(log, std::vector<std::string>{ "delete a" });
+      a = a;
+      EXPECT_EQ(a.get_reference_count(), 1);
+   }
+   EXPECT_EQ(log, (std::vector<std::string>{ "delete a", "delete b" }));
+}
+
+TEST(SharedPtr, BindGivesAFreshCountWhenShared)
+{
+   std::vector<std::string> log;
+   SharedPtr<Base> a(new Base(&log, "old"));
+   SharedPtr<Base> b(a);
+   Base *const old = a.get_rep();
+   a.bind(old);
+   EXPECT_EQ(a.get_reference_count(), 2);
+
+   a.bind(new Base(&log, "new"));
+   EXPECT_EQ(a.get_reference_count(), 1);
+   EXPECT_EQ(b.get_reference_count(), 1);
+   EXPECT_EQ(b.get_rep(), old);
+   EXPECT_TRUE(log.empty());
+
+   // the last reference: the old object goes, count and lock are reused
+   b.bind(new Base(&log, "newer"));
+   EXPECT_EQ(log, std::vector<std::string>{ "delete old" });
+   EXPECT_EQ(b.get_reference_count(), 1);
+   b.bind(nullptr);
+   EXPECT_EQ(log, (std::vector<std::string>{ "delete old", "delete newer" }));
+   EXPECT_EQ(b.get_reference_count(), 1);
+}
+
+TEST(SharedPtr, ConvertingCopyChecksTheClass)
+{
+   std::vector<std::string> log;
+   SharedPtr<Base> base(new Derived(&log, "d"));
+   SharedPtr<Derived> derived(base);
+   EXPECT_EQ(derived->value, 7);
+   EXPECT_EQ(base.get_reference_count(), 2);
+
+   SharedPtr<Base> up(derived);
+   EXPECT_EQ(base.get_reference_count(), 3);
+
+   try
+   {
+      SharedPtr<Other> wrong(base);
+      FAIL() << "no exception";
+   }
+   catch(std::bad_cast &e)
+   {
+      EXPECT_STREQ(e.what(), "bad cast");
+   }
+   EXPECT_EQ(base.get_reference_count(), 3);
+
+   SharedPtr<Base> null_base;
+   SharedPtr<Other> null_other(null_base);
+   EXPECT_EQ(null_other.get_rep(), nullptr);
+   EXPECT_EQ(null_base.get_reference_count(), 2);
+
+   SharedPtr<Base> assigned;
+   assigned = derived;
+   EXPECT_EQ(base.get_reference_count(), 4);
+   EXPECT_TRUE(log.empty());
+}
+
+TEST(SharedPtr, CopiesOnManyThreadsKeepTheCount)
+{
+   std::vector<std::string> log;
+   SharedPtr<Base> shared(new Base(&log, "x"));
+   std::vector<std::thread> threads;
+   for(int t = 0; t < 4; ++t)
+   {
+      threads.emplace_back([shared]() {
+         for(int i = 0; i < 2000; ++i)
+         {
+            SharedPtr<Base> copy(shared);
+            SharedPtr<Base> again;
+            again = copy;
+         }
+      });
+   }
+   for(auto &t: threads)
+      t.join();
+   EXPECT_EQ(shared.get_reference_count(), 1);
+   EXPECT_TRUE(log.empty());
+}
