@@ -1,0 +1,99 @@
+#ifndef CORE_BYTEQUEUE_H
+#define CORE_BYTEQUEUE_H
+
+#include "core/Win32CriticalSection.h"
+
+#include <cstdint>
+
+namespace Qel
+{
+   class StrAsc;
+   class StrBin;
+
+   // A growable ring buffer of bytes, first in first out. Made with the lock
+   // flag it may be shared between threads: every operation then holds its
+   // critical section. Without it the queue belongs to one thread. Operations
+   // on two queues lock this one first and the other second.
+   class ByteQueue
+   {
+   public:
+      explicit ByteQueue(std::uint32_t initial_size = 0, bool use_lock = false);
+      ByteQueue(ByteQueue const &other);
+      ByteQueue &operator=(ByteQueue const &) = delete;
+      ~ByteQueue();
+
+      // Adds the other's bytes after this queue's; the other is unchanged.
+      ByteQueue &append(ByteQueue &other);
+
+      bool empty();
+      std::uint32_t size();
+
+      std::uint32_t push(void const *bytes, std::uint32_t length);
+
+      // Removes up to length of the oldest bytes; returns how many.
+      std::uint32_t pop(void *destination, std::uint32_t length);
+
+      // Copies up to length bytes that follow the first start bytes, removing
+      // nothing; returns how many.
+      std::uint32_t copy(void *destination, std::uint32_t length, std::uint32_t start = 0);
+
+      std::uint32_t drop(std::uint32_t length);
+
+      // The offset of the first place where the pattern's bytes follow each
+      // other; the count when there is none or the pattern is empty.
+      std::uint32_t find(void const *pattern, std::uint32_t length);
+
+      // The queued byte at that offset from the oldest; offset must be below the count.
+      unsigned char *byte_at(std::uint32_t offset);
+
+      void reserve(std::uint32_t length);
+
+      // Empties the buffer, then moves up to length of the oldest bytes into it.
+      std::uint32_t pop_into(StrBin &buffer, std::uint32_t length);
+
+      // Moves up to length of the oldest bytes to the end of the text, emptied
+      // first when clear_first is set.
+      std::uint32_t pop_into(StrAsc &text, std::uint32_t length, bool clear_first = true);
+
+      // Moves up to length of the oldest bytes to the end of the other queue.
+      std::uint32_t move_into(ByteQueue &other, std::uint32_t length);
+
+      std::uint32_t get_capacity() const noexcept { return capacity; }
+
+   private:
+      class Guard
+      {
+      public:
+         explicit Guard(ByteQueue &queue): queue(queue)
+         {
+            if(queue.use_lock)
+               queue.lock.lock();
+         }
+         ~Guard()
+         {
+            if(queue.use_lock)
+               queue.lock.unlock();
+         }
+         Guard(Guard const &) = delete;
+         Guard &operator=(Guard const &) = delete;
+
+      private:
+         ByteQueue &queue;
+      };
+
+      std::uint32_t count() const noexcept;
+      void make_room(std::uint32_t length);
+      void push_bytes(unsigned char const *bytes, std::uint32_t length);
+      std::uint32_t copy_bytes(unsigned char *destination, std::uint32_t length, std::uint32_t start) const;
+      void drop_bytes(std::uint32_t length) noexcept;
+
+      unsigned char *buffer;
+      std::uint32_t write_pos;
+      std::uint32_t read_pos;
+      std::uint32_t capacity;
+      Win32::Win32CriticalSection lock;
+      bool const use_lock;
+   };
+}
+
+#endif

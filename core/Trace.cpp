@@ -1,0 +1,7 @@
+#include "core/Trace.h"
+
+namespace Qel
+{
+   void trace(char const *, ...) noexcept
+   { }
+}

@@ -1,0 +1,12 @@
+#ifndef CORE_TRACE_H
+#define CORE_TRACE_H
+
+namespace Qel
+{
+   // The library's diagnostic hook: code calls it at points worth tracing with
+   // a printf-style format. In these programs it writes nothing, so callers
+   // build no text for it beyond the arguments they pass.
+   void trace(char const *format, ...) noexcept __attribute__((format(printf, 1, 2)));
+}
+
+#endif
