@@ -1,10 +1,12 @@
 #include "core/DataFileHeaderCompare.h"
 
 #include "core/CsvRec.h"
+#include "core/Element.h"
 #include "core/IBuffStream.h"
 #include "core/MsgExcept.h"
 #include "core/StrUni.h"
 #include "core/PositionalFormat.h"
+#include "core/SharedPtr.h"
 #include "core/UtilsStrings.h"
 
 #include <cctype>
@@ -144,6 +146,42 @@ namespace Qel
          }
          return result;
       }
+
+      typedef SharedPtr<Xml::Element> element_handle;
+
+      // Both sides must hold the named child; its text is compared.
+      bool same_child_text(Xml::Element &file, Xml::Element &expected, StrUni const &name)
+      {
+         return file.find_elem(name)->get_cdata_wstr() == expected.find_elem(name)->get_cdata_wstr();
+      }
+
+      // An optional child differs when it is on one side only or its texts differ.
+      bool optional_child_differs(Xml::Element &file, Xml::Element &expected, StrUni const &name)
+      {
+         auto const f = file.find(name);
+         auto const e = expected.find(name);
+         bool const in_file = f != file.end();
+         bool const in_expected = e != expected.end();
+         if(in_file != in_expected)
+            return true;
+         return in_file && !((*f)->get_cdata_wstr() == (*e)->get_cdata_wstr());
+      }
+
+      bool optional_attr_differs(Xml::Element &file, Xml::Element &expected, StrUni const &name)
+      {
+         bool const in_file = file.has_attribute(name);
+         bool const in_expected = expected.has_attribute(name);
+         if(in_file != in_expected)
+            return true;
+         return in_file && !(file.attribute(name) == expected.attribute(name));
+      }
+
+      StrUni attr_or_empty(Xml::Element &elem, StrUni const &name)
+      {
+         if(elem.has_attribute(name))
+            return elem.attribute(name);
+         return StrUni();
+      }
    }
 
    int check_toaci1_header(FILE *in, char const *expected, std::uint32_t expected_len, StrAsc *message)
@@ -180,6 +218,78 @@ namespace Qel
 
    int check_tob1_header(FILE *in, char const *expected, std::uint32_t expected_len, StrAsc *message)
    { return check_table_header(in, expected, expected_len, message, "TOB1", true); }
+
+   int check_xml_header(FILE *in, char const *expected, std::uint32_t expected_len, StrAsc *message)
+   {
+      int result = 1;
+      try
+      {
+         StrAsc head_text;
+         read_xml_head(head_text, in);
+         element_handle file_head(new Xml::Element(L"head"));
+         {
+            IBuffStream head_stream(head_text.c_str(), head_text.length());
+            file_head->input(head_stream);
+         }
+
+         std::string_view const target_text(expected, expected_len);
+         std::size_t const head_pos = target_text.find("<head");
+         if(head_pos == std::string_view::npos)
+            fail(strid_bad_target_header);
+         element_handle expected_head(new Xml::Element(L"head"));
+         {
+            IBuffStream head_stream(expected + head_pos, expected_len - head_pos);
+            expected_head->input(head_stream);
+         }
+
+         element_handle file_env(file_head->find_elem(L"environment"));
+         element_handle expected_env(expected_head->find_elem(L"environment"));
+         if(!same_child_text(*file_env, *expected_env, L"station-name"))
+            note(result, 3, message, get(strid_station_names_differ));
+         if(!same_child_text(*file_env, *expected_env, L"table-name"))
+            note(result, 3, message, get(strid_table_names_differ));
+
+         static struct { wchar_t const *name; int code; strings_id_type text; } const properties[] = {
+            { L"model", 3, strid_model_numbers_differ },
+            { L"serial-no", 2, strid_serial_numbers_differ },
+            { L"os-version", 2, strid_os_versions_differ },
+            { L"dld-name", 2, strid_program_names_differ },
+            { L"dld-sig", 2, strid_program_sigs_differ }
+         };
+         for(auto const &p: properties)
+         {
+            if(optional_child_differs(*file_env, *expected_env, p.name))
+               note(result, p.code, message, get(p.text));
+         }
+
+         element_handle file_fields(file_head->find_elem(L"fields"));
+         element_handle expected_fields(expected_head->find_elem(L"fields"));
+         if(file_fields->size() != expected_fields->size())
+            fail(strid_columns_count_differs);
+         auto e = expected_fields->begin();
+         for(auto f = file_fields->begin(); f != file_fields->end(); ++f, ++e)
+         {
+            Xml::Element &file_col = **f;
+            Xml::Element &expected_col = **e;
+            StrUni const name = attr_or_empty(file_col, L"name");
+            if(!(name == attr_or_empty(expected_col, L"name")))
+               fail(strid_column_names_differ);
+            if(!(attr_or_empty(file_col, L"type") == attr_or_empty(expected_col, L"type")))
+               fail(strid_data_types_differ);
+            StrAsc name_utf8;
+            name.to_utf8(name_utf8);
+            if(optional_attr_differs(file_col, expected_col, L"units"))
+               note(result, 3, message, format_text(strid_units_differ, name_utf8));
+            if(optional_attr_differs(file_col, expected_col, L"process"))
+               note(result, 3, message, format_text(strid_process_differs, name_utf8));
+         }
+      }
+      catch(std::exception &e)
+      {
+         result = failed(message, e);
+      }
+      return result;
+   }
 
    void read_xml_head(StrAsc &head, FILE *in)
    {

@@ -169,6 +169,78 @@ TEST(Toaci1HeaderCompare, AcceptsOnlyItsOwnTag)
    }
 }
 
+namespace
+{
+   std::string xml_head(
+      char const *station = "stn",
+      char const *serial = "<serial-no>1234</serial-no>",
+      char const *model = "<model>CR1000</model>",
+      char const *t_column = "<field name=\"T\" type=\"xsd:float\" units=\"degC\" process=\"Avg\"/>")
+   {
+      return std::string("<head>\r\n  <environment>\r\n    <station-name>") + station +
+         "</station-name>\r\n    <table-name>Table1</table-name>\r\n    " + model + serial +
+         "<dld-sig>4521</dld-sig>\r\n  </environment>\r\n  <fields>\r\n"
+         "    <field name=\"TIMESTAMP\" type=\"xsd:dateTime\"/>\r\n    " + t_column + "\r\n  </fields>\r\n</head>";
+   }
+
+   std::string xml_file(std::string const &head)
+   { return "<?xml version=\"1.0\"?>\r\n<qelxml>\r\n" + head + "\r\n<data>\r\n</data>\r\n</qelxml>\r\n"; }
+}
+
+TEST(XmlHeaderCompare, AgreementAndDifferences)
+{
+   std::string const expected = "<?xml version=\"1.0\"?>\r\n<qelxml>" + xml_head();
+   struct
+   {
+      char const *what;
+      std::string existing;
+      std::string expected;
+      int result;
+      char const *message;
+   } const cases[] = {
+      { "identical", xml_file(xml_head()), expected, 1, "" },
+      { "model", xml_file(xml_head("stn", "<serial-no>1234</serial-no>", "<model>CR3000</model>")), expected, 3,
+        "the model numbers don't match" },
+      { "serial", xml_file(xml_head("stn", "<serial-no>99</serial-no>")), expected, 2,
+        "the serial numbers don't match" },
+      { "serial on one side", xml_file(xml_head("stn", "")), expected, 2, "the serial numbers don't match" },
+      { "station then serial", xml_file(xml_head("north", "<serial-no>99</serial-no>")), expected, 2,
+        "the station names don't match,the serial numbers don't match" },
+      { "units missing in file",
+        xml_file(xml_head("stn", "<serial-no>1234</serial-no>", "<model>CR1000</model>",
+                          "<field name=\"T\" type=\"xsd:float\" process=\"Avg\"/>")),
+        expected, 3, "the units for field T don't match" },
+      { "process differs",
+        xml_file(xml_head("stn", "<serial-no>1234</serial-no>", "<model>CR1000</model>",
+                          "<field name=\"T\" type=\"xsd:float\" units=\"degC\" process=\"Smp\"/>")),
+        expected, 3, "the process strings for field T don't match" },
+      { "column type",
+        xml_file(xml_head("stn", "<serial-no>1234</serial-no>", "<model>CR1000</model>",
+                          "<field name=\"T\" type=\"xsd:int\" units=\"degC\" process=\"Avg\"/>")),
+        expected, -3, "one or more data types don't match" },
+      { "column name",
+        xml_file(xml_head("stn", "<serial-no>1234</serial-no>", "<model>CR1000</model>",
+                          "<field name=\"U\" type=\"xsd:float\" units=\"degC\" process=\"Avg\"/>")),
+        expected, -3, "some column names don't match" },
+      { "column count",
+        xml_file(xml_head("stn", "<serial-no>1234</serial-no>", "<model>CR1000</model>", "")),
+        expected, -3, "the number of columns doesn't match" },
+      { "head never closes", "<?xml version=\"1.0\"?>\r\n<qelxml>\r\n<head>\r\n<environment>", expected, -3,
+        "Unable to parse the XML header in the file" },
+      { "no head in target", xml_file(xml_head()), "<qelxml></qelxml>", -3, "invalid target header" },
+      { "no station",
+        xml_file("<head><environment><table-name>Table1</table-name></environment><fields/></head>"), expected, -3,
+        "Specified element does not exist" },
+   };
+   for(auto const &c: cases)
+   {
+      SCOPED_TRACE(c.what);
+      Outcome const got = check(Qel::check_xml_header, c.existing, c.expected);
+      EXPECT_EQ(got.result, c.result);
+      EXPECT_EQ(got.message, c.message);
+   }
+}
+
 TEST(XmlHeaderCompare, ReadsTheHeadElementText)
 {
    TempFile file("<qelxml a='1'><header-x/><HEAD >\n<x>1</x>< /y>< / head >tail");
