@@ -73,24 +73,16 @@ namespace Qel
    class SharedPtr
    {
    public:
+      SharedPtr():
+         SharedPtr(static_cast<T *>(nullptr))
+      { }
+
       // Takes ownership; a null pointer gets its own count and lock too.
-      SharedPtr(T *rep_ = nullptr):
-         rep(rep_),
-         count(nullptr),
-         lock(nullptr)
-      {
-         try
-         {
-            count = new std::int32_t(1);
-            lock = new Win32::Win32CriticalSection;
-         }
-         catch(...)
-         {
-            delete count;
-            delete rep_;
-            throw;
-         }
-      }
+      // Explicit, so that handing a raw pointer that already has an owner to
+      // something taking a SharedPtr cannot make a second owner by accident.
+      explicit SharedPtr(T *rep_):
+         rep(rep_)
+      { new_group(rep_, count, lock); }
 
       SharedPtr(SharedPtr const &other)
       { share(other.rep, other.count, other.lock); }
@@ -120,8 +112,16 @@ namespace Qel
       {
          if(rep != other.rep)
          {
+            // Take the new reference before dropping the old one: other may
+            // live inside the object this reference keeps alive.
+            SharedPtr taken(other);
             release();
-            share(other.rep, other.count, other.lock);
+            rep = taken.rep;
+            count = taken.count;
+            lock = taken.lock;
+            taken.rep = nullptr;
+            taken.count = nullptr;
+            taken.lock = nullptr;
          }
          return *this;
       }
@@ -139,19 +139,9 @@ namespace Qel
       {
          if(new_rep == rep)
             return;
-         std::int32_t *new_count = nullptr;
-         Win32::Win32CriticalSection *new_lock = nullptr;
-         try
-         {
-            new_count = new std::int32_t(1);
-            new_lock = new Win32::Win32CriticalSection;
-         }
-         catch(...)
-         {
-            delete new_count;
-            delete new_rep;
-            throw;
-         }
+         std::int32_t *new_count;
+         Win32::Win32CriticalSection *new_lock;
+         new_group(new_rep, new_count, new_lock);
          lock->lock();
          if(*count > 0)
             --*count;
@@ -200,6 +190,24 @@ namespace Qel
    private:
       template <class U>
       friend class SharedPtr;
+
+      // A count of 1 and a lock for a new group; the object is deleted when
+      // they cannot be had, since nobody else owns it.
+      static void new_group(T *owned, std::int32_t *&count_, Win32::Win32CriticalSection *&lock_)
+      {
+         count_ = nullptr;
+         try
+         {
+            count_ = new std::int32_t(1);
+            lock_ = new Win32::Win32CriticalSection;
+         }
+         catch(...)
+         {
+            delete count_;
+            delete owned;
+            throw;
+         }
+      }
 
       void share(T *rep_, std::int32_t *count_, Win32::Win32CriticalSection *lock_)
       {

@@ -18,6 +18,25 @@ namespace Qel
          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
       };
 
+      // Lead bytes by their top bits: how many continuation bytes follow (-1
+      // for a byte that cannot lead) and which bits carry the value.
+      struct LeadByte
+      {
+         unsigned below;
+         int follow;
+         unsigned value_bits;
+      };
+
+      constexpr LeadByte lead_bytes[] = {
+         { 0x80, 0, 0x7F },
+         { 0xC0, -1, 0 },
+         { 0xE0, 1, 0x1F },
+         { 0xF0, 2, 0x0F },
+         { 0xF8, 3, 0x07 },
+         { 0xFC, 4, 0x03 },
+         { 0x100, 5, 0x01 },
+      };
+
       // Decodes into dest; false on the first invalid sequence.
       bool decode_utf8(StrUni &dest, char const *bytes, std::uint32_t count)
       {
@@ -26,41 +45,14 @@ namespace Qel
          std::uint32_t i = 0;
          while(i < count)
          {
-            unsigned char const lead = b[i];
-            std::uint32_t value;
-            std::uint32_t follow;
-            if(lead < 0x80)
-            {
-               value = lead;
-               follow = 0;
-            }
-            else if(lead < 0xC0)
+            unsigned const lead = b[i];
+            LeadByte const *kind = lead_bytes;
+            while(lead >= kind->below)
+               ++kind;
+            if(kind->follow < 0)
                return false;
-            else if(lead < 0xE0)
-            {
-               value = lead & 0x1F;
-               follow = 1;
-            }
-            else if(lead < 0xF0)
-            {
-               value = lead & 0x0F;
-               follow = 2;
-            }
-            else if(lead < 0xF8)
-            {
-               value = lead & 0x07;
-               follow = 3;
-            }
-            else if(lead < 0xFC)
-            {
-               value = lead & 0x03;
-               follow = 4;
-            }
-            else
-            {
-               value = lead & 0x01;
-               follow = 5;
-            }
+            std::uint32_t value = lead & kind->value_bits;
+            auto const follow = static_cast<std::uint32_t>(kind->follow);
             if(follow >= count - i)
                return false;
             for(std::uint32_t k = 1; k <= follow; ++k)

@@ -181,3 +181,28 @@ TEST(SharedPtr, CopiesOnManyThreadsKeepTheCount)
    EXPECT_EQ(shared.get_reference_count(), 1);
    EXPECT_TRUE(log.empty());
 }
+
+namespace
+{
+   struct Node
+   {
+      explicit Node(int value_):
+         value(value_)
+      { }
+      int value;
+      SharedPtr<Node> next;
+   };
+}
+
+TEST(SharedPtr, AssigningFromInsideTheHeldObjectIsSafe)
+{
+   SharedPtr<Node> head(new Node(1));
+   head->next = SharedPtr<Node>(new Node(2));
+   head->next->next = SharedPtr<Node>(new Node(3));
+   head = head->next; // drops node 1, which holds the source
+   EXPECT_EQ(head->value, 2);
+   EXPECT_EQ(head.get_reference_count(), 1);
+   head = head->next;
+   EXPECT_EQ(head->value, 3);
+   EXPECT_EQ(head->next.get_rep(), nullptr);
+}

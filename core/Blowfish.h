@@ -1,0 +1,63 @@
+#ifndef CORE_BLOWFISH_H
+#define CORE_BLOWFISH_H
+
+#include "core/StrAsc.h"
+#include "core/StrBin.h"
+#include "core/StrUni.h"
+
+#include <cstdint>
+
+namespace Qel
+{
+   // The Blowfish block cipher (64-bit blocks, 16 rounds) with an ECB
+   // wrapper over byte buffers. Once constructed it is only read, so one
+   // keyed object may serve several threads at once.
+   class Blowfish
+   {
+   public:
+      // The key must not be empty; bytes beyond the 72nd are never used.
+      Blowfish(void const *key, std::uint32_t key_length);
+      virtual ~Blowfish();
+      Blowfish(Blowfish const &) = delete;
+      Blowfish &operator=(Blowfish const &) = delete;
+
+      void encipher_block(std::uint32_t &left, std::uint32_t &right) const;
+      void decipher_block(std::uint32_t &left, std::uint32_t &right) const;
+
+      // ECB over the buffer, the last block filled up with zero bytes; out
+      // is replaced and ends up a multiple of 8 bytes long. Each block's
+      // halves are read little-endian, or big-endian with the flag set.
+      void encrypt(StrBin &out, void const *data, std::uint32_t length, bool big_endian) const;
+      void decrypt(StrBin &out, void const *data, std::uint32_t length, bool big_endian) const;
+
+   private:
+      std::uint32_t round_function(std::uint32_t x) const;
+      void crypt(StrBin &out, void const *data, std::uint32_t length, bool big_endian, bool enciphering) const;
+
+      std::uint32_t *p_array;
+      std::uint32_t *s_boxes;   // four boxes of 256 words, one after another
+   };
+
+   // n rounded up to the next multiple of 8.
+   std::uint32_t blowfish_padded_length(std::uint32_t n);
+
+   // The key of the library's password codec: the value "PasswordKey" of
+   // the maker's key in HKEY_LOCAL_MACHINE, else the environment variable
+   // QEL_PASSWORD_KEY, else "K2WM5RQX". A value that is not exactly 8
+   // upper-case letters or digits is ignored with a trace line. The codec
+   // reads this once, on the first password it codes.
+   StrAsc password_key_setting();
+
+   // Obfuscates a password for storage: its UTF-8 bytes enciphered with the
+   // library's password key and written as lower-case hex digits. Both fill
+   // out and return its text. This hides a password from a casual glance;
+   // it does not protect it from anyone who has the key.
+   char const *encode_password(StrAsc &out, StrUni const &password);
+
+   // Reads the hex digits of the text (anything else is skipped), deciphers
+   // them and gives the bytes before the first zero byte: the password's
+   // UTF-8 form.
+   char const *decode_password(StrAsc &out, StrAsc const &text);
+}
+
+#endif

@@ -1,0 +1,358 @@
+#include "platform/RegistryData.h"
+
+#include <vector>
+
+namespace platform
+{
+   namespace
+   {
+      // Windows limits key names to 255 characters and value names to 16383.
+      constexpr std::size_t max_key_name = 255;
+      constexpr std::size_t max_value_name = 16383;
+
+      std::string fold(std::string_view text)
+      {
+         std::string rtn(text);
+         for(char &c: rtn)
+         {
+            if(c >= 'A' && c <= 'Z')
+               c = char(c - 'A' + 'a');
+         }
+         return rtn;
+      }
+
+      char const hex_digits[] = "0123456789abcdef";
+
+      int hex_value(char c)
+      {
+         if(c >= '0' && c <= '9')
+            return c - '0';
+         if(c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+         if(c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+         return -1;
+      }
+
+      void append_escaped(std::string &out, std::string_view text)
+      {
+         for(char c: text)
+         {
+            unsigned char const b = static_cast<unsigned char>(c);
+            if(b < 0x20 || b == 0x7f || c == '%')
+            {
+               out += '%';
+               out += hex_digits[b >> 4];
+               out += hex_digits[b & 0x0f];
+            }
+            else
+               out += c;
+         }
+      }
+
+      bool unescape(std::string_view text, std::string &out, std::string &error)
+      {
+         out.clear();
+         for(std::size_t i = 0; i < text.size(); ++i)
+         {
+            unsigned char const b = static_cast<unsigned char>(text[i]);
+            if(text[i] == '%')
+            {
+               if(i + 2 >= text.size() || hex_value(text[i + 1]) < 0 || hex_value(text[i + 2]) < 0)
+               {
+                  error = "bad escape sequence";
+                  return false;
+               }
+               out += char(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
+               i += 2;
+            }
+            else if(b < 0x20 || b == 0x7f)
+            {
+               error = "unescaped control character";
+               return false;
+            }
+            else
+               out += text[i];
+         }
+         return true;
+      }
+
+      bool parse_hex_bytes(std::string_view text, std::string &out)
+      {
+         if(text.size() % 2 != 0)
+            return false;
+         out.clear();
+         for(std::size_t i = 0; i < text.size(); i += 2)
+         {
+            int const hi = hex_value(text[i]);
+            int const lo = hex_value(text[i + 1]);
+            if(hi < 0 || lo < 0)
+               return false;
+            out += char(hi * 16 + lo);
+         }
+         return true;
+      }
+
+      bool parse_dword(std::string_view text, std::string &out)
+      {
+         if(text.size() < 3 || text.size() > 10 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
+            return false;
+         std::uint32_t value = 0;
+         for(char c: text.substr(2))
+         {
+            int const digit = hex_value(c);
+            if(digit < 0)
+               return false;
+            value = value * 16 + std::uint32_t(digit);
+         }
+         out.clear();
+         for(int i = 0; i < 4; ++i)
+            out += char((value >> (8 * i)) & 0xff);
+         return true;
+      }
+
+      std::vector<std::string_view> split_fields(std::string_view line)
+      {
+         std::vector<std::string_view> rtn;
+         std::size_t start = 0;
+         while(true)
+         {
+            std::size_t const tab = line.find('\t', start);
+            if(tab == std::string_view::npos)
+            {
+               rtn.push_back(line.substr(start));
+               return rtn;
+            }
+            rtn.push_back(line.substr(start, tab - start));
+            start = tab + 1;
+         }
+      }
+
+      std::optional<RegType> type_from_name(std::string_view name)
+      {
+         if(name == "sz")
+            return RegType::string;
+         if(name == "dword")
+            return RegType::dword;
+         if(name == "binary")
+            return RegType::binary;
+         return std::nullopt;
+      }
+   }
+
+   std::optional<std::string> normalise_key_path(std::string_view path)
+   {
+      while(!path.empty() && path.back() == '\\')
+         path.remove_suffix(1);
+      std::size_t start = 0;
+      while(start < path.size())
+      {
+         std::size_t end = path.find('\\', start);
+         if(end == std::string_view::npos)
+            end = path.size();
+         std::size_t const len = end - start;
+         if(len == 0 || len > max_key_name)
+            return std::nullopt;
+         start = end + 1;
+      }
+      return std::string(path);
+   }
+
+   bool RegistryData::key_exists(std::string_view path) const
+   {
+      return path.empty() || keys.count(fold(path)) != 0;
+   }
+
+   RegistryData::Key &RegistryData::make_key(std::string_view path)
+   {
+      // Parents first, so that every stored key has its ancestors stored.
+      for(std::size_t sep = path.find('\\'); sep != std::string_view::npos; sep = path.find('\\', sep + 1))
+      {
+         std::string_view const parent = path.substr(0, sep);
+         auto const inserted = keys.try_emplace(fold(parent));
+         if(inserted.second)
+            inserted.first->second.path = std::string(parent);
+      }
+      auto const inserted = keys.try_emplace(fold(path));
+      if(inserted.second)
+         inserted.first->second.path = std::string(path);
+      return inserted.first->second;
+   }
+
+   void RegistryData::create_key(std::string_view path)
+   {
+      if(!path.empty())
+         make_key(path);
+   }
+
+   RegValue const *RegistryData::find_value(std::string_view path, std::string_view name) const
+   {
+      auto const key = keys.find(fold(path));
+      if(key == keys.end())
+         return nullptr;
+      auto const value = key->second.values.find(fold(name));
+      if(value == key->second.values.end())
+         return nullptr;
+      return &value->second.value;
+   }
+
+   void RegistryData::set_value(std::string_view path, std::string_view name, RegType type, std::string data)
+   {
+      Key &key = make_key(path);
+      StoredValue &stored = key.values[fold(name)];
+      if(stored.name.empty())
+         stored.name = std::string(name);
+      stored.value.type = type;
+      stored.value.data = std::move(data);
+   }
+
+   bool RegistryData::operator==(RegistryData const &other) const
+   {
+      if(keys.size() != other.keys.size())
+         return false;
+      for(auto a = keys.begin(), b = other.keys.begin(); a != keys.end(); ++a, ++b)
+      {
+         if(a->first != b->first || a->second.values.size() != b->second.values.size())
+            return false;
+         for(auto va = a->second.values.begin(), vb = b->second.values.begin(); va != a->second.values.end(); ++va, ++vb)
+         {
+            if(va->first != vb->first || va->second.value.type != vb->second.value.type ||
+               va->second.value.data != vb->second.value.data)
+               return false;
+         }
+      }
+      return true;
+   }
+
+   bool RegistryData::has_subkeys(std::map<std::string, Key>::const_iterator it) const
+   {
+      std::string const prefix = it->first + '\\';
+      auto const next = keys.lower_bound(prefix);
+      return next != keys.end() && next->first.compare(0, prefix.size(), prefix) == 0;
+   }
+
+   std::string RegistryData::format() const
+   {
+      std::string rtn("# registry store: key path, value name, type, data (tab-separated)\n");
+      for(auto it = keys.begin(); it != keys.end(); ++it)
+      {
+         Key const &key = it->second;
+         if(key.values.empty())
+         {
+            if(!has_subkeys(it))
+            {
+               append_escaped(rtn, key.path);
+               rtn += "\t\tkey\t\n";
+            }
+            continue;
+         }
+         for(auto const &entry: key.values)
+         {
+            StoredValue const &stored = entry.second;
+            append_escaped(rtn, key.path);
+            rtn += '\t';
+            append_escaped(rtn, stored.name);
+            rtn += '\t';
+            switch(stored.value.type)
+            {
+            case RegType::string:
+               rtn += "sz\t";
+               append_escaped(rtn, stored.value.data);
+               break;
+            case RegType::dword:
+            {
+               std::uint32_t value = 0;
+               for(std::size_t i = 0; i < 4 && i < stored.value.data.size(); ++i)
+                  value |= std::uint32_t(static_cast<unsigned char>(stored.value.data[i])) << (8 * i);
+               rtn += "dword\t0x";
+               for(int shift = 28; shift >= 0; shift -= 4)
+                  rtn += hex_digits[(value >> shift) & 0x0f];
+               break;
+            }
+            case RegType::binary:
+               rtn += "binary\t";
+               for(char c: stored.value.data)
+               {
+                  unsigned char const b = static_cast<unsigned char>(c);
+                  rtn += hex_digits[b >> 4];
+                  rtn += hex_digits[b & 0x0f];
+               }
+               break;
+            }
+            rtn += '\n';
+         }
+      }
+      return rtn;
+   }
+
+   std::optional<RegistryParseError> RegistryData::parse(std::string_view text, RegistryData &out)
+   {
+      RegistryData result;
+      std::size_t line_no = 0;
+      std::size_t pos = 0;
+      auto fail = [&line_no](std::string detail) {
+         return std::optional<RegistryParseError>(RegistryParseError{line_no, std::move(detail)});
+      };
+      while(pos < text.size())
+      {
+         ++line_no;
+         std::size_t end = text.find('\n', pos);
+         if(end == std::string_view::npos)
+            end = text.size();
+         std::string_view line = text.substr(pos, end - pos);
+         pos = end + 1;
+         if(!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+         if(line.empty() || line.front() == '#')
+            continue;
+
+         std::vector<std::string_view> const fields = split_fields(line);
+         if(fields.size() != 4)
+            return fail("expected 4 tab-separated fields, found " + std::to_string(fields.size()));
+         std::string path, name, error;
+         if(!unescape(fields[0], path, error))
+            return fail("key path: " + error);
+         if(!unescape(fields[1], name, error))
+            return fail("value name: " + error);
+         std::optional<std::string> const normal = normalise_key_path(path);
+         if(!normal || *normal != path)
+            return fail("invalid key path");
+         if(name.size() > max_value_name)
+            return fail("value name too long");
+
+         if(fields[2] == "key")
+         {
+            if(!name.empty() || !fields[3].empty())
+               return fail("a key line has no value name or data");
+            if(path.empty())
+               return fail("invalid key path");
+            result.create_key(path);
+            continue;
+         }
+         std::optional<RegType> const type = type_from_name(fields[2]);
+         if(!type)
+            return fail("unknown value type \"" + std::string(fields[2]) + "\"");
+         std::string data;
+         bool data_ok = false;
+         switch(*type)
+         {
+         case RegType::string:
+            data_ok = unescape(fields[3], data, error);
+            break;
+         case RegType::dword:
+            data_ok = parse_dword(fields[3], data);
+            break;
+         case RegType::binary:
+            data_ok = parse_hex_bytes(fields[3], data);
+            break;
+         }
+         if(!data_ok)
+            return fail("bad " + std::string(fields[2]) + " data");
+         if(result.find_value(path, name) != nullptr)
+            return fail("value given twice");
+         result.set_value(path, name, *type, std::move(data));
+      }
+      out = std::move(result);
+      return std::nullopt;
+   }
+}

@@ -1,0 +1,25 @@
+#include "platform/Trace.h"
+
+#include <atomic>
+
+namespace platform
+{
+   namespace
+   {
+      std::atomic<TraceSink> current_sink{nullptr};
+   }
+
+   void set_trace_sink(TraceSink sink) noexcept
+   {
+      current_sink.store(sink);
+   }
+
+   void trace_line(std::string const &line) noexcept
+   {
+      if(TraceSink sink = current_sink.load())
+      {
+         try { sink(line.c_str()); }
+         catch(...) { }
+      }
+   }
+}
