@@ -1,10 +1,12 @@
 #include "core/Blowfish.h"
 
 #include "core/RegistryManager.h"
-#include "platform/Trace.h"
+#include "core/Trace.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace Qel
 {
@@ -233,17 +235,6 @@ namespace Qel
          static Blowfish const codec(key.c_str(), key.length());
          return codec;
       }
-
-      int hex_digit_value(char c)
-      {
-         if(c >= '0' && c <= '9')
-            return c - '0';
-         if(c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-         if(c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-         return -1;
-      }
    }
 
    Blowfish::Blowfish(void const *key, std::uint32_t key_length):
@@ -298,46 +289,33 @@ namespace Qel
       return ((s1[x >> 24] + s2[(x >> 16) & 0xff]) ^ s3[(x >> 8) & 0xff]) + s4[x & 0xff];
    }
 
-   void Blowfish::encipher_block(std::uint32_t &left, std::uint32_t &right) const
+   template<class Subkey>
+   void Blowfish::rounds(std::uint32_t &left, std::uint32_t &right, Subkey subkey) const
    {
       std::uint32_t l = left;
       std::uint32_t r = right;
       for(int i = 0; i < 16; ++i)
       {
-         l ^= p_array[i];
+         l ^= subkey(i);
          r ^= round_function(l);
-         std::uint32_t const t = l;
-         l = r;
-         r = t;
+         std::swap(l, r);
       }
-      std::uint32_t const t = l;
-      l = r;
-      r = t;
-      r ^= p_array[16];
-      l ^= p_array[17];
+      std::swap(l, r);
+      r ^= subkey(16);
+      l ^= subkey(17);
       left = l;
       right = r;
    }
 
+   void Blowfish::encipher_block(std::uint32_t &left, std::uint32_t &right) const
+   {
+      rounds(left, right, [this](int i) { return p_array[i]; });
+   }
+
    void Blowfish::decipher_block(std::uint32_t &left, std::uint32_t &right) const
    {
-      std::uint32_t l = left;
-      std::uint32_t r = right;
-      for(int i = 17; i > 1; --i)
-      {
-         l ^= p_array[i];
-         r ^= round_function(l);
-         std::uint32_t const t = l;
-         l = r;
-         r = t;
-      }
-      std::uint32_t const t = l;
-      l = r;
-      r = t;
-      r ^= p_array[1];
-      l ^= p_array[0];
-      left = l;
-      right = r;
+      // The same rounds with the subkeys in reverse order.
+      rounds(left, right, [this](int i) { return p_array[17 - i]; });
    }
 
    void Blowfish::crypt(StrBin &out, void const *data, std::uint32_t length, bool big_endian, bool enciphering) const
@@ -387,14 +365,14 @@ namespace Qel
       {
          if(is_valid_password_key(key))
             return key;
-         platform::trace_line("the registry value PasswordKey is not 8 upper-case letters or digits; ignored");
+         trace("the registry value PasswordKey is not 8 upper-case letters or digits; ignored");
       }
       if(char const *env = std::getenv("QEL_PASSWORD_KEY"); env != nullptr && env[0] != 0)
       {
          key = env;
          if(is_valid_password_key(key))
             return key;
-         platform::trace_line("QEL_PASSWORD_KEY is not 8 upper-case letters or digits; ignored");
+         trace("QEL_PASSWORD_KEY is not 8 upper-case letters or digits; ignored");
       }
       return StrAsc(default_password_key);
    }
@@ -422,9 +400,10 @@ namespace Qel
       int high = -1;
       for(std::uint32_t i = 0; i < text.length(); ++i)
       {
-         int const digit = hex_digit_value(text.c_str()[i]);
-         if(digit < 0)
+         char const c = text.c_str()[i];
+         if(!std::isxdigit(static_cast<unsigned char>(c)))
             continue;
+         int const digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
          if(high < 0)
             high = digit;
          else

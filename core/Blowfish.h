@@ -32,6 +32,8 @@ namespace Qel
 
    private:
       std::uint32_t round_function(std::uint32_t x) const;
+      template<class Subkey>
+      void rounds(std::uint32_t &left, std::uint32_t &right, Subkey subkey) const;
       void crypt(StrBin &out, void const *data, std::uint32_t length, bool big_endian, bool enciphering) const;
 
       std::uint32_t *p_array;

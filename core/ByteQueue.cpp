@@ -141,13 +141,7 @@ namespace Qel
       std::uint32_t const rtn = std::min(length, count());
       target.clear();
       target.reserve(rtn);
-      for(std::uint32_t done = 0; done < rtn;)
-      {
-         std::uint32_t const run = std::min(rtn - done, capacity - read_pos);
-         target.append(buffer + read_pos, run);
-         drop_bytes(run);
-         done += run;
-      }
+      take_runs(rtn, [&target](unsigned char const *run, std::uint32_t count) { target.append(run, count); });
       return rtn;
    }
 
@@ -158,13 +152,9 @@ namespace Qel
       if(clear_first)
          text.clear();
       text.reserve(rtn);
-      for(std::uint32_t done = 0; done < rtn;)
-      {
-         std::uint32_t const run = std::min(rtn - done, capacity - read_pos);
-         text.append(reinterpret_cast<char const *>(buffer + read_pos), run);
-         drop_bytes(run);
-         done += run;
-      }
+      take_runs(rtn, [&text](unsigned char const *run, std::uint32_t count) {
+         text.append(reinterpret_cast<char const *>(run), count);
+      });
       return rtn;
    }
 
@@ -176,13 +166,7 @@ namespace Qel
       Guard other_guard(other);
       std::uint32_t const rtn = std::min(length, count());
       other.make_room(rtn);
-      for(std::uint32_t done = 0; done < rtn;)
-      {
-         std::uint32_t const run = std::min(rtn - done, capacity - read_pos);
-         other.push_bytes(buffer + read_pos, run);
-         drop_bytes(run);
-         done += run;
-      }
+      take_runs(rtn, [&other](unsigned char const *run, std::uint32_t count) { other.push_bytes(run, count); });
       return rtn;
    }
 

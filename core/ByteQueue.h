@@ -3,6 +3,7 @@
 
 #include "core/Win32CriticalSection.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Qel
@@ -86,6 +87,19 @@ namespace Qel
       void push_bytes(unsigned char const *bytes, std::uint32_t length);
       std::uint32_t copy_bytes(unsigned char *destination, std::uint32_t length, std::uint32_t start) const;
       void drop_bytes(std::uint32_t length) noexcept;
+
+      // Hands the oldest count bytes (count <= size) to the sink in at most
+      // two runs, around the ring's end, and removes them.
+      template <class Sink> void take_runs(std::uint32_t count, Sink &&sink)
+      {
+         for(std::uint32_t done = 0; done < count;)
+         {
+            std::uint32_t const run = std::min(count - done, capacity - read_pos);
+            sink(buffer + read_pos, run);
+            drop_bytes(run);
+            done += run;
+         }
+      }
 
       unsigned char *buffer;
       std::uint32_t write_pos;

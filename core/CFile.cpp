@@ -2,6 +2,7 @@
 
 #include "core/OsException.h"
 #include "core/SystemName.h"
+#include "core/UtilsStrings.h"
 
 namespace Qel
 {
@@ -13,7 +14,7 @@ namespace Qel
       if(element_size == 0 || count == 0)
          return;
       if(!file || std::fread(buffer, element_size, count, file) != count)
-         throw Win32::OsException("File read error");
+         throw Win32::OsException(UtilsStrings::get(UtilsStrings::strid_file_read_error).c_str());
    }
 
    void write_block(void const *buffer, std::size_t element_size, std::size_t count, FILE *file)
@@ -21,6 +22,6 @@ namespace Qel
       if(element_size == 0 || count == 0)
          return;
       if(!file || std::fwrite(buffer, element_size, count, file) != count)
-         throw Win32::OsException("File write error");
+         throw Win32::OsException(UtilsStrings::get(UtilsStrings::strid_file_write_error).c_str());
    }
 }

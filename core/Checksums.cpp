@@ -69,7 +69,7 @@ namespace Qel
    {
       unsigned char buffer[512];
       std::uint16_t sig = seed;
-      while(byte_count > 0)
+      while(in != nullptr && byte_count > 0)
       {
          std::size_t const want = static_cast<std::size_t>(std::min<std::int64_t>(byte_count, sizeof(buffer)));
          std::size_t const got = std::fread(buffer, 1, want, in);
@@ -86,7 +86,7 @@ namespace Qel
       unsigned char buffer[128];
       std::uint32_t crc = 0;
       std::size_t got;
-      while((got = std::fread(buffer, 1, sizeof(buffer), in)) > 0)
+      while(in != nullptr && (got = std::fread(buffer, 1, sizeof(buffer), in)) > 0)
          crc = ::crc32(buffer, static_cast<std::uint32_t>(got), crc);
       return crc;
    }

@@ -22,10 +22,11 @@ namespace Qel
    // Signature of the next byte_count bytes of the stream, continued from
    // seed. Reading stops early at the end of the stream or on a read error,
    // so the result then covers the bytes that were there; a count of 0 or less
-   // reads nothing and returns the seed.
+   // reads nothing and returns the seed, as does a null stream.
    std::uint16_t calc_file_signature(std::FILE *in, std::int64_t byte_count, std::uint16_t seed = signature_seed);
 
-   // CRC-32 (from 0) of everything from the stream's position to its end.
+   // CRC-32 (from 0) of everything from the stream's position to its end; 0
+   // for a null stream.
    std::uint32_t crc32_of_file(std::FILE *in);
 
    // Sum of the low seven bits of every byte, modulo 8192.

@@ -468,6 +468,13 @@ namespace Qel
          return rtn;
       }
    };
+
+   // Compiled once, in DynBuff.cpp.
+   extern template class DynBuff<char>;
+   extern template class DynBuff<unsigned char>;
+   extern template class DynBuff<wchar_t>;
+   extern template class TermStr<char>;
+   extern template class TermStr<wchar_t>;
 }
 
 #endif

@@ -45,7 +45,9 @@ namespace Qel::Win32
    void const *FileMapping::open_view(std::uint32_t offset_low, std::uint32_t offset_high, std::size_t count)
    {
       std::uint64_t const offset = (std::uint64_t(offset_high) << 32) | offset_low;
-      if(offset >= size)
+      // A view past the end would fault when read, so it is refused as the
+      // original platform refuses a view larger than the mapping.
+      if(offset >= size || count > size - offset)
          throw OsException(std::uint32_t(EINVAL), "open_view failure");
       std::size_t const length = count == 0 ? std::size_t(size - offset) : count;
       void *address = mmap(nullptr, length, PROT_READ, MAP_SHARED, file, off_t(offset));

@@ -3,6 +3,7 @@
 #include "core/FileSystemObject.h"
 #include "core/MsgExcept.h"
 #include "core/OsException.h"
+#include "core/UtilsStrings.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -23,13 +24,9 @@ namespace Qel
 {
    namespace
    {
-      char const text_unable_to_create[] = "Unable to create %1% directory";
-      char const text_not_a_directory[] = "%1% is not a directory";
-      char const text_temp_file_failed[] = "temporary file creation failed";
-
-      StrAsc with_name(char const *pattern, StrAsc const &name)
+      StrAsc with_name(UtilsStrings::strings_id_type id, StrAsc const &name)
       {
-         StrAsc rtn(pattern);
+         StrAsc rtn(UtilsStrings::get(id));
          rtn.replace("%1%", name.c_str(), 0, StrAsc::npos, true);
          return rtn;
       }
@@ -379,13 +376,13 @@ namespace Qel
          if(::stat(it->c_str(), &info) == 0)
          {
             if(!S_ISDIR(info.st_mode))
-               throw MsgExcept(with_name(text_not_a_directory, *it));
+               throw MsgExcept(with_name(UtilsStrings::strid_not_a_dir, *it));
             continue;
          }
          if(::mkdir(it->c_str(), 0777) != 0 && errno != EEXIST)
          {
             int const code = errno;
-            throw Win32::OsException(std::uint32_t(code), with_name(text_unable_to_create, *it).c_str());
+            throw Win32::OsException(std::uint32_t(code), with_name(UtilsStrings::strid_cant_create_dir, *it).c_str());
          }
       }
    }
@@ -444,7 +441,7 @@ namespace Qel
       if(fd < 0)
       {
          int const code = errno;
-         throw Win32::OsException(std::uint32_t(code), text_temp_file_failed);
+         throw Win32::OsException(std::uint32_t(code), UtilsStrings::get(UtilsStrings::strid_temp_file_failed).c_str());
       }
       ::close(fd);
       out = name.c_str();
@@ -459,7 +456,7 @@ namespace Qel
       {
          int const code = errno;
          ::unlink(name.c_str());
-         throw Win32::OsException(std::uint32_t(code), text_temp_file_failed);
+         throw Win32::OsException(std::uint32_t(code), UtilsStrings::get(UtilsStrings::strid_temp_file_failed).c_str());
       }
       return rtn;
    }

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
-#include <string>
 
 namespace Qel
 {
@@ -49,29 +48,6 @@ namespace Qel
             return std::numeric_limits<std::int32_t>::min();
          if(value >= double(std::numeric_limits<std::int32_t>::max()))
             return std::numeric_limits<std::int32_t>::max();
-         return static_cast<std::int32_t>(value);
-      }
-
-      // As atoi, but saturating instead of overflowing.
-      std::int32_t text_to_int(char const *begin, char const *end)
-      {
-         char const *p = begin;
-         while(p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
-            ++p;
-         bool negative = false;
-         if(p < end && (*p == '+' || *p == '-'))
-            negative = *p++ == '-';
-         std::int64_t value = 0;
-         for(; p < end && *p >= '0' && *p <= '9'; ++p)
-         {
-            value = value * 10 + (*p - '0');
-            if(value > std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1)
-               value = std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1;
-         }
-         if(negative)
-            value = -value;
-         if(value > std::numeric_limits<std::int32_t>::max())
-            value = std::numeric_limits<std::int32_t>::max();
          return static_cast<std::int32_t>(value);
       }
 
@@ -178,48 +154,6 @@ namespace Qel
       rtn.set_time(
          std::uint32_t(hour_minute / 100), std::uint32_t(hour_minute % 100),
          std::uint32_t(whole_second), static_cast<std::uint32_t>(nsec_real));
-      return rtn;
-   }
-
-   LgrDate LgrDate::from_ydt_text(char const *text, std::uint32_t length)
-   {
-      enum field_type { year_field, day_field, hour_field, minute_field, second_field, done };
-      std::int32_t values[5] = {0, 0, 0, 0, 0};
-      int field = year_field;
-      std::string collected;
-      auto finish = [&](int next) {
-         values[field] = text_to_int(collected.data(), collected.data() + collected.size());
-         collected.clear();
-         field = next;
-      };
-      for(std::uint32_t i = 0; i < length && field != done; ++i)
-      {
-         char const c = text[i];
-         if(c == 'D' && field == year_field)
-            finish(day_field);
-         else if(c == 'T' && field == day_field)
-            finish(hour_field);
-         else if(c == ':' && field == hour_field)
-            finish(minute_field);
-         else if(c == ':' && field == minute_field)
-            finish(second_field);
-         else if(c == 'C' && field == second_field)
-            finish(done);
-         else if(c != 'Y' && c != 'D' && c != 'T' && c != 'C' && c != ':')
-            collected.push_back(c);
-      }
-      std::int32_t year = values[year_field];
-      year += year < 50 ? 2000 : 1900;
-      std::int32_t day_of_year = values[day_field];
-      if(day_of_year == 0)
-         day_of_year = 1;
-      std::uint32_t month, day;
-      day_of_year_to_date(day_of_year, year, month, day);
-      LgrDate rtn;
-      rtn.set_date(year, month, day);
-      rtn.set_time(
-         std::uint32_t(values[hour_field]), std::uint32_t(values[minute_field]),
-         std::uint32_t(values[second_field]), 0);
       return rtn;
    }
 
@@ -342,54 +276,29 @@ namespace Qel
       hour = std::uint32_t(r);
    }
 
-   std::int32_t LgrDate::year() const
+   namespace
    {
-      std::int32_t y; std::uint32_t m, d;
-      to_date(y, m, d);
-      return y;
+      struct date_parts
+      {
+         std::int32_t year;
+         std::uint32_t month, day;
+         explicit date_parts(LgrDate const &d) { d.to_date(year, month, day); }
+      };
+
+      struct time_parts
+      {
+         std::uint32_t hour, minute, second, nsec;
+         explicit time_parts(LgrDate const &d) { d.to_time(hour, minute, second, nsec); }
+      };
    }
 
-   std::uint32_t LgrDate::month() const
-   {
-      std::int32_t y; std::uint32_t m, d;
-      to_date(y, m, d);
-      return m;
-   }
-
-   std::uint32_t LgrDate::day() const
-   {
-      std::int32_t y; std::uint32_t m, d;
-      to_date(y, m, d);
-      return d;
-   }
-
-   std::uint32_t LgrDate::hour() const
-   {
-      std::uint32_t h, m, s, n;
-      to_time(h, m, s, n);
-      return h;
-   }
-
-   std::uint32_t LgrDate::minute() const
-   {
-      std::uint32_t h, m, s, n;
-      to_time(h, m, s, n);
-      return m;
-   }
-
-   std::uint32_t LgrDate::second() const
-   {
-      std::uint32_t h, m, s, n;
-      to_time(h, m, s, n);
-      return s;
-   }
-
-   std::uint32_t LgrDate::nsec() const
-   {
-      std::uint32_t h, m, s, n;
-      to_time(h, m, s, n);
-      return n;
-   }
+   std::int32_t LgrDate::year() const { return date_parts(*this).year; }
+   std::uint32_t LgrDate::month() const { return date_parts(*this).month; }
+   std::uint32_t LgrDate::day() const { return date_parts(*this).day; }
+   std::uint32_t LgrDate::hour() const { return time_parts(*this).hour; }
+   std::uint32_t LgrDate::minute() const { return time_parts(*this).minute; }
+   std::uint32_t LgrDate::second() const { return time_parts(*this).second; }
+   std::uint32_t LgrDate::nsec() const { return time_parts(*this).nsec; }
 
    bool LgrDate::is_leap_year() const
    { return is_leap(year()); }
@@ -405,7 +314,9 @@ namespace Qel
    {
       LgrDate start;
       start.set_date(year(), 1, 1);
-      return std::uint32_t((nsec_since_1990 - start.nsec_since_1990) / nsec_per_day + 1);
+      // near the ends of the range the start of the year may not fit; the
+      // wrapped difference is still right
+      return std::uint32_t(wrap_sub(nsec_since_1990, start.nsec_since_1990) / nsec_per_day + 1);
    }
 
    void LgrDate::to_tm(std::tm &tm) const

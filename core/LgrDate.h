@@ -103,8 +103,11 @@ namespace Qel
       static LgrDate local_standard();
       static LgrDate system();
 
-      // Formatting with strftime-like patterns; see LgrDateFormat.cpp for the
-      // extensions (%1 to %9, %x, %#H).
+      // Formatting with strftime-like patterns as the Windows C runtime reads
+      // them ("#" drops leading zeros; %#c and %#n are the long forms), names and
+      // layouts from the stream's locale, and these extensions: %1 to %9 the first
+      // digits of the fraction of a second, %x the fraction as ".5" (nothing when
+      // 0), %n the locale's date, and %#H hour 24 of the day before at 00:00.
       std::ostream &format(std::ostream &out, StrAsc const &pattern) const;
       std::wostream &format(std::wostream &out, StrUni const &pattern) const;
       // Append to out and return its characters.

@@ -154,11 +154,17 @@ namespace Qel
                out.write(text.data(), std::streamsize(text.size()));
          }
 
-         void put_zone_offset()
+         // The fields read as local time, with the zone's offset and name.
+         std::tm local_reading() const
          {
             std::tm local = tm;
             std::mktime(&local);
-            long offset = local.tm_gmtoff;
+            return local;
+         }
+
+         void put_zone_offset()
+         {
+            long offset = local_reading().tm_gmtoff;
             char sign = '+';
             if(offset < 0)
             {
@@ -172,8 +178,7 @@ namespace Qel
 
          void put_zone_name()
          {
-            std::tm local = tm;
-            std::mktime(&local);
+            std::tm const local = local_reading();
             if(local.tm_zone)
                put_ascii(local.tm_zone);
          }

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace Qel
 {
@@ -186,6 +187,54 @@ namespace Qel
             return make_stamp(0, 0, 0, r.time_from(0));
          unknown_format();
       }
+   }
+
+   LgrDate LgrDate::from_ydt_text(char const *text, std::uint32_t length)
+   {
+      if(!text)
+         length = 0;
+      enum field_type { year_field, day_field, hour_field, minute_field, second_field, done };
+      std::int32_t values[5] = {0, 0, 0, 0, 0};
+      int field = year_field;
+      std::string collected;
+      auto finish = [&](int next) {
+         values[field] = std::int32_t(read_number(collected.c_str()));
+         collected.clear();
+         field = next;
+      };
+      for(std::uint32_t i = 0; i < length && field != done; ++i)
+      {
+         char const c = text[i];
+         if(c == 'D' && field == year_field)
+            finish(day_field);
+         else if(c == 'T' && field == day_field)
+            finish(hour_field);
+         else if(c == ':' && field == hour_field)
+            finish(minute_field);
+         else if(c == ':' && field == minute_field)
+            finish(second_field);
+         else if(c == 'C' && field == second_field)
+            finish(done);
+         else if(c != 'Y' && c != 'D' && c != 'T' && c != 'C' && c != ':')
+            collected.push_back(c);
+      }
+      // a year far out of range gets no century rather than overflowing
+      std::int32_t year = values[year_field];
+      if(year < 50)
+         year += 2000;
+      else if(year <= std::numeric_limits<std::int32_t>::max() - 1900)
+         year += 1900;
+      std::int32_t day_of_year = values[day_field];
+      if(day_of_year == 0)
+         day_of_year = 1;
+      std::uint32_t month, day;
+      day_of_year_to_date(day_of_year, year, month, day);
+      LgrDate rtn;
+      rtn.set_date(year, month, day);
+      rtn.set_time(
+         std::uint32_t(values[hour_field]), std::uint32_t(values[minute_field]),
+         std::uint32_t(values[second_field]), 0);
+      return rtn;
    }
 
    LgrDate LgrDate::from_str(char const *text)

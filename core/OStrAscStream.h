@@ -2,25 +2,18 @@
 #define CORE_OSTRASCSTREAM_H
 
 #include "core/StrAsc.h"
+#include "core/StrStreamBuffer.h"
 
 #include <ostream>
-#include <streambuf>
 
 namespace Qel
 {
    // Collects narrow stream output in a StrAsc. There is no put area, so every
    // character reaches the text at once.
-   class OStrAscStreamBuffer: public std::streambuf
+   class OStrAscStreamBuffer: public StrStreamBuffer<char, StrAsc>
    {
    public:
-      explicit OStrAscStreamBuffer(StrAsc const &initial = StrAsc()): text(initial) {}
-      ~OStrAscStreamBuffer() override = default;
-
-      StrAsc text;
-
-   protected:
-      int_type overflow(int_type c) override;
-      std::streamsize xsputn(char const *s, std::streamsize n) override;
+      explicit OStrAscStreamBuffer(StrAsc const &initial = StrAsc()): StrStreamBuffer(initial) {}
    };
 
    class OStrAscStream: public std::ostream

@@ -2,24 +2,17 @@
 #define CORE_OSTRUNISTREAM_H
 
 #include "core/StrUni.h"
+#include "core/StrStreamBuffer.h"
 
 #include <ostream>
-#include <streambuf>
 
 namespace Qel
 {
    // Collects wide stream output (UTF-16 units) in a StrUni; no put area.
-   class OStrUniStreamBuffer: public std::wstreambuf
+   class OStrUniStreamBuffer: public StrStreamBuffer<wchar_t, StrUni>
    {
    public:
-      explicit OStrUniStreamBuffer(StrUni const &initial = StrUni()): text(initial) {}
-      ~OStrUniStreamBuffer() override = default;
-
-      StrUni text;
-
-   protected:
-      int_type overflow(int_type c) override;
-      std::streamsize xsputn(wchar_t const *s, std::streamsize n) override;
+      explicit OStrUniStreamBuffer(StrUni const &initial = StrUni()): StrStreamBuffer(initial) {}
    };
 
    class OStrUniStream: public std::wostream

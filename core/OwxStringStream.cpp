@@ -1,10 +1,10 @@
 #include "core/OwxStringStream.h"
 
+#include "core/StrStreamBuffer.h"
 #include "core/Utf16.h"
 
 #include <wx/strconv.h>
 
-#include <climits>
 
 namespace
 {
@@ -34,16 +34,12 @@ OwxStringStreamBuffer::int_type OwxStringStreamBuffer::overflow(int_type c)
 
 std::streamsize OwxStringStreamBuffer::xsputn(char const *s, std::streamsize n)
 {
-   std::streamsize done = 0;
-   while(done < n)
-   {
-      std::streamsize const step = n - done < std::streamsize(INT32_MAX) ? n - done : std::streamsize(INT32_MAX);
+   Qel::append_in_pieces(s, n, [this](char const *piece, std::uint32_t count) {
       scratch.clear();
-      scratch.append_utf8(s + done, std::uint32_t(step));
+      scratch.append_utf8(piece, count);
       // up to the first zero character
       append_units(text, scratch.c_str(), Qel::StrUni::measure(scratch.c_str()));
-      done += step;
-   }
+   });
    return n;
 }
 

@@ -1,5 +1,7 @@
 #include "core/StrUni.h"
 
+#include "core/Languages.h"
+
 #include <climits>
 #include <cwchar>
 #include <istream>
@@ -75,22 +77,6 @@ namespace Qel
                return false;
          }
          return true;
-      }
-
-      std::locale const &user_locale()
-      {
-         // A fresh machine often has LANG set to a locale it does not have.
-         static std::locale const rtn = []() {
-            try
-            {
-               return std::locale("");
-            }
-            catch(std::exception &)
-            {
-               return std::locale::classic();
-            }
-         }();
-         return rtn;
       }
    }
 
@@ -214,7 +200,9 @@ namespace Qel
    {
       using facet_type = std::codecvt<wchar_t, char, std::mbstate_t>;
       result.clear();
-      auto const &facet = std::use_facet<facet_type>(user_locale());
+      std::locale user_locale;
+      get_locale(user_locale, user_default_locale_id);
+      auto const &facet = std::use_facet<facet_type>(user_locale);
       for(wchar_t const unit: *this)
       {
          std::mbstate_t state{};

@@ -117,6 +117,18 @@ namespace platform
       return find_locked(window) != nullptr;
    }
 
+   WindowProc set_window_proc(WindowHandle window, WindowProc proc)
+   {
+      if(proc == nullptr)
+         return nullptr;
+      auto &reg = registry();
+      std::lock_guard<std::mutex> guard(reg.lock);
+      WindowRecord *record = find_locked(window);
+      if(!record)
+         return nullptr;
+      return std::exchange(record->proc, proc);
+   }
+
    std::uintptr_t set_window_user_data(WindowHandle window, std::uintptr_t data)
    {
       auto &reg = registry();

@@ -46,6 +46,10 @@ namespace platform
 
    bool is_window(WindowHandle window);
 
+   // Gives one window a procedure of its own in place of its class's (null
+   // is refused); returns the previous one, null when it is not a window.
+   WindowProc set_window_proc(WindowHandle window, WindowProc proc);
+
    // Both return 0 when the handle is not a window; set returns the previous value.
    std::uintptr_t set_window_user_data(WindowHandle window, std::uintptr_t data);
    std::uintptr_t window_user_data(WindowHandle window);

@@ -34,12 +34,16 @@ namespace platform
          return -1;
       }
 
-      void append_escaped(std::string &out, std::string_view text)
+      // A line's first field escapes a leading "#" too, which would
+      // otherwise make the line a comment.
+      void append_escaped(std::string &out, std::string_view text, bool starts_line = false)
       {
          for(char c: text)
          {
             unsigned char const b = static_cast<unsigned char>(c);
-            if(b < 0x20 || b == 0x7f || c == '%')
+            bool const comment_mark = starts_line && c == '#';
+            starts_line = false;
+            if(b < 0x20 || b == 0x7f || c == '%' || comment_mark)
             {
                out += '%';
                out += hex_digits[b >> 4];
@@ -241,7 +245,7 @@ namespace platform
          {
             if(!has_subkeys(it))
             {
-               append_escaped(rtn, key.path);
+               append_escaped(rtn, key.path, true);
                rtn += "\t\tkey\t\n";
             }
             continue;
@@ -249,7 +253,7 @@ namespace platform
          for(auto const &entry: key.values)
          {
             StoredValue const &stored = entry.second;
-            append_escaped(rtn, key.path);
+            append_escaped(rtn, key.path, true);
             rtn += '\t';
             append_escaped(rtn, stored.name);
             rtn += '\t';

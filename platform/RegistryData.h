@@ -45,7 +45,8 @@ namespace platform
    // and a line of type "key" (empty name and data) for a key holding
    // neither values nor subkeys. Lines starting with "#" and blank lines are
    // comments. Paths, names and string data escape "%", tab, line breaks
-   // and other control bytes as "%XX"; a dword is "0x" and hex digits;
+   // and other control bytes as "%XX" (a path also a leading "#"); a dword
+   // is "0x" and hex digits;
    // binary data is a run of hex digits.
    class RegistryData
    {

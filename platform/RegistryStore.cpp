@@ -36,28 +36,30 @@ namespace platform
          return std::strerror(code);
       }
 
-      // Remembers the last failure reported per file, so that a store that
-      // stays broken is traced once, not on every read.
+      // Remembers the last failure reported per file and kind (reading or
+      // writing), so that a store that stays broken is traced once, not on
+      // every call; a success of the same kind forgets it.
+      constexpr char const failed_read[] = "cannot be read and is left untouched";
+      constexpr char const failed_write[] = "cannot be written";
       std::mutex reported_lock;
       std::map<std::string, std::string> reported;
 
-      void report_failure(std::string const &path, std::string const &what, std::string const &detail)
+      void report_failure(std::string const &path, char const *what, std::string const &detail)
       {
-         std::string const key = what + ": " + detail;
          {
             std::lock_guard<std::mutex> guard(reported_lock);
-            auto &last = reported[path];
-            if(last == key)
+            auto &last = reported[path + '\n' + what];
+            if(last == detail)
                return;
-            last = key;
+            last = detail;
          }
          trace_line("registry store \"" + path + "\" " + what + ": " + detail);
       }
 
-      void report_success(std::string const &path)
+      void report_success(std::string const &path, char const *what)
       {
          std::lock_guard<std::mutex> guard(reported_lock);
-         reported.erase(path);
+         reported.erase(path + '\n' + what);
       }
 
       struct Loaded
@@ -77,7 +79,7 @@ namespace platform
             if(code == ENOENT || code == ENOTDIR)   // no store file, so nothing to protect
             {
                rtn.status.state = RegistryStoreStatus::State::absent;
-               report_success(rtn.status.path);
+               report_success(rtn.status.path, failed_read);
                return rtn;
             }
             rtn.status.state = RegistryStoreStatus::State::unreadable;
@@ -126,7 +128,7 @@ namespace platform
          if(rtn.status.detail.empty())
          {
             rtn.status.state = RegistryStoreStatus::State::readable;
-            report_success(rtn.status.path);
+            report_success(rtn.status.path, failed_read);
          }
          else
             rtn.status.state = RegistryStoreStatus::State::unreadable;
@@ -140,7 +142,7 @@ namespace platform
          loaded = load(hive);
          if(loaded.status.state != RegistryStoreStatus::State::unreadable)
             return true;
-         report_failure(loaded.status.path, "cannot be read and is left untouched", loaded.status.detail);
+         report_failure(loaded.status.path, failed_read, loaded.status.detail);
          return false;
       }
 
@@ -218,13 +220,13 @@ namespace platform
          std::string const path = registry_store_path(hive);
          if(!make_dirs(dir))
          {
-            report_failure(path, "cannot be written", "cannot create " + dir + ": " + errno_text(errno));
+            report_failure(path, failed_write, "cannot create " + dir + ": " + errno_text(errno));
             return reg_result::io_failed;
          }
          FileLock const lock(path + ".lock");
          if(!lock.held())
          {
-            report_failure(path, "cannot be written", "cannot lock: " + errno_text(errno));
+            report_failure(path, failed_write, "cannot lock: " + errno_text(errno));
             return reg_result::io_failed;
          }
          Loaded loaded;
@@ -238,7 +240,7 @@ namespace platform
          int const fd = ::mkostemp(temp.data(), O_CLOEXEC);
          if(fd < 0)
          {
-            report_failure(path, "cannot be written", errno_text(errno));
+            report_failure(path, failed_write, errno_text(errno));
             return reg_result::io_failed;
          }
          bool ok = write_all(fd, loaded.data.format()) && ::fsync(fd) == 0;
@@ -256,9 +258,10 @@ namespace platform
          if(!ok)
          {
             ::unlink(temp.c_str());
-            report_failure(path, "cannot be written", errno_text(code));
+            report_failure(path, failed_write, errno_text(code));
             return reg_result::io_failed;
          }
+         report_success(path, failed_write);
          return reg_result::success;
       }
    }

@@ -14,6 +14,11 @@ namespace platform
       current_sink.store(sink);
    }
 
+   bool has_trace_sink() noexcept
+   {
+      return current_sink.load() != nullptr;
+   }
+
    void trace_line(std::string const &line) noexcept
    {
       if(TraceSink sink = current_sink.load())

@@ -12,6 +12,9 @@ namespace platform
    // Safe to call from any thread; null restores the silent default.
    void set_trace_sink(TraceSink sink) noexcept;
 
+   // Whether a sink is installed, so callers can skip building the line.
+   bool has_trace_sink() noexcept;
+
    // Hands one line (no line break) to the installed sink.
    void trace_line(std::string const &line) noexcept;
 }

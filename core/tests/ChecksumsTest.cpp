@@ -102,6 +102,7 @@ TEST(Signature, FileSignatureOfShortStreamAndNegativeCount)
    ASSERT_TRUE(g);
    EXPECT_EQ(Qel::calc_file_signature(g.get(), -1, 0x1234), 0x1234);
    EXPECT_EQ(std::ftell(g.get()), 0);
+   EXPECT_EQ(Qel::calc_file_signature(nullptr, 10, 0x1234), 0x1234);
 }
 
 TEST(Crc32, EqualsZlib)
@@ -144,6 +145,7 @@ TEST(Crc32, OfFileFromPositionToEnd)
    File empty = file_with({});
    ASSERT_TRUE(empty);
    EXPECT_EQ(Qel::crc32_of_file(empty.get()), 0u);
+   EXPECT_EQ(Qel::crc32_of_file(nullptr), 0u);
 }
 
 TEST(SevenBitSum, SumsLowBitsModulo8192)

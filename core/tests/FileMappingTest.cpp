@@ -61,6 +61,8 @@ TEST_F(FileMappingTest, MapsViewsOfAFile)
    int not_a_view;
    m.close_view(&not_a_view);
    EXPECT_THROW(m.open_view(4096, 0, 0), Qel::Win32::OsException);
+   EXPECT_THROW(m.open_view(0, 0, 14), Qel::Win32::OsException) << "past the end";
+   EXPECT_THROW(m.open_view(0, 1, 1), Qel::Win32::OsException) << "offset above 4 GiB";
    // The whole view is left for the destructor.
 }
 

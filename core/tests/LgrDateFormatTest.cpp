@@ -7,6 +7,8 @@
 #include "core/StrAsc.h"
 #include "core/StrUni.h"
 
+#include "EnvGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,29 +28,6 @@ namespace
       d.format(out, StrAsc(pattern));
       return out.str();
    }
-
-   // The user's date order comes from the environment's time locale.
-   class LocaleGuard
-   {
-   public:
-      explicit LocaleGuard(char const *name)
-      {
-         if(char const *old = std::getenv("LC_ALL"))
-            saved = old, had = true;
-         setenv("LC_ALL", name, 1);
-      }
-      ~LocaleGuard()
-      {
-         if(had)
-            setenv("LC_ALL", saved.c_str(), 1);
-         else
-            unsetenv("LC_ALL");
-      }
-
-   private:
-      std::string saved;
-      bool had = false;
-   };
 }
 
 TEST(LgrDateFormat, Specifiers)
@@ -86,6 +65,24 @@ TEST(LgrDateFormat, Specifiers)
    };
    for(auto const &c : cases)
       EXPECT_EQ(format(c.stamp, c.pattern), c.expected) << c.pattern;
+}
+
+TEST(LgrDateFormat, ZoneOfTheLocalReading)
+{
+   {
+      ZoneGuard zone("XST-2");
+      EXPECT_EQ(format(LgrDate(2013, 7, 1, 12, 0, 0), "%z %Z"), "+0200 XST");
+   }
+   {
+      ZoneGuard zone("YST+3:30");
+      EXPECT_EQ(format(LgrDate(2013, 7, 1, 12, 0, 0), "%z %#Z"), "-0330 YST");
+   }
+   {
+      // the offset follows daylight time at the stamp, not now
+      ZoneGuard zone("CET-1CEST,M3.5.0,M10.5.0/3");
+      EXPECT_EQ(format(LgrDate(2013, 7, 1, 12, 0, 0), "%z %Z"), "+0200 CEST");
+      EXPECT_EQ(format(LgrDate(2013, 1, 1, 12, 0, 0), "%z %Z"), "+0100 CET");
+   }
 }
 
 TEST(LgrDateFormat, EndOfDayHour)

@@ -1,5 +1,7 @@
 #include "core/LgrDate.h"
 
+#include "EnvGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,31 +33,6 @@ namespace
       return out << s.year << '-' << s.month << '-' << s.day << ' ' << s.hour << ':' << s.minute << ':'
                  << s.second << '.' << s.nsec;
    }
-
-   // Runs a test body with TZ set, restoring the zone afterwards.
-   class ZoneGuard
-   {
-   public:
-      explicit ZoneGuard(char const *zone)
-      {
-         if(char const *old = std::getenv("TZ"))
-            saved = old, had = true;
-         setenv("TZ", zone, 1);
-         tzset();
-      }
-      ~ZoneGuard()
-      {
-         if(had)
-            setenv("TZ", saved.c_str(), 1);
-         else
-            unsetenv("TZ");
-         tzset();
-      }
-
-   private:
-      std::string saved;
-      bool had = false;
-   };
 }
 
 TEST(LgrDate, CountsSplitIntoCalendarAndTimeOfDay)

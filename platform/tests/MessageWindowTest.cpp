@@ -117,6 +117,20 @@ TEST_F(MessageWindowTest, ClassesHandlesAndUserData)
    platform::destroy_window(third);
 }
 
+TEST_F(MessageWindowTest, OneWindowMayHaveAProcedureOfItsOwn)
+{
+   auto const other = platform::create_window(class_name, "own procedure");
+   auto const doubled = [](platform::WindowHandle, std::uint32_t, std::uintptr_t w, std::intptr_t) -> std::intptr_t {
+      return static_cast<std::intptr_t>(2 * w);
+   };
+   EXPECT_EQ(platform::set_window_proc(other, doubled), &test_proc);
+   EXPECT_EQ(platform::set_window_proc(other, nullptr), nullptr);
+   EXPECT_EQ(platform::send_message(other, msg_plain, 5, 0), 10);
+   EXPECT_EQ(platform::send_message(window, msg_plain, 5, 0), 5) << "the class's procedure is unchanged";
+   platform::destroy_window(other);
+   EXPECT_EQ(platform::set_window_proc(other, doubled), nullptr);
+}
+
 TEST_F(MessageWindowTest, RegisteredMessageNumbers)
 {
    auto const a = platform::register_window_message("WM_TestMessageA");

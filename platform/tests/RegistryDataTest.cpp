@@ -16,12 +16,14 @@ TEST(RegistryData, FormatAndParseRoundTripEveryType)
    data.set_value("SOFTWARE\\Maker", "Empty", RegType::binary, "");
    data.set_value("SOFTWARE\\Maker\\Prog\\2.6", "Utf8", RegType::string, "gr\xc3\xbc\xc3\x9f");
    data.create_key("SOFTWARE\\Other\\Empty");
+   data.set_value("#not a comment", "#name", RegType::string, "#data");
 
    std::string const text = data.format();
    EXPECT_NE(text.find("SOFTWARE\\Maker\tCount\tdword\t0x12345678\n"), std::string::npos);
    EXPECT_NE(text.find("SOFTWARE\\Maker\tBlob\tbinary\t00ff10\n"), std::string::npos);
    EXPECT_NE(text.find("Odd\tsz\ttab%09here%0anl%25pct%0d%01%00\n"), std::string::npos);
    EXPECT_NE(text.find("SOFTWARE\\Other\\Empty\t\tkey\t\n"), std::string::npos);
+   EXPECT_NE(text.find("\n%23not a comment\t#name\tsz\t#data\n"), std::string::npos);
 
    RegistryData back;
    ASSERT_FALSE(RegistryData::parse(text, back).has_value());

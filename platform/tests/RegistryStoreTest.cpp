@@ -261,6 +261,7 @@ TEST_F(RegistryStoreTest, WriteFailureIsReported)
    // A config home that is a plain file leaves nowhere to write.
    std::ofstream(root / "config") << "x";
    EXPECT_EQ(set_string(Hive::current_user, "K", "v", "y"), reg_result::io_failed);
+   EXPECT_EQ(set_string(Hive::current_user, "K", "v", "z"), reg_result::io_failed);
    EXPECT_EQ(registry_store_status(Hive::current_user).state, RegistryStoreStatus::State::absent);
    ASSERT_EQ(traced.size(), 1u);
    EXPECT_NE(traced[0].find("cannot be written"), std::string::npos) << traced[0];

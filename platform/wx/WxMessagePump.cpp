@@ -13,7 +13,7 @@ namespace platform
    {
    public:
       Source(WxMessagePump *pump, int fd, unsigned events, bool is_wake):
-         pump(pump), fd(fd), is_wake(is_wake)
+         fd(fd), events(events), is_wake(is_wake), pump(pump)
       {
          int flags = wxEVENT_SOURCE_EXCEPTION;
          if(events & fd_read)
@@ -43,20 +43,18 @@ namespace platform
       void OnWriteWaiting() override { notify(fd_write); }
       void OnExceptionWaiting() override { notify(fd_error); }
 
+      int const fd;
+      unsigned const events;
+      bool const is_wake;
+
    private:
       void notify(unsigned ready)
       {
-         if(pump == nullptr)
-            return;
-         if(is_wake)
-            pump->on_wake();
-         else
-            pump->on_fd(fd, ready);
+         if(pump != nullptr)
+            pump->on_ready(*this, ready);
       }
 
       WxMessagePump *pump;
-      int const fd;
-      bool const is_wake;
       wxEventLoopSource *source = nullptr;
    };
 
@@ -78,6 +76,14 @@ namespace platform
 
    void WxMessagePump::watch_changed(int fd, unsigned events)
    {
+      for(auto &twin: twins)
+      {
+         if(twin && !twin->is_wake && twin->fd == fd)
+         {
+            twin->cancel();
+            removed.push_back(std::move(twin));
+         }
+      }
       auto it = sources.find(fd);
       if(it != sources.end())
       {
@@ -122,6 +128,33 @@ namespace platform
          }
       }
       --depth;
+   }
+
+   void WxMessagePump::on_ready(Source &source, unsigned ready)
+   {
+      // The toolkit's loop does not dispatch a source again while its handler
+      // runs, so a nested loop started from the handler (a modal dialog, say)
+      // would never hear of this descriptor. A twin source stands in for it
+      // until the handler returns.
+      std::size_t const slot = twins.size();
+      try
+      {
+         twins.push_back(std::make_unique<Source>(this, source.fd, source.events, source.is_wake));
+      }
+      catch(std::exception const &)
+      {
+         twins.push_back(nullptr);
+      }
+      if(source.is_wake)
+         on_wake();
+      else
+         on_fd(source.fd, ready);
+      if(twins[slot])
+      {
+         twins[slot]->cancel();
+         removed.push_back(std::move(twins[slot]));
+      }
+      twins.pop_back();
    }
 
    void WxMessagePump::on_wake()

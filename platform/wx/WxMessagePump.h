@@ -34,6 +34,7 @@ namespace platform
       class Source;
       friend class Source;
 
+      void on_ready(Source &source, unsigned ready);
       void on_wake();
       void on_fd(int fd, unsigned ready);
       template <class Work> void guarded(Work &&work);
@@ -41,6 +42,8 @@ namespace platform
       std::shared_ptr<MessageLoop> loop;
       std::unique_ptr<Source> wake;
       std::map<int, std::unique_ptr<Source>> sources;
+      // Stand-ins for the sources whose handlers are on the stack, innermost last.
+      std::vector<std::unique_ptr<Source>> twins;
       // Sources removed while one of our handlers may still be on the stack.
       std::vector<std::unique_ptr<Source>> removed;
       unsigned depth = 0;

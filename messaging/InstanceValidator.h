@@ -1,0 +1,57 @@
+#ifndef MESSAGING_INSTANCEVALIDATOR_H
+#define MESSAGING_INSTANCEVALIDATOR_H
+
+#include <mutex>
+#include <ostream>
+#include <string>
+
+namespace Qel
+{
+   // Base of every object that may be the target of a callback or an event.
+   // An object is registered from the end of this base's constructor to the
+   // start of its destructor; before any callback the caller asks whether the
+   // target is still registered and of the class it expects. Safe on any thread.
+   class InstanceValidator
+   {
+   public:
+      InstanceValidator();
+      InstanceValidator(InstanceValidator const &);
+      InstanceValidator &operator=(InstanceValidator const &) { return *this; }
+      virtual ~InstanceValidator();
+
+      // True when the object is registered and its run-time class is T or
+      // derived from T. The lookup and the cast happen under the registry
+      // lock, so an object being destroyed on another thread passes both or fails.
+      template <class T>
+      static bool is_valid_instance(InstanceValidator const *object)
+      {
+         if(object == nullptr)
+            return false;
+         std::lock_guard<std::recursive_mutex> guard(registry_lock());
+         return is_registered_locked(object) && dynamic_cast<T const *>(object) != nullptr;
+      }
+
+      // The object as a T when is_valid_instance<T> holds, else null.
+      template <class T>
+      static T *checked_cast(InstanceValidator *object)
+      {
+         if(object == nullptr)
+            return nullptr;
+         std::lock_guard<std::recursive_mutex> guard(registry_lock());
+         return is_registered_locked(object) ? dynamic_cast<T *>(object) : nullptr;
+      }
+
+      // Writes the class name of every registered object, one a line.
+      static void write_instances(std::ostream &out);
+
+      // The readable name of the object's run-time class; the caller makes
+      // sure the object lives.
+      static std::string class_name_of(InstanceValidator const &object);
+
+   private:
+      static std::recursive_mutex &registry_lock();
+      static bool is_registered_locked(InstanceValidator const *object);
+   };
+}
+
+#endif

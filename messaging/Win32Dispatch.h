@@ -1,0 +1,52 @@
+#ifndef MESSAGING_WIN32DISPATCH_H
+#define MESSAGING_WIN32DISPATCH_H
+
+#include "messaging/Event.h"
+#include "messaging/EventDispatcher.h"
+#include "messaging/MessageWindow.h"
+
+#include "core/SharedPtr.h"
+#include "core/Win32CriticalSection.h"
+
+#include <cstdint>
+#include <list>
+
+namespace Qel
+{
+   // The dispatcher that delivers on the GUI thread: events posted on any
+   // thread are queued under a lock, and one window message to the
+   // dispatcher's own hidden window makes the GUI thread deliver the queue to
+   // the receivers still alive, in the order of posting.
+   //
+   // post and unregisterRcvr are safe on any thread; the rest belongs to the
+   // thread that made the dispatcher.
+   class Win32Dispatch: public EventDispatcher, public MessageWindow
+   {
+   public:
+      explicit Win32Dispatch(bool allow_nested = true);
+      ~Win32Dispatch() override;
+
+      void post(Event *event) override;
+      void unregisterRcvr(EventReceiver *receiver) override;
+      void post_quit(int exit_code) override;
+
+      std::intptr_t on_message(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override;
+
+      // The registered number of the dispatch message.
+      static std::uint32_t dispatch_message();
+
+   private:
+      using EventList = std::list<SharedPtr<Event>>;
+
+      Win32::Win32CriticalSection lock;
+      EventList queue;            // guarded by lock
+      EventList delivering;       // GUI thread
+      bool pending;               // guarded by lock
+      bool const allow_nested;
+      std::uint32_t last_post_tick; // guarded by lock
+      std::uint32_t const owner_thread;
+      unsigned delivery_depth;    // GUI thread
+   };
+}
+
+#endif
