@@ -1,12 +1,17 @@
 #include "core/Element.h"
 
+#include "core/Base64.h"
+#include "core/Blowfish.h"
 #include "core/IAttributeStream.h"
 #include "core/IElementStream.h"
+#include "core/LgrDate.h"
 #include "core/MsgExcept.h"
 #include "core/OAttributeStream.h"
 #include "core/OElementStream.h"
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace Qel
 {
@@ -58,6 +63,8 @@ namespace Qel
             return -1;
          }
 
+         wchar_t const stamp_format[] = L"%Y-%m-%dT%H:%M:%S%x";
+
          // 8-bit numbers pass through the 16-bit forms of the stream
          template <class T> struct stream_type { typedef T type; };
          template <> struct stream_type<std::int8_t> { typedef std::int16_t type; };
@@ -73,13 +80,22 @@ namespace Qel
 
       Element::~Element()
       {
-         for(auto &child : children)
+         // A child held only here would release its own children in turn, one
+         // stack frame per level; taking them over first releases a deep tree
+         // (as read from a file) in a loop.
+         elements_type doomed;
+         doomed.splice(doomed.end(), children);
+         while(!doomed.empty())
          {
-            if(child.get_rep() != nullptr)
+            Element *child = doomed.front().get_rep();
+            if(child != nullptr)
+            {
                child->parent = nullptr;
+               if(doomed.front().get_reference_count() == 1)
+                  doomed.splice(doomed.end(), child->children);
+            }
+            doomed.pop_front();
          }
-         while(!children.empty())
-            children.pop_front();
       }
 
       Element::value_type Element::add_element(StrUni const &name_, StrUni const &cdata_)
@@ -137,21 +153,26 @@ namespace Qel
 
       bool Element::operator==(Element const &other) const
       {
-         if(!(name == other.name) ||
-            attributes.size() != other.attributes.size() ||
-            children.size() != other.children.size())
-            return false;
-         for(auto a = attributes.begin(), b = other.attributes.begin(); a != attributes.end(); ++a, ++b)
+         // depth first, in document order, without recursion
+         std::vector<std::pair<Element const *, Element const *>> pending{ { this, &other } };
+         while(!pending.empty())
          {
-            if(!(a->second == b->second))
+            Element const &a = *pending.back().first;
+            Element const &b = *pending.back().second;
+            pending.pop_back();
+            if(!(a.name == b.name) ||
+               a.attributes.size() != b.attributes.size() ||
+               a.children.size() != b.children.size())
                return false;
-         }
-         if(children.empty() && !(cdata == other.cdata))
-            return false;
-         for(auto a = children.begin(), b = other.children.begin(); a != children.end(); ++a, ++b)
-         {
-            if(!(**a == **b))
+            for(auto x = a.attributes.begin(), y = b.attributes.begin(); x != a.attributes.end(); ++x, ++y)
+            {
+               if(!(x->second == y->second))
+                  return false;
+            }
+            if(a.children.empty() && !(a.cdata == b.cdata))
                return false;
+            for(auto x = a.children.rbegin(), y = b.children.rbegin(); x != a.children.rend(); ++x, ++y)
+               pending.emplace_back(&**x, &**y);
          }
          return true;
       }
@@ -312,6 +333,64 @@ namespace Qel
       void Element::set_cdata_int8(std::int64_t v) { write_cdata(v); }
       void Element::set_cdata_float(float v) { write_cdata(v); }
       void Element::set_cdata_double(double v) { write_cdata(v); }
+
+      LgrDate Element::get_attr_lgrdate(StrUni const &name_, StrUni const &name_space)
+      {
+         return LgrDate::from_str(get_attr_str(name_, name_space).c_str());
+      }
+
+      void Element::set_attr_lgrdate(LgrDate const &value, StrUni const &name_)
+      {
+         StrUni text;
+         value.format(text, stamp_format);
+         attribute(name_) = text;
+      }
+
+      LgrDate Element::get_cdata_lgrdate() const
+      {
+         return LgrDate::from_str(get_cdata_str().c_str());
+      }
+
+      void Element::set_cdata_lgrdate(LgrDate const &value)
+      {
+         cdata.clear();
+         value.format(cdata, stamp_format);
+      }
+
+      StrAsc Element::get_attr_encrypted(StrUni const &name_, StrUni const &name_space)
+      {
+         StrAsc rtn;
+         decode_password(rtn, get_attr_str(name_, name_space));
+         return rtn;
+      }
+
+      void Element::set_attr_encrypted(StrUni const &value, StrUni const &name_)
+      {
+         StrAsc encoded;
+         encode_password(encoded, value);
+         attribute(name_).set_utf8(encoded);
+      }
+
+      StrAsc Element::get_cdata_encrypted() const
+      {
+         StrAsc rtn;
+         decode_password(rtn, get_cdata_str());
+         return rtn;
+      }
+
+      void Element::set_cdata_encrypted(StrUni const &value)
+      {
+         StrAsc encoded;
+         encode_password(encoded, value);
+         cdata.set_utf8(encoded);
+      }
+
+      void Element::set_cdata_base64(void const *bytes, std::uint32_t length)
+      {
+         cdata.clear();
+         OElementStream out(*this);
+         base64_encode(out, bytes, length);
+      }
 
       void Element::get_cdata_hex(StrBin &out) const
       {

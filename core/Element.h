@@ -13,6 +13,8 @@
 
 namespace Qel
 {
+   class LgrDate;
+
    namespace Xml
    {
       class OElementBuff;
@@ -97,6 +99,10 @@ namespace Qel
          std::int64_t get_attr_int8(StrUni const &name, StrUni const &name_space = StrUni());
          float get_attr_float(StrUni const &name, StrUni const &name_space = StrUni());
          double get_attr_double(StrUni const &name, StrUni const &name_space = StrUni());
+         // LgrDate::from_str of the value; throws its "Unknown date format"
+         LgrDate get_attr_lgrdate(StrUni const &name, StrUni const &name_space = StrUni());
+         // decode_password of the value: the password's UTF-8 form
+         StrAsc get_attr_encrypted(StrUni const &name, StrUni const &name_space = StrUni());
 
          void set_attr_str(StrAsc const &value, StrUni const &name);
          void set_attr_bool(bool value, StrUni const &name);
@@ -109,6 +115,8 @@ namespace Qel
          void set_attr_int8(std::int64_t value, StrUni const &name);
          void set_attr_float(float value, StrUni const &name);
          void set_attr_double(double value, StrUni const &name);
+         void set_attr_lgrdate(LgrDate const &value, StrUni const &name);
+         void set_attr_encrypted(StrUni const &value, StrUni const &name);
 
          // typed text
          bool get_cdata_bool() const;
@@ -131,6 +139,13 @@ namespace Qel
          void set_cdata_int8(std::int64_t value);
          void set_cdata_float(float value);
          void set_cdata_double(double value);
+         LgrDate get_cdata_lgrdate() const;
+         void set_cdata_lgrdate(LgrDate const &value);
+         StrAsc get_cdata_encrypted() const;
+         void set_cdata_encrypted(StrUni const &value);
+
+         // The bytes in Base64, a line feed after every 64 characters.
+         void set_cdata_base64(void const *bytes, std::uint32_t length);
 
          // Bytes as two lower-case hexadecimal digits each. get_cdata_hex
          // throws MsgExcept "Invalid binary content"; bytes read before the

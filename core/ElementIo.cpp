@@ -7,6 +7,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,27 @@ namespace Qel
             StrAsc bytes;
             text.to_utf8(bytes);
             write_bytes(out, bytes.c_str(), bytes.length());
+         }
+
+         // The lenient decoder turns overlong forms such as C0 A0 into ASCII
+         // characters (a blank, "/", ">", "=") that would end or open markup
+         // once the name is written back; a name with such a form is not
+         // UTF-8 and is taken as code page 1252 as a whole.
+         void decode_name(StrUni &out, StrAsc const &bytes)
+         {
+            out.clear();
+            out.append_utf8(bytes.c_str(), bytes.length());
+            std::uint32_t ascii_bytes = 0;
+            for(std::uint32_t i = 0; i < bytes.length(); ++i)
+               ascii_bytes += static_cast<unsigned char>(bytes.c_str()[i]) < 0x80;
+            std::uint32_t ascii_units = 0;
+            for(std::uint32_t i = 0; i < out.length(); ++i)
+               ascii_units += static_cast<std::uint32_t>(out.contents()[i]) < 0x80;
+            if(ascii_units != ascii_bytes)
+            {
+               out.clear();
+               out.append_mb(bytes.c_str(), bytes.length());
+            }
          }
 
          void write_indent(std::ostream &out, int level)
@@ -316,51 +338,84 @@ namespace Qel
             write_text(out, declaration_text);
             write_text(out, line_end);
          }
-         if(indent)
-            write_indent(out, level);
-         write_bytes(out, "<", 1);
-         write_utf8(out, name);
-         for(auto const &attr : attributes)
+
+         // The start tag; false for an empty element, which is then complete.
+         auto start = [&](Element const &e, int depth) {
+            if(indent)
+               write_indent(out, depth);
+            write_bytes(out, "<", 1);
+            write_utf8(out, e.name);
+            for(auto const &attr : e.attributes)
+            {
+               if(attr.first.length() == 0)
+                  continue;
+               write_bytes(out, " ", 1);
+               write_utf8(out, attr.first);
+               write_bytes(out, "=\"", 2);
+               write_escaped(out, attr.second);
+               write_bytes(out, "\"", 1);
+            }
+            if(e.children.empty() && e.cdata.length() == 0)
+            {
+               write_bytes(out, " />", 3);
+               return false;
+            }
+            write_bytes(out, ">", 1);
+            return true;
+         };
+         auto finish = [&](Element const &e, int depth) {
+            if(e.children.empty())
+            {
+               if(e.use_cdata && cdata_safe(e.cdata))
+               {
+                  write_bytes(out, "<![CDATA[", 9);
+                  write_utf8(out, e.cdata);
+                  write_bytes(out, "]]>", 3);
+               }
+               else
+                  write_escaped(out, e.cdata);
+            }
+            if(indent && e.cdata.length() == 0)
+            {
+               write_text(out, line_end);
+               write_indent(out, depth);
+            }
+            write_bytes(out, "</", 2);
+            write_utf8(out, e.name);
+            write_bytes(out, ">", 1);
+         };
+
+         // Children are written in a loop rather than by recursion, so that a
+         // deep tree read from a file cannot exhaust the stack; a child of a
+         // class of its own still writes itself.
+         struct frame
          {
-            if(attr.first.length() == 0)
-               continue;
-            write_bytes(out, " ", 1);
-            write_utf8(out, attr.first);
-            write_bytes(out, "=\"", 2);
-            write_escaped(out, attr.second);
-            write_bytes(out, "\"", 1);
-         }
-         if(children.empty() && cdata.length() == 0)
-         {
-            write_bytes(out, " />", 3);
+            Element const *element;
+            const_iterator next;
+            int depth;
+         };
+         if(!start(*this, level))
             return;
-         }
-         write_bytes(out, ">", 1);
-         for(auto &child : children)
+         std::vector<frame> stack{ { this, children.begin(), level } };
+         while(!stack.empty())
          {
+            frame &top = stack.back();
+            if(top.next == top.element->children.end())
+            {
+               finish(*top.element, top.depth);
+               stack.pop_back();
+               continue;
+            }
+            Element &child = **top.next;
+            ++top.next;
+            int const depth = top.depth + 1;
             if(indent)
                write_text(out, line_end);
-            child->output(out, indent, level + 1, crlf, false);
+            if(typeid(child) != typeid(Element))
+               child.output(out, indent, depth, crlf, false);
+            else if(start(child, depth))
+               stack.push_back({ &child, child.children.begin(), depth });
          }
-         if(children.empty())
-         {
-            if(use_cdata && cdata_safe(cdata))
-            {
-               write_bytes(out, "<![CDATA[", 9);
-               write_utf8(out, cdata);
-               write_bytes(out, "]]>", 3);
-            }
-            else
-               write_escaped(out, cdata);
-         }
-         if(indent && cdata.length() == 0)
-         {
-            write_text(out, line_end);
-            write_indent(out, level);
-         }
-         write_bytes(out, "</", 2);
-         write_utf8(out, name);
-         write_bytes(out, ">", 1);
       }
 
       void Element::input(std::istream &in)
@@ -389,8 +444,7 @@ namespace Qel
             buffer.clear();
          };
          auto take_name = [&](Element &element) {
-            element.name.clear();
-            element.name.append_utf8(buffer.c_str(), buffer.length());
+            decode_name(element.name, buffer);
          };
          auto set_text = [&](Element &element) {
             try
@@ -618,8 +672,7 @@ namespace Qel
             case 20:
                if(white || ch == '=')
                {
-                  attr_name.clear();
-                  attr_name.append_utf8(buffer.c_str(), buffer.length());
+                  decode_name(attr_name, buffer);
                   buffer.clear();
                   state = white ? 21 : 22;
                }
@@ -675,7 +728,7 @@ namespace Qel
                if(ch == '>' || white)
                {
                   StrUni end_name;
-                  end_name.append_utf8(buffer.c_str(), buffer.length());
+                  decode_name(end_name, buffer);
                   // an end tag before any start tag would close the root
                   // unnamed, and no writer could give that back
                   if(!root_named || !(end_name == element.name))

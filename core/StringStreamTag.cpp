@@ -1,7 +1,5 @@
 #include "core/StringStreamTag.h"
 
-#include "core/StrUni.h"
-
 namespace Qel
 {
    namespace Html
@@ -25,40 +23,19 @@ namespace Qel
 
       bool StringStreamTag::format_start(std::wostream &out)
       {
-         write_start(out);
+         write_named_start(out);
          return true;
       }
 
       bool StringStreamTag::format_start(std::ostream &out)
       {
-         write_start(out);
+         write_named_start(out);
          return true;
       }
 
-      void StringStreamTag::format_children(std::wostream &out)
-      {
-         std::string const text(str());
-         StrUni wide;
-         wide.append_utf8(text.data(), static_cast<std::uint32_t>(text.size()));
-         out.write(wide.contents(), static_cast<std::streamsize>(wide.length()));
-      }
-
-      void StringStreamTag::format_children(std::ostream &out)
-      {
-         std::string const text(str());
-         out.write(text.data(), static_cast<std::streamsize>(text.size()));
-      }
-
-      void StringStreamTag::format_end(std::wostream &out)
-      {
-         if(name.length() != 0)
-            write_end(out);
-      }
-
-      void StringStreamTag::format_end(std::ostream &out)
-      {
-         if(name.length() != 0)
-            write_end(out);
-      }
+      void StringStreamTag::format_children(std::wostream &out) { write_raw(out, str()); }
+      void StringStreamTag::format_children(std::ostream &out) { write_raw(out, str()); }
+      void StringStreamTag::format_end(std::wostream &out) { write_named_end(out); }
+      void StringStreamTag::format_end(std::ostream &out) { write_named_end(out); }
    }
 }

@@ -1,9 +1,8 @@
 #ifndef CORE_STRINGSTREAMTAG_H
 #define CORE_STRINGSTREAMTAG_H
 
+#include "core/OStrAscStream.h"
 #include "core/Tag.h"
-
-#include <sstream>
 
 namespace Qel
 {
@@ -11,7 +10,7 @@ namespace Qel
    {
       // A tag whose content is whatever was written to it as a stream, sent
       // out unchanged. Takes no attributes and no children.
-      class StringStreamTag: public Tag, public std::ostringstream
+      class StringStreamTag: public Tag, public OStrAscStream
       {
       public:
          explicit StringStreamTag(StrAsc const &name = StrAsc());

@@ -120,16 +120,29 @@ namespace Qel
          return child;
       }
 
-      bool Tag::format_start(std::wostream &out) { return write_start(out); }
-      bool Tag::format_start(std::ostream &out) { return write_start(out); }
+      bool Tag::format_start(std::wostream &out) { return start_tag(out, name, is_inline, attributes); }
+      bool Tag::format_start(std::ostream &out) { return start_tag(out, name, is_inline, attributes); }
       void Tag::format_children(std::wostream &out) { children_of(out, children); }
       void Tag::format_children(std::ostream &out) { children_of(out, children); }
-      void Tag::format_end(std::wostream &out) { write_end(out); }
-      void Tag::format_end(std::ostream &out) { write_end(out); }
+      void Tag::format_end(std::wostream &out) { end_tag(out, name, is_inline); }
+      void Tag::format_end(std::ostream &out) { end_tag(out, name, is_inline); }
 
-      bool Tag::write_start(std::wostream &out) { return start_tag(out, name, is_inline, attributes); }
-      bool Tag::write_start(std::ostream &out) { return start_tag(out, name, is_inline, attributes); }
-      void Tag::write_end(std::wostream &out) { end_tag(out, name, is_inline); }
-      void Tag::write_end(std::ostream &out) { end_tag(out, name, is_inline); }
+      void Tag::write_named_start(std::wostream &out) { start_tag(out, name, is_inline, attributes); }
+      void Tag::write_named_start(std::ostream &out) { start_tag(out, name, is_inline, attributes); }
+
+      void Tag::write_named_end(std::wostream &out)
+      {
+         if(name.length() != 0)
+            end_tag(out, name, is_inline);
+      }
+
+      void Tag::write_named_end(std::ostream &out)
+      {
+         if(name.length() != 0)
+            end_tag(out, name, is_inline);
+      }
+
+      void Tag::write_raw(std::wostream &out, StrAsc const &text) { put(out, text); }
+      void Tag::write_raw(std::ostream &out, StrAsc const &text) { put(out, text); }
    }
 }

@@ -61,11 +61,16 @@ namespace Qel
          attributes_type const &get_attributes() const { return attributes; }
 
       protected:
-         // The start tag and end tag, for subclasses that write other content.
-         bool write_start(std::wostream &out);
-         bool write_start(std::ostream &out);
-         void write_end(std::wostream &out);
-         void write_end(std::ostream &out);
+         // For the tags that hold a text of their own: the start and end tags
+         // come out only when the tag has a name.
+         void write_named_start(std::wostream &out);
+         void write_named_start(std::ostream &out);
+         void write_named_end(std::wostream &out);
+         void write_named_end(std::ostream &out);
+
+         // UTF-8 text as it is (decoded for a wide stream).
+         static void write_raw(std::wostream &out, StrAsc const &text);
+         static void write_raw(std::ostream &out, StrAsc const &text);
 
          children_type children;
          attributes_type attributes;

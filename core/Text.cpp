@@ -1,9 +1,5 @@
 #include "core/Text.h"
 
-#include "core/StrUni.h"
-
-#include <ostream>
-
 namespace Qel
 {
    namespace Html
@@ -28,39 +24,20 @@ namespace Qel
 
       bool Text::format_start(std::wostream &out)
       {
-         write_start(out);
+         write_named_start(out);
          return true;
       }
 
       bool Text::format_start(std::ostream &out)
       {
-         write_start(out);
+         write_named_start(out);
          return true;
       }
 
-      void Text::format_children(std::wostream &out)
-      {
-         StrUni wide;
-         wide.append_utf8(text.c_str(), text.length());
-         out.write(wide.contents(), static_cast<std::streamsize>(wide.length()));
-      }
-
-      void Text::format_children(std::ostream &out)
-      {
-         out.write(text.c_str(), static_cast<std::streamsize>(text.length()));
-      }
-
-      void Text::format_end(std::wostream &out)
-      {
-         if(name.length() != 0)
-            write_end(out);
-      }
-
-      void Text::format_end(std::ostream &out)
-      {
-         if(name.length() != 0)
-            write_end(out);
-      }
+      void Text::format_children(std::wostream &out) { write_raw(out, text); }
+      void Text::format_children(std::ostream &out) { write_raw(out, text); }
+      void Text::format_end(std::wostream &out) { write_named_end(out); }
+      void Text::format_end(std::ostream &out) { write_named_end(out); }
 
       void Text::set_text(StrAsc const &text_)
       {

@@ -16,9 +16,10 @@ using namespace Qel::Html;
 
 namespace
 {
-   std::string html(Tag &tag)
+   template <class Char>
+   std::basic_string<Char> formatted(Tag &tag)
    {
-      std::ostringstream out;
+      std::basic_ostringstream<Char> out;
       if(tag.format_start(out))
       {
          tag.format_children(out);
@@ -27,16 +28,8 @@ namespace
       return out.str();
    }
 
-   std::wstring html_wide(Tag &tag)
-   {
-      std::wostringstream out;
-      if(tag.format_start(out))
-      {
-         tag.format_children(out);
-         tag.format_end(out);
-      }
-      return out.str();
-   }
+   std::string html(Tag &tag) { return formatted<char>(tag); }
+   std::wstring html_wide(Tag &tag) { return formatted<wchar_t>(tag); }
 
    Tag::value_type text(char const *content, bool raw = false)
    {

@@ -1,6 +1,8 @@
 #include "core/Element.h"
 
+#include "core/Blowfish.h"
 #include "core/IBuffStreamw.h"
+#include "core/LgrDate.h"
 #include "core/MsgExcept.h"
 
 #include <gtest/gtest.h>
@@ -338,4 +340,39 @@ TEST(XmlElement, WideBufferSeeksOnTheInputSideOnly)
    EXPECT_EQ(in.get(), L'8');
    EXPECT_EQ(in.rdbuf()->pubseekoff(0, std::ios_base::beg, std::ios_base::in | std::ios_base::out), std::streampos(-1));
    EXPECT_EQ(in.rdbuf()->pubseekoff(0, std::ios_base::cur, std::ios_base::in), std::streampos(9));
+}
+
+TEST(XmlElement, TimeStampsAndBase64)
+{
+   Element e(L"e", L"old");
+   Qel::LgrDate const stamp(2013, 1, 2, 3, 4, 5, 250000000);
+   e.set_cdata_lgrdate(stamp);
+   e.set_attr_lgrdate(stamp, L"when");
+   EXPECT_EQ(wide(e.get_cdata_wstr()), L"2013-01-02T03:04:05.25");
+   EXPECT_EQ(wide(e.attribute(L"when")), L"2013-01-02T03:04:05.25");
+   EXPECT_TRUE(e.get_cdata_lgrdate() == stamp);
+   EXPECT_TRUE(e.get_attr_lgrdate(L"when") == stamp);
+   e.set_attr_wstr(L"bad", L"not a date");
+   EXPECT_EQ(error_of([&] { e.get_attr_lgrdate(L"bad"); }), "Unknown date format");
+
+   e.set_cdata_base64("abc", 3);
+   EXPECT_EQ(wide(e.get_cdata_wstr()), L"YWJj");
+   std::string const long_run(60, 'x');
+   e.set_cdata_base64(long_run.data(), static_cast<std::uint32_t>(long_run.size()));
+   std::wstring const text = wide(e.get_cdata_wstr());
+   EXPECT_EQ(text.size(), 81u);
+   EXPECT_EQ(text[64], L'\n');
+}
+
+TEST(XmlElement, PasswordsAreStoredEncoded)
+{
+   Element e(L"login");
+   e.set_attr_encrypted(L"s\u00e9cret", L"password");
+   e.set_cdata_encrypted(L"other");
+   Qel::StrAsc expected;
+   Qel::encode_password(expected, Qel::StrUni(L"s\u00e9cret"));
+   EXPECT_EQ(e.get_attr_str(L"password"), expected);
+   EXPECT_NE(e.get_cdata_str(), Qel::StrAsc("other"));
+   EXPECT_STREQ(e.get_attr_encrypted(L"PASSWORD").c_str(), "s\xc3\xa9" "cret");
+   EXPECT_STREQ(e.get_cdata_encrypted().c_str(), "other");
 }

@@ -173,6 +173,8 @@ TEST(XmlIo, ParseFailuresWithTheirPositions)
       { "<a x=1/>", "Attribute value improperly quoted", 0, 6 },
       { "<a b c='1'>", "No equal sign for an attribute", 0, 6 },
       { "<a></b>", "End tag mismatch", 0, 7 },
+      { "</>", "End tag mismatch", 0, 3 },
+      { "<![CDATA[x]]></ >", "End tag mismatch", 0, 16 },
       { "<a></ab >", "End tag mismatch", 0, 8 },
       { "<a/ x>", "Invalid content in end tag", 0, 5 },
       { "<a></a x>", "Invalid content in end tag", 0, 8 },
@@ -221,6 +223,8 @@ TEST(XmlIo, AcceptedInputs)
       { "<a><![CDATA[x]]>y</a>", "<a><![CDATA[xy]]></a>", L"xy" },
       { "<a>\xc3\xa9\xe9</a>", "<a>&#195;&#169;&#233;</a>", L"\u00c3\u00a9\u00e9" },
       { "<r\xc3\xa9 \xc3\xa9='\xc3\xa9'/>", "<r\xc3\xa9 \xc3\xa9=\"&#233;\" />", L"" },
+      // an overlong blank in a name is not UTF-8: written back it would split the name
+      { "<a\xc0\xa0 b\xc0\xbd='1'></a\xc0\xa0>", "<a\xc3\x80\xc2\xa0 b\xc3\x80\xc2\xbd=\"1\" />", L"" },
    };
    for(auto const &c : cases)
    {
@@ -318,4 +322,19 @@ TEST(XmlIo, NestedDocumentRoundTrip)
    EXPECT_EQ(once,
       "<settings version=\"2\"><server name=\"host &quot;one&quot;\"><port>6789</port>"
       "<note>line1&#10;line2 &amp; &#233;</note></server><empty /></settings>");
+}
+
+TEST(XmlIo, DeeplyNestedDocumentIsReadWrittenComparedAndReleased)
+{
+   int const depth = 200000;
+   std::string text;
+   for(int i = 0; i < depth; ++i)
+      text += "<a>";
+   text += "x";
+   for(int i = 0; i < depth; ++i)
+      text += "</a>";
+   Element::value_type tree = read(text);
+   Element::value_type same = read(text);
+   EXPECT_TRUE(*tree == *same);
+   EXPECT_EQ(written(*tree), text);
 }
