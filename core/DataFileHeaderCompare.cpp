@@ -42,6 +42,23 @@ namespace Qel
          return -3;
       }
 
+      // Both environment lines need the fields and the format's tag.
+      void read_environment(
+         FILE *in,
+         std::istream &target,
+         CsvRec &file_line,
+         CsvRec &expected_line,
+         std::size_t min_fields,
+         char const *tag)
+      {
+         file_line.read(in);
+         expected_line.read(target);
+         if(file_line.size() < min_fields || expected_line.size() < min_fields)
+            fail(strid_bad_environment_fields);
+         if(!(file_line[0] == tag) || !(expected_line[0] == tag))
+            fail(strid_bad_file_type);
+      }
+
       // The field-name lines must agree in count and, name by name, in text.
       void compare_names(CsvRec const &file_names, CsvRec const &expected_names)
       {
@@ -92,13 +109,7 @@ namespace Qel
          {
             IBuffStream target(expected, expected_len);
             CsvRec file_line, expected_line;
-
-            file_line.read(in);
-            expected_line.read(target);
-            if(file_line.size() < 8 || expected_line.size() < 8)
-               fail(strid_bad_environment_fields);
-            if(!(file_line[0] == tag) || !(expected_line[0] == tag))
-               fail(strid_bad_file_type);
+            read_environment(in, target, file_line, expected_line, 8, tag);
             for(std::uint32_t i = 2; i <= 6; ++i)
             {
                // model, serial number, OS version, program name, signature
@@ -191,12 +202,7 @@ namespace Qel
       {
          IBuffStream target(expected, expected_len);
          CsvRec file_line, expected_line;
-         file_line.read(in);
-         expected_line.read(target);
-         if(file_line.size() < 3 || expected_line.size() < 3)
-            fail(strid_bad_environment_fields);
-         if(!(file_line[0] == "TOACI1") || !(expected_line[0] == "TOACI1"))
-            fail(strid_bad_file_type);
+         read_environment(in, target, file_line, expected_line, 3, "TOACI1");
          if(!same_text(file_line[1], expected_line[1]))
             note(result, 3, message, get(strid_station_names_differ));
          if(!same_text(file_line[2], expected_line[2]))

@@ -42,6 +42,27 @@ namespace
       return { result, message.c_str() };
    }
 
+   struct CompareCase
+   {
+      char const *what;
+      std::string existing;
+      std::string expected;
+      int result;
+      char const *message;
+   };
+
+   template <std::size_t N>
+   void expect_outcomes(check_type fn, CompareCase const (&cases)[N], char const *prior)
+   {
+      for(auto const &c: cases)
+      {
+         SCOPED_TRACE(c.what);
+         Outcome const got = check(fn, c.existing, c.expected, prior);
+         EXPECT_EQ(got.result, c.result);
+         EXPECT_EQ(got.message, c.message);
+      }
+   }
+
    std::string env(
       char const *tag,
       char const *station = "stn",
@@ -64,14 +85,7 @@ namespace
 
 TEST(Toa5HeaderCompare, AgreementAndDifferences)
 {
-   struct
-   {
-      char const *what;
-      std::string existing;
-      std::string expected;
-      int result;
-      char const *message;
-   } const cases[] = {
+   CompareCase const cases[] = {
       { "identical", toa5(), toa5(), 1, "prior" },
       { "signature", toa5(env("TOA5", "stn", "9999")), toa5(), 2, "prior,the program signatures don't match" },
       { "signature and table", toa5(env("TOA5", "stn", "9999", "Other")), toa5(), 3,
@@ -105,68 +119,38 @@ TEST(Toa5HeaderCompare, AgreementAndDifferences)
         -3, "the number of process strings doesn't match the columns count" },
       { "empty file", "", toa5(), -3, "invalid number of fields in the environment line" },
    };
-   for(auto const &c: cases)
-   {
-      SCOPED_TRACE(c.what);
-      Outcome const got = check(Qel::check_toa5_header, c.existing, c.expected, "prior");
-      EXPECT_EQ(got.result, c.result);
-      EXPECT_EQ(got.message, c.message);
-   }
+   expect_outcomes(Qel::check_toa5_header, cases, "prior");
 }
 
 TEST(Tob1HeaderCompare, ComparesEveryColumnAndTheDataTypes)
 {
    std::string const good = env("TOB1") + names + units + process + types;
-   struct
-   {
-      char const *what;
-      std::string existing;
-      int result;
-      char const *message;
-   } const cases[] = {
-      { "identical", good, 1, "" },
-      { "time stamp units", env("TOB1") + names + "\"x\",\"RN\",\"degC\"\r\n" + process + types, 3,
+   CompareCase const cases[] = {
+      { "identical", good, good, 1, "" },
+      { "time stamp units", env("TOB1") + names + "\"x\",\"RN\",\"degC\"\r\n" + process + types, good, 3,
         "the units for field TIMESTAMP don't match" },
-      { "type count", env("TOB1") + names + units + process + "\"ULONG\",\"ULONG\"\r\n", -3,
+      { "type count", env("TOB1") + names + units + process + "\"ULONG\",\"ULONG\"\r\n", good, -3,
         "the number of data types doesn't match" },
-      { "type", env("TOB1") + names + units + process + "\"ULONG\",\"ULONG\",\"FP2\"\r\n", -3,
+      { "type", env("TOB1") + names + units + process + "\"ULONG\",\"ULONG\",\"FP2\"\r\n", good, -3,
         "one or more data types don't match" },
-      { "type case only", env("TOB1") + names + units + process + "\"ulong\",\"ulong\",\"ieee4\"\r\n", 1, "" },
+      { "type case only", env("TOB1") + names + units + process + "\"ulong\",\"ulong\",\"ieee4\"\r\n", good, 1, "" },
    };
-   for(auto const &c: cases)
-   {
-      SCOPED_TRACE(c.what);
-      Outcome const got = check(Qel::check_tob1_header, c.existing, good);
-      EXPECT_EQ(got.result, c.result);
-      EXPECT_EQ(got.message, c.message);
-   }
+   expect_outcomes(Qel::check_tob1_header, cases, "");
 }
 
 TEST(Toaci1HeaderCompare, AcceptsOnlyItsOwnTag)
 {
    std::string const good = "\"TOACI1\",\"stn\",\"tbl\"\r\n\"TMSTAMP\",\"RECNBR\",\"T\"\r\n";
-   struct
-   {
-      char const *what;
-      std::string existing;
-      int result;
-      char const *message;
-   } const cases[] = {
-      { "identical", good, 1, "" },
-      { "station and table", "\"TOACI1\",\"north\",\"other\"\r\n\"TMSTAMP\",\"RECNBR\",\"T\"\r\n", 3,
+   CompareCase const cases[] = {
+      { "identical", good, good, 1, "" },
+      { "station and table", "\"TOACI1\",\"north\",\"other\"\r\n\"TMSTAMP\",\"RECNBR\",\"T\"\r\n", good, 3,
         "the station names don't match,the table names don't match" },
-      { "variant tag", "\"TOAQEL\",\"stn\",\"tbl\"\r\n\"TMSTAMP\",\"RECNBR\",\"T\"\r\n", -3,
+      { "variant tag", "\"TOAQEL\",\"stn\",\"tbl\"\r\n\"TMSTAMP\",\"RECNBR\",\"T\"\r\n", good, -3,
         "invalid file type specified" },
-      { "two fields", "\"TOACI1\",\"stn\"\r\n", -3, "invalid number of fields in the environment line" },
-      { "column count", "\"TOACI1\",\"stn\",\"tbl\"\r\n\"TMSTAMP\"\r\n", -3, "the number of columns doesn't match" },
+      { "two fields", "\"TOACI1\",\"stn\"\r\n", good, -3, "invalid number of fields in the environment line" },
+      { "column count", "\"TOACI1\",\"stn\",\"tbl\"\r\n\"TMSTAMP\"\r\n", good, -3, "the number of columns doesn't match" },
    };
-   for(auto const &c: cases)
-   {
-      SCOPED_TRACE(c.what);
-      Outcome const got = check(Qel::check_toaci1_header, c.existing, good);
-      EXPECT_EQ(got.result, c.result);
-      EXPECT_EQ(got.message, c.message);
-   }
+   expect_outcomes(Qel::check_toaci1_header, cases, "");
 }
 
 namespace
@@ -190,14 +174,7 @@ namespace
 TEST(XmlHeaderCompare, AgreementAndDifferences)
 {
    std::string const expected = "<?xml version=\"1.0\"?>\r\n<qelxml>" + xml_head();
-   struct
-   {
-      char const *what;
-      std::string existing;
-      std::string expected;
-      int result;
-      char const *message;
-   } const cases[] = {
+   CompareCase const cases[] = {
       { "identical", xml_file(xml_head()), expected, 1, "" },
       { "model", xml_file(xml_head("stn", "<serial-no>1234</serial-no>", "<model>CR3000</model>")), expected, 3,
         "the model numbers don't match" },
@@ -232,13 +209,7 @@ TEST(XmlHeaderCompare, AgreementAndDifferences)
         xml_file("<head><environment><table-name>Table1</table-name></environment><fields/></head>"), expected, -3,
         "Specified element does not exist" },
    };
-   for(auto const &c: cases)
-   {
-      SCOPED_TRACE(c.what);
-      Outcome const got = check(Qel::check_xml_header, c.existing, c.expected);
-      EXPECT_EQ(got.result, c.result);
-      EXPECT_EQ(got.message, c.message);
-   }
+   expect_outcomes(Qel::check_xml_header, cases, "");
 }
 
 TEST(XmlHeaderCompare, ReadsTheHeadElementText)
