@@ -79,6 +79,22 @@ namespace Qel
       // Every live section in registry order (empty when there is none).
       static std::vector<LocalStringLoader *> const &registered();
 
+      // String files (".str", one per product, version and language) below
+      // directory/product/version; see LocalStringFiles.cpp.
+
+      // Resets every section, then takes the translations of the language
+      // from the string files of each product. Never throws.
+      static void load_strings(StrAsc const &directory, std::uint32_t language_id);
+
+      // Writes each product's English file (and, when asked, the test file
+      // of language 11274) for translators. Throws when a product directory
+      // cannot be made, and at the end when a file could not be written.
+      static void write_default_strings(StrAsc const &directory, bool write_test_file);
+
+      // 1033, then the language of every usable string file of the product.
+      static void list_languages(
+         std::vector<std::uint32_t> &languages, StrAsc const &product, StrAsc const &version, StrAsc const &directory);
+
    private:
       StrAsc product;
       StrAsc version;

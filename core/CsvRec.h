@@ -1,0 +1,75 @@
+#ifndef CORE_CSVREC_H
+#define CORE_CSVREC_H
+
+#include "core/StrAsc.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <istream>
+#include <vector>
+
+namespace Qel
+{
+   // One record (one line) of comma-separated 8-bit text split into fields.
+   // Double quotes toggle quoting and are never stored; a backslash stores the
+   // next byte whatever it is; carriage returns are dropped; a line feed ends
+   // the record, inside quotes too. Malformed input never throws: it yields
+   // whatever fields the rules give.
+   class CsvRec
+   {
+   public:
+      typedef std::vector<StrAsc> fields_type;
+      typedef std::vector<std::uint32_t> positions_type;
+
+      CsvRec();
+
+      // Copies the fields only; the quoted positions start empty.
+      CsvRec(CsvRec const &other);
+      CsvRec &operator=(CsvRec const &other);
+
+      virtual ~CsvRec();
+
+      // Reads one record, replacing the previous one. End of input before any
+      // byte gives one empty field; the caller tells the end of input from the
+      // stream's or file's own state.
+      void read(std::istream &in);
+      void read(FILE *in);
+
+      std::size_t size() const
+      { return fields.size(); }
+
+      // Throws std::out_of_range for a position at or past size().
+      StrAsc const &operator[](std::size_t pos) const
+      { return fields.at(pos); }
+
+      fields_type const &get_fields() const
+      { return fields; }
+
+      fields_type::const_iterator begin() const
+      { return fields.begin(); }
+      fields_type::const_iterator end() const
+      { return fields.end(); }
+
+      // Positions, ascending, of the fields in which a quoted section opened.
+      positions_type const &get_quoted_positions() const
+      { return quoted_positions; }
+
+   private:
+      void start_record();
+      void finish_field();
+
+      // Handles one byte; true when it completed the record.
+      bool add_char(char c);
+
+      fields_type fields;
+      bool escape_pending;
+      bool in_quotes;
+      StrAsc field;
+      bool separator_seen;
+      positions_type quoted_positions;
+      bool field_quoted;
+   };
+}
+
+#endif

@@ -1,0 +1,101 @@
+#include "core/CsvRec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+   std::vector<std::string> fields_of(Qel::CsvRec const &rec)
+   {
+      std::vector<std::string> rtn;
+      for(auto const &f: rec)
+         rtn.emplace_back(f.c_str(), f.length());
+      return rtn;
+   }
+
+   struct CsvCase
+   {
+      char const *input;
+      std::vector<std::string> fields;
+      std::vector<std::uint32_t> quoted;
+   };
+
+   // Q marks a double quote and B a backslash in the spelled cases below.
+   std::vector<CsvCase> const cases = {
+      { "a,b,c\n", { "a", "b", "c" }, { } },
+      { "a,\n", { "a", "" }, { } },
+      { "\n", { "" }, { } },
+      { "", { "" }, { } },
+      { "a,b\r\n", { "a", "b" }, { } },
+      { "a\rb,c\n", { "ab", "c" }, { } },
+      { "\"TOA5\",\"stn\"\n", { "TOA5", "stn" }, { 0, 1 } },
+      { "x,\"TOA5\",y\n", { "x", "TOA5", "y" }, { 1 } },
+      { "ab\"c,d\"e\n", { "abc,de" }, { 0 } },
+      { "\"say \"\"hi\"\"\"\n", { "say hi" }, { 0 } },
+      { "a\\,b\n", { "a,b" }, { } },
+      { "a\\\"b\n", { "a\"b" }, { } },
+      { "a\\\nb,c\n", { "a\nb", "c" }, { } },
+      { "a\\\\,b\n", { "a\\", "b" }, { } },
+      { "a\\", { "a" }, { } },
+      { "\"open,still open\nnext", { "open,still open" }, { 0 } },
+      { "  a , b\t\n", { "  a ", " b\t" }, { } },
+      { "\xe9\x80,\xff\n", { "\xe9\x80", "\xff" }, { } },
+   };
+}
+
+TEST(CsvRec, ReadsOneRecordFromStreamAndFile)
+{
+   for(auto const &c: cases)
+   {
+      SCOPED_TRACE(c.input);
+      std::string const text(c.input);
+
+      std::istringstream in(text);
+      Qel::CsvRec from_stream;
+      from_stream.read(in);
+      EXPECT_EQ(fields_of(from_stream), c.fields);
+      EXPECT_EQ(from_stream.get_quoted_positions(), c.quoted);
+
+      FILE *f = std::tmpfile();
+      ASSERT_NE(f, nullptr);
+      std::fwrite(text.data(), 1, text.size(), f);
+      std::rewind(f);
+      Qel::CsvRec from_file;
+      from_file.read(f);
+      std::fclose(f);
+      EXPECT_EQ(fields_of(from_file), c.fields);
+      EXPECT_EQ(from_file.get_quoted_positions(), c.quoted);
+   }
+}
+
+TEST(CsvRec, EachReadStartsAFreshRecordOutsideQuotes)
+{
+   std::istringstream in("\"unclosed,a\nb,\"c\"\n\\");
+   Qel::CsvRec rec;
+   rec.read(in);
+   EXPECT_EQ(fields_of(rec), (std::vector<std::string>{ "unclosed,a" }));
+   rec.read(in);
+   EXPECT_EQ(fields_of(rec), (std::vector<std::string>{ "b", "c" }));
+   EXPECT_EQ(rec.get_quoted_positions(), (std::vector<std::uint32_t>{ 1 }));
+   // A dangling backslash at the end of input escapes nothing.
+   rec.read(in);
+   EXPECT_EQ(fields_of(rec), (std::vector<std::string>{ "" }));
+   EXPECT_TRUE(in.eof());
+   rec.read(in);
+   EXPECT_EQ(fields_of(rec), (std::vector<std::string>{ "" }));
+}
+
+TEST(CsvRec, CopyTakesFieldsButNotQuotedPositions)
+{
+   std::istringstream in("\"a\",b\n");
+   Qel::CsvRec rec;
+   rec.read(in);
+   Qel::CsvRec copy(rec);
+   EXPECT_EQ(fields_of(copy), fields_of(rec));
+   EXPECT_TRUE(copy.get_quoted_positions().empty());
+   EXPECT_THROW(copy[2], std::out_of_range);
+}
