@@ -378,7 +378,12 @@ TEST_F(FileUtilsTest, DriveRootsAndDiskSpace)
    EXPECT_STREQ(Win32::FileSystemObject(at("x").c_str()).get_drive_root().c_str(), "/");
    EXPECT_STREQ(Win32::FileSystemObject().get_drive_root().c_str(), "");
    EXPECT_GT(get_disk_free_space(root.c_str()), 0u);
-   EXPECT_EQ(get_disk_free_space(at("not/yet/there").c_str()), get_disk_free_space(root.c_str()));
+   // A missing path is asked of the nearest existing parent: the same file
+   // system, whose free space other tests may change meanwhile.
+   std::uint64_t const missing_free = get_disk_free_space(at("not/yet/there").c_str());
+   std::uint64_t const root_free = get_disk_free_space(root.c_str());
+   std::uint64_t const drift = missing_free > root_free ? missing_free - root_free : root_free - missing_free;
+   EXPECT_LT(drift, std::uint64_t(1) << 30);
    EXPECT_GT(get_disk_free_space("relative/missing"), 0u);
 
    std::uint64_t total = 0, free = 0;
