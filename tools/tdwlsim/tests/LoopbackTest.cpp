@@ -423,21 +423,38 @@ namespace
    };
 }
 
+namespace
+{
+   struct LogonResult
+   {
+      int started = 0;
+      std::vector<std::uint32_t> failures;
+      std::uint32_t access_level = 0;
+   };
+
+   LogonResult log_on(std::uint16_t port, wchar_t const *name, wchar_t const *password)
+   {
+      Qel::SharedPtr<Router> router(new Router(new SocketConnection("localhost", port)));
+      TestClient client;
+      client.set_logon_name(Qel::StrUni(name));
+      client.set_logon_password(Qel::StrUni(password));
+      client.start(router);
+      EXPECT_TRUE(pump_for([&] { return client.started == 1 || !client.failures.empty(); }));
+      LogonResult rtn{client.started, client.failures, client.get_access_level()};
+      client.finish();
+      return rtn;
+   }
+}
+
 TEST_P(Loopback, TheProgramServesALogon)
 {
    Program program({"--account", "ops:pw:1500"});
    ASSERT_GT(program.pid, 0);
    EXPECT_EQ(program.first_line, "tdwlsim listening on 127.0.0.1:" + std::to_string(program.port) + "\n");
 
-   Qel::SharedPtr<Router> router(new Router(new SocketConnection("localhost", program.port)));
-   TestClient client;
-   client.set_logon_name(Qel::StrUni(L"ops"));
-   client.set_logon_password(Qel::StrUni(L"pw"));
-   client.start(router);
-   EXPECT_TRUE(pump_for([&] { return client.started == 1 || !client.failures.empty(); }));
-   EXPECT_EQ(client.started, 1);
-   EXPECT_EQ(client.get_access_level(), 1500u);
-   client.finish();
+   auto const logon = log_on(program.port, L"ops", L"pw");
+   EXPECT_EQ(logon.started, 1);
+   EXPECT_EQ(logon.access_level, 1500u);
 
    int const status = program.stop();
    EXPECT_TRUE(WIFEXITED(status)) << status;
@@ -451,32 +468,19 @@ TEST_P(Loopback, TheProgramServesTheDemoScenario)
    ASSERT_EQ(program.first_line, "tdwlsim listening on 127.0.0.1:" + std::to_string(program.port) + "\n");
 
    struct Case { wchar_t const *name; wchar_t const *password; std::uint32_t level; };
-   for(auto const &logon: {Case{L"demo", L"demo", 2000u}, Case{L"admin", L"admin", 5000u}})
+   for(auto const &account: {Case{L"demo", L"demo", 2000u}, Case{L"admin", L"admin", 5000u}})
    {
-      Qel::SharedPtr<Router> router(new Router(new SocketConnection("localhost", program.port)));
-      TestClient client;
-      client.set_logon_name(Qel::StrUni(logon.name));
-      client.set_logon_password(Qel::StrUni(logon.password));
-      client.start(router);
-      EXPECT_TRUE(pump_for([&] { return client.started == 1 || !client.failures.empty(); }));
-      EXPECT_EQ(client.started, 1) << Qel::StrUni(logon.name).to_utf8().c_str();
-      EXPECT_EQ(client.get_access_level(), logon.level);
-      client.finish();
+      auto const logon = log_on(program.port, account.name, account.password);
+      EXPECT_EQ(logon.started, 1) << Qel::StrUni(account.name).to_utf8().c_str();
+      EXPECT_EQ(logon.access_level, account.level);
    }
-   auto const demo_logon_fails = [&](std::vector<std::string> const &options, std::uint32_t expected_failure) {
-      Program overridden(options);
-      ASSERT_GT(overridden.pid, 0);
-      Qel::SharedPtr<Router> router(new Router(new SocketConnection("localhost", overridden.port)));
-      TestClient client;
-      client.set_logon_name(Qel::StrUni(L"demo"));
-      client.set_logon_password(Qel::StrUni(L"demo"));
-      client.start(router);
-      EXPECT_TRUE(pump_for([&] { return client.started == 1 || !client.failures.empty(); }));
-      ASSERT_EQ(client.failures.size(), 1u);
-      EXPECT_EQ(client.failures[0], expected_failure);
-   };
+   EXPECT_EQ(log_on(program.port, L"demo", L"wrong").failures, std::vector<std::uint32_t>{1});
+
    // an option after the file overrides it: the file's demo account is gone
-   demo_logon_fails({"--scenario", TDWLSIM_SCENARIOS "/demo.xml", "--account", "ops:pw"}, 1u);
+   Program overridden({"--scenario", TDWLSIM_SCENARIOS "/demo.xml", "--account", "ops:pw"});
+   ASSERT_GT(overridden.pid, 0);
+   EXPECT_EQ(log_on(overridden.port, L"demo", L"demo").failures, std::vector<std::uint32_t>{1});
+   EXPECT_EQ(log_on(overridden.port, L"ops", L"pw").started, 1);
    EXPECT_EQ(program.stop(), 0);
 }
 
