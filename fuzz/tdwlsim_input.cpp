@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
    }
    try
    {
-      tdwlsim::parse_options(arguments);
+      // the scenario reader has its own target; files named here stay unread
+      tdwlsim::parse_options(arguments, [](std::string const &) { return tdwlsim::Scenario(); });
    }
    catch(std::invalid_argument &)
    { }

@@ -50,7 +50,7 @@ namespace tdwlsim
              "               [--refuse-logons]\n";
    }
 
-   Options parse_options(std::vector<std::string> const &arguments)
+   Options parse_options(std::vector<std::string> const &arguments, ScenarioLoader const &load_scenario)
    {
       Options options;
       bool accounts_given = false;
@@ -65,7 +65,11 @@ namespace tdwlsim
          if(name == "--port")
             options.port = parse_number<std::uint16_t>(value(), "port");
          else if(name == "--scenario")
+         {
             options.scenario_file = value();
+            options.scenario = load_scenario(options.scenario_file);
+            accounts_given = false;
+         }
          else if(name == "--server-name")
             options.scenario.server_name = from_utf8(value());
          else if(name == "--interface-version")

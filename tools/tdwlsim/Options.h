@@ -2,8 +2,10 @@
 #define TDWLSIM_OPTIONS_H
 
 #include "tools/tdwlsim/Scenario.h"
+#include "tools/tdwlsim/ScenarioReader.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,12 +20,17 @@ namespace tdwlsim
       bool help = false;
    };
 
+   typedef std::function<Scenario(std::string const &file_name)> ScenarioLoader;
+
    // Throws std::invalid_argument with a text for the user on a bad command
-   // line. Options:
+   // line, and what the loader throws for a bad scenario file. Options:
    //   --port N  --scenario FILE  --server-name TEXT  --interface-version TEXT
    //   --account NAME:PASSWORD[:LEVEL] (repeatable; the first replaces the
-   //   default account)  --refuse-logons  --help
-   Options parse_options(std::vector<std::string> const &arguments);
+   //   accounts so far)  --refuse-logons  --help
+   // Options are applied in order: the scenario file replaces the scenario
+   // given before it, and options after it override the file.
+   Options parse_options(
+      std::vector<std::string> const &arguments, ScenarioLoader const &load_scenario = read_scenario_file);
 
    char const *usage();
 }

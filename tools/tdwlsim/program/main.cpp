@@ -26,6 +26,11 @@ int main(int argc, char **argv)
    {
       options = tdwlsim::parse_options(std::vector<std::string>(argv + 1, argv + argc));
    }
+   catch(tdwlsim::ScenarioError &e)
+   {
+      std::cerr << "tdwlsim: " << e.what() << "\n";
+      return 2;
+   }
    catch(std::exception &e)
    {
       std::cerr << "tdwlsim: " << e.what() << "\n" << tdwlsim::usage();
@@ -35,11 +40,6 @@ int main(int argc, char **argv)
    {
       std::cout << tdwlsim::usage();
       return 0;
-   }
-   if(!options.scenario_file.empty())
-   {
-      std::cerr << "tdwlsim: scenario files are not read by this version: \"" << options.scenario_file << "\"\n";
-      return 2;
    }
    try
    {

@@ -365,46 +365,146 @@ namespace
       close(fd);
       return ntohs(address.sin_port);
    }
+   // The program on a free port with the given options, its first line read.
+   struct Program
+   {
+      std::uint16_t port = 0;
+      pid_t pid = -1;
+      FILE *output = nullptr;
+      std::string first_line;
+
+      explicit Program(std::vector<std::string> const &options)
+      {
+         port = free_port();
+         std::vector<std::string> arguments{"tdwlsim", "--port", std::to_string(port)};
+         arguments.insert(arguments.end(), options.begin(), options.end());
+         int out[2];
+         if(pipe(out) != 0)
+            return;
+         pid = fork();
+         if(pid == 0)
+         {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            std::vector<char *> argv;
+            for(auto &argument: arguments)
+               argv.push_back(argument.data());
+            argv.push_back(nullptr);
+            execv(TDWLSIM_PROGRAM, argv.data());
+            _exit(127);
+         }
+         close(out[1]);
+         output = fdopen(out[0], "r");
+         char line[128] = {};
+         if(output != nullptr && fgets(line, sizeof(line), output) != nullptr)
+            first_line = line;
+      }
+
+      // The exit status after SIGTERM.
+      int stop()
+      {
+         int status = -1;
+         if(pid > 0)
+         {
+            kill(pid, SIGTERM);
+            waitpid(pid, &status, 0);
+            pid = -1;
+         }
+         return status;
+      }
+
+      ~Program()
+      {
+         stop();
+         if(output != nullptr)
+            fclose(output);
+      }
+   };
+}
+
+namespace
+{
+   struct LogonResult
+   {
+      int started = 0;
+      std::vector<std::uint32_t> failures;
+      std::uint32_t access_level = 0;
+   };
+
+   LogonResult log_on(std::uint16_t port, wchar_t const *name, wchar_t const *password)
+   {
+      Qel::SharedPtr<Router> router(new Router(new SocketConnection("localhost", port)));
+      TestClient client;
+      client.set_logon_name(Qel::StrUni(name));
+      client.set_logon_password(Qel::StrUni(password));
+      client.start(router);
+      EXPECT_TRUE(pump_for([&] { return client.started == 1 || !client.failures.empty(); }));
+      LogonResult rtn{client.started, client.failures, client.get_access_level()};
+      client.finish();
+      return rtn;
+   }
 }
 
 TEST_P(Loopback, TheProgramServesALogon)
 {
-   std::uint16_t const port = free_port();
-   int out[2];
-   ASSERT_EQ(pipe(out), 0);
-   pid_t const child = fork();
-   ASSERT_GE(child, 0);
-   if(child == 0)
-   {
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      close(out[1]);
-      std::string const port_text = std::to_string(port);
-      execl(TDWLSIM_PROGRAM, "tdwlsim", "--port", port_text.c_str(), "--account", "ops:pw:1500", nullptr);
-      _exit(127);
-   }
-   close(out[1]);
-   FILE *from_program = fdopen(out[0], "r");
-   char line[128] = {};
-   ASSERT_NE(fgets(line, sizeof(line), from_program), nullptr);
-   EXPECT_EQ(std::string(line), "tdwlsim listening on 127.0.0.1:" + std::to_string(port) + "\n");
+   Program program({"--account", "ops:pw:1500"});
+   ASSERT_GT(program.pid, 0);
+   EXPECT_EQ(program.first_line, "tdwlsim listening on 127.0.0.1:" + std::to_string(program.port) + "\n");
 
-   Qel::SharedPtr<Router> router(new Router(new SocketConnection("localhost", port)));
-   TestClient client;
-   client.set_logon_name(Qel::StrUni(L"ops"));
-   client.set_logon_password(Qel::StrUni(L"pw"));
-   client.start(router);
-   EXPECT_TRUE(pump_for([&] { return client.started == 1 || !client.failures.empty(); }));
-   EXPECT_EQ(client.started, 1);
-   EXPECT_EQ(client.get_access_level(), 1500u);
-   client.finish();
+   auto const logon = log_on(program.port, L"ops", L"pw");
+   EXPECT_EQ(logon.started, 1);
+   EXPECT_EQ(logon.access_level, 1500u);
 
-   kill(child, SIGTERM);
-   int status = 0;
-   waitpid(child, &status, 0);
+   int const status = program.stop();
    EXPECT_TRUE(WIFEXITED(status)) << status;
    EXPECT_EQ(WEXITSTATUS(status), 0);
-   fclose(from_program);
+}
+
+TEST_P(Loopback, TheProgramServesTheDemoScenario)
+{
+   Program program({"--scenario", TDWLSIM_SCENARIOS "/demo.xml"});
+   ASSERT_GT(program.pid, 0);
+   ASSERT_EQ(program.first_line, "tdwlsim listening on 127.0.0.1:" + std::to_string(program.port) + "\n");
+
+   struct Case { wchar_t const *name; wchar_t const *password; std::uint32_t level; };
+   for(auto const &account: {Case{L"demo", L"demo", 2000u}, Case{L"admin", L"admin", 5000u}})
+   {
+      auto const logon = log_on(program.port, account.name, account.password);
+      EXPECT_EQ(logon.started, 1) << Qel::StrUni(account.name).to_utf8().c_str();
+      EXPECT_EQ(logon.access_level, account.level);
+   }
+   EXPECT_EQ(log_on(program.port, L"demo", L"wrong").failures, std::vector<std::uint32_t>{1});
+
+   // an option after the file overrides it: the file's demo account is gone
+   Program overridden({"--scenario", TDWLSIM_SCENARIOS "/demo.xml", "--account", "ops:pw"});
+   ASSERT_GT(overridden.pid, 0);
+   EXPECT_EQ(log_on(overridden.port, L"demo", L"demo").failures, std::vector<std::uint32_t>{1});
+   EXPECT_EQ(log_on(overridden.port, L"ops", L"pw").started, 1);
+   EXPECT_EQ(program.stop(), 0);
+}
+
+TEST(TdwlsimProgram, RefusesABadScenarioFileWithItsPlace)
+{
+   char pattern[] = "/tmp/tdwlsim-scenario-XXXXXX";
+   ASSERT_NE(mkdtemp(pattern), nullptr);
+   std::string const file = std::string(pattern) + "/bad.xml";
+   {
+      FILE *out = fopen(file.c_str(), "w");
+      ASSERT_NE(out, nullptr);
+      fputs("<scenario>\n  <server name=\"x\">\n</scenario>\n", out);
+      fclose(out);
+   }
+   std::string const command = std::string(TDWLSIM_PROGRAM) + " --scenario " + file + " 2>&1";
+   FILE *from_program = popen(command.c_str(), "r");
+   ASSERT_NE(from_program, nullptr);
+   char line[512] = {};
+   ASSERT_NE(fgets(line, sizeof(line), from_program), nullptr);
+   int const status = pclose(from_program);
+   EXPECT_EQ(std::string(line), "tdwlsim: " + file + ": line 3, column 11: End tag mismatch\n");
+   EXPECT_EQ(WEXITSTATUS(status), 2);
+   std::remove(file.c_str());
+   rmdir(pattern);
 }
 
 TEST_P(Loopback, ABlockedSendGoesOnWhenTheSocketTakesMore)

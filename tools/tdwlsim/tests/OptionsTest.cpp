@@ -24,7 +24,8 @@ TEST(Options, ReadsTheCommandLine)
    EXPECT_EQ(options.scenario.accounts[0].access_level, 1000u);
    EXPECT_EQ(options.scenario.accounts[1].password, Qel::StrUni(L"a"));
    EXPECT_FALSE(options.scenario.accounts[1].access_level.has_value());
-   EXPECT_EQ(parse_options({"--scenario", "x.xml"}).scenario_file, "x.xml");
+   auto const from_file = [](std::string const &) { return tdwlsim::Scenario(); };
+   EXPECT_EQ(parse_options({"--scenario", "x.xml"}, from_file).scenario_file, "x.xml");
    EXPECT_TRUE(parse_options({"--help"}).help);
 }
 
@@ -34,4 +35,28 @@ TEST(Options, RefusesBadCommandLines)
           {"--port"}, {"--port", "70000"}, {"--port", "12x"}, {"--port", ""}, {"--bogus"},
           {"--account", "nopassword"}, {"--account", ":pw"}, {"--account", "a:b:c:d"}})
       EXPECT_THROW(parse_options(arguments), std::invalid_argument) << arguments[0];
+}
+
+TEST(Options, OptionsAfterTheScenarioFileOverrideIt)
+{
+   std::vector<std::string> loaded;
+   auto const load = [&](std::string const &file_name) {
+      loaded.push_back(file_name);
+      tdwlsim::Scenario scenario;
+      scenario.server_name = Qel::StrUni(L"FromFile");
+      scenario.interface_version = Qel::StrUni(L"1.3.13");
+      scenario.accounts = {{Qel::StrUni(L"demo"), Qel::StrUni(L"demo"), 2000u}};
+      return scenario;
+   };
+   auto const options = parse_options(
+      {"--server-name", "Before", "--account", "lost:x", "--scenario", "s.xml", "--interface-version", "1.3.13.1",
+       "--account", "ops:pw"},
+      load);
+   EXPECT_EQ(loaded, std::vector<std::string>{"s.xml"});
+   EXPECT_EQ(options.scenario.server_name, Qel::StrUni(L"FromFile")) << "the file replaces what came before";
+   EXPECT_EQ(options.scenario.interface_version, Qel::StrUni(L"1.3.13.1"));
+   ASSERT_EQ(options.scenario.accounts.size(), 1u) << "the first account after the file replaces its accounts";
+   EXPECT_EQ(options.scenario.accounts[0].name, Qel::StrUni(L"ops"));
+
+   EXPECT_THROW(parse_options({"--scenario", "/nonexistent/dir/s.xml"}), tdwlsim::ScenarioError);
 }
