@@ -136,9 +136,9 @@ namespace Qel
          {
             std::basic_ostringstream<CharT> scratch;
             scratch.imbue(out.getloc());
-            CharT const spec[2] = {CharT('%'), CharT(letter)};
+            CharT const conversion[2] = {CharT('%'), CharT(letter)};
             std::use_facet<std::time_put<CharT>>(out.getloc()).put(
-               std::ostreambuf_iterator<CharT>(scratch), scratch, scratch.widen(' '), &tm, spec, spec + 2);
+               std::ostreambuf_iterator<CharT>(scratch), scratch, scratch.widen(' '), &tm, conversion, conversion + 2);
             put_converted(scratch.str());
          }
 

@@ -115,14 +115,14 @@ TEST(LocalStringLoader, RegistryKeepsProductThenSectionOrderIgnoringCase)
    {
       std::vector<std::unique_ptr<LocalStringLoader>> made;
       // Made out of order; equal names keep the order they came in.
-      char const *const specs[][2] = {
+      char const *const sections[][2] = {
          {"zz-Order", "common"}, {"zz-order", "beta"}, {"zz-ORDER", "Common"},
          {"zz-order", "Alpha"}, {"zz-Order", "COMMON"}};
       int version = 0;
-      for(auto const &spec : specs)
+      for(auto const &row : sections)
       {
          std::string const v = std::to_string(++version);
-         made.push_back(std::make_unique<LocalStringLoader>(spec[0], v.c_str(), spec[1], small_rows));
+         made.push_back(std::make_unique<LocalStringLoader>(row[0], v.c_str(), row[1], small_rows));
       }
       EXPECT_EQ(names_of_product("zz-order"),
                 (std::vector<std::string>{"zz-order/Alpha/4", "zz-order/beta/2", "zz-Order/common/1",
