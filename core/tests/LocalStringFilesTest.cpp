@@ -38,6 +38,10 @@ namespace
       void SetUp() override
       { dir = home.path() / "strings"; }
 
+      // Loading sets the process-wide language; later tests expect the start value.
+      void TearDown() override
+      { Qel::LocalStringLoader::set_language_id(0); }
+
       fs::path product_dir() const
       { return dir / "ZarvelGraph" / "2.06"; }
 
