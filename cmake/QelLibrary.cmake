@@ -1,6 +1,30 @@
+# The *.cpp files of the family sub-folders below DIR, DEPTH levels down.
+function(_qel_family_sources OUT DIR DEPTH)
+  set(_found "")
+  if(DEPTH GREATER 0)
+    file(GLOB _entries CONFIGURE_DEPENDS LIST_DIRECTORIES true "${DIR}/*")
+    foreach(_entry ${_entries})
+      get_filename_component(_leaf "${_entry}" NAME)
+      if(IS_DIRECTORY "${_entry}" AND _leaf MATCHES "^[a-z][a-z0-9_]*$"
+         AND NOT _leaf MATCHES "^(tests|wx|program|data)$"
+         AND NOT EXISTS "${_entry}/CMakeLists.txt")
+        file(GLOB _cpps CONFIGURE_DEPENDS "${_entry}/*.cpp")
+        list(APPEND _found ${_cpps})
+        math(EXPR _next "${DEPTH} - 1")
+        _qel_family_sources(_deeper "${_entry}" ${_next})
+        list(APPEND _found ${_deeper})
+      endif()
+    endforeach()
+  endif()
+  set(${OUT} ${_found} PARENT_SCOPE)
+endfunction()
+
 # qel_library(NAME [GUI] [DEPS lib...] [TEST_DEPS lib...])
 #
-# One static library from the *.cpp files of the calling folder. Its tests are
+# One static library from the *.cpp files of the calling folder and of its
+# namespace-family sub-folders: every lower-case sub-folder that has no
+# CMakeLists.txt of its own, other than tests/, wx/, program/ and data/ (a
+# family may have families of its own, one level deeper). Its tests are
 # FOLDER/tests/*.cpp (one GoogleTest executable NAME_tests) and, for tests that
 # need a display, FOLDER/tests/gui/*.cpp (NAME_gui_tests, CTest label "gui").
 # A GUI library is left out of headless builds (sanitize, fuzz).
@@ -10,6 +34,8 @@ function(qel_library NAME)
     return()
   endif()
   file(GLOB _srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  _qel_family_sources(_family "${CMAKE_CURRENT_SOURCE_DIR}" 2)
+  list(APPEND _srcs ${_family})
   add_library(${NAME} STATIC ${_srcs})
   target_include_directories(${NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${NAME} PUBLIC ${ARG_DEPS})
@@ -22,7 +48,7 @@ function(qel_library NAME)
   file(GLOB _tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
   if(_tests)
     add_executable(${NAME}_tests ${_tests})
-    target_link_libraries(${NAME}_tests PRIVATE ${NAME} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
+    target_link_libraries(${NAME}_tests PRIVATE ${NAME} ${ARG_TEST_DEPS} testsupport GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${NAME}_tests
       WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/tests"
       DISCOVERY_TIMEOUT 60)
@@ -30,7 +56,7 @@ function(qel_library NAME)
   file(GLOB _gui_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/gui/*.cpp")
   if(_gui_tests AND NOT QEL_HEADLESS_ONLY)
     add_executable(${NAME}_gui_tests ${_gui_tests})
-    target_link_libraries(${NAME}_gui_tests PRIVATE ${NAME} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
+    target_link_libraries(${NAME}_gui_tests PRIVATE ${NAME} ${ARG_TEST_DEPS} testsupport GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${NAME}_gui_tests
       WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/tests"
       PROPERTIES LABELS gui
