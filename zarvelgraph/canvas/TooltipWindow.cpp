@@ -29,7 +29,7 @@ namespace Shapes
          wxSUNKEN_BORDER | wxHW_SCROLLBAR_AUTO, "htmlwindow");
       html->SetMinSize(wxSize(200, 200));
       sizer->Add(html, 1, wxEXPAND);
-      SetSizerAndFit(sizer);
+      SetSizer(sizer);
       Hide();
    }
 
