@@ -1,5 +1,5 @@
-#ifndef CORE_OWXSTRINGSTREAM_H
-#define CORE_OWXSTRINGSTREAM_H
+#ifndef CORE_WX_OWXSTRINGSTREAM_H
+#define CORE_WX_OWXSTRINGSTREAM_H
 
 #include "core/StrAsc.h"
 #include "core/StrUni.h"

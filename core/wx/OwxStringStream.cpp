@@ -1,4 +1,4 @@
-#include "core/OwxStringStream.h"
+#include "core/wx/OwxStringStream.h"
 
 #include "core/StrStreamBuffer.h"
 #include "core/Utf16.h"

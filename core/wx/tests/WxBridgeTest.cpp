@@ -1,4 +1,4 @@
-#include "core/OwxStringStream.h"
+#include "core/wx/OwxStringStream.h"
 
 #include <gtest/gtest.h>
 
