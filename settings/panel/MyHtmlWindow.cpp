@@ -1,6 +1,6 @@
 #include "settings/panel/MyHtmlWindow.h"
 
-#include "core/OwxStringStream.h"
+#include "core/wx/OwxStringStream.h"
 #include "settings/panel/logic/HtmlCharset.h"
 
 MyHtmlWindow::MyHtmlWindow(wxWindow *parent, wxWindowID id, wxPoint const &pos, wxSize const &size,

@@ -1,6 +1,6 @@
 #include "zarvelgraph/canvas/TooltipWindow.h"
 
-#include "core/OwxStringStream.h"
+#include "core/wx/OwxStringStream.h"
 #include "settings/panel/MyHtmlWindow.h"
 #include "zarvelgraph/canvas/CanvasBase.h"
 #include "zarvelgraph/canvas/ShapeBase.h"
