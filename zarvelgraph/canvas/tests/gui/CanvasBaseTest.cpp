@@ -234,3 +234,50 @@ TEST_F(CanvasTest, EmptyLabelMeasuresNothing)
    EXPECT_GT(shape.get_width(), 0);
    EXPECT_GT(shape.get_height(), 0);
 }
+
+TEST_F(CanvasTest, SelectingScrollsAShapeIntoView)
+{
+   auto far = add_shape(canvas, {2000, 1500});
+   canvas->select_shape(far, false);
+   EXPECT_FALSE(wxRect(canvas->GetClientSize()).Contains(far->get_screen_rect()));
+   canvas->select_shape_ptr(nullptr, false);
+   EXPECT_EQ(far->get_z(), 0);
+   canvas->select_shape_ptr(far.get_rep(), true);
+   EXPECT_TRUE(wxRect(canvas->GetClientSize()).Contains(far->get_screen_rect()));
+   wxPoint const centre = canvas->world_to_screen(far->get_position());
+   EXPECT_NEAR(centre.x, width / 2, 2);
+   EXPECT_NEAR(centre.y, height / 2, 2);
+   canvas->remove_shape(far.get_rep());
+   EXPECT_EQ(canvas->get_selected_shape().get_rep(), nullptr);
+   EXPECT_TRUE(canvas->get_shapes().empty());
+}
+
+TEST_F(CanvasTest, SearchesFollowTheListAndTheLayers)
+{
+   auto a = add_shape(canvas, {100, 100});
+   auto b = add_shape(canvas, {105, 100});
+   auto c = add_shape(canvas, {-30, 400});
+   // Both overlap at (100, 100) on the screen: the first in the list wins,
+   // and selecting brings a shape to the front.
+   EXPECT_EQ(canvas->shape_at(100, 100, false).get_rep(), a.get_rep());
+   canvas->select_shape(b, false);
+   EXPECT_EQ(canvas->shape_at(100, 100, false).get_rep(), b.get_rep());
+   EXPECT_EQ(canvas->shape_at(300, 300, false).get_rep(), nullptr);
+   EXPECT_EQ(canvas->first_shape_in({-50, 390, 10, 10}, false).get_rep(), c.get_rep());
+   EXPECT_EQ(canvas->top_left_of_shapes(), (WorldPoint{-30, 0}));
+   canvas->set_layer_mask(2);
+   EXPECT_EQ(canvas->shape_at(100, 100, false).get_rep(), nullptr);
+}
+
+TEST_F(CanvasTest, ToggleButtonShowsAndHidesThePanPad)
+{
+   wxWindow *up = canvas->FindWindow(CanvasBase::id_pan_up);
+   canvas->show_pan_buttons(true);
+   EXPECT_TRUE(up->IsShown());
+   click(CanvasBase::id_pan_toggle);
+   EXPECT_FALSE(canvas->are_pan_buttons_shown());
+   EXPECT_FALSE(up->IsShown());
+   EXPECT_EQ(canvas->toggles, 1);
+   click(CanvasBase::id_pan_toggle);
+   EXPECT_TRUE(up->IsShown());
+}

@@ -38,7 +38,9 @@ namespace canvas_tests
       using CanvasBase::CanvasBase;
       using CanvasBase::get_hover_timer;
       void on_left_up_empty(int, int) override { ++left_ups_empty; }
+      void on_controls_toggled() override { ++toggles; }
       int left_ups_empty = 0;
+      int toggles = 0;
    };
 
    inline Qel::SharedPtr<Shapes::ShapeBase> add_shape(Shapes::CanvasBase *canvas, Shapes::WorldPoint at,
