@@ -10,20 +10,6 @@ namespace Plotwell
    namespace
    {
       constexpr std::uint8_t CR = 13, LF = 10, Blank = 32, Quote = '"';
-
-      // Continuation bytes after a UTF-8 lead byte (0xC2 to 0xFD).
-      int continuation_count(std::uint8_t lead) noexcept
-      {
-         if(lead >= 0xFC)
-            return 5;
-         if(lead >= 0xF8)
-            return 4;
-         if(lead >= 0xF0)
-            return 3;
-         if(lead >= 0xE0)
-            return 2;
-         return 1;
-      }
    }
 
    TFileParser::TFileParser(std::string const &name):
@@ -150,12 +136,11 @@ namespace Plotwell
          if(FCurrentCharacter != CR && FCurrentCharacter != LF)
          {
             text += static_cast<char>(FCurrentCharacter);
-            if(FCurrentCharacter >= 0xC2 && FCurrentCharacter <= 0xFD)
-               for(int i = continuation_count(FCurrentCharacter); i > 0 && FPos < FSize; --i)
-               {
-                  ReadByte();
-                  text += static_cast<char>(FCurrentCharacter);
-               }
+            for(int i = Utf8ContinuationBytes(FCurrentCharacter); i > 0 && FPos < FSize; --i)
+            {
+               ReadByte();
+               text += static_cast<char>(FCurrentCharacter);
+            }
          }
          if(FPos >= FSize)
             break;

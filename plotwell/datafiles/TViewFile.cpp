@@ -367,15 +367,10 @@ namespace Plotwell
       while(FCurrentCharacter != Quote && FPos <= ReadEnd())
       {
          text += static_cast<char>(FCurrentCharacter);
-         if(FCurrentCharacter > 193 && FCurrentCharacter <= 253)
+         for(int i = Utf8ContinuationBytes(FCurrentCharacter); i > 0 && FPos < ReadEnd(); --i)
          {
-            int const more = FCurrentCharacter >= 0xFC ? 5 : FCurrentCharacter >= 0xF8 ? 4
-               : FCurrentCharacter >= 0xF0 ? 3 : FCurrentCharacter >= 0xE0 ? 2 : 1;
-            for(int i = 0; i < more && FPos < ReadEnd(); ++i)
-            {
-               ReadCharacter();
-               text += static_cast<char>(FCurrentCharacter);
-            }
+            ReadCharacter();
+            text += static_cast<char>(FCurrentCharacter);
          }
          if(FPos >= ReadEnd())
             break;
