@@ -1,0 +1,63 @@
+#include "messaging/device/SettingInlocIds.h"
+
+#include "messaging/Packet.h"
+#include "messaging/SettingText.h"
+
+#include <ostream>
+
+namespace Ivra::Device
+{
+   using namespace SettingText;
+
+   void SettingInlocIds::format(std::ostream &out) const
+   {
+      put_decimal(out, value.size());
+      out << '\n';
+      for(auto const &record: value)
+      {
+         out << '{';
+         put_decimal(out, record.identifier);
+         out << " {" << record.field_name.to_utf8() << "}}\n";
+      }
+   }
+
+   bool SettingInlocIds::read(Packet &message)
+   {
+      return read_counted(message, [&] {
+         record_type record;
+         if(!message.try_read_uint2(record.identifier) || !message.try_read_wstr(record.field_name))
+            return false;
+         value.push_back(record);
+         return true;
+      });
+   }
+
+   bool SettingInlocIds::parse(char const *text)
+   {
+      return caught([&] {
+         Qel::CommandLine parts;
+         split(parts, text);
+         std::uint32_t const count = to_uint4(argument(parts, 0, "Expected the count of location records").c_str());
+         for(std::uint64_t i = 1; i <= count; ++i)
+         {
+            Qel::CommandLine components;
+            split(components, argument(parts, std::uint32_t(i), "Expected a location record").c_str());
+            record_type record;
+            record.identifier = std::uint16_t(to_uint4(argument(components, 0, "Expected an input location identifier").c_str()));
+            record.field_name.set_utf8(argument(components, 1, "Expected a field name"));
+            value.push_back(record);
+         }
+         return true;
+      });
+   }
+
+   void SettingInlocIds::write(Packet &message) const
+   {
+      message.add_uint4(std::uint32_t(value.size()), true);
+      for(auto const &record: value)
+      {
+         message.add_uint2(record.identifier, true);
+         message.add_wstr(record.field_name);
+      }
+   }
+}
