@@ -1,7 +1,7 @@
 #ifndef MESSAGING_SETTINGBOOL_H
 #define MESSAGING_SETTINGBOOL_H
 
-#include "messaging/Setting.h"
+#include "messaging/SettingValue.h"
 
 #include <cstdint>
 
@@ -11,26 +11,17 @@ namespace Ivra
    // false, any byte but 0 reading as true; "1" or "0" as text, whatever the
    // stream's flags. parse takes "true", "1", "false" or "0" in any case and
    // refuses anything else, keeping the value.
-   class SettingBool: public Setting
+   class SettingBool: public SettingValue<bool>
    {
    public:
-      SettingBool(std::uint32_t identifier, bool value_):
-         Setting(identifier),
-         value(value_)
+      SettingBool(std::uint32_t identifier, bool value):
+         SettingValue(identifier, value)
       { }
-
-      bool get_value() const noexcept
-      { return value; }
-      void set_value(bool value_) noexcept
-      { value = value_; }
 
       void format(std::ostream &out) const override;
       bool read(Packet &message) override;
       bool parse(char const *text) override;
       void write(Packet &message) const override;
-
-   private:
-      bool value;
    };
 }
 

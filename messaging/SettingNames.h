@@ -2,7 +2,7 @@
 #define MESSAGING_SETTINGNAMES_H
 
 #include "messaging/Packet.h"
-#include "messaging/Setting.h"
+#include "messaging/SettingValue.h"
 #include "messaging/SettingText.h"
 
 #include "core/StrAsc.h"
@@ -23,19 +23,12 @@ namespace Ivra
    // failure; the narrow set also keeps an empty name for the one whose read
    // failed.
    template <class Text>
-   class SettingNames: public Setting
+   class SettingNames: public SettingValue<std::vector<Text>>
    {
    public:
-      using value_type = std::vector<Text>;
-
       explicit SettingNames(std::uint32_t identifier):
-         Setting(identifier)
+         SettingValue<std::vector<Text>>(identifier)
       { }
-
-      value_type const &get_value() const noexcept
-      { return value; }
-      void set_value(value_type const &value_)
-      { value = value_; }
 
       void format(std::ostream &out) const override
       {
@@ -70,19 +63,14 @@ namespace Ivra
       {
          value.clear();
          return SettingText::caught([&] {
-            Qel::CommandLine parts;
-            SettingText::split(parts, text);
-            std::uint32_t const count = SettingText::to_uint4(SettingText::argument(parts, 0, "Expected the count").c_str());
-            for(std::uint64_t i = 1; i <= count; ++i)
-            {
-               Qel::CommandLine inner;
-               SettingText::split(inner, SettingText::argument(parts, std::uint32_t(i), "Expected a name").c_str());
+            auto const take = [&](Qel::CommandLine const &inner) {
                Qel::StrAsc const name(SettingText::argument(inner, 0, ""));
                if constexpr(std::is_same_v<Text, Qel::StrUni>)
                   value.push_back(Qel::StrUni(name, true));
                else
                   value.push_back(name);
-            }
+            };
+            SettingText::for_each_counted_element(text, "Expected the count", "Expected a name", take);
             return true;
          });
       }
@@ -100,7 +88,7 @@ namespace Ivra
       }
 
    private:
-      value_type value;
+      using SettingValue<std::vector<Text>>::value;
    };
 }
 

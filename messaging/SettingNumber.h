@@ -2,7 +2,7 @@
 #define MESSAGING_SETTINGNUMBER_H
 
 #include "messaging/Packet.h"
-#include "messaging/Setting.h"
+#include "messaging/SettingValue.h"
 #include "messaging/SettingText.h"
 
 #include <cstdint>
@@ -17,18 +17,12 @@ namespace Ivra
    // what an input stream would and keeps its value when the text holds no
    // number. Parsing never fails.
    template <class T>
-   class SettingNumber: public Setting
+   class SettingNumber: public SettingValue<T>
    {
    public:
-      SettingNumber(std::uint32_t identifier, T value_):
-         Setting(identifier),
-         value(value_)
+      SettingNumber(std::uint32_t identifier, T value):
+         SettingValue<T>(identifier, value)
       { }
-
-      T get_value() const noexcept
-      { return value; }
-      void set_value(T value_) noexcept
-      { value = value_; }
 
       void format(std::ostream &out) const override
       { SettingText::put_decimal(out, value); }
@@ -73,7 +67,7 @@ namespace Ivra
       }
 
    private:
-      T value;
+      using SettingValue<T>::value;
    };
 }
 

@@ -1,7 +1,7 @@
 #ifndef MESSAGING_SETTINGSTRASC_H
 #define MESSAGING_SETTINGSTRASC_H
 
-#include "messaging/Setting.h"
+#include "messaging/SettingValue.h"
 
 #include "core/StrAsc.h"
 
@@ -12,26 +12,17 @@ namespace Ivra
    // A narrow text setting: on the wire a u4 count of the bytes up to the
    // first NUL and those bytes; the text itself as text. parse takes any
    // text.
-   class SettingStrAsc: public Setting
+   class SettingStrAsc: public SettingValue<Qel::StrAsc>
    {
    public:
-      SettingStrAsc(std::uint32_t identifier, Qel::StrAsc const &value_):
-         Setting(identifier),
-         value(value_)
+      SettingStrAsc(std::uint32_t identifier, Qel::StrAsc const &value):
+         SettingValue(identifier, value)
       { }
-
-      Qel::StrAsc const &get_value() const noexcept
-      { return value; }
-      void set_value(Qel::StrAsc const &value_)
-      { value = value_; }
 
       void format(std::ostream &out) const override;
       bool read(Packet &message) override;
       bool parse(char const *text) override;
       void write(Packet &message) const override;
-
-   protected:
-      Qel::StrAsc value;
    };
 }
 

@@ -1,7 +1,7 @@
 #ifndef MESSAGING_SETTINGSTRASCLIST_H
 #define MESSAGING_SETTINGSTRASCLIST_H
 
-#include "messaging/Setting.h"
+#include "messaging/SettingValue.h"
 
 #include "core/StrAsc.h"
 
@@ -13,27 +13,17 @@ namespace Ivra
    // A list of narrow texts: on the wire a u4 count and each text; as text
    // each element as "{text}" on a line of its own. read and parse replace
    // the list only when they take all of it, else keep it.
-   class SettingStrAscList: public Setting
+   class SettingStrAscList: public SettingValue<std::vector<Qel::StrAsc>>
    {
    public:
-      using value_type = std::vector<Qel::StrAsc>;
-
       explicit SettingStrAscList(std::uint32_t identifier):
-         Setting(identifier)
+         SettingValue(identifier)
       { }
-
-      value_type const &get_value() const noexcept
-      { return value; }
-      void set_value(value_type const &value_)
-      { value = value_; }
 
       void format(std::ostream &out) const override;
       bool read(Packet &message) override;
       bool parse(char const *text) override;
       void write(Packet &message) const override;
-
-   private:
-      value_type value;
    };
 }
 

@@ -1,7 +1,7 @@
 #ifndef MESSAGING_SETTINGSTRUNI_H
 #define MESSAGING_SETTINGSTRUNI_H
 
-#include "messaging/Setting.h"
+#include "messaging/SettingValue.h"
 
 #include "core/StrUni.h"
 
@@ -11,26 +11,17 @@ namespace Ivra
 {
    // A wide text setting: on the wire a u4 count of UTF-16 units and the
    // units; as text its UTF-8 form. parse takes any text.
-   class SettingStrUni: public Setting
+   class SettingStrUni: public SettingValue<Qel::StrUni>
    {
    public:
-      SettingStrUni(std::uint32_t identifier, Qel::StrUni const &value_):
-         Setting(identifier),
-         value(value_)
+      SettingStrUni(std::uint32_t identifier, Qel::StrUni const &value):
+         SettingValue(identifier, value)
       { }
-
-      Qel::StrUni const &get_value() const noexcept
-      { return value; }
-      void set_value(Qel::StrUni const &value_)
-      { value = value_; }
 
       void format(std::ostream &out) const override;
       bool read(Packet &message) override;
       bool parse(char const *text) override;
       void write(Packet &message) const override;
-
-   private:
-      Qel::StrUni value;
    };
 }
 

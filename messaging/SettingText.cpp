@@ -57,7 +57,11 @@ namespace Ivra::SettingText
    {
       decimal_type const number = scan(text, beyond_uint4);
       if(number.negative)
-         return number.magnitude >= std::uint64_t(INT32_MAX) + 1 ? INT32_MIN : -static_cast<std::int32_t>(number.magnitude);
+      {
+         if(number.magnitude > std::uint64_t(INT32_MAX))
+            return INT32_MIN;
+         return -static_cast<std::int32_t>(number.magnitude);
+      }
       return number.magnitude > std::uint64_t(INT32_MAX) ? INT32_MAX : static_cast<std::int32_t>(number.magnitude);
    }
 

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstdint>
 #include <exception>
+#include <initializer_list>
 #include <new>
 #include <ostream>
 
@@ -92,6 +93,42 @@ namespace Ivra::SettingText
    // A bool argument; MsgExcept(missing) when absent, MsgExcept(bad) when
    // it is not one of the four words.
    bool bool_argument(Qel::CommandLine const &parts, std::uint32_t index, char const *missing, char const *bad);
+
+   // The element lists: the text split into one argument per element and
+   // each of those split again into its components, handed to take in
+   // order, with the given options registered.
+   template <class Take>
+   void for_each_element(char const *text, Take take, std::initializer_list<char const *> options = {})
+   {
+      Qel::CommandLine parts;
+      split(parts, text);
+      Qel::StrAsc part;
+      for(std::uint32_t i = 0; parts.get_argument(part, i); ++i)
+      {
+         Qel::CommandLine components;
+         for(char const *option: options)
+            components.add_expected_option(option);
+         split(components, part.c_str());
+         take(components);
+      }
+   }
+
+   // The counted lists: the count as argument 0, then that many element
+   // arguments, each split into its components for take;
+   // MsgExcept(no_count) or MsgExcept(no_element) when one is missing.
+   template <class Take>
+   void for_each_counted_element(char const *text, char const *no_count, char const *no_element, Take take)
+   {
+      Qel::CommandLine parts;
+      split(parts, text);
+      std::uint32_t const count = to_uint4(argument(parts, 0, no_count).c_str());
+      for(std::uint64_t i = 1; i <= count; ++i)
+      {
+         Qel::CommandLine components;
+         split(components, argument(parts, std::uint32_t(i), no_element).c_str());
+         take(components);
+      }
+   }
 
    // Runs the parse body, turning every exception it raises into false, so
    // that no parse lets one reach its caller. Only the want of memory passes.

@@ -1,7 +1,7 @@
 #ifndef MESSAGING_TIMESETTING_H
 #define MESSAGING_TIMESETTING_H
 
-#include "messaging/Setting.h"
+#include "messaging/SettingValue.h"
 
 #include "core/LgrDate.h"
 
@@ -13,25 +13,17 @@ namespace Ivra
    // its signed nanosecond count; as text "2013-01-02 12:30:45.5" (no
    // fraction when it has none). parse takes every layout the date parser
    // knows and refuses the rest, keeping the value.
-   class TimeSetting: public Setting
+   class TimeSetting: public SettingValue<Qel::LgrDate>
    {
    public:
       explicit TimeSetting(std::uint32_t identifier):
-         Setting(identifier)
+         SettingValue(identifier)
       { }
-
-      Qel::LgrDate const &get_value() const noexcept
-      { return value; }
-      void set_value(Qel::LgrDate const &value_) noexcept
-      { value = value_; }
 
       void format(std::ostream &out) const override;
       bool read(Packet &message) override;
       bool parse(char const *text) override;
       void write(Packet &message) const override;
-
-   private:
-      Qel::LgrDate value;
    };
 }
 

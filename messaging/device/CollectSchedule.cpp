@@ -56,7 +56,8 @@ namespace Ivra::Device
    {
       write_bool(message, schedule_on);
       write_time(message, base);
-      for(std::uint32_t const number: {collect_interval, primary_collect_interval, primary_max_retry_count, secondary_collect_interval})
+      for(std::uint32_t const number:
+          {collect_interval, primary_collect_interval, primary_max_retry_count, secondary_collect_interval})
          message.add_uint4(number, true);
    }
 }

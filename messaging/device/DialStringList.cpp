@@ -35,18 +35,13 @@ namespace Ivra::Device
    bool DialStringList::parse(char const *text)
    {
       return caught([&] {
-         Qel::CommandLine parts;
-         split(parts, text);
-         std::uint32_t const count = to_uint4(argument(parts, 0, "Expected the number of records to follow").c_str());
-         for(std::uint64_t i = 1; i <= count; ++i)
-         {
-            Qel::CommandLine components;
-            split(components, argument(parts, std::uint32_t(i), "Insufficient records specified").c_str());
+         auto const take = [&](Qel::CommandLine const &components) {
             record_type record;
             record.delay = to_uint4(argument(components, 0, "Expected the delay component").c_str());
             record.contents = argument(components, 1, "Expected the contents component");
             value.push_back(record);
-         }
+         };
+         for_each_counted_element(text, "Expected the number of records to follow", "Insufficient records specified", take);
          return true;
       });
    }

@@ -59,16 +59,7 @@ namespace Ivra::Device
    {
       value.clear();
       return caught([&] {
-         Qel::CommandLine parts;
-         split(parts, text);
-         Qel::StrAsc part;
-         for(std::uint32_t i = 0; parts.get_argument(part, i); ++i)
-         {
-            Qel::CommandLine components;
-            components.add_expected_option("force");
-            components.add_expected_option("max-files");
-            components.add_expected_option("record-if-skipped");
-            split(components, part.c_str());
+         for_each_element(text, [&](Qel::CommandLine const &components) {
             record_type record;
             record.source_pattern = argument(components, 0, "expected the source pattern");
             record.destination_dir = argument(components, 1, "expected the destination dir");
@@ -82,7 +73,7 @@ namespace Ivra::Device
             }
             take_bool_option(components, "record-if-skipped", record.record_if_skipped, "invalid record-if-skipped");
             value.push_back(record);
-         }
+         }, {"force", "max-files", "record-if-skipped"});
          return true;
       });
    }

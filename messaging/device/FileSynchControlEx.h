@@ -1,7 +1,7 @@
 #ifndef MESSAGING_DEVICE_FILESYNCHCONTROLEX_H
 #define MESSAGING_DEVICE_FILESYNCHCONTROLEX_H
 
-#include "messaging/Setting.h"
+#include "messaging/SettingValue.h"
 
 #include "core/StrAsc.h"
 
@@ -10,6 +10,18 @@
 
 namespace Ivra::Device
 {
+   // One entry of FileSynchControlEx.
+   struct FileSynchRecordEx
+   {
+      static constexpr std::uint32_t no_limit = 0xFFFFFFFF;
+
+      Qel::StrAsc source_pattern;
+      Qel::StrAsc destination_dir;
+      bool force = false;
+      std::uint32_t max_files = no_limit;
+      bool record_if_skipped = false;
+   };
+
    // Which files the server copies from a station, with options: a source
    // pattern, a destination directory, whether to copy files it already has,
    // how many files at the most and whether to record files it skipped.
@@ -18,37 +30,20 @@ namespace Ivra::Device
    // --record-if-skipped=true}" on a line each, each option only when it is
    // not its default. read and parse empty the list first and keep the
    // records taken before a failure.
-   class FileSynchControlEx: public Setting
+   class FileSynchControlEx: public SettingValue<std::vector<FileSynchRecordEx>>
    {
    public:
-      static constexpr std::uint32_t no_limit = 0xFFFFFFFF;
-
-      struct record_type
-      {
-         Qel::StrAsc source_pattern;
-         Qel::StrAsc destination_dir;
-         bool force = false;
-         std::uint32_t max_files = no_limit;
-         bool record_if_skipped = false;
-      };
-      using value_type = std::vector<record_type>;
+      static constexpr std::uint32_t no_limit = FileSynchRecordEx::no_limit;
+      using record_type = FileSynchRecordEx;
 
       explicit FileSynchControlEx(std::uint32_t identifier):
-         Setting(identifier)
+         SettingValue(identifier)
       { }
-
-      value_type const &get_value() const noexcept
-      { return value; }
-      void set_value(value_type const &value_)
-      { value = value_; }
 
       void format(std::ostream &out) const override;
       bool read(Packet &message) override;
       bool parse(char const *text) override;
       void write(Packet &message) const override;
-
-   private:
-      value_type value;
    };
 }
 

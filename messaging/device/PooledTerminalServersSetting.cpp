@@ -35,14 +35,8 @@ namespace Ivra::Device
    bool PooledTerminalServersSetting::parse(char const *text)
    {
       return caught([&] {
-         Qel::CommandLine parts;
-         split(parts, text);
          value_type records;
-         Qel::StrAsc part;
-         for(std::uint32_t i = 0; parts.get_argument(part, i); ++i)
-         {
-            Qel::CommandLine components;
-            split(components, part.c_str());
+         for_each_element(text, [&](Qel::CommandLine const &components) {
             record_type record;
             record.address = argument(components, 0, "expected the address");
             std::uint32_t const colon = record.address.rfind(":");
@@ -55,7 +49,7 @@ namespace Ivra::Device
             if(components.get_argument(flag, 1) && !to_bool(flag.c_str(), record.flag))
                throw Qel::MsgExcept("invalid flag");
             records.push_back(record);
-         }
+         });
          value.swap(records);
          return true;
       });

@@ -36,19 +36,13 @@ namespace Ivra::Device
    {
       value.clear();
       return caught([&] {
-         Qel::CommandLine parts;
-         split(parts, text);
-         Qel::StrAsc part;
-         for(std::uint32_t i = 0; parts.get_argument(part, i); ++i)
-         {
-            Qel::CommandLine components;
-            split(components, part.c_str());
+         for_each_element(text, [&](Qel::CommandLine const &components) {
             record_type record;
             record.source_pattern = argument(components, 0, "expected the file source pattern");
             record.destination_dir = argument(components, 1, "expected the destination dir");
             record.force = bool_argument(components, 2, "expected the force parameter", "Invalid force value");
             value.push_back(record);
-         }
+         });
          return true;
       });
    }

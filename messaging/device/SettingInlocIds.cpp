@@ -35,18 +35,14 @@ namespace Ivra::Device
    bool SettingInlocIds::parse(char const *text)
    {
       return caught([&] {
-         Qel::CommandLine parts;
-         split(parts, text);
-         std::uint32_t const count = to_uint4(argument(parts, 0, "Expected the count of location records").c_str());
-         for(std::uint64_t i = 1; i <= count; ++i)
-         {
-            Qel::CommandLine components;
-            split(components, argument(parts, std::uint32_t(i), "Expected a location record").c_str());
+         auto const take = [&](Qel::CommandLine const &components) {
             record_type record;
-            record.identifier = std::uint16_t(to_uint4(argument(components, 0, "Expected an input location identifier").c_str()));
+            Qel::StrAsc const identifier(argument(components, 0, "Expected an input location identifier"));
+            record.identifier = std::uint16_t(to_uint4(identifier.c_str()));
             record.field_name.set_utf8(argument(components, 1, "Expected a field name"));
             value.push_back(record);
-         }
+         };
+         for_each_counted_element(text, "Expected the count of location records", "Expected a location record", take);
          return true;
       });
    }

@@ -98,14 +98,8 @@ namespace Ivra::Device
    bool ZarvelAddressesList::parse(char const *text)
    {
       return caught([&] {
-         Qel::CommandLine parts;
-         split(parts, text);
          ranges_type taken;
-         Qel::StrAsc part;
-         for(std::uint32_t i = 0; parts.get_argument(part, i); ++i)
-         {
-            Qel::CommandLine components;
-            split(components, part.c_str());
+         for_each_element(text, [&](Qel::CommandLine const &components) {
             Qel::StrAsc component;
             if(!components.get_argument(component, 0))
                throw std::invalid_argument("missing begin range");
@@ -117,7 +111,7 @@ namespace Ivra::Device
                throw std::invalid_argument("invalid range format");
             if(!add_to(taken, begin, end))
                throw std::invalid_argument("invalid range order");
-         }
+         });
          ranges.swap(taken);
          return true;
       });

@@ -41,20 +41,14 @@ namespace Ivra::Device
    bool ZarvelTcpOutAddresses::parse(char const *text)
    {
       return caught([&] {
-         Qel::CommandLine parts;
-         split(parts, text);
          value_type entries;
-         Qel::StrAsc part;
-         for(std::uint32_t i = 0; parts.get_argument(part, i); ++i)
-         {
-            Qel::CommandLine components;
-            split(components, part.c_str());
+         for_each_element(text, [&](Qel::CommandLine const &components) {
             // Only the low 16 bits count, as the server takes the address.
             auto const address = std::uint16_t(to_uint4(argument(components, 0, "expected the zarvel address field").c_str()));
             if(address > ZarvelAddressesList::max_address)
                throw Qel::MsgExcept("Invalid Zarvel address");
             entries[address] = argument(components, 1, "Expected the IP address");
-         }
+         });
          value.swap(entries);
          return true;
       });

@@ -1,7 +1,7 @@
 #ifndef MESSAGING_DEVICE_ZARVELTCPOUTADDRESSES_H
 #define MESSAGING_DEVICE_ZARVELTCPOUTADDRESSES_H
 
-#include "messaging/Setting.h"
+#include "messaging/SettingValue.h"
 
 #include "core/StrAsc.h"
 
@@ -15,28 +15,18 @@ namespace Ivra::Device
    // text. Text form: "{address {IP address}}" on a line each. An address
    // given twice keeps the IP address given last. read and parse replace the
    // map only when they take all of it, else keep it.
-   class ZarvelTcpOutAddresses: public Setting
+   class ZarvelTcpOutAddresses: public SettingValue<std::map<std::uint16_t, Qel::StrAsc>>
    {
    public:
       static constexpr std::uint32_t setting_id = 115;
-      using value_type = std::map<std::uint16_t, Qel::StrAsc>;
-
       ZarvelTcpOutAddresses():
-         Setting(setting_id)
+         SettingValue(setting_id)
       { }
-
-      value_type const &get_value() const noexcept
-      { return value; }
-      void set_value(value_type const &value_)
-      { value = value_; }
 
       void format(std::ostream &out) const override;
       bool read(Packet &message) override;
       bool parse(char const *text) override;
       void write(Packet &message) const override;
-
-   private:
-      value_type value;
    };
 }
 
