@@ -3,6 +3,7 @@
 
 #include "messaging/Packet.h"
 
+#include "core/Ascii.h"
 #include "core/CommandLine.h"
 #include "core/LgrDate.h"
 #include "core/StrAsc.h"
@@ -12,8 +13,6 @@
 #include <exception>
 #include <initializer_list>
 #include <new>
-#include "core/Ascii.h"
-
 #include <ostream>
 
 // The pieces the setting kinds share for their text and wire forms. Numbers
