@@ -27,13 +27,13 @@ namespace zarvelnet
    void ProbeTran::on_focus_start()
    {
       ++focus_starts;
+      set_time_out(command_time_out);
       if(send_on_focus)
          send_command();
    }
 
    bool ProbeTran::send_command()
    {
-      set_time_out(command_time_out);
       Qel::SharedPtr<Qel::Zarvel::ZvCtrlMessage> const command(new Qel::Zarvel::ZvCtrlMessage);
       command->set_message_type(command_type);
       for(std::uint8_t byte: payload)

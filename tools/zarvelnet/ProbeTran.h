@@ -9,7 +9,7 @@
 namespace zarvelnet
 {
    // A transaction for tests: it asks for the focus when started and, given
-   // it, sends one control command with its time-out; it records failures,
+   // it, sets its time-out and sends one control command; it records failures,
    // answers and focus starts, and closes on a failure or an answer unless
    // told not to.
    class ProbeTran: public Qel::Zarvel::ZarvelTran
