@@ -23,13 +23,7 @@ OneShotClient::~OneShotClient()
 }
 
 OneShot::OneShot():
-   last_id(0),
-   next_wait(0),
-   stop(false),
-   wake_requested(false),
-   wake(nullptr, false, false),
-   ended(nullptr, false, false),
-   failed(false)
+   OneShot(without_worker_t{})
 {
    start();
 }

@@ -25,19 +25,14 @@ namespace Qel::Zarvel
    { }
 
    Message::Message(Message const &other, std::uint32_t header_len, bool copy):
-      Packet(other, header_len, copy),
-      expect_more(other.expect_more),
-      physical_source(other.physical_source),
-      physical_destination(other.physical_destination),
-      port(other.port),
-      priority(other.priority),
-      protocol(other.protocol),
-      source(other.source),
-      destination(other.destination),
-      hop_count(other.hop_count),
-      age_base(Qel::counter_diff(0)),
-      encrypted(other.encrypted)
-   { }
+      Packet(other, header_len, copy)
+   {
+      copy_header_fields(other);
+      // A view of a message is bound to no port and waits for no answer.
+      port_bound = false;
+      response_time = 0;
+      link_must_be_up = false;
+   }
 
    void Message::copy_header_fields(Message const &other)
    {

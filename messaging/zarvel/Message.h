@@ -101,7 +101,7 @@ namespace Qel::Zarvel
       std::uint16_t source = 0;
       std::uint16_t destination = 0;
       std::uint8_t hop_count = 0;
-      std::uint32_t age_base;
+      std::uint32_t age_base = 0;
       bool port_bound = false;
       std::uint32_t response_time = 0;
       bool link_must_be_up = false;
