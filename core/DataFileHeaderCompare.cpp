@@ -1,7 +1,7 @@
 #include "core/DataFileHeaderCompare.h"
 
 #include "core/CsvRec.h"
-#include "core/Element.h"
+#include "core/xml/Element.h"
 #include "core/IBuffStream.h"
 #include "core/MsgExcept.h"
 #include "core/StrUni.h"

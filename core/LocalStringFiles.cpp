@@ -2,7 +2,7 @@
 // writing the English tables for translators, and listing the languages.
 #include "core/LocalStringLoader.h"
 
-#include "core/Element.h"
+#include "core/xml/Element.h"
 #include "core/FileMapping.h"
 #include "core/FileSystemObject.h"
 #include "core/FileUtils.h"

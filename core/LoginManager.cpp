@@ -5,7 +5,7 @@
 #include "core/Blowfish.h"
 #include "core/RegistryManager.h"
 #include "core/SharedPtr.h"
-#include "core/Element.h"
+#include "core/xml/Element.h"
 
 #include <cerrno>
 #include <cstdio>
