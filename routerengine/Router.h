@@ -168,6 +168,17 @@ namespace Qel::Zarvel
       void send_reset_routes(std::uint16_t address, bool full_reset);
       void send_delivery_failure(message_handle const &message, std::uint8_t code);
 
+      // Neighbours, links and routes.
+      // Rebuilds the computed routes from the link table.
+      void update_routes();
+      // The cheapest way to the destination through routers; false when none.
+      bool compute_route(std::uint16_t destination);
+      // A change of a neighbour: every router record is to hear of it.
+      void on_neighbour_change(std::uint16_t address, std::uint32_t kind);
+      // Adds, re-prices or removes the link (a, b); with routes_too an
+      // effective change updates the routes.
+      void update_link(std::uint16_t a, std::uint16_t b, std::uint8_t hop_metric, std::uint32_t kind, bool routes_too);
+
       // Read-only views for programs and tests.
       bool get_is_shut_down() const { return is_shut_down; }
       bool get_is_leaf_node() const { return is_leaf_node; }
@@ -200,8 +211,6 @@ namespace Qel::Zarvel
       void check_maintenance();
       // Kind 1 creates the record (not on a leaf node), kind 2 erases it.
       void update_router(std::uint16_t address, std::uint32_t kind);
-      // Rebuilds the computed routes from the link table.
-      void update_routes();
       // The way out of a queued message: its own port when fixed, else its route's.
       bool way_out(Message const &message, PortBase *&port, std::uint16_t &neighbour) const;
       Qel::SharedPtr<CipherBase> cipher_for(std::uint16_t address) const;
