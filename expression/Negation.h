@@ -1,0 +1,45 @@
+#ifndef EXPRESSION_NEGATION_H
+#define EXPRESSION_NEGATION_H
+
+#include "expression/BuiltinOperator.h"
+
+#include "core/StrUni.h"
+
+namespace Qel::Expression
+{
+   // The unary minus: negates a double, an integer or a date; a text throws
+   // "Invalid negation operand".
+   class Negation: public BuiltinOperator<Negation>
+   {
+   public:
+      static constexpr char const *text = "(-)";
+      static constexpr char const *stack_message =
+         "Unable to perform negation, stack size must be >= 1 to perform binary operations";
+      static constexpr char const *operand_message = "Expression syntax error - unable to perform negation";
+      static constexpr std::uint16_t precedence = 6;
+      static constexpr int category = 1;
+      static constexpr std::uint32_t operand_count = 1;
+      static constexpr bool cast_check = false;
+      static constexpr bool constant_result = true;
+      static void compute_value(Operand const &a, Operand &result);
+
+      explicit Negation(StrUni const &name_ = StrUni(L"(-)")):
+         name(name_)
+      { }
+
+      void format(std::ostream &out) const override;
+      SharedPtr<Token> clone() const override
+      { return SharedPtr<Token>(new Negation(name)); }
+      StrAsc get_javascript_file() const override
+      { return "QelNegation.js"; }
+      void get_javascript_constructor(std::ostream &out) const override;
+
+      StrUni const &get_name() const
+      { return name; }
+
+   private:
+      StrUni name;
+   };
+}
+
+#endif
