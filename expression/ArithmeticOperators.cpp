@@ -64,22 +64,37 @@ namespace Qel::Expression
       }
    }
 
+   double Exponentiation::kernel(double a, double b)
+   { return std::pow(a, b); }
+   double Multiplication::kernel(double a, double b)
+   { return a * b; }
+   double Subtraction::kernel(double a, double b)
+   { return a - b; }
+   double Addition::kernel(double a, double b)
+   { return a + b; }
+   double Division::kernel(double a, double b)
+   {
+      if(b == 0)
+         return a == 0 ? nan : infinity;
+      return a / b;
+   }
+
    void Exponentiation::compute_value(Operand const &a, Operand const &b, Operand &result)
    {
       result.set_val_double(
-         std::pow(a.get_val_double(), b.get_val_double()), later_stamp(a.time_stamp_ref(), b.time_stamp_ref()));
+         kernel(a.get_val_double(), b.get_val_double()), later_stamp(a.time_stamp_ref(), b.time_stamp_ref()));
    }
 
    void Multiplication::compute_value(Operand const &a, Operand const &b, Operand &result)
    {
       subtract_or_multiply(
-         a, b, result, [](double x, double y) { return x * y; }, wrap_mul, "invalid multiply operand types");
+         a, b, result, Multiplication::kernel, wrap_mul, "invalid multiply operand types");
    }
 
    void Subtraction::compute_value(Operand const &a, Operand const &b, Operand &result)
    {
       subtract_or_multiply(
-         a, b, result, [](double x, double y) { return x - y; }, wrap_sub, "invalid subtraction operand types");
+         a, b, result, Subtraction::kernel, wrap_sub, "invalid subtraction operand types");
    }
 
    void Addition::compute_value(Operand const &a, Operand const &b, Operand &result)
@@ -101,7 +116,7 @@ namespace Qel::Expression
          break;
       }
       default:
-         result.set_val_double(a.get_val_double() + b.get_val_double(), stamp);
+         result.set_val_double(kernel(a.get_val_double(), b.get_val_double()), stamp);
          break;
       }
    }
@@ -117,11 +132,7 @@ namespace Qel::Expression
       case V::value_double:
       {
          double const divisor = b.get_val_double();
-         double const dividend = a.get_val_double();
-         if(divisor == 0)
-            result.set_val_double(dividend == 0 ? nan : infinity, stamp);
-         else
-            result.set_val_double(dividend / divisor, stamp);
+         result.set_val_double(kernel(a.get_val_double(), divisor), stamp);
          return;
       }
       default:

@@ -21,6 +21,7 @@ namespace Qel::Expression
       static constexpr bool cast_check = true;
       static constexpr bool constant_result = false;
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
+      static double kernel(double a, double b);
    };
 
    // Arithmetic by the kind of A (of B when A is a text); two texts throw.
@@ -37,6 +38,7 @@ namespace Qel::Expression
       static constexpr bool cast_check = false;
       static constexpr bool constant_result = true;
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
+      static double kernel(double a, double b);
    };
 
    // Division by the kind of A (of B when A is a text); a zero divisor gives
@@ -54,6 +56,7 @@ namespace Qel::Expression
       static constexpr bool cast_check = false;
       static constexpr bool constant_result = true;
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
+      static double kernel(double a, double b);
    };
 
    // The remainder, with the sign of A: fmod unless both are integers (or
@@ -92,6 +95,7 @@ namespace Qel::Expression
       static constexpr bool cast_check = false;
       static constexpr bool constant_result = true;
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
+      static double kernel(double a, double b);
    };
 
    // A - B by the kind of A (of B when A is a text); two texts throw.
@@ -108,6 +112,7 @@ namespace Qel::Expression
       static constexpr bool cast_check = false;
       static constexpr bool constant_result = true;
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
+      static double kernel(double a, double b);
    };
 }
 

@@ -23,6 +23,7 @@ namespace Qel::Expression
    //   static constexpr bool cast_check;      // std::bad_cast instead of the operand message
    //   static constexpr bool constant_result; // pushes a Constant, else a plain Operand
    //   static void compute_value(Operand const &a[, Operand const &b], Operand &result);
+   // and may provide static double kernel(double, double) for double_kernel.
    template <class Self>
    class BuiltinOperator: public Token, public DirectToken
    {
@@ -68,6 +69,13 @@ namespace Qel::Expression
             return SharedPtr<Operand>(new Constant(-1.0, StrUni(), 0));
          else
             return SharedPtr<Operand>(new Operand);
+      }
+      DoubleKernel double_kernel() const override
+      {
+         if constexpr(requires { Self::kernel(0.0, 0.0); })
+            return &Self::kernel;
+         else
+            return nullptr;
       }
       void compute(Operand const *const *args, Operand &result) const override
       {

@@ -143,6 +143,7 @@ namespace Qel::Expression
       // registered tokens they may share
       program.clear();
       stack.clear();
+      last_result = SharedPtr<Operand>();
       postfix.clear();
       variables.clear();
    }
@@ -203,6 +204,24 @@ namespace Qel::Expression
       if(program_enabled && program.is_ready())
          return program.run();
       return evaluate_on_stack();
+   }
+
+   Operand const *ExpressionHandler::evaluate_value()
+   {
+      if(postfix.empty())
+         throw ExcInvalidState();
+      if(!program_current)
+      {
+         program.compile(postfix);
+         program_current = true;
+      }
+      // an empty shared pointer costs a count and a lock of its own
+      if(last_result.get_rep() != nullptr)
+         last_result = SharedPtr<Operand>();
+      if(program_enabled && program.is_ready())
+         return &program.run_in_place();
+      last_result = evaluate_on_stack();
+      return last_result.get_rep();
    }
 
    SharedPtr<Operand> ExpressionHandler::evaluate_on_stack()

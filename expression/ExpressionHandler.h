@@ -77,6 +77,10 @@ namespace Qel::Expression
       // handler's result slot, used again once the caller lets it go.
       SharedPtr<Operand> evaluate();
 
+      // As evaluate, for a caller that only reads the value: it stays valid
+      // until the next evaluation or parse, and costs no reference counting.
+      Operand const *evaluate_value();
+
       bool has_options() const;
 
       // Accepts 1 to 4 (the low 32 bits as unsigned) and marks the options as
@@ -143,6 +147,8 @@ namespace Qel::Expression
       bool program_current = false;
       bool program_enabled = true;
       Stack stack;
+      // keeps evaluate_value's result alive when the stack made it
+      SharedPtr<Operand> last_result;
    };
 }
 

@@ -7,7 +7,7 @@ namespace Qel::Expression
       switch(a.get_value_type())
       {
       case OperandValue::value_double:
-         result.set_val_double(a.get_val_double() * -1.0, a.time_stamp_ref());
+         result.set_val_double(kernel(a.get_val_double(), 0), a.time_stamp_ref());
          break;
       case OperandValue::value_int8:
          result.set_val_int8(

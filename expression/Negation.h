@@ -22,6 +22,8 @@ namespace Qel::Expression
       static constexpr bool cast_check = false;
       static constexpr bool constant_result = true;
       static void compute_value(Operand const &a, Operand &result);
+      static double kernel(double a, double)
+      { return a * -1.0; }
 
       explicit Negation(StrUni const &name_ = StrUni(L"(-)")):
          name(name_)

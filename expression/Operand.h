@@ -79,6 +79,20 @@ namespace Qel::Expression
       void copy_value(OperandValue &dest) const
       { dest = value; }
 
+      // What a compiled program reads and writes in its slots, without the
+      // virtual conversions: only for operands whose class does not change
+      // them (not for a variable that is unset).
+      bool holds_double() const
+      { return value.type == OperandValue::value_double; }
+      double raw_double() const
+      { return value.double_value; }
+      void store_double(double value_, LgrDate const &stamp)
+      {
+         value.type = OperandValue::value_double;
+         value.double_value = value_;
+         time_stamp = stamp;
+      }
+
    protected:
       OperandValue value;
       LgrDate time_stamp;

@@ -87,6 +87,14 @@ namespace Qel::Expression
       // args[0] is the first (deepest) operand. Sets every part of result
       // that the token's result holder would carry.
       virtual void compute(Operand const *const *args, Operand &result) const = 0;
+
+      // What compute gives when every operand is a double (a set one, for a
+      // variable): the double result of the operands (the second is 0 for a
+      // one-operand token), stamped with their later time stamp. Null when
+      // the token has no such shortcut.
+      using DoubleKernel = double (*)(double, double);
+      virtual DoubleKernel double_kernel() const
+      { return nullptr; }
    };
 
    // The token popped off the top; the caller has checked that there is one.

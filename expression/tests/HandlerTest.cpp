@@ -185,3 +185,30 @@ TEST(Handler, OwnsAFactoryOnlyWhenGivenNone)
    }
    EXPECT_FALSE(factory.get_registry().empty());
 }
+
+TEST(Handler, EvaluateValueGivesWhatEvaluateGives)
+{
+   for(bool program: { true, false })
+   {
+      ExpressionHandler handler;
+      handler.set_program_enabled(program);
+      handler.parse(wide("StartAtNewest(1); x / -y + x"));
+      EXPECT_EQ(nullptr, handler.evaluate_value());
+      auto &x = *handler.get_variables().at(wide("x"));
+      auto &y = *handler.get_variables().at(wide("y"));
+      y.set_val_double(0, LgrDate(3));
+      EXPECT_EQ("The variable \"x\" in expression has not been set.", testsupport::what_of([&] { handler.evaluate_value(); }));
+      x.set_val_double(2, LgrDate(9));
+      Operand const *value = handler.evaluate_value();
+      EXPECT_EQ("d:INF", describe(*value));
+      EXPECT_EQ(9, value->get_time_stamp().ns_since_1990());
+      x.set_val_int8(2, LgrDate(1));
+      y.set_val_int8(2, LgrDate(3));
+      value = handler.evaluate_value();
+      EXPECT_EQ("i:1", describe(*value));
+      EXPECT_EQ(3, value->get_time_stamp().ns_since_1990());
+      EXPECT_EQ("i:1", describe(*handler.evaluate()));
+      y.set_val_double(4, LgrDate(3));
+      EXPECT_EQ("i:2", describe(*handler.evaluate_value()));
+   }
+}
