@@ -62,7 +62,8 @@ namespace Qel::Expression
          // the kernel writes the slot without its virtual setters: only for
          // the built-in holders, whose setters are Operand's own
          DirectToken::DoubleKernel kernel = direct->double_kernel();
-         if(!plain || count < 1 || count > 2 || (typeid(*slot) != typeid(Operand) && typeid(*slot) != typeid(Constant)))
+         std::type_info const &holder = typeid(*slot.get_rep());
+         if(!plain || count < 1 || count > 2 || (holder != typeid(Operand) && holder != typeid(Constant)))
             kernel = nullptr;
          steps.push_back({ direct, first, count, slot.get_rep(), kernel });
          depth.push_back(slot);
