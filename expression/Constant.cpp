@@ -1,5 +1,7 @@
 #include "expression/Constant.h"
 
+#include "core/Ascii.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -10,20 +12,7 @@ namespace Qel::Expression
 {
    namespace
    {
-      bool is_digit(char c)
-      { return c >= '0' && c <= '9'; }
-
-      int digit_value(char c, int base)
-      {
-         int rtn = -1;
-         if(c >= '0' && c <= '9')
-            rtn = c - '0';
-         else if(c >= 'a' && c <= 'f')
-            rtn = c - 'a' + 10;
-         else if(c >= 'A' && c <= 'F')
-            rtn = c - 'A' + 10;
-         return rtn < base ? rtn : -1;
-      }
+      using Ascii::is_digit;
 
       // Digits of the base up to the first other character, held at 32 bits.
       std::int64_t read_unsigned_32(char const *text, std::uint32_t length, int base)
@@ -31,8 +20,8 @@ namespace Qel::Expression
          std::uint64_t rtn = 0;
          for(std::uint32_t i = 0; i < length; ++i)
          {
-            int const digit = digit_value(text[i], base);
-            if(digit < 0)
+            int const digit = Ascii::digit_value(text[i]);
+            if(digit < 0 || digit >= base)
                break;
             rtn = rtn * std::uint64_t(base) + std::uint64_t(digit);
             if(rtn > 0xffffffffu)
@@ -45,7 +34,7 @@ namespace Qel::Expression
    double read_number_text(char const *text, std::uint32_t length)
    {
       std::uint32_t i = 0;
-      while(i < length && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+      while(i < length && Ascii::is_space(text[i]))
          ++i;
       std::string number;
       if(i < length && (text[i] == '+' || text[i] == '-'))

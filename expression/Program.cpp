@@ -51,7 +51,8 @@ namespace Qel::Expression
          for(std::size_t i = depth.size() - count; i < depth.size(); ++i)
          {
             Operand *const argument = depth[i].get_rep();
-            std::type_info const &type = typeid(*argument);
+            Operand const &argument_object = *argument;
+            std::type_info const &type = typeid(argument_object);
             plain = plain && (type == typeid(Operand) || type == typeid(Constant) || type == typeid(Variable));
             arguments.push_back(argument);
             argument_variables.push_back(argument->is_variable() ? dynamic_cast<Variable const *>(argument) : nullptr);
@@ -62,7 +63,8 @@ namespace Qel::Expression
          // the kernel writes the slot without its virtual setters: only for
          // the built-in holders, whose setters are Operand's own
          DirectToken::DoubleKernel kernel = direct->double_kernel();
-         std::type_info const &holder = typeid(*slot.get_rep());
+         Operand const &holder_object = *slot;
+         std::type_info const &holder = typeid(holder_object);
          if(!plain || count < 1 || count > 2 || (holder != typeid(Operand) && holder != typeid(Constant)))
             kernel = nullptr;
          steps.push_back({ direct, first, count, slot.get_rep(), kernel });

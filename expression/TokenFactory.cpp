@@ -15,14 +15,15 @@
 #include "expression/ValueSynch.h"
 #include "expression/Variable.h"
 
+#include "core/Ascii.h"
+
 #include <limits>
 
 namespace Qel::Expression
 {
    namespace
    {
-      bool is_digit(wchar_t c)
-      { return c >= L'0' && c <= L'9'; }
+      using Ascii::is_digit;
 
       bool same_word(StrUni const &word, wchar_t const *text)
       { return word.length() == StrUni::measure(text) && word.compare(text, false) == 0; }

@@ -2,6 +2,8 @@
 
 #include "expression/ExcParseError.h"
 
+#include "core/Ascii.h"
+
 namespace Qel::Expression
 {
    bool is_white_space(wchar_t c)
@@ -49,11 +51,10 @@ namespace Qel::Expression
          in_dollar_quotes = 13
       };
 
-      bool is_digit(wchar_t c)
-      { return c >= L'0' && c <= L'9'; }
+      using Ascii::is_digit;
 
       bool is_hex_digit(wchar_t c)
-      { return is_digit(c) || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F'); }
+      { return Ascii::hex_value(c) >= 0; }
 
       class Machine
       {

@@ -5,11 +5,12 @@
 // through, so for other trees no round trip holds. The same bytes read as a
 // date value either give a stamp that reads back unchanged from what it
 // writes, or throw parse_exception.
-#include "core/JsonArray.h"
-#include "core/JsonDate.h"
-#include "core/JsonObject.h"
-#include "core/JsonReadHelpers.h"
-#include "core/JsonString.h"
+#include "core/json/Array.h"
+#include "core/json/Date.h"
+#include "core/json/MakeValue.h"
+#include "core/json/Object.h"
+#include "core/json/ReadHelpers.h"
+#include "core/json/String.h"
 
 #include <cstddef>
 #include <cstdint>

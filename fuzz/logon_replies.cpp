@@ -3,6 +3,7 @@
 #include "messaging/ClientBase.h"
 #include "messaging/Connection.h"
 #include "messaging/Message.h"
+#include "messaging/MessageTypes.h"
 #include "messaging/Router.h"
 
 #include <cstdint>
@@ -29,7 +30,12 @@ namespace
       }
    };
 
-   std::uint32_t const types[] = {6, 928, 125, 930, 4, 189, 2, 3};
+   namespace types = Qel::Messaging::MessageTypes;
+
+   // The order matters: the seed corpus picks a type by its index.
+   std::uint32_t const replies[] = {
+      types::interface_reply, types::challenge, types::plain_logon_reply, types::challenge_logon_reply,
+      types::rejected, types::access_level, types::session_close, types::session_closed};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size)
@@ -44,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
    std::size_t i = 0;
    while(i + 2 <= size)
    {
-      std::uint32_t const type = types[data[i] % (sizeof(types) / sizeof(types[0]))];
+      std::uint32_t const type = replies[data[i] % (sizeof(replies) / sizeof(replies[0]))];
       std::size_t length = data[i + 1];
       i += 2;
       if(length > size - i)
@@ -52,11 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
       Qel::Messaging::Message message(client.get_session(), type);
       message.add_bytes(data + i, static_cast<std::uint32_t>(length), false);
       i += length;
-      if(type == 2 || type == 3)
+      if(type == types::session_close || type == types::session_closed)
       {
          // as the router does: the route goes before the node hears
          router->close_session(client.get_session());
-         client.on_session_closed(router.get_rep(), client.get_session(), 4, "remote disconnect");
+         client.on_session_closed(router.get_rep(), client.get_session(), Qel::Messaging::CloseReasons::remote_disconnect, "remote disconnect");
       }
       else
          client.on_message(router.get_rep(), message);

@@ -1,7 +1,7 @@
 // A parse either succeeds or throws ParsingError; whatever it read writes out
 // as text that reads back to a tree writing the same bytes.
-#include "core/Element.h"
-#include "core/ParsingError.h"
+#include "core/xml/Element.h"
+#include "core/xml/ParsingError.h"
 
 #include <cstdint>
 #include <cstdlib>

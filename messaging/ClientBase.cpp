@@ -1,6 +1,7 @@
 #include "messaging/ClientBase.h"
 
 #include "messaging/Message.h"
+#include "messaging/MessageTypes.h"
 
 #include "core/LocalStringLoader.h"
 #include "core/MD5.h"
@@ -17,6 +18,9 @@ namespace Ivra
 {
    namespace
    {
+      namespace types = Qel::Messaging::MessageTypes;
+      namespace codes = Qel::Messaging::RejectCodes;
+
       enum strings_id_type
       {
          strid_unknown_failure = 1,
@@ -107,7 +111,7 @@ namespace Ivra
          router = Qel::SharedPtr<Qel::Messaging::Router>();
          throw std::invalid_argument("Invalid router");
       }
-      auto query = new_message(5);
+      auto query = new_message(types::interface_query);
       send_message(query);
    }
 
@@ -130,7 +134,7 @@ namespace Ivra
          router = Qel::SharedPtr<Qel::Messaging::Router>();
          throw std::invalid_argument("Invalid other_client parameter");
       }
-      Qel::Messaging::Message clone(other_client->session, 127);
+      Qel::Messaging::Message clone(other_client->session, types::clone_session);
       clone.add_uint4(session, true);
       router->send(clone);
 
@@ -178,7 +182,7 @@ namespace Ivra
    {
       if(interface_version < challenge_logon_version)
       {
-         auto logon = new_message(124);
+         auto logon = new_message(types::plain_logon);
          logon.add_uint4(next_transaction(), true);
          logon.add_wstr(logon_name);
          logon.add_wstr(logon_password);
@@ -187,7 +191,7 @@ namespace Ivra
       }
       else
       {
-         auto logon = new_message(927);
+         auto logon = new_message(types::challenge_logon);
          logon.add_uint4(next_transaction(), true);
          logon.add_wstr(logon_name);
          logon.add_wstr(application_name);
@@ -214,22 +218,22 @@ namespace Ivra
    {
       switch(message.get_message_type())
       {
-      case 6:
+      case types::interface_reply:
          if(state == state_delegate_attach)
             on_interface_reply(message);
          break;
-      case 928:
+      case types::challenge:
          on_challenge(message);
          break;
-      case 125:
-      case 930:
+      case types::plain_logon_reply:
+      case types::challenge_logon_reply:
          if(state == state_delegate_attach)
             on_logon_reply(message);
          break;
-      case 4:
+      case types::rejected:
          on_rejection(message);
          break;
-      case 189:
+      case types::access_level:
          message.rewind();
          message.try_read_uint4(access_level);
          break;
@@ -281,7 +285,7 @@ namespace Ivra
       Qel::MD5Final(&context, digest);
 
       // the reply answers the challenge's own transaction
-      auto reply = new_message(929);
+      auto reply = new_message(types::challenge_reply);
       reply.add_uint4(transaction, true);
       reply.add_wstr(logon_name);
       reply.add_bytes(random, sizeof(random), false);
@@ -317,9 +321,9 @@ namespace Ivra
    {
       std::uint32_t code = 0;
       message.try_read_uint4(code);
-      if(code == 1)
+      if(code == codes::unsupported)
          on_failure(client_failure_unsupported);
-      else if(code == 4)
+      else if(code == codes::security_blocked)
          on_failure(client_failure_security_blocked);
       else
          on_failure(client_failure_unknown);

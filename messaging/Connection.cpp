@@ -1,6 +1,7 @@
 #include "messaging/Connection.h"
 
 #include "messaging/Message.h"
+#include "messaging/MessageTypes.h"
 
 #include "core/Trace.h"
 #include "core/Win32CriticalSection.h"
@@ -86,7 +87,7 @@ namespace Qel::Messaging
       // armed all the same.
       try
       {
-         Message heartbeat(0, 1);
+         Message heartbeat(0, MessageTypes::heartbeat);
          send(heartbeat);
       }
       catch(std::exception const &e)

@@ -1,6 +1,7 @@
 #include "messaging/Router.h"
 
 #include "messaging/Connection.h"
+#include "messaging/MessageTypes.h"
 #include "messaging/Node.h"
 
 #include "core/Trace.h"
@@ -28,15 +29,18 @@ namespace Qel::Messaging
 
    namespace
    {
+      namespace types = MessageTypes;
+      namespace reasons = CloseReasons;
+
       char const *session_closed_text(std::uint32_t reason)
       {
          switch(reason)
          {
-         case 1:
+         case reasons::no_such_object:
             return "Specified object does not exist";
-         case 2:
+         case reasons::no_resources:
             return "Insufficient resources";
-         case 3:
+         case reasons::server_shut_down:
             return "The server object was deleted or shut down";
          default:
             return "";
@@ -139,7 +143,7 @@ namespace Qel::Messaging
       auto const found = routes.find(session_no);
       if(found == routes.end())
          return;
-      Message closing(session_no, 2);
+      Message closing(session_no, types::session_close);
       send(closing);
       routes.erase(found);
       if(routes.empty() && connection_is_live())
@@ -156,11 +160,11 @@ namespace Qel::Messaging
          auto const found = routes.find(session_no);
          if(found == routes.end())
          {
-            if(type == 2 || type == 4)
+            if(type == types::session_close || type == types::rejected)
                return;
             // The peer learns that we have no such session, with what it sent.
-            Message rejection(session_no, 4);
-            rejection.add_uint4(3, true);
+            Message rejection(session_no, types::rejected);
+            rejection.add_uint4(RejectCodes::no_such_session, true);
             rejection.add_uint4(message.length(), true);
             rejection.add_bytes(message.get_storage(), message.length(), false);
             send(rejection);
@@ -168,11 +172,11 @@ namespace Qel::Messaging
          }
          SharedPtr<RouterHelpers::route_type> const route = found->second;
          Node *node = route->node;
-         if(type == 2 || type == 3)
+         if(type == types::session_close || type == types::session_closed)
          {
-            std::uint32_t reason = 0;
+            std::uint32_t reason = reasons::none;
             StrAsc text;
-            if(type == 3)
+            if(type == types::session_closed)
             {
                message.try_read_uint4(reason);
                text = session_closed_text(reason);
@@ -182,15 +186,15 @@ namespace Qel::Messaging
                node->on_session_closed(this, session_no, reason, text);
             return;
          }
-         if(type == 4)
+         if(type == types::rejected)
          {
             std::uint32_t code = 0;
             message.try_read_uint4(code);
-            if(code == 3)
+            if(code == RejectCodes::no_such_session)
             {
                routes.erase(found);
                if(node_is_live(node))
-                  node->on_session_closed(this, session_no, 1, "Orphaned session");
+                  node->on_session_closed(this, session_no, reasons::no_such_object, "Orphaned session");
                return;
             }
          }
@@ -214,7 +218,7 @@ namespace Qel::Messaging
       for(auto const &entry: routes)
          lost.push_back(entry.second);
       routes.clear();
-      std::uint32_t const reason = heart_beat_failed ? 5 : 4;
+      std::uint32_t const reason = heart_beat_failed ? reasons::heartbeat_failed : reasons::remote_disconnect;
       char const *text = heart_beat_failed ? "heart beat failed" : "remote disconnect";
       for(auto const &route: lost)
       {

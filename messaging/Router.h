@@ -73,7 +73,7 @@ namespace Qel::Messaging
       // its exceptions reach the caller.
       virtual std::uint32_t open_session(Node *node);
 
-      // Sends the close (type 2) of a routed session and forgets it; closes
+      // Sends the close (session_close) of a routed session and forgets it; closes
       // the connection with the last one.
       virtual void close_session(std::uint32_t session_no);
 

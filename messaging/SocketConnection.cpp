@@ -1,6 +1,7 @@
 #include "messaging/SocketConnection.h"
 
 #include "messaging/Message.h"
+#include "messaging/MessageTypes.h"
 #include "messaging/Router.h"
 
 #include "core/MsgExcept.h"
@@ -370,7 +371,7 @@ namespace Qel::Win32
          if(peer_closed)
             post_notification(note_close, 0);
          reader.parse(input, [this](Messaging::Message &message) {
-            if(message.get_message_type() != 1)
+            if(message.get_message_type() != Messaging::MessageTypes::heartbeat)
                router->on_connection_message(message);
          });
       }

@@ -1,10 +1,10 @@
-#include "core/Document.h"
-#include "core/List.h"
-#include "core/StringStreamTag.h"
-#include "core/Table.h"
-#include "core/TableRow.h"
-#include "core/Tag.h"
-#include "core/Text.h"
+#include "core/html/Document.h"
+#include "core/html/List.h"
+#include "core/html/StringStreamTag.h"
+#include "core/html/Table.h"
+#include "core/html/TableRow.h"
+#include "core/html/Tag.h"
+#include "core/html/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "core/JsonDate.h"
+#include "core/json/Date.h"
 
-#include "core/JsonArray.h"
-#include "core/JsonCellAssign.h"
-#include "core/JsonObject.h"
-#include "core/JsonReadHelpers.h"
-#include "core/JsonString.h"
+#include "core/json/Array.h"
+#include "core/json/CellAssign.h"
+#include "core/json/Object.h"
+#include "core/json/ReadHelpers.h"
+#include "core/json/String.h"
 
 #include <gtest/gtest.h>
 

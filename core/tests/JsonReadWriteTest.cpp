@@ -1,9 +1,9 @@
-#include "core/JsonArray.h"
-#include "core/JsonBoolean.h"
-#include "core/JsonNull.h"
-#include "core/JsonNumber.h"
-#include "core/JsonObject.h"
-#include "core/JsonString.h"
+#include "core/json/Array.h"
+#include "core/json/Boolean.h"
+#include "core/json/Null.h"
+#include "core/json/Number.h"
+#include "core/json/Object.h"
+#include "core/json/String.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/Element.h"
+#include "core/xml/Element.h"
 
 #include "core/Blowfish.h"
 #include "core/IBuffStreamw.h"

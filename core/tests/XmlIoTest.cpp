@@ -1,6 +1,6 @@
-#include "core/Element.h"
+#include "core/xml/Element.h"
 
-#include "core/ParsingError.h"
+#include "core/xml/ParsingError.h"
 
 #include <gtest/gtest.h>
 

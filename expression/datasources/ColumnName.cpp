@@ -2,6 +2,8 @@
 
 #include "expression/Tokeniser.h"
 
+#include "core/Ascii.h"
+
 #include <stdexcept>
 
 namespace Ivra::DataSources
@@ -29,7 +31,7 @@ namespace Ivra::DataSources
       for(std::uint32_t i = 0; i < text.length() && state != done; ++i)
       {
          wchar_t const c = text[i];
-         bool const digit = c >= L'0' && c <= L'9';
+         bool const digit = Qel::Ascii::is_digit(c);
          bool const space = Qel::Expression::is_white_space(c);
          switch(state)
          {

@@ -1,7 +1,7 @@
 #include "tools/tdwlsim/ScenarioReader.h"
 
-#include "core/Element.h"
-#include "core/ParsingError.h"
+#include "core/xml/Element.h"
+#include "core/xml/ParsingError.h"
 
 #include <charconv>
 #include <fstream>

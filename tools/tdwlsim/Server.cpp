@@ -1,7 +1,8 @@
 #include "tools/tdwlsim/Server.h"
 
-#include "core/MD5.h"
 #include "platform/MessageLoop.h"
+#include "tools/tdwlsim/Protocol.h"
+#include "tools/tdwlsim/handlers/Handlers.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -14,7 +15,6 @@
 #include <poll.h>
 #include <stdexcept>
 #include <sys/eventfd.h>
-#include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/timerfd.h>
 #include <system_error>
@@ -28,50 +28,7 @@ namespace tdwlsim
 
       [[noreturn]] void throw_errno(char const *what)
       { throw std::system_error(errno, std::generic_category(), what); }
-
-      void fill_random(void *bytes, std::size_t count)
-      {
-         auto *out = static_cast<std::uint8_t *>(bytes);
-         while(count > 0)
-         {
-            ssize_t const got = getrandom(out, count, 0);
-            if(got < 0)
-            {
-               if(errno == EINTR)
-                  continue;
-               throw_errno("getrandom");
-            }
-            out += got;
-            count -= static_cast<std::size_t>(got);
-         }
-      }
-
-      Bytes challenge_digest(Bytes const &client_random, std::uint8_t const (&challenge)[4], Qel::StrUni const &password)
-      {
-         Qel::MD5_CTX context;
-         Qel::MD5Init(&context);
-         Qel::MD5Update(&context, client_random.data(), static_cast<std::int32_t>(client_random.size()));
-         Qel::MD5Update(&context, challenge, 4);
-         for(std::uint32_t i = 0; i < password.length(); ++i)
-         {
-            std::uint8_t const unit[2] = {
-               static_cast<std::uint8_t>((password[i] >> 8) & 0xFF), static_cast<std::uint8_t>(password[i] & 0xFF)};
-            Qel::MD5Update(&context, unit, 2);
-         }
-         Bytes digest(16);
-         Qel::MD5Final(&context, digest.data());
-         return digest;
-      }
    }
-
-   struct Server::Session
-   {
-      bool logged_on = false;
-      Qel::StrUni logon_name;
-      std::optional<std::uint32_t> access_level;
-      bool challenge_pending = false;
-      std::uint8_t challenge[4] = {};
-   };
 
    struct Server::Connection
    {
@@ -80,7 +37,7 @@ namespace tdwlsim
       FrameParser parser;
       Bytes output;
       Clock::time_point next_write{};
-      std::map<std::uint32_t, Session> sessions;
+      std::map<std::uint32_t, SessionState> sessions;
 
       ~Connection()
       {
@@ -89,16 +46,42 @@ namespace tdwlsim
       }
    };
 
-   Scenario &Exchange::get_scenario()
-   { return server.scenario; }
+   void Exchange::with_scenario(std::function<void(Scenario &)> const &use)
+   {
+      std::lock_guard guard(server.lock);
+      use(server.scenario);
+   }
+
+   SessionState Exchange::get_session() const
+   {
+      std::lock_guard guard(server.lock);
+      if(auto const *found = server.find(connection))
+      {
+         auto const session = found->sessions.find(request.session);
+         if(session != found->sessions.end())
+            return session->second;
+      }
+      return SessionState();
+   }
+
+   void Exchange::set_session(std::uint32_t session, SessionState const &state)
+   {
+      std::lock_guard guard(server.lock);
+      if(auto *found = server.find(connection))
+      {
+         found->sessions[session] = state;
+         server.changed();
+      }
+   }
 
    void Exchange::reply(std::uint32_t type, Bytes const &body)
    { send(request.session, type, body); }
 
    void Exchange::send(std::uint32_t session, std::uint32_t type, Bytes const &body)
    {
-      if(auto *connection = server.find(this->connection))
-         server.queue_message(*connection, session, type, body);
+      std::lock_guard guard(server.lock);
+      if(auto *found = server.find(connection))
+         server.queue_message(*found, session, type, body);
    }
 
    Server::Server(Scenario scenario_):
@@ -107,6 +90,7 @@ namespace tdwlsim
       wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
       if(wake_fd < 0)
          throw_errno("eventfd");
+      handlers::add_all(*this);
    }
 
    Server::~Server()
@@ -237,17 +221,34 @@ namespace tdwlsim
          std::uint64_t value;
          [[maybe_unused]] auto const rcd = ::read(wake_fd, &value, sizeof(value));
       }
-      std::lock_guard guard(lock);
-      if(fds[1].revents & POLLIN)
-         accept_all();
-      for(std::size_t i = 0; i < ids.size(); ++i)
+      std::vector<Arrival> arrivals;
+      std::vector<std::uint32_t> ending;
       {
-         auto const revents = fds[i + 2].revents;
-         if(revents & (POLLIN | POLLERR | POLLHUP))
+         std::lock_guard guard(lock);
+         if(fds[1].revents & POLLIN)
+            accept_all();
+         for(std::size_t i = 0; i < ids.size(); ++i)
+         {
+            auto const revents = fds[i + 2].revents;
+            if(revents & (POLLIN | POLLERR | POLLHUP))
+               if(auto *connection = find(ids[i]))
+                  if(!read_from(*connection, arrivals))
+                  {
+                     ending.push_back(ids[i]);
+                     continue;
+                  }
             if(auto *connection = find(ids[i]))
-               read_from(*connection);
-         if(auto *connection = find(ids[i]))
-            write_to(*connection);
+               write_to(*connection);
+         }
+      }
+      for(auto &arrival: arrivals)
+         dispatch(arrival);
+      if(!ending.empty())
+      {
+         // what the last messages of an ending connection were answered is lost with it
+         std::lock_guard guard(lock);
+         for(auto const id: ending)
+            close_connection(id);
       }
    }
 
@@ -346,40 +347,27 @@ namespace tdwlsim
       }
    }
 
-   void Server::read_from(Connection &connection)
+   bool Server::read_from(Connection &connection, std::vector<Arrival> &arrivals)
    {
       std::uint8_t buffer[4096];
-      std::uint32_t const id = connection.id;
       while(true)
       {
          ssize_t const got = recv(connection.fd, buffer, sizeof(buffer), 0);
          if(got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
-         {
-            close_connection(id);
-            return;
-         }
+            return false;
          if(got < 0)
          {
             if(errno == EINTR)
                continue;
-            return;
+            return true;
          }
          std::vector<FrameParser::Frame> frames;
          bool const sound = connection.parser.feed(buffer, static_cast<std::size_t>(got), frames);
          for(auto &frame: frames)
-         {
-            records.push_back(Received{id, frame.message, std::move(frame.frame)});
-            changed();
-            handle(connection, frame.message);
-            if(find(id) == nullptr)
-               return;
-         }
+            arrivals.push_back(Arrival{connection.id, std::move(frame)});
+         // a peer that sends a bad length has lost the frame boundaries
          if(!sound)
-         {
-            // a peer that sends a bad length has lost the frame boundaries
-            close_connection(id);
-            return;
-         }
+            return false;
       }
    }
 
@@ -441,162 +429,57 @@ namespace tdwlsim
    void Server::queue_message(Connection &connection, std::uint32_t session, std::uint32_t type, Bytes const &body)
    { queue(connection, make_frame(session, type, body)); }
 
-   void Server::handle(Connection &connection, Message const &message)
+   void Server::dispatch(Arrival &arrival)
    {
+      Message const &message = arrival.frame.message;
+      Handler handler;
+      {
+         std::lock_guard guard(lock);
+         records.push_back(Received{arrival.connection, message, std::move(arrival.frame.frame)});
+         changed();
+         if(auto *connection = find(arrival.connection))
+            handler = route(*connection, message);
+      }
+      if(handler)
+      {
+         Exchange exchange(*this, arrival.connection, message);
+         handler(exchange);
+      }
+   }
+
+   Server::Handler Server::route(Connection &connection, Message const &message)
+   {
+      namespace type = protocol::type;
       if(message.session == 0)
-         return; // heartbeats
+         return {}; // heartbeats
       switch(message.type)
       {
-      case 2:
-      case 3:
+      case type::end_session:
+      case type::session_ended:
          connection.sessions.erase(message.session);
          changed();
-         return;
-      case 4:
-         return;
+         return {};
+      case type::refused:
+         return {};
       default:
          break;
       }
       // sessions open on first use
-      auto &session = connection.sessions[message.session];
-      switch(message.type)
-      {
-      case 5:
-         queue_message(
-            connection, message.session, 6,
-            ByteWriter().wstr(scenario.server_name).wstr(scenario.interface_version).take());
-         return;
-      case 124:
-         handle_plain_logon(connection, session, message);
-         return;
-      case 927:
-         handle_challenge_request(connection, session, message);
-         return;
-      case 929:
-         handle_challenge_reply(connection, session, message);
-         return;
-      case 127:
-         handle_clone(connection, session, message);
-         return;
-      default:
-         break;
-      }
+      auto const &session = connection.sessions[message.session];
+      auto const found = handlers.find(message.type);
+      if(found != handlers.end() && (session.logged_on || found->second.admits == Admits::any_session))
+         return found->second.handler;
       if(!session.logged_on)
       {
          Bytes const whole = make_frame(message.session, message.type, message.body);
          Bytes const rejected(whole.begin() + 4, whole.end());
          queue_message(
-            connection, message.session, 4,
-            ByteWriter().u4(3).u4(static_cast<std::uint32_t>(rejected.size())).raw(rejected).take());
-         return;
+            connection, message.session, type::refused,
+            ByteWriter().u4(protocol::refusal::unknown_session).u4(static_cast<std::uint32_t>(rejected.size())).raw(rejected).take());
       }
-      auto const handler = handlers.find(message.type);
-      if(handler == handlers.end())
-      {
-         queue_message(connection, message.session, 4, ByteWriter().u4(1).take());
-         return;
-      }
-      Exchange exchange(*this, connection.id, message);
-      handler->second(exchange);
-   }
-
-   void Server::accept_logon(
-      Connection &connection, std::uint32_t session_number, Session &session, Account const &account)
-   {
-      session.logged_on = true;
-      session.logon_name = account.name;
-      session.access_level = account.access_level;
-      if(account.access_level)
-         queue_message(connection, session_number, 189, ByteWriter().u4(*account.access_level).take());
-      changed();
-   }
-
-   void Server::handle_plain_logon(Connection &connection, Session &session, Message const &message)
-   {
-      ByteReader body(message.body);
-      auto const transaction = body.u4();
-      auto const name = body.wstr();
-      auto const password = body.wstr();
-      auto const application = body.wstr();
-      bool accepted = false;
-      if(transaction && name && password && application && !scenario.refuse_logons)
-      {
-         auto const *account = scenario.find_account(*name);
-         if(account != nullptr && account->password.compare(*password, true) == 0)
-         {
-            accept_logon(connection, message.session, session, *account);
-            accepted = true;
-         }
-      }
-      queue_message(
-         connection, message.session, 125, ByteWriter().u4(transaction.value_or(0)).u1(accepted ? 1 : 0).take());
-   }
-
-   void Server::handle_challenge_request(Connection &connection, Session &session, Message const &message)
-   {
-      ByteReader body(message.body);
-      auto const transaction = body.u4();
-      auto const name = body.wstr();
-      auto const application = body.wstr();
-      if(!transaction || !name || !application)
-      {
-         queue_message(connection, message.session, 930, ByteWriter().u4(transaction.value_or(0)).u1(0).take());
-         return;
-      }
-      fill_random(session.challenge, sizeof(session.challenge));
-      session.challenge_pending = true;
-      session.logon_name = *name;
-      std::uint8_t padding[8];
-      fill_random(padding, sizeof(padding));
-      queue_message(
-         connection, message.session, 928,
-         ByteWriter().u4(*transaction).raw(session.challenge, 4).u4(sizeof(padding)).raw(padding, sizeof(padding)).take());
-   }
-
-   void Server::handle_challenge_reply(Connection &connection, Session &session, Message const &message)
-   {
-      ByteReader body(message.body);
-      auto const transaction = body.u4();
-      auto const name = body.wstr();
-      auto const client_random = body.raw(4);
-      auto const digest_length = body.u4();
-      std::optional<Bytes> digest;
-      if(digest_length && *digest_length == 16)
-         digest = body.raw(16);
-      bool accepted = false;
-      // Either transaction number is taken: the one of 928 or the next one.
-      if(session.challenge_pending && transaction && name && client_random && digest && !scenario.refuse_logons &&
-         *name == session.logon_name)
-      {
-         auto const *account = scenario.find_account(*name);
-         if(account != nullptr && challenge_digest(*client_random, session.challenge, account->password) == *digest)
-         {
-            accept_logon(connection, message.session, session, *account);
-            accepted = true;
-         }
-      }
-      session.challenge_pending = false;
-      queue_message(
-         connection, message.session, 930, ByteWriter().u4(transaction.value_or(0)).u1(accepted ? 1 : 0).take());
-   }
-
-   void Server::handle_clone(Connection &connection, Session &session, Message const &message)
-   {
-      ByteReader body(message.body);
-      auto const cloned = body.u4();
-      if(!cloned || *cloned == 0 || *cloned == message.session)
-         return;
-      if(!session.logged_on)
-      {
-         queue_message(connection, *cloned, 3, ByteWriter().u4(1).take());
-         return;
-      }
-      Session copy = session;
-      copy.challenge_pending = false;
-      connection.sessions[*cloned] = copy;
-      if(copy.access_level)
-         queue_message(connection, *cloned, 189, ByteWriter().u4(*copy.access_level).take());
-      changed();
+      else
+         queue_message(connection, message.session, type::refused, ByteWriter().u4(protocol::refusal::unsupported).take());
+      return {};
    }
 
    std::vector<Server::Received> Server::received() const
@@ -665,10 +548,10 @@ namespace tdwlsim
       update(scenario);
    }
 
-   void Server::set_handler(std::uint32_t type, Handler handler)
+   void Server::set_handler(std::uint32_t type, Handler handler, Admits admits)
    {
       std::lock_guard guard(lock);
-      handlers[type] = std::move(handler);
+      handlers[type] = Registered{std::move(handler), admits};
    }
 
    void Server::set_split_writes(std::size_t bytes)
@@ -700,7 +583,7 @@ namespace tdwlsim
       if(auto *connection = find(connection_id))
       {
          connection->sessions.erase(session);
-         queue_message(*connection, session, 3, ByteWriter().u4(reason).take());
+         queue_message(*connection, session, protocol::type::session_ended, ByteWriter().u4(reason).take());
          changed();
       }
    }
@@ -709,14 +592,14 @@ namespace tdwlsim
    {
       ByteWriter body;
       body.u4(code);
-      if(code == 3)
+      if(code == protocol::refusal::unknown_session)
          body.u4(static_cast<std::uint32_t>(rejected.size())).raw(rejected);
       std::lock_guard guard(lock);
       if(auto *connection = find(connection_id))
       {
-         if(code == 3)
+         if(code == protocol::refusal::unknown_session)
             connection->sessions.erase(session);
-         queue_message(*connection, session, 4, body.take());
+         queue_message(*connection, session, protocol::type::refused, body.take());
       }
    }
 

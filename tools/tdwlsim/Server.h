@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -26,8 +27,20 @@ namespace tdwlsim
 {
    class Server;
 
-   // What a handler of a further transaction gets: the request and a way to
-   // answer on the same connection.
+   // What the server keeps of one session of a connection.
+   struct SessionState
+   {
+      bool logged_on = false;
+      Qel::StrUni logon_name;
+      std::optional<std::uint32_t> access_level;
+      bool challenge_pending = false;
+      std::uint8_t challenge[4] = {};
+   };
+
+   // What a handler of a transaction gets: the request and the server's state
+   // on its connection. Every call takes the server's lock for itself, so a
+   // handler may also call the server's public operations, or wait on a
+   // thread that does.
    class Exchange
    {
    public:
@@ -35,7 +48,14 @@ namespace tdwlsim
       { return connection; }
       Message const &get_request() const
       { return request; }
-      Scenario &get_scenario();
+      // Runs use on the scenario with the server's lock held.
+      void with_scenario(std::function<void(Scenario &)> const &use);
+      // The request's session as it stands (a fresh one when it is gone).
+      SessionState get_session() const;
+      // Stores a session of the request's connection.
+      void set_session(std::uint32_t session, SessionState const &state);
+      void set_session(SessionState const &state)
+      { set_session(request.session, state); }
       // Sends on the request's session.
       void reply(std::uint32_t type, Bytes const &body = {});
       void send(std::uint32_t session, std::uint32_t type, Bytes const &body = {});
@@ -51,10 +71,11 @@ namespace tdwlsim
    };
 
    // The simulated Tidewell server: listens on the loopback interface and
-   // speaks the client protocol's framing, sessions and logons. It runs on a
+   // speaks the client protocol's framing and sessions; the transactions,
+   // logons included, are handlers (tools/tdwlsim/handlers/). It runs on a
    // thread of its own (start) or on the calling thread (run). Every public
-   // operation is safe to call from any thread; handlers run on the server's
-   // thread and must use only their Exchange.
+   // operation is safe to call from any thread. Handlers run on the serving
+   // thread, one message after the other, with the server's lock released.
    class Server
    {
    public:
@@ -69,6 +90,13 @@ namespace tdwlsim
       };
 
       using Handler = std::function<void(Exchange &exchange)>;
+
+      // Which sessions a handler serves; the others are refused as unknown.
+      enum class Admits
+      {
+         logged_on,
+         any_session
+      };
 
       explicit Server(Scenario scenario = {});
       ~Server();
@@ -112,7 +140,9 @@ namespace tdwlsim
       bool wait_until(std::function<bool()> const &predicate, std::chrono::milliseconds timeout) const;
 
       void update_scenario(std::function<void(Scenario &)> const &change);
-      void set_handler(std::uint32_t type, Handler handler);
+      // Replaces the handler of the type (a new server has those of
+      // handlers::add_all).
+      void set_handler(std::uint32_t type, Handler handler, Admits admits = Admits::logged_on);
 
       // Faults. Writes at most this many bytes at a time, a few milliseconds
       // apart (0: as much as the socket takes).
@@ -122,16 +152,25 @@ namespace tdwlsim
       void send_raw(Bytes const &bytes, std::uint32_t connection = latest);
       // A bare length field, as a frame too short to hold a message header.
       void send_frame_length(std::uint32_t length, std::uint32_t connection = latest);
-      // Type 3: the server closed the session for the reason.
+      // session_ended: the server closed the session for the reason.
       void close_session(std::uint32_t session, std::uint32_t reason, std::uint32_t connection = latest);
-      // Type 4: the server rejects a message on the session.
+      // refused: the server rejects a message on the session.
       void reject(std::uint32_t session, std::uint32_t code, Bytes const &rejected = {}, std::uint32_t connection = latest);
       void drop_connection(std::uint32_t connection = latest);
 
    private:
       friend class Exchange;
-      struct Session;
       struct Connection;
+      struct Registered
+      {
+         Handler handler;
+         Admits admits;
+      };
+      struct Arrival
+      {
+         std::uint32_t connection;
+         FrameParser::Frame frame;
+      };
       using Clock = std::chrono::steady_clock;
 
       void serve();
@@ -141,15 +180,15 @@ namespace tdwlsim
       void on_loop_ready();
       void sync_watches();
       void accept_all();
-      void read_from(Connection &connection);
+      // Takes what the peer sent; false when the connection is to end once
+      // that is handled.
+      bool read_from(Connection &connection, std::vector<Arrival> &arrivals);
       void write_to(Connection &connection);
       void close_connection(std::uint32_t id);
-      void handle(Connection &connection, Message const &message);
-      void handle_plain_logon(Connection &connection, Session &session, Message const &message);
-      void handle_challenge_request(Connection &connection, Session &session, Message const &message);
-      void handle_challenge_reply(Connection &connection, Session &session, Message const &message);
-      void handle_clone(Connection &connection, Session &session, Message const &message);
-      void accept_logon(Connection &connection, std::uint32_t session_number, Session &session, Account const &account);
+      // Records and handles one message; its handler runs with the lock released.
+      void dispatch(Arrival &arrival);
+      // The session layer; the handler the message goes to, if any.
+      Handler route(Connection &connection, Message const &message);
       void queue(Connection &connection, Bytes const &bytes);
       void queue_message(Connection &connection, std::uint32_t session, std::uint32_t type, Bytes const &body);
       Connection *find(std::uint32_t id);
@@ -160,7 +199,7 @@ namespace tdwlsim
       mutable std::recursive_mutex lock;
       mutable std::condition_variable_any change;
       Scenario scenario;
-      std::map<std::uint32_t, Handler> handlers;
+      std::map<std::uint32_t, Registered> handlers;
       std::map<std::uint32_t, std::unique_ptr<Connection>> connections;
       std::vector<Received> records;
       std::uint32_t last_connection = 0;

@@ -1,6 +1,6 @@
 #include "messaging/broker/valuetypes/VAscii.h"
 
-#include "core/JsonString.h"
+#include "core/json/String.h"
 #include "core/StrUni.h"
 
 #include <ostream>

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 using namespace std::chrono_literals;
 using tdwlsim::ByteReader;
 using tdwlsim::ByteWriter;
@@ -261,6 +263,28 @@ TEST(Server, RequestsOutsideALogonAreRejected)
    EXPECT_EQ(expect_message(client, 1, 601).body, (Bytes{0, 0, 0, 1}));
    client.send(1, 777);
    EXPECT_EQ(expect_message(client, 1, 4).body, (Bytes{0, 0, 0, 1}));
+}
+
+TEST(Server, AHandlerMayWaitOnAThreadThatCallsTheServer)
+{
+   Started sim;
+   sim.server.set_handler(600, [&sim](tdwlsim::Exchange &exchange) {
+      // held across the handler, the server's lock would keep this thread out for good
+      auto asked = std::async(std::launch::async, [&sim] {
+         sim.server.update_scenario([](tdwlsim::Scenario &scenario) { scenario.server_name = Qel::StrUni(L"Changed"); });
+         return static_cast<std::uint32_t>(sim.server.received_of_type(600).size());
+      });
+      exchange.reply(601, ByteWriter().u4(asked.get()).take());
+   });
+   RawClient client(sim.server.get_port());
+   client.send(1, 124, plain_logon(1, "admin", "secret"));
+   ASSERT_TRUE(logon_outcome(expect_message(client, 1, 125)).second);
+   client.send(1, 600);
+   EXPECT_EQ(expect_message(client, 1, 601).body, (Bytes{0, 0, 0, 1}));
+   client.send(1, 5);
+   auto const identification = expect_message(client, 1, 6);
+   ByteReader body(identification.body);
+   EXPECT_EQ(body.wstr(), Qel::StrUni(L"Changed"));
 }
 
 TEST(Server, InjectedMessagesAndFaults)

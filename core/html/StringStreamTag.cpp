@@ -1,0 +1,14 @@
+#include "core/html/StringStreamTag.h"
+
+namespace Qel
+{
+   namespace Html
+   {
+      StringStreamTag::StringStreamTag(StrAsc const &name_):
+         ContentTag(name_)
+      { }
+
+      StringStreamTag::~StringStreamTag()
+      { }
+   }
+}

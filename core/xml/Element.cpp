@@ -1,0 +1,459 @@
+#include "core/xml/Element.h"
+
+#include "core/Ascii.h"
+#include "core/Base64.h"
+#include "core/Blowfish.h"
+#include "core/LgrDate.h"
+#include "core/MsgExcept.h"
+#include "core/xml/IAttributeStream.h"
+#include "core/xml/IElementStream.h"
+#include "core/xml/OAttributeStream.h"
+#include "core/xml/OElementStream.h"
+
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace Qel
+{
+   namespace Xml
+   {
+      namespace
+      {
+         StrAsc utf8_of(StrUni const &text)
+         {
+            StrAsc rtn;
+            text.to_utf8(rtn);
+            return rtn;
+         }
+
+         // true, false, or throws what the caller gives
+         bool parse_bool(StrUni const &text, char const *error)
+         {
+            if(text == L"true" || text == L"1")
+               return true;
+            if(text == L"false" || text == L"0")
+               return false;
+            throw std::invalid_argument(error);
+         }
+
+         // index of the first ':' or the length
+         std::uint32_t colon_of(StrUni const &name)
+         {
+            return name.find(L":", 1, 0, true);
+         }
+
+         StrUni local_part(StrUni const &name)
+         {
+            std::uint32_t const colon = colon_of(name);
+            if(colon >= name.length())
+               return name;
+            StrUni rtn;
+            name.sub(rtn, colon + 1, name.length());
+            return rtn;
+         }
+
+         wchar_t const stamp_format[] = L"%Y-%m-%dT%H:%M:%S%x";
+
+         // 8-bit numbers pass through the 16-bit forms of the stream
+         template <class T> struct stream_type { typedef T type; };
+         template <> struct stream_type<std::int8_t> { typedef std::int16_t type; };
+         template <> struct stream_type<std::uint8_t> { typedef std::uint16_t type; };
+      }
+
+      Element::Element(StrUni const &name_, StrUni const &cdata_):
+         name(name_),
+         cdata(cdata_),
+         use_cdata(false),
+         parent(nullptr)
+      { }
+
+      Element::~Element()
+      {
+         // A child held only here would release its own children in turn, one
+         // stack frame per level; taking them over first releases a deep tree
+         // (as read from a file) in a loop.
+         elements_type doomed;
+         doomed.splice(doomed.end(), children);
+         while(!doomed.empty())
+         {
+            Element *child = doomed.front().get_rep();
+            if(child != nullptr)
+            {
+               child->parent = nullptr;
+               if(doomed.front().get_reference_count() == 1)
+                  doomed.splice(doomed.end(), child->children);
+            }
+            doomed.pop_front();
+         }
+      }
+
+      Element::value_type Element::add_element(StrUni const &name_, StrUni const &cdata_)
+      {
+         value_type rtn(new Element(name_, cdata_));
+         children.push_back(rtn);
+         rtn->parent = this;
+         return rtn;
+      }
+
+      Element::value_type Element::add_child(value_type child)
+      {
+         if(child.get_rep() == nullptr)
+            throw SharedPtrException<Element>();
+         children.push_back(child);
+         child->parent = this;
+         return child;
+      }
+
+      Element::iterator Element::find(StrUni const &name_, std::uint32_t index, StrUni const &name_space)
+      {
+         std::uint32_t found = 0;
+         for(auto it = children.begin(); it != children.end(); ++it)
+         {
+            Element &child = **it;
+            bool const matches = name_space.length() == 0 ?
+               child.name == name_ :
+               child.name == child.qualified_name(name_, name_space);
+            if(matches && found++ == index)
+               return it;
+         }
+         return children.end();
+      }
+
+      Element::value_type Element::find_elem(
+         StrUni const &name_, std::uint32_t index, bool create, StrUni const &name_space)
+      {
+         std::uint32_t found = 0;
+         for(auto &child : children)
+         {
+            bool const matches = name_space.length() == 0 ?
+               child->name == name_ :
+               child->name == child->qualified_name(name_, name_space);
+            if(matches && found++ == index)
+               return child;
+         }
+         if(!create)
+            throw std::invalid_argument("Specified element does not exist");
+         StrUni const new_name(name_space.length() == 0 ? name_ : qualified_name(name_, name_space));
+         value_type rtn;
+         for(std::uint32_t i = found; i <= index; ++i)
+            rtn = add_element(new_name, StrUni());
+         return rtn;
+      }
+
+      bool Element::operator==(Element const &other) const
+      {
+         // depth first, in document order, without recursion
+         std::vector<std::pair<Element const *, Element const *>> pending{ { this, &other } };
+         while(!pending.empty())
+         {
+            Element const &a = *pending.back().first;
+            Element const &b = *pending.back().second;
+            pending.pop_back();
+            if(!(a.name == b.name) ||
+               a.attributes.size() != b.attributes.size() ||
+               a.children.size() != b.children.size())
+               return false;
+            for(auto x = a.attributes.begin(), y = b.attributes.begin(); x != a.attributes.end(); ++x, ++y)
+            {
+               if(!(x->second == y->second))
+                  return false;
+            }
+            if(a.children.empty() && !(a.cdata == b.cdata))
+               return false;
+            for(auto x = a.children.rbegin(), y = b.children.rbegin(); x != a.children.rend(); ++x, ++y)
+               pending.emplace_back(&**x, &**y);
+         }
+         return true;
+      }
+
+      StrAsc Element::get_cdata_str() const
+      {
+         return utf8_of(cdata);
+      }
+
+      void Element::set_cdata_str(StrAsc const &text)
+      {
+         cdata.set_utf8(text);
+      }
+
+      StrUni &Element::attribute(StrUni const &name_, StrUni const &name_space)
+      {
+         if(name_space.length() == 0)
+            return attributes[name_];
+         return attributes[qualified_name(name_, name_space)];
+      }
+
+      bool Element::has_attribute(StrUni const &name_, StrUni const &name_space) const
+      {
+         if(name_space.length() == 0)
+            return attributes.find(name_) != attributes.end();
+         return attributes.find(qualified_name(name_, name_space)) != attributes.end();
+      }
+
+      Element::attr_iterator Element::find_attribute(StrUni const &name_, StrUni const &name_space)
+      {
+         if(name_space.length() == 0)
+            return attributes.find(name_);
+         return attributes.find(qualified_name(name_, name_space));
+      }
+
+      void Element::remove_attribute(StrUni const &name_, StrUni const &name_space)
+      {
+         attr_iterator it = find_attribute(name_, name_space);
+         if(it != attributes.end())
+            attributes.erase(it);
+      }
+
+      void Element::set_attr_wstr(StrUni const &name_, StrUni const &value)
+      {
+         attributes[name_] = value;
+      }
+
+      template <class T>
+      T Element::read_attr(StrUni const &name_, StrUni const &name_space)
+      {
+         typename stream_type<T>::type value = 0;
+         {
+            IAttributeStream in(*this, name_, name_space);
+            in >> value;
+            if(!in.fail())
+               return static_cast<T>(value);
+         }
+         StrAsc message("Failed to get attribute \"");
+         message += utf8_of(name_);
+         message += "\" from element \"";
+         message += utf8_of(name);
+         message += "\"";
+         throw MsgExcept(message.c_str());
+      }
+
+      template <class T>
+      void Element::write_attr(T value, StrUni const &name_)
+      {
+         attribute(name_).clear();
+         OAttributeStream out(*this, name_);
+         out << static_cast<typename stream_type<T>::type>(value);
+      }
+
+      template <class T>
+      T Element::read_cdata() const
+      {
+         typename stream_type<T>::type value = 0;
+         IElementStream in(*this);
+         in >> value;
+         if(in.fail())
+            throw MsgExcept("XML cdata extraction error");
+         return static_cast<T>(value);
+      }
+
+      template <class T>
+      void Element::write_cdata(T value)
+      {
+         cdata.clear();
+         OElementStream out(*this);
+         out << static_cast<typename stream_type<T>::type>(value);
+      }
+
+      StrAsc Element::get_attr_str(StrUni const &name_, StrUni const &name_space)
+      {
+         return utf8_of(attribute(name_, name_space));
+      }
+
+      bool Element::get_attr_bool(StrUni const &name_, StrUni const &name_space)
+      {
+         return parse_bool(attribute(name_, name_space), "Unable to interpret attribute as boolean");
+      }
+
+      std::int8_t Element::get_attr_int1(StrUni const &n, StrUni const &ns) { return read_attr<std::int8_t>(n, ns); }
+      std::uint8_t Element::get_attr_uint1(StrUni const &n, StrUni const &ns) { return read_attr<std::uint8_t>(n, ns); }
+      std::int16_t Element::get_attr_int2(StrUni const &n, StrUni const &ns) { return read_attr<std::int16_t>(n, ns); }
+      std::uint16_t Element::get_attr_uint2(StrUni const &n, StrUni const &ns) { return read_attr<std::uint16_t>(n, ns); }
+      std::int32_t Element::get_attr_int4(StrUni const &n, StrUni const &ns) { return read_attr<std::int32_t>(n, ns); }
+      std::uint32_t Element::get_attr_uint4(StrUni const &n, StrUni const &ns) { return read_attr<std::uint32_t>(n, ns); }
+      std::int64_t Element::get_attr_int8(StrUni const &n, StrUni const &ns) { return read_attr<std::int64_t>(n, ns); }
+      float Element::get_attr_float(StrUni const &n, StrUni const &ns) { return read_attr<float>(n, ns); }
+      double Element::get_attr_double(StrUni const &n, StrUni const &ns) { return read_attr<double>(n, ns); }
+
+      void Element::set_attr_str(StrAsc const &value, StrUni const &name_)
+      {
+         attribute(name_).set_utf8(value);
+      }
+
+      void Element::set_attr_bool(bool value, StrUni const &name_)
+      {
+         attribute(name_) = value ? L"true" : L"false";
+      }
+
+      void Element::set_attr_int1(std::int8_t v, StrUni const &n) { write_attr(v, n); }
+      void Element::set_attr_uint1(std::uint8_t v, StrUni const &n) { write_attr(v, n); }
+      void Element::set_attr_int2(std::int16_t v, StrUni const &n) { write_attr(v, n); }
+      void Element::set_attr_uint2(std::uint16_t v, StrUni const &n) { write_attr(v, n); }
+      void Element::set_attr_int4(std::int32_t v, StrUni const &n) { write_attr(v, n); }
+      void Element::set_attr_uint4(std::uint32_t v, StrUni const &n) { write_attr(v, n); }
+      void Element::set_attr_int8(std::int64_t v, StrUni const &n) { write_attr(v, n); }
+      void Element::set_attr_float(float v, StrUni const &n) { write_attr(v, n); }
+      void Element::set_attr_double(double v, StrUni const &n) { write_attr(v, n); }
+
+      bool Element::get_cdata_bool() const
+      {
+         return parse_bool(cdata, "Cannot read cdata bool");
+      }
+
+      void Element::set_cdata_bool(bool value)
+      {
+         cdata = value ? L"true" : L"false";
+      }
+
+      std::int8_t Element::get_cdata_int1() const { return read_cdata<std::int8_t>(); }
+      std::uint8_t Element::get_cdata_uint1() const { return read_cdata<std::uint8_t>(); }
+      std::int16_t Element::get_cdata_int2() const { return read_cdata<std::int16_t>(); }
+      std::uint16_t Element::get_cdata_uint2() const { return read_cdata<std::uint16_t>(); }
+      std::int32_t Element::get_cdata_int4() const { return read_cdata<std::int32_t>(); }
+      std::uint32_t Element::get_cdata_uint4() const { return read_cdata<std::uint32_t>(); }
+      std::int64_t Element::get_cdata_int8() const { return read_cdata<std::int64_t>(); }
+      float Element::get_cdata_float() const { return read_cdata<float>(); }
+      double Element::get_cdata_double() const { return read_cdata<double>(); }
+      void Element::set_cdata_int1(std::int8_t v) { write_cdata(v); }
+      void Element::set_cdata_uint1(std::uint8_t v) { write_cdata(v); }
+      void Element::set_cdata_int2(std::int16_t v) { write_cdata(v); }
+      void Element::set_cdata_uint2(std::uint16_t v) { write_cdata(v); }
+      void Element::set_cdata_int4(std::int32_t v) { write_cdata(v); }
+      void Element::set_cdata_uint4(std::uint32_t v) { write_cdata(v); }
+      void Element::set_cdata_int8(std::int64_t v) { write_cdata(v); }
+      void Element::set_cdata_float(float v) { write_cdata(v); }
+      void Element::set_cdata_double(double v) { write_cdata(v); }
+
+      LgrDate Element::get_attr_lgrdate(StrUni const &name_, StrUni const &name_space)
+      {
+         return LgrDate::from_str(get_attr_str(name_, name_space).c_str());
+      }
+
+      void Element::set_attr_lgrdate(LgrDate const &value, StrUni const &name_)
+      {
+         StrUni text;
+         value.format(text, stamp_format);
+         attribute(name_) = text;
+      }
+
+      LgrDate Element::get_cdata_lgrdate() const
+      {
+         return LgrDate::from_str(get_cdata_str().c_str());
+      }
+
+      void Element::set_cdata_lgrdate(LgrDate const &value)
+      {
+         cdata.clear();
+         value.format(cdata, stamp_format);
+      }
+
+      StrAsc Element::get_attr_encrypted(StrUni const &name_, StrUni const &name_space)
+      {
+         StrAsc rtn;
+         decode_password(rtn, get_attr_str(name_, name_space));
+         return rtn;
+      }
+
+      void Element::set_attr_encrypted(StrUni const &value, StrUni const &name_)
+      {
+         StrAsc encoded;
+         encode_password(encoded, value);
+         attribute(name_).set_utf8(encoded);
+      }
+
+      StrAsc Element::get_cdata_encrypted() const
+      {
+         StrAsc rtn;
+         decode_password(rtn, get_cdata_str());
+         return rtn;
+      }
+
+      void Element::set_cdata_encrypted(StrUni const &value)
+      {
+         StrAsc encoded;
+         encode_password(encoded, value);
+         cdata.set_utf8(encoded);
+      }
+
+      void Element::set_cdata_base64(void const *bytes, std::uint32_t length)
+      {
+         cdata.clear();
+         OElementStream out(*this);
+         base64_encode(out, bytes, length);
+      }
+
+      void Element::get_cdata_hex(StrBin &out) const
+      {
+         out.clear();
+         std::uint32_t const len = cdata.length();
+         wchar_t const *text = cdata.contents();
+         for(std::uint32_t i = 0; i < len; i += 2)
+         {
+            int const high = Ascii::hex_value(text[i]);
+            int const low = i + 1 < len ? Ascii::hex_value(text[i + 1]) : -1;
+            if(high < 0 || low < 0)
+               throw MsgExcept("Invalid binary content");
+            out.append(static_cast<unsigned char>(high * 16 + low));
+         }
+      }
+
+      void Element::set_cdata_hex(StrBin const &bytes)
+      {
+         cdata.clear();
+         for(std::uint32_t i = 0; i < bytes.length(); ++i)
+         {
+            unsigned char const b = bytes.contents()[i];
+            cdata.append_char(static_cast<wchar_t>(Ascii::lower_hex_digits[b >> 4]));
+            cdata.append_char(static_cast<wchar_t>(Ascii::lower_hex_digits[b & 0x0F]));
+         }
+      }
+
+      StrUni Element::qualified_name(StrUni const &name_, StrUni const &name_space) const
+      {
+         StrUni rtn;
+         if(name_space.length() != 0)
+         {
+            bool found = false;
+            for(Element const *e = this; e != nullptr && !found; e = e->parent)
+            {
+               for(auto const &attr : e->attributes)
+               {
+                  if(attr.second == name_space)
+                  {
+                     std::uint32_t const colon = colon_of(attr.first);
+                     if(colon < attr.first.length())
+                     {
+                        attr.first.sub(rtn, colon + 1, attr.first.length());
+                        rtn.append_char(L':');
+                     }
+                     found = true;
+                     break;
+                  }
+               }
+            }
+         }
+         rtn += local_part(name_);
+         return rtn;
+      }
+
+      StrUni Element::get_namespace_uri(StrUni const &name_) const
+      {
+         StrUni key(L"xmlns");
+         std::uint32_t const colon = colon_of(name_);
+         if(colon < name_.length())
+         {
+            StrUni prefix;
+            name_.sub(prefix, 0, colon);
+            key.append_char(L':');
+            key += prefix;
+         }
+         for(Element const *e = this; e != nullptr; e = e->parent)
+         {
+            auto it = e->attributes.find(key);
+            if(it != e->attributes.end() && it->second.length() != 0)
+               return it->second;
+         }
+         return StrUni();
+      }
+   }
+}

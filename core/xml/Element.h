@@ -1,0 +1,190 @@
+#ifndef CORE_XML_ELEMENT_H
+#define CORE_XML_ELEMENT_H
+
+#include "core/SharedPtr.h"
+#include "core/StrAsc.h"
+#include "core/StrBin.h"
+#include "core/StrUni.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <list>
+#include <map>
+
+namespace Qel
+{
+   class LgrDate;
+
+   namespace Xml
+   {
+      class OElementBuff;
+
+      // One XML element: name, attributes, children, text (cdata) and a link to
+      // its parent. Names compare without regard to letter case. Elements are
+      // held by SharedPtr and never copied. Not safe for concurrent use.
+      class Element
+      {
+      public:
+         typedef SharedPtr<Element> value_type;
+         typedef std::list<value_type> elements_type;
+         typedef elements_type::iterator iterator;
+         typedef elements_type::const_iterator const_iterator;
+         // StrUni's operator< ignores case, so Name and NAME are one attribute
+         typedef std::map<StrUni, StrUni> attributes_type;
+         typedef attributes_type::iterator attr_iterator;
+
+         explicit Element(StrUni const &name = StrUni(), StrUni const &cdata = StrUni());
+         Element(Element const &) = delete;
+         Element &operator=(Element const &) = delete;
+
+         // Detaches the children before releasing them, so that a child kept
+         // elsewhere survives with a null parent.
+         virtual ~Element();
+
+         // Writes the element and everything under it as XML text; the stream's
+         // state reports write failures.
+         virtual void output(
+            std::ostream &out, bool indent = true, int level = 0, bool crlf = true, bool declaration = false);
+
+         // Replaces the element by the document read from the stream, stopping
+         // right after the root's end tag. Throws ParsingError.
+         virtual void input(std::istream &in);
+
+         // tree
+         value_type add_element(StrUni const &name, StrUni const &cdata = StrUni());
+         value_type add_child(value_type child);
+         iterator begin() { return children.begin(); }
+         iterator end() { return children.end(); }
+         const_iterator begin() const { return children.begin(); }
+         const_iterator end() const { return children.end(); }
+         elements_type::size_type size() const { return children.size(); }
+         bool empty() const { return children.empty(); }
+         Element *get_parent() const { return parent; }
+         iterator find(StrUni const &name, std::uint32_t index = 0, StrUni const &name_space = StrUni());
+         value_type find_elem(
+            StrUni const &name, std::uint32_t index = 0, bool create = false, StrUni const &name_space = StrUni());
+         bool operator==(Element const &other) const;
+         bool operator!=(Element const &other) const { return !(*this == other); }
+
+         // name and text
+         StrUni const &get_name() const { return name; }
+         void set_name(StrUni const &name_) { name = name_; }
+         StrUni const &get_cdata_wstr() const { return cdata; }
+         void set_cdata_wstr(StrUni const &text) { cdata = text; }
+         StrAsc get_cdata_str() const;
+         void set_cdata_str(StrAsc const &text);
+         bool get_use_cdata() const { return use_cdata; }
+         void set_use_cdata(bool value) { use_cdata = value; }
+
+         // attributes
+         attributes_type const &get_attributes() const { return attributes; }
+         attr_iterator attr_begin() { return attributes.begin(); }
+         attr_iterator attr_end() { return attributes.end(); }
+         StrUni &attribute(StrUni const &name, StrUni const &name_space = StrUni());
+         bool has_attribute(StrUni const &name, StrUni const &name_space = StrUni()) const;
+         attr_iterator find_attribute(StrUni const &name, StrUni const &name_space = StrUni());
+         void remove_attribute(StrUni const &name, StrUni const &name_space = StrUni());
+         void set_attr_wstr(StrUni const &name, StrUni const &value);
+
+         // Typed attribute reads go through attribute(), so an absent attribute
+         // is created empty; numbers fail with MsgExcept.
+         StrAsc get_attr_str(StrUni const &name, StrUni const &name_space = StrUni());
+         bool get_attr_bool(StrUni const &name, StrUni const &name_space = StrUni());
+         std::int8_t get_attr_int1(StrUni const &name, StrUni const &name_space = StrUni());
+         std::uint8_t get_attr_uint1(StrUni const &name, StrUni const &name_space = StrUni());
+         std::int16_t get_attr_int2(StrUni const &name, StrUni const &name_space = StrUni());
+         std::uint16_t get_attr_uint2(StrUni const &name, StrUni const &name_space = StrUni());
+         std::int32_t get_attr_int4(StrUni const &name, StrUni const &name_space = StrUni());
+         std::uint32_t get_attr_uint4(StrUni const &name, StrUni const &name_space = StrUni());
+         std::int64_t get_attr_int8(StrUni const &name, StrUni const &name_space = StrUni());
+         float get_attr_float(StrUni const &name, StrUni const &name_space = StrUni());
+         double get_attr_double(StrUni const &name, StrUni const &name_space = StrUni());
+         // LgrDate::from_str of the value; throws its "Unknown date format"
+         LgrDate get_attr_lgrdate(StrUni const &name, StrUni const &name_space = StrUni());
+         // decode_password of the value: the password's UTF-8 form
+         StrAsc get_attr_encrypted(StrUni const &name, StrUni const &name_space = StrUni());
+
+         void set_attr_str(StrAsc const &value, StrUni const &name);
+         void set_attr_bool(bool value, StrUni const &name);
+         void set_attr_int1(std::int8_t value, StrUni const &name);
+         void set_attr_uint1(std::uint8_t value, StrUni const &name);
+         void set_attr_int2(std::int16_t value, StrUni const &name);
+         void set_attr_uint2(std::uint16_t value, StrUni const &name);
+         void set_attr_int4(std::int32_t value, StrUni const &name);
+         void set_attr_uint4(std::uint32_t value, StrUni const &name);
+         void set_attr_int8(std::int64_t value, StrUni const &name);
+         void set_attr_float(float value, StrUni const &name);
+         void set_attr_double(double value, StrUni const &name);
+         void set_attr_lgrdate(LgrDate const &value, StrUni const &name);
+         void set_attr_encrypted(StrUni const &value, StrUni const &name);
+
+         // typed text
+         bool get_cdata_bool() const;
+         void set_cdata_bool(bool value);
+         std::int8_t get_cdata_int1() const;
+         std::uint8_t get_cdata_uint1() const;
+         std::int16_t get_cdata_int2() const;
+         std::uint16_t get_cdata_uint2() const;
+         std::int32_t get_cdata_int4() const;
+         std::uint32_t get_cdata_uint4() const;
+         std::int64_t get_cdata_int8() const;
+         float get_cdata_float() const;
+         double get_cdata_double() const;
+         void set_cdata_int1(std::int8_t value);
+         void set_cdata_uint1(std::uint8_t value);
+         void set_cdata_int2(std::int16_t value);
+         void set_cdata_uint2(std::uint16_t value);
+         void set_cdata_int4(std::int32_t value);
+         void set_cdata_uint4(std::uint32_t value);
+         void set_cdata_int8(std::int64_t value);
+         void set_cdata_float(float value);
+         void set_cdata_double(double value);
+         LgrDate get_cdata_lgrdate() const;
+         void set_cdata_lgrdate(LgrDate const &value);
+         StrAsc get_cdata_encrypted() const;
+         void set_cdata_encrypted(StrUni const &value);
+
+         // The bytes in Base64, a line feed after every 64 characters.
+         void set_cdata_base64(void const *bytes, std::uint32_t length);
+
+         // Bytes as two lower-case hexadecimal digits each. get_cdata_hex
+         // throws MsgExcept "Invalid binary content"; bytes read before the
+         // fault stay in out.
+         void get_cdata_hex(StrBin &out) const;
+         void set_cdata_hex(StrBin const &bytes);
+
+         // namespaces
+         StrUni qualified_name(StrUni const &name, StrUni const &name_space) const;
+         StrUni get_namespace_uri(StrUni const &name) const;
+
+      private:
+         friend class OElementBuff;
+
+         template <class T>
+         T read_attr(StrUni const &name_, StrUni const &name_space);
+         template <class T>
+         void write_attr(T value, StrUni const &name_);
+         template <class T>
+         T read_cdata() const;
+         template <class T>
+         void write_cdata(T value);
+
+         attributes_type attributes;
+         elements_type children;
+         StrUni name;
+         StrUni cdata;
+         bool use_cdata;
+         Element *parent;
+      };
+
+      // Writes text escaped as ASCII with character references.
+      void write_escaped(std::ostream &out, StrUni const &text);
+
+      // Append the bytes with character references replaced; throw
+      // std::invalid_argument "invalid XML entity".
+      void decode_entities(StrUni &out, char const *bytes, std::uint32_t length);
+      void decode_entities(StrAsc &out, char const *bytes, std::uint32_t length);
+   }
+}
+
+#endif
