@@ -23,7 +23,7 @@ namespace Qel::Expression
       name = pop_token(stack);
    }
 
-   StrUni rebind_argument_name(int index)
+   StrUni RebindOption::get_argument_name(int index) const
    {
       if(index == 0)
          return StrUni(L"name");
@@ -45,10 +45,5 @@ namespace Qel::Expression
    void Alias::format(std::ostream &out) const
    {
       out << "Alias";
-   }
-
-   StrUni Alias::get_argument_name(int index) const
-   {
-      return rebind_argument_name(index);
    }
 }

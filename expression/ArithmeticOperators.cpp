@@ -12,13 +12,26 @@ namespace Qel::Expression
    {
       using V = OperandValue;
 
-      // Integer arithmetic wraps, as the 64-bit registers do.
+      // Integer arithmetic wraps, as the 64-bit registers do: the builtins
+      // store the wrapped result whether or not it overflowed.
       std::int64_t wrap_add(std::int64_t a, std::int64_t b)
-      { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b)); }
+      {
+         std::int64_t rtn;
+         __builtin_add_overflow(a, b, &rtn);
+         return rtn;
+      }
       std::int64_t wrap_sub(std::int64_t a, std::int64_t b)
-      { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b)); }
+      {
+         std::int64_t rtn;
+         __builtin_sub_overflow(a, b, &rtn);
+         return rtn;
+      }
       std::int64_t wrap_mul(std::int64_t a, std::int64_t b)
-      { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b)); }
+      {
+         std::int64_t rtn;
+         __builtin_mul_overflow(a, b, &rtn);
+         return rtn;
+      }
       // The caller has ruled out a zero divisor.
       std::int64_t wrap_div(std::int64_t a, std::int64_t b)
       { return b == -1 ? static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(a)) : a / b; }

@@ -11,15 +11,9 @@ namespace Qel::Expression
    class Exponentiation: public BuiltinOperator<Exponentiation>
    {
    public:
-      static constexpr char const *text = "^";
-      static constexpr char const *stack_message =
-         "Unable to perform Exponentiation, stack size must be >= 2 to perform binary operations";
-      static constexpr char const *operand_message = "";
-      static constexpr std::uint16_t precedence = 5;
-      static constexpr int category = 1;
-      static constexpr std::uint32_t operand_count = 2;
-      static constexpr bool cast_check = true;
-      static constexpr bool constant_result = false;
+      static constexpr OperatorTraits traits{ "^", 5, 1, 2, true, false,
+         "Unable to perform Exponentiation, stack size must be >= 2 to perform binary operations",
+         nullptr };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
       static double kernel(double a, double b);
    };
@@ -28,15 +22,9 @@ namespace Qel::Expression
    class Multiplication: public BuiltinOperator<Multiplication>
    {
    public:
-      static constexpr char const *text = "*";
-      static constexpr char const *stack_message =
-         "Unable to perform multiplication, stack size must be >= 2 to perform binary operations";
-      static constexpr char const *operand_message = "Expression syntax error - unable to perform multiplication";
-      static constexpr std::uint16_t precedence = 4;
-      static constexpr int category = 1;
-      static constexpr std::uint32_t operand_count = 2;
-      static constexpr bool cast_check = false;
-      static constexpr bool constant_result = true;
+      static constexpr OperatorTraits traits{ "*", 4, 1, 2, false, true,
+         "Unable to perform multiplication, stack size must be >= 2 to perform binary operations",
+         "Expression syntax error - unable to perform multiplication" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
       static double kernel(double a, double b);
    };
@@ -46,15 +34,9 @@ namespace Qel::Expression
    class Division: public BuiltinOperator<Division>
    {
    public:
-      static constexpr char const *text = "/";
-      static constexpr char const *stack_message =
-         "Unable to perform division, stack size must be >= 2 to perform binary operations";
-      static constexpr char const *operand_message = "Expression syntax error - unable to perform division";
-      static constexpr std::uint16_t precedence = 4;
-      static constexpr int category = 1;
-      static constexpr std::uint32_t operand_count = 2;
-      static constexpr bool cast_check = false;
-      static constexpr bool constant_result = true;
+      static constexpr OperatorTraits traits{ "/", 4, 1, 2, false, true,
+         "Unable to perform division, stack size must be >= 2 to perform binary operations",
+         "Expression syntax error - unable to perform division" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
       static double kernel(double a, double b);
    };
@@ -64,15 +46,9 @@ namespace Qel::Expression
    class Modulo: public BuiltinOperator<Modulo>
    {
    public:
-      static constexpr char const *text = "MOD";
-      static constexpr char const *stack_message =
-         "Unable to perform modulo, stack size must be >= 2 to perform binary operations";
-      static constexpr char const *operand_message = "Expression syntax error - unable to perform modulo";
-      static constexpr std::uint16_t precedence = 4;
-      static constexpr int category = 2;
-      static constexpr std::uint32_t operand_count = 2;
-      static constexpr bool cast_check = false;
-      static constexpr bool constant_result = false;
+      static constexpr OperatorTraits traits{ "MOD", 4, 2, 2, false, false,
+         "Unable to perform modulo, stack size must be >= 2 to perform binary operations",
+         "Expression syntax error - unable to perform modulo" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
 
       // "dividend" and "divisor".
@@ -85,15 +61,9 @@ namespace Qel::Expression
    class Addition: public BuiltinOperator<Addition>
    {
    public:
-      static constexpr char const *text = "+";
-      static constexpr char const *stack_message =
-         "Unable to perform addition, stack size must be >= 2 to perform binary operations";
-      static constexpr char const *operand_message = "Expression syntax error - unable to perform addition";
-      static constexpr std::uint16_t precedence = 3;
-      static constexpr int category = 1;
-      static constexpr std::uint32_t operand_count = 2;
-      static constexpr bool cast_check = false;
-      static constexpr bool constant_result = true;
+      static constexpr OperatorTraits traits{ "+", 3, 1, 2, false, true,
+         "Unable to perform addition, stack size must be >= 2 to perform binary operations",
+         "Expression syntax error - unable to perform addition" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
       static double kernel(double a, double b);
    };
@@ -102,15 +72,9 @@ namespace Qel::Expression
    class Subtraction: public BuiltinOperator<Subtraction>
    {
    public:
-      static constexpr char const *text = "-";
-      static constexpr char const *stack_message =
-         "Unable to perform subtraction, stack size must be >= 2 to perform binary operations";
-      static constexpr char const *operand_message = "Expression syntax error - unable to perform subtraction";
-      static constexpr std::uint16_t precedence = 3;
-      static constexpr int category = 1;
-      static constexpr std::uint32_t operand_count = 2;
-      static constexpr bool cast_check = false;
-      static constexpr bool constant_result = true;
+      static constexpr OperatorTraits traits{ "-", 3, 1, 2, false, true,
+         "Unable to perform subtraction, stack size must be >= 2 to perform binary operations",
+         "Expression syntax error - unable to perform subtraction" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
       static double kernel(double a, double b);
    };

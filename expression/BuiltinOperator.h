@@ -11,36 +11,43 @@
 
 namespace Qel::Expression
 {
-   // The frame shared by the operators: Self names its text, precedence,
-   // category, operand count, messages and result class, and computes with
-   // a static compute_value. Evaluating checks the stack and the operands,
-   // then computes exactly as the handler's compiled program does.
-   //
-   // Self provides:
-   //   static constexpr char const *text, *stack_message, *operand_message;
-   //   static constexpr std::uint16_t precedence; static constexpr int category;
-   //   static constexpr std::uint32_t operand_count;
-   //   static constexpr bool cast_check;      // std::bad_cast instead of the operand message
-   //   static constexpr bool constant_result; // pushes a Constant, else a plain Operand
-   //   static void compute_value(Operand const &a[, Operand const &b], Operand &result);
-   // and may provide static double kernel(double, double) for double_kernel.
+   // What an operator is, apart from its computation.
+   struct OperatorTraits
+   {
+      char const *text;
+      std::uint16_t precedence;
+      int category;
+      std::uint32_t operand_count;
+      // a popped token that is no operand throws std::bad_cast, not operand_message
+      bool cast_check;
+      // pushes a Constant, else a plain Operand
+      bool constant_result;
+      char const *stack_message;
+      char const *operand_message;
+   };
+
+   // The frame shared by the operators: Self provides static constexpr
+   // OperatorTraits traits and a static compute_value (a[, b], result), and
+   // may provide static double kernel (double, double) for double_kernel.
+   // Evaluating checks the stack and the operands, then computes exactly as
+   // the handler's compiled program does.
    template <class Self>
    class BuiltinOperator: public Token, public DirectToken
    {
    public:
       void evaluate(Stack &stack, ExpressionHandler &) override
       {
-         constexpr std::uint32_t count = Self::operand_count;
+         constexpr std::uint32_t count = Self::traits.operand_count;
          if(stack.size() < count)
-            throw MsgExcept(Self::stack_message);
+            throw MsgExcept(Self::traits.stack_message);
          SharedPtr<Token> popped[count];
          for(std::uint32_t i = count; i-- > 0;)
             popped[i] = pop_token(stack);
          Operand const *args[count];
          for(std::uint32_t i = 0; i < count; ++i)
          {
-            if(!Self::cast_check && !popped[i]->is_operand())
-               throw MsgExcept(Self::operand_message);
+            if(!Self::traits.cast_check && !popped[i]->is_operand())
+               throw MsgExcept(Self::traits.operand_message);
             args[i] = &operand_cast(popped[i]);
          }
          SharedPtr<Operand> result(make_result_holder());
@@ -49,23 +56,23 @@ namespace Qel::Expression
       }
 
       std::uint16_t get_precedence() const override
-      { return Self::precedence; }
+      { return Self::traits.precedence; }
       bool is_operator() const override
       { return true; }
       void format(std::ostream &out) const override
-      { out << Self::text; }
+      { out << Self::traits.text; }
       SharedPtr<Token> clone() const override
       { return SharedPtr<Token>(new Self); }
       int get_category() const override
-      { return Self::category; }
+      { return Self::traits.category; }
 
       std::type_info const &direct_type() const override
       { return typeid(Self); }
       std::uint32_t direct_operand_count() const override
-      { return Self::operand_count; }
+      { return Self::traits.operand_count; }
       SharedPtr<Operand> make_result_holder() const override
       {
-         if constexpr(Self::constant_result)
+         if constexpr(Self::traits.constant_result)
             return SharedPtr<Operand>(new Constant(-1.0, StrUni(), 0));
          else
             return SharedPtr<Operand>(new Operand);
@@ -79,7 +86,7 @@ namespace Qel::Expression
       }
       void compute(Operand const *const *args, Operand &result) const override
       {
-         if constexpr(Self::operand_count == 1)
+         if constexpr(Self::traits.operand_count == 1)
             Self::compute_value(*args[0], result);
          else
             Self::compute_value(*args[0], *args[1], result);

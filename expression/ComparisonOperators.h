@@ -10,15 +10,9 @@ namespace Qel::Expression
    class IsEqual: public BuiltinOperator<IsEqual>
    {
    public:
-      static constexpr char const *text = "=";
-      static constexpr char const *stack_message =
-         "Unable to perform = operation, stack size must be >= 2 to perform binary operations";
-      static constexpr char const *operand_message = "Expression syntax error - unable to perform =";
-      static constexpr std::uint16_t precedence = 2;
-      static constexpr int category = 1;
-      static constexpr std::uint32_t operand_count = 2;
-      static constexpr bool cast_check = false;
-      static constexpr bool constant_result = true;
+      static constexpr OperatorTraits traits{ "=", 2, 1, 2, false, true,
+         "Unable to perform = operation, stack size must be >= 2 to perform binary operations",
+         "Expression syntax error - unable to perform =" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
    };
 
@@ -27,15 +21,9 @@ namespace Qel::Expression
    class NotEqual: public BuiltinOperator<NotEqual>
    {
    public:
-      static constexpr char const *text = "<>";
-      static constexpr char const *stack_message =
-         "Unable to perform <> operation, stack size must be >= 2 to perform binary operations";
-      static constexpr char const *operand_message = "Expression syntax error - unable to perform <>";
-      static constexpr std::uint16_t precedence = 2;
-      static constexpr int category = 1;
-      static constexpr std::uint32_t operand_count = 2;
-      static constexpr bool cast_check = false;
-      static constexpr bool constant_result = true;
+      static constexpr OperatorTraits traits{ "<>", 2, 1, 2, false, true,
+         "Unable to perform <> operation, stack size must be >= 2 to perform binary operations",
+         "Expression syntax error - unable to perform <>" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
    };
 
@@ -43,15 +31,9 @@ namespace Qel::Expression
    class Greater: public BuiltinOperator<Greater>
    {
    public:
-      static constexpr char const *text = ">";
-      static constexpr char const *stack_message =
-         "Unable to perform > operation, stack size must be >= 2 to perform binary operations";
-      static constexpr char const *operand_message = "Expression syntax error - unable to perform >";
-      static constexpr std::uint16_t precedence = 2;
-      static constexpr int category = 1;
-      static constexpr std::uint32_t operand_count = 2;
-      static constexpr bool cast_check = false;
-      static constexpr bool constant_result = true;
+      static constexpr OperatorTraits traits{ ">", 2, 1, 2, false, true,
+         "Unable to perform > operation, stack size must be >= 2 to perform binary operations",
+         "Expression syntax error - unable to perform >" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
    };
 
@@ -59,15 +41,9 @@ namespace Qel::Expression
    class Less: public BuiltinOperator<Less>
    {
    public:
-      static constexpr char const *text = "<";
-      static constexpr char const *stack_message =
-         "Unable to perform < operation, stack size must be >= 2 to perform binary operations";
-      static constexpr char const *operand_message = "Expression syntax error - unable to perform <";
-      static constexpr std::uint16_t precedence = 2;
-      static constexpr int category = 1;
-      static constexpr std::uint32_t operand_count = 2;
-      static constexpr bool cast_check = false;
-      static constexpr bool constant_result = true;
+      static constexpr OperatorTraits traits{ "<", 2, 1, 2, false, true,
+         "Unable to perform < operation, stack size must be >= 2 to perform binary operations",
+         "Expression syntax error - unable to perform <" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
    };
 
@@ -75,15 +51,9 @@ namespace Qel::Expression
    class GreaterEqual: public BuiltinOperator<GreaterEqual>
    {
    public:
-      static constexpr char const *text = ">=";
-      static constexpr char const *stack_message =
-         "Unable to perform >= operation, stack size must be >= 2 to perform binary operations";
-      static constexpr char const *operand_message = "Expression syntax error - unable to perform >=";
-      static constexpr std::uint16_t precedence = 2;
-      static constexpr int category = 1;
-      static constexpr std::uint32_t operand_count = 2;
-      static constexpr bool cast_check = false;
-      static constexpr bool constant_result = true;
+      static constexpr OperatorTraits traits{ ">=", 2, 1, 2, false, true,
+         "Unable to perform >= operation, stack size must be >= 2 to perform binary operations",
+         "Expression syntax error - unable to perform >=" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
    };
 
@@ -91,15 +61,9 @@ namespace Qel::Expression
    class LessEqual: public BuiltinOperator<LessEqual>
    {
    public:
-      static constexpr char const *text = "<=";
-      static constexpr char const *stack_message =
-         "Unable to perform <= operation, stack size must be >= 2 to perform binary operations";
-      static constexpr char const *operand_message = "Expression syntax error - unable to perform <=";
-      static constexpr std::uint16_t precedence = 2;
-      static constexpr int category = 1;
-      static constexpr std::uint32_t operand_count = 2;
-      static constexpr bool cast_check = false;
-      static constexpr bool constant_result = true;
+      static constexpr OperatorTraits traits{ "<=", 2, 1, 2, false, true,
+         "Unable to perform <= operation, stack size must be >= 2 to perform binary operations",
+         "Expression syntax error - unable to perform <=" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
    };
 }

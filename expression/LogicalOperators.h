@@ -9,15 +9,9 @@ namespace Qel::Expression
    class Equivalence: public BuiltinOperator<Equivalence>
    {
    public:
-      static constexpr char const *text = "EQV";
-      static constexpr char const *stack_message =
-         "Unable to perform EQV, stack size must be >= 2 to perform binary operations";
-      static constexpr char const *operand_message = "Expression syntax error - unable to perform EQV";
-      static constexpr std::uint16_t precedence = 2;
-      static constexpr int category = 9;
-      static constexpr std::uint32_t operand_count = 2;
-      static constexpr bool cast_check = false;
-      static constexpr bool constant_result = true;
+      static constexpr OperatorTraits traits{ "EQV", 2, 9, 2, false, true,
+         "Unable to perform EQV, stack size must be >= 2 to perform binary operations",
+         "Expression syntax error - unable to perform EQV" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
    };
 
@@ -25,15 +19,9 @@ namespace Qel::Expression
    class AndOperator: public BuiltinOperator<AndOperator>
    {
    public:
-      static constexpr char const *text = "AND";
-      static constexpr char const *stack_message =
-         "Unable to perform AND, stack size must be >= 2 to perform binary operations";
-      static constexpr char const *operand_message = "Expression syntax error - unable to perform AND";
-      static constexpr std::uint16_t precedence = 1;
-      static constexpr int category = 9;
-      static constexpr std::uint32_t operand_count = 2;
-      static constexpr bool cast_check = false;
-      static constexpr bool constant_result = true;
+      static constexpr OperatorTraits traits{ "AND", 1, 9, 2, false, true,
+         "Unable to perform AND, stack size must be >= 2 to perform binary operations",
+         "Expression syntax error - unable to perform AND" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
    };
 
@@ -42,15 +30,9 @@ namespace Qel::Expression
    class NotOperator: public BuiltinOperator<NotOperator>
    {
    public:
-      static constexpr char const *text = "NOT";
-      static constexpr char const *stack_message =
-         "Unable to perform NOT, stack size must be >= 1 to perform binary operations";
-      static constexpr char const *operand_message = "";
-      static constexpr std::uint16_t precedence = 1;
-      static constexpr int category = 9;
-      static constexpr std::uint32_t operand_count = 1;
-      static constexpr bool cast_check = true;
-      static constexpr bool constant_result = false;
+      static constexpr OperatorTraits traits{ "NOT", 1, 9, 1, true, false,
+         "Unable to perform NOT, stack size must be >= 1 to perform binary operations",
+         nullptr };
       static void compute_value(Operand const &a, Operand &result);
    };
 
@@ -58,15 +40,9 @@ namespace Qel::Expression
    class OrOperator: public BuiltinOperator<OrOperator>
    {
    public:
-      static constexpr char const *text = "OR";
-      static constexpr char const *stack_message =
-         "Unable to perform OR, stack size must be >= 2 to perform binary operations";
-      static constexpr char const *operand_message = "Expression syntax error - unable to perform OR";
-      static constexpr std::uint16_t precedence = 0;
-      static constexpr int category = 9;
-      static constexpr std::uint32_t operand_count = 2;
-      static constexpr bool cast_check = false;
-      static constexpr bool constant_result = true;
+      static constexpr OperatorTraits traits{ "OR", 0, 9, 2, false, true,
+         "Unable to perform OR, stack size must be >= 2 to perform binary operations",
+         "Expression syntax error - unable to perform OR" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
    };
 
@@ -75,15 +51,9 @@ namespace Qel::Expression
    class XOrOperator: public BuiltinOperator<XOrOperator>
    {
    public:
-      static constexpr char const *text = "XOR";
-      static constexpr char const *stack_message =
-         "Unable to perform XOR, stack size must be >= 2 to perform binary operations";
-      static constexpr char const *operand_message = "Expression syntax error - unable to perform XOR";
-      static constexpr std::uint16_t precedence = 0;
-      static constexpr int category = 9;
-      static constexpr std::uint32_t operand_count = 2;
-      static constexpr bool cast_check = false;
-      static constexpr bool constant_result = true;
+      static constexpr OperatorTraits traits{ "XOR", 0, 9, 2, false, true,
+         "Unable to perform XOR, stack size must be >= 2 to perform binary operations",
+         "Expression syntax error - unable to perform XOR" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
    };
 
@@ -91,15 +61,9 @@ namespace Qel::Expression
    class Implication: public BuiltinOperator<Implication>
    {
    public:
-      static constexpr char const *text = "IMP";
-      static constexpr char const *stack_message =
-         "Unable to perform IMP, stack size must be >= 2 to perform binary operations";
-      static constexpr char const *operand_message = "";
-      static constexpr std::uint16_t precedence = 0;
-      static constexpr int category = 9;
-      static constexpr std::uint32_t operand_count = 2;
-      static constexpr bool cast_check = true;
-      static constexpr bool constant_result = false;
+      static constexpr OperatorTraits traits{ "IMP", 0, 9, 2, true, false,
+         "Unable to perform IMP, stack size must be >= 2 to perform binary operations",
+         nullptr };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
    };
 }

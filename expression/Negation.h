@@ -12,15 +12,9 @@ namespace Qel::Expression
    class Negation: public BuiltinOperator<Negation>
    {
    public:
-      static constexpr char const *text = "(-)";
-      static constexpr char const *stack_message =
-         "Unable to perform negation, stack size must be >= 1 to perform binary operations";
-      static constexpr char const *operand_message = "Expression syntax error - unable to perform negation";
-      static constexpr std::uint16_t precedence = 6;
-      static constexpr int category = 1;
-      static constexpr std::uint32_t operand_count = 1;
-      static constexpr bool cast_check = false;
-      static constexpr bool constant_result = true;
+      static constexpr OperatorTraits traits{ "(-)", 6, 1, 1, false, true,
+         "Unable to perform negation, stack size must be >= 1 to perform binary operations",
+         "Expression syntax error - unable to perform negation" };
       static void compute_value(Operand const &a, Operand &result);
       static double kernel(double a, double)
       { return a * -1.0; }

@@ -105,6 +105,20 @@ namespace Qel::Expression
          [[noreturn]] void fail(std::uint32_t i, char const *message)
          { throw ExcParseError(static_cast<int>(i), message); }
 
+         // A character of a run (digits of a base): appended when it belongs,
+         // the end of the word at an operator character or white space, else
+         // the error.
+         bool run_of(bool belongs, bool ends, wchar_t c, std::uint32_t i, char const *message)
+         {
+            if(belongs)
+               append(c, i);
+            else if(ends)
+               return end_word(c);
+            else
+               fail(i, message);
+            return true;
+         }
+
          // False when the character must be read again.
          bool step(wchar_t c, std::uint32_t i)
          {
@@ -171,13 +185,7 @@ namespace Qel::Expression
                   fail(i, "Unexpected character in number constant");
                return true;
             case in_exponent:
-               if(is_digit(c))
-                  append(c, i);
-               else if(ends)
-                  return end_word(c);
-               else
-                  fail(i, "Unexpected character in number constant");
-               return true;
+               return run_of(is_digit(c), ends, c, i, "Unexpected character in number constant");
             case after_ampersand:
                if(c == L'h' || c == L'H')
                   go(c, i, in_hex);
@@ -187,21 +195,9 @@ namespace Qel::Expression
                   fail(i, "Invalid ampersand expression");
                return true;
             case in_hex:
-               if(is_hex_digit(c))
-                  append(c, i);
-               else if(ends)
-                  return end_word(c);
-               else
-                  fail(i, "Invalid hexadecimal sequence");
-               return true;
+               return run_of(is_hex_digit(c), ends, c, i, "Invalid hexadecimal sequence");
             case in_binary:
-               if(c == L'0' || c == L'1')
-                  append(c, i);
-               else if(ends)
-                  return end_word(c);
-               else
-                  fail(i, "Invalid binary sequence");
-               return true;
+               return run_of(c == L'0' || c == L'1', ends, c, i, "Invalid binary sequence");
             case after_less:
             case after_greater:
             {

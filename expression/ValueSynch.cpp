@@ -1,6 +1,5 @@
 #include "expression/ValueSynch.h"
 
-#include "expression/Alias.h"
 #include "expression/ExpressionHandler.h"
 #include "expression/SynchVariable.h"
 #include "expression/Variable.h"
@@ -25,10 +24,5 @@ namespace Qel::Expression
    void ValueSynch::format(std::ostream &out) const
    {
       out << "ValueSynch";
-   }
-
-   StrUni ValueSynch::get_argument_name(int index) const
-   {
-      return rebind_argument_name(index);
    }
 }

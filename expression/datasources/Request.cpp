@@ -19,32 +19,27 @@ namespace Ivra::DataSources
       value_name(value_name_)
    { }
 
-   Request::Request(Request const &other):
-      sink(other.sink),
-      reserved(other.reserved),
-      state(other.state),
-      value_name(other.value_name),
-      start_option(other.start_option),
-      order_option(other.order_option),
-      file_mark(other.file_mark),
-      record_no(other.record_no),
-      start_time(other.start_time),
-      end_time(other.end_time),
-      back_interval(other.back_interval),
-      offset_count(other.offset_count),
-      report_offset(other.report_offset),
-      buffer_count(other.buffer_count),
-      options_fixed(other.options_fixed),
-      first_flag(other.first_flag),
-      second_flag(true),
-      third_flag(other.third_flag),
-      second_name(other.second_name)
-   { }
+   Request::Request(Request const &other)
+   {
+      copy_fields(other);
+      first_value_index = 0;
+      end_value_index = 0;
+      second_flag = true;
+   }
 
    Request &Request::operator=(Request const &other)
    {
-      if(this == &other)
-         return *this;
+      if(this != &other)
+      {
+         std::int64_t const own_offset = report_offset;
+         copy_fields(other);
+         report_offset = own_offset;
+      }
+      return *this;
+   }
+
+   void Request::copy_fields(Request const &other)
+   {
       sink = other.sink;
       reserved = other.reserved;
       state = other.state;
@@ -57,6 +52,7 @@ namespace Ivra::DataSources
       end_time = other.end_time;
       back_interval = other.back_interval;
       offset_count = other.offset_count;
+      report_offset = other.report_offset;
       first_value_index = other.first_value_index;
       end_value_index = other.end_value_index;
       buffer_count = other.buffer_count;
@@ -65,7 +61,6 @@ namespace Ivra::DataSources
       second_flag = other.second_flag;
       third_flag = other.third_flag;
       second_name = other.second_name;
-      return *this;
    }
 
    void Request::check_state(char const *message) const

@@ -127,10 +127,12 @@ namespace Ivra::DataSources
       { second_name = name; }
 
    private:
+      // Every field but the held record.
+      void copy_fields(Request const &other);
       void check_state(char const *message = "request already started") const;
       bool start_locked() const;
 
-      std::uint32_t sink;
+      std::uint32_t sink = 0;
       std::uint32_t reserved = 0;
       std::uint32_t state = 0;
       Qel::StrAsc value_name;
