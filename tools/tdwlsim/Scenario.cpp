@@ -13,6 +13,24 @@ namespace tdwlsim
       VersionNumber const last_address_version("1.3.4.7");
    }
 
+   TimedChange TimedChange::adding(std::chrono::milliseconds after, ZarvelRouter const &router)
+   {
+      TimedChange rtn;
+      rtn.after = after;
+      rtn.kind = Kind::add_router;
+      rtn.router = router;
+      return rtn;
+   }
+
+   TimedChange TimedChange::removing(std::chrono::milliseconds after, Qel::StrUni const &router_name)
+   {
+      TimedChange rtn;
+      rtn.after = after;
+      rtn.kind = Kind::remove_router;
+      rtn.router.name = router_name;
+      return rtn;
+   }
+
    void TimedChange::apply(Scenario &scenario) const
    {
       auto &routers = scenario.routers;

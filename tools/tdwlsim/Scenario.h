@@ -45,6 +45,9 @@ namespace tdwlsim
       Kind kind = Kind::add_router;
       ZarvelRouter router;
 
+      static TimedChange adding(std::chrono::milliseconds after, ZarvelRouter const &router);
+      static TimedChange removing(std::chrono::milliseconds after, Qel::StrUni const &router_name);
+
       void apply(Scenario &scenario) const;
    };
 

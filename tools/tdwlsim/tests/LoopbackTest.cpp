@@ -9,6 +9,7 @@
 #include "core/MD5.h"
 #include "core/SharedPtr.h"
 #include "platform/MessageLoop.h"
+#include "testsupport/SimulatorLoopback.h"
 #include "tools/tdwlsim/Server.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 
 using namespace std::chrono_literals;
 using messaging_testing::Heard;
+using testsupport::pump_for;
 using messaging_testing::RecordingNode;
 using TestClient = messaging_testing::RecordingClient;
 using Qel::Messaging::Router;
@@ -34,50 +36,16 @@ using tdwlsim::Server;
 
 namespace
 {
-   // The server changes on its own thread, which does not wake our pump:
-   // pump in short slices.
-   bool pump_for(std::function<bool()> const &predicate, std::chrono::milliseconds timeout = 3000ms)
-   {
-      auto const deadline = std::chrono::steady_clock::now() + timeout;
-      while(std::chrono::steady_clock::now() < deadline)
-         if(platform::pump_until(predicate, 10ms))
-            return true;
-      return predicate();
-   }
-
    Bytes wide(char const *text)
    { return ByteWriter().wstr(text).take(); }
 
-   // With the parameter set, the server runs from the test's own pump
-   // instead of its thread.
-   class Loopback: public DispatchFixture, public ::testing::WithParamInterface<bool>
+   class Loopback: public testsupport::SimulatorLoopback<Server>
    {
    protected:
       void SetUp() override
       {
-         DispatchFixture::SetUp();
-         start_server({});
-      }
-
-      void TearDown() override
-      {
-         Qel::Messaging::Connection::set_heartbeat_interval(Qel::Messaging::Connection::heartbeat_interval);
-         server.reset();
-         DispatchFixture::TearDown();
-      }
-
-      void start_server(tdwlsim::Scenario scenario)
-      {
-         server = std::make_unique<Server>(std::move(scenario));
-         if(GetParam())
-            server->attach_to_loop();
-         else
-            server->start();
-      }
-
-      Qel::SharedPtr<Router> make_router()
-      {
-         return Qel::SharedPtr<Router>(new Router(new SocketConnection("127.0.0.1", server->get_port())));
+         SimulatorLoopback::SetUp();
+         start_server(tdwlsim::Scenario());
       }
 
       // Opens the router's first session and waits for the answer to an
@@ -96,12 +64,6 @@ namespace
       std::vector<Server::Received> received_of(std::uint32_t type)
       { return server->received_of_type(type); }
 
-      bool server_received(std::uint32_t type, std::size_t count = 1)
-      {
-         return pump_for([&] { return server->received_of_type(type).size() >= count; });
-      }
-
-      std::unique_ptr<Server> server;
       std::vector<Heard> log;
    };
 }
@@ -348,7 +310,7 @@ TEST_P(Loopback, ConnectingToNothingReportsTheLoss)
       EXPECT_EQ(client.get_state(), 1u);
       client.finish();
    }
-   start_server({});
+   start_server(tdwlsim::Scenario());
 }
 
 namespace
@@ -554,6 +516,4 @@ TEST_P(Loopback, HeartbeatsFromTheServerNeverReachTheRouter)
    EXPECT_TRUE(received_of(4).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-   Simulator, Loopback, ::testing::Values(false, true),
-   [](::testing::TestParamInfo<bool> const &info) { return info.param ? "OnThePump" : "OnItsThread"; });
+INSTANTIATE_TEST_SUITE_P(Simulator, Loopback, ::testing::Values(false, true), testsupport::serving_mode_name);
