@@ -229,6 +229,8 @@ namespace tdwlsim
             due.push_back(std::move(jobs.begin()->second));
             jobs.erase(jobs.begin());
          }
+         if(!due.empty())
+            changed();
       }
       for(auto &job: due)
          job();

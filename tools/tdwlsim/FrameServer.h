@@ -107,7 +107,8 @@ namespace tdwlsim
 
    protected:
       // With the lock held, once the message is recorded: what to do with it
-      // on the serving thread with the lock released, if anything.
+      // on the serving thread with the lock released, if anything. The
+      // message lives until that job has run.
       virtual std::function<void()> take(std::uint32_t connection, Message const &message) = 0;
       // With the lock held: the connection is gone.
       virtual void on_closed(std::uint32_t)
