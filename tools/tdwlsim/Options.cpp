@@ -1,22 +1,11 @@
 #include "tools/tdwlsim/Options.h"
 
-#include <charconv>
 #include <stdexcept>
 
 namespace tdwlsim
 {
    namespace
    {
-      template <typename T>
-      T parse_number(std::string const &text, char const *what)
-      {
-         T value{};
-         auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-         if(text.empty() || error != std::errc() || end != text.data() + text.size())
-            throw std::invalid_argument(std::string("invalid ") + what + ": \"" + text + "\"");
-         return value;
-      }
-
       Qel::StrUni from_utf8(std::string const &text)
       {
          Qel::StrUni result;

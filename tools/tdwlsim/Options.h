@@ -4,8 +4,10 @@
 #include "tools/tdwlsim/Scenario.h"
 #include "tools/tdwlsim/ScenarioReader.h"
 
+#include <charconv>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,17 @@ namespace tdwlsim
       Scenario scenario;
       bool help = false;
    };
+
+   // A whole decimal number of the type, else std::invalid_argument naming what.
+   template <typename T>
+   T parse_number(std::string const &text, char const *what)
+   {
+      T value{};
+      auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if(text.empty() || error != std::errc() || end != text.data() + text.size())
+         throw std::invalid_argument(std::string("invalid ") + what + ": \"" + text + "\"");
+      return value;
+   }
 
    typedef std::function<Scenario(std::string const &file_name)> ScenarioLoader;
 
