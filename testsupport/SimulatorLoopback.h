@@ -4,7 +4,7 @@
 #include "messaging/Connection.h"
 #include "messaging/Router.h"
 #include "messaging/SocketConnection.h"
-#include "messaging/tests/DispatchFixture.h"
+#include "testsupport/DispatchFixture.h"
 
 #include "core/SharedPtr.h"
 #include "platform/MessageLoop.h"

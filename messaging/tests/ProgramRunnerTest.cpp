@@ -1,7 +1,7 @@
 #include "messaging/ProgramRunner.h"
 
 #include "messaging/EventReceiver.h"
-#include "messaging/tests/DispatchFixture.h"
+#include "testsupport/DispatchFixture.h"
 
 #include "core/SharedPtr.h"
 #include "platform/MessageLoop.h"
@@ -57,7 +57,7 @@ namespace
       std::vector<Ended> heard;
    };
 
-   using ProgramRunnerTest = DispatchFixture;
+   using ProgramRunnerTest = testsupport::DispatchFixture;
 }
 
 TEST(ProgramRunner, ExitCodesOfProgramsThatEnd)

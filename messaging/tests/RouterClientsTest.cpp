@@ -4,8 +4,8 @@
 #include "messaging/zvrouter/RouterResetter.h"
 
 #include "messaging/Router.h"
-#include "messaging/tests/DispatchFixture.h"
-#include "messaging/tests/FakeConnection.h"
+#include "testsupport/DispatchFixture.h"
+#include "testsupport/FakeConnection.h"
 
 #include "platform/MessageLoop.h"
 
@@ -19,7 +19,7 @@
 #include <vector>
 
 using namespace std::chrono_literals;
-using namespace messaging_testing;
+using namespace testsupport;
 using Ivra::Tdwl::ZarvelRoutersEnumerator;
 using Ivra::Tdwl::ZarvelRoutersEnumeratorClient;
 using Ivra::ZvRouter::RouterResetter;
@@ -63,7 +63,7 @@ namespace
       std::uint32_t sessions_when_complete = 99;
    };
 
-   class RouterClientsTest: public DispatchFixture
+   class RouterClientsTest: public testsupport::DispatchFixture
    {
    protected:
       void SetUp() override

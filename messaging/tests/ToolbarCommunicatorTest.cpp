@@ -1,8 +1,8 @@
 #include "messaging/ToolbarCommunicator.h"
 
 #include "messaging/Router.h"
-#include "messaging/tests/DispatchFixture.h"
-#include "messaging/tests/FakeConnection.h"
+#include "testsupport/DispatchFixture.h"
+#include "testsupport/FakeConnection.h"
 
 #include "platform/MessageLoop.h"
 
@@ -16,7 +16,7 @@
 #include <vector>
 
 using namespace std::chrono_literals;
-using namespace messaging_testing;
+using namespace testsupport;
 using Qel::StrAsc;
 using Qel::ToolbarCommunicator;
 using Qel::ToolbarCommunicatorClient;
@@ -71,7 +71,7 @@ namespace
       std::function<void()> inside_close;
    };
 
-   class ToolbarCommunicatorTest: public DispatchFixture
+   class ToolbarCommunicatorTest: public testsupport::DispatchFixture
    {
    protected:
       void SetUp() override
