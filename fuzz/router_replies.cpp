@@ -2,6 +2,7 @@
 // them: the routers enumerator, the router resetter (with its router-level
 // base) and the launcher link. Each record is one byte choosing the message
 // type, one byte of body length, the body; every client starts logged on.
+#include "fuzz/Records.h"
 #include "messaging/ClientBase.h"
 #include "messaging/Connection.h"
 #include "messaging/Message.h"
@@ -91,25 +92,18 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
    Qel::ToolbarCommunicator link;
    link.start(&link_client, router);
 
-   std::size_t i = 1;
-   while(i + 2 <= size)
-   {
-      std::uint32_t const type = replies[data[i] % (sizeof(replies) / sizeof(replies[0]))];
-      std::size_t length = data[i + 1];
-      i += 2;
-      if(length > size - i)
-         length = size - i;
+   fuzzing::for_each_record(data + 1, size - 1, replies, [&](std::uint32_t type, std::uint8_t const *body, std::uint32_t length) {
       auto deliver = [&](Qel::Messaging::Node &node, std::uint32_t session) {
          Qel::Messaging::Message message(session, type);
-         message.add_bytes(data + i, static_cast<std::uint32_t>(length), false);
+         message.add_bytes(body, length, false);
          node.on_message(router.get_rep(), message);
       };
       deliver(enumerator, enumerator.get_session());
       deliver(resetter, resetter.get_router_session());
       deliver(resetter, resetter.get_session());
       deliver(link, link.get_session());
-      i += length;
-   }
+      return true;
+   });
    link.finish();
    resetter.finish();
    enumerator.finish();

@@ -4,8 +4,9 @@
 #include "messaging/zvrouter/RouterResetter.h"
 
 #include "messaging/Router.h"
-#include "testsupport/DispatchFixture.h"
-#include "testsupport/FakeConnection.h"
+#include "testsupport/Exceptions.h"
+#include "testsupport/FakeRouterFixture.h"
+#include "testsupport/RecordingClients.h"
 
 #include "platform/MessageLoop.h"
 
@@ -29,68 +30,14 @@ using Qel::Messaging::Router;
 
 namespace
 {
-   class EnumClient: public ZarvelRoutersEnumeratorClient
-   {
-   public:
-      void on_router_added(ZarvelRoutersEnumerator *, Qel::StrUni const &name) override
-      { heard.push_back("+" + std::string(name.to_utf8().c_str())); }
-      void on_router_deleted(ZarvelRoutersEnumerator *, Qel::StrUni const &name) override
-      { heard.push_back("-" + std::string(name.to_utf8().c_str())); }
-      void on_started(ZarvelRoutersEnumerator *enumerator) override
-      {
-         heard.push_back("started");
-         state_when_started = enumerator->get_enum_state();
-      }
-      void on_failure(ZarvelRoutersEnumerator *enumerator, std::uint32_t failure) override
-      {
-         heard.push_back("failure " + std::to_string(failure));
-         state_when_failed = enumerator->get_enum_state();
-      }
-      std::vector<std::string> heard;
-      std::uint32_t state_when_started = 99;
-      std::uint32_t state_when_failed = 99;
-   };
+   using EnumClient = testsupport::RecordingEnumeratorClient;
+   using ResetClient = testsupport::RecordingResetterClient;
 
-   class ResetClient: public RouterResetterClient
-   {
-   public:
-      void on_complete(RouterResetter *resetter, std::uint32_t outcome) override
-      {
-         outcomes.push_back(outcome);
-         sessions_when_complete = resetter->get_router_session() + resetter->get_session();
-      }
-      std::vector<std::uint32_t> outcomes;
-      std::uint32_t sessions_when_complete = 99;
-   };
-
-   class RouterClientsTest: public testsupport::DispatchFixture
+   class RouterClientsTest: public testsupport::FakeRouterFixture
    {
    protected:
-      void SetUp() override
-      {
-         DispatchFixture::SetUp();
-         connection = new FakeConnection;
-         router = Qel::SharedPtr<Router>(new Router(connection));
-      }
-
-      void TearDown() override
-      {
-         router = Qel::SharedPtr<Router>();
-         DispatchFixture::TearDown();
-      }
-
-      // Delivers everything posted so far, and what that posts in turn.
-      void settle()
-      {
-         auto const loop = platform::MessageLoop::current();
-         ASSERT_TRUE(platform::pump_until([&] { return loop->queued() == 0; }, 5s));
-      }
-
       void from_server(Message message)
-      {
-         router->on_connection_message(message);
-         settle();
-      }
+      { receive(message); }
 
       // Answers the interface query and accepts the plain logon.
       void log_on(std::uint32_t session, wchar_t const *version)
@@ -104,17 +51,8 @@ namespace
          from_server(accepted);
       }
 
-      Message sent(std::size_t index) const
-      {
-         auto const &bytes = connection->sent.at(index);
-         return Message(bytes.data(), static_cast<std::uint32_t>(bytes.size()), true);
-      }
-
       Message last_sent() const
       { return sent(connection->sent.size() - 1); }
-
-      FakeConnection *connection = nullptr;
-      Qel::SharedPtr<Router> router;
    };
 
    Bytes body_of(Message const &message)
@@ -258,15 +196,7 @@ TEST_F(RouterClientsTest, EnumeratorStartsAreChecked)
    std::optional<EnumClient> gone(std::in_place);
    auto *dead = &*gone;
    gone.reset();
-   try
-   {
-      enumerator.start(dead, router);
-      FAIL() << "a dead client";
-   }
-   catch(std::invalid_argument &e)
-   {
-      EXPECT_STREQ(e.what(), "Invalid client pointer");
-   }
+   EXPECT_EQ(testsupport::what_of([&] { enumerator.start(dead, router); }), "Invalid client pointer") << "a dead client";
    EXPECT_EQ(enumerator.get_enum_state(), 0u);
    EXPECT_TRUE(connection->sent.empty());
 
@@ -275,15 +205,7 @@ TEST_F(RouterClientsTest, EnumeratorStartsAreChecked)
    ZarvelRoutersEnumerator first;
    first.start(&first_client, router);
    // the base refuses a router with sessions: the enumerator keeps its start
-   try
-   {
-      enumerator.start(&client, router);
-      FAIL() << "a router with a session";
-   }
-   catch(std::invalid_argument &e)
-   {
-      EXPECT_STREQ(e.what(), "Invalid router");
-   }
+   EXPECT_EQ(testsupport::what_of([&] { enumerator.start(&client, router); }), "Invalid router") << "a router with a session";
    EXPECT_EQ(enumerator.get_enum_state(), 1u);
    EXPECT_EQ(enumerator.get_client(), &client);
    EXPECT_THROW(enumerator.start(&client, router), Ivra::ClientBase::exc_invalid_state);
@@ -410,15 +332,7 @@ TEST_F(RouterClientsTest, AnEmptyRouterNameIsRefusedBeforeAnythingIsSent)
 {
    ResetClient client;
    RouterResetter resetter;
-   try
-   {
-      resetter.start(&client, router);
-      FAIL() << "no router name";
-   }
-   catch(std::invalid_argument &e)
-   {
-      EXPECT_STREQ(e.what(), "Zarvel Router name not specified");
-   }
+   EXPECT_EQ(testsupport::what_of([&] { resetter.start(&client, router); }), "Zarvel Router name not specified") << "no router name";
    EXPECT_TRUE(connection->sent.empty());
    EXPECT_EQ(connection->opens, 0);
    EXPECT_EQ(resetter.get_reset_state(), 1u) << "kept until finish";
@@ -432,15 +346,7 @@ TEST_F(RouterClientsTest, AnEmptyRouterNameIsRefusedBeforeAnythingIsSent)
    auto *dead = &*gone;
    gone.reset();
    resetter.set_router_name(Qel::StrUni(L"North"));
-   try
-   {
-      resetter.start(dead, router);
-      FAIL() << "a dead client";
-   }
-   catch(std::invalid_argument &e)
-   {
-      EXPECT_STREQ(e.what(), "Invalid client pointer");
-   }
+   EXPECT_EQ(testsupport::what_of([&] { resetter.start(dead, router); }), "Invalid client pointer") << "a dead client";
    EXPECT_EQ(resetter.get_reset_state(), 0u);
 }
 

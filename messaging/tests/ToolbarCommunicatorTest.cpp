@@ -1,8 +1,9 @@
 #include "messaging/ToolbarCommunicator.h"
 
 #include "messaging/Router.h"
-#include "testsupport/DispatchFixture.h"
-#include "testsupport/FakeConnection.h"
+#include "testsupport/Exceptions.h"
+#include "testsupport/FakeRouterFixture.h"
+#include "testsupport/RecordingClients.h"
 
 #include "platform/MessageLoop.h"
 
@@ -26,59 +27,14 @@ namespace forwarded = Qel::ForwardedToolbarMessage;
 
 namespace
 {
-   class Client: public ToolbarCommunicatorClient
-   {
-   public:
-      void on_registered(ToolbarCommunicator *) override
-      { heard.push_back("registered"); }
-      bool on_hide(ToolbarCommunicator *) override
-      { return order("hide"); }
-      bool on_show(ToolbarCommunicator *) override
-      { return order("show"); }
-      bool on_restore(ToolbarCommunicator *) override
-      { return order("restore"); }
-      bool on_close(ToolbarCommunicator *) override
-      {
-         heard.push_back("close");
-         if(inside_close)
-            inside_close();
-         return agree_to_close;
-      }
-      bool send_close_refusal(ToolbarCommunicator *) override
-      { return refuse_at_once; }
-      void on_working_directory(ToolbarCommunicator *, StrAsc const &directory) override
-      { heard.push_back(std::string("directory ") + directory.c_str()); }
-      void on_forwarded_message(ToolbarCommunicator *, std::unique_ptr<forwarded::ForwardedMessage> message) override
-      {
-         if(auto *fastcap = dynamic_cast<forwarded::FastcapConnectMessage *>(message.get()))
-            heard.push_back("fastcap " + std::to_string(fastcap->value) + " " + fastcap->text.c_str());
-         else if(auto *file = dynamic_cast<forwarded::GaugerFileOpenMessage *>(message.get()))
-            heard.push_back(std::string("file ") + file->file_name.c_str());
-      }
-      void on_failure(ToolbarCommunicator *, std::uint32_t failure) override
-      { heard.push_back("failure " + std::to_string(failure)); }
+   using Client = testsupport::RecordingToolbarClient;
 
-      bool order(char const *what)
-      {
-         heard.push_back(what);
-         return orders_done;
-      }
-
-      std::vector<std::string> heard;
-      bool orders_done = true;
-      bool agree_to_close = false;
-      bool refuse_at_once = true;
-      std::function<void()> inside_close;
-   };
-
-   class ToolbarCommunicatorTest: public testsupport::DispatchFixture
+   class ToolbarCommunicatorTest: public testsupport::FakeRouterFixture
    {
    protected:
       void SetUp() override
       {
-         DispatchFixture::SetUp();
-         connection = new FakeConnection;
-         router = Qel::SharedPtr<Router>(new Router(connection));
+         FakeRouterFixture::SetUp();
          communicator.emplace();
          communicator->set_application_name("ZarvelGraph");
       }
@@ -86,14 +42,7 @@ namespace
       void TearDown() override
       {
          communicator.reset();
-         router = Qel::SharedPtr<Router>();
-         DispatchFixture::TearDown();
-      }
-
-      void settle()
-      {
-         auto const loop = platform::MessageLoop::current();
-         ASSERT_TRUE(platform::pump_until([&] { return loop->queued() == 0; }, 5s));
+         FakeRouterFixture::TearDown();
       }
 
       // Session 0 stands for the communicator's.
@@ -101,8 +50,7 @@ namespace
       {
          if(message.get_session_no() == 0)
             message.set_session_no(communicator->get_session());
-         router->on_connection_message(message);
-         settle();
+         receive(message);
       }
 
       Message registration_reply(std::optional<std::uint32_t> mode, bool accepted = true)
@@ -143,8 +91,6 @@ namespace
          return rtn;
       }
 
-      FakeConnection *connection = nullptr;
-      Qel::SharedPtr<Router> router;
       Client client;
       std::optional<ToolbarCommunicator> communicator;
    };
@@ -358,15 +304,9 @@ TEST_F(ToolbarCommunicatorTest, StartsAreCheckedAndLossesReported)
    std::optional<Client> gone(std::in_place);
    auto *dead = &*gone;
    gone.reset();
-   try
-   {
-      communicator->start(dead, router);
-      FAIL() << "a dead client";
-   }
-   catch(std::invalid_argument &e)
-   {
-      EXPECT_STREQ(e.what(), "ToolbarCommunicatorClient::Invalid client pointer");
-   }
+   EXPECT_EQ(
+      testsupport::what_of([&] { communicator->start(dead, router); }),
+      "ToolbarCommunicatorClient::Invalid client pointer");
    EXPECT_THROW(communicator->start(&client, Qel::SharedPtr<Router>()), std::invalid_argument);
    EXPECT_EQ(communicator->get_state(), 0u);
    EXPECT_TRUE(connection->sent.empty());

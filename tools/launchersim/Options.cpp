@@ -57,23 +57,19 @@ namespace launchersim
             options.registration.tail.emplace();
          return *options.registration.tail;
       };
-      for(std::size_t i = 0; i < arguments.size(); ++i)
+      tdwlsim::OptionCursor option(arguments);
+      while(option.next())
       {
-         std::string const &name = arguments[i];
-         auto value = [&]() -> std::string const & {
-            if(i + 1 >= arguments.size())
-               throw std::invalid_argument("option " + name + " needs a value");
-            return arguments[++i];
-         };
+         std::string const name = option.name();
          if(name == "--port")
-            options.port = parse_number<std::uint16_t>(value(), "port");
+            options.port = parse_number<std::uint16_t>(option.value(), "port");
          else if(name == "--refuse")
             options.registration.accept = false;
          else if(name == "--working-directory")
-            options.registration.working_directory = value();
+            options.registration.working_directory = option.value();
          else if(name == "--server")
          {
-            std::string const &server = value();
+            std::string const &server = option.value();
             auto const colon = server.rfind(':');
             if(colon == std::string::npos || colon == 0)
                throw std::invalid_argument("invalid server \"" + server + "\": expected HOST:PORT");
@@ -81,13 +77,12 @@ namespace launchersim
             tail().port = parse_number<std::uint32_t>(server.substr(colon + 1), "server port");
          }
          else if(name == "--mode")
-            tail().mode = parse_number<std::uint32_t>(value(), "mode");
+            tail().mode = parse_number<std::uint32_t>(option.value(), "mode");
          else if(name == "--run")
          {
-            if(i + 1 >= arguments.size())
+            options.run = option.rest();
+            if(options.run.empty())
                throw std::invalid_argument("option --run needs a program");
-            options.run.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, arguments.end());
-            break;
          }
          else if(name == "--help")
             options.help = true;

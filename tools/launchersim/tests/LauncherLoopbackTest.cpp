@@ -7,6 +7,7 @@
 #include "messaging/SocketConnection.h"
 
 #include "core/OsException.h"
+#include "testsupport/RecordingClients.h"
 #include "testsupport/SimulatorLoopback.h"
 #include "tools/launchersim/Launcher.h"
 
@@ -30,49 +31,7 @@ namespace forwarded = Qel::ForwardedToolbarMessage;
 
 namespace
 {
-   class Program: public ToolbarCommunicatorClient
-   {
-   public:
-      void on_registered(ToolbarCommunicator *) override
-      { heard.push_back("registered"); }
-      bool on_hide(ToolbarCommunicator *) override
-      { return order("hide"); }
-      bool on_show(ToolbarCommunicator *) override
-      { return order("show"); }
-      bool on_restore(ToolbarCommunicator *) override
-      { return order("restore"); }
-      bool on_close(ToolbarCommunicator *) override
-      {
-         heard.push_back("close");
-         if(inside_close)
-            inside_close();
-         return agree_to_close;
-      }
-      bool send_close_refusal(ToolbarCommunicator *) override
-      { return refuse_at_once; }
-      void on_working_directory(ToolbarCommunicator *, Qel::StrAsc const &directory) override
-      { heard.push_back(std::string("directory ") + directory.c_str()); }
-      void on_forwarded_message(ToolbarCommunicator *, std::unique_ptr<forwarded::ForwardedMessage> message) override
-      {
-         if(auto *fastcap = dynamic_cast<forwarded::FastcapConnectMessage *>(message.get()))
-            heard.push_back("fastcap " + std::to_string(fastcap->value) + " " + fastcap->text.c_str());
-         else if(auto *file = dynamic_cast<forwarded::GaugerFileOpenMessage *>(message.get()))
-            heard.push_back(std::string("file ") + file->file_name.c_str());
-      }
-      void on_failure(ToolbarCommunicator *, std::uint32_t failure) override
-      { heard.push_back("failure " + std::to_string(failure)); }
-
-      bool order(char const *what)
-      {
-         heard.push_back(what);
-         return true;
-      }
-
-      std::vector<std::string> heard;
-      bool agree_to_close = false;
-      bool refuse_at_once = true;
-      std::function<void()> inside_close;
-   };
+   using Program = testsupport::RecordingToolbarClient;
 
    class LauncherLoopback: public testsupport::SimulatorLoopback<Launcher>
    {

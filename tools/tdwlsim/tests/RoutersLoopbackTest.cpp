@@ -3,6 +3,8 @@
 #include "messaging/tdwl/ZarvelRoutersEnumerator.h"
 #include "messaging/zvrouter/RouterResetter.h"
 
+#include "testsupport/Exceptions.h"
+#include "testsupport/RecordingClients.h"
 #include "testsupport/SimulatorLoopback.h"
 #include "tools/tdwlsim/Protocol.h"
 #include "tools/tdwlsim/Server.h"
@@ -30,27 +32,8 @@ using tdwlsim::ZarvelRouter;
 
 namespace
 {
-   class EnumClient: public ZarvelRoutersEnumeratorClient
-   {
-   public:
-      void on_router_added(ZarvelRoutersEnumerator *, Qel::StrUni const &name) override
-      { heard.push_back("+" + std::string(name.to_utf8().c_str())); }
-      void on_router_deleted(ZarvelRoutersEnumerator *, Qel::StrUni const &name) override
-      { heard.push_back("-" + std::string(name.to_utf8().c_str())); }
-      void on_started(ZarvelRoutersEnumerator *) override
-      { heard.push_back("started"); }
-      void on_failure(ZarvelRoutersEnumerator *, std::uint32_t failure) override
-      { heard.push_back("failure " + std::to_string(failure)); }
-      std::vector<std::string> heard;
-   };
-
-   class ResetClient: public RouterResetterClient
-   {
-   public:
-      void on_complete(RouterResetter *, std::uint32_t outcome) override
-      { outcomes.push_back(outcome); }
-      std::vector<std::uint32_t> outcomes;
-   };
+   using EnumClient = testsupport::RecordingEnumeratorClient;
+   using ResetClient = testsupport::RecordingResetterClient;
 
    ZarvelRouter named(wchar_t const *name, std::uint16_t address)
    {
@@ -168,9 +151,12 @@ class ResetLoopback: public RoutersLoopback
 protected:
    // Resets through a resetter of its own logon on a fresh server.
    Reset reset(
-      wchar_t const *version, wchar_t const *router_name, std::function<void(RouterResetter &)> const &setup = {})
+      Scenario scenario, wchar_t const *router_name, std::function<void(RouterResetter &)> const &setup = {},
+      std::function<void(Server &)> const &prepare = {})
    {
-      start_server(with_routers(version));
+      start_server(std::move(scenario));
+      if(prepare)
+         prepare(*server);
       auto const router = make_router();
       ResetClient reset_client;
       RouterResetter resetter;
@@ -200,7 +186,7 @@ protected:
 
 TEST_P(ResetLoopback, ADefaultResetOfAReadyRouter)
 {
-   auto const done = reset(L"1.3.5", L"North");
+   auto const done = reset(with_routers(L"1.3.5"), L"North");
    EXPECT_EQ(done.outcomes, std::vector<std::uint32_t>{1});
    EXPECT_EQ(done.request, (Bytes{0, 0, 0, 3, 0x0F, 0xFF, 0xFF}));
    EXPECT_EQ(done.router_session, 2u);
@@ -209,14 +195,14 @@ TEST_P(ResetLoopback, ADefaultResetOfAReadyRouter)
    EXPECT_EQ(attach[0].message.body, ByteWriter().u4(2).wstr("North").u4(2).take());
    EXPECT_EQ(server->received_of_type(2).size(), 2u);
 
-   auto const verify = reset(L"1.3.5", L"North", [](RouterResetter &resetter) { resetter.set_reset_node(false); });
+   auto const verify = reset(with_routers(L"1.3.5"), L"North", [](RouterResetter &resetter) { resetter.set_reset_node(false); });
    EXPECT_EQ(verify.outcomes, std::vector<std::uint32_t>{1});
    EXPECT_EQ(verify.request, (Bytes{0, 0, 0, 3, 0x0F, 0xFF, 0x00}));
 }
 
 TEST_P(ResetLoopback, AnOlderServerAttachesByAddress)
 {
-   auto const done = reset(L"1.3.4.7", L"4094", [](RouterResetter &resetter) { resetter.set_node_address(12); });
+   auto const done = reset(with_routers(L"1.3.4.7"), L"4094", [](RouterResetter &resetter) { resetter.set_node_address(12); });
    EXPECT_EQ(done.outcomes, std::vector<std::uint32_t>{1});
    EXPECT_EQ(done.request, (Bytes{0, 0, 0, 3, 0, 12, 0xFF}));
    auto const attach = server->received_of_type(182);
@@ -228,29 +214,18 @@ TEST_P(ResetLoopback, AnOlderServerAttachesByAddress)
 TEST_P(ResetLoopback, RefusedRoutersAndResults)
 {
    // an unknown router: the server answers 198 with outcome 2
-   EXPECT_EQ(reset(L"1.3.5", L"Nowhere").outcomes, std::vector<std::uint32_t>{3});
+   EXPECT_EQ(reset(with_routers(L"1.3.5"), L"Nowhere").outcomes, std::vector<std::uint32_t>{3});
    EXPECT_TRUE(server->received_of_type(512).empty());
    ASSERT_EQ(server->received_of_type(2).size(), 2u) << "both sessions closed";
 
    // another outcome of the attachment: a replaced handler gives it
-   start_server(with_routers(L"1.3.5"));
-   server->set_handler(197, [](tdwlsim::Exchange &exchange) {
-      auto const transaction = ByteReader(exchange.get_request().body).u4().value_or(0);
-      exchange.reply(198, ByteWriter().u4(transaction).u4(5).take());
+   auto const other = reset(with_routers(L"1.3.5"), L"North", {}, [](Server &replaced) {
+      replaced.set_handler(197, [](tdwlsim::Exchange &exchange) {
+         auto const transaction = ByteReader(exchange.get_request().body).u4().value_or(0);
+         exchange.reply(198, ByteWriter().u4(transaction).u4(5).take());
+      });
    });
-   {
-      auto const router = make_router();
-      ResetClient reset_client;
-      RouterResetter resetter;
-      resetter.set_logon_name(Qel::StrUni(L"admin"));
-      resetter.set_logon_password(Qel::StrUni(L"secret"));
-      resetter.set_router_name(Qel::StrUni(L"North"));
-      resetter.start(&reset_client, router);
-      ASSERT_TRUE(pump_for([&] { return !reset_client.outcomes.empty(); }));
-      EXPECT_EQ(reset_client.outcomes, std::vector<std::uint32_t>{0});
-      EXPECT_EQ(router->session_count(), 0u);
-      EXPECT_TRUE(pump_for([&] { return server->live_connections() == 0; }));
-   }
+   EXPECT_EQ(other.outcomes, std::vector<std::uint32_t>{0});
 
    // results of the reset itself, by the router's answer and the node
    struct Case
@@ -263,17 +238,8 @@ TEST_P(ResetLoopback, RefusedRoutersAndResults)
    {
       Scenario scenario = with_routers(L"1.3.5");
       scenario.routers[1].reset_result = c.router_result;
-      start_server(std::move(scenario));
-      auto const router = make_router();
-      ResetClient reset_client;
-      RouterResetter resetter;
-      resetter.set_logon_name(Qel::StrUni(L"admin"));
-      resetter.set_logon_password(Qel::StrUni(L"secret"));
-      resetter.set_router_name(Qel::StrUni(L"North"));
-      resetter.set_node_address(c.node);
-      resetter.start(&reset_client, router);
-      ASSERT_TRUE(pump_for([&] { return !reset_client.outcomes.empty(); }));
-      EXPECT_EQ(reset_client.outcomes, std::vector<std::uint32_t>{c.outcome}) << c.router_result << " " << c.node;
+      auto const done = reset(scenario, L"North", [&](RouterResetter &resetter) { resetter.set_node_address(c.node); });
+      EXPECT_EQ(done.outcomes, std::vector<std::uint32_t>{c.outcome}) << c.router_result << " " << c.node;
    }
 }
 
@@ -283,15 +249,8 @@ TEST_P(ResetLoopback, AnEmptyRouterNameSendsNothing)
    auto const router = make_router();
    ResetClient reset_client;
    RouterResetter resetter;
-   try
-   {
-      resetter.start(&reset_client, router);
-      FAIL() << "started without a router name";
-   }
-   catch(std::invalid_argument &e)
-   {
-      EXPECT_STREQ(e.what(), "Zarvel Router name not specified");
-   }
+   EXPECT_EQ(
+      testsupport::what_of([&] { resetter.start(&reset_client, router); }), "Zarvel Router name not specified");
    EXPECT_EQ(router->session_count(), 0u) << "no session, so no connection was opened";
    resetter.finish();
    EXPECT_EQ(server->accepted_connections(), 0u);
