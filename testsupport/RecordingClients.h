@@ -67,9 +67,12 @@ namespace testsupport
       bool on_close(Qel::ToolbarCommunicator *) override
       {
          heard.push_back("close");
-         if(inside_close)
-            inside_close();
-         return agree_to_close;
+         // the client may be gone after this: nothing of it is used again
+         bool const agreed = agree_to_close;
+         auto const action = inside_close;
+         if(action)
+            action();
+         return agreed;
       }
       bool send_close_refusal(Qel::ToolbarCommunicator *) override
       { return refuse_at_once; }

@@ -362,9 +362,12 @@ namespace
 
 TEST_F(RouterClientsTest, ResetOutcomes)
 {
-   auto reply = [&](std::uint32_t type, std::initializer_list<std::uint32_t> words, bool on_router_session) {
+   auto reply = [&](std::uint32_t type, std::vector<std::uint32_t> const &words, bool on_router_session) {
       return [=, this](RouterResetter &resetter) {
-         from_server(make_message(on_router_session ? resetter.get_router_session() : resetter.get_session(), type, words));
+         Message message(on_router_session ? resetter.get_router_session() : resetter.get_session(), type);
+         for(auto word: words)
+            message.add_uint4(word, true);
+         from_server(message);
       };
    };
    auto ready_then = [&](std::function<void(RouterResetter &)> then) {
