@@ -15,18 +15,21 @@
 
 namespace launchersim
 {
+   // The part of a registration reply after the working directory, which
+   // older launchers leave out.
+   struct RegistrationTail
+   {
+      std::string host = "127.0.0.1";
+      std::uint32_t port = 6789;
+      Qel::StrUni first;
+      Qel::StrUni second;
+      std::uint32_t mode = 2;
+   };
+
    // How the launcher answers a program's registration.
    struct Registration
    {
-      // The part after the working directory, which older launchers leave out.
-      struct Tail
-      {
-         std::string host = "127.0.0.1";
-         std::uint32_t port = 6789;
-         Qel::StrUni first;
-         Qel::StrUni second;
-         std::uint32_t mode = 2;
-      };
+      using Tail = RegistrationTail;
 
       bool accept = true;
       std::string working_directory;
