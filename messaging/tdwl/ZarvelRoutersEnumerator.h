@@ -80,6 +80,9 @@ namespace Ivra::Tdwl
       void on_session_failure() override;
 
    private:
+      // Started only with a client of its own.
+      using ClientBase::start;
+
       void check_start(ZarvelRoutersEnumeratorClient *client);
       void on_router_list(Qel::Messaging::Message &message);
       void post_change(std::uint32_t change, Qel::StrUni const &name);

@@ -96,6 +96,9 @@ namespace Ivra::ZvRouter
       void on_router_failure(std::uint32_t failure) override;
 
    private:
+      // Started only with a client of its own.
+      using ZvRouterBase::start;
+
       void check_start(RouterResetterClient *client);
       void post_complete(std::uint32_t outcome);
 
