@@ -133,3 +133,33 @@ namespace
       EXPECT_EQ(reader.file->GetElement(2, 2), "");
    }
 }
+
+namespace
+{
+   TEST(TOACI1, NewRecordsResumeAtTheUnterminatedLastLine)
+   {
+      Reader reader;
+      Datagen::Toaci1Options options;
+      options.lines = 1500;
+      options.flaw = Datagen::Toaci1Flaw::no_last_line_end;
+      std::string const path = generate(reader, options);
+      reader.file->IndexFile(path);
+      ASSERT_TRUE(reader.loaded());
+      ASSERT_EQ(reader.file->GetTotalLines(), 1501u);
+      // The logger ends the last line and writes two more.
+      options.flaw = Datagen::Toaci1Flaw::none;
+      std::string bytes = testsupport::read_file(path);
+      bytes += "\r\n" + Datagen::toaci1_line(options, 1501) + Datagen::toaci1_line(options, 1502);
+      testsupport::write_file(path, bytes);
+      reader.listener.heard.clear();
+      reader.file->IndexNewRecords();
+      ASSERT_TRUE(reader.loaded());
+      ASSERT_EQ(reader.file->GetTotalLines(), 1503u);
+      Datagen::Toa5Options shape;
+      for(std::uint32_t row: {1500u, 1501u, 1502u, 1503u})
+      {
+         EXPECT_EQ(reader.file->GetElement(row, 2), Datagen::toa5_value(shape, row - 1, 2)) << row;
+         EXPECT_EQ(reader.file->GetRecordNumber(row), row - 1) << row;
+      }
+   }
+}
