@@ -1,0 +1,43 @@
+#include "settings/components/settingcomp/Factory.h"
+
+#include "settings/components/settingcomp/CompScalarDesc.h"
+#include "settings/components/settingcomp/CompSerialNoDesc.h"
+
+#include <cstdint>
+
+namespace Qel::Prydon::SettingComp
+{
+   namespace
+   {
+      template <class Desc>
+      DescBase *make()
+      { return new Desc; }
+
+      struct keyword_type
+      {
+         wchar_t const *keyword;
+         DescBase *(*maker)();
+      };
+
+      keyword_type const keywords[] = {
+         { L"int1", &make<CompScalarDesc<std::int8_t>> },
+         { L"uint1", &make<CompScalarDesc<std::uint8_t>> },
+         { L"int2", &make<CompScalarDesc<std::int16_t>> },
+         { L"uint2", &make<CompScalarDesc<std::uint16_t>> },
+         { L"int4", &make<CompScalarDesc<std::int32_t>> },
+         { L"uint4", &make<CompScalarDesc<std::uint32_t>> },
+         { L"float", &make<CompScalarDesc<float>> },
+         { L"double", &make<CompScalarDesc<double>> },
+         { L"bool", &make<CompScalarDesc<bool>> },
+         { L"serial-no", &make<CompSerialNoDesc> },
+      };
+   }
+
+   SharedPtr<DescBase> Factory::create_desc(StrUni const &keyword)
+   {
+      for(auto const &entry: keywords)
+         if(keyword.compare(entry.keyword, false) == 0)
+            return SharedPtr<DescBase>(entry.maker());
+      return SharedPtr<DescBase>();
+   }
+}
