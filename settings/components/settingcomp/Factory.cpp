@@ -1,5 +1,6 @@
 #include "settings/components/settingcomp/Factory.h"
 
+#include "settings/components/settingcomp/CompEnumDesc.h"
 #include "settings/components/settingcomp/CompScalarDesc.h"
 #include "settings/components/settingcomp/CompSerialNoDesc.h"
 
@@ -28,6 +29,9 @@ namespace Qel::Prydon::SettingComp
          { L"uint4", &make<CompScalarDesc<std::uint32_t>> },
          { L"float", &make<CompScalarDesc<float>> },
          { L"double", &make<CompScalarDesc<double>> },
+         { L"enum", &make<CompEnumDesc> },
+         { L"enumi4", &make<CompEnumI4Desc> },
+         { L"enumi2", &make<CompEnumI2Desc> },
          { L"bool", &make<CompScalarDesc<bool>> },
          { L"serial-no", &make<CompSerialNoDesc> },
       };
