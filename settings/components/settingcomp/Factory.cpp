@@ -1,5 +1,6 @@
 #include "settings/components/settingcomp/Factory.h"
 
+#include "settings/components/settingcomp/ChoiceCompDesc.h"
 #include "settings/components/settingcomp/CompEnumDesc.h"
 #include "settings/components/settingcomp/CompScalarDesc.h"
 #include "settings/components/settingcomp/CompSerialNoDesc.h"
@@ -33,6 +34,8 @@ namespace Qel::Prydon::SettingComp
          { L"enumi4", &make<CompEnumI4Desc> },
          { L"enumi2", &make<CompEnumI2Desc> },
          { L"bool", &make<CompScalarDesc<bool>> },
+         { L"string", &make<StringCompDesc> },
+         { L"choice", &make<ChoiceCompDesc> },
          { L"serial-no", &make<CompSerialNoDesc> },
       };
    }
