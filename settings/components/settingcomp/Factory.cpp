@@ -1,5 +1,6 @@
 #include "settings/components/settingcomp/Factory.h"
 
+#include "settings/components/settingcomp/BitfieldDesc.h"
 #include "settings/components/settingcomp/ChoiceCompDesc.h"
 #include "settings/components/settingcomp/CompEnumDesc.h"
 #include "settings/components/settingcomp/CompScalarDesc.h"
@@ -36,6 +37,7 @@ namespace Qel::Prydon::SettingComp
          { L"bool", &make<CompScalarDesc<bool>> },
          { L"string", &make<StringCompDesc> },
          { L"choice", &make<ChoiceCompDesc> },
+         { L"bitfield", &make<BitfieldDesc> },
          { L"serial-no", &make<CompSerialNoDesc> },
       };
    }
