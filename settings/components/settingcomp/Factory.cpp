@@ -2,6 +2,8 @@
 
 #include "settings/components/settingcomp/BitfieldDesc.h"
 #include "settings/components/settingcomp/ChoiceCompDesc.h"
+#include "settings/components/settingcomp/CompIpAddr6Desc.h"
+#include "settings/components/settingcomp/CompIpAddrDesc.h"
 #include "settings/components/settingcomp/CompEnumDesc.h"
 #include "settings/components/settingcomp/CompScalarDesc.h"
 #include "settings/components/settingcomp/CompSerialNoDesc.h"
@@ -38,6 +40,8 @@ namespace Qel::Prydon::SettingComp
          { L"string", &make<StringCompDesc> },
          { L"choice", &make<ChoiceCompDesc> },
          { L"bitfield", &make<BitfieldDesc> },
+         { L"ipaddr", &make<CompIpAddrDesc> },
+         { L"ipaddr6", &make<CompIpAddr6Desc> },
          { L"serial-no", &make<CompSerialNoDesc> },
       };
    }
