@@ -7,6 +7,8 @@
 #include "settings/components/settingcomp/CompEnumDesc.h"
 #include "settings/components/settingcomp/CompScalarDesc.h"
 #include "settings/components/settingcomp/CompSerialNoDesc.h"
+#include "settings/components/settingcomp/CompSsidDesc.h"
+#include "settings/components/settingcomp/MdFloatArrayDesc.h"
 
 #include <cstdint>
 
@@ -41,6 +43,8 @@ namespace Qel::Prydon::SettingComp
          { L"choice", &make<ChoiceCompDesc> },
          { L"bitfield", &make<BitfieldDesc> },
          { L"ipaddr", &make<CompIpAddrDesc> },
+         { L"md-float-array", &make<MdFloatArrayDesc> },
+         { L"ssid", &make<CompSsidDesc> },
          { L"ipaddr6", &make<CompIpAddr6Desc> },
          { L"serial-no", &make<CompSerialNoDesc> },
       };
