@@ -9,6 +9,8 @@
 #include "settings/components/settingcomp/CompSerialNoDesc.h"
 #include "settings/components/settingcomp/CompSsidDesc.h"
 #include "settings/components/settingcomp/MdFloatArrayDesc.h"
+#include "settings/components/settingcomp/TlsCertificateDesc.h"
+#include "settings/components/settingcomp/TlsKeyDesc.h"
 
 #include <cstdint>
 
@@ -43,6 +45,8 @@ namespace Qel::Prydon::SettingComp
          { L"choice", &make<ChoiceCompDesc> },
          { L"bitfield", &make<BitfieldDesc> },
          { L"ipaddr", &make<CompIpAddrDesc> },
+         { L"tls-private-key", &make<TlsKeyDesc> },
+         { L"tls-certificate", &make<TlsCertificateDesc> },
          { L"md-float-array", &make<MdFloatArrayDesc> },
          { L"ssid", &make<CompSsidDesc> },
          { L"ipaddr6", &make<CompIpAddr6Desc> },
