@@ -198,9 +198,7 @@ namespace Qel::Prydon::SettingComp
 
    void Bitfield::copy(CompBase const &other)
    {
-      auto const *source = dynamic_cast<Bitfield const *>(&other);
-      if(source == nullptr)
-         throw std::invalid_argument("Cannot copy unrelated component types");
+      auto const *source = &copy_source<Bitfield>(other);
       if(source->shift != shift)
          throw std::invalid_argument("Wrong bitfield shift value");
       std::uint32_t const mask = typed_desc->get_max_value();

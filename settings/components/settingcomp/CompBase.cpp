@@ -83,10 +83,13 @@ namespace Qel::Prydon::SettingComp
       return desc->get_read_only();
    }
 
+   void CompBase::throw_unrelated()
+   { throw std::invalid_argument("Cannot copy unrelated component types"); }
+
    void CompBase::copy_from(CompBase const &other)
    {
       if(desc.get_rep() != other.desc.get_rep())
-         throw std::invalid_argument("Cannot copy unrelated component types");
+         throw_unrelated();
       copy(other);
       changed = true;
    }

@@ -130,6 +130,19 @@ namespace Qel::Prydon::SettingComp
       void copy_from(CompBase const &other);
 
    protected:
+      // other as the class T, which copy takes its value from;
+      // std::invalid_argument "Cannot copy unrelated component types" when
+      // it is of another class.
+      template <class T>
+      static T const &copy_source(CompBase const &other)
+      {
+         auto const *source = dynamic_cast<T const *>(&other);
+         if(source == nullptr)
+            throw_unrelated();
+         return *source;
+      }
+      [[noreturn]] static void throw_unrelated();
+
       SharedPtr<DescBase> desc;
       bool changed;
       bool read_only;

@@ -58,25 +58,26 @@ namespace Qel::Prydon::SettingComp
          throw std::out_of_range(name.c_str());
    }
 
-   template <class V>
-   void EnumDescBase<V>::format_value_wide(std::wostream &out, V value, bool for_display) const
+   namespace
    {
-      item_type const *item = for_display ? find_value(value) : nullptr;
-      if(item != nullptr)
-         out << item->name;
-      else
-         out << static_cast<std::int32_t>(value);
+      template <class Desc, class Out, class V>
+      void write_value(Desc const &desc, Out &out, V value, bool for_display)
+      {
+         auto const *item = for_display ? desc.find_value(value) : nullptr;
+         if(item != nullptr)
+            out << item->name;
+         else
+            out << static_cast<std::int32_t>(value);
+      }
    }
 
    template <class V>
+   void EnumDescBase<V>::format_value_wide(std::wostream &out, V value, bool for_display) const
+   { write_value(*this, out, value, for_display); }
+
+   template <class V>
    void EnumDescBase<V>::format_value(std::ostream &out, V value, bool for_display) const
-   {
-      item_type const *item = for_display ? find_value(value) : nullptr;
-      if(item != nullptr)
-         out << item->name;
-      else
-         out << static_cast<std::int32_t>(value);
-   }
+   { write_value(*this, out, value, for_display); }
 
    template <class V>
    void EnumDescBase<V>::input_value(std::istream &in, V &value, bool for_display, std::uint8_t minor_version) const
@@ -176,9 +177,7 @@ namespace Qel::Prydon::SettingComp
    template <class V, class Desc>
    void EnumCompBase<V, Desc>::copy(CompBase const &other)
    {
-      auto const *source = dynamic_cast<EnumCompBase const *>(&other);
-      if(source == nullptr)
-         throw std::invalid_argument("Cannot copy unrelated component types");
+      auto const *source = &copy_source<EnumCompBase>(other);
       typed_desc->check_value(source->value, minor_version);
       value = source->value;
    }
@@ -218,26 +217,21 @@ namespace Qel::Prydon::SettingComp
    { return value; }
 
    void CompEnum::set_uint2(std::uint16_t v)
-   {
-      if(v > 255)
-         throw std::out_of_range(get_name().c_str());
-      store(static_cast<std::uint8_t>(v));
-   }
+   { store_byte(v); }
 
    std::int32_t CompEnum::get_int4() const
    { return value; }
 
    void CompEnum::set_int4(std::int32_t v)
-   {
-      if(static_cast<std::uint32_t>(v) > 255)
-         throw std::out_of_range(get_name().c_str());
-      store(static_cast<std::uint8_t>(v));
-   }
+   { store_byte(static_cast<std::uint32_t>(v)); }
 
    std::uint32_t CompEnum::get_uint4() const
    { return value; }
 
    void CompEnum::set_uint4(std::uint32_t v)
+   { store_byte(v); }
+
+   void CompEnum::store_byte(std::uint32_t v)
    {
       if(v > 255)
          throw std::out_of_range(get_name().c_str());
@@ -258,9 +252,7 @@ namespace Qel::Prydon::SettingComp
 
    void CompEnum::copy(CompBase const &other)
    {
-      auto const *source = dynamic_cast<CompEnum const *>(&other);
-      if(source == nullptr)
-         throw std::invalid_argument("Cannot copy unrelated component types");
+      auto const *source = &copy_source<CompEnum>(other);
       if(typed_desc->find_value(source->value) == nullptr)
          throw std::out_of_range("Attempt to set undefined value");
       EnumCompBase::copy(other);

@@ -57,6 +57,10 @@ namespace Qel::Prydon::SettingComp
       double get_double() const override;
       void set_double(double v) override;
       void copy(CompBase const &other) override;
+
+   private:
+      // std::out_of_range (the name) above 255.
+      void store_byte(std::uint32_t v);
    };
 
    // Four bytes, signed.

@@ -77,6 +77,15 @@ namespace Qel::Prydon::SettingComp
          return rtn;
       }
 
+      // A zero-terminated text parsed as typed (which marks it changed).
+      void input_text(CompBase &comp, Message &m)
+      {
+         StrAsc text;
+         m.read_str(text);
+         IBuffStream in(text.c_str(), text.length());
+         comp.input(in, true);
+      }
+
       sockaddr_in6 const *ipv6_of(SocketAddress const &address)
       {
          if(address.get_length() >= sizeof(sockaddr_in6) && address.get_family() == AF_INET6)
@@ -117,12 +126,7 @@ namespace Qel::Prydon::SettingComp
    {
       Message &m = *message;
       if(typed_desc->get_as_string())
-      {
-         StrAsc text;
-         m.read_str(text);
-         IBuffStream in(text.c_str(), text.length());
-         input(in, true);
-      }
+         input_text(*this, m);
       else
          address = m.read_uint4(true);
    }
@@ -198,9 +202,7 @@ namespace Qel::Prydon::SettingComp
 
    void CompIpAddr::copy(CompBase const &other)
    {
-      auto const *source = dynamic_cast<CompIpAddr const *>(&other);
-      if(source == nullptr)
-         throw std::invalid_argument("Cannot copy unrelated component types");
+      auto const *source = &copy_source<CompIpAddr>(other);
       address = source->address;
    }
 
@@ -215,10 +217,7 @@ namespace Qel::Prydon::SettingComp
       Message &m = *message;
       if(typed_desc->get_as_string())
       {
-         StrAsc text;
-         m.read_str(text);
-         IBuffStream in(text.c_str(), text.length());
-         input(in, true);
+         input_text(*this, m);
          return;
       }
       sockaddr_in6 ip6;
@@ -336,9 +335,7 @@ namespace Qel::Prydon::SettingComp
 
    void CompIpAddr6::copy(CompBase const &other)
    {
-      auto const *source = dynamic_cast<CompIpAddr6 const *>(&other);
-      if(source == nullptr)
-         throw std::invalid_argument("Cannot copy unrelated component types");
+      auto const *source = &copy_source<CompIpAddr6>(other);
       address = source->address;
       net_size = source->net_size;
    }

@@ -154,9 +154,7 @@ namespace Qel::Prydon::SettingComp
 
       void copy(CompBase const &other) override
       {
-         auto const *source = dynamic_cast<CompScalar const *>(&other);
-         if(source == nullptr)
-            throw std::invalid_argument("Cannot copy unrelated component types");
+         auto const *source = &copy_source<CompScalar>(other);
          value = source->value;
       }
 

@@ -241,9 +241,7 @@ namespace Qel::Prydon::SettingComp
 
    void MdFloatArray::copy(CompBase const &other)
    {
-      auto const *source = dynamic_cast<MdFloatArray const *>(&other);
-      if(source == nullptr)
-         throw std::invalid_argument("Cannot copy unrelated component types");
+      auto const *source = &copy_source<MdFloatArray>(other);
       values = source->values;
       dimensions = source->dimensions;
    }

@@ -226,9 +226,7 @@ namespace Qel::Prydon::SettingComp
 
    void StringComp::copy(CompBase const &other)
    {
-      auto const *source = dynamic_cast<StringComp const *>(&other);
-      if(source == nullptr)
-         throw std::invalid_argument("Cannot copy unrelated component types");
+      auto const *source = &copy_source<StringComp>(other);
       text = source->text;
    }
 

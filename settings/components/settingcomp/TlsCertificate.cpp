@@ -32,8 +32,7 @@ namespace Qel::Prydon::SettingComp
 
       Qel::LocalStringLoader certificate_strings("ivratools", "1.9", "Qel::Prydon::SettingComp::TlsCertificate", rows);
 
-      std::uint32_t find(Qel::StrBin const &buffer, StrAsc const &pattern, std::uint32_t start)
-      { return buffer.find(pattern.c_str(), pattern.length(), start, true); }
+      using PemTexts::find;
 
       template <class Out, class Char>
       void write_certificates(Out &out, TlsCertificate::certificates_type const &certificates)
@@ -94,19 +93,14 @@ namespace Qel::Prydon::SettingComp
          for(auto const &certificate: certificates)
          {
             // A block of length 0 ends the list: what followed would be lost.
-            if(certificate.empty())
-               continue;
-            m.add_uint2(static_cast<std::uint16_t>(certificate.length()), true);
-            m.add_bytes(certificate.contents(), certificate.length(), false);
+            if(!certificate.empty())
+               PemTexts::add_block(m, certificate.contents(), certificate.length(), get_name());
          }
       }
       else
       {
          StrAsc const text = format_str();
-         if(text.length() > max_block)
-            throw std::out_of_range(get_name().c_str());
-         m.add_uint2(static_cast<std::uint16_t>(text.length()), true);
-         m.add_bytes(text.c_str(), text.length(), false);
+         PemTexts::add_block(m, text.c_str(), text.length(), get_name());
       }
       m.add_uint2(0, true);
    }

@@ -35,8 +35,7 @@ namespace Qel::Prydon::SettingComp
 
       Qel::LocalStringLoader key_strings("ivratools", "1.9", "Qel::Prydon::SettingComp::TlsKey", rows);
 
-      std::uint32_t find(Qel::StrBin const &buffer, StrAsc const &pattern, std::uint32_t start)
-      { return buffer.find(pattern.c_str(), pattern.length(), start, true); }
+      using PemTexts::find;
 
       char const *text_of(Qel::StrBin const &buffer, std::uint32_t start)
       { return reinterpret_cast<char const *>(buffer.contents()) + start; }
@@ -75,19 +74,11 @@ namespace Qel::Prydon::SettingComp
    {
       Message &m = *message;
       if(typed_desc->get_requires_der())
-      {
-         if(content.length() > max_block)
-            throw std::out_of_range(get_name().c_str());
-         m.add_uint2(static_cast<std::uint16_t>(content.length()), true);
-         m.add_bytes(content.contents(), content.length(), false);
-      }
+         PemTexts::add_block(m, content.contents(), content.length(), get_name());
       else
       {
          StrAsc const text = format_str();
-         if(text.length() > max_block)
-            throw std::out_of_range(get_name().c_str());
-         m.add_uint2(static_cast<std::uint16_t>(text.length()), true);
-         m.add_bytes(text.c_str(), text.length(), false);
+         PemTexts::add_block(m, text.c_str(), text.length(), get_name());
       }
    }
 
