@@ -94,6 +94,15 @@ namespace routertest
          return p;
       }
 
+      // A static route whose next hop has been heard twice (a neighbour that
+      // needs no hello), so that the focus comes without a hello first.
+      void heard_route(std::uint16_t destination, zarvelnet::InMemoryPort &port, std::uint16_t neighbour)
+      {
+         router.add_static_route(destination, &port, neighbour);
+         router.on_neighbour_heard(&port, neighbour, false);
+         router.on_neighbour_heard(&port, neighbour, false);
+      }
+
       bool is_open(Qel::SharedPtr<zarvelnet::ProbeTran> const &p) const
       {
          return router.get_transactions().count(Qel::Zarvel::ZarvelTran::key_of(p->get_transaction_no(), p->get_destination())) != 0;

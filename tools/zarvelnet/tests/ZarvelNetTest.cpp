@@ -84,6 +84,14 @@ TEST(InMemoryLine, AMessageCrossesTheMiddleNodeAndTheAnswerComesBack)
    b.add_static_route(3, &bc, 3);
    b.add_static_route(1, &ba, 1);
    c.add_static_route(1, &cb, 2);
+   // Next hops heard twice need no hello before the first message.
+   for(int i = 0; i < 2; ++i)
+   {
+      a.on_neighbour_heard(&ab, 2, false);
+      b.on_neighbour_heard(&ba, 1, false);
+      b.on_neighbour_heard(&bc, 3, false);
+      c.on_neighbour_heard(&cb, 2, false);
+   }
 
    // A time echo to C: the answer is routed back.
    SharedPtr<zarvelnet::ProbeTran> echo(new zarvelnet::ProbeTran(&a, bed.timer(), 2, 3, 1000, 5));
@@ -98,8 +106,7 @@ TEST(InMemoryLine, AMessageCrossesTheMiddleNodeAndTheAnswerComesBack)
    EXPECT_EQ(answer->get_hop_count(), 0) << "hop counts grow only from 1";
    ASSERT_EQ(cb.received.size(), 1u);
    EXPECT_EQ(cb.received[0]->get_physical_source(), 2) << "stamped by the middle node";
-   EXPECT_EQ(b.get_neighbours().count(1), 1u) << "B heard A";
-   EXPECT_EQ(b.get_neighbours().count(3), 1u);
+   EXPECT_EQ(b.get_neighbours().at(1)->last_heard, platform::tick_count()) << "B heard A";
 
    // Cut the far link: C gets nothing and B says so to A.
    bc.set_link_up(false);
