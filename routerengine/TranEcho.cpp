@@ -12,8 +12,6 @@ namespace Qel::Zarvel
    namespace
    {
       std::uint32_t constexpr echo_time_out = 1000;
-      // The i8 zero that the answering node skips before the filler.
-      std::uint32_t constexpr clock_slot = 8;
       std::uint32_t constexpr nullifier_len = 2;
       std::uint32_t constexpr filler_values = 255;
       std::int64_t constexpr nsec_per_msec = 1000000;
@@ -60,6 +58,7 @@ namespace Qel::Zarvel
       }
       Qel::SharedPtr<ZvCtrlMessage> const command(new ZvCtrlMessage);
       command->set_message_type(ControlTypes::time_echo);
+      // Eight zero bytes, which the answering node skips before the filler.
       command->add_int8(0, true);
       std::uint16_t signature = Qel::signature_seed;
       while(command->length() + nullifier_len < max_body_len && command->length() + nullifier_len < size)
