@@ -1,8 +1,10 @@
 // The simulated server's readers of outside input: the frames its clients
 // send, in the splits the first byte chooses, with each request body read as
-// the logon handlers read it; and its command line, NUL-separated.
+// the logon handlers read it and applied as a setting change; and its
+// command line, NUL-separated.
 #include "tools/tdwlsim/Options.h"
 #include "tools/tdwlsim/Wire.h"
+#include "tools/tdwlsim/handlers/SettingChanges.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -28,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
       body.wstr();
       body.raw(4);
       body.wstr();
+      tdwlsim::StoredSettings settings{{1, {{}, 0}}, {2, {{}, 3}}};
+      tdwlsim::handlers::change_settings(settings, frame.message.body);
    }
 
    std::vector<std::string> arguments(1);

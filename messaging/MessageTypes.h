@@ -28,6 +28,28 @@ namespace Qel::Messaging
       inline constexpr std::uint32_t challenge = 928;
       inline constexpr std::uint32_t challenge_reply = 929;
       inline constexpr std::uint32_t challenge_logon_reply = 930;
+
+      // Devices of the server's network map.
+      inline constexpr std::uint32_t open_device_session = 114;  // on the logon session: device name, u4 device session; no answer
+      inline constexpr std::uint32_t device_access_level = 392;  // u4 access level for the device
+
+      // Setting changes: u4 transaction, u4 count, then per setting u4
+      // identifier, u4 value length and the value. The reply: u4
+      // transaction, two u4 the clients skip, u4 server code (ChangeCodes).
+      inline constexpr std::uint32_t set_server_settings = 103;  // on the logon session
+      inline constexpr std::uint32_t set_server_settings_reply = 123;
+      inline constexpr std::uint32_t set_device_settings = 203;  // on the device session
+      inline constexpr std::uint32_t set_device_settings_reply = 231;
+   }
+
+   // The server's answer to a setting change.
+   namespace ChangeCodes
+   {
+      inline constexpr std::uint32_t changed = 0;
+      inline constexpr std::uint32_t unsupported_setting = 1;
+      inline constexpr std::uint32_t invalid_value = 2;
+      inline constexpr std::uint32_t read_only = 3;
+      inline constexpr std::uint32_t network_locked = 4;
    }
 
    // Why a session was closed: 1 to 3 as the peer gives them in a

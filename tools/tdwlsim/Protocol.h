@@ -25,6 +25,28 @@ namespace tdwlsim::protocol
       inline constexpr std::uint32_t logon_challenge = 928;       // server: transaction, 4 bytes, u4 count, padding
       inline constexpr std::uint32_t logon_challenge_answer = 929;// client: transaction, name, random, u4 16, digest
       inline constexpr std::uint32_t logon_challenge_result = 930;// server: transaction, accepted
+
+      // Devices of the network map.
+      inline constexpr std::uint32_t attach_device = 114;         // client, logon session: name, u4 device session
+      inline constexpr std::uint32_t device_access = 392;         // server, device session: u4 access level
+
+      // Setting changes: client transaction, u4 count, per setting u4 id,
+      // u4 length, the value; server transaction, u4 count, per setting u4
+      // id, u4 change code.
+      inline constexpr std::uint32_t change_server_settings = 103;  // client, logon session
+      inline constexpr std::uint32_t server_settings_changed = 123; // server
+      inline constexpr std::uint32_t change_device_settings = 203;  // client, device session
+      inline constexpr std::uint32_t device_settings_changed = 231; // server
+   }
+
+   // The answer to the change of one setting.
+   namespace change_code
+   {
+      inline constexpr std::uint32_t stored = 0;
+      inline constexpr std::uint32_t unknown_setting = 1;
+      inline constexpr std::uint32_t bad_value = 2;
+      inline constexpr std::uint32_t read_only = 3;
+      inline constexpr std::uint32_t network_locked = 4;
    }
 
    // The reason that follows session_ended.

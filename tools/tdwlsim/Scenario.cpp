@@ -9,4 +9,12 @@ namespace tdwlsim
             return &account;
       return nullptr;
    }
+
+   Device *Scenario::find_device(Qel::StrUni const &name)
+   {
+      for(auto &device: devices)
+         if(device.name == name)
+            return &device;
+      return nullptr;
+   }
 }

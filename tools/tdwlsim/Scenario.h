@@ -4,6 +4,7 @@
 #include "core/StrUni.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,29 @@ namespace tdwlsim
       std::optional<std::uint32_t> access_level;
    };
 
+   // A setting as the server keeps it. The simulator knows no setting
+   // kinds: the value is the bytes a client last wrote, as they came.
+   struct StoredSetting
+   {
+      std::vector<std::uint8_t> value;
+      // The answer to a change: 0 stores the value; any other code refuses
+      // it, keeping the value as it was.
+      std::uint32_t change_code = 0;
+   };
+
+   // By identifier; a change of one not held is refused as unknown.
+   using StoredSettings = std::map<std::uint32_t, StoredSetting>;
+
+   // A device of the server's network map.
+   struct Device
+   {
+      Qel::StrUni name; // compared without case
+      // Told to a session attached to the device; the session's own level
+      // (else 5000) when not set.
+      std::optional<std::uint32_t> access_level;
+      StoredSettings settings;
+   };
+
    // The simulated server's world. Later transactions add their parts here.
    struct Scenario
    {
@@ -24,8 +48,11 @@ namespace tdwlsim
       Qel::StrUni interface_version{L"1.3.13.1"};
       std::vector<Account> accounts{Account{Qel::StrUni(L"admin"), Qel::StrUni(L"secret"), std::nullopt}};
       bool refuse_logons = false;
+      std::vector<Device> devices;
+      StoredSettings server_settings;
 
       Account const *find_account(Qel::StrUni const &name) const;
+      Device *find_device(Qel::StrUni const &name);
    };
 }
 

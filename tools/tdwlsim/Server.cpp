@@ -52,14 +52,14 @@ namespace tdwlsim
       use(server.scenario);
    }
 
-   SessionState Exchange::get_session() const
+   SessionState Exchange::get_session(std::uint32_t session) const
    {
       std::lock_guard guard(server.lock);
       if(auto const *found = server.find(connection))
       {
-         auto const session = found->sessions.find(request.session);
-         if(session != found->sessions.end())
-            return session->second;
+         auto const state = found->sessions.find(session);
+         if(state != found->sessions.end())
+            return state->second;
       }
       return SessionState();
    }
@@ -73,6 +73,23 @@ namespace tdwlsim
          server.changed();
       }
    }
+
+   bool Exchange::share_logon(std::uint32_t session)
+   {
+      std::lock_guard guard(server.lock);
+      SessionState const from = get_session();
+      if(!from.logged_on)
+         return false;
+      SessionState shared;
+      shared.logged_on = true;
+      shared.logon_name = from.logon_name;
+      shared.access_level = from.access_level;
+      set_session(session, shared);
+      return true;
+   }
+
+   void Exchange::close_session(std::uint32_t session, std::uint32_t reason)
+   { server.close_session(session, reason, connection); }
 
    void Exchange::reply(std::uint32_t type, Bytes const &body)
    { send(request.session, type, body); }
@@ -546,6 +563,12 @@ namespace tdwlsim
    {
       std::lock_guard guard(lock);
       update(scenario);
+   }
+
+   Scenario Server::get_scenario() const
+   {
+      std::lock_guard guard(lock);
+      return scenario;
    }
 
    void Server::set_handler(std::uint32_t type, Handler handler, Admits admits)

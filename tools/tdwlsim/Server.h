@@ -35,6 +35,8 @@ namespace tdwlsim
       std::optional<std::uint32_t> access_level;
       bool challenge_pending = false;
       std::uint8_t challenge[4] = {};
+      // The device a device session is attached to.
+      std::optional<Qel::StrUni> device;
    };
 
    // What a handler of a transaction gets: the request and the server's state
@@ -50,12 +52,21 @@ namespace tdwlsim
       { return request; }
       // Runs use on the scenario with the server's lock held.
       void with_scenario(std::function<void(Scenario &)> const &use);
-      // The request's session as it stands (a fresh one when it is gone).
-      SessionState get_session() const;
+      // A session of the request's connection as it stands (a fresh one when
+      // it is gone); the request's own by default.
+      SessionState get_session() const
+      { return get_session(request.session); }
+      SessionState get_session(std::uint32_t session) const;
       // Stores a session of the request's connection.
       void set_session(std::uint32_t session, SessionState const &state);
       void set_session(SessionState const &state)
       { set_session(request.session, state); }
+      // Gives the session the logon of the request's session, as a fresh
+      // session of that account; false (and nothing changed) when the
+      // request's session is not logged on.
+      bool share_logon(std::uint32_t session);
+      // Ends a session of the request's connection as Server::close_session does.
+      void close_session(std::uint32_t session, std::uint32_t reason);
       // Sends on the request's session.
       void reply(std::uint32_t type, Bytes const &body = {});
       void send(std::uint32_t session, std::uint32_t type, Bytes const &body = {});
@@ -140,6 +151,8 @@ namespace tdwlsim
       bool wait_until(std::function<bool()> const &predicate, std::chrono::milliseconds timeout) const;
 
       void update_scenario(std::function<void(Scenario &)> const &change);
+      // A copy of the scenario as it stands.
+      Scenario get_scenario() const;
       // Replaces the handler of the type (a new server has those of
       // handlers::add_all).
       void set_handler(std::uint32_t type, Handler handler, Admits admits = Admits::logged_on);

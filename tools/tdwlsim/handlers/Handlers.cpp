@@ -5,5 +5,7 @@ namespace tdwlsim::handlers
    void add_all(Server &server)
    {
       add_logon(server);
+      add_devices(server);
+      add_server_settings(server);
    }
 }

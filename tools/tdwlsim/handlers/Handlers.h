@@ -14,6 +14,13 @@ namespace tdwlsim::handlers
    // The interface query, both logons and the shared session.
    void add_logon(Server &server);
 
+   // Sessions attached to devices of the network map (114), with the
+   // access level for the device, and the change of a device's settings.
+   void add_devices(Server &server);
+
+   // The change of the server's own settings.
+   void add_server_settings(Server &server);
+
    // Every family, as a new server gets them.
    void add_all(Server &server);
 }
