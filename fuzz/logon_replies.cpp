@@ -1,12 +1,11 @@
-// Plays arbitrary server replies (fuzz/MessageRecords.h) to a client that is
-// logging on.
+// Plays arbitrary server replies to a client that is logging on: each record
+// is one byte choosing the message type, one byte of body length, the body.
+#include "fuzz/Records.h"
 #include "messaging/ClientBase.h"
 #include "messaging/Connection.h"
 #include "messaging/Message.h"
 #include "messaging/MessageTypes.h"
 #include "messaging/Router.h"
-
-#include "fuzz/MessageRecords.h"
 
 #include <cstdint>
 #include <sstream>
@@ -49,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
    client.set_logon_name(Qel::StrUni(L"admin"));
    client.set_logon_password(Qel::StrUni(L"pw"));
    client.start(router);
-   for_each_record(data, size, replies, [&](std::uint32_t type, std::uint8_t const *body, std::uint32_t length) {
+   fuzzing::for_each_record(data, size, replies, [&](std::uint32_t type, std::uint8_t const *body, std::uint32_t length) {
       Qel::Messaging::Message message(client.get_session(), type);
       message.add_bytes(body, length, false);
       if(type == types::session_close || type == types::session_closed)

@@ -1,6 +1,8 @@
-// Plays arbitrary server messages (fuzz/MessageRecords.h) to the two setting
-// setters, logged on and waiting for their replies. The device setter hears
-// each on its device session and on its logon session.
+// Plays arbitrary server messages (records of fuzz/Records.h: a type, a body
+// length, the body) to the two setting setters, logged on and waiting for
+// their replies. The device setter hears each on its device session and on
+// its logon session.
+#include "fuzz/Records.h"
 #include "messaging/ClientBase.h"
 #include "messaging/Connection.h"
 #include "messaging/Message.h"
@@ -9,8 +11,6 @@
 #include "messaging/SettingUInt2.h"
 #include "messaging/device/SettingSetter.h"
 #include "messaging/tdwl/SettingSetter.h"
-
-#include "fuzz/MessageRecords.h"
 
 #include <cstdint>
 
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
    server.set_setting(Qel::SharedPtr<Ivra::Setting>(new Ivra::SettingUInt2(11, 4094)));
    server.start(&server_client, &device);
 
-   for_each_record(data, size, replies, [&](std::uint32_t type, std::uint8_t const *body, std::uint32_t length) {
+   fuzzing::for_each_record(data, size, replies, [&](std::uint32_t type, std::uint8_t const *body, std::uint32_t length) {
       auto deliver = [&](Ivra::ClientBase &node, std::uint32_t session) {
          Qel::Messaging::Message message(session, type);
          message.add_bytes(body, length, false);

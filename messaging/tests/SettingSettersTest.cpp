@@ -8,11 +8,10 @@
 
 #include "messaging/MessageTypes.h"
 #include "messaging/SettingStrAsc.h"
-#include "platform/MessageLoop.h"
 
-#include "testsupport/DispatchFixture.h"
 #include "testsupport/Exceptions.h"
 #include "testsupport/FakeConnection.h"
+#include "testsupport/FakeRouterFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +21,6 @@
 #include <string>
 #include <vector>
 
-using namespace std::chrono_literals;
 using namespace testsupport;
 using Ivra::ClientBase;
 using Qel::Messaging::Message;
@@ -76,51 +74,13 @@ namespace
       { return setter.get_session(); }
    };
 
-   // Marks the point up to which posted events have been delivered.
-   class Sentinel: public Qel::EventReceiver
+   class SetterFixture: public FakeRouterFixture
    {
    public:
-      static std::uint32_t const event_id;
-      void receive(Qel::SharedPtr<Qel::Event> &) override
-      { ++heard; }
-      int heard = 0;
-   };
-   std::uint32_t const Sentinel::event_id = Qel::Event::registerType("SettingSettersTest::sentinel");
-
-   class SetterFixture: public DispatchFixture
-   {
-   public:
-      void SetUp() override
-      {
-         DispatchFixture::SetUp();
-         connection = new FakeConnection;
-         router = Qel::SharedPtr<Router>(new Router(connection));
-      }
-
-      void TearDown() override
-      {
-         router = Qel::SharedPtr<Router>();
-         DispatchFixture::TearDown();
-      }
-
-      // Delivers what is queued now and what its delivery posts in turn: a
-      // sentinel queued behind it is heard, then a second one behind that.
-      void settle()
-      {
-         for(int round = 0; round < 2; ++round)
-         {
-            (new Qel::Event(Sentinel::event_id, &sentinel))->post();
-            int const wanted = sentinel.heard + 1;
-            ASSERT_TRUE(platform::pump_until([&] { return sentinel.heard >= wanted; }, 2000ms));
-         }
-      }
-
-      // A message from the server, as the connection hands it over.
-      void from_server(Message message)
-      {
-         router->on_connection_message(message);
-         settle();
-      }
+      using FakeRouterFixture::connection;
+      using FakeRouterFixture::receive;
+      using FakeRouterFixture::router;
+      using FakeRouterFixture::settle;
 
       // Answers the interface query and the plain logon of the client's session.
       void log_on(ClientBase &client, bool accept = true)
@@ -128,39 +88,33 @@ namespace
          Message info(client.get_session(), types::interface_reply);
          info.add_wstr(Qel::StrUni(L"Server"));
          info.add_wstr(Qel::StrUni(L"1.3.13"));
-         from_server(info);
+         receive(info);
          auto reply = make_message(client.get_session(), types::plain_logon_reply, {1});
          reply.add_byte(accept ? 1 : 0);
-         from_server(reply);
+         receive(reply);
       }
 
       // What went out of one type, as messages whose body is to be read.
       std::vector<Message> sent_of(std::uint32_t type) const
       {
          std::vector<Message> rtn;
-         for(auto const &bytes: connection->sent)
-         {
-            Message message(bytes.data(), static_cast<std::uint32_t>(bytes.size()), true);
-            if(message.get_message_type() == type)
-               rtn.push_back(message);
-         }
+         for(std::size_t i = 0; i < connection->sent.size(); ++i)
+            if(sent(i).get_message_type() == type)
+               rtn.push_back(sent(i));
          return rtn;
       }
 
       std::vector<std::uint32_t> sent_types() const
       {
          std::vector<std::uint32_t> rtn;
-         for(auto const &bytes: connection->sent)
-            rtn.push_back(Message(bytes.data(), static_cast<std::uint32_t>(bytes.size()), true).get_message_type());
+         for(std::size_t i = 0; i < connection->sent.size(); ++i)
+            rtn.push_back(sent(i).get_message_type());
          return rtn;
       }
 
       static Bytes body_of(Message const &message)
       { return Bytes(message.get_storage() + Message::header_size, message.get_storage() + message.length()); }
 
-      FakeConnection *connection = nullptr;
-      Qel::SharedPtr<Router> router;
-      Sentinel sentinel;
    };
 
    template <class Case>
@@ -286,7 +240,7 @@ TYPED_TEST(SetterTest, ServerCodesGiveOutcomes)
    {
       this->client.outcomes.clear();
       this->start_logged_on();
-      this->from_server(this->reply({2, 1, 79, c.code}));
+      this->receive(this->reply({2, 1, 79, c.code}));
       std::uint32_t const expected = c.code < 5 ? TypeParam::by_code[c.code] : 0;
       EXPECT_EQ(this->client.outcomes, std::vector<std::uint32_t>{expected}) << c.code;
       EXPECT_EQ(this->setter.get_setting()->get_outcome(), c.setting_outcome) << c.code;
@@ -301,7 +255,7 @@ TYPED_TEST(SetterTest, ATruncatedReplyIsTheUnknownOutcome)
    this->start_logged_on();
    for(std::size_t words = 0; words < 4; ++words)
    {
-      this->from_server(this->reply({2, 1, 79, 0}));
+      this->receive(this->reply({2, 1, 79, 0}));
       ASSERT_EQ(this->setter.get_setting()->get_outcome(), 1u);
 
       this->client.outcomes.clear();
@@ -311,7 +265,7 @@ TYPED_TEST(SetterTest, ATruncatedReplyIsTheUnknownOutcome)
       for(std::size_t i = 0; i < words; ++i)
          message.add_uint4(all[i], true);
       message.add_byte(0); // a code cut short
-      this->from_server(message);
+      this->receive(message);
       EXPECT_EQ(this->client.outcomes, std::vector<std::uint32_t>{0}) << words;
       EXPECT_EQ(this->setter.get_setting()->get_outcome(), 0u) << "not the set an unread code would give";
       this->start_logged_on(false);
@@ -328,7 +282,7 @@ TYPED_TEST(SetterTest, LogonFailuresGiveOutcomes)
       std::function<void(TestFixture &)> cause;
    };
    auto reject = [](std::uint32_t code) {
-      return [code](TestFixture &test) { test.from_server(make_message(test.setter.get_session(), types::rejected, {code})); };
+      return [code](TestFixture &test) { test.receive(make_message(test.setter.get_session(), types::rejected, {code})); };
    };
    Case const cases[] = {
       {"refused logon", 1, [](TestFixture &test) { test.log_on(test.setter, false); }},
@@ -365,7 +319,7 @@ TYPED_TEST(SetterTest, OnlyTheFirstOutcomeOfAStartIsHeard)
    // and the setter is ready for the next write
    this->client.outcomes.clear();
    this->start_logged_on();
-   this->from_server(this->reply({2, 1, 79, 0}));
+   this->receive(this->reply({2, 1, 79, 0}));
    EXPECT_EQ(this->client.outcomes, std::vector<std::uint32_t>{1});
 }
 
@@ -377,7 +331,7 @@ TYPED_TEST(SetterTest, AClientGoneBeforeTheOutcomeIsNotCalled)
    this->log_on(this->setter);
    client.reset();
    auto const closes = this->sent_of(types::session_close).size();
-   this->from_server(this->reply({2, 1, 79, 0}));
+   this->receive(this->reply({2, 1, 79, 0}));
    EXPECT_EQ(this->setter.get_setter_state(), TestFixture::Setter::state_standby);
    EXPECT_EQ(this->setter.get_client(), nullptr);
    EXPECT_GT(this->sent_of(types::session_close).size(), closes);
@@ -407,15 +361,15 @@ TEST_F(DeviceSetterTest, TheAccessLevelForTheDeviceComesOnAnySession)
 {
    start_logged_on();
    EXPECT_EQ(setter.get_device_access_level(), 5000u);
-   from_server(make_message(setter.get_device_session(), types::device_access_level, {3000}));
+   receive(make_message(setter.get_device_session(), types::device_access_level, {3000}));
    EXPECT_EQ(setter.get_device_access_level(), 3000u);
-   from_server(make_message(setter.get_session(), types::device_access_level, {2500, 7}));
+   receive(make_message(setter.get_session(), types::device_access_level, {2500, 7}));
    EXPECT_EQ(setter.get_device_access_level(), 2500u);
-   from_server(make_message(setter.get_session(), types::device_access_level));
+   receive(make_message(setter.get_session(), types::device_access_level));
    EXPECT_EQ(setter.get_device_access_level(), 2500u) << "an empty body changes nothing";
    EXPECT_EQ(setter.get_access_level(), 5000u) << "apart from the logon's";
    EXPECT_TRUE(client.outcomes.empty());
-   from_server(reply({2, 1, 79, 0}));
+   receive(reply({2, 1, 79, 0}));
    EXPECT_EQ(client.outcomes, std::vector<std::uint32_t>{1});
 }
 
@@ -430,7 +384,7 @@ TEST_F(DeviceSetterTest, TheClosedDeviceSessionGivesOutcomesByReason)
    {
       client.outcomes.clear();
       start_logged_on();
-      from_server(make_message(setter.get_device_session(), types::session_closed, {c.reason}));
+      receive(make_message(setter.get_device_session(), types::session_closed, {c.reason}));
       EXPECT_EQ(client.outcomes, std::vector<std::uint32_t>{c.outcome}) << c.reason;
       EXPECT_EQ(setter.get_setting()->get_outcome(), 0u);
       EXPECT_EQ(setter.get_device_session(), 0u);
@@ -441,9 +395,9 @@ TEST_F(DeviceSetterTest, TheClosedDeviceSessionGivesOutcomesByReason)
 TEST_F(DeviceSetterTest, TheLogonSessionAloneEndsNothing)
 {
    start_logged_on();
-   from_server(make_message(setter.get_session(), types::session_closed, {3}));
+   receive(make_message(setter.get_session(), types::session_closed, {3}));
    EXPECT_TRUE(client.outcomes.empty());
-   from_server(reply({2, 1, 79, 4}));
+   receive(reply({2, 1, 79, 4}));
    EXPECT_EQ(client.outcomes, std::vector<std::uint32_t>{10});
 }
 
