@@ -8,5 +8,6 @@ namespace tdwlsim::handlers
       add_devices(server);
       add_server_settings(server);
       add_routers(server);
+      add_nodes(server);
    }
 }

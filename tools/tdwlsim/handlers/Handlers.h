@@ -25,6 +25,10 @@ namespace tdwlsim::handlers
    // changes, opening a router's session, resetting its routes.
    void add_routers(Server &server);
 
+   // The Zarvel nodes of a router's network (ping, control messages, the
+   // communication resource, node settings) and a device's neighbour search.
+   void add_nodes(Server &server);
+
    // Every family, as a new server gets them.
    void add_all(Server &server);
 }
