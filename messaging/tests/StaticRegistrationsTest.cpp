@@ -5,7 +5,13 @@
 #include "messaging/OneShot.h"
 #include "messaging/Router.h"
 #include "messaging/device/SettingSetter.h"
+#include "messaging/device/ZarvelNeighbourFinder.h"
 #include "messaging/tdwl/SettingSetter.h"
+#include "messaging/zvrouter/CommResourceManager.h"
+#include "messaging/zvrouter/Pinger.h"
+#include "messaging/zvrouter/SettingsGetter.h"
+#include "messaging/zvrouter/SettingsSetter.h"
+#include "messaging/zvrouter/ZvCtrlMessageSender.h"
 
 #include "core/LocalStringLoader.h"
 #include "core/UtilsStrings.h"
@@ -83,7 +89,20 @@ TEST(StaticRegistrations, EachEventClassCarriesTheIdOfItsName)
       {Qel::Messaging::RouterHelpers::ev_message_received_type::event_id, "ev_message_received_type"},
       {Qel::Messaging::RouterHelpers::ev_conn_closed::event_id, "RouterHelpers::ev_conn_closed"},
       {Ivra::Device::SettingSetterHelpers::event_complete::event_id, "Ivra::Device::SettingSetter::event_complete"},
-      {Ivra::Tdwl::SettingSetterHelpers::event_complete::event_id, "Ivra::Tdwl::SettingSetter::event_complete"}};
+      {Ivra::Tdwl::SettingSetterHelpers::event_complete::event_id, "Ivra::Tdwl::SettingSetter::event_complete"},
+      {Ivra::ZvRouter::PingerHelpers::event_complete::event_id, "Ivra::ZvRouter::Pinger::event_complete"},
+      {Ivra::ZvRouter::CommResourceManagerHelpers::event_started::event_id,
+       "Ivra::ZvRouter::CommResourceManager::event_started"},
+      {Ivra::ZvRouter::CommResourceManagerHelpers::event_failed::event_id,
+       "Ivra::ZvRouter::CommResourceManager::event_failed"},
+      {Ivra::Device::ZarvelNeighbourFinderHelpers::event_started::event_id,
+       "Ivra::Device::ZarvelNeighbourFinder::event_started"},
+      {Ivra::Device::ZarvelNeighbourFinderHelpers::event_failure::event_id,
+       "Ivra::Device::ZarvelNeighbourFinder::event_failure"},
+      {Ivra::ZvRouter::ZvCtrlMessageSenderHelpers::event_complete::event_id,
+       "Ivra::ZvRouter::ZvCtrlMessageSender::event_complete"},
+      {Ivra::ZvRouter::SettingsGetterHelpers::event_complete::event_id, "Ivra::ZvRouter::SettingsGetter::event_complete"},
+      {Ivra::ZvRouter::SettingsSetterHelpers::event_complete::event_id, "Ivra::ZvRouter::SettingsSetter::event_complete"}};
    std::set<std::string> const listed(std::begin(event_names), std::end(event_names));
    for(auto const &c: classes)
    {
