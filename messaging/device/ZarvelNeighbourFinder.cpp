@@ -2,6 +2,7 @@
 
 #include "messaging/Message.h"
 #include "messaging/MessageTypes.h"
+#include "messaging/OutcomeTable.h"
 
 #include <stdexcept>
 
@@ -12,35 +13,13 @@ namespace Ivra::Device
       namespace types = Qel::Messaging::MessageTypes;
       using Client = ZarvelNeighbourFinderClient;
 
-      std::uint32_t failure_of_reason(std::uint32_t reason)
-      {
-         switch(reason)
-         {
-         case 3:
-            return Client::failure_communication_disabled;
-         case 4:
-            return Client::failure_link_failed;
-         case 5:
-            return Client::failure_other_transaction_pending;
-         default:
-            return Client::failure_unknown;
-         }
-      }
-
-      std::uint32_t failure_of_device(std::uint32_t failure)
-      {
-         switch(failure)
-         {
-         case DeviceBase::failure_invalid_logon:
-            return Client::failure_invalid_logon;
-         case DeviceBase::failure_session_failed:
-            return Client::failure_session_failed;
-         case DeviceBase::failure_invalid_device_name:
-            return Client::failure_invalid_device_name;
-         default:
-            return Client::failure_unknown;
-         }
-      }
+      // by the server's reasons 3 to 5
+      constexpr std::uint32_t by_reason[] = {
+         Client::failure_communication_disabled, Client::failure_link_failed, Client::failure_other_transaction_pending};
+      // by the device base's failures 0 to 3
+      constexpr std::uint32_t by_failure[] = {
+         Client::failure_unknown, Client::failure_invalid_logon, Client::failure_session_failed,
+         Client::failure_invalid_device_name};
    }
 
    namespace ZarvelNeighbourFinderHelpers
@@ -131,14 +110,14 @@ namespace Ivra::Device
          // a notice cut short is a failure of unknown reason
          if(!message.try_read_uint4(transaction) || !message.try_read_uint4(reason))
             reason = 0;
-         post_failure(failure_of_reason(reason));
+         post_failure(outcome_by_code(reason, 3, by_reason, Client::failure_unknown));
       }
       else
          DeviceBase::on_message(router, message);
    }
 
    void ZarvelNeighbourFinder::on_device_failure(std::uint32_t failure)
-   { post_failure(failure_of_device(failure)); }
+   { post_failure(outcome_by_code(failure, 0, by_failure, Client::failure_unknown)); }
 
    void ZarvelNeighbourFinder::on_device_session_failure()
    { post_failure(Client::failure_session_failed); }

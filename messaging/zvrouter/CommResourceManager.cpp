@@ -2,6 +2,7 @@
 
 #include "messaging/Message.h"
 #include "messaging/MessageTypes.h"
+#include "messaging/OutcomeTable.h"
 
 namespace Ivra::ZvRouter
 {
@@ -10,37 +11,12 @@ namespace Ivra::ZvRouter
       namespace types = Qel::Messaging::MessageTypes;
       using Client = CommResourceManagerClient;
 
-      std::uint32_t failure_of_reason(std::uint32_t reason)
-      {
-         switch(reason)
-         {
-         case 3:
-            return Client::failure_server_reason_3;
-         case 4:
-            return Client::failure_server_reason_4;
-         default:
-            return Client::failure_unknown;
-         }
-      }
-
-      std::uint32_t failure_of_router(std::uint32_t failure)
-      {
-         switch(failure)
-         {
-         case ZvRouterBase::router_failure_invalid_logon:
-            return Client::failure_invalid_logon;
-         case ZvRouterBase::router_failure_session_failed:
-            return Client::failure_session_failed;
-         case ZvRouterBase::router_failure_invalid_router:
-            return Client::failure_invalid_router;
-         case ZvRouterBase::router_failure_unsupported:
-            return Client::failure_unsupported;
-         case ZvRouterBase::router_failure_security_blocked:
-            return Client::failure_security_blocked;
-         default:
-            return Client::failure_unknown;
-         }
-      }
+      // by the server's reasons 3 and 4
+      constexpr std::uint32_t by_reason[] = {Client::failure_server_reason_3, Client::failure_server_reason_4};
+      // by the router base's failures 0 to 5
+      constexpr std::uint32_t by_failure[] = {
+         Client::failure_unknown, Client::failure_invalid_logon, Client::failure_session_failed,
+         Client::failure_invalid_router, Client::failure_unsupported, Client::failure_security_blocked};
    }
 
    namespace CommResourceManagerHelpers
@@ -121,14 +97,14 @@ namespace Ivra::ZvRouter
          // a notice cut short is a failure of unknown reason
          if(!message.try_read_uint4(transaction) || !message.try_read_uint4(reason))
             reason = 0;
-         post_failed(failure_of_reason(reason));
+         post_failed(outcome_by_code(reason, 3, by_reason, Client::failure_unknown));
       }
       else
          RouterTransaction::on_message(router, message);
    }
 
    void CommResourceManager::on_router_failure(std::uint32_t failure)
-   { post_failed(failure_of_router(failure)); }
+   { post_failed(outcome_by_code(failure, 0, by_failure, Client::failure_unknown)); }
 
    void CommResourceManager::post_failed(std::uint32_t failure)
    { post(new CommResourceManagerHelpers::event_failed(this, get_client(), failure)); }

@@ -2,6 +2,7 @@
 
 #include "messaging/Message.h"
 #include "messaging/MessageTypes.h"
+#include "messaging/OutcomeTable.h"
 
 #include "core/VersionNumber.h"
 
@@ -22,63 +23,19 @@ namespace Ivra::ZvRouter
       constexpr std::uint32_t control_priority = 2;
       constexpr std::int64_t nsec_per_msec = 1000000;
 
-      std::uint32_t outcome_of_code(std::uint32_t code)
-      {
-         switch(code)
-         {
-         case answered:
-            return Client::outcome_success;
-         case 3:
-            return Client::outcome_communication_failed;
-         case 5:
-            return Client::outcome_invalid_node_address;
-         case 6:
-            return Client::outcome_corrupt_echo;
-         default:
-            return Client::outcome_unknown;
-         }
-      }
-
-      std::uint32_t outcome_of_failure(std::uint32_t failure)
-      {
-         switch(failure)
-         {
-         case ZvRouterBase::router_failure_invalid_logon:
-            return Client::outcome_invalid_logon;
-         case ZvRouterBase::router_failure_session_failed:
-            return Client::outcome_server_session_failed;
-         case ZvRouterBase::router_failure_invalid_router:
-            return Client::outcome_invalid_router;
-         case ZvRouterBase::router_failure_unsupported:
-            return Client::outcome_unsupported;
-         case ZvRouterBase::router_failure_security_blocked:
-            return Client::outcome_server_permission_denied;
-         default:
-            return Client::outcome_unknown;
-         }
-      }
-
-      std::uint32_t outcome_of_sender(std::uint32_t outcome)
-      {
-         switch(outcome)
-         {
-         case Sender::outcome_invalid_logon:
-            return Client::outcome_invalid_logon;
-         case Sender::outcome_invalid_router:
-            return Client::outcome_invalid_router;
-         case Sender::outcome_security_blocked:
-            return Client::outcome_server_permission_denied;
-         case Sender::outcome_session_failed:
-            return Client::outcome_server_session_failed;
-         case Sender::outcome_unreachable:
-            return Client::outcome_unreachable;
-         case Sender::outcome_unsupported_message:
-         case Sender::outcome_unsupported:
-            return Client::outcome_unsupported;
-         default:
-            return Client::outcome_communication_failed;
-         }
-      }
+      // by the server's codes 1 to 6
+      constexpr std::uint32_t by_code[] = {
+         Client::outcome_success, Client::outcome_unknown, Client::outcome_communication_failed,
+         Client::outcome_unknown, Client::outcome_invalid_node_address, Client::outcome_corrupt_echo};
+      // by the router base's failures 0 to 5
+      constexpr std::uint32_t by_failure[] = {
+         Client::outcome_unknown, Client::outcome_invalid_logon, Client::outcome_server_session_failed,
+         Client::outcome_invalid_router, Client::outcome_unsupported, Client::outcome_server_permission_denied};
+      // by the sender's failures 3 to 11
+      constexpr std::uint32_t by_sender[] = {
+         Client::outcome_invalid_logon, Client::outcome_invalid_router, Client::outcome_server_permission_denied,
+         Client::outcome_server_session_failed, Client::outcome_unreachable, Client::outcome_communication_failed,
+         Client::outcome_communication_failed, Client::outcome_unsupported, Client::outcome_unsupported};
    }
 
    namespace PingerHelpers
@@ -201,11 +158,11 @@ namespace Ivra::ZvRouter
          return;
       }
       auto const round_trip = static_cast<std::uint32_t>((second - first) / nsec_per_msec);
-      post_complete(outcome_of_code(code), round_trip, bytes);
+      post_complete(outcome_by_code(code, 1, by_code, Client::outcome_unknown), round_trip, bytes);
    }
 
    void Pinger::on_router_failure(std::uint32_t failure)
-   { post_complete(outcome_of_failure(failure)); }
+   { post_complete(outcome_by_code(failure, 0, by_failure, Client::outcome_unknown)); }
 
    void Pinger::on_complete(
       ZvCtrlMessageSender *done, std::uint32_t outcome, Qel::SharedPtr<Qel::Zarvel::ZvCtrlMessage> &answer,
@@ -216,7 +173,7 @@ namespace Ivra::ZvRouter
          return;
       if(outcome != Sender::outcome_success)
       {
-         post_complete(outcome_of_sender(outcome));
+         post_complete(outcome_by_code(outcome, 3, by_sender, Client::outcome_communication_failed));
          return;
       }
       std::uint8_t result = 0;

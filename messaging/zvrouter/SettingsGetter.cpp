@@ -2,6 +2,7 @@
 
 #include "messaging/Message.h"
 #include "messaging/MessageTypes.h"
+#include "messaging/OutcomeTable.h"
 
 namespace Ivra::ZvRouter
 {
@@ -10,41 +11,14 @@ namespace Ivra::ZvRouter
       namespace types = Qel::Messaging::MessageTypes;
       using Client = SettingsGetterClient;
 
-      std::uint32_t outcome_of_code(std::uint32_t code)
-      {
-         switch(code)
-         {
-         case 1:
-            return Client::outcome_success;
-         case 3:
-            return Client::outcome_server_code_3;
-         case 4:
-            return Client::outcome_server_code_4;
-         case 5:
-            return Client::outcome_server_code_5;
-         default:
-            return Client::outcome_unknown;
-         }
-      }
-
-      std::uint32_t outcome_of_failure(std::uint32_t failure)
-      {
-         switch(failure)
-         {
-         case ZvRouterBase::router_failure_invalid_logon:
-            return Client::outcome_invalid_logon;
-         case ZvRouterBase::router_failure_session_failed:
-            return Client::outcome_session_failed;
-         case ZvRouterBase::router_failure_invalid_router:
-            return Client::outcome_invalid_router;
-         case ZvRouterBase::router_failure_unsupported:
-            return Client::outcome_unsupported;
-         case ZvRouterBase::router_failure_security_blocked:
-            return Client::outcome_security_blocked;
-         default:
-            return Client::outcome_unknown;
-         }
-      }
+      // by the server's codes 1 to 5
+      constexpr std::uint32_t by_code[] = {
+         Client::outcome_success, Client::outcome_unknown, Client::outcome_server_code_3,
+         Client::outcome_server_code_4, Client::outcome_server_code_5};
+      // by the router base's failures 0 to 5
+      constexpr std::uint32_t by_failure[] = {
+         Client::outcome_unknown, Client::outcome_invalid_logon, Client::outcome_session_failed,
+         Client::outcome_invalid_router, Client::outcome_unsupported, Client::outcome_security_blocked};
    }
 
    namespace SettingsGetterHelpers
@@ -109,7 +83,7 @@ namespace Ivra::ZvRouter
       std::uint32_t code = 0;
       std::uint32_t count = 0;
       bool whole = message.try_read_uint4(transaction) && message.try_read_uint4(code) && message.try_read_uint4(count);
-      auto *complete = new SettingsGetterHelpers::event_complete(this, get_client(), whole ? outcome_of_code(code) : 0);
+      auto *complete = new SettingsGetterHelpers::event_complete(this, get_client(), whole ? outcome_by_code(code, 1, by_code, Client::outcome_unknown) : 0);
       // the count is the peer's word only: each pair is read before it is kept
       for(std::uint32_t i = 0; whole && i < count; ++i)
       {
@@ -128,7 +102,7 @@ namespace Ivra::ZvRouter
    }
 
    void SettingsGetter::on_router_failure(std::uint32_t failure)
-   { post(new SettingsGetterHelpers::event_complete(this, get_client(), outcome_of_failure(failure))); }
+   { post(new SettingsGetterHelpers::event_complete(this, get_client(), outcome_by_code(failure, 0, by_failure, Client::outcome_unknown))); }
 
    void SettingsGetter::receive(Qel::SharedPtr<Qel::Event> &event)
    {

@@ -2,6 +2,7 @@
 
 #include "messaging/Message.h"
 #include "messaging/MessageTypes.h"
+#include "messaging/OutcomeTable.h"
 
 namespace Ivra::ZvRouter
 {
@@ -10,45 +11,15 @@ namespace Ivra::ZvRouter
       namespace types = Qel::Messaging::MessageTypes;
       using Client = SettingsSetterClient;
 
-      std::uint32_t outcome_of_code(std::uint32_t code)
-      {
-         switch(code)
-         {
-         case 1:
-            return Client::outcome_success;
-         case 2:
-            return Client::outcome_server_code_2;
-         case 3:
-            return Client::outcome_server_code_3;
-         case 4:
-         case 5:
-         case 6:
-         case 7:
-         case 8:
-            return Client::outcome_server_code_4 + (code - 4);
-         default:
-            return code;
-         }
-      }
-
-      std::uint32_t outcome_of_failure(std::uint32_t failure)
-      {
-         switch(failure)
-         {
-         case ZvRouterBase::router_failure_invalid_logon:
-            return Client::outcome_invalid_logon;
-         case ZvRouterBase::router_failure_session_failed:
-            return Client::outcome_session_failed;
-         case ZvRouterBase::router_failure_invalid_router:
-            return Client::outcome_invalid_router;
-         case ZvRouterBase::router_failure_unsupported:
-            return Client::outcome_unsupported;
-         case ZvRouterBase::router_failure_security_blocked:
-            return Client::outcome_security_blocked;
-         default:
-            return Client::outcome_unknown;
-         }
-      }
+      // by the server's codes 1 to 8; other codes pass as they are
+      constexpr std::uint32_t by_code[] = {
+         Client::outcome_success, Client::outcome_server_code_2, Client::outcome_server_code_3,
+         Client::outcome_server_code_4, Client::outcome_server_code_4 + 1, Client::outcome_server_code_4 + 2,
+         Client::outcome_server_code_4 + 3, Client::outcome_server_code_8};
+      // by the router base's failures 0 to 5
+      constexpr std::uint32_t by_failure[] = {
+         Client::outcome_unknown, Client::outcome_invalid_logon, Client::outcome_session_failed,
+         Client::outcome_invalid_router, Client::outcome_unsupported, Client::outcome_security_blocked};
    }
 
    namespace SettingsSetterHelpers
@@ -116,7 +87,7 @@ namespace Ivra::ZvRouter
          std::uint32_t value = 0;
          // a reply cut short ends this transaction only, as an unknown outcome
          if(message.try_read_uint4(transaction) && message.try_read_uint4(code) && message.try_read_uint4(value))
-            post_complete(outcome_of_code(code), value);
+            post_complete(outcome_by_code(code, 1, by_code, code), value);
          else
             post_complete(Client::outcome_unknown);
       }
@@ -125,7 +96,7 @@ namespace Ivra::ZvRouter
    }
 
    void SettingsSetter::on_router_failure(std::uint32_t failure)
-   { post_complete(outcome_of_failure(failure)); }
+   { post_complete(outcome_by_code(failure, 0, by_failure, Client::outcome_unknown)); }
 
    void SettingsSetter::post_complete(std::uint32_t outcome, std::uint32_t value)
    { post(new SettingsSetterHelpers::event_complete(this, get_client(), outcome, value)); }

@@ -2,6 +2,7 @@
 
 #include "messaging/Message.h"
 #include "messaging/MessageTypes.h"
+#include "messaging/OutcomeTable.h"
 
 #include <stdexcept>
 
@@ -13,45 +14,15 @@ namespace Ivra::ZvRouter
       using Client = ZvCtrlMessageSenderClient;
 
       constexpr std::uint32_t delivered = 1;
-      constexpr std::uint8_t header_len = 2;
 
-      std::uint32_t outcome_of_code(std::uint32_t code)
-      {
-         switch(code)
-         {
-         case 2:
-            return Client::outcome_server_code_2;
-         case 3:
-            return Client::outcome_unreachable;
-         case 4:
-            return Client::outcome_server_code_4;
-         case 5:
-            return Client::outcome_server_code_5;
-         case 6:
-            return Client::outcome_unsupported_message;
-         default:
-            return Client::outcome_unknown;
-         }
-      }
-
-      std::uint32_t outcome_of_failure(std::uint32_t failure)
-      {
-         switch(failure)
-         {
-         case ZvRouterBase::router_failure_invalid_logon:
-            return Client::outcome_invalid_logon;
-         case ZvRouterBase::router_failure_session_failed:
-            return Client::outcome_session_failed;
-         case ZvRouterBase::router_failure_invalid_router:
-            return Client::outcome_invalid_router;
-         case ZvRouterBase::router_failure_unsupported:
-            return Client::outcome_unsupported;
-         case ZvRouterBase::router_failure_security_blocked:
-            return Client::outcome_security_blocked;
-         default:
-            return Client::outcome_unknown;
-         }
-      }
+      // by the server's codes 2 to 6
+      constexpr std::uint32_t by_code[] = {
+         Client::outcome_server_code_2, Client::outcome_unreachable, Client::outcome_server_code_4,
+         Client::outcome_server_code_5, Client::outcome_unsupported_message};
+      // by the router base's failures 0 to 5
+      constexpr std::uint32_t by_failure[] = {
+         Client::outcome_unknown, Client::outcome_invalid_logon, Client::outcome_session_failed,
+         Client::outcome_invalid_router, Client::outcome_unsupported, Client::outcome_security_blocked};
    }
 
    namespace ZvCtrlMessageSenderHelpers
@@ -155,7 +126,7 @@ namespace Ivra::ZvRouter
       }
       if(code != delivered)
       {
-         post_complete(outcome_of_code(code));
+         post_complete(outcome_by_code(code, 2, by_code, Client::outcome_unknown));
          return;
       }
       std::uint8_t type = 0;
@@ -178,7 +149,7 @@ namespace Ivra::ZvRouter
    }
 
    void ZvCtrlMessageSender::on_router_failure(std::uint32_t failure)
-   { post_complete(outcome_of_failure(failure)); }
+   { post_complete(outcome_by_code(failure, 0, by_failure, Client::outcome_unknown)); }
 
    void ZvCtrlMessageSender::post_complete(
       std::uint32_t outcome, Qel::SharedPtr<Qel::Zarvel::ZvCtrlMessage> answer, std::uint32_t value)
