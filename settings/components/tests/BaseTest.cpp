@@ -148,8 +148,10 @@ TEST(Factory, KeywordsTypeCodesAndCase)
       std::uint32_t code;
    } const cases[] = {
       { L"int1", 4 }, { L"uint1", 1 }, { L"int2", 5 }, { L"uint2", 2 }, { L"int4", 6 }, { L"uint4", 3 },
-      { L"float", 8 }, { L"double", 9 }, { L"bool", 7 }, { L"serial-no", 22 }, { L"UINT1", 1 },
-      { L"Serial-No", 22 },
+      { L"float", 8 }, { L"double", 9 }, { L"enum", 10 }, { L"enumi4", 11 }, { L"enumi2", 12 }, { L"bool", 7 },
+      { L"string", 13 }, { L"choice", 14 }, { L"bitfield", 15 }, { L"ipaddr", 16 }, { L"tls-private-key", 17 },
+      { L"tls-certificate", 18 }, { L"md-float-array", 19 }, { L"ssid", 20 }, { L"ipaddr6", 21 },
+      { L"serial-no", 22 }, { L"UINT1", 1 }, { L"STRING", 13 }, { L"String", 13 }, { L"Serial-No", 22 },
    };
    Factory factory;
    for(auto const &c: cases)
@@ -158,7 +160,7 @@ TEST(Factory, KeywordsTypeCodesAndCase)
       ASSERT_NE(nullptr, desc.get_rep()) << c.keyword;
       EXPECT_EQ(c.code, desc->get_type()) << c.keyword;
    }
-   for(wchar_t const *bad: { L"", L"float8", L"uint", L"int1 ", L"strings" })
+   for(wchar_t const *bad: { L"", L"float8", L"uint", L"int1 ", L"strings", L"string " })
       EXPECT_EQ(nullptr, factory.create_desc(bad).get_rep()) << bad;
 }
 

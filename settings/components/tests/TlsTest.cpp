@@ -3,6 +3,7 @@
 #include "settings/components/settingcomp/TlsCertificate.h"
 #include "settings/components/settingcomp/TlsKey.h"
 
+#include "core/LocalStringLoader.h"
 #include "testsupport/Exceptions.h"
 #include "testsupport/Files.h"
 
@@ -254,4 +255,29 @@ TEST(TlsCertificate, WireForms)
    EXPECT_EQ((std::vector<std::uint8_t>{ 0, 0 }), written(*der));
    EXPECT_THROW(read_from(*der, { 0, 9, 1 }), Stream::ReadException);
    EXPECT_EQ(1u, certs(der).get_certificates().size());
+}
+
+TEST(TlsTexts, StringTablesAreRegistered)
+{
+   struct Case
+   {
+      char const *section;
+      std::uint32_t id;
+      char const *english;
+   } const cases[] = {
+      { "Qel::Prydon::SettingComp::TlsKey", 1, "the PEM file has missing footer" },
+      { "Qel::Prydon::SettingComp::TlsKey", 4, "an RSA private key PEM file not specified" },
+      { "Qel::Prydon::SettingComp::TlsCertificate", 3, "certificates must be PEM encoded" },
+   };
+   for(auto const &c: cases)
+   {
+      Qel::LocalStringLoader const *found = nullptr;
+      for(auto const *section: Qel::LocalStringLoader::registered())
+         if(text(section->get_section()) == c.section)
+            found = section;
+      ASSERT_NE(nullptr, found) << c.section;
+      EXPECT_EQ("ivratools", text(found->get_product()));
+      EXPECT_EQ("1.9", text(found->get_version()));
+      EXPECT_EQ(c.english, text(found->get_string(c.id)));
+   }
 }
