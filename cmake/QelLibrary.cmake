@@ -19,7 +19,7 @@ function(_qel_family_sources OUT DIR DEPTH)
   set(${OUT} ${_found} PARENT_SCOPE)
 endfunction()
 
-# qel_library(NAME [GUI|WX] [DEPS lib...] [TEST_DEPS lib...])
+# qel_library(NAME [GUI|WX] [FOLDERS dir...] [DEPS lib...] [TEST_DEPS lib...])
 #
 # One static library from the *.cpp files of the calling folder and of its
 # namespace-family sub-folders: every lower-case sub-folder that has no
@@ -31,38 +31,60 @@ endfunction()
 # (a wx/ bridge that needs no display) is left out of the fuzz build. Every
 # other library is headless: it includes no toolkit header, which
 # qel_check_headless_includes() makes a test of.
+#
+# FOLDERS builds one library (a program's) from the listed sub-folders of the
+# calling folder instead, each with its families and tests as above; the
+# tests of all of them make the same two executables.
 function(qel_library NAME)
-  cmake_parse_arguments(ARG "GUI;WX" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;WX" "" "FOLDERS;DEPS;TEST_DEPS" ${ARGN})
   if((ARG_GUI AND QEL_HEADLESS_ONLY) OR (ARG_WX AND QEL_FUZZ))
     return()
   endif()
-  file(GLOB _srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-  _qel_family_sources(_family "${CMAKE_CURRENT_SOURCE_DIR}" 2)
-  list(APPEND _srcs ${_family})
+  set(_dirs "")
+  foreach(_folder ${ARG_FOLDERS})
+    if(NOT IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${_folder}")
+      message(FATAL_ERROR "qel_library(${NAME}): no folder ${_folder}")
+    endif()
+    list(APPEND _dirs "${CMAKE_CURRENT_SOURCE_DIR}/${_folder}")
+  endforeach()
+  if(NOT _dirs)
+    set(_dirs "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  list(GET _dirs 0 _first)
+  set(_srcs "")
+  set(_tests "")
+  set(_gui_tests "")
+  foreach(_dir ${_dirs})
+    file(GLOB _own CONFIGURE_DEPENDS "${_dir}/*.cpp")
+    _qel_family_sources(_family "${_dir}" 2)
+    file(GLOB _own_tests CONFIGURE_DEPENDS "${_dir}/tests/*.cpp")
+    file(GLOB _own_gui_tests CONFIGURE_DEPENDS "${_dir}/tests/gui/*.cpp")
+    list(APPEND _srcs ${_own} ${_family})
+    list(APPEND _tests ${_own_tests})
+    list(APPEND _gui_tests ${_own_gui_tests})
+  endforeach()
   add_library(${NAME} STATIC ${_srcs})
   target_include_directories(${NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${NAME} PUBLIC ${ARG_DEPS})
   if(NOT ARG_GUI AND NOT ARG_WX)
     set_property(GLOBAL APPEND PROPERTY QEL_HEADLESS_LIBS ${NAME})
-    set_property(GLOBAL APPEND PROPERTY QEL_HEADLESS_DIRS "${CMAKE_CURRENT_SOURCE_DIR}")
+    set_property(GLOBAL APPEND PROPERTY QEL_HEADLESS_DIRS ${_dirs})
   endif()
   if(QEL_FUZZ)
     return()
   endif()
-  file(GLOB _tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
   if(_tests)
     add_executable(${NAME}_tests ${_tests})
     target_link_libraries(${NAME}_tests PRIVATE ${NAME} ${ARG_TEST_DEPS} testsupport GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${NAME}_tests
-      WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/tests"
+      WORKING_DIRECTORY "${_first}/tests"
       DISCOVERY_TIMEOUT 60)
   endif()
-  file(GLOB _gui_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/gui/*.cpp")
   if(_gui_tests AND NOT QEL_HEADLESS_ONLY)
     add_executable(${NAME}_gui_tests ${_gui_tests})
     target_link_libraries(${NAME}_gui_tests PRIVATE ${NAME} ${ARG_TEST_DEPS} testsupport GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${NAME}_gui_tests
-      WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/tests"
+      WORKING_DIRECTORY "${_first}/tests"
       PROPERTIES LABELS gui
       DISCOVERY_MODE PRE_TEST)
   endif()

@@ -1,6 +1,7 @@
 # The imported targets of the toolkit, read once from wx-config:
 #   wx::base  the base library (strings, conversions), for the wx/ bridges;
-#   wx::gui   the core and base libraries, for the GUI libraries and programs.
+#   wx::gui   the html, core and base libraries, for the GUI libraries and
+#             programs.
 # Only wx/ folders and the programs link them.
 find_program(QEL_WX_CONFIG NAMES wx-config REQUIRED)
 
@@ -38,5 +39,5 @@ endfunction()
 
 if(NOT TARGET wx::base)
   _qel_wx_target(wx::base base)
-  _qel_wx_target(wx::gui "core,base")
+  _qel_wx_target(wx::gui "html,core,base")
 endif()

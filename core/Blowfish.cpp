@@ -1,9 +1,9 @@
 #include "core/Blowfish.h"
 
+#include "core/Ascii.h"
 #include "core/RegistryManager.h"
 #include "core/Trace.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -401,9 +401,9 @@ namespace Qel
       for(std::uint32_t i = 0; i < text.length(); ++i)
       {
          char const c = text.c_str()[i];
-         if(!std::isxdigit(static_cast<unsigned char>(c)))
+         int const digit = Ascii::hex_value(c);
+         if(digit < 0)
             continue;
-         int const digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
          if(high < 0)
             high = digit;
          else

@@ -1,0 +1,81 @@
+#ifndef TESTSUPPORT_WX_WXTESTAPP_H
+#define TESTSUPPORT_WX_WXTESTAPP_H
+
+// For display tests only: they link the toolkit's GUI libraries themselves.
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/init.h>
+#include <wx/window.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace testsupport
+{
+   // Starts the toolkit once for a display test executable, with an active
+   // event loop so that yielding delivers the window system's events, and
+   // ends it after the last test. Including this header is enough.
+   class WxTestApp: public ::testing::Environment
+   {
+   public:
+      void SetUp() override
+      {
+         wxApp::SetInstance(new wxApp);
+         static char name[] = "gui_tests";
+         static char *argv[] = {name, nullptr};
+         int argc = 1;
+         ASSERT_TRUE(wxEntryStart(argc, argv));
+         ASSERT_TRUE(wxTheApp->CallOnInit());
+         loop = std::make_unique<wxGUIEventLoop>();
+         wxEventLoopBase::SetActive(loop.get());
+      }
+
+      void TearDown() override
+      {
+         wxEventLoopBase::SetActive(nullptr);
+         loop.reset();
+         wxTheApp->OnExit();
+         wxEntryCleanup();
+      }
+
+   private:
+      std::unique_ptr<wxGUIEventLoop> loop;
+   };
+
+   inline ::testing::Environment *const wx_test_app = ::testing::AddGlobalTestEnvironment(new WxTestApp);
+
+   // Delivers what the window system and the toolkit have queued.
+   inline void pump_wx()
+   {
+      wxTheApp->Yield(true);
+      wxTheApp->ProcessPendingEvents();
+   }
+
+   // Pumps until the condition holds; false when it still does not after
+   // the time-out (the window system is then taken to have failed).
+   template <class Predicate>
+   bool pump_wx_until(Predicate &&done, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+   {
+      auto const until = std::chrono::steady_clock::now() + timeout;
+      while(!done())
+      {
+         if(std::chrono::steady_clock::now() > until)
+            return false;
+         pump_wx();
+         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      return true;
+   }
+
+   // Owner of a top-level test window.
+   struct WindowCloser
+   {
+      void operator()(wxWindow *window) const { delete window; }
+   };
+}
+
+#endif
