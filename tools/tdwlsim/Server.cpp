@@ -37,6 +37,10 @@ namespace tdwlsim
       FrameParser parser;
       Bytes output;
       Clock::time_point next_write{};
+      Clock::time_point accepted{};
+      bool logged_on_once = false;
+      // Its output overflowed: closed at the next turn.
+      bool doomed = false;
       std::map<std::uint32_t, SessionState> sessions;
 
       ~Connection()
@@ -70,6 +74,8 @@ namespace tdwlsim
       if(auto *found = server.find(connection))
       {
          found->sessions[session] = state;
+         if(state.logged_on)
+            found->logged_on_once = true;
          server.changed();
       }
    }
@@ -182,11 +188,19 @@ namespace tdwlsim
       fds.clear();
       ids.clear();
       fds.push_back(pollfd{wake_fd, POLLIN, 0});
-      fds.push_back(pollfd{listen_fd, POLLIN, 0});
       std::lock_guard guard(lock);
+      // a negative descriptor is left out by poll
+      fds.push_back(pollfd{accepting() ? listen_fd : -1, POLLIN, 0});
       auto const now = Clock::now();
+      if(auto const deadline = next_deadline())
+      {
+         auto const wait = std::chrono::ceil<std::chrono::milliseconds>(std::max(*deadline - now, Clock::duration::zero()));
+         timeout = int(wait.count());
+      }
       for(auto &[id, connection]: connections)
       {
+         if(connection->fd < 0)
+            continue;
          short events = POLLIN;
          if(!connection->output.empty())
          {
@@ -225,7 +239,8 @@ namespace tdwlsim
       std::vector<std::uint32_t> ending;
       {
          std::lock_guard guard(lock);
-         if(fds[1].revents & POLLIN)
+         sweep();
+         if(fds[1].fd >= 0 && (fds[1].revents & POLLIN))
             accept_all();
          for(std::size_t i = 0; i < ids.size(); ++i)
          {
@@ -291,13 +306,18 @@ namespace tdwlsim
    {
       if(!loop)
          return;
-      std::map<int, unsigned> wanted{{wake_fd, platform::fd_read}, {listen_fd, platform::fd_read}, {timer_fd, platform::fd_read}};
+      std::map<int, unsigned> wanted{{wake_fd, platform::fd_read}, {timer_fd, platform::fd_read}};
       std::optional<Clock::time_point> next_write;
       {
          std::lock_guard guard(lock);
+         if(accepting())
+            wanted[listen_fd] = platform::fd_read;
+         next_write = next_deadline();
          auto const now = Clock::now();
          for(auto const &[id, connection]: connections)
          {
+            if(connection->fd < 0)
+               continue;
             unsigned events = platform::fd_read;
             if(!connection->output.empty())
             {
@@ -330,18 +350,79 @@ namespace tdwlsim
       watched = std::move(wanted);
    }
 
+   bool Server::accepting() const
+   {
+      return !accept_paused_until.has_value();
+   }
+
+   std::optional<Server::Clock::time_point> Server::next_deadline() const
+   {
+      std::optional<Clock::time_point> rtn = accept_paused_until;
+      if(limits.logon_timeout.count() > 0)
+      {
+         for(auto const &[id, connection]: connections)
+         {
+            if(connection->fd < 0 || connection->logged_on_once)
+               continue;
+            auto const due = connection->accepted + limits.logon_timeout;
+            if(!rtn || due < *rtn)
+               rtn = due;
+         }
+      }
+      return rtn;
+   }
+
+   void Server::sweep()
+   {
+      auto const now = Clock::now();
+      if(accept_paused_until && *accept_paused_until <= now)
+         accept_paused_until.reset();
+      std::vector<std::uint32_t> ending;
+      for(auto const &[id, connection]: connections)
+      {
+         bool const timed_out = limits.logon_timeout.count() > 0 && connection->fd >= 0 &&
+            !connection->logged_on_once && connection->accepted + limits.logon_timeout <= now;
+         if(timed_out || connection->doomed)
+            ending.push_back(id);
+      }
+      for(auto const id: ending)
+         close_connection(id);
+   }
+
    void Server::accept_all()
    {
       while(true)
       {
          int const fd = accept4(listen_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
          if(fd < 0)
+         {
+            int const error = errno;
+            if(error == EINTR || error == ECONNABORTED || error == EPROTO)
+               continue;
+            // The listener would be reported ready again at once: rest it
+            // until a connection closes or the retry is due.
+            if(error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM)
+               accept_paused_until = Clock::now() + accept_retry;
             return;
+         }
+         if(connections.size() >= limits.max_connections)
+         {
+            ::close(fd);
+            ++refused_connections;
+            changed();
+            continue;
+         }
          int const on = 1;
          setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+         if(socket_buffers > 0)
+         {
+            setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &socket_buffers, sizeof(socket_buffers));
+            setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &socket_buffers, sizeof(socket_buffers));
+         }
          auto connection = std::make_unique<Connection>();
          connection->id = ++last_connection;
          connection->fd = fd;
+         connection->accepted = Clock::now();
          connections[connection->id] = std::move(connection);
          changed();
       }
@@ -350,7 +431,8 @@ namespace tdwlsim
    bool Server::read_from(Connection &connection, std::vector<Arrival> &arrivals)
    {
       std::uint8_t buffer[4096];
-      while(true)
+      // what is left is read on the next turn: the socket stays readable
+      for(std::size_t taken = 0; taken < max_read_per_turn;)
       {
          ssize_t const got = recv(connection.fd, buffer, sizeof(buffer), 0);
          if(got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
@@ -361,6 +443,7 @@ namespace tdwlsim
                continue;
             return true;
          }
+         taken += static_cast<std::size_t>(got);
          std::vector<FrameParser::Frame> frames;
          bool const sound = connection.parser.feed(buffer, static_cast<std::size_t>(got), frames);
          for(auto &frame: frames)
@@ -369,10 +452,13 @@ namespace tdwlsim
          if(!sound)
             return false;
       }
+      return true;
    }
 
    void Server::write_to(Connection &connection)
    {
+      if(connection.fd < 0 || connection.doomed)
+         return;
       auto const now = Clock::now();
       while(!connection.output.empty() && connection.next_write <= now)
       {
@@ -404,6 +490,8 @@ namespace tdwlsim
          watched.erase(found->second->fd);
       }
       connections.erase(id);
+      // a descriptor is free again
+      accept_paused_until.reset();
       // the serving thread may be polling the closed descriptor
       wake();
       changed();
@@ -422,7 +510,17 @@ namespace tdwlsim
 
    void Server::queue(Connection &connection, Bytes const &bytes)
    {
-      connection.output.insert(connection.output.end(), bytes.begin(), bytes.end());
+      if(connection.doomed)
+         return;
+      // Closed at the next turn rather than here: callers still hold the connection.
+      if(connection.fd >= 0 && connection.output.size() + bytes.size() > limits.max_unsent)
+      {
+         connection.doomed = true;
+         connection.output.clear();
+         connection.output.shrink_to_fit();
+      }
+      else
+         connection.output.insert(connection.output.end(), bytes.begin(), bytes.end());
       wake();
    }
 
@@ -436,6 +534,9 @@ namespace tdwlsim
       {
          std::lock_guard guard(lock);
          records.push_back(Received{arrival.connection, message, std::move(arrival.frame.frame)});
+         if(limits.record_limit > 0)
+            while(records.size() > limits.record_limit)
+               records.pop_front();
          changed();
          if(auto *connection = find(arrival.connection))
             handler = route(*connection, message);
@@ -485,7 +586,7 @@ namespace tdwlsim
    std::vector<Server::Received> Server::received() const
    {
       std::lock_guard guard(lock);
-      return records;
+      return std::vector<Received>(records.begin(), records.end());
    }
 
    std::vector<Server::Received> Server::received_of_type(std::uint32_t type) const
@@ -540,6 +641,57 @@ namespace tdwlsim
    {
       std::unique_lock guard(lock);
       return change.wait_for(guard, timeout, predicate);
+   }
+
+   void Server::set_limits(Limits const &limits_)
+   {
+      std::lock_guard guard(lock);
+      limits = limits_;
+      wake();
+   }
+
+   Server::Limits Server::get_limits() const
+   {
+      std::lock_guard guard(lock);
+      return limits;
+   }
+
+   std::uint32_t Server::turned_away() const
+   {
+      std::lock_guard guard(lock);
+      return refused_connections;
+   }
+
+   void Server::set_socket_buffers(int bytes)
+   {
+      std::lock_guard guard(lock);
+      socket_buffers = bytes;
+   }
+
+   std::uint32_t Server::add_unconnected()
+   {
+      std::lock_guard guard(lock);
+      auto connection = std::make_unique<Connection>();
+      connection->id = ++last_connection;
+      connection->accepted = Clock::now();
+      connections[connection->id] = std::move(connection);
+      changed();
+      return last_connection;
+   }
+
+   void Server::inject(std::uint32_t connection, Message const &message)
+   {
+      Arrival arrival{connection, FrameParser::Frame{message, make_frame(message.session, message.type, message.body)}};
+      dispatch(arrival);
+   }
+
+   Bytes Server::take_output(std::uint32_t connection_id)
+   {
+      std::lock_guard guard(lock);
+      Bytes rtn;
+      if(auto *connection = find(connection_id))
+         rtn.swap(connection->output);
+      return rtn;
    }
 
    void Server::update_scenario(std::function<void(Scenario &)> const &update)

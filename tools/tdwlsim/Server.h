@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -91,6 +92,30 @@ namespace tdwlsim
 
       using Handler = std::function<void(Exchange &exchange)>;
 
+      // Bounds that keep a client that misbehaves, floods or never reads
+      // from taking the server down with it.
+      struct Limits
+      {
+         // A connection on which no session has logged on is closed this long
+         // after it was accepted (0: never).
+         std::chrono::milliseconds logon_timeout = std::chrono::seconds(120);
+         // Connections beyond this many are accepted and closed at once.
+         std::size_t max_connections = 256;
+         // A connection whose unsent output would grow beyond this is closed:
+         // its client does not read.
+         std::size_t max_unsent = 32u << 20;
+         // Received messages kept for received(), the oldest dropped first
+         // (0: every one).
+         std::size_t record_limit = 0;
+      };
+
+      // While descriptors run out, the listener rests this long (or until a
+      // connection closes) before it accepts again.
+      static constexpr std::chrono::milliseconds accept_retry{100};
+      // One connection's reads in one turn of the loop, so that a client that
+      // floods cannot hold the server or grow what it has yet to handle.
+      static constexpr std::size_t max_read_per_turn = 1u << 20;
+
       // Which sessions a handler serves; the others are refused as unknown.
       enum class Admits
       {
@@ -139,6 +164,21 @@ namespace tdwlsim
       // after every change of the server's state.
       bool wait_until(std::function<bool()> const &predicate, std::chrono::milliseconds timeout) const;
 
+      void set_limits(Limits const &limits);
+      Limits get_limits() const;
+      // Connections closed at once for the connection cap.
+      std::uint32_t turned_away() const;
+      // The send and receive buffer sizes asked for on accepted sockets (0:
+      // the system's), so that a test can make a blocked write certain.
+      void set_socket_buffers(int bytes);
+
+      // For tests and fuzzing: a connection without a socket. Messages given
+      // to inject are handled as if they had arrived on it, on the calling
+      // thread; what the server sends on it waits in take_output.
+      std::uint32_t add_unconnected();
+      void inject(std::uint32_t connection, Message const &message);
+      Bytes take_output(std::uint32_t connection);
+
       void update_scenario(std::function<void(Scenario &)> const &change);
       // Replaces the handler of the type (a new server has those of
       // handlers::add_all).
@@ -174,8 +214,15 @@ namespace tdwlsim
       using Clock = std::chrono::steady_clock;
 
       void serve();
-      // Fills the poll set; the milliseconds to the next paced write, or -1.
+      // Fills the poll set; the milliseconds to the next paced write or
+      // deadline, or -1.
       int collect(std::vector<pollfd> &fds, std::vector<std::uint32_t> &ids);
+      // The next logon time-out or end of the listener's rest, if any.
+      std::optional<Clock::time_point> next_deadline() const;
+      // Closes the connections whose time is up or whose output overflowed,
+      // and ends the listener's rest when it is over.
+      void sweep();
+      bool accepting() const;
       void step(bool block);
       void on_loop_ready();
       void sync_watches();
@@ -201,9 +248,14 @@ namespace tdwlsim
       Scenario scenario;
       std::map<std::uint32_t, Registered> handlers;
       std::map<std::uint32_t, std::unique_ptr<Connection>> connections;
-      std::vector<Received> records;
+      std::deque<Received> records;
       std::uint32_t last_connection = 0;
+      std::uint32_t refused_connections = 0;
       std::size_t split_writes = 0;
+      Limits limits;
+      int socket_buffers = 0;
+      // Out of descriptors: the listener is not watched until then.
+      std::optional<Clock::time_point> accept_paused_until;
 
       int listen_fd = -1;
       int wake_fd = -1;
