@@ -548,14 +548,25 @@ TEST_F(ProgramLimits, OutOfDescriptorsTheProgramWaitsIdleAndServesAgainOnceSomeC
    ASSERT_GT(program.pid, 0);
    ASSERT_FALSE(program.first_line.empty());
 
+   // One at a time until every descriptor is taken, so that no attempt waits
+   // for the kernel's retry; then the rest, which wait in the backlog or
+   // beyond it while the listener stays ready.
    std::vector<int> clients;
-   for(int i = 0; i < 100; ++i)
+   auto wait_for_descriptors = [&](std::size_t count) {
+      auto const deadline = std::chrono::steady_clock::now() + 5s;
+      while(open_descriptors(program.pid) < count && std::chrono::steady_clock::now() < deadline)
+         std::this_thread::sleep_for(1ms);
+      return open_descriptors(program.pid) >= count;
+   };
+   while(clients.size() < 100 && open_descriptors(program.pid) < limit)
+   {
+      std::size_t const open = open_descriptors(program.pid);
       clients.push_back(connect_without_waiting(program.port));
-   // every descriptor taken: the next accept fails for want of one
-   auto const deadline = std::chrono::steady_clock::now() + 10s;
-   while(open_descriptors(program.pid) < limit && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(10ms);
+      ASSERT_TRUE(wait_for_descriptors(open + 1)) << clients.size() << " clients";
+   }
    ASSERT_EQ(open_descriptors(program.pid), limit);
+   while(clients.size() < 100)
+      clients.push_back(connect_without_waiting(program.port));
 
    long const before = cpu_ticks(program.pid);
    std::this_thread::sleep_for(5s);
