@@ -1,8 +1,7 @@
 #include "core/Blowfish.h"
 
 #include "core/Ascii.h"
-#include "core/RegistryManager.h"
-#include "core/Trace.h"
+#include "core/ConfiguredKey.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -359,22 +358,9 @@ namespace Qel
    {
       // The key itself is never traced: it is what keeps stored passwords
       // from being read at a glance.
-      StrAsc key;
-      Win32::read_registry_string(key, "PasswordKey", Win32::HKEY_LOCAL_MACHINE);
-      if(key.length() > 0)
-      {
-         if(is_valid_password_key(key))
-            return key;
-         trace("the registry value PasswordKey is not 8 upper-case letters or digits; ignored");
-      }
-      if(char const *env = std::getenv("QEL_PASSWORD_KEY"); env != nullptr && env[0] != 0)
-      {
-         key = env;
-         if(is_valid_password_key(key))
-            return key;
-         trace("QEL_PASSWORD_KEY is not 8 upper-case letters or digits; ignored");
-      }
-      return StrAsc(default_password_key);
+      return configured_key(
+         "PasswordKey", "QEL_PASSWORD_KEY", default_password_key, is_valid_password_key,
+         "8 upper-case letters or digits");
    }
 
    char const *encode_password(StrAsc &out, StrUni const &password)

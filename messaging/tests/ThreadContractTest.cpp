@@ -2,8 +2,9 @@
 #include "messaging/Router.h"
 #include "messaging/SocketConnection.h"
 #include "messaging/Win32Dispatch.h"
-#include "messaging/tests/DispatchFixture.h"
-#include "messaging/tests/FakeConnection.h"
+
+#include "testsupport/DispatchFixture.h"
+#include "testsupport/FakeConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 #include <string>
 #include <thread>
 
-using namespace messaging_testing;
+using namespace testsupport;
 
 namespace
 {

@@ -1,7 +1,8 @@
 #include "platform/RegistryStore.h"
 
 #include "platform/Trace.h"
-#include "platform/tests/ScopedConfigHome.h"
+
+#include "testsupport/ConfigHome.h"
 #include "testsupport/Files.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,9 @@
 namespace fs = std::filesystem;
 using namespace platform;
 
+using testsupport::read_file;
+using testsupport::ScopedConfigHome;
+
 namespace
 {
    std::mutex traced_lock;
@@ -32,14 +36,6 @@ namespace
    {
       std::lock_guard<std::mutex> guard(traced_lock);
       traced.emplace_back(line);
-   }
-
-   std::string read_file(fs::path const &path)
-   {
-      std::ifstream in(path, std::ios::binary);
-      std::ostringstream text;
-      text << in.rdbuf();
-      return text.str();
    }
 
    // Each test gets its own config directory; the real one is never touched.
@@ -349,7 +345,7 @@ TEST_F(RegistryStoreTest, AKeyLineBeyondTheLimitsMakesTheStoreUnreadableCheaply)
       EXPECT_EQ(registry_store_status(Hive::local_machine).detail, c.detail);
       ASSERT_EQ(traced.size(), 1u);
       EXPECT_EQ(traced[0], "registry store \"" + path + "\" cannot be read and is left untouched: " + c.detail);
-      EXPECT_EQ(testsupport::read_file(path), store);
+      EXPECT_EQ(read_file(path), store);
    }
 }
 
