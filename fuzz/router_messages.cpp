@@ -9,6 +9,8 @@
 
 #include "core/SharedPtr.h"
 
+#include "fuzz/ByteSource.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -44,17 +46,6 @@ namespace
       int closed = 0;
    };
 
-   struct Input
-   {
-      std::uint8_t const *data;
-      std::size_t size;
-      std::size_t at = 0;
-      bool more() const
-      { return at < size; }
-      std::uint8_t byte()
-      { return at < size ? data[at++] : 0; }
-   };
-
    std::uint32_t u4_of(std::vector<unsigned char> const &bytes, std::size_t at)
    {
       return (std::uint32_t(bytes[at]) << 24) | (std::uint32_t(bytes[at + 1]) << 16) | (std::uint32_t(bytes[at + 2]) << 8) |
@@ -78,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
    // keeps the connections' shared heartbeat timer from being made anew for every input
    static KeptConnection *const keeper = new KeptConnection;
    (void)keeper;
-   Input in{data, size};
+   fuzzing::ByteSource in{data, size};
    auto *connection = new KeptConnection;
    Router router(connection);
    std::unique_ptr<FuzzNode> nodes[3];

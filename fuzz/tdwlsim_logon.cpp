@@ -8,6 +8,8 @@
 #include "tools/tdwlsim/Server.h"
 #include "tools/tdwlsim/Wire.h"
 
+#include "fuzz/ByteSource.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -18,25 +20,6 @@ namespace
    namespace type = tdwlsim::protocol::type;
    using tdwlsim::Bytes;
    using tdwlsim::ByteWriter;
-
-   struct Input
-   {
-      std::uint8_t const *data;
-      std::size_t size;
-      std::size_t at = 0;
-      bool more() const
-      { return at < size; }
-      std::uint8_t byte()
-      { return at < size ? data[at++] : 0; }
-      Bytes bytes()
-      {
-         std::size_t count = byte();
-         Bytes rtn;
-         while(count-- > 0 && more())
-            rtn.push_back(byte());
-         return rtn;
-      }
-   };
 
    char const *const names[] = {"admin", "ADMIN", "ops", "nobody"};
    char const *const passwords[] = {"secret", "pw", "wrong", ""};
@@ -69,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
 {
    if(size > 4096)
       return 0;
-   Input in{data, size};
+   fuzzing::ByteSource in{data, size};
    tdwlsim::Server server(scenario());
    tdwlsim::Server::Limits limits;
    limits.record_limit = 16;
