@@ -96,7 +96,8 @@ namespace Qel
       static void encode_utf8(StrAsc &dest, std::uint32_t value);
 
       // The multi-byte form under the user's default locale; units that have
-      // no form there are left out.
+      // no form there are left out. Defined with the locale code
+      // (core/Languages.cpp).
       void to_multi(StrAsc &result) const;
 
       using TermStr<wchar_t>::append;
