@@ -147,16 +147,13 @@ namespace tdwlsim::handlers
          auto const shared = body.u4();
          if(!shared || *shared == 0 || *shared == exchange.get_request().session)
             return;
-         SessionState session = exchange.get_session();
-         if(!session.logged_on)
+         if(!exchange.share_logon(*shared))
          {
             exchange.send(*shared, type::session_ended, ByteWriter().u4(protocol::end_reason::object_missing).take());
             return;
          }
-         session.challenge_pending = false;
-         exchange.set_session(*shared, session);
-         if(session.access_level)
-            exchange.send(*shared, type::session_access, ByteWriter().u4(*session.access_level).take());
+         if(auto const level = exchange.get_session(*shared).access_level)
+            exchange.send(*shared, type::session_access, ByteWriter().u4(*level).take());
       }
    }
 
