@@ -3,7 +3,7 @@
 // byte strings of any length, the work directory and the password key. Each
 // record of the input is a value: one byte for the name and type, one for
 // the length, then the data.
-#include "core/Blowfish.h"
+#include "core/PasswordCoding.h"
 #include "core/RegistryManager.h"
 #include "core/StrBin.h"
 #include "platform/RegistryData.h"
