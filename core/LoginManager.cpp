@@ -271,6 +271,21 @@ namespace Qel
    StrUni LoginManager::get_default_password() const
    { return get_default_login().password; }
 
+   StrAsc server_dir_name(StrAsc const &host)
+   {
+      // A host name comes from the user or a stored file: nothing in it may
+      // lead out of the folder it names.
+      StrAsc rtn;
+      for(std::uint32_t i = 0; i < host.length(); ++i)
+      {
+         char const c = host[i];
+         unsigned char const b = static_cast<unsigned char>(c);
+         bool const unsafe = c == ':' || c == '/' || c == '\\' || b < 0x20 || b == 0x7f || (i == 0 && c == '.');
+         rtn.append_char(unsafe ? '_' : c);
+      }
+      return rtn;
+   }
+
    StrAsc LoginManager::get_server_dir() const
    {
       StrAsc rtn(settings_dir);
@@ -279,8 +294,7 @@ namespace Qel
          StrAsc host(logins.front().get_host());
          if(!(host == "localhost") && !(host == "::1") && !(host == "127.0.0.1"))
          {
-            host.replace(":", "_", 0, static_cast<std::uint32_t>(-1), true);
-            rtn += host;
+            rtn += server_dir_name(host);
             rtn.append_char('/');
          }
       }

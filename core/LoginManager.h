@@ -14,6 +14,12 @@ namespace Qel
    // given.
    void split_server_address(StrAsc &host, std::uint16_t &port, StrAsc const &server);
 
+   // The host as the name of a folder of per-server settings: ":", "/", "\",
+   // control characters and a leading "." become "_", so that the name
+   // stays one path component inside its folder ("fe80::1" gives
+   // "fe80__1", "a/../x" gives "a_.._x").
+   StrAsc server_dir_name(StrAsc const &host);
+
    // The user's logons to Tidewell servers, most recent first, kept in
    // "login.xml" under the Tidewell work directory. Passwords stand in the
    // file only in the library's obfuscated password coding. The file holds
@@ -82,7 +88,7 @@ namespace Qel
       StrUni get_default_password() const;
 
       // The settings directory, followed by a directory of the first logon's
-      // host unless that is the local machine.
+      // host (server_dir_name) unless that is the local machine.
       StrAsc get_server_dir() const;
 
       StrAsc const &get_file_name() const

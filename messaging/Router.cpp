@@ -79,12 +79,14 @@ namespace Qel::Messaging
 
    void Router::send(Message &message)
    {
+      owner.check("Qel::Messaging::Router::send");
       if(connection_is_live())
          connection->send(message);
    }
 
    StrAsc Router::get_remote_address()
    {
+      owner.check("Qel::Messaging::Router::get_remote_address");
       if(connection_is_live())
          return connection->get_remote_address();
       return StrAsc();
@@ -92,6 +94,7 @@ namespace Qel::Messaging
 
    void Router::on_connection_message(Message &message)
    {
+      owner.check("Qel::Messaging::Router::on_connection_message");
       try
       {
          SharedPtr<Message> copy(new Message(message, true));
@@ -103,6 +106,7 @@ namespace Qel::Messaging
 
    void Router::on_connection_closed(bool heart_beat_failed)
    {
+      owner.check("Qel::Messaging::Router::on_connection_closed");
       try
       {
          (new RouterHelpers::ev_conn_closed(this, heart_beat_failed))->post();
@@ -113,6 +117,7 @@ namespace Qel::Messaging
 
    void Router::receive(SharedPtr<Event> &event)
    {
+      owner.check("Qel::Messaging::Router::receive");
       auto const type = event->get_type();
       if(type == RouterHelpers::ev_message_received_type::event_id)
       {
@@ -125,6 +130,7 @@ namespace Qel::Messaging
 
    std::uint32_t Router::open_session(Node *node)
    {
+      owner.check("Qel::Messaging::Router::open_session");
       std::uint32_t candidate = next_number(last_session);
       while(routes.count(candidate) != 0)
          candidate = next_number(candidate);
@@ -140,6 +146,7 @@ namespace Qel::Messaging
 
    void Router::close_session(std::uint32_t session_no)
    {
+      owner.check("Qel::Messaging::Router::close_session");
       auto const found = routes.find(session_no);
       if(found == routes.end())
          return;

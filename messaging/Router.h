@@ -7,6 +7,7 @@
 
 #include "core/SharedPtr.h"
 #include "core/StrAsc.h"
+#include "platform/ThreadOwner.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -49,7 +50,8 @@ namespace Qel::Messaging
    // The connection opens with the first session and closes with the last;
    // received messages and the loss of the connection reach the nodes through
    // the router's own events, never inside the socket's notification. Made,
-   // used and destroyed on the GUI thread.
+   // used and destroyed on the GUI thread: the operations below throw
+   // std::logic_error when called from another.
    class Router: public EventReceiver
    {
    public:
@@ -96,6 +98,7 @@ namespace Qel::Messaging
       routes_type routes;
       Connection *connection;
       std::uint32_t last_session;
+      platform::ThreadOwner const owner;
    };
 }
 

@@ -24,10 +24,7 @@ namespace Qel::Win32
    {
       std::uint32_t const sock_select_message = platform::register_window_message("WM_SockSelect");
 
-      constexpr std::uint32_t chunk_size = 2048;
-      // All connections run on the GUI thread, so one pair of buffers serves them all.
-      unsigned char receive_buffer[chunk_size];
-      unsigned char send_buffer[chunk_size];
+      constexpr std::uint32_t chunk_size = SocketConnection::read_block;
 
       std::uint32_t socket_error(int fd)
       {
@@ -92,6 +89,7 @@ namespace Qel::Win32
 
    void SocketConnection::open()
    {
+      owner.check("Qel::Win32::SocketConnection::open");
       if(server_side)
       {
          connected = true;
@@ -159,6 +157,7 @@ namespace Qel::Win32
 
    void SocketConnection::close()
    {
+      owner.check("Qel::Win32::SocketConnection::close");
       connected = false;
       close_socket();
    }
@@ -178,6 +177,7 @@ namespace Qel::Win32
 
    void SocketConnection::send(Messaging::Message &message)
    {
+      owner.check("Qel::Win32::SocketConnection::send");
       std::uint32_t const length = message.length();
       unsigned char const frame_length[4] = {
          static_cast<unsigned char>(length >> 24), static_cast<unsigned char>(length >> 16),
@@ -189,6 +189,7 @@ namespace Qel::Win32
 
    void SocketConnection::flush()
    {
+      unsigned char send_buffer[chunk_size];
       while(!write_blocked && connected && socket >= 0 && !output.empty())
       {
          std::uint32_t const offered = output.copy(send_buffer, chunk_size);
@@ -207,6 +208,7 @@ namespace Qel::Win32
 
    StrAsc SocketConnection::get_remote_address()
    {
+      owner.check("Qel::Win32::SocketConnection::get_remote_address");
       StrAsc rtn;
       if(socket < 0)
          return rtn;
@@ -281,6 +283,7 @@ namespace Qel::Win32
    {
       if(message != sock_select_message)
          return MessageWindow::on_message(message, wparam, lparam);
+      owner.check("Qel::Win32::SocketConnection::on_message");
       if(wparam != generation)
          return 0; // a socket closed since
       if(notes_in_flight > 0)
@@ -350,30 +353,34 @@ namespace Qel::Win32
             throw WinsockException("receive failure", static_cast<int>(error));
          if(socket < 0 || stream_broken)
             return;
-         bool peer_closed = false;
-         while(true)
+         auto const deliver = [this](Messaging::Message &message) {
+            if(message.get_message_type() != Messaging::MessageTypes::heartbeat)
+               router->on_connection_message(message);
+         };
+         unsigned char block[chunk_size];
+         std::uint32_t taken = 0;
+         // Each block goes to the reader as it comes, so a bad length ends
+         // the reading at once. What is left past the budget is read on the
+         // loop's next turn: the socket stays readable and is watched again.
+         while(socket >= 0 && taken < max_read_per_note)
          {
-            ssize_t const got = ::recv(socket, receive_buffer, chunk_size, 0);
+            ssize_t const got = ::recv(socket, block, chunk_size, 0);
             if(got > 0)
             {
-               input.push(receive_buffer, static_cast<std::uint32_t>(got));
+               taken += static_cast<std::uint32_t>(got);
+               input.push(block, static_cast<std::uint32_t>(got));
+               reader.parse(input, deliver);
                continue;
             }
+            // the end of the stream is told like its own notification, after the data
             if(got == 0)
-               peer_closed = true;
+               post_notification(note_close, 0);
             else if(errno == EINTR)
                continue;
             else if(errno != EAGAIN && errno != EWOULDBLOCK)
                post_notification(note_close, static_cast<std::uint32_t>(errno));
             break;
          }
-         // the end of the stream is told like its own notification, after the data
-         if(peer_closed)
-            post_notification(note_close, 0);
-         reader.parse(input, [this](Messaging::Message &message) {
-            if(message.get_message_type() != Messaging::MessageTypes::heartbeat)
-               router->on_connection_message(message);
-         });
       }
       catch(std::exception &e)
       {

@@ -8,6 +8,7 @@
 #include "core/ByteQueue.h"
 #include "core/SocketAddress.h"
 #include "core/StrAsc.h"
+#include "platform/ThreadOwner.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +25,13 @@ namespace Qel::Win32
    // blocks and no thread touches it: the GUI thread's loop watches it and
    // posts its read, write, connect and close notifications to this
    // connection's hidden window, one batch at a time. Made, used and
-   // destroyed on the GUI thread, whose message loop it watches with.
+   // destroyed on the GUI thread, whose message loop it watches with: the
+   // operations below throw std::logic_error when called from another.
+   //
+   // One read notification reads at most max_read_per_note bytes and hands
+   // each block read to the frame reader at once, so a peer that floods
+   // holds neither the loop nor more than a frame and a block of memory; the
+   // rest waits in the socket for the loop's next turn.
    class SocketConnection: public Messaging::Connection, public MessageWindow
    {
    public:
@@ -37,6 +44,9 @@ namespace Qel::Win32
          note_connect = 0x10,
          note_close = 0x20
       };
+
+      static constexpr std::uint32_t read_block = 2048;
+      static constexpr std::uint32_t max_read_per_note = 1u << 20;
 
       // Client side: nothing is resolved until open.
       SocketConnection(StrAsc const &host, std::uint16_t port);
@@ -68,6 +78,12 @@ namespace Qel::Win32
       { return write_blocked; }
       std::uint32_t pending_output()
       { return output.size(); }
+      // Received bytes not yet taken as frames.
+      std::uint32_t pending_input()
+      { return input.size(); }
+      // The socket's descriptor, -1 without one.
+      int get_socket() const noexcept
+      { return socket; }
 
    private:
       void connect_next();
@@ -99,6 +115,7 @@ namespace Qel::Win32
       // meanwhile, since the loop would report the same readiness again.
       std::uint32_t notes_in_flight;
       std::shared_ptr<platform::MessageLoop> loop;
+      platform::ThreadOwner const owner;
    };
 }
 

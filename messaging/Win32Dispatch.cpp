@@ -5,9 +5,7 @@
 #include "core/SmallUtils.h"
 #include "core/Trace.h"
 #include "platform/Clock.h"
-#include "platform/ThreadId.h"
 
-#include <mutex>
 #include <new>
 
 namespace Qel
@@ -40,13 +38,12 @@ namespace Qel
       pending(false),
       allow_nested(allow_nested_),
       last_post_tick(0),
-      owner_thread(platform::current_thread_id()),
       delivery_depth(0)
    { }
 
    Win32Dispatch::~Win32Dispatch()
    {
-      std::lock_guard<Win32::Win32CriticalSection> guard(lock);
+      platform::LockGuard<platform::RecursiveMutex> guard(lock);
       queue.clear();
       delivering.clear();
    }
@@ -69,7 +66,7 @@ namespace Qel
          throw Event::BadPost();
       try
       {
-         std::lock_guard<Win32::Win32CriticalSection> guard(lock);
+         platform::LockGuard<platform::RecursiveMutex> guard(lock);
          queue.push_back(owned);
          // A message still pending after 100 ms is posted again, so that a
          // lost or starved one cannot strand the queue.
@@ -100,7 +97,7 @@ namespace Qel
 
    void Win32Dispatch::unregisterRcvr(EventReceiver *receiver)
    {
-      std::lock_guard<Win32::Win32CriticalSection> guard(lock);
+      platform::LockGuard<platform::RecursiveMutex> guard(lock);
       for(auto &event: queue)
       {
          if(event->get_receiver() == receiver)
@@ -114,20 +111,21 @@ namespace Qel
 
    void Win32Dispatch::post_quit(int exit_code)
    {
-      platform::post_quit_message(owner_thread != 0 ? owner_thread : platform::current_thread_id(), exit_code);
+      platform::post_quit_message(owner.thread_id(), exit_code);
    }
 
    std::intptr_t Win32Dispatch::on_message(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
    {
       if(message != WM_QelWin32Dispatch)
          return MessageWindow::on_message(message, wparam, lparam);
+      owner.check("Qel::Win32Dispatch::on_message");
       // Nested: a receiver's handler runs an inner loop and this message
       // arrived inside it. Counted by the deliveries on the stack rather than
       // by what is left to deliver, so that the events behind a receiver that
       // threw are not stranded when nested delivery is off.
       bool const nested = delivery_depth > 0;
       {
-         std::lock_guard<Win32::Win32CriticalSection> guard(lock);
+         platform::LockGuard<platform::RecursiveMutex> guard(lock);
          delivering.splice(delivering.end(), queue);
          pending = false;
       }

@@ -6,7 +6,8 @@
 #include "messaging/MessageWindow.h"
 
 #include "core/SharedPtr.h"
-#include "core/Win32CriticalSection.h"
+#include "platform/Mutex.h"
+#include "platform/ThreadOwner.h"
 
 #include <cstdint>
 #include <list>
@@ -18,8 +19,9 @@ namespace Qel
    // dispatcher's own hidden window makes the GUI thread deliver the queue to
    // the receivers still alive, in the order of posting.
    //
-   // post and unregisterRcvr are safe on any thread; the rest belongs to the
-   // thread that made the dispatcher.
+   // post, unregisterRcvr and post_quit are safe on any thread; on_message
+   // belongs to the thread that made the dispatcher and throws
+   // std::logic_error on another.
    class Win32Dispatch: public EventDispatcher, public MessageWindow
    {
    public:
@@ -38,14 +40,15 @@ namespace Qel
    private:
       using EventList = std::list<SharedPtr<Event>>;
 
-      Win32::Win32CriticalSection lock;
-      EventList queue;            // guarded by lock
-      EventList delivering;       // GUI thread
-      bool pending;               // guarded by lock
+      // Re-entrant, as the critical section it stands for.
+      platform::RecursiveMutex lock;
+      EventList queue QEL_GUARDED_BY(lock);
+      EventList delivering;       // owner thread
+      bool pending QEL_GUARDED_BY(lock);
       bool const allow_nested;
-      std::uint32_t last_post_tick; // guarded by lock
-      std::uint32_t const owner_thread;
-      unsigned delivery_depth;    // GUI thread
+      std::uint32_t last_post_tick QEL_GUARDED_BY(lock);
+      platform::ThreadOwner const owner;
+      unsigned delivery_depth;    // owner thread
    };
 }
 

@@ -1,11 +1,11 @@
 #include "platform/ChildProcess.h"
 
+#include "platform/Mutex.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <csignal>
 #include <cstring>
-#include <mutex>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/eventfd.h>
@@ -39,7 +39,7 @@ namespace platform
          // Takes the descriptor (or -1) with the child.
          void adopt(pid_t pid, int pid_fd)
          {
-            std::lock_guard guard(lock);
+            LockGuard<Mutex> guard(lock);
             children.push_back(Child{pid, pid_fd});
             if(!running)
             {
@@ -78,7 +78,7 @@ namespace platform
                bool polling = false;
                fds.clear();
                {
-                  std::lock_guard guard(lock);
+                  LockGuard<Mutex> guard(lock);
                   children.erase(
                      std::remove_if(children.begin(), children.end(), [](Child const &child) {
                         int status = 0;
@@ -114,9 +114,9 @@ namespace platform
             }
          }
 
-         std::mutex lock;
-         std::vector<Child> children; // guarded by lock
-         bool running = false;        // guarded by lock
+         Mutex lock;
+         std::vector<Child> children QEL_GUARDED_BY(lock);
+         bool running QEL_GUARDED_BY(lock) = false;
          int const wake_fd;
          std::thread worker;
       };

@@ -19,8 +19,8 @@ namespace platform
       // that outlive static destruction still find it.
       struct Loops
       {
-         std::mutex lock;
-         std::unordered_map<std::uint32_t, std::weak_ptr<MessageLoop>> by_thread;
+         Mutex lock;
+         std::unordered_map<std::uint32_t, std::weak_ptr<MessageLoop>> by_thread QEL_GUARDED_BY(lock);
       };
 
       Loops &loops()
@@ -39,7 +39,6 @@ namespace platform
    }
 
    MessageLoop::MessageLoop():
-      owner(current_thread_id()),
       event_fd(make_event_fd())
    { }
 
@@ -47,8 +46,8 @@ namespace platform
    {
       {
          auto &all = loops();
-         std::lock_guard<std::mutex> guard(all.lock);
-         auto it = all.by_thread.find(owner);
+         LockGuard<Mutex> guard(all.lock);
+         auto it = all.by_thread.find(owner.thread_id());
          if(it != all.by_thread.end() && it->second.expired())
             all.by_thread.erase(it);
       }
@@ -64,8 +63,8 @@ namespace platform
       {
          mine.reset(new MessageLoop);
          auto &all = loops();
-         std::lock_guard<std::mutex> guard(all.lock);
-         all.by_thread[mine->owner] = mine;
+         LockGuard<Mutex> guard(all.lock);
+         all.by_thread[mine->thread_id()] = mine;
       }
       return mine;
    }
@@ -73,14 +72,14 @@ namespace platform
    std::shared_ptr<MessageLoop> MessageLoop::for_thread(std::uint32_t thread_id)
    {
       auto &all = loops();
-      std::lock_guard<std::mutex> guard(all.lock);
+      LockGuard<Mutex> guard(all.lock);
       auto it = all.by_thread.find(thread_id);
       return it == all.by_thread.end() ? nullptr : it->second.lock();
    }
 
    void MessageLoop::post(Message const &message)
    {
-      std::lock_guard<std::mutex> guard(lock);
+      LockGuard<Mutex> guard(lock);
       messages.push_back(message);
       if(!signalled)
       {
@@ -92,7 +91,7 @@ namespace platform
 
    void MessageLoop::post_quit(int exit_code)
    {
-      std::lock_guard<std::mutex> guard(lock);
+      LockGuard<Mutex> guard(lock);
       quit = exit_code;
       if(!signalled)
       {
@@ -104,19 +103,19 @@ namespace platform
 
    std::size_t MessageLoop::queued() const
    {
-      std::lock_guard<std::mutex> guard(lock);
+      LockGuard<Mutex> guard(lock);
       return messages.size();
    }
 
    std::optional<int> MessageLoop::quit_code() const
    {
-      std::lock_guard<std::mutex> guard(lock);
+      LockGuard<Mutex> guard(lock);
       return quit;
    }
 
    void MessageLoop::clear_quit()
    {
-      std::lock_guard<std::mutex> guard(lock);
+      LockGuard<Mutex> guard(lock);
       quit.reset();
       if(messages.empty())
          drain_locked();
@@ -132,9 +131,10 @@ namespace platform
 
    bool MessageLoop::dispatch_one()
    {
+      owner.check("platform::MessageLoop::dispatch_one");
       Message message;
       {
-         std::lock_guard<std::mutex> guard(lock);
+         LockGuard<Mutex> guard(lock);
          if(messages.empty())
          {
             if(!quit)
@@ -152,6 +152,7 @@ namespace platform
 
    std::size_t MessageLoop::dispatch_pending()
    {
+      owner.check("platform::MessageLoop::dispatch_pending");
       std::size_t const waiting = queued();
       std::size_t done = 0;
       while(done < waiting && dispatch_one())
@@ -161,6 +162,7 @@ namespace platform
 
    void MessageLoop::watch_fd(int fd, unsigned events, FdCallback callback)
    {
+      owner.check("platform::MessageLoop::watch_fd");
       if(fd < 0 || !callback)
          throw std::invalid_argument("MessageLoop::watch_fd: bad descriptor or callback");
       watches[fd] = Watch{events, std::make_shared<FdCallback>(std::move(callback))};
@@ -170,12 +172,14 @@ namespace platform
 
    void MessageLoop::unwatch_fd(int fd)
    {
+      owner.check("platform::MessageLoop::unwatch_fd");
       if(watches.erase(fd) && backend)
          backend->watch_changed(fd, 0);
    }
 
    void MessageLoop::fd_ready(int fd, unsigned ready)
    {
+      owner.check("platform::MessageLoop::fd_ready");
       auto it = watches.find(fd);
       if(it == watches.end())
          return;
@@ -186,6 +190,7 @@ namespace platform
 
    std::vector<std::pair<int, unsigned>> MessageLoop::watched() const
    {
+      owner.check("platform::MessageLoop::watched");
       std::vector<std::pair<int, unsigned>> rtn;
       for(auto const &[fd, watch]: watches)
          rtn.emplace_back(fd, watch.events);

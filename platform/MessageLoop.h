@@ -2,6 +2,8 @@
 #define PLATFORM_MESSAGELOOP_H
 
 #include "platform/MessageWindow.h"
+#include "platform/Mutex.h"
+#include "platform/ThreadOwner.h"
 
 #include <chrono>
 #include <cstddef>
@@ -10,7 +12,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -62,9 +63,11 @@ namespace platform
       std::optional<int> quit_code() const;
       void clear_quit();
 
-      // The rest only on the owning thread.
-      std::uint32_t thread_id() const noexcept { return owner; }
+      std::uint32_t thread_id() const noexcept { return owner.thread_id(); }
       int wake_fd() const noexcept { return event_fd; }
+
+      // The rest only on the owning thread; from another they throw
+      // std::logic_error.
 
       // Dispatches the oldest message; false when none waits. The message is
       // off the queue before its procedure runs, so an exception thrown there
@@ -87,14 +90,14 @@ namespace platform
 
    private:
       MessageLoop();
-      void drain_locked();
+      void drain_locked() QEL_REQUIRES(lock);
 
-      std::uint32_t const owner;
+      ThreadOwner const owner;
       int const event_fd;
-      mutable std::mutex lock;
-      std::deque<Message> messages;       // guarded by lock
-      std::optional<int> quit;            // guarded by lock
-      bool signalled = false;             // guarded by lock
+      mutable Mutex lock;
+      std::deque<Message> messages QEL_GUARDED_BY(lock);
+      std::optional<int> quit QEL_GUARDED_BY(lock);
+      bool signalled QEL_GUARDED_BY(lock) = false;
       struct Watch
       {
          unsigned events;

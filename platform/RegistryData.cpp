@@ -144,43 +144,114 @@ namespace platform
       }
    }
 
+   namespace
+   {
+      // Why a path (without trailing separators) cannot be a key path; null
+      // when it can.
+      char const *path_fault(std::string_view path)
+      {
+         if(path.size() > max_key_path_length)
+            return "key path longer than 32767 bytes";
+         std::size_t depth = 0;
+         std::size_t start = 0;
+         while(start < path.size())
+         {
+            std::size_t end = path.find('\\', start);
+            if(end == std::string_view::npos)
+               end = path.size();
+            std::size_t const len = end - start;
+            if(len == 0 || len > max_key_name)
+               return "invalid key path";
+            if(++depth > max_key_depth)
+               return "key path deeper than 512 components";
+            start = end + 1;
+         }
+         return nullptr;
+      }
+
+      std::string_view trim_separators(std::string_view path)
+      {
+         while(!path.empty() && path.back() == '\\')
+            path.remove_suffix(1);
+         return path;
+      }
+
+      // Calls use with each component of a normalised path, in order.
+      template <class Use>
+      void each_component(std::string_view path, Use use)
+      {
+         std::size_t start = 0;
+         while(start < path.size())
+         {
+            std::size_t end = path.find('\\', start);
+            if(end == std::string_view::npos)
+               end = path.size();
+            use(path.substr(start, end - start));
+            start = end + 1;
+         }
+      }
+   }
+
    std::optional<std::string> normalise_key_path(std::string_view path)
    {
-      while(!path.empty() && path.back() == '\\')
-         path.remove_suffix(1);
-      std::size_t start = 0;
-      while(start < path.size())
-      {
-         std::size_t end = path.find('\\', start);
-         if(end == std::string_view::npos)
-            end = path.size();
-         std::size_t const len = end - start;
-         if(len == 0 || len > max_key_name)
-            return std::nullopt;
-         start = end + 1;
-      }
+      path = trim_separators(path);
+      if(path_fault(path) != nullptr)
+         return std::nullopt;
       return std::string(path);
    }
 
-   bool RegistryData::key_exists(std::string_view path) const
+   RegistryData::Key::Key(Key const &other):
+      name(other.name),
+      values(other.values)
    {
-      return path.empty() || keys.count(fold(path)) != 0;
+      for(auto const &[folded, key]: other.subkeys)
+         subkeys.emplace(folded, std::make_unique<Key>(*key));
+   }
+
+   RegistryData::RegistryData(RegistryData const &other):
+      root(other.root)
+   { }
+
+   RegistryData &RegistryData::operator=(RegistryData const &other)
+   {
+      if(this != &other)
+      {
+         Key copy(other.root);
+         root = std::move(copy);
+      }
+      return *this;
+   }
+
+   RegistryData::Key const *RegistryData::find_key(std::string_view path) const
+   {
+      Key const *key = &root;
+      each_component(path, [&key](std::string_view component) {
+         if(key == nullptr)
+            return;
+         auto const found = key->subkeys.find(fold(component));
+         key = found == key->subkeys.end() ? nullptr : found->second.get();
+      });
+      return key;
    }
 
    RegistryData::Key &RegistryData::make_key(std::string_view path)
    {
-      // Parents first, so that every stored key has its ancestors stored.
-      for(std::size_t sep = path.find('\\'); sep != std::string_view::npos; sep = path.find('\\', sep + 1))
-      {
-         std::string_view const parent = path.substr(0, sep);
-         auto const inserted = keys.try_emplace(fold(parent));
-         if(inserted.second)
-            inserted.first->second.path = std::string(parent);
-      }
-      auto const inserted = keys.try_emplace(fold(path));
-      if(inserted.second)
-         inserted.first->second.path = std::string(path);
-      return inserted.first->second;
+      Key *key = &root;
+      each_component(path, [&key](std::string_view component) {
+         auto &slot = key->subkeys[fold(component)];
+         if(!slot)
+         {
+            slot = std::make_unique<Key>();
+            slot->name = std::string(component);
+         }
+         key = slot.get();
+      });
+      return *key;
+   }
+
+   bool RegistryData::key_exists(std::string_view path) const
+   {
+      return find_key(path) != nullptr;
    }
 
    void RegistryData::create_key(std::string_view path)
@@ -191,11 +262,11 @@ namespace platform
 
    RegValue const *RegistryData::find_value(std::string_view path, std::string_view name) const
    {
-      auto const key = keys.find(fold(path));
-      if(key == keys.end())
+      Key const *const key = find_key(path);
+      if(key == nullptr)
          return nullptr;
-      auto const value = key->second.values.find(fold(name));
-      if(value == key->second.values.end())
+      auto const value = key->values.find(fold(name));
+      if(value == key->values.end())
          return nullptr;
       return &value->second.value;
    }
@@ -210,82 +281,101 @@ namespace platform
       stored.value.data = std::move(data);
    }
 
-   bool RegistryData::operator==(RegistryData const &other) const
+   namespace
    {
-      if(keys.size() != other.keys.size())
-         return false;
-      for(auto a = keys.begin(), b = other.keys.begin(); a != keys.end(); ++a, ++b)
+      template <class Key>
+      bool same_keys(Key const &a, Key const &b)
       {
-         if(a->first != b->first || a->second.values.size() != b->second.values.size())
+         if(a.values.size() != b.values.size() || a.subkeys.size() != b.subkeys.size())
             return false;
-         for(auto va = a->second.values.begin(), vb = b->second.values.begin(); va != a->second.values.end(); ++va, ++vb)
+         for(auto va = a.values.begin(), vb = b.values.begin(); va != a.values.end(); ++va, ++vb)
          {
             if(va->first != vb->first || va->second.value.type != vb->second.value.type ||
                va->second.value.data != vb->second.value.data)
                return false;
          }
+         for(auto ka = a.subkeys.begin(), kb = b.subkeys.begin(); ka != a.subkeys.end(); ++ka, ++kb)
+         {
+            if(ka->first != kb->first || !same_keys(*ka->second, *kb->second))
+               return false;
+         }
+         return true;
       }
-      return true;
+
+      void append_value(std::string &out, RegType type, std::string const &data)
+      {
+         switch(type)
+         {
+         case RegType::string:
+            out += "sz\t";
+            append_escaped(out, data);
+            break;
+         case RegType::dword:
+         {
+            std::uint32_t value = 0;
+            for(std::size_t i = 0; i < 4 && i < data.size(); ++i)
+               value |= std::uint32_t(static_cast<unsigned char>(data[i])) << (8 * i);
+            out += "dword\t0x";
+            for(int shift = 28; shift >= 0; shift -= 4)
+               out += hex_digits[(value >> shift) & 0x0f];
+            break;
+         }
+         case RegType::binary:
+            out += "binary\t";
+            for(char c: data)
+            {
+               unsigned char const b = static_cast<unsigned char>(c);
+               out += hex_digits[b >> 4];
+               out += hex_digits[b & 0x0f];
+            }
+            break;
+         }
+      }
+
+      // Writes the key's lines and those of its subkeys; path is the key's
+      // own path, escaped, and is given back as it came.
+      template <class Key>
+      void format_key(std::string &out, std::string &path, Key const &key, bool is_root)
+      {
+         if(!key.values.empty())
+         {
+            for(auto const &entry: key.values)
+            {
+               out += path;
+               out += '\t';
+               append_escaped(out, entry.second.name);
+               out += '\t';
+               append_value(out, entry.second.value.type, entry.second.value.data);
+               out += '\n';
+            }
+         }
+         else if(key.subkeys.empty() && !is_root)
+         {
+            out += path;
+            out += "\t\tkey\t\n";
+         }
+         std::size_t const length = path.size();
+         for(auto const &entry: key.subkeys)
+         {
+            if(!is_root)
+               path += '\\';
+            append_escaped(path, entry.second->name, is_root);
+            format_key(out, path, *entry.second, false);
+            path.resize(length);
+         }
+      }
    }
 
-   bool RegistryData::has_subkeys(std::map<std::string, Key>::const_iterator it) const
+   bool RegistryData::operator==(RegistryData const &other) const
    {
-      std::string const prefix = it->first + '\\';
-      auto const next = keys.lower_bound(prefix);
-      return next != keys.end() && next->first.compare(0, prefix.size(), prefix) == 0;
+      return same_keys(root, other.root);
    }
 
    std::string RegistryData::format() const
    {
       std::string rtn("# registry store: key path, value name, type, data (tab-separated)\n");
-      for(auto it = keys.begin(); it != keys.end(); ++it)
-      {
-         Key const &key = it->second;
-         if(key.values.empty())
-         {
-            if(!has_subkeys(it))
-            {
-               append_escaped(rtn, key.path, true);
-               rtn += "\t\tkey\t\n";
-            }
-            continue;
-         }
-         for(auto const &entry: key.values)
-         {
-            StoredValue const &stored = entry.second;
-            append_escaped(rtn, key.path, true);
-            rtn += '\t';
-            append_escaped(rtn, stored.name);
-            rtn += '\t';
-            switch(stored.value.type)
-            {
-            case RegType::string:
-               rtn += "sz\t";
-               append_escaped(rtn, stored.value.data);
-               break;
-            case RegType::dword:
-            {
-               std::uint32_t value = 0;
-               for(std::size_t i = 0; i < 4 && i < stored.value.data.size(); ++i)
-                  value |= std::uint32_t(static_cast<unsigned char>(stored.value.data[i])) << (8 * i);
-               rtn += "dword\t0x";
-               for(int shift = 28; shift >= 0; shift -= 4)
-                  rtn += hex_digits[(value >> shift) & 0x0f];
-               break;
-            }
-            case RegType::binary:
-               rtn += "binary\t";
-               for(char c: stored.value.data)
-               {
-                  unsigned char const b = static_cast<unsigned char>(c);
-                  rtn += hex_digits[b >> 4];
-                  rtn += hex_digits[b & 0x0f];
-               }
-               break;
-            }
-            rtn += '\n';
-         }
-      }
+      std::string path;
+      format_key(rtn, path, root, true);
       return rtn;
    }
 
@@ -318,9 +408,10 @@ namespace platform
             return fail("key path: " + error);
          if(!unescape(fields[1], name, error))
             return fail("value name: " + error);
-         std::optional<std::string> const normal = normalise_key_path(path);
-         if(!normal || *normal != path)
+         if(trim_separators(path).size() != path.size())
             return fail("invalid key path");
+         if(char const *fault = path_fault(path))
+            return fail(fault);
          if(name.size() > max_value_name)
             return fail("value name too long");
 

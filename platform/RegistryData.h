@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,12 +32,19 @@ namespace platform
       std::string detail;
    };
 
+   // Windows bounds a key path's depth and length; so does the store, so that
+   // no line of a store file can cost more than its own length.
+   constexpr std::size_t max_key_depth = 512;           // components
+   constexpr std::size_t max_key_path_length = 32767;   // bytes
+
    // Turns a key path into its stored form: "\"-separated, no trailing "\".
-   // Leading separators, empty components and over-long names are refused.
-   // The empty path is the hive's root.
+   // Leading separators, empty components, over-long names and paths beyond
+   // the limits above are refused. The empty path is the hive's root.
    std::optional<std::string> normalise_key_path(std::string_view path);
 
-   // One hive held in memory: keys and their typed values. Key paths and
+   // One hive held in memory: a tree of keys, each holding its typed values
+   // and storing its own name once, so that memory stays linear in the
+   // text however deep the keys. Key paths and
    // value names compare without regard to ASCII letter case, as the
    // Windows registry compares them; the first spelling given is kept.
    //
@@ -52,6 +60,13 @@ namespace platform
    {
    public:
       // Paths given to the members are normalised ones.
+      RegistryData() = default;
+      RegistryData(RegistryData const &other);
+      RegistryData &operator=(RegistryData const &other);
+      RegistryData(RegistryData &&) = default;
+      RegistryData &operator=(RegistryData &&) = default;
+      ~RegistryData() = default;
+
       bool key_exists(std::string_view path) const;
 
       // Creates the key and every missing parent.
@@ -63,13 +78,14 @@ namespace platform
       // Creates the key when it is missing.
       void set_value(std::string_view path, std::string_view name, RegType type, std::string data);
 
-      bool empty() const { return keys.empty(); }
+      bool empty() const { return root.values.empty() && root.subkeys.empty(); }
       bool operator==(RegistryData const &other) const;
 
       std::string format() const;
 
       // Replaces out by the hive the text describes. On failure out is left
-      // as it was and the error says which line is at fault.
+      // as it was and the error says which line is at fault. A key path beyond
+      // the depth or length limits is such a fault.
       static std::optional<RegistryParseError> parse(std::string_view text, RegistryData &out);
 
    private:
@@ -80,13 +96,20 @@ namespace platform
       };
       struct Key
       {
-         std::string path;
-         std::map<std::string, StoredValue> values;   // by folded name
-      };
-      std::map<std::string, Key> keys;                // by folded path
+         std::string name;                                    // first spelling
+         std::map<std::string, StoredValue> values;           // by folded name
+         std::map<std::string, std::unique_ptr<Key>> subkeys; // by folded name
 
+         Key() = default;
+         Key(Key const &other);
+         Key(Key &&) = default;
+         Key &operator=(Key const &) = delete;
+         Key &operator=(Key &&) = default;
+      };
+      Key root;
+
+      Key const *find_key(std::string_view path) const;
       Key &make_key(std::string_view path);
-      bool has_subkeys(std::map<std::string, Key>::const_iterator it) const;
    };
 }
 

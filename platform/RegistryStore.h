@@ -3,6 +3,7 @@
 
 #include "platform/RegistryData.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,7 @@ namespace platform
    {
       constexpr long success = 0;
       constexpr long not_found = 2;          // ERROR_FILE_NOT_FOUND
+      constexpr long out_of_memory = 14;     // ERROR_OUTOFMEMORY
       constexpr long invalid_parameter = 87; // ERROR_INVALID_PARAMETER
       constexpr long bad_path = 161;         // ERROR_BAD_PATHNAME
       constexpr long store_unreadable = 1009; // ERROR_BADDB
@@ -49,16 +51,23 @@ namespace platform
       std::string detail;   // why it cannot be read
    };
 
-   // Every function below reads the store file afresh, so values written by
-   // another process are seen at once. Writes take an exclusive lock on a
+   // Every function below looks at the store file afresh, so values written
+   // by another process are seen at once; the parsed store is kept and the
+   // file read again only when its size, modification time or inode changed.
+   // Writes take an exclusive lock on a
    // lock file beside the store, read it, change it and replace it through
    // a temporary file and a rename, so readers never see a half-written
    // store. A store that cannot be read fails every operation with
    // store_unreadable; the first failure of each kind writes one trace line
-   // naming the file. All functions are safe to call from any thread.
+   // naming the file. No exception leaves a reg_ function: running out of
+   // memory gives out_of_memory. All functions are safe to call from any
+   // thread.
 
    std::string registry_store_path(Hive hive);
    RegistryStoreStatus registry_store_status(Hive hive);
+
+   // For tests: how many times a store file was parsed in this process.
+   std::uint64_t registry_store_parse_count();
 
    long reg_open_key(Hive hive, std::string_view path, RegKey &key);
 

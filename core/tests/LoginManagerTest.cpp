@@ -273,11 +273,25 @@ TEST_F(LoginManagerTest, ServerDirectoryNamesRemoteHosts)
       { "LOCALHOST", settings },
       { "::1", settings },
       { "127.0.0.1:6789", settings },
+      // whatever the host holds, the folder stays directly inside the settings
+      { "a/../../x", settings + "a_.._.._x/" },
+      { "..", settings + "_./" },
+      { ".hidden:80", settings + "_hidden/" },
+      { "back\\slash", settings + "back_slash/" },
+      { "ctl\x01x", settings + "ctl_x/" },
+      { "host.example.org:80", settings + "host.example.org/" },
    };
    for(auto const &c: cases)
    {
       Qel::LoginManager store("Tidewell", "4.2");
       store.add_login(c.server, L"", L"", false, false);
-      EXPECT_EQ(std::string(store.get_server_dir().c_str()), c.dir) << c.server;
+      std::string const dir = store.get_server_dir().c_str();
+      EXPECT_EQ(dir, c.dir) << c.server;
+      if(dir != settings)
+      {
+         auto const inside = std::filesystem::path(dir).parent_path();
+         EXPECT_EQ(inside.parent_path().string() + "/", settings) << c.server;
+         EXPECT_EQ(inside.lexically_normal(), inside) << c.server;
+      }
    }
 }

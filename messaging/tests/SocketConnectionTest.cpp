@@ -9,9 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
 
 using namespace std::chrono_literals;
 using namespace testsupport;
@@ -104,4 +112,155 @@ TEST_F(ServerSideConnection, ABadLengthLosesTheSessionsAndIsReadNoFurther)
    EXPECT_EQ(log, (std::vector<Heard>{{1, "closed", 4, "remote disconnect"}, {2, "closed", 4, "remote disconnect"}}));
    platform::pump_until([] { return false; }, 30ms);
    EXPECT_EQ(log.size(), 2u) << "the bytes behind the bad length are not taken as frames";
+}
+
+TEST_F(ServerSideConnection, ABadLengthStopsTheReadingAtOnce)
+{
+   RecordingNode node(log);
+   ASSERT_EQ(router->open_session(&node), 1u);
+   // a frame, a bad length and far more than one read block behind it, all
+   // waiting before the connection reads anything
+   Bytes bytes{0, 0, 0, 8, 0, 0, 0, 1, 0, 0, 0, 7, 0, 0, 0, 2};
+   bytes.resize(bytes.size() + 64 * 1024, 0x55);
+   peer_writes(bytes);
+   ASSERT_TRUE(platform::pump_until([&] { return log.size() == 2; }, 2000ms));
+   EXPECT_EQ(log, (std::vector<Heard>{{1, "message", 7, ""}, {1, "closed", 4, "remote disconnect"}}));
+
+   int unread = 0;
+   ASSERT_EQ(ioctl(connection->get_socket(), FIONREAD, &unread), 0);
+   EXPECT_GE(unread, static_cast<int>(bytes.size() - SocketConnection::read_block));
+   EXPECT_LE(connection->pending_input(), SocketConnection::read_block);
+   for(auto const &[fd, events]: platform::MessageLoop::current()->watched())
+      EXPECT_FALSE(fd == connection->get_socket() && (events & platform::fd_read)) << "the socket is read no more";
+}
+
+namespace
+{
+   // Takes the frames straight from the connection, in the socket's
+   // notification, and notes how much the connection held at each.
+   class FrameCountingRouter: public Router
+   {
+   public:
+      explicit FrameCountingRouter(SocketConnection *connection):
+         Router(connection), socket_connection(connection)
+      { }
+
+      void on_connection_message(Qel::Messaging::Message &message) override
+      {
+         std::uint32_t sequence = 0;
+         if(message.get_message_type() != 700 || !message.try_read_uint4(sequence) || sequence != frames)
+            out_of_order = true;
+         ++frames;
+         most_buffered = std::max(most_buffered, socket_connection->pending_input());
+         if(on_frame)
+            on_frame();
+      }
+
+      SocketConnection *const socket_connection;
+      std::uint32_t frames = 0;
+      std::uint32_t most_buffered = 0;
+      bool out_of_order = false;
+      std::function<void()> on_frame;
+   };
+
+   using ClientConnection = DispatchFixture;
+}
+
+TEST_F(ClientConnection, AFloodingPeerHoldsNeitherTheLoopNorMoreThanAFrameAndAMebibyte)
+{
+   int const listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+   ASSERT_GE(listener, 0);
+   sockaddr_in address{};
+   address.sin_family = AF_INET;
+   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+   socklen_t length = sizeof(address);
+   ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+   ASSERT_EQ(listen(listener, 1), 0);
+   ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length), 0);
+
+   // 64 MiB of 64 KiB frames, numbered, written as fast as the socket takes them
+   constexpr std::uint32_t frame_size = 64 * 1024;
+   constexpr std::uint32_t frame_count = 1024;
+   std::atomic<bool> writer_failed{false};
+   std::thread writer([&] {
+      int const peer = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+      if(peer < 0)
+      {
+         writer_failed = true;
+         return;
+      }
+      Bytes batch;
+      for(std::uint32_t i = 0; i < frame_count; ++i)
+      {
+         Bytes frame(frame_size, static_cast<unsigned char>(i));
+         std::uint32_t const words[] = {frame_size - 4, 1, 700, i};
+         for(std::size_t w = 0; w < 4; ++w)
+            for(std::size_t b = 0; b < 4; ++b)
+               frame[w * 4 + b] = static_cast<unsigned char>(words[w] >> (24 - 8 * b));
+         batch.insert(batch.end(), frame.begin(), frame.end());
+         if(batch.size() >= (1u << 20) || i + 1 == frame_count)
+         {
+            std::size_t done = 0;
+            while(done < batch.size())
+            {
+               ssize_t const put = send(peer, batch.data() + done, batch.size() - done, MSG_NOSIGNAL);
+               if(put <= 0)
+               {
+                  writer_failed = true;
+                  close(peer);
+                  return;
+               }
+               done += static_cast<std::size_t>(put);
+            }
+            batch.clear();
+         }
+      }
+      // holds the connection until the client has read everything
+      char byte;
+      [[maybe_unused]] auto const rcd = recv(peer, &byte, 1, 0);
+      close(peer);
+   });
+
+   auto *connection = new SocketConnection("127.0.0.1", ntohs(address.sin_port));
+   auto router = std::make_unique<FrameCountingRouter>(connection);
+   std::vector<Heard> log;
+   RecordingNode node(log);
+
+   // Another descriptor of the loop, made ready by the first frame: it must
+   // be served within the first notification's budget, not after the flood.
+   int const other = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+   ASSERT_GE(other, 0);
+   std::uint32_t frames_when_served = 0;
+   auto const loop = platform::MessageLoop::current();
+   loop->watch_fd(other, platform::fd_read, [&](int fd, unsigned) {
+      std::uint64_t value;
+      [[maybe_unused]] auto const rcd = read(fd, &value, sizeof(value));
+      frames_when_served = router->frames;
+      loop->unwatch_fd(fd);
+   });
+   router->on_frame = [&] {
+      if(router->frames == 1)
+      {
+         std::uint64_t const one = 1;
+         [[maybe_unused]] auto const rcd = write(other, &one, sizeof(one));
+      }
+   };
+
+   ASSERT_EQ(router->open_session(&node), 1u);
+   bool const all = platform::pump_until(
+      [&] { return router->frames == frame_count || !log.empty() || writer_failed; }, 120000ms);
+   shutdown(connection->get_socket(), SHUT_RDWR);
+   writer.join();
+   close(other);
+   close(listener);
+
+   ASSERT_TRUE(all) << router->frames << " frames";
+   EXPECT_TRUE(log.empty());
+   EXPECT_FALSE(writer_failed);
+   EXPECT_FALSE(router->out_of_order);
+   EXPECT_LE(router->most_buffered, frame_size + SocketConnection::max_read_per_note);
+   EXPECT_LE(router->most_buffered, frame_size + SocketConnection::read_block) << "what one block adds to a partial frame";
+   // served at the loop's first turn after the first frame's notification
+   EXPECT_GT(frames_when_served, 0u);
+   EXPECT_LE(frames_when_served, 1 + (SocketConnection::max_read_per_note + SocketConnection::read_block) / frame_size + 1);
 }

@@ -65,6 +65,42 @@ TEST(RegistryData, KeyPathsAreNormalised)
    }
    for(std::string const &bad: {std::string("\\a"), std::string("a\\\\b"), std::string(256, 'k')})
       EXPECT_FALSE(platform::normalise_key_path(bad).has_value()) << bad;
+
+   // The depth and length limits, met and passed by one.
+   auto path_of = [](std::size_t components, std::size_t length) {
+      std::string path(length, 'k');
+      for(std::size_t i = 1; i < components; ++i)
+         path += '\\' + std::string(length, 'k');
+      return path;
+   };
+   EXPECT_TRUE(platform::normalise_key_path(path_of(platform::max_key_depth, 1) + "\\").has_value());
+   EXPECT_FALSE(platform::normalise_key_path(path_of(platform::max_key_depth + 1, 1)).has_value());
+   EXPECT_TRUE(platform::normalise_key_path(path_of(platform::max_key_depth, 63)).has_value());
+   EXPECT_FALSE(platform::normalise_key_path(path_of(platform::max_key_depth, 63) + "k").has_value());
+}
+
+TEST(RegistryData, CopiesAreDeepAndEachKeyIsWrittenWithItsSubkeys)
+{
+   RegistryData data;
+   data.set_value("A\\B", "v", RegType::string, "1");
+   data.create_key("A B");
+   data.set_value("A\\B\\C", "w", RegType::string, "2");
+   RegistryData copy = data;
+   copy.set_value("A\\B", "v", RegType::string, "changed");
+   copy.create_key("A\\D");
+   EXPECT_EQ(data.find_value("a\\b", "v")->data, "1");
+   EXPECT_FALSE(data.key_exists("A\\D"));
+   EXPECT_FALSE(copy == data);
+   data = copy;
+   EXPECT_TRUE(copy == data);
+   EXPECT_EQ(data.find_value("a\\b", "v")->data, "changed");
+
+   // A key's subtree stands together, after the key's own values.
+   EXPECT_EQ(data.format(), "# registry store: key path, value name, type, data (tab-separated)\n"
+                            "A\\B\tv\tsz\tchanged\n"
+                            "A\\B\\C\tw\tsz\t2\n"
+                            "A\\D\t\tkey\t\n"
+                            "A B\t\tkey\t\n");
 }
 
 TEST(RegistryData, BadTextIsRefusedWithItsLineAndLeavesTheOutputAlone)
@@ -84,6 +120,7 @@ TEST(RegistryData, BadTextIsRefusedWithItsLineAndLeavesTheOutputAlone)
       {"a\x01\tb\tsz\tx\n", 1, "key path: unescaped control character"},
       {"\\a\tb\tsz\tx\n", 1, "invalid key path"},
       {"a\\\tb\tsz\tx\n", 1, "invalid key path"},
+      {"a\\\\b\tb\tsz\tx\n", 1, "invalid key path"},
       {"a\tb\tkey\t\n", 1, "a key line has no value name or data"},
       {"a\tb\tsz\tx\nA\tB\tdword\t0x1\n", 2, "value given twice"},
    };

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -262,4 +265,133 @@ TEST_F(RegistryStoreTest, WriteFailureIsReported)
    EXPECT_EQ(registry_store_status(Hive::current_user).state, RegistryStoreStatus::State::absent);
    ASSERT_EQ(traced.size(), 1u);
    EXPECT_NE(traced[0].find("cannot be written"), std::string::npos) << traced[0];
+}
+
+namespace
+{
+   long peak_rss_kb()
+   {
+      rusage usage{};
+      getrusage(RUSAGE_SELF, &usage);
+      return usage.ru_maxrss;
+   }
+
+   // A key path of the given components, each of the given length, the
+   // first one starting with the head.
+   std::string deep_path(std::string const &head, std::size_t components, std::size_t length)
+   {
+      std::string path = head + std::string(length - head.size(), 'k');
+      for(std::size_t i = 1; i < components; ++i)
+         path += '\\' + std::string(length, 'k');
+      return path;
+   }
+}
+
+TEST_F(RegistryStoreTest, DeepKeysAtTheLimitsCostMemoryLinearInTheFile)
+{
+   // 64 lines at both limits: 512 components of 63 bytes are 32767 bytes. A
+   // copy of every ancestor's path would take over 1 GB.
+   std::string store;
+   for(int i = 0; i < 64; ++i)
+      store += deep_path("L" + std::to_string(i) + "_", max_key_depth, 63) + "\tv\tsz\t" + std::to_string(i) + "\n";
+   ASSERT_EQ(deep_path("L0_", max_key_depth, 63).size(), max_key_path_length);
+   testsupport::write_file(registry_store_path(Hive::current_user), store);
+
+   long const before = peak_rss_kb();
+   EXPECT_EQ(registry_store_status(Hive::current_user).state, RegistryStoreStatus::State::readable)
+      << registry_store_status(Hive::current_user).detail;
+   auto const value = get(Hive::current_user, deep_path("L42_", max_key_depth, 63), "v");
+   ASSERT_TRUE(value);
+   EXPECT_EQ(value->data, "42");
+   EXPECT_LT(peak_rss_kb() - before, 64 * 1024) << "kB";
+
+   RegKey key;
+   EXPECT_EQ(reg_open_key(Hive::current_user, deep_path("L0_", max_key_depth + 1, 10), key), reg_result::bad_path);
+   EXPECT_EQ(reg_open_key(Hive::current_user, deep_path("L0_", max_key_depth, 64), key), reg_result::bad_path);
+   EXPECT_EQ(reg_create_key(Hive::current_user, deep_path("B", max_key_depth + 1, 1), key), reg_result::bad_path);
+   EXPECT_TRUE(traced.empty());
+}
+
+TEST_F(RegistryStoreTest, AKeyLineBeyondTheLimitsMakesTheStoreUnreadableCheaply)
+{
+   struct Case { std::size_t components; char const *detail; };
+   Case const cases[] = {
+      {max_key_depth + 1, "line 2: key path deeper than 512 components"},
+      {20000, "line 3: key path longer than 32767 bytes"},
+      {50000, "line 4: key path longer than 32767 bytes"},
+   };
+   std::string const path = registry_store_path(Hive::local_machine);
+   std::string comments;
+   for(auto const &c: cases)
+   {
+      SCOPED_TRACE(c.components);
+      traced.clear();
+      std::string const store = "A\tv\tsz\tx\n" + comments + deep_path("B", c.components, 1) + "\tv\tsz\ty\n";
+      comments += "#\n";
+      testsupport::write_file(path, store);
+      long const before = peak_rss_kb();
+      RegKey key;
+      RegValue value;
+      long results[4] = {};
+      EXPECT_NO_THROW({
+         results[0] = reg_open_key(Hive::local_machine, "A", key);
+         results[1] = reg_create_key(Hive::local_machine, "C", key);
+         results[2] = reg_query_value(RegKey{Hive::local_machine, "A"}, "v", value);
+         results[3] = reg_set_value(RegKey{Hive::local_machine, "A"}, "w", RegType::string, "z");
+      });
+      for(long const result: results)
+         EXPECT_EQ(result, reg_result::store_unreadable);
+      EXPECT_LT(peak_rss_kb() - before, 16 * 1024) << "kB";
+      EXPECT_EQ(registry_store_status(Hive::local_machine).detail, c.detail);
+      ASSERT_EQ(traced.size(), 1u);
+      EXPECT_EQ(traced[0], "registry store \"" + path + "\" cannot be read and is left untouched: " + c.detail);
+      EXPECT_EQ(read_file(path), store);
+   }
+}
+
+TEST_F(RegistryStoreTest, TheStoreIsParsedAgainOnlyWhenItsFileChanged)
+{
+   ASSERT_EQ(set_string(Hive::current_user, "K", "v", "one"), reg_result::success);
+   std::string const path = registry_store_path(Hive::current_user);
+   auto const parses = registry_store_parse_count();
+   auto value_now = [&] {
+      auto const value = get(Hive::current_user, "K", "v");
+      return value ? value->data : std::string("(none)");
+   };
+   // what a write leaves is known without reading it back
+   for(int i = 0; i < 3; ++i)
+      EXPECT_EQ(value_now(), "one");
+   EXPECT_EQ(registry_store_parse_count(), parses);
+
+   struct stat info{};
+   auto set_mtime = [&](std::string const &file, timespec when) {
+      timespec const times[2] = {when, when};
+      ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+   };
+   ASSERT_EQ(stat(path.c_str(), &info), 0);
+   timespec const written = info.st_mtim;
+
+   // Another size, written in place.
+   testsupport::write_file(path, "K\tv\tsz\ttwo!\n");
+   EXPECT_EQ(value_now(), "two!");
+   EXPECT_EQ(registry_store_parse_count(), parses + 1);
+   EXPECT_EQ(value_now(), "two!");
+   EXPECT_EQ(registry_store_parse_count(), parses + 1);
+
+   // The same size and time in a new file renamed over it: another inode.
+   set_mtime(path, written);
+   testsupport::write_file(path + ".new", "K\tv\tsz\tsix!\n");
+   set_mtime(path + ".new", written);
+   ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+   EXPECT_EQ(value_now(), "six!");
+   EXPECT_EQ(registry_store_parse_count(), parses + 2);
+
+   // The same size and inode, another time.
+   timespec later = written;
+   later.tv_sec += 10;
+   testsupport::write_file(path, "K\tv\tsz\tten!\n");
+   set_mtime(path, later);
+   EXPECT_EQ(value_now(), "ten!");
+   EXPECT_EQ(registry_store_parse_count(), parses + 3);
+   EXPECT_TRUE(traced.empty());
 }

@@ -111,6 +111,8 @@ namespace launchersim
          if(accept)
          {
             programs[connection] = Program{message.session, *name};
+            // a registered program is the launcher's logon
+            mark_logged_on(connection);
             reply.text(registration.working_directory);
             if(auto const &tail = registration.tail)
                reply.text(tail->host).u4(tail->port).wstr(tail->first).wstr(tail->second).u4(tail->mode);

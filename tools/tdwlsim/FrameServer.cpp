@@ -35,6 +35,10 @@ namespace tdwlsim
       FrameParser parser;
       Bytes output;
       Clock::time_point next_write{};
+      Clock::time_point accepted{};
+      bool logged_on = false;
+      // Its output overflowed: closed at the next turn.
+      bool doomed = false;
 
       ~Connection()
       {
@@ -136,12 +140,22 @@ namespace tdwlsim
 
    std::optional<FrameServer::Clock::time_point> FrameServer::next_wake(Clock::time_point now) const
    {
-      std::optional<Clock::time_point> rtn;
+      std::optional<Clock::time_point> rtn = accept_paused_until;
+      auto const earlier = [&rtn](Clock::time_point when) {
+         if(!rtn || when < *rtn)
+            rtn = when;
+      };
       if(!jobs.empty())
-         rtn = jobs.begin()->first;
+         earlier(jobs.begin()->first);
       for(auto const &[id, connection]: connections)
-         if(!connection->output.empty() && connection->next_write > now && (!rtn || connection->next_write < *rtn))
-            rtn = connection->next_write;
+      {
+         if(connection->fd < 0)
+            continue;
+         if(!connection->output.empty() && connection->next_write > now)
+            earlier(connection->next_write);
+         if(limits.logon_timeout.count() > 0 && !connection->logged_on)
+            earlier(connection->accepted + limits.logon_timeout);
+      }
       return rtn;
    }
 
@@ -150,11 +164,14 @@ namespace tdwlsim
       fds.clear();
       ids.clear();
       fds.push_back(pollfd{wake_fd, POLLIN, 0});
-      fds.push_back(pollfd{listen_fd, POLLIN, 0});
       std::lock_guard guard(lock);
+      // a negative descriptor is left out by poll
+      fds.push_back(pollfd{accepting() ? listen_fd : -1, POLLIN, 0});
       auto const now = Clock::now();
       for(auto &[id, connection]: connections)
       {
+         if(connection->fd < 0)
+            continue;
          short events = POLLIN;
          if(!connection->output.empty() && connection->next_write <= now)
             events |= POLLOUT;
@@ -190,7 +207,8 @@ namespace tdwlsim
       std::vector<std::uint32_t> ending;
       {
          std::lock_guard guard(lock);
-         if(fds[1].revents & POLLIN)
+         sweep();
+         if(fds[1].fd >= 0 && (fds[1].revents & POLLIN))
             accept_all();
          for(std::size_t i = 0; i < ids.size(); ++i)
          {
@@ -294,13 +312,17 @@ namespace tdwlsim
    {
       if(!loop)
          return;
-      std::map<int, unsigned> wanted{{wake_fd, platform::fd_read}, {listen_fd, platform::fd_read}, {timer_fd, platform::fd_read}};
+      std::map<int, unsigned> wanted{{wake_fd, platform::fd_read}, {timer_fd, platform::fd_read}};
       std::optional<Clock::time_point> next;
       {
          std::lock_guard guard(lock);
+         if(accepting())
+            wanted[listen_fd] = platform::fd_read;
          auto const now = Clock::now();
          for(auto const &[id, connection]: connections)
          {
+            if(connection->fd < 0)
+               continue;
             unsigned events = platform::fd_read;
             if(!connection->output.empty() && connection->next_write <= now)
                events |= platform::fd_write;
@@ -329,18 +351,60 @@ namespace tdwlsim
       watched = std::move(wanted);
    }
 
+   bool FrameServer::accepting() const
+   { return !accept_paused_until.has_value(); }
+
+   void FrameServer::sweep()
+   {
+      auto const now = Clock::now();
+      if(accept_paused_until && *accept_paused_until <= now)
+         accept_paused_until.reset();
+      std::vector<std::uint32_t> ending;
+      for(auto const &[id, connection]: connections)
+      {
+         bool const timed_out = limits.logon_timeout.count() > 0 && connection->fd >= 0 && !connection->logged_on &&
+            connection->accepted + limits.logon_timeout <= now;
+         if(timed_out || connection->doomed)
+            ending.push_back(id);
+      }
+      for(auto const id: ending)
+         close_connection(id);
+   }
+
    void FrameServer::accept_all()
    {
       while(true)
       {
          int const fd = accept4(listen_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
          if(fd < 0)
+         {
+            int const error = errno;
+            if(error == EINTR || error == ECONNABORTED || error == EPROTO)
+               continue;
+            // The listener would be reported ready again at once: rest it
+            // until a connection closes or the retry is due.
+            if(error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM)
+               accept_paused_until = Clock::now() + accept_retry;
             return;
+         }
+         if(connections.size() >= limits.max_connections)
+         {
+            ::close(fd);
+            ++refused_connections;
+            changed();
+            continue;
+         }
          int const on = 1;
          setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+         if(socket_buffers > 0)
+         {
+            setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &socket_buffers, sizeof(socket_buffers));
+            setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &socket_buffers, sizeof(socket_buffers));
+         }
          auto connection = std::make_unique<Connection>();
          connection->id = ++last_connection;
          connection->fd = fd;
+         connection->accepted = Clock::now();
          connections[connection->id] = std::move(connection);
          changed();
       }
@@ -349,7 +413,8 @@ namespace tdwlsim
    bool FrameServer::read_from(Connection &connection, std::vector<Arrival> &arrivals)
    {
       std::uint8_t buffer[4096];
-      while(true)
+      // what is left is read on the next turn: the socket stays readable
+      for(std::size_t taken = 0; taken < max_read_per_turn;)
       {
          ssize_t const got = recv(connection.fd, buffer, sizeof(buffer), 0);
          if(got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
@@ -360,6 +425,7 @@ namespace tdwlsim
                continue;
             return true;
          }
+         taken += static_cast<std::size_t>(got);
          std::vector<FrameParser::Frame> frames;
          bool const sound = connection.parser.feed(buffer, static_cast<std::size_t>(got), frames);
          for(auto &frame: frames)
@@ -368,10 +434,13 @@ namespace tdwlsim
          if(!sound)
             return false;
       }
+      return true;
    }
 
    void FrameServer::write_to(Connection &connection)
    {
+      if(connection.fd < 0 || connection.doomed)
+         return;
       auto const now = Clock::now();
       while(!connection.output.empty() && connection.next_write <= now)
       {
@@ -399,12 +468,14 @@ namespace tdwlsim
       auto const found = connections.find(id);
       if(found == connections.end())
          return;
-      if(loop)
+      if(loop && found->second->fd >= 0)
       {
          loop->unwatch_fd(found->second->fd);
          watched.erase(found->second->fd);
       }
       connections.erase(found);
+      // a descriptor is free again
+      accept_paused_until.reset();
       on_closed(id);
       // the serving thread may be polling the closed descriptor
       wake();
@@ -440,8 +511,25 @@ namespace tdwlsim
 
    void FrameServer::queue(Connection &connection, Bytes const &bytes)
    {
-      connection.output.insert(connection.output.end(), bytes.begin(), bytes.end());
+      if(connection.doomed)
+         return;
+      // Closed at the next turn rather than here: callers still hold the connection.
+      if(connection.fd >= 0 && connection.output.size() + bytes.size() > limits.max_unsent)
+      {
+         connection.doomed = true;
+         connection.output.clear();
+         connection.output.shrink_to_fit();
+      }
+      else
+         connection.output.insert(connection.output.end(), bytes.begin(), bytes.end());
       wake();
+   }
+
+   void FrameServer::mark_logged_on(std::uint32_t connection_id)
+   {
+      std::lock_guard guard(lock);
+      if(auto *connection = find(connection_id))
+         connection->logged_on = true;
    }
 
    bool FrameServer::queue_message(std::uint32_t connection_id, std::uint32_t session, std::uint32_t type, Bytes const &body)
@@ -460,6 +548,9 @@ namespace tdwlsim
       {
          std::lock_guard guard(lock);
          records.push_back(Received{arrival.connection, arrival.frame.message, std::move(arrival.frame.frame)});
+         if(limits.record_limit > 0)
+            while(records.size() > limits.record_limit)
+               records.pop_front();
          changed();
          // the arrival outlives the job; the record may not (clear_received)
          if(find(arrival.connection) != nullptr)
@@ -472,7 +563,7 @@ namespace tdwlsim
    std::vector<FrameServer::Received> FrameServer::received() const
    {
       std::lock_guard guard(lock);
-      return records;
+      return std::vector<Received>(records.begin(), records.end());
    }
 
    std::vector<FrameServer::Received> FrameServer::received_of_type(std::uint32_t type) const
@@ -507,6 +598,57 @@ namespace tdwlsim
    {
       std::unique_lock guard(lock);
       return change.wait_for(guard, timeout, predicate);
+   }
+
+   void FrameServer::set_limits(Limits const &limits_)
+   {
+      std::lock_guard guard(lock);
+      limits = limits_;
+      wake();
+   }
+
+   FrameServer::Limits FrameServer::get_limits() const
+   {
+      std::lock_guard guard(lock);
+      return limits;
+   }
+
+   std::uint32_t FrameServer::turned_away() const
+   {
+      std::lock_guard guard(lock);
+      return refused_connections;
+   }
+
+   void FrameServer::set_socket_buffers(int bytes)
+   {
+      std::lock_guard guard(lock);
+      socket_buffers = bytes;
+   }
+
+   std::uint32_t FrameServer::add_unconnected()
+   {
+      std::lock_guard guard(lock);
+      auto connection = std::make_unique<Connection>();
+      connection->id = ++last_connection;
+      connection->accepted = Clock::now();
+      connections[connection->id] = std::move(connection);
+      changed();
+      return last_connection;
+   }
+
+   void FrameServer::inject(std::uint32_t connection, Message const &message)
+   {
+      Arrival arrival{connection, FrameParser::Frame{message, make_frame(message.session, message.type, message.body)}};
+      dispatch(arrival);
+   }
+
+   Bytes FrameServer::take_output(std::uint32_t connection_id)
+   {
+      std::lock_guard guard(lock);
+      Bytes rtn;
+      if(auto *connection = find(connection_id))
+         rtn.swap(connection->output);
+      return rtn;
    }
 
    void FrameServer::set_split_writes(std::size_t bytes)

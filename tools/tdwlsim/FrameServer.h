@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -49,6 +50,30 @@ namespace tdwlsim
          Message message;
          Bytes frame; // as it came, length field included
       };
+
+      // Bounds that keep a client that misbehaves, floods or never reads
+      // from taking the server down with it.
+      struct Limits
+      {
+         // A connection that has not logged on is closed this long after it
+         // was accepted (0: never).
+         std::chrono::milliseconds logon_timeout = std::chrono::seconds(120);
+         // Connections beyond this many are accepted and closed at once.
+         std::size_t max_connections = 256;
+         // A connection whose unsent output would grow beyond this is closed:
+         // its client does not read.
+         std::size_t max_unsent = 32u << 20;
+         // Received messages kept for received(), the oldest dropped first
+         // (0: every one).
+         std::size_t record_limit = 0;
+      };
+
+      // While descriptors run out, the listener rests this long (or until a
+      // connection closes) before it accepts again.
+      static constexpr std::chrono::milliseconds accept_retry{100};
+      // One connection's reads in one turn of the loop, so that a client that
+      // floods cannot hold the server or grow what it has yet to handle.
+      static constexpr std::size_t max_read_per_turn = 1u << 20;
 
       FrameServer();
       // A derived peer stops the server in its own destructor, before its
@@ -95,6 +120,21 @@ namespace tdwlsim
       void schedule(Clock::time_point when, std::function<void()> job);
       std::size_t scheduled_jobs() const;
 
+      void set_limits(Limits const &limits);
+      Limits get_limits() const;
+      // Connections closed at once for the connection cap.
+      std::uint32_t turned_away() const;
+      // The send and receive buffer sizes asked for on accepted sockets (0:
+      // the system's), so that a test can make a blocked write certain.
+      void set_socket_buffers(int bytes);
+
+      // For tests and fuzzing: a connection without a socket. Messages given
+      // to inject are handled as if they had arrived on it, on the calling
+      // thread; what the server sends on it waits in take_output.
+      std::uint32_t add_unconnected();
+      void inject(std::uint32_t connection, Message const &message);
+      Bytes take_output(std::uint32_t connection);
+
       // Faults. Writes at most this many bytes at a time, a few milliseconds
       // apart (0: as much as the socket takes).
       void set_split_writes(std::size_t bytes);
@@ -122,6 +162,8 @@ namespace tdwlsim
       std::uint32_t live_connection(std::uint32_t connection) const;
       // Every live connection, ascending.
       std::vector<std::uint32_t> connection_ids() const;
+      // The connection has logged on: the logon time-out no longer applies.
+      void mark_logged_on(std::uint32_t connection);
       // Queues a message on a live connection; false when there is none.
       bool queue_message(std::uint32_t connection, std::uint32_t session, std::uint32_t type, Bytes const &body);
 
@@ -136,6 +178,10 @@ namespace tdwlsim
       void serve();
       // Fills the poll set; the milliseconds to the next paced write or job, or -1.
       int collect(std::vector<pollfd> &fds, std::vector<std::uint32_t> &ids);
+      // Closes the connections whose logon time is up or whose output
+      // overflowed, and ends the listener's rest when it is over.
+      void sweep();
+      bool accepting() const;
       void step(bool block);
       void run_due_jobs();
       void on_loop_ready();
@@ -150,17 +196,23 @@ namespace tdwlsim
       void queue(Connection &connection, Bytes const &bytes);
       Connection *find(std::uint32_t id);
       Connection const *find(std::uint32_t id) const;
-      // The earliest of the next paced write and the next job; the lock is held.
+      // The earliest of the next paced write, the next job, the next logon
+      // time-out and the end of the listener's rest; the lock is held.
       std::optional<Clock::time_point> next_wake(Clock::time_point now) const;
       void wake() noexcept;
 
       mutable std::recursive_mutex lock;
       mutable std::condition_variable_any change;
       std::map<std::uint32_t, std::unique_ptr<Connection>> connections;
-      std::vector<Received> records;
+      std::deque<Received> records;
       std::multimap<Clock::time_point, std::function<void()>> jobs;
       std::uint32_t last_connection = 0;
+      std::uint32_t refused_connections = 0;
       std::size_t split_writes = 0;
+      Limits limits;
+      int socket_buffers = 0;
+      // Out of descriptors: the listener is not watched until then.
+      std::optional<Clock::time_point> accept_paused_until;
 
       int listen_fd = -1;
       int wake_fd = -1;

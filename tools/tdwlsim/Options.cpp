@@ -36,7 +36,15 @@ namespace tdwlsim
    {
       return "usage: tdwlsim [--port N] [--scenario FILE] [--server-name TEXT]\n"
              "               [--interface-version TEXT] [--account NAME:PASSWORD[:LEVEL]]...\n"
-             "               [--refuse-logons]\n";
+             "               [--refuse-logons] [--idle-timeout SECONDS] [--max-connections N]\n"
+             "               [--max-unsent BYTES] [--record-limit N]\n"
+             "  --idle-timeout    close a connection that has not logged on after this long\n"
+             "                    (default 120; 0: never)\n"
+             "  --max-connections connections beyond this many are closed at once (default 256)\n"
+             "  --max-unsent      close a connection whose unsent output would pass this\n"
+             "                    (default 33554432)\n"
+             "  --record-limit    received messages kept, the oldest dropped first\n"
+             "                    (default 10000; 0: all)\n";
    }
 
    Options parse_options(std::vector<std::string> const &arguments, ScenarioLoader const &load_scenario)
@@ -66,6 +74,23 @@ namespace tdwlsim
             accounts_given = true;
             options.scenario.accounts.push_back(parse_account(option.value()));
          }
+         else if(name == "--idle-timeout")
+         {
+            auto const seconds = parse_number<std::uint32_t>(option.value(), "idle time-out");
+            if(seconds > 7u * 24 * 3600)
+               throw std::invalid_argument("invalid idle time-out: more than a week");
+            options.limits.logon_timeout = std::chrono::seconds(seconds);
+         }
+         else if(name == "--max-connections")
+         {
+            options.limits.max_connections = parse_number<std::size_t>(option.value(), "connection limit");
+            if(options.limits.max_connections == 0)
+               throw std::invalid_argument("invalid connection limit: \"0\"");
+         }
+         else if(name == "--max-unsent")
+            options.limits.max_unsent = parse_number<std::size_t>(option.value(), "unsent output limit");
+         else if(name == "--record-limit")
+            options.limits.record_limit = parse_number<std::size_t>(option.value(), "record limit");
          else if(name == "--refuse-logons")
             options.scenario.refuse_logons = true;
          else if(name == "--help" || name == "-h")

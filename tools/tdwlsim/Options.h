@@ -3,6 +3,7 @@
 
 #include "tools/tdwlsim/Scenario.h"
 #include "tools/tdwlsim/ScenarioReader.h"
+#include "tools/tdwlsim/Server.h"
 
 #include <charconv>
 #include <cstdint>
@@ -19,7 +20,16 @@ namespace tdwlsim
       std::uint16_t port = 0;
       std::string scenario_file;
       Scenario scenario;
+      // The program keeps the last 10,000 messages it received.
+      Server::Limits limits = program_limits();
       bool help = false;
+
+      static Server::Limits program_limits()
+      {
+         Server::Limits rtn;
+         rtn.record_limit = 10000;
+         return rtn;
+      }
    };
 
    // A whole decimal number of the type, else std::invalid_argument naming what.
@@ -72,7 +82,9 @@ namespace tdwlsim
    // line, and what the loader throws for a bad scenario file. Options:
    //   --port N  --scenario FILE  --server-name TEXT  --interface-version TEXT
    //   --account NAME:PASSWORD[:LEVEL] (repeatable; the first replaces the
-   //   accounts so far)  --refuse-logons  --help
+   //   accounts so far)  --refuse-logons  --idle-timeout SECONDS (for
+   //   connections that never log on; 0: none)  --max-connections N
+   //   --max-unsent BYTES  --record-limit N (0: keep all)  --help
    // Options are applied in order: the scenario file replaces the scenario
    // given before it, and options after it override the file.
    Options parse_options(

@@ -33,6 +33,8 @@ namespace tdwlsim
       if(found != server.sessions.end())
       {
          found->second[session] = state;
+         if(state.logged_on)
+            server.mark_logged_on(connection);
          server.changed();
       }
    }

@@ -99,6 +99,10 @@ int main(int argc, char **argv)
       std::mutex output;
       launchersim::Launcher launcher(options.registration);
       launcher.listen(options.port);
+      // what arrives is printed; the record need not keep it all
+      auto limits = launcher.get_limits();
+      limits.record_limit = 10000;
+      launcher.set_limits(limits);
       launcher.set_listener([&](std::uint32_t connection, tdwlsim::Message const &message) {
          std::lock_guard guard(output);
          std::cout << "connection " << connection << " " << launchersim::describe(message) << std::endl;

@@ -13,11 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using launchersim::Launcher;
@@ -245,6 +250,27 @@ TEST_P(LauncherLoopback, HeartbeatsAreIgnored)
    EXPECT_EQ(heartbeat.message.session, 0u);
    // the program heard nothing of it, and the link stands
    EXPECT_EQ(program.heard, (std::vector<std::string>{"directory /work", "registered"}));
+   server->send_order(2);
+   EXPECT_EQ(heard_when(3).back(), "show");
+}
+
+TEST_P(LauncherLoopback, ARegisteredProgramOutlivesTheLogonTimeOut)
+{
+   register_program(working_in("/work"));
+   auto limits = server->get_limits();
+   limits.logon_timeout = 200ms;
+   server->set_limits(limits);
+   // accepted after the program: once it is gone, the program's time was up too
+   int const silent = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+   ASSERT_GE(silent, 0);
+   sockaddr_in address{};
+   address.sin_family = AF_INET;
+   address.sin_port = htons(server->get_port());
+   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+   ASSERT_EQ(connect(silent, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+   EXPECT_TRUE(pump_for([&] { return server->accepted_connections() == 2 && server->live_connections() == 1; }));
+   close(silent);
+   EXPECT_TRUE(server->registered().has_value());
    server->send_order(2);
    EXPECT_EQ(heard_when(3).back(), "show");
 }

@@ -44,6 +44,7 @@ int main(int argc, char **argv)
    try
    {
       tdwlsim::Server server(options.scenario);
+      server.set_limits(options.limits);
       server.listen(options.port);
       serving = &server;
       std::signal(SIGINT, on_signal);

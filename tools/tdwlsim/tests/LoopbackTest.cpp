@@ -18,9 +18,14 @@
 
 #include <arpa/inet.h>
 #include <csignal>
+#include <future>
 #include <cstdio>
 #include <netinet/in.h>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <thread>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -337,7 +342,8 @@ namespace
       FILE *output = nullptr;
       std::string first_line;
 
-      explicit Program(std::vector<std::string> const &options)
+      // descriptors: the program's limit of open files, 0 for the test's own
+      explicit Program(std::vector<std::string> const &options, rlim_t descriptors = 0)
       {
          port = free_port();
          std::vector<std::string> arguments{"tdwlsim", "--port", std::to_string(port)};
@@ -351,6 +357,12 @@ namespace
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
             close(out[1]);
+            if(descriptors > 0)
+            {
+               rlimit const limit{descriptors, descriptors};
+               if(setrlimit(RLIMIT_NOFILE, &limit) != 0)
+                  _exit(126);
+            }
             std::vector<char *> argv;
             for(auto &argument: arguments)
                argv.push_back(argument.data());
@@ -448,6 +460,90 @@ TEST_P(Loopback, TheProgramServesTheDemoScenario)
    EXPECT_EQ(program.stop(), 0);
 }
 
+namespace
+{
+   // User and system time of a process so far, in clock ticks.
+   long cpu_ticks(pid_t pid)
+   {
+      std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+      std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      // the fields after the command name, which is in parentheses
+      std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+      std::string field;
+      long utime = 0, stime = 0;
+      for(int i = 3; i <= 15 && fields >> field; ++i)
+      {
+         if(i == 14)
+            utime = std::stol(field);
+         else if(i == 15)
+            stime = std::stol(field);
+      }
+      return utime + stime;
+   }
+
+   std::size_t open_descriptors(pid_t pid)
+   {
+      std::error_code error;
+      std::size_t rtn = 0;
+      for(auto it = std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error);
+          !error && it != std::filesystem::directory_iterator(); it.increment(error))
+         ++rtn;
+      return rtn;
+   }
+
+   int connect_without_waiting(std::uint16_t port)
+   {
+      int const fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_port = htons(port);
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address));
+      return fd;
+   }
+
+   using ProgramLimits = testsupport::DispatchFixture;
+}
+
+TEST_F(ProgramLimits, OutOfDescriptorsTheProgramWaitsIdleAndServesAgainOnceSomeClose)
+{
+   constexpr rlim_t limit = 64;
+   Program program({"--account", "ops:pw"}, limit);
+   ASSERT_GT(program.pid, 0);
+   ASSERT_FALSE(program.first_line.empty());
+
+   // One at a time until every descriptor is taken, so that no attempt waits
+   // for the kernel's retry; then the rest, which wait in the backlog or
+   // beyond it while the listener stays ready.
+   std::vector<int> clients;
+   auto wait_for_descriptors = [&](std::size_t count) {
+      auto const deadline = std::chrono::steady_clock::now() + 5s;
+      while(open_descriptors(program.pid) < count && std::chrono::steady_clock::now() < deadline)
+         std::this_thread::sleep_for(1ms);
+      return open_descriptors(program.pid) >= count;
+   };
+   while(clients.size() < 100 && open_descriptors(program.pid) < limit)
+   {
+      std::size_t const open = open_descriptors(program.pid);
+      clients.push_back(connect_without_waiting(program.port));
+      ASSERT_TRUE(wait_for_descriptors(open + 1)) << clients.size() << " clients";
+   }
+   ASSERT_EQ(open_descriptors(program.pid), limit);
+   while(clients.size() < 100)
+      clients.push_back(connect_without_waiting(program.port));
+
+   long const before = cpu_ticks(program.pid);
+   std::this_thread::sleep_for(5s);
+   long const spent = cpu_ticks(program.pid) - before;
+   EXPECT_LT(spent, sysconf(_SC_CLK_TCK)) << "ticks in 5 s: the listener must not spin";
+
+   for(int const fd: clients)
+      close(fd);
+   auto const logon = log_on(program.port, L"ops", L"pw");
+   EXPECT_EQ(logon.started, 1);
+   EXPECT_EQ(program.stop(), 0);
+}
+
 TEST(TdwlsimProgram, RefusesABadScenarioFileWithItsPlace)
 {
    testsupport::ScratchDir dir;
@@ -465,13 +561,43 @@ TEST(TdwlsimProgram, RefusesABadScenarioFileWithItsPlace)
 
 TEST_P(Loopback, ABlockedSendGoesOnWhenTheSocketTakesMore)
 {
+   // Fixed buffers at both ends, far smaller than the message, and a server
+   // that reads nothing meanwhile make the block certain. (Tiny ones would
+   // make the rest crawl: the peer delays the acknowledgement of a short
+   // segment.)
+   int const buffers = 64 * 1024;
+   server->set_socket_buffers(buffers);
+   // released however the test ends, so the serving thread never stays held
+   struct Release
+   {
+      std::promise<void> promise;
+      bool done = false;
+      void now()
+      {
+         if(!done)
+            promise.set_value();
+         done = true;
+      }
+      ~Release() { now(); }
+   } release;
+   std::shared_future<void> const released = release.promise.get_future().share();
+   bool const held = !GetParam(); // on the pump the server reads only when we pump
+   server->set_handler(699, [released](tdwlsim::Exchange &) { released.wait(); }, Server::Admits::any_session);
+
    auto router = make_router();
    RecordingNode node(log);
    ASSERT_TRUE(open_and_query(*router, node));
-
    auto *connection = static_cast<SocketConnection *>(router->get_connection());
+   ASSERT_EQ(setsockopt(connection->get_socket(), SOL_SOCKET, SO_SNDBUF, &buffers, sizeof(buffers)), 0);
+   if(held)
+   {
+      auto hold = testsupport::make_message(1, 699);
+      router->send(hold);
+      ASSERT_TRUE(server_received(699));
+   }
+
    Qel::Messaging::Message big(1, 700);
-   std::vector<unsigned char> body(8u << 20);
+   std::vector<unsigned char> body(16 * buffers);
    for(std::size_t i = 0; i < body.size(); ++i)
       body[i] = static_cast<unsigned char>(i * 7);
    big.add_bytes(body.data(), static_cast<std::uint32_t>(body.size()), false);
@@ -480,6 +606,7 @@ TEST_P(Loopback, ABlockedSendGoesOnWhenTheSocketTakesMore)
    router->send(after);
    EXPECT_TRUE(connection->is_write_blocked());
    EXPECT_GT(connection->pending_output(), 0u);
+   release.now();
 
    // eight megabytes through a loaded machine's loopback: the deadline only
    // bounds a hang, the predicate decides

@@ -29,11 +29,31 @@ TEST(Options, ReadsTheCommandLine)
    EXPECT_TRUE(parse_options({"--help"}).help);
 }
 
+TEST(Options, SetsTheServersLimits)
+{
+   auto const defaults = parse_options({}).limits;
+   EXPECT_EQ(defaults.logon_timeout, std::chrono::seconds(120));
+   EXPECT_EQ(defaults.max_connections, 256u);
+   EXPECT_EQ(defaults.record_limit, 10000u) << "the program bounds its record";
+   EXPECT_EQ(tdwlsim::Server::Limits().record_limit, 0u) << "a server made in a test keeps everything";
+   EXPECT_EQ(defaults.max_unsent, tdwlsim::Server::Limits().max_unsent);
+
+   auto const limits = parse_options({"--idle-timeout", "5", "--max-connections", "3", "--max-unsent", "65536",
+                                      "--record-limit", "0"})
+                          .limits;
+   EXPECT_EQ(limits.logon_timeout, std::chrono::seconds(5));
+   EXPECT_EQ(limits.max_connections, 3u);
+   EXPECT_EQ(limits.max_unsent, 65536u);
+   EXPECT_EQ(limits.record_limit, 0u);
+}
+
 TEST(Options, RefusesBadCommandLines)
 {
    for(auto const &arguments: std::vector<std::vector<std::string>>{
           {"--port"}, {"--port", "70000"}, {"--port", "12x"}, {"--port", ""}, {"--bogus"},
-          {"--account", "nopassword"}, {"--account", ":pw"}, {"--account", "a:b:c:d"}})
+          {"--account", "nopassword"}, {"--account", ":pw"}, {"--account", "a:b:c:d"},
+          {"--idle-timeout", "-1"}, {"--idle-timeout", "99999999"}, {"--max-connections", "0"},
+          {"--record-limit", "many"}, {"--max-unsent"}})
       EXPECT_THROW(parse_options(arguments), std::invalid_argument) << arguments[0];
 }
 

@@ -349,6 +349,112 @@ TEST(Server, ServesSeveralConnectionsApart)
 
 namespace
 {
+   // A server with limits of the test's own, started on its thread.
+   struct Limited
+   {
+      explicit Limited(Server::Limits const &limits)
+      {
+         server.set_limits(limits);
+         server.start();
+      }
+      Server server;
+   };
+}
+
+TEST(Server, AConnectionThatNeverLogsOnIsClosedAfterTheTimeOut)
+{
+   Server::Limits limits;
+   limits.logon_timeout = 300ms;
+   Limited sim(limits);
+   RawClient logged_on(sim.server.get_port());
+   logged_on.send(1, 124, plain_logon(1, "admin", "secret"));
+   ASSERT_TRUE(logon_outcome(expect_message(logged_on, 1, 125)).second);
+   RawClient idle(sim.server.get_port());
+   idle.send(1, 5);
+   expect_message(idle, 1, 6);
+
+   EXPECT_TRUE(idle.wait_closed(5000ms));
+   // accepted first, so its time was up first: a logon keeps it
+   EXPECT_EQ(sim.server.live_connections(), 1u);
+   logged_on.send(2, 5);
+   expect_message(logged_on, 2, 6);
+}
+
+TEST(Server, ConnectionsBeyondTheCapAreClosedAtOnce)
+{
+   Server::Limits limits;
+   limits.max_connections = 2;
+   Limited sim(limits);
+   RawClient first(sim.server.get_port());
+   RawClient second(sim.server.get_port());
+   ASSERT_TRUE(sim.server.wait_until([&] { return sim.server.live_connections() == 2; }, 2s));
+   RawClient third(sim.server.get_port());
+   EXPECT_TRUE(third.wait_closed());
+   EXPECT_EQ(sim.server.turned_away(), 1u);
+   EXPECT_EQ(sim.server.accepted_connections(), 2u);
+   second.send(1, 5);
+   expect_message(second, 1, 6);
+
+   // a place freed is taken again
+   first.send_raw({0, 0, 0, 1});
+   ASSERT_TRUE(first.wait_closed());
+   ASSERT_TRUE(sim.server.wait_until([&] { return sim.server.live_connections() == 1; }, 2s));
+   RawClient fourth(sim.server.get_port());
+   fourth.send(1, 5);
+   expect_message(fourth, 1, 6);
+}
+
+TEST(Server, AClientThatNeverReadsIsCutOffAtTheUnsentCap)
+{
+   Server::Limits limits;
+   limits.max_unsent = 256 * 1024;
+   Limited sim(limits);
+   sim.server.set_socket_buffers(4096);
+   RawClient deaf(sim.server.get_port());
+   ASSERT_TRUE(sim.server.wait_until([&] { return sim.server.live_connections() == 1; }, 2s));
+   // far more than the socket buffers can hold: the output must pass the cap
+   Bytes const body(64 * 1024, 0x5a);
+   for(int i = 0; i < 1024 && sim.server.live_connections() == 1; ++i)
+      sim.server.send_message(1, 700, body);
+   EXPECT_TRUE(sim.server.wait_until([&] { return sim.server.live_connections() == 0; }, 5s));
+}
+
+TEST(Server, TheRecordKeepsTheNewestMessagesUpToItsLimit)
+{
+   Server::Limits limits;
+   limits.record_limit = 3;
+   Limited sim(limits);
+   RawClient client(sim.server.get_port());
+   for(std::uint32_t type = 601; type <= 605; ++type)
+      client.send(0, type);
+   ASSERT_TRUE(sim.server.wait_until([&] { return !sim.server.received_of_type(605).empty(); }, 2s));
+   auto const records = sim.server.received();
+   ASSERT_EQ(records.size(), 3u);
+   EXPECT_EQ(records[0].message.type, 603u);
+   EXPECT_EQ(records[2].message.type, 605u);
+}
+
+TEST(Server, MessagesInjectedOnAnUnconnectedConnectionAreAnswered)
+{
+   Server server;
+   auto const connection = server.add_unconnected();
+   server.inject(connection, Message{1, 124, plain_logon(7, "admin", "secret")});
+   EXPECT_TRUE(server.is_logged_on(1, connection));
+   server.inject(connection, Message{1, 5, {}});
+   Bytes const output = server.take_output(connection);
+   tdwlsim::FrameParser parser;
+   std::vector<tdwlsim::FrameParser::Frame> frames;
+   ASSERT_TRUE(parser.feed(output.data(), output.size(), frames));
+   std::vector<std::uint32_t> types;
+   for(auto const &frame: frames)
+      types.push_back(frame.message.type);
+   EXPECT_EQ(types, (std::vector<std::uint32_t>{125, 6}));
+   EXPECT_TRUE(server.take_output(connection).empty());
+   EXPECT_EQ(server.received().size(), 2u);
+}
+
+namespace
+{
    tdwlsim::Scenario with_devices()
    {
       tdwlsim::Scenario rtn;
