@@ -36,7 +36,11 @@ namespace Qel
 
       // At most count units, stopping at the first zero unit.
       void assign(wchar_t const *units, std::uint32_t count);
+      StrUni(StrUni &&other) noexcept:
+         TermStr<wchar_t>(std::move(other))
+      { }
       StrUni &operator=(StrUni const &other) = default;
+      StrUni &operator=(StrUni &&other) noexcept = default;
       StrUni &operator=(wchar_t const *units)
       {
          assign(units, measure(units));

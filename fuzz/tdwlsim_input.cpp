@@ -1,7 +1,7 @@
 // The simulated server's readers of outside input: the frames its clients
 // send, in the splits the first byte chooses, with each request body read as
-// the logon handlers read it and applied as a setting change; and its
-// command line, NUL-separated.
+// the logon and routers handlers read them, and applied as a setting
+// change; and its command line, NUL-separated.
 #include "tools/tdwlsim/Options.h"
 #include "tools/tdwlsim/Wire.h"
 #include "tools/tdwlsim/handlers/SettingChanges.h"
@@ -32,6 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
       body.wstr();
       tdwlsim::StoredSettings settings{{1, {{}, 0}}, {2, {{}, 3}}};
       tdwlsim::handlers::change_settings(settings, frame.message.body);
+   }
+   // the routers family's requests
+   for(auto const &frame: frames)
+   {
+      tdwlsim::ByteReader body(frame.message.body);
+      body.u4();
+      body.u2();
+      body.u1();
+      body.wstr();
+      body.text();
    }
 
    std::vector<std::string> arguments(1);

@@ -117,6 +117,9 @@ namespace Ivra
       if(!Qel::InstanceValidator::is_valid_instance<ClientBase>(other_client) ||
          other_client->state != state_delegate_ready || other_client->router.get_rep() == nullptr)
          throw std::invalid_argument("Invalid other_client parameter");
+      // a client whose session is gone has no logon left to share
+      if(other_client->session == 0)
+         throw std::invalid_argument("Invalid router");
       access_level = other_client->access_level;
       router = other_client->router;
       interface_version = other_client->interface_version;

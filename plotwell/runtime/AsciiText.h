@@ -16,6 +16,13 @@ namespace Plotwell
    constexpr char AsciiUpper(char c) noexcept { return IsAsciiLower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
    constexpr char AsciiLower(char c) noexcept { return IsAsciiUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 
+   // The continuation bytes that follow a UTF-8 lead byte (0xC2 to 0xFD
+   // taken as leads, the old 5- and 6-byte forms included); 0 for others.
+   constexpr int Utf8ContinuationBytes(unsigned char lead) noexcept
+   {
+      return lead < 0xC2 || lead > 0xFD ? 0 : lead >= 0xFC ? 5 : lead >= 0xF8 ? 4 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+   }
+
    std::string UpperCase(std::string_view text);
    std::string LowerCase(std::string_view text);
 

@@ -46,6 +46,13 @@ namespace Plotwell
    private:
       int code;
    };
+
+   // A file that cannot be opened for reading.
+   class EFOpenError: public EInOutError
+   {
+   public:
+      using EInOutError::EInOutError;
+   };
 }
 
 #endif

@@ -7,5 +7,6 @@ namespace tdwlsim::handlers
       add_logon(server);
       add_devices(server);
       add_server_settings(server);
+      add_routers(server);
    }
 }

@@ -21,6 +21,10 @@ namespace tdwlsim::handlers
    // The change of the server's own settings.
    void add_server_settings(Server &server);
 
+   // The Zarvel routers: listing them (both forms) with their later
+   // changes, opening a router's session, resetting its routes.
+   void add_routers(Server &server);
+
    // Every family, as a new server gets them.
    void add_all(Server &server);
 }
