@@ -5,7 +5,6 @@
 
 #include "core/VersionNumber.h"
 
-#include <stdexcept>
 
 namespace Ivra::Device
 {
@@ -34,18 +33,12 @@ namespace Ivra::Device
       std::uint32_t const event_override_stopped::event_id =
          Qel::Event::registerType("Ivra::Device::SettingsEnumerator::event_override_stopped");
 
-      event_base::event_base(std::uint32_t type, SettingsEnumerator *enumerator_, Client *client_):
-         Qel::Event(type, enumerator_),
-         enumerator(enumerator_),
-         client(client_)
-      { }
-
       event_started::event_started(SettingsEnumerator *enumerator, Client *client):
          event_base(event_id, enumerator, client)
       { }
 
       void event_started::notify()
-      { client->on_started(enumerator); }
+      { client->on_started(transaction); }
 
       event_failure::event_failure(SettingsEnumerator *enumerator, Client *client, std::uint32_t failure_):
          event_base(event_id, enumerator, client),
@@ -53,7 +46,7 @@ namespace Ivra::Device
       { }
 
       void event_failure::notify()
-      { client->on_failure(enumerator, failure); }
+      { client->on_failure(transaction, failure); }
 
       event_setting_changed::event_setting_changed(
          SettingsEnumerator *enumerator, Client *client, Qel::SharedPtr<Setting> const &setting_):
@@ -62,7 +55,7 @@ namespace Ivra::Device
       { }
 
       void event_setting_changed::notify()
-      { client->on_setting_changed(enumerator, setting); }
+      { client->on_setting_changed(transaction, setting); }
 
       event_setting_overridden::event_setting_overridden(
          SettingsEnumerator *enumerator, Client *client, Qel::SharedPtr<Setting> const &setting_):
@@ -71,14 +64,14 @@ namespace Ivra::Device
       { }
 
       void event_setting_overridden::notify()
-      { client->on_setting_overridden(enumerator, setting); }
+      { client->on_setting_overridden(transaction, setting); }
 
       event_override_stopped::event_override_stopped(SettingsEnumerator *enumerator, Client *client):
          event_base(event_id, enumerator, client)
       { }
 
       void event_override_stopped::notify()
-      { client->on_override_stopped(enumerator); }
+      { client->on_override_stopped(transaction); }
    }
 
    SettingsEnumerator::SettingsEnumerator():
@@ -104,25 +97,15 @@ namespace Ivra::Device
       setting_factory = Qel::SharedPtr<DeviceSettingFactory>(factory);
    }
 
-   void SettingsEnumerator::check_start(Client *client_)
-   {
-      if(enum_state != enum_state_standby)
-         throw exc_invalid_state();
-      if(!Qel::InstanceValidator::is_valid_instance<Client>(client_))
-         throw std::invalid_argument("Invalid client pointer");
-      enum_state = enum_state_starting;
-      client = client_;
-   }
-
    void SettingsEnumerator::start(Client *client_, Qel::SharedPtr<Qel::Messaging::Router> router)
    {
-      check_start(client_);
+      take_client(enum_state, client, client_, "Invalid client pointer");
       DeviceBase::start(router);
    }
 
    void SettingsEnumerator::start(Client *client_, ClientBase *other_client)
    {
-      check_start(client_);
+      take_client(enum_state, client, client_, "Invalid client pointer");
       DeviceBase::start(other_client, false);
    }
 
@@ -182,10 +165,10 @@ namespace Ivra::Device
          break;
       }
       case types::device_override_stopped:
-         post(new SettingsEnumeratorHelpers::event_override_stopped(this, client));
+         post_event(new SettingsEnumeratorHelpers::event_override_stopped(this, client));
          break;
       case types::device_settings_ended:
-         post(new SettingsEnumeratorHelpers::event_failure(this, client, Client::failure_connection_failed));
+         post_event(new SettingsEnumeratorHelpers::event_failure(this, client, Client::failure_connection_failed));
          break;
       case types::device_settings_marks:
          take_marks(message);
@@ -203,7 +186,7 @@ namespace Ivra::Device
          read_settings(message, *setting_factory, context);
       if(enum_state == enum_state_requested)
       {
-         post(new SettingsEnumeratorHelpers::event_started(this, client));
+         post_event(new SettingsEnumeratorHelpers::event_started(this, client));
          enum_state = enum_state_started;
       }
    }
@@ -230,9 +213,9 @@ namespace Ivra::Device
    void SettingsEnumerator::on_setting(Qel::SharedPtr<Setting> &setting, std::uint32_t context)
    {
       if(context == context_overridden)
-         post(new SettingsEnumeratorHelpers::event_setting_overridden(this, client, setting));
+         post_event(new SettingsEnumeratorHelpers::event_setting_overridden(this, client, setting));
       else
-         post(new SettingsEnumeratorHelpers::event_setting_changed(this, client, setting));
+         post_event(new SettingsEnumeratorHelpers::event_setting_changed(this, client, setting));
    }
 
    void SettingsEnumerator::on_device_failure(std::uint32_t failure)
@@ -252,21 +235,11 @@ namespace Ivra::Device
       default:
          break;
       }
-      post(new SettingsEnumeratorHelpers::event_failure(this, client, ours));
+      post_event(new SettingsEnumeratorHelpers::event_failure(this, client, ours));
    }
 
    void SettingsEnumerator::on_device_session_failure()
-   { post(new SettingsEnumeratorHelpers::event_failure(this, client, Client::failure_connection_failed)); }
-
-   void SettingsEnumerator::post(SettingsEnumeratorHelpers::event_base *event)
-   {
-      try
-      {
-         event->post(true);
-      }
-      catch(Qel::Event::BadPost &)
-      { }
-   }
+   { post_event(new SettingsEnumeratorHelpers::event_failure(this, client, Client::failure_connection_failed)); }
 
    void SettingsEnumerator::receive(Qel::SharedPtr<Qel::Event> &event)
    {
@@ -276,16 +249,7 @@ namespace Ivra::Device
          type != event_setting_changed::event_id && type != event_setting_overridden::event_id &&
          type != event_override_stopped::event_id)
          return;
-      auto *our = static_cast<event_base *>(event.get_rep());
-      // one still queued for an earlier start
-      if(our->client != client)
-         return;
-      if(type == event_failure::event_id)
-         finish();
-      if(Qel::InstanceValidator::is_valid_instance<Client>(our->client))
-         our->notify();
-      else
-         finish();
+      deliver_event(*this, client, *static_cast<event_base *>(event.get_rep()), type == event_failure::event_id);
    }
 
    void SettingsEnumerator::format_failure(std::ostream &out, std::uint32_t failure)

@@ -1,6 +1,7 @@
 #ifndef MESSAGING_DEVICE_SETTINGSENUMERATOR_H
 #define MESSAGING_DEVICE_SETTINGSENUMERATOR_H
 
+#include "messaging/ClientTransaction.h"
 #include "messaging/Event.h"
 #include "messaging/EventReceiver.h"
 #include "messaging/InstanceValidator.h"
@@ -50,15 +51,7 @@ namespace Ivra::Device
 
    namespace SettingsEnumeratorHelpers
    {
-      class event_base: public Qel::Event
-      {
-      public:
-         event_base(std::uint32_t type, SettingsEnumerator *enumerator, SettingsEnumeratorClient *client);
-         virtual void notify() = 0;
-
-         SettingsEnumerator *const enumerator;
-         SettingsEnumeratorClient *const client;
-      };
+      using event_base = ClientEvent<SettingsEnumerator, SettingsEnumeratorClient>;
 
       class event_started: public event_base
       {
@@ -167,10 +160,8 @@ namespace Ivra::Device
       // Started only with a client of its own.
       using DeviceBase::start;
 
-      void check_start(SettingsEnumeratorClient *client);
       void take_settings(Qel::Messaging::Message &message, bool with_transaction, std::uint32_t context);
       void take_marks(Qel::Messaging::Message &message);
-      void post(SettingsEnumeratorHelpers::event_base *event);
 
       Qel::SharedPtr<DeviceSettingFactory> setting_factory;
       std::uint32_t enum_state;

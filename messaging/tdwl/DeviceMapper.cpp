@@ -3,7 +3,6 @@
 #include "messaging/Message.h"
 #include "messaging/MessageTypes.h"
 
-#include <stdexcept>
 #include <vector>
 
 namespace Ivra::Tdwl
@@ -38,25 +37,19 @@ namespace Ivra::Tdwl
          Qel::Event::registerType("Ivra::Tdwl::DeviceMapper::event_device_parent_change");
       std::uint32_t const event_failure::event_id = Qel::Event::registerType("Ivra::Tdwl::DeviceMapper::event_failure");
 
-      event_base::event_base(std::uint32_t type, DeviceMapper *mapper_, Client *client_):
-         Qel::Event(type, mapper_),
-         mapper(mapper_),
-         client(client_)
-      { }
-
       event_change_start::event_change_start(DeviceMapper *mapper, Client *client):
          event_base(event_id, mapper, client)
       { }
 
       void event_change_start::notify()
-      { client->on_change_start(mapper); }
+      { client->on_change_start(transaction); }
 
       event_change_complete::event_change_complete(DeviceMapper *mapper, Client *client):
          event_base(event_id, mapper, client)
       { }
 
       void event_change_complete::notify()
-      { client->on_change_complete(mapper); }
+      { client->on_change_complete(transaction); }
 
       event_device_added::event_device_added(DeviceMapper *mapper, Client *client, device_handle const &device_):
          event_base(event_id, mapper, client),
@@ -64,7 +57,7 @@ namespace Ivra::Tdwl
       { }
 
       void event_device_added::notify()
-      { client->on_device_added(mapper, device); }
+      { client->on_device_added(transaction, device); }
 
       event_device_deleted::event_device_deleted(DeviceMapper *mapper, Client *client, device_handle const &device_):
          event_base(event_id, mapper, client),
@@ -72,7 +65,7 @@ namespace Ivra::Tdwl
       { }
 
       void event_device_deleted::notify()
-      { client->on_device_deleted(mapper, device); }
+      { client->on_device_deleted(transaction, device); }
 
       event_device_renamed::event_device_renamed(
          DeviceMapper *mapper, Client *client, device_handle const &device_, Qel::StrUni const &old_name_):
@@ -82,7 +75,7 @@ namespace Ivra::Tdwl
       { }
 
       void event_device_renamed::notify()
-      { client->on_device_renamed(mapper, device, old_name); }
+      { client->on_device_renamed(transaction, device, old_name); }
 
       event_device_parent_change::event_device_parent_change(
          DeviceMapper *mapper, Client *client, device_handle const &device_, std::uint32_t old_parent_id_):
@@ -92,7 +85,7 @@ namespace Ivra::Tdwl
       { }
 
       void event_device_parent_change::notify()
-      { client->on_device_parent_change(mapper, device, old_parent_id); }
+      { client->on_device_parent_change(transaction, device, old_parent_id); }
 
       event_failure::event_failure(DeviceMapper *mapper, Client *client, std::uint32_t failure_):
          event_base(event_id, mapper, client),
@@ -100,7 +93,7 @@ namespace Ivra::Tdwl
       { }
 
       void event_failure::notify()
-      { client->on_failure(mapper, failure); }
+      { client->on_failure(transaction, failure); }
    }
 
    DeviceMapper::DeviceMapper():
@@ -111,25 +104,15 @@ namespace Ivra::Tdwl
    DeviceMapper::~DeviceMapper()
    { DeviceMapper::finish(); }
 
-   void DeviceMapper::check_start(Client *client_)
-   {
-      if(mapper_state != mapper_state_standby)
-         throw exc_invalid_state();
-      if(!Qel::InstanceValidator::is_valid_instance<Client>(client_))
-         throw std::invalid_argument("Invalid client pointer specified");
-      client = client_;
-      mapper_state = mapper_state_starting;
-   }
-
    void DeviceMapper::start(Client *client_, Qel::SharedPtr<Qel::Messaging::Router> router)
    {
-      check_start(client_);
+      take_client(mapper_state, client, client_, "Invalid client pointer specified");
       ClientBase::start(router);
    }
 
    void DeviceMapper::start(Client *client_, ClientBase *other_client)
    {
-      check_start(client_);
+      take_client(mapper_state, client, client_, "Invalid client pointer specified");
       ClientBase::start(other_client, false);
    }
 
@@ -191,7 +174,7 @@ namespace Ivra::Tdwl
       // without its version a notification says nothing of the map
       if(!message.try_read_uint4(version) || !message.try_read_uint4(agent_tran_id) || !message.try_read_uint4(count))
          return;
-      post(new event_change_start(this, client));
+      post_event(new event_change_start(this, client));
       devices.clear();
       // the entries not read, in a message shorter than its count, are absent
       for(std::uint32_t i = 0; i < count; ++i)
@@ -213,13 +196,13 @@ namespace Ivra::Tdwl
          if(!(device->get_name() == name))
          {
             if(!is_new)
-               post(new event_device_renamed(this, client, device, device->get_name()));
+               post_event(new event_device_renamed(this, client, device, device->get_name()));
             device->set_name(name);
          }
          device->set_version(version);
          device->set_level(level);
          if(is_new)
-            post(new event_device_added(this, client, device));
+            post_event(new event_device_added(this, client, device));
          devices.push_back(device);
       }
 
@@ -227,7 +210,7 @@ namespace Ivra::Tdwl
       {
          if(known->second->get_version() != version)
          {
-            post(new event_device_deleted(this, client, known->second));
+            post_event(new event_device_deleted(this, client, known->second));
             known = devices_by_id.erase(known);
          }
          else
@@ -251,32 +234,22 @@ namespace Ivra::Tdwl
          parent->add_child(device->get_id());
          if(device->get_parent_id() != parent->get_id())
          {
-            post(new event_device_parent_change(this, client, device, device->get_parent_id()));
+            post_event(new event_device_parent_change(this, client, device, device->get_parent_id()));
             device->set_parent_id(parent->get_id());
          }
       }
-      post(new event_change_complete(this, client));
+      post_event(new event_change_complete(this, client));
    }
 
    void DeviceMapper::on_failure(std::uint32_t failure)
    {
       if(failure > client_failure_security_blocked)
          failure = client_failure_unknown;
-      post(new DeviceMapperHelpers::event_failure(this, client, failure));
+      post_event(new DeviceMapperHelpers::event_failure(this, client, failure));
    }
 
    void DeviceMapper::on_session_failure()
-   { post(new DeviceMapperHelpers::event_failure(this, client, client_failure_session_failed)); }
-
-   void DeviceMapper::post(DeviceMapperHelpers::event_base *event)
-   {
-      try
-      {
-         event->post(true);
-      }
-      catch(Qel::Event::BadPost &)
-      { }
-   }
+   { post_event(new DeviceMapperHelpers::event_failure(this, client, client_failure_session_failed)); }
 
    void DeviceMapper::receive(Qel::SharedPtr<Qel::Event> &event)
    {

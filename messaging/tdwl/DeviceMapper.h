@@ -2,6 +2,7 @@
 #define MESSAGING_TDWL_DEVICEMAPPER_H
 
 #include "messaging/ClientBase.h"
+#include "messaging/ClientTransaction.h"
 #include "messaging/Event.h"
 #include "messaging/EventReceiver.h"
 #include "messaging/InstanceValidator.h"
@@ -98,15 +99,7 @@ namespace Ivra::Tdwl
 
    namespace DeviceMapperHelpers
    {
-      class event_base: public Qel::Event
-      {
-      public:
-         event_base(std::uint32_t type, DeviceMapper *mapper, DeviceMapperClient *client);
-         virtual void notify() = 0;
-
-         DeviceMapper *const mapper;
-         DeviceMapperClient *const client;
-      };
+      using event_base = ClientEvent<DeviceMapper, DeviceMapperClient>;
 
       class event_change_start: public event_base
       {
@@ -240,9 +233,7 @@ namespace Ivra::Tdwl
       // Started only with a client of its own.
       using ClientBase::start;
 
-      void check_start(DeviceMapperClient *client);
       void on_notification(Qel::Messaging::Message &message);
-      void post(DeviceMapperHelpers::event_base *event);
 
       devices_type devices;
       DeviceMapperClient *client;

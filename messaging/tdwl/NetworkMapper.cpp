@@ -3,7 +3,6 @@
 #include "messaging/Message.h"
 #include "messaging/MessageTypes.h"
 
-#include <stdexcept>
 
 namespace Ivra::Tdwl
 {
@@ -19,19 +18,13 @@ namespace Ivra::Tdwl
       std::uint32_t const event_notify::event_id = Qel::Event::registerType("Ivra::Tdwl::NetworkMapper::event_notify");
       std::uint32_t const event_device::event_id = Qel::Event::registerType("Ivra::Tdwl::NetworkMapper::event_device");
 
-      event_base::event_base(std::uint32_t type, NetworkMapper *mapper_, Client *client_):
-         Qel::Event(type, mapper_),
-         mapper(mapper_),
-         client(client_)
-      { }
-
       event_failure::event_failure(NetworkMapper *mapper, Client *client, std::uint32_t failure_):
          event_base(event_id, mapper, client),
          failure(failure_)
       { }
 
       void event_failure::notify()
-      { client->on_failure(mapper, failure); }
+      { client->on_failure(transaction, failure); }
 
       event_notify::event_notify(
          NetworkMapper *mapper, Client *client, std::uint32_t net_map_version_, std::uint32_t agent_tran_id_, bool first_,
@@ -44,7 +37,7 @@ namespace Ivra::Tdwl
       { }
 
       void event_notify::notify()
-      { client->on_notify(mapper, net_map_version, agent_tran_id, first, count); }
+      { client->on_notify(transaction, net_map_version, agent_tran_id, first, count); }
 
       event_device::event_device(
          NetworkMapper *mapper, Client *client, std::uint32_t type_, std::uint32_t id_, Qel::StrUni const &name_,
@@ -58,7 +51,7 @@ namespace Ivra::Tdwl
       { }
 
       void event_device::notify()
-      { client->on_device(mapper, device_type, id, name, level, last); }
+      { client->on_device(transaction, device_type, id, name, level, last); }
    }
 
    NetworkMapper::NetworkMapper():
@@ -69,25 +62,15 @@ namespace Ivra::Tdwl
    NetworkMapper::~NetworkMapper()
    { NetworkMapper::finish(); }
 
-   void NetworkMapper::check_start(Client *client_)
-   {
-      if(mapper_state != mapper_state_standby)
-         throw exc_invalid_state();
-      if(!Qel::InstanceValidator::is_valid_instance<Client>(client_))
-         throw std::invalid_argument("Invalid client pointer");
-      client = client_;
-      mapper_state = mapper_state_starting;
-   }
-
    void NetworkMapper::start(Client *client_, Qel::SharedPtr<Qel::Messaging::Router> router)
    {
-      check_start(client_);
+      take_client(mapper_state, client, client_, "Invalid client pointer");
       ClientBase::start(router);
    }
 
    void NetworkMapper::start(Client *client_, ClientBase *other_client)
    {
-      check_start(client_);
+      take_client(mapper_state, client, client_, "Invalid client pointer");
       ClientBase::start(other_client, false);
    }
 
@@ -123,7 +106,7 @@ namespace Ivra::Tdwl
       // nothing is made of a failed read: a short message ends where it ends
       if(!message.try_read_uint4(version) || !message.try_read_uint4(agent_tran_id) || !message.try_read_uint4(count))
          return;
-      post(new event_notify(this, client, version, agent_tran_id, mapper_state == mapper_state_requested, count));
+      post_event(new event_notify(this, client, version, agent_tran_id, mapper_state == mapper_state_requested, count));
       mapper_state = mapper_state_notified;
       for(std::uint32_t i = 0; i < count; ++i)
       {
@@ -134,7 +117,7 @@ namespace Ivra::Tdwl
          if(!message.try_read_uint4(type) || !message.try_read_uint4(id) || !message.try_read_wstr(name) ||
             !message.try_read_uint4(level))
             break;
-         post(new event_device(this, client, type, id, name, level, i + 1 == count));
+         post_event(new event_device(this, client, type, id, name, level, i + 1 == count));
       }
    }
 
@@ -142,21 +125,11 @@ namespace Ivra::Tdwl
    {
       if(failure > client_failure_security_blocked)
          failure = client_failure_unknown;
-      post(new NetworkMapperHelpers::event_failure(this, client, failure));
+      post_event(new NetworkMapperHelpers::event_failure(this, client, failure));
    }
 
    void NetworkMapper::on_session_failure()
-   { post(new NetworkMapperHelpers::event_failure(this, client, client_failure_session_failed)); }
-
-   void NetworkMapper::post(NetworkMapperHelpers::event_base *event)
-   {
-      try
-      {
-         event->post(true);
-      }
-      catch(Qel::Event::BadPost &)
-      { }
-   }
+   { post_event(new NetworkMapperHelpers::event_failure(this, client, client_failure_session_failed)); }
 
    void NetworkMapper::receive(Qel::SharedPtr<Qel::Event> &event)
    {
@@ -164,16 +137,7 @@ namespace Ivra::Tdwl
       auto const type = event->get_type();
       if(type != event_failure::event_id && type != event_notify::event_id && type != event_device::event_id)
          return;
-      auto *our = static_cast<event_base *>(event.get_rep());
-      // one still queued for an earlier start
-      if(our->client != client)
-         return;
-      if(type == event_failure::event_id)
-         finish();
-      if(Qel::InstanceValidator::is_valid_instance<Client>(our->client))
-         our->notify();
-      else
-         finish();
+      deliver_event(*this, client, *static_cast<event_base *>(event.get_rep()), type == event_failure::event_id);
    }
 
    void NetworkMapper::format_failure(std::ostream &out, std::uint32_t failure)

@@ -2,6 +2,7 @@
 #define MESSAGING_TDWL_NETWORKMAPPER_H
 
 #include "messaging/ClientBase.h"
+#include "messaging/ClientTransaction.h"
 #include "messaging/Event.h"
 #include "messaging/EventReceiver.h"
 #include "messaging/InstanceValidator.h"
@@ -39,15 +40,7 @@ namespace Ivra::Tdwl
 
    namespace NetworkMapperHelpers
    {
-      class event_base: public Qel::Event
-      {
-      public:
-         event_base(std::uint32_t type, NetworkMapper *mapper, NetworkMapperClient *client);
-         virtual void notify() = 0;
-
-         NetworkMapper *const mapper;
-         NetworkMapperClient *const client;
-      };
+      using event_base = ClientEvent<NetworkMapper, NetworkMapperClient>;
 
       class event_failure: public event_base
       {
@@ -134,9 +127,7 @@ namespace Ivra::Tdwl
       // Started only with a client of its own.
       using ClientBase::start;
 
-      void check_start(NetworkMapperClient *client);
       void on_notification(Qel::Messaging::Message &message);
-      void post(NetworkMapperHelpers::event_base *event);
 
       std::uint32_t mapper_state;
       NetworkMapperClient *client;

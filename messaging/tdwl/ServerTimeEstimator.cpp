@@ -5,7 +5,6 @@
 
 #include "core/SmallUtils.h"
 
-#include <stdexcept>
 
 namespace Ivra::Tdwl
 {
@@ -54,25 +53,15 @@ namespace Ivra::Tdwl
       resync_interval = interval;
    }
 
-   void ServerTimeEstimator::check_start(Client *client_)
-   {
-      if(estimator_state != estimator_state_standby)
-         throw exc_invalid_state();
-      if(!Qel::InstanceValidator::is_valid_instance<Client>(client_))
-         throw std::invalid_argument("Invalid client specified");
-      estimator_state = estimator_state_starting;
-      client = client_;
-   }
-
    void ServerTimeEstimator::start(Client *client_, Qel::SharedPtr<Qel::Messaging::Router> router)
    {
-      check_start(client_);
+      take_client(estimator_state, client, client_, "Invalid client specified");
       ClientBase::start(router);
    }
 
    void ServerTimeEstimator::start(Client *client_, ClientBase *other_client, bool re_logon)
    {
-      check_start(client_);
+      take_client(estimator_state, client, client_, "Invalid client specified");
       ClientBase::start(other_client, re_logon);
    }
 
@@ -146,7 +135,7 @@ namespace Ivra::Tdwl
       receipt_tick = Qel::counter_diff(0);
       if(estimator_state == estimator_state_requested)
       {
-         post(new ServerTimeEstimatorHelpers::event_started(this, client));
+         post_event(new ServerTimeEstimatorHelpers::event_started(this, client));
          estimator_state = estimator_state_known;
       }
    }
@@ -155,21 +144,11 @@ namespace Ivra::Tdwl
    {
       if(failure > client_failure_security_blocked)
          failure = client_failure_unknown;
-      post(new ServerTimeEstimatorHelpers::event_failure(this, client, failure));
+      post_event(new ServerTimeEstimatorHelpers::event_failure(this, client, failure));
    }
 
    void ServerTimeEstimator::on_session_failure()
-   { post(new ServerTimeEstimatorHelpers::event_failure(this, client, client_failure_session_failed)); }
-
-   void ServerTimeEstimator::post(Qel::Event *event)
-   {
-      try
-      {
-         event->post(true);
-      }
-      catch(Qel::Event::BadPost &)
-      { }
-   }
+   { post_event(new ServerTimeEstimatorHelpers::event_failure(this, client, client_failure_session_failed)); }
 
    void ServerTimeEstimator::receive(Qel::SharedPtr<Qel::Event> &event)
    {

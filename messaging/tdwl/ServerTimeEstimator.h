@@ -2,6 +2,7 @@
 #define MESSAGING_TDWL_SERVERTIMEESTIMATOR_H
 
 #include "messaging/ClientBase.h"
+#include "messaging/ClientTransaction.h"
 #include "messaging/Event.h"
 #include "messaging/EventReceiver.h"
 #include "messaging/InstanceValidator.h"
@@ -111,11 +112,9 @@ namespace Ivra::Tdwl
       // Started only with a client of its own.
       using ClientBase::start;
 
-      void check_start(ServerTimeEstimatorClient *client);
       void request_time();
       void on_settings(Qel::Messaging::Message &message);
       void on_time(Qel::Messaging::Message &message);
-      void post(Qel::Event *event);
 
       std::uint32_t resync_interval;
       ServerTimeEstimatorClient *client;

@@ -4,7 +4,6 @@
 #include "messaging/MessageTypes.h"
 
 #include <memory>
-#include <stdexcept>
 
 namespace Ivra::ZvRouter
 {
@@ -41,18 +40,12 @@ namespace Ivra::ZvRouter
       std::uint32_t const event_link_not::event_id =
          Qel::Event::registerType("Ivra::ZvRouter::LinksEnumerator::event_link_not");
 
-      event_base::event_base(std::uint32_t type, LinksEnumerator *enumerator_, Client *client_):
-         Qel::Event(type, enumerator_),
-         enumerator(enumerator_),
-         client(client_)
-      { }
-
       event_start::event_start(LinksEnumerator *enumerator, Client *client):
          event_base(event_id, enumerator, client)
       { }
 
       void event_start::notify()
-      { client->on_start(enumerator); }
+      { client->on_start(transaction); }
 
       event_failure::event_failure(LinksEnumerator *enumerator, Client *client, std::uint32_t failure_):
          event_base(event_id, enumerator, client),
@@ -60,7 +53,7 @@ namespace Ivra::ZvRouter
       { }
 
       void event_failure::notify()
-      { client->on_failure(enumerator, failure); }
+      { client->on_failure(transaction, failure); }
 
       event_link_not::event_link_not(LinksEnumerator *enumerator, Client *client, std::uint16_t change_):
          event_base(event_id, enumerator, client),
@@ -73,15 +66,15 @@ namespace Ivra::ZvRouter
          {
          case change_added:
             client->on_link_added(
-               enumerator, node1_address, node1_device_id, node1_is_router, node2_address, node2_device_id,
+               transaction, node1_address, node1_device_id, node1_is_router, node2_address, node2_device_id,
                node2_is_router, response_time);
             break;
          case change_deleted:
-            client->on_link_deleted(enumerator, node1_address, node1_device_id, node2_address, node2_device_id);
+            client->on_link_deleted(transaction, node1_address, node1_device_id, node2_address, node2_device_id);
             break;
          case change_changed:
             client->on_link_changed(
-               enumerator, node1_address, node1_device_id, node1_is_router, node2_address, node2_device_id,
+               transaction, node1_address, node1_device_id, node1_is_router, node2_address, node2_device_id,
                node2_is_router, response_time);
             break;
          default:
@@ -98,25 +91,15 @@ namespace Ivra::ZvRouter
    LinksEnumerator::~LinksEnumerator()
    { LinksEnumerator::finish(); }
 
-   void LinksEnumerator::check_start(Client *client_)
-   {
-      if(enum_state != enum_state_standby)
-         throw exc_invalid_state();
-      if(!Qel::InstanceValidator::is_valid_instance<Client>(client_))
-         throw std::invalid_argument("Invalid client pointer");
-      client = client_;
-      enum_state = enum_state_starting;
-   }
-
    void LinksEnumerator::start(Client *client_, Qel::SharedPtr<Qel::Messaging::Router> router)
    {
-      check_start(client_);
+      take_client(enum_state, client, client_, "Invalid client pointer");
       ZvRouterBase::start(router);
    }
 
    void LinksEnumerator::start(Client *client_, ClientBase *other_client)
    {
-      check_start(client_);
+      take_client(enum_state, client, client_, "Invalid client pointer");
       ZvRouterBase::start(other_client, false);
    }
 
@@ -171,7 +154,7 @@ namespace Ivra::ZvRouter
          if(message.try_read_uint4(transaction) && message.try_read_uint4(count))
             for(std::uint32_t i = 0; i < count && post_link(message, LinksEnumeratorHelpers::event_link_not::change_added); ++i)
             { }
-         post_guarded(new LinksEnumeratorHelpers::event_start(this, client));
+         post_event(new LinksEnumeratorHelpers::event_start(this, client));
          break;
       }
       case types::link_change:
@@ -183,7 +166,7 @@ namespace Ivra::ZvRouter
          break;
       }
       case types::links_enum_refused:
-         post_guarded(new LinksEnumeratorHelpers::event_failure(this, client, Client::failure_unknown));
+         post_event(new LinksEnumeratorHelpers::event_failure(this, client, Client::failure_unknown));
          break;
       default:
          ZvRouterBase::on_message(router, message);
@@ -192,17 +175,7 @@ namespace Ivra::ZvRouter
    }
 
    void LinksEnumerator::on_router_failure(std::uint32_t failure)
-   { post_guarded(new LinksEnumeratorHelpers::event_failure(this, client, failure_of_router_failure(failure))); }
-
-   void LinksEnumerator::post_guarded(LinksEnumeratorHelpers::event_base *event)
-   {
-      try
-      {
-         event->post(true);
-      }
-      catch(Qel::Event::BadPost &)
-      { }
-   }
+   { post_event(new LinksEnumeratorHelpers::event_failure(this, client, failure_of_router_failure(failure))); }
 
    void LinksEnumerator::receive(Qel::SharedPtr<Qel::Event> &event)
    {
@@ -210,14 +183,6 @@ namespace Ivra::ZvRouter
       auto const type = event->get_type();
       if(type != event_start::event_id && type != event_failure::event_id && type != event_link_not::event_id)
          return;
-      auto *our = static_cast<event_base *>(event.get_rep());
-      if(our->client != client)
-         return;
-      if(type == event_failure::event_id)
-         finish();
-      if(Qel::InstanceValidator::is_valid_instance<Client>(our->client))
-         our->notify();
-      else
-         finish();
+      deliver_event(*this, client, *static_cast<event_base *>(event.get_rep()), type == event_failure::event_id);
    }
 }

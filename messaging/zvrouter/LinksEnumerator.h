@@ -1,6 +1,7 @@
 #ifndef MESSAGING_ZVROUTER_LINKSENUMERATOR_H
 #define MESSAGING_ZVROUTER_LINKSENUMERATOR_H
 
+#include "messaging/ClientTransaction.h"
 #include "messaging/Event.h"
 #include "messaging/EventReceiver.h"
 #include "messaging/InstanceValidator.h"
@@ -54,15 +55,7 @@ namespace Ivra::ZvRouter
 
    namespace LinksEnumeratorHelpers
    {
-      class event_base: public Qel::Event
-      {
-      public:
-         event_base(std::uint32_t type, LinksEnumerator *enumerator, LinksEnumeratorClient *client);
-         virtual void notify() = 0;
-
-         LinksEnumerator *const enumerator;
-         LinksEnumeratorClient *const client;
-      };
+      using event_base = ClientEvent<LinksEnumerator, LinksEnumeratorClient>;
 
       class event_start: public event_base
       {
@@ -149,10 +142,8 @@ namespace Ivra::ZvRouter
       // Started only with a client of its own.
       using ZvRouterBase::start;
 
-      void check_start(LinksEnumeratorClient *client);
       // False, making nothing, when the link cannot be read whole.
       bool post_link(Qel::Messaging::Message &message, std::uint16_t change);
-      void post_guarded(LinksEnumeratorHelpers::event_base *event);
 
       LinksEnumeratorClient *client;
       std::uint32_t enum_state;

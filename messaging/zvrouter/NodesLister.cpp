@@ -3,7 +3,6 @@
 #include "messaging/Message.h"
 #include "messaging/MessageTypes.h"
 
-#include <stdexcept>
 
 namespace Ivra::ZvRouter
 {
@@ -52,25 +51,15 @@ namespace Ivra::ZvRouter
    NodesLister::~NodesLister()
    { NodesLister::finish(); }
 
-   void NodesLister::check_start(Client *client_)
-   {
-      if(lister_state != lister_state_standby)
-         throw exc_invalid_state();
-      if(!Qel::InstanceValidator::is_valid_instance<Client>(client_))
-         throw std::invalid_argument("Invalid client pointer");
-      client = client_;
-      lister_state = lister_state_starting;
-   }
-
    void NodesLister::start(Client *client_, Qel::SharedPtr<Qel::Messaging::Router> router)
    {
-      check_start(client_);
+      take_client(lister_state, client, client_, "Invalid client pointer");
       ZvRouterBase::start(router);
    }
 
    void NodesLister::start(Client *client_, ClientBase *other_client)
    {
-      check_start(client_);
+      take_client(lister_state, client, client_, "Invalid client pointer");
       ZvRouterBase::start(other_client, false);
    }
 
@@ -111,21 +100,11 @@ namespace Ivra::ZvRouter
                break;
             complete->nodes.push_back(std::move(node));
          }
-      post(complete);
+      post_event(complete);
    }
 
    void NodesLister::on_router_failure(std::uint32_t failure)
-   { post(new NodesListerHelpers::event_complete(this, client, outcome_of_failure(failure))); }
-
-   void NodesLister::post(NodesListerHelpers::event_complete *event)
-   {
-      try
-      {
-         event->post(true);
-      }
-      catch(Qel::Event::BadPost &)
-      { }
-   }
+   { post_event(new NodesListerHelpers::event_complete(this, client, outcome_of_failure(failure))); }
 
    void NodesLister::receive(Qel::SharedPtr<Qel::Event> &event)
    {

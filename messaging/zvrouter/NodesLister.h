@@ -1,6 +1,7 @@
 #ifndef MESSAGING_ZVROUTER_NODESLISTER_H
 #define MESSAGING_ZVROUTER_NODESLISTER_H
 
+#include "messaging/ClientTransaction.h"
 #include "messaging/Event.h"
 #include "messaging/EventReceiver.h"
 #include "messaging/InstanceValidator.h"
@@ -112,8 +113,6 @@ namespace Ivra::ZvRouter
       // Started only with a client of its own.
       using ZvRouterBase::start;
 
-      void check_start(NodesListerClient *client);
-      void post(NodesListerHelpers::event_complete *event);
 
       NodesListerClient *client;
       std::uint32_t lister_state;
