@@ -44,7 +44,7 @@ namespace tdwlsim
 
       // Refuses attributes outside the given names, and text, which no
       // element of the format carries.
-      void check_element(Element const &element, std::string const &where, std::initializer_list<wchar_t const *> names)
+      void check_element(Element const &element, std::string const &where, std::vector<wchar_t const *> const &names)
       {
          for(auto const &[name, value]: element.get_attributes())
          {
@@ -239,16 +239,7 @@ namespace tdwlsim
          if(with_code)
             names.push_back(L"change-code");
          check_leaf(element, where);
-         for(auto const &[name, value]: element.get_attributes())
-         {
-            bool known = false;
-            for(auto const *allowed: names)
-               known = known || name == StrUni(allowed);
-            if(!known)
-               fail(where + ": unknown attribute \"" + utf8(name) + "\"");
-         }
-         if(!is_blank(element.get_cdata_wstr()))
-            fail(where + ": unexpected text");
+         check_element(element, where, names);
          auto const id = static_cast<std::uint32_t>(required_integer(element, L"id", where, 0, max_u4));
          StoredSetting setting;
          setting.value = read_setting_value(element, where);
@@ -327,14 +318,7 @@ namespace tdwlsim
          std::vector<wchar_t const *> names(std::begin(node_attributes), std::end(node_attributes));
          names.insert(names.end(), extra.begin(), extra.end());
          check_leaf(element, where);
-         for(auto const &[name, value]: element.get_attributes())
-         {
-            bool known = false;
-            for(auto const *allowed: names)
-               known = known || name == StrUni(allowed);
-            if(!known)
-               fail(where + ": unknown attribute \"" + utf8(name) + "\"");
-         }
+         check_element(element, where, names);
          ZarvelNode node;
          node.address = static_cast<std::uint16_t>(required_integer(element, L"address", where, min_node, max_node));
          node.via_address = static_cast<std::uint16_t>(optional_integer(element, L"via", where, min_node, max_node, node.address));
@@ -349,14 +333,7 @@ namespace tdwlsim
          std::vector<wchar_t const *> names(std::begin(link_attributes), std::end(link_attributes));
          names.insert(names.end(), extra.begin(), extra.end());
          check_leaf(element, where);
-         for(auto const &[name, value]: element.get_attributes())
-         {
-            bool known = false;
-            for(auto const *allowed: names)
-               known = known || name == StrUni(allowed);
-            if(!known)
-               fail(where + ": unknown attribute \"" + utf8(name) + "\"");
-         }
+         check_element(element, where, names);
          ZarvelLink link;
          link.node1 = static_cast<std::uint16_t>(required_integer(element, L"node1", where, min_node, max_node));
          link.node2 = static_cast<std::uint16_t>(required_integer(element, L"node2", where, min_node, max_node));
