@@ -236,6 +236,24 @@ TEST_F(ClientsTest, TheLinksEnumeratorDecodesOnlyWhenAsked)
    EXPECT_EQ(client.heard.size(), 2u);
 }
 
+TEST_F(ClientsTest, AClientGoneWhileLinksAreReportedFinishesTheEnumerator)
+{
+   auto client = std::make_unique<LinkClient>();
+   Ivra::ZvRouter::LinksEnumerator links;
+   log_on(links);
+   links.set_router_name(Qel::StrUni(L"North"));
+   links.start(client.get(), router);
+   answer_logon(links);
+   attach(links);
+   Body list(links.get_router_session(), types::links_list);
+   list.u4(3).u4(1).u2(1).u4(0).u1(1).u2(2).u4(0).u1(0).u4(5);
+   links.on_message(router.get_rep(), list.message);
+   client.reset();
+   settle();
+   EXPECT_EQ(links.get_enum_state(), 0u);
+   EXPECT_EQ(links.get_router_session(), 0u);
+}
+
 TEST_F(ClientsTest, TheNodesListerKeepsTheNodesItReads)
 {
    ListClient client;
