@@ -92,9 +92,8 @@ namespace Ivra::Device
 
    void SettingsEnumerator::set_setting_factory(DeviceSettingFactory *factory)
    {
-      if(enum_state != enum_state_standby)
-         throw exc_invalid_state();
-      setting_factory = Qel::SharedPtr<DeviceSettingFactory>(factory);
+      // owned from here, so that a refusal does not lose it
+      set_setting_factory(Qel::SharedPtr<DeviceSettingFactory>(factory));
    }
 
    void SettingsEnumerator::start(Client *client_, Qel::SharedPtr<Qel::Messaging::Router> router)

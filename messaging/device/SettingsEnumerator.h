@@ -123,7 +123,8 @@ namespace Ivra::Device
       ~SettingsEnumerator() override;
 
       // Makes the setting objects; a device setting factory of its own by
-      // default. exc_invalid_state unless idle.
+      // default. exc_invalid_state unless idle; the plain pointer is owned
+      // (and deleted on a refusal) all the same.
       void set_setting_factory(Qel::SharedPtr<DeviceSettingFactory> factory);
       void set_setting_factory(DeviceSettingFactory *factory);
 
