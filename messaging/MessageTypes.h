@@ -89,6 +89,24 @@ namespace Qel::Messaging
       inline constexpr std::uint32_t device_override_stopped = 307;
       inline constexpr std::uint32_t device_settings_ended = 309;
       inline constexpr std::uint32_t device_settings_marks = 1007;        // transaction, count, per mark u4 identifier, u4 flag
+
+      // On a router session: requests to its Zarvel nodes.
+      inline constexpr std::uint32_t node_settings_get = 503;             // transaction, u2 node, count, names
+      inline constexpr std::uint32_t node_settings_get_reply = 504;       // transaction, outcome, count, name/value pairs
+      inline constexpr std::uint32_t node_settings_set = 505;             // transaction, u2 node, count, name/value pairs
+      inline constexpr std::uint32_t node_settings_set_reply = 506;       // transaction, outcome, u4 value
+      inline constexpr std::uint32_t node_ping = 514;                     // transaction, u2 node, u2 bytes
+      inline constexpr std::uint32_t node_ping_reply = 515;               // transaction, outcome, [u2 bytes], i8, i8, [i8]
+      inline constexpr std::uint32_t comm_resource_request = 516;         // transaction, u2 node, u4 option
+      inline constexpr std::uint32_t comm_resource_started = 517;
+      inline constexpr std::uint32_t comm_resource_failed = 519;          // transaction, reason
+      inline constexpr std::uint32_t control_message = 522;               // transaction, type, priority, expect, u2 node, ...
+      inline constexpr std::uint32_t control_message_reply = 523;         // transaction, outcome, [type, tran, body, value]
+
+      // On a device session: a search for Zarvel neighbours.
+      inline constexpr std::uint32_t neighbour_search = 1012;             // u4 transaction
+      inline constexpr std::uint32_t neighbour_search_started = 1013;
+      inline constexpr std::uint32_t neighbour_search_failed = 1015;      // transaction, reason
    }
 
    // The launcher tool bar's messages, framed and sessioned as the server's.

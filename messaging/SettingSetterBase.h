@@ -127,6 +127,9 @@ namespace Ivra
       }
 
    private:
+      // Started only with a client of its own.
+      using Base::start;
+
       void check_start(Client *client_)
       {
          if(state != state_standby)

@@ -6,12 +6,18 @@
 #include "messaging/Router.h"
 #include "messaging/device/SettingSetter.h"
 #include "messaging/device/SettingsEnumerator.h"
+#include "messaging/device/ZarvelNeighbourFinder.h"
 #include "messaging/tdwl/DeviceMapper.h"
 #include "messaging/tdwl/NetworkMapper.h"
 #include "messaging/tdwl/ServerTimeEstimator.h"
 #include "messaging/tdwl/SettingSetter.h"
+#include "messaging/zvrouter/CommResourceManager.h"
 #include "messaging/zvrouter/LinksEnumerator.h"
 #include "messaging/zvrouter/NodesLister.h"
+#include "messaging/zvrouter/Pinger.h"
+#include "messaging/zvrouter/SettingsGetter.h"
+#include "messaging/zvrouter/SettingsSetter.h"
+#include "messaging/zvrouter/ZvCtrlMessageSender.h"
 
 #include "core/LocalStringLoader.h"
 #include "core/UtilsStrings.h"
@@ -114,7 +120,20 @@ TEST(StaticRegistrations, EachEventClassCarriesTheIdOfItsName)
       {Ivra::Device::SettingsEnumeratorHelpers::event_setting_overridden::event_id,
        "Ivra::Device::SettingsEnumerator::event_setting_overridden"},
       {Ivra::Device::SettingsEnumeratorHelpers::event_override_stopped::event_id,
-       "Ivra::Device::SettingsEnumerator::event_override_stopped"}};
+       "Ivra::Device::SettingsEnumerator::event_override_stopped"},
+      {Ivra::ZvRouter::PingerHelpers::event_complete::event_id, "Ivra::ZvRouter::Pinger::event_complete"},
+      {Ivra::ZvRouter::CommResourceManagerHelpers::event_started::event_id,
+       "Ivra::ZvRouter::CommResourceManager::event_started"},
+      {Ivra::ZvRouter::CommResourceManagerHelpers::event_failed::event_id,
+       "Ivra::ZvRouter::CommResourceManager::event_failed"},
+      {Ivra::Device::ZarvelNeighbourFinderHelpers::event_started::event_id,
+       "Ivra::Device::ZarvelNeighbourFinder::event_started"},
+      {Ivra::Device::ZarvelNeighbourFinderHelpers::event_failure::event_id,
+       "Ivra::Device::ZarvelNeighbourFinder::event_failure"},
+      {Ivra::ZvRouter::ZvCtrlMessageSenderHelpers::event_complete::event_id,
+       "Ivra::ZvRouter::ZvCtrlMessageSender::event_complete"},
+      {Ivra::ZvRouter::SettingsGetterHelpers::event_complete::event_id, "Ivra::ZvRouter::SettingsGetter::event_complete"},
+      {Ivra::ZvRouter::SettingsSetterHelpers::event_complete::event_id, "Ivra::ZvRouter::SettingsSetter::event_complete"}};
    std::set<std::string> const listed(std::begin(event_names), std::end(event_names));
    for(auto const &c: classes)
    {

@@ -88,6 +88,24 @@ namespace tdwlsim::protocol
       inline constexpr std::uint32_t device_overrides_ended = 307;// server
       inline constexpr std::uint32_t device_settings_ended = 309; // server
       inline constexpr std::uint32_t settings_marked = 1007;      // server: transaction, count, u4 id, u4 flag each
+
+      // On a router's session, about one of its Zarvel nodes.
+      inline constexpr std::uint32_t read_node_settings = 503;    // client: transaction, u2 node, count, names
+      inline constexpr std::uint32_t node_settings_read = 504;    // server: transaction, outcome, count, name/value
+      inline constexpr std::uint32_t write_node_settings = 505;   // client: transaction, u2 node, count, name/value
+      inline constexpr std::uint32_t node_settings_written = 506; // server: transaction, outcome, u4 value
+      inline constexpr std::uint32_t ping_node = 514;             // client: transaction, u2 node, u2 bytes
+      inline constexpr std::uint32_t node_pinged = 515;           // server: transaction, outcome, [u2 bytes], i8 sent, i8 back, [i8]
+      inline constexpr std::uint32_t hold_node = 516;             // client: transaction, u2 node, u4 option
+      inline constexpr std::uint32_t node_held = 517;             // server
+      inline constexpr std::uint32_t node_lost = 519;             // server: transaction, reason
+      inline constexpr std::uint32_t carry_control = 522;         // client: transaction, u1 type, u1 priority, u1 answer?, u2 node, u4 time-out, u4 retries, u4 length, body
+      inline constexpr std::uint32_t control_carried = 523;       // server: transaction, outcome; when 1: u1 type, u1 tran, u4 length, body, u4 value
+
+      // On a device's session.
+      inline constexpr std::uint32_t search_neighbours = 1012;    // client: transaction
+      inline constexpr std::uint32_t search_started = 1013;       // server
+      inline constexpr std::uint32_t search_failed = 1015;        // server: transaction, reason
    }
 
    // Router listings: what a notice says of the router.

@@ -1,7 +1,10 @@
 #ifndef TDWLSIM_SCENARIO_H
 #define TDWLSIM_SCENARIO_H
 
+#include "tools/tdwlsim/NodeAnswers.h"
+
 #include "core/StrUni.h"
+#include "core/VersionNumber.h"
 
 #include <chrono>
 #include <cstdint>
@@ -148,6 +151,9 @@ namespace tdwlsim
       StoredSettings server_settings;
       // Added to the system clock for the server's time.
       std::chrono::milliseconds clock_offset{0};
+      // By node address; searches by device.
+      std::map<std::uint16_t, NodeAnswers> node_answers;
+      std::vector<NeighbourSearch> neighbour_searches;
 
       Account const *find_account(Qel::StrUni const &name) const;
       Device *find_device(Qel::StrUni const &name);
@@ -158,6 +164,11 @@ namespace tdwlsim
       ZarvelRouter const *find_router_at(std::uint16_t address) const;
       // Servers up to this interface name routers by address.
       bool names_routers() const;
+      // The interface version as a number (its parts up to a malformed one).
+      VersionNumber interface_number() const;
+      // Servers from this interface on count the bytes a ping echoed.
+      bool counts_ping_bytes() const;
+      NeighbourSearch *find_search(Qel::StrUni const &device);
    };
 }
 

@@ -62,6 +62,9 @@ namespace tdwlsim
       bool share_logon(std::uint32_t session);
       // Ends a session of the request's connection as Server::close_session does.
       void close_session(std::uint32_t session, std::uint32_t reason);
+      // The server's fault calls on the request: refuse it, or drop its connection.
+      void reject(std::uint32_t code);
+      void drop_connection();
       // Sends on the request's session.
       void reply(std::uint32_t type, Bytes const &body = {});
       void send(std::uint32_t session, std::uint32_t type, Bytes const &body = {});

@@ -12,5 +12,6 @@ namespace tdwlsim::handlers
       add_zarvel_network(server);
       add_server_clock(server);
       add_device_settings(server);
+      add_nodes(server);
    }
 }

@@ -38,6 +38,9 @@ namespace tdwlsim::handlers
    // A device's settings on its session, in both forms (201, 304), with
    // overrides and marks, followed as they change.
    void add_device_settings(Server &server);
+   // The Zarvel nodes of a router's network (ping, control messages, the
+   // communication resource, node settings) and a device's neighbour search.
+   void add_nodes(Server &server);
 
    // Every family, as a new server gets them.
    void add_all(Server &server);
