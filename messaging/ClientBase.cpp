@@ -158,8 +158,12 @@ namespace Ivra
 
    void ClientBase::finish()
    {
+      // a refused logon leaves the client standing by with its router
       if(state == state_standby)
+      {
+         router = Qel::SharedPtr<Qel::Messaging::Router>();
          return;
+      }
       if(router.get_rep() != nullptr && session != 0)
          router->close_session(session);
       session = 0;

@@ -62,6 +62,33 @@ namespace Qel::Messaging
       inline constexpr std::uint32_t router_reset_reply = 513;            // transaction, result
       inline constexpr std::uint32_t router_access_level = 520;           // u4 access level on the router
       inline constexpr std::uint32_t router_address = 521;                // u2 Zarvel address of the router
+      inline constexpr std::uint32_t nodes_list_request = 501;            // u4 transaction
+      inline constexpr std::uint32_t nodes_list = 502;                    // transaction, count, per node u2 address, u2 via, u4 time, name
+      inline constexpr std::uint32_t links_enum = 507;                    // u4 transaction
+      inline constexpr std::uint32_t links_list = 508;                    // transaction, count, the links
+      inline constexpr std::uint32_t link_change = 509;                   // transaction, u2 kind, one link
+      inline constexpr std::uint32_t links_enum_refused = 511;            // the server ends the enumeration
+
+      // The server's network map, on the logon session.
+      inline constexpr std::uint32_t network_map_request = 104;           // no body
+      inline constexpr std::uint32_t network_map = 105;                   // version, agent transaction, count, per device type, id, name, level
+
+      // The server's own settings and clock, on the logon session.
+      inline constexpr std::uint32_t server_settings_enum = 101;          // no body
+      inline constexpr std::uint32_t server_settings_notice = 102;        // settings list
+      inline constexpr std::uint32_t server_time_request = 144;           // u4 transaction
+      inline constexpr std::uint32_t server_time_reply = 145;             // transaction, i8 nanoseconds since 1990
+
+      // A device's settings, on the device session. A settings list is a u4
+      // count, then per setting u4 identifier, u4 value length, the value.
+      inline constexpr std::uint32_t device_settings_enum_v1 = 201;       // no body: interfaces below 1.2.1
+      inline constexpr std::uint32_t device_settings_v1 = 202;            // settings list
+      inline constexpr std::uint32_t device_settings_enum = 304;          // transaction, u1 255, u1 255
+      inline constexpr std::uint32_t device_settings = 305;               // transaction, settings list
+      inline constexpr std::uint32_t device_settings_overridden = 306;    // transaction, settings list
+      inline constexpr std::uint32_t device_override_stopped = 307;
+      inline constexpr std::uint32_t device_settings_ended = 309;
+      inline constexpr std::uint32_t device_settings_marks = 1007;        // transaction, count, per mark u4 identifier, u4 flag
 
       // On a router session: requests to its Zarvel nodes.
       inline constexpr std::uint32_t node_settings_get = 503;             // transaction, u2 node, count, names

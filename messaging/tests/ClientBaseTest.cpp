@@ -203,6 +203,8 @@ TEST_F(ClientBaseTest, RefusedAndMalformedLogonsFail)
       EXPECT_EQ(client.get_session(), 0u);
       EXPECT_EQ(connection->sent.back(), bytes_of(make_message(session, 2))) << "the session is closed";
       EXPECT_EQ(router->session_count(), 0u);
+      client.finish();
+      EXPECT_EQ(client.get_router().get_rep(), nullptr) << "finish lets the router go";
    }
    EXPECT_EQ(client.started, 0);
 }

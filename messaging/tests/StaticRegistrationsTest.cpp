@@ -5,9 +5,15 @@
 #include "messaging/OneShot.h"
 #include "messaging/Router.h"
 #include "messaging/device/SettingSetter.h"
+#include "messaging/device/SettingsEnumerator.h"
 #include "messaging/device/ZarvelNeighbourFinder.h"
+#include "messaging/tdwl/DeviceMapper.h"
+#include "messaging/tdwl/NetworkMapper.h"
+#include "messaging/tdwl/ServerTimeEstimator.h"
 #include "messaging/tdwl/SettingSetter.h"
 #include "messaging/zvrouter/CommResourceManager.h"
+#include "messaging/zvrouter/LinksEnumerator.h"
+#include "messaging/zvrouter/NodesLister.h"
 #include "messaging/zvrouter/Pinger.h"
 #include "messaging/zvrouter/SettingsGetter.h"
 #include "messaging/zvrouter/SettingsSetter.h"
@@ -90,6 +96,31 @@ TEST(StaticRegistrations, EachEventClassCarriesTheIdOfItsName)
       {Qel::Messaging::RouterHelpers::ev_conn_closed::event_id, "RouterHelpers::ev_conn_closed"},
       {Ivra::Device::SettingSetterHelpers::event_complete::event_id, "Ivra::Device::SettingSetter::event_complete"},
       {Ivra::Tdwl::SettingSetterHelpers::event_complete::event_id, "Ivra::Tdwl::SettingSetter::event_complete"},
+      {Ivra::Tdwl::NetworkMapperHelpers::event_failure::event_id, "Ivra::Tdwl::NetworkMapper::event_failure"},
+      {Ivra::Tdwl::NetworkMapperHelpers::event_notify::event_id, "Ivra::Tdwl::NetworkMapper::event_notify"},
+      {Ivra::Tdwl::NetworkMapperHelpers::event_device::event_id, "Ivra::Tdwl::NetworkMapper::event_device"},
+      {Ivra::Tdwl::DeviceMapperHelpers::event_change_start::event_id, "Ivra::Tdwl::DeviceMapper::event_change_start"},
+      {Ivra::Tdwl::DeviceMapperHelpers::event_change_complete::event_id, "Ivra::Tdwl::DeviceMapper::event_change_complete"},
+      {Ivra::Tdwl::DeviceMapperHelpers::event_device_added::event_id, "Ivra::Tdwl::DeviceMapper::event_device_added"},
+      {Ivra::Tdwl::DeviceMapperHelpers::event_device_deleted::event_id, "Ivra::Tdwl::DeviceMapper::event_device_deleted"},
+      {Ivra::Tdwl::DeviceMapperHelpers::event_device_renamed::event_id, "Ivra::Tdwl::DeviceMapper::event_device_renamed"},
+      {Ivra::Tdwl::DeviceMapperHelpers::event_device_parent_change::event_id,
+       "Ivra::Tdwl::DeviceMapper::event_device_parent_change"},
+      {Ivra::Tdwl::DeviceMapperHelpers::event_failure::event_id, "Ivra::Tdwl::DeviceMapper::event_failure"},
+      {Ivra::ZvRouter::NodesListerHelpers::event_complete::event_id, "Ivra::ZvRouter::NodesLister::event_complete"},
+      {Ivra::ZvRouter::LinksEnumeratorHelpers::event_start::event_id, "Ivra::ZvRouter::LinksEnumerator::event_start"},
+      {Ivra::ZvRouter::LinksEnumeratorHelpers::event_failure::event_id, "Ivra::ZvRouter::LinksEnumerator::event_failure"},
+      {Ivra::ZvRouter::LinksEnumeratorHelpers::event_link_not::event_id, "Ivra::ZvRouter::LinksEnumerator::event_link_not"},
+      {Ivra::Tdwl::ServerTimeEstimatorHelpers::event_started::event_id, "Ivra::Tdwl::ServerTimeEstimator::event_started"},
+      {Ivra::Tdwl::ServerTimeEstimatorHelpers::event_failure::event_id, "Ivra::Tdwl::ServerTimeEstimator::event_failure"},
+      {Ivra::Device::SettingsEnumeratorHelpers::event_started::event_id, "Ivra::Device::SettingsEnumerator::event_started"},
+      {Ivra::Device::SettingsEnumeratorHelpers::event_failure::event_id, "Ivra::Device::SettingsEnumerator::event_failure"},
+      {Ivra::Device::SettingsEnumeratorHelpers::event_setting_changed::event_id,
+       "Ivra::Device::SettingsEnumerator::event_setting_changed"},
+      {Ivra::Device::SettingsEnumeratorHelpers::event_setting_overridden::event_id,
+       "Ivra::Device::SettingsEnumerator::event_setting_overridden"},
+      {Ivra::Device::SettingsEnumeratorHelpers::event_override_stopped::event_id,
+       "Ivra::Device::SettingsEnumerator::event_override_stopped"},
       {Ivra::ZvRouter::PingerHelpers::event_complete::event_id, "Ivra::ZvRouter::Pinger::event_complete"},
       {Ivra::ZvRouter::CommResourceManagerHelpers::event_started::event_id,
        "Ivra::ZvRouter::CommResourceManager::event_started"},

@@ -59,6 +59,35 @@ namespace tdwlsim::protocol
       inline constexpr std::uint32_t routes_reset = 513;          // server: transaction, result
       inline constexpr std::uint32_t router_access = 520;         // server: u4 access level
       inline constexpr std::uint32_t router_location = 521;       // server: u2 address of the router
+      inline constexpr std::uint32_t list_nodes = 501;            // client: transaction
+      inline constexpr std::uint32_t nodes_listed = 502;          // server: transaction, count, u2 address, u2 via, u4 time, name each
+      inline constexpr std::uint32_t follow_links = 507;          // client: transaction
+      inline constexpr std::uint32_t links_listed = 508;          // server: transaction, count, the links
+      inline constexpr std::uint32_t link_notice = 509;           // server: transaction, u2 change, the link
+      inline constexpr std::uint32_t links_ended = 511;           // server: the following ended
+      // A link: u2 address, u4 device id, u1 router flag of each end, then
+      // u4 response time in milliseconds.
+
+      // The network map, on the logon session.
+      inline constexpr std::uint32_t follow_network_map = 104;    // client
+      inline constexpr std::uint32_t network_map = 105;           // server: version, agent transaction, count, u4 type, u4 id, name, u4 level each
+
+      // The server's settings and clock, on the logon session. A settings
+      // list: u4 count, per setting u4 id, u4 length, the value.
+      inline constexpr std::uint32_t follow_server_settings = 101;// client
+      inline constexpr std::uint32_t server_settings_notice = 102;// server: settings list
+      inline constexpr std::uint32_t ask_server_time = 144;       // client: transaction
+      inline constexpr std::uint32_t server_time = 145;           // server: transaction, u8 nanoseconds since 1990
+
+      // A device's settings, on its device session.
+      inline constexpr std::uint32_t follow_device_settings_v1 = 201; // client
+      inline constexpr std::uint32_t device_settings_v1 = 202;    // server: settings list
+      inline constexpr std::uint32_t follow_device_settings = 304;// client: transaction, u1, u1
+      inline constexpr std::uint32_t device_settings = 305;       // server: transaction, settings list
+      inline constexpr std::uint32_t device_overrides = 306;      // server: transaction, settings list
+      inline constexpr std::uint32_t device_overrides_ended = 307;// server
+      inline constexpr std::uint32_t device_settings_ended = 309; // server
+      inline constexpr std::uint32_t settings_marked = 1007;      // server: transaction, count, u4 id, u4 flag each
 
       // On a router's session, about one of its Zarvel nodes.
       inline constexpr std::uint32_t read_node_settings = 503;    // client: transaction, u2 node, count, names
@@ -92,6 +121,14 @@ namespace tdwlsim::protocol
       inline constexpr std::uint32_t opened = 1;
       inline constexpr std::uint32_t unknown_router = 2;
       inline constexpr std::uint32_t bad_request = 3;
+   }
+
+   // What a link notice says of the link.
+   namespace link_change
+   {
+      inline constexpr std::uint16_t added = 1;
+      inline constexpr std::uint16_t deleted = 2;
+      inline constexpr std::uint16_t changed = 3;
    }
 
    // The result of a reset of routes.

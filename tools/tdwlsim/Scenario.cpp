@@ -32,14 +32,149 @@ namespace tdwlsim
       return rtn;
    }
 
+   namespace
+   {
+      TimedChange on_router(std::chrono::milliseconds after, TimedChange::Kind kind, Qel::StrUni const &router_name)
+      {
+         TimedChange rtn;
+         rtn.after = after;
+         rtn.kind = kind;
+         rtn.router.name = router_name;
+         return rtn;
+      }
+
+      TimedChange on_device(
+         std::chrono::milliseconds after, TimedChange::Kind kind, Qel::StrUni const &name, Qel::StrUni const &new_name)
+      {
+         TimedChange rtn;
+         rtn.after = after;
+         rtn.kind = kind;
+         rtn.device_name = name;
+         rtn.new_name = new_name;
+         return rtn;
+      }
+
+      // Where the devices below the one at index end.
+      std::size_t subtree_end(std::vector<Device> const &devices, std::size_t index)
+      {
+         std::size_t end = index + 1;
+         while(end < devices.size() && devices[end].level > devices[index].level)
+            ++end;
+         return end;
+      }
+
+      void move_device(std::vector<Device> &devices, Qel::StrUni const &name, Qel::StrUni const &parent_name)
+      {
+         auto const is_named = [](Qel::StrUni const &wanted) {
+            return [&wanted](Device const &device) { return device.name == wanted; };
+         };
+         auto const moved = std::find_if(devices.begin(), devices.end(), is_named(name));
+         if(moved == devices.begin() || moved == devices.end())
+            return; // the root stays the root
+         std::size_t const first = static_cast<std::size_t>(moved - devices.begin());
+         std::size_t const last = subtree_end(devices, first);
+         auto const parent = std::find_if(devices.begin(), devices.end(), is_named(parent_name));
+         std::size_t const parent_index = static_cast<std::size_t>(parent - devices.begin());
+         if(parent == devices.end() || (parent_index >= first && parent_index < last))
+            return;
+         std::vector<Device> subtree(devices.begin() + first, devices.begin() + last);
+         std::uint32_t const parent_level = parent->level;
+         std::uint32_t const old_level = subtree.front().level;
+         for(auto &device: subtree)
+            device.level = device.level - old_level + parent_level + 1;
+         devices.erase(devices.begin() + first, devices.begin() + last);
+         std::size_t const new_parent = parent_index < first ? parent_index : parent_index - subtree.size();
+         std::size_t const at = subtree_end(devices, new_parent);
+         devices.insert(devices.begin() + at, subtree.begin(), subtree.end());
+      }
+   }
+
+   TimedChange TimedChange::setting_node(std::chrono::milliseconds after, Qel::StrUni const &router_name, ZarvelNode const &node)
+   {
+      TimedChange rtn = on_router(after, Kind::set_node, router_name);
+      rtn.node = node;
+      return rtn;
+   }
+
+   TimedChange TimedChange::removing_node(std::chrono::milliseconds after, Qel::StrUni const &router_name, std::uint16_t address)
+   {
+      TimedChange rtn = on_router(after, Kind::remove_node, router_name);
+      rtn.node.address = address;
+      return rtn;
+   }
+
+   TimedChange TimedChange::setting_link(std::chrono::milliseconds after, Qel::StrUni const &router_name, ZarvelLink const &link)
+   {
+      TimedChange rtn = on_router(after, Kind::set_link, router_name);
+      rtn.link = link;
+      return rtn;
+   }
+
+   TimedChange TimedChange::removing_link(
+      std::chrono::milliseconds after, Qel::StrUni const &router_name, std::uint16_t node1, std::uint16_t node2)
+   {
+      TimedChange rtn = on_router(after, Kind::remove_link, router_name);
+      rtn.link.node1 = node1;
+      rtn.link.node2 = node2;
+      return rtn;
+   }
+
+   TimedChange TimedChange::renaming_device(std::chrono::milliseconds after, Qel::StrUni const &name, Qel::StrUni const &new_name)
+   { return on_device(after, Kind::rename_device, name, new_name); }
+
+   TimedChange TimedChange::moving_device(std::chrono::milliseconds after, Qel::StrUni const &name, Qel::StrUni const &parent_name)
+   { return on_device(after, Kind::move_device, name, parent_name); }
+
    void TimedChange::apply(Scenario &scenario) const
    {
       auto &routers = scenario.routers;
-      routers.erase(
-         std::remove_if(routers.begin(), routers.end(), [&](ZarvelRouter const &known) { return known.name == router.name; }),
-         routers.end());
-      if(kind == Kind::add_router)
-         routers.push_back(router);
+      switch(kind)
+      {
+      case Kind::add_router:
+      case Kind::remove_router:
+         routers.erase(
+            std::remove_if(routers.begin(), routers.end(), [&](ZarvelRouter const &known) { return known.name == router.name; }),
+            routers.end());
+         if(kind == Kind::add_router)
+            routers.push_back(router);
+         return;
+      case Kind::rename_device:
+         if(auto *device = scenario.find_device(device_name))
+            device->name = new_name;
+         return;
+      case Kind::move_device:
+         move_device(scenario.devices, device_name, new_name);
+         return;
+      default:
+         break;
+      }
+      auto const found = std::find_if(routers.begin(), routers.end(), [&](ZarvelRouter const &known) { return known.name == router.name; });
+      if(found == routers.end())
+         return;
+      auto &nodes = found->nodes;
+      auto &links = found->links;
+      if(kind == Kind::set_node || kind == Kind::remove_node)
+      {
+         nodes.erase(
+            std::remove_if(nodes.begin(), nodes.end(), [&](ZarvelNode const &known) { return known.address == node.address; }),
+            nodes.end());
+         if(kind == Kind::set_node)
+            nodes.push_back(node);
+      }
+      else
+      {
+         // a changed link keeps its place
+         auto const same = std::find_if(links.begin(), links.end(), [&](ZarvelLink const &known) { return known.joins(link.node1, link.node2); });
+         if(kind == Kind::remove_link)
+         {
+            if(same != links.end())
+               links.erase(same);
+         }
+         else if(same != links.end())
+            *same = link;
+         else
+            links.push_back(link);
+      }
    }
 
    Account const *Scenario::find_account(Qel::StrUni const &name) const
@@ -55,6 +190,35 @@ namespace tdwlsim
       for(auto &device: devices)
          if(device.name == name)
             return &device;
+      return nullptr;
+   }
+
+   Device const *Scenario::find_device(Qel::StrUni const &name) const
+   {
+      for(auto const &device: devices)
+         if(device.name == name)
+            return &device;
+      return nullptr;
+   }
+
+   std::uint32_t Scenario::device_id_at(ZarvelRouter const &router, std::uint16_t address) const
+   {
+      Qel::StrUni const *name = nullptr;
+      if(address == router.address && router.device.length() != 0)
+         name = &router.device;
+      else if(auto const *node = router.find_node(address))
+         name = &node->device;
+      if(name == nullptr || name->length() == 0)
+         return 0;
+      auto const *device = find_device(*name);
+      return device == nullptr ? 0 : device->id;
+   }
+
+   ZarvelNode const *ZarvelRouter::find_node(std::uint16_t address_) const
+   {
+      for(auto const &node: nodes)
+         if(node.address == address_)
+            return &node;
       return nullptr;
    }
 

@@ -1,9 +1,16 @@
 #include "tools/tdwlsim/ScenarioReader.h"
 
+#include "tools/tdwlsim/Wire.h"
+
 #include "core/xml/Element.h"
 #include "core/xml/ParsingError.h"
 
 #include <charconv>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <set>
+#include <vector>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -37,7 +44,7 @@ namespace tdwlsim
 
       // Refuses attributes outside the given names, and text, which no
       // element of the format carries.
-      void check_element(Element const &element, std::string const &where, std::initializer_list<wchar_t const *> names)
+      void check_element(Element const &element, std::string const &where, std::vector<wchar_t const *> const &names)
       {
          for(auto const &[name, value]: element.get_attributes())
          {
@@ -94,9 +101,380 @@ namespace tdwlsim
             fail("server: interface-version \"" + utf8(text) + "\" is not a dotted version number");
       }
 
+      // A whole decimal number from min to max, as the named attribute.
+      std::int64_t read_integer(
+         StrUni const &text, std::string const &where, char const *name, std::int64_t min, std::int64_t max)
+      {
+         std::string const digits = utf8(text);
+         std::int64_t value = 0;
+         auto const [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+         if(digits.empty() || error != std::errc() || end != digits.data() + digits.size() || value < min || value > max)
+            fail(where + ": " + name + " \"" + digits + "\" is not a number from " + std::to_string(min) + " to " +
+                 std::to_string(max));
+         return value;
+      }
+
+      StrUni const &required(Element const &element, wchar_t const *name, std::string const &where)
+      {
+         auto const *value = find_attribute(element, name);
+         if(value == nullptr)
+            fail(where + ": needs " + utf8(StrUni(name)));
+         return *value;
+      }
+
+      std::int64_t required_integer(
+         Element const &element, wchar_t const *name, std::string const &where, std::int64_t min, std::int64_t max)
+      { return read_integer(required(element, name, where), where, utf8(StrUni(name)).c_str(), min, max); }
+
+      std::int64_t optional_integer(
+         Element const &element, wchar_t const *name, std::string const &where, std::int64_t min, std::int64_t max,
+         std::int64_t otherwise)
+      {
+         auto const *value = find_attribute(element, name);
+         return value == nullptr ? otherwise : read_integer(*value, where, utf8(StrUni(name)).c_str(), min, max);
+      }
+
+      constexpr std::int64_t max_u2 = 0xFFFF;
+      constexpr std::int64_t max_u4 = 0xFFFFFFFFLL;
+      constexpr std::int64_t min_node = 1;
+      constexpr std::int64_t max_node = 4094;
+
+      void check_leaf(Element const &element, std::string const &where)
+      {
+         if(!element.empty())
+            fail(where + ": unexpected element <" + utf8((*element.begin())->get_name()) + ">");
+      }
+
+      // Seconds from the start, with up to three decimals: "12" or "2.5".
+      std::chrono::milliseconds read_at(Element const &element, std::string const &where)
+      {
+         std::string const text = utf8(required(element, L"at", where));
+         auto const point = text.find('.');
+         std::string const whole = text.substr(0, point);
+         std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
+         bool good = !whole.empty() && whole.size() <= 6 && fraction.size() <= 3 && (point == std::string::npos || !fraction.empty());
+         for(char const ch: whole + fraction)
+            good = good && ch >= '0' && ch <= '9';
+         if(!good)
+            fail(where + ": at \"" + text + "\" is not a time in seconds from 0 to 999999.999");
+         fraction.resize(3, '0');
+         return std::chrono::milliseconds(std::stoll(whole) * 1000 + std::stoll(fraction));
+      }
+
+      void append_be(Bytes &out, std::uint64_t value, int width)
+      {
+         for(int shift = (width - 1) * 8; shift >= 0; shift -= 8)
+            out.push_back(static_cast<std::uint8_t>(value >> shift));
+      }
+
+      // The value of a setting in the wire form of its kind; the kinds are
+      // the attribute names.
+      wchar_t const *const value_kinds[] = {L"bool", L"byte", L"uint2", L"uint4", L"int4", L"int8", L"ascii", L"text", L"hex"};
+
+      Bytes read_setting_value(Element const &element, std::string const &where)
+      {
+         StrUni const *value = nullptr;
+         std::string kind;
+         for(auto const *name: value_kinds)
+            if(auto const *found = find_attribute(element, name))
+            {
+               if(value != nullptr)
+                  fail(where + ": gives both " + kind + " and " + utf8(StrUni(name)));
+               value = found;
+               kind = utf8(StrUni(name));
+            }
+         if(value == nullptr)
+            fail(where + ": needs a value (bool, byte, uint2, uint4, int4, int8, ascii, text or hex)");
+         Bytes out;
+         if(kind == "bool")
+            out.push_back(read_bool(*value, where, "bool") ? 255 : 0);
+         else if(kind == "byte")
+            append_be(out, static_cast<std::uint64_t>(read_integer(*value, where, "byte", 0, 255)), 1);
+         else if(kind == "uint2")
+            append_be(out, static_cast<std::uint64_t>(read_integer(*value, where, "uint2", 0, max_u2)), 2);
+         else if(kind == "uint4")
+            append_be(out, static_cast<std::uint64_t>(read_integer(*value, where, "uint4", 0, max_u4)), 4);
+         else if(kind == "int4")
+            append_be(out, static_cast<std::uint64_t>(read_integer(*value, where, "int4", INT32_MIN, INT32_MAX)), 4);
+         else if(kind == "int8")
+            append_be(out, static_cast<std::uint64_t>(read_integer(*value, where, "int8", INT64_MIN, INT64_MAX)), 8);
+         else if(kind == "ascii")
+         {
+            std::string const text = utf8(*value);
+            append_be(out, text.size(), 4);
+            out.insert(out.end(), text.begin(), text.end());
+         }
+         else if(kind == "text")
+         {
+            append_be(out, value->length(), 4);
+            for(std::uint32_t i = 0; i < value->length(); ++i)
+               append_be(out, static_cast<std::uint16_t>((*value)[i]), 2);
+         }
+         else
+         {
+            std::string const hex = utf8(*value);
+            auto const digit = [](char ch) {
+               return ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+            };
+            if(hex.size() % 2 != 0)
+               fail(where + ": hex \"" + hex + "\" is not a whole number of bytes");
+            for(std::size_t i = 0; i < hex.size(); i += 2)
+            {
+               int const high = digit(hex[i]);
+               int const low = digit(hex[i + 1]);
+               if(high < 0 || low < 0)
+                  fail(where + ": hex \"" + hex + "\" holds a character that is not a hexadecimal digit");
+               out.push_back(static_cast<std::uint8_t>(high * 16 + low));
+            }
+         }
+         return out;
+      }
+
+      // <setting id="5" uint2="4094" change-code="0"/>, or an override or
+      // mark of a device.
+      void read_setting(Element const &element, std::string const &where, StoredSettings &into, bool with_code)
+      {
+         std::vector<wchar_t const *> names(std::begin(value_kinds), std::end(value_kinds));
+         names.push_back(L"id");
+         if(with_code)
+            names.push_back(L"change-code");
+         check_leaf(element, where);
+         check_element(element, where, names);
+         auto const id = static_cast<std::uint32_t>(required_integer(element, L"id", where, 0, max_u4));
+         StoredSetting setting;
+         setting.value = read_setting_value(element, where);
+         if(with_code)
+            setting.change_code = static_cast<std::uint32_t>(optional_integer(element, L"change-code", where, 0, max_u4, 0));
+         if(!into.emplace(id, std::move(setting)).second)
+            fail(where + ": setting " + std::to_string(id) + " is given twice");
+      }
+
+      void read_server_settings(Element &settings, Scenario &scenario)
+      {
+         check_element(settings, "server-settings", {});
+         std::uint32_t number = 0;
+         for(auto const &child: settings)
+         {
+            std::string const where = "server setting " + std::to_string(++number);
+            if(child->get_name() != StrUni(L"setting"))
+               fail("server-settings: unknown element <" + utf8(child->get_name()) + ">");
+            read_setting(*child, where, scenario.server_settings, true);
+         }
+      }
+
+      void read_devices(Element &devices, Scenario &scenario)
+      {
+         check_element(devices, "devices", {});
+         std::uint32_t number = 0;
+         for(auto const &child: devices)
+         {
+            std::string where = "device " + std::to_string(++number);
+            if(child->get_name() != StrUni(L"device"))
+               fail("devices: unknown element <" + utf8(child->get_name()) + ">");
+            check_element(*child, where, {L"id", L"type", L"name", L"level", L"access-level"});
+            Device device;
+            device.name = required(*child, L"name", where);
+            if(device.name.length() == 0)
+               fail(where + ": name is empty");
+            where += " (\"" + utf8(device.name) + "\")";
+            device.id = static_cast<std::uint32_t>(required_integer(*child, L"id", where, 1, max_u4));
+            device.type = static_cast<std::uint32_t>(optional_integer(*child, L"type", where, 0, max_u4, 0));
+            device.level = static_cast<std::uint32_t>(required_integer(*child, L"level", where, 0, max_u4));
+            if(auto const *level = find_attribute(*child, L"access-level"))
+               device.access_level = read_level(*level, where);
+            if(scenario.devices.empty() != (device.level == 0))
+               fail(where + ": the first device, and only it, is the root at level 0");
+            if(scenario.find_device(device.name) != nullptr)
+               fail(where + ": the name is given twice");
+            for(auto const &known: scenario.devices)
+               if(known.id == device.id)
+                  fail(where + ": the id " + std::to_string(device.id) + " is given twice");
+            std::uint32_t part = 0;
+            for(auto const &item: *child)
+            {
+               std::string const inner = where + ", " + utf8(item->get_name()) + " " + std::to_string(++part);
+               if(item->get_name() == StrUni(L"setting"))
+                  read_setting(*item, inner, device.settings, true);
+               else if(item->get_name() == StrUni(L"override"))
+                  read_setting(*item, inner, device.overrides, false);
+               else if(item->get_name() == StrUni(L"mark"))
+               {
+                  check_leaf(*item, inner);
+                  check_element(*item, inner, {L"id"});
+                  device.marked_settings.insert(static_cast<std::uint32_t>(required_integer(*item, L"id", inner, 0, max_u4)));
+               }
+               else
+                  fail(where + ": unknown element <" + utf8(item->get_name()) + ">");
+            }
+            scenario.devices.push_back(std::move(device));
+         }
+      }
+
+      wchar_t const *const node_attributes[] = {L"address", L"via", L"response-time", L"device"};
+      wchar_t const *const link_attributes[] = {L"node1", L"node1-router", L"node2", L"node2-router", L"response-time"};
+
+      ZarvelNode read_node(Element const &element, std::string const &where, std::initializer_list<wchar_t const *> extra)
+      {
+         std::vector<wchar_t const *> names(std::begin(node_attributes), std::end(node_attributes));
+         names.insert(names.end(), extra.begin(), extra.end());
+         check_leaf(element, where);
+         check_element(element, where, names);
+         ZarvelNode node;
+         node.address = static_cast<std::uint16_t>(required_integer(element, L"address", where, min_node, max_node));
+         node.via_address = static_cast<std::uint16_t>(optional_integer(element, L"via", where, min_node, max_node, node.address));
+         node.response_time = static_cast<std::uint32_t>(optional_integer(element, L"response-time", where, 0, max_u4, 0));
+         if(auto const *device = find_attribute(element, L"device"))
+            node.device = *device;
+         return node;
+      }
+
+      ZarvelLink read_link(Element const &element, std::string const &where, std::initializer_list<wchar_t const *> extra)
+      {
+         std::vector<wchar_t const *> names(std::begin(link_attributes), std::end(link_attributes));
+         names.insert(names.end(), extra.begin(), extra.end());
+         check_leaf(element, where);
+         check_element(element, where, names);
+         ZarvelLink link;
+         link.node1 = static_cast<std::uint16_t>(required_integer(element, L"node1", where, min_node, max_node));
+         link.node2 = static_cast<std::uint16_t>(required_integer(element, L"node2", where, min_node, max_node));
+         if(link.node1 == link.node2)
+            fail(where + ": a link joins two different nodes");
+         if(auto const *flag = find_attribute(element, L"node1-router"))
+            link.node1_is_router = read_bool(*flag, where, "node1-router");
+         if(auto const *flag = find_attribute(element, L"node2-router"))
+            link.node2_is_router = read_bool(*flag, where, "node2-router");
+         link.response_time = static_cast<std::uint32_t>(optional_integer(element, L"response-time", where, 0, max_u4, 0));
+         return link;
+      }
+
+      ZarvelRouter read_router(Element &element, std::string where)
+      {
+         check_element(element, where, {L"name", L"address", L"access-level", L"reset-result", L"device", L"at"});
+         ZarvelRouter router;
+         router.name = required(element, L"name", where);
+         if(router.name.length() == 0)
+            fail(where + ": name is empty");
+         where += " (\"" + utf8(router.name) + "\")";
+         router.address = static_cast<std::uint16_t>(required_integer(element, L"address", where, min_node, max_node));
+         if(auto const *level = find_attribute(element, L"access-level"))
+            router.access_level = read_level(*level, where);
+         router.reset_result = static_cast<std::uint32_t>(optional_integer(element, L"reset-result", where, 0, max_u4, 1));
+         if(auto const *device = find_attribute(element, L"device"))
+            router.device = *device;
+         std::uint32_t part = 0;
+         for(auto const &item: element)
+         {
+            std::string const inner = where + ", " + utf8(item->get_name()) + " " + std::to_string(++part);
+            if(item->get_name() == StrUni(L"node"))
+            {
+               ZarvelNode node = read_node(*item, inner, {});
+               if(router.find_node(node.address) != nullptr)
+                  fail(inner + ": the address " + std::to_string(node.address) + " is given twice");
+               router.nodes.push_back(std::move(node));
+            }
+            else if(item->get_name() == StrUni(L"link"))
+            {
+               ZarvelLink const link = read_link(*item, inner, {});
+               for(auto const &known: router.links)
+                  if(known.joins(link.node1, link.node2))
+                     fail(inner + ": the link " + std::to_string(link.node1) + "-" + std::to_string(link.node2) + " is given twice");
+               router.links.push_back(link);
+            }
+            else
+               fail(where + ": unknown element <" + utf8(item->get_name()) + ">");
+         }
+         return router;
+      }
+
+      void read_routers(Element &routers, Scenario &scenario)
+      {
+         check_element(routers, "routers", {});
+         std::uint32_t number = 0;
+         for(auto const &child: routers)
+         {
+            std::string const where = "router " + std::to_string(++number);
+            if(child->get_name() != StrUni(L"router"))
+               fail("routers: unknown element <" + utf8(child->get_name()) + ">");
+            if(find_attribute(*child, L"at") != nullptr)
+               fail(where + ": unknown attribute \"at\"");
+            ZarvelRouter router = read_router(*child, where);
+            if(scenario.find_router(router.name) != nullptr)
+               fail(where + ": the name \"" + utf8(router.name) + "\" is given twice");
+            if(scenario.find_router_at(router.address) != nullptr)
+               fail(where + ": the address " + std::to_string(router.address) + " is given twice");
+            scenario.routers.push_back(std::move(router));
+         }
+      }
+
+      // <changes>: what happens at a time, in seconds from the start.
+      void read_changes(Element &changes, Scenario &scenario)
+      {
+         check_element(changes, "changes", {});
+         std::uint32_t number = 0;
+         for(auto const &child: changes)
+         {
+            std::string const kind = utf8(child->get_name());
+            std::string const where = "change " + std::to_string(++number) + " <" + kind + ">";
+            TimedChange change;
+            if(kind == "add-router")
+            {
+               change = TimedChange::adding(read_at(*child, where), read_router(*child, where));
+            }
+            else if(kind == "remove-router")
+            {
+               check_leaf(*child, where);
+               check_element(*child, where, {L"at", L"name"});
+               change = TimedChange::removing(read_at(*child, where), required(*child, L"name", where));
+            }
+            else if(kind == "set-node")
+            {
+               auto const at = read_at(*child, where);
+               change = TimedChange::setting_node(at, required(*child, L"router", where), read_node(*child, where, {L"at", L"router"}));
+            }
+            else if(kind == "remove-node")
+            {
+               check_leaf(*child, where);
+               check_element(*child, where, {L"at", L"router", L"address"});
+               change = TimedChange::removing_node(read_at(*child, where), required(*child, L"router", where),
+                  static_cast<std::uint16_t>(required_integer(*child, L"address", where, min_node, max_node)));
+            }
+            else if(kind == "set-link")
+            {
+               auto const at = read_at(*child, where);
+               change = TimedChange::setting_link(at, required(*child, L"router", where), read_link(*child, where, {L"at", L"router"}));
+            }
+            else if(kind == "remove-link")
+            {
+               check_leaf(*child, where);
+               check_element(*child, where, {L"at", L"router", L"node1", L"node2"});
+               change = TimedChange::removing_link(read_at(*child, where), required(*child, L"router", where),
+                  static_cast<std::uint16_t>(required_integer(*child, L"node1", where, min_node, max_node)),
+                  static_cast<std::uint16_t>(required_integer(*child, L"node2", where, min_node, max_node)));
+            }
+            else if(kind == "rename-device")
+            {
+               check_leaf(*child, where);
+               check_element(*child, where, {L"at", L"name", L"new-name"});
+               auto const &new_name = required(*child, L"new-name", where);
+               if(new_name.length() == 0)
+                  fail(where + ": new-name is empty");
+               change = TimedChange::renaming_device(read_at(*child, where), required(*child, L"name", where), new_name);
+            }
+            else if(kind == "move-device")
+            {
+               check_leaf(*child, where);
+               check_element(*child, where, {L"at", L"name", L"parent"});
+               change = TimedChange::moving_device(read_at(*child, where), required(*child, L"name", where), required(*child, L"parent", where));
+            }
+            else
+               fail("changes: unknown element <" + kind + ">");
+            scenario.timed_changes.push_back(std::move(change));
+         }
+      }
+
       void read_server(Element const &server, Scenario &scenario)
       {
-         check_element(server, "server", {L"name", L"interface-version", L"refuse-logons"});
+         check_element(server, "server", {L"name", L"interface-version", L"refuse-logons", L"clock-offset"});
          if(auto const *name = find_attribute(server, L"name"))
          {
             if(name->length() == 0)
@@ -110,6 +488,8 @@ namespace tdwlsim
          }
          if(auto const *refuse = find_attribute(server, L"refuse-logons"))
             scenario.refuse_logons = read_bool(*refuse, "server", "refuse-logons");
+         // seconds added to the system clock for the server's time
+         scenario.clock_offset = std::chrono::seconds(optional_integer(server, L"clock-offset", "server", -3153600000LL, 3153600000LL, 0));
       }
 
       void read_accounts(Element &accounts, Scenario &scenario)
@@ -142,6 +522,22 @@ namespace tdwlsim
          }
       }
 
+      // Names that point at devices of the map, once the whole file is read.
+      void check_references(Scenario const &scenario)
+      {
+         auto const check = [&](Qel::StrUni const &device, std::string const &where) {
+            if(device.length() != 0 && scenario.find_device(device) == nullptr)
+               fail(where + ": the device \"" + utf8(device) + "\" is not in <devices>");
+         };
+         for(auto const &router: scenario.routers)
+         {
+            std::string const where = "router \"" + utf8(router.name) + "\"";
+            check(router.device, where);
+            for(auto const &node: router.nodes)
+               check(node.device, where + ", node " + std::to_string(node.address));
+         }
+      }
+
       Scenario read_document(Element &root)
       {
          if(root.get_name() != StrUni(L"scenario"))
@@ -153,10 +549,11 @@ namespace tdwlsim
          Scenario scenario;
          bool seen_server = false;
          bool seen_accounts = false;
+         std::set<std::string> seen;
          for(auto const &child: root)
          {
-            // Room is left here for devices, networks, settings and script.
-            if(child->get_name() == StrUni(L"server"))
+            std::string const name = utf8(child->get_name());
+            if(name == "server")
             {
                if(seen_server)
                   fail("<server> is given twice");
@@ -165,16 +562,30 @@ namespace tdwlsim
                   fail("server: unexpected element <" + utf8((*child->begin())->get_name()) + ">");
                read_server(*child, scenario);
             }
-            else if(child->get_name() == StrUni(L"accounts"))
+            else if(name == "accounts")
             {
                if(seen_accounts)
                   fail("<accounts> is given twice");
                seen_accounts = true;
                read_accounts(*child, scenario);
             }
+            else if(name == "server-settings" || name == "devices" || name == "routers" || name == "changes")
+            {
+               if(!seen.insert(name).second)
+                  fail("<" + name + "> is given twice");
+               if(name == "server-settings")
+                  read_server_settings(*child, scenario);
+               else if(name == "devices")
+                  read_devices(*child, scenario);
+               else if(name == "routers")
+                  read_routers(*child, scenario);
+               else
+                  read_changes(*child, scenario);
+            }
             else
-               fail("unknown element <" + utf8(child->get_name()) + "> in <scenario>");
+               fail("unknown element <" + name + "> in <scenario>");
          }
+         check_references(scenario);
          return scenario;
       }
 

@@ -33,11 +33,37 @@ namespace tdwlsim
 
    // Reads a scenario document:
    //   <scenario version="1">
-   //     <server name="..." interface-version="1.3.13.1" refuse-logons="false"/>
+   //     <server name="..." interface-version="1.3.13.1" refuse-logons="false" clock-offset="0"/>
    //     <accounts>
    //       <account name="..." password="..." access-level="2000"/>
    //     </accounts>
+   //     <server-settings>
+   //       <setting id="9" uint4="0" change-code="0"/>
+   //     </server-settings>
+   //     <devices>                  the network map in tree order, the root first
+   //       <device id="10" type="41" name="..." level="0" access-level="...">
+   //         <setting id="..." uint2="..." change-code="0"/>
+   //         <override id="..." .../>
+   //         <mark id="..."/>
+   //       </device>
+   //     </devices>
+   //     <routers>
+   //       <router name="..." address="4094" access-level="..." reset-result="1" device="...">
+   //         <node address="1" via="1" response-time="20" device="..."/>
+   //         <link node1="4094" node1-router="true" node2="1" node2-router="false" response-time="30"/>
+   //       </router>
+   //     </routers>
+   //     <changes>                  at: seconds from the start, e.g. "2.5"
+   //       <add-router at="..." name="..." .../>  <remove-router at="..." name="..."/>
+   //       <set-node at="..." router="..." address="..." .../>  <remove-node at="..." router="..." address="..."/>
+   //       <set-link at="..." router="..." node1="..." node2="..." .../>
+   //       <remove-link at="..." router="..." node1="..." node2="..."/>
+   //       <rename-device at="..." name="..." new-name="..."/>  <move-device at="..." name="..." parent="..."/>
+   //     </changes>
    //   </scenario>
+   // A setting's value is given by exactly one attribute naming its wire
+   // form: bool, byte, uint2, uint4, int4, int8, ascii (u4 count and 8-bit
+   // text), text (u4 count and UTF-16 units) or hex (the bytes as they are).
    // Every part is optional; what is left out keeps Scenario's default, and an
    // <accounts> element replaces the default accounts. Unknown elements and
    // attributes are refused so that a misspelt name is not silently ignored.

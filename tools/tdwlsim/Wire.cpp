@@ -33,6 +33,13 @@ namespace tdwlsim
       return *this;
    }
 
+   ByteWriter &ByteWriter::u8(std::uint64_t value)
+   {
+      for(int shift = 56; shift >= 0; shift -= 8)
+         data.push_back(static_cast<std::uint8_t>(value >> shift));
+      return *this;
+   }
+
    ByteWriter &ByteWriter::raw(void const *bytes, std::size_t count)
    {
       auto const *begin = static_cast<std::uint8_t const *>(bytes);

@@ -20,6 +20,7 @@ namespace tdwlsim
       ByteWriter &u1(std::uint8_t value);
       ByteWriter &u2(std::uint16_t value);
       ByteWriter &u4(std::uint32_t value);
+      ByteWriter &u8(std::uint64_t value);
       ByteWriter &raw(void const *bytes, std::size_t count);
       ByteWriter &raw(Bytes const &bytes)
       { return raw(bytes.data(), bytes.size()); }

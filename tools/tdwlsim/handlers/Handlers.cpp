@@ -8,6 +8,10 @@ namespace tdwlsim::handlers
       add_devices(server);
       add_server_settings(server);
       add_routers(server);
+      add_network_map(server);
+      add_zarvel_network(server);
+      add_server_clock(server);
+      add_device_settings(server);
       add_nodes(server);
    }
 }

@@ -25,6 +25,19 @@ namespace tdwlsim::handlers
    // changes, opening a router's session, resetting its routes.
    void add_routers(Server &server);
 
+   // The network map (104), sent whole at once and again on every change.
+   void add_network_map(Server &server);
+
+   // A router's network on its session: the node list (501) and the links
+   // (507), followed as they change.
+   void add_zarvel_network(Server &server);
+
+   // The server's own settings followed (101) and its clock (144).
+   void add_server_clock(Server &server);
+
+   // A device's settings on its session, in both forms (201, 304), with
+   // overrides and marks, followed as they change.
+   void add_device_settings(Server &server);
    // The Zarvel nodes of a router's network (ping, control messages, the
    // communication resource, node settings) and a device's neighbour search.
    void add_nodes(Server &server);

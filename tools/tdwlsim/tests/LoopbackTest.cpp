@@ -3,6 +3,9 @@
 #include "messaging/Connection.h"
 #include "messaging/Router.h"
 #include "messaging/SocketConnection.h"
+#include "messaging/tdwl/DeviceMapper.h"
+#include "messaging/zvrouter/LinksEnumerator.h"
+#include "messaging/zvrouter/NodesLister.h"
 
 #include "core/MD5.h"
 #include "core/SharedPtr.h"
@@ -541,6 +544,82 @@ TEST_F(ProgramLimits, OutOfDescriptorsTheProgramWaitsIdleAndServesAgainOnceSomeC
       close(fd);
    auto const logon = log_on(program.port, L"ops", L"pw");
    EXPECT_EQ(logon.started, 1);
+   EXPECT_EQ(program.stop(), 0);
+}
+
+namespace
+{
+   class DemoMapClient: public Ivra::Tdwl::DeviceMapperClient
+   {
+   public:
+      void on_change_complete(Ivra::Tdwl::DeviceMapper *) override
+      { ++changes; }
+      void on_failure(Ivra::Tdwl::DeviceMapper *, std::uint32_t) override
+      { }
+      int changes = 0;
+   };
+
+   class DemoListClient: public Ivra::ZvRouter::NodesListerClient
+   {
+   public:
+      void on_complete(Ivra::ZvRouter::NodesLister *, std::uint32_t outcome_, Ivra::ZvRouter::NodesListerHelpers::nodes_type const &nodes_) override
+      {
+         outcome = outcome_;
+         nodes = nodes_.size();
+      }
+      std::uint32_t outcome = 99;
+      std::size_t nodes = 0;
+   };
+
+   class DemoLinkClient: public Ivra::ZvRouter::LinksEnumeratorClient
+   {
+   public:
+      void on_start(Ivra::ZvRouter::LinksEnumerator *) override
+      { started = true; }
+      void on_failure(Ivra::ZvRouter::LinksEnumerator *, std::uint32_t) override
+      { }
+      void on_link_added(Ivra::ZvRouter::LinksEnumerator *, std::uint16_t, std::uint32_t, bool, std::uint16_t, std::uint32_t, bool, std::uint32_t) override
+      { (started ? notices : links)++; }
+      void on_link_changed(
+         Ivra::ZvRouter::LinksEnumerator *, std::uint16_t, std::uint32_t, bool, std::uint16_t, std::uint32_t, bool, std::uint32_t) override
+      { ++notices; }
+      bool started = false;
+      int links = 0;
+      int notices = 0;
+   };
+}
+
+TEST_P(Loopback, TheDemoProgramsNetworkChangesOverTime)
+{
+   Program program({"--scenario", TDWLSIM_SCENARIOS "/demo.xml"});
+   ASSERT_GT(program.pid, 0);
+   Qel::SharedPtr<Router> router(new Router(new SocketConnection("localhost", program.port)));
+   DemoMapClient map_client;
+   Ivra::Tdwl::DeviceMapper mapper;
+   mapper.set_logon_name(Qel::StrUni(L"admin"));
+   mapper.set_logon_password(Qel::StrUni(L"admin"));
+   mapper.start(&map_client, router);
+   ASSERT_TRUE(pump_for([&] { return map_client.changes == 1; }));
+   EXPECT_EQ(mapper.get_devices().size(), 30u);
+
+   DemoListClient list_client;
+   Ivra::ZvRouter::NodesLister lister;
+   lister.set_router_name(Qel::StrUni(L"North"));
+   lister.start(&list_client, &mapper);
+   DemoLinkClient link_client;
+   Ivra::ZvRouter::LinksEnumerator links;
+   links.set_router_name(Qel::StrUni(L"North"));
+   links.start(&link_client, &mapper);
+   ASSERT_TRUE(pump_for([&] { return list_client.outcome != 99 && link_client.started; }));
+   EXPECT_EQ(list_client.outcome, 1u);
+   EXPECT_GE(list_client.nodes, 10u);
+   EXPECT_GE(link_client.links, 15);
+   // the file's timed changes of North's links, from a second after the
+   // start on, come as notices
+   EXPECT_TRUE(pump_for([&] { return link_client.notices > 0; }, std::chrono::seconds(20)));
+   links.finish();
+   lister.finish();
+   mapper.finish();
    EXPECT_EQ(program.stop(), 0);
 }
 

@@ -89,7 +89,7 @@ TEST(ScenarioReader, RefusesBadFilesWithAClearError)
       {"<scenario version=\"2\"/>", "scenario version \"2\" is not supported", 0, 0},
       {"<scenario colour=\"red\"/>", "scenario: unknown attribute \"colour\"", 0, 0},
       {"<scenario>hello</scenario>", "scenario: unexpected text", 0, 0},
-      {"<scenario><devices/></scenario>", "unknown element <devices> in <scenario>", 0, 0},
+      {"<scenario><networks/></scenario>", "unknown element <networks> in <scenario>", 0, 0},
       {"<scenario><server/><server/></scenario>", "<server> is given twice", 0, 0},
       {"<scenario><server name=\"\"/></scenario>", "server: name is empty", 0, 0},
       {"<scenario><server nmae=\"x\"/></scenario>", "server: unknown attribute \"nmae\"", 0, 0},
