@@ -1,4 +1,5 @@
 #include "plotwell/datafiles/DftLibrary.h"
+#include "plotwell/datafiles/TQELDFTDll.h"
 
 #include "tools/datagen/TobWriter.h"
 
@@ -227,5 +228,57 @@ namespace
       EXPECT_EQ(value, 1.0);
       dft_format_data_file_header(file.handle, dftOutputTOB1, 2);
       EXPECT_NE(file.Buffer().find("\"ULONG\",\"IEEE8\"\r\n"), std::string::npos);
+   }
+}
+
+namespace
+{
+   TEST(DftBinding, ValuesAndFailuresOfOurLibraryAndAStandIn)
+   {
+      testsupport::ScratchDir scratch;
+      Datagen::TobOptions options;
+      options.format = 1;
+      options.frames = 2;
+      std::string const path = (scratch / "b.dat").string();
+      Datagen::write_tob(path, options);
+      TQELDFTDll dll;
+      EXPECT_TRUE(TQELDFTDll::DLL_Loaded());
+      THandle handle = dll.OpenFile(path);
+      ASSERT_EQ(dll.OpenFileResult, dftOpenSuccess);
+      EXPECT_EQ(dll.GetFileType(handle), dftTypeTOB1);
+      EXPECT_EQ(dll.GetHeaderLength(handle), Datagen::tob_header(options).size());
+      EXPECT_EQ(dll.GetDataLength(handle), 20u * 22);
+      EXPECT_EQ(dll.SeekDataEx(handle, 44), 44);
+      std::int32_t a = 0, b = 0;
+      std::int64_t time = 0;
+      TRecordResult result = dftReadUnknownFailure;
+      EXPECT_EQ(dll.ReadNextRecord(handle, a, b, time, result), 2u);
+      EXPECT_EQ(result, dftReadSuccess);
+      EXPECT_EQ(dll.GetDataOffset(handle), 66u);
+      try
+      {
+         dll.SeekData(handle, 100000);
+         ADD_FAILURE() << "no seek error";
+      }
+      catch(TDFTSeekException const &e)
+      {
+         EXPECT_STREQ(e.what(), "DFT Seek Error : 100000, 66");
+      }
+      dll.SeekDataEx(handle, 20 * 22);
+      EXPECT_EQ(dll.ReadNextRecord(handle, a, b, time, result), 0u);
+      EXPECT_EQ(result, dftReadEndOfFile);
+      dll.CloseFile(handle);
+      EXPECT_EQ(dll.OpenFile(path + ".none"), nullptr);
+      EXPECT_EQ(dll.OpenFileResult, dftOpenFailed);
+
+      // A stand-in whose handles turn out invalid.
+      TDftExports standin = TDftExports::Ours();
+      standin.get_file_type = [](THandle) { return dftTypeInvalidHandle; };
+      standin.get_header_length = [](THandle, std::uint32_t &) { return std::int32_t(0); };
+      TQELDFTDll other(standin);
+      handle = other.OpenFile(path);
+      EXPECT_EQ(other.GetFileType(handle), dftTypeInvalidHandle);
+      EXPECT_EQ(other.GetHeaderLength(handle), 0u);
+      other.CloseFile(handle);
    }
 }
