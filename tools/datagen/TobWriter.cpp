@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 namespace Datagen
 {
@@ -200,6 +201,8 @@ namespace Datagen
             std::uint32_t used = 0;
             for(std::uint32_t count: options.minor_records)
                used += header + count * size + 4;
+            if(used > frame || used - header - 4 > 0xFFF)
+               throw std::invalid_argument("the minor frames do not fit in a frame");
             out.assign(frame - used, '\0');
             for(std::uint32_t count: options.minor_records)
             {
