@@ -325,38 +325,16 @@ namespace Plotwell::Dft
          }
          if(footer.GetMinor() && footer.GetOffset() != 0)
          {
-            // The slot's minor frames, back from its end by their footers.
-            struct Minor
+            std::vector<TMinorFrame> const minors = MapMinorFrames(footer, frame_size, h, record_size,
+               [&](std::uint32_t at) { return TFrameFooter{Word(base + at - 4, ok)}; });
+            for(TMinorFrame const &minor: minors)
             {
-               std::uint64_t start;
-               std::uint32_t records;
-            };
-            std::vector<Minor> minors;
-            std::uint64_t end = frame_size;
-            TFrameFooter f = footer;
-            while(f.GetOffset() != 0 && f.GetOffset() <= end && minors.size() < frame_size / (h + 4) + 1)
-            {
-               std::uint64_t const start = end - f.GetOffset();
-               std::uint32_t records = 0;
-               if(f.GetOffset() > h + 4 && !f.GetEmpty())
-                  records = (f.GetOffset() - h - 4) / record_size;
-               minors.push_back(Minor{start, records});
-               if(start < h + 4)
-                  break;
-               end = start;
-               f = TFrameFooter{Word(base + end - 4, ok)};
-               if(!ok || !f.GetMinor())
-                  break;
-            }
-            std::reverse(minors.begin(), minors.end());
-            for(Minor const &minor: minors)
-            {
-               std::uint64_t const first = minor.start + h;
-               std::uint64_t const past = first + std::uint64_t(minor.records) * record_size;
-               if(minor.records == 0 || in_slot >= past)
+               std::uint64_t const first = minor.Start + h;
+               std::uint64_t const past = first + std::uint64_t(minor.Records) * record_size;
+               if(minor.Records == 0 || in_slot >= past)
                   continue;
                std::uint32_t const index = in_slot <= first ? 0 : static_cast<std::uint32_t>((in_slot - first) / record_size);
-               if(!TakeRecord(base + first + std::uint64_t(index) * record_size, base + minor.start, index))
+               if(!TakeRecord(base + first + std::uint64_t(index) * record_size, base + minor.Start, index))
                   return dftReadEndOfFile;
                position = slot * frame_size + first + std::uint64_t(index + 1) * record_size;
                return dftReadSuccess;

@@ -51,6 +51,30 @@ namespace Plotwell
       return false;
    }
 
+   std::vector<TMinorFrame> MapMinorFrames(TFrameFooter last, std::uint32_t frame_size, std::uint32_t header_size,
+      std::uint32_t record_size, std::function<TFrameFooter(std::uint32_t)> const &footer_at)
+   {
+      std::vector<TMinorFrame> minors;
+      std::uint32_t end = frame_size;
+      TFrameFooter footer = last;
+      std::size_t const most = frame_size / (header_size + 4) + 1;
+      while(footer.GetOffset() != 0 && footer.GetOffset() <= end && minors.size() < most)
+      {
+         std::uint32_t const start = end - footer.GetOffset();
+         std::uint32_t records = 0;
+         if(footer.GetOffset() > header_size + 4 && !footer.GetEmpty() && record_size > 0)
+            records = (footer.GetOffset() - header_size - 4) / record_size;
+         minors.push_back(TMinorFrame{start, records});
+         if(start < header_size + 4)
+            break;
+         end = start;
+         footer = footer_at(end);
+         if(!footer.GetMinor())
+            break;
+      }
+      return std::vector<TMinorFrame>(minors.rbegin(), minors.rend());
+   }
+
    std::uint64_t FindOldestFrame(std::uint64_t frame_count, std::uint16_t V,
       std::function<std::uint16_t(std::uint64_t)> const &stamp_of, std::function<void()> const &on_lost)
    {

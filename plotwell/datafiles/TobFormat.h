@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace Plotwell
 {
@@ -77,6 +78,19 @@ namespace Plotwell
    // gives frame 0 and calls on_lost.
    std::uint64_t FindOldestFrame(std::uint64_t frame_count, std::uint16_t V,
       std::function<std::uint16_t(std::uint64_t)> const &stamp_of, std::function<void()> const &on_lost = {});
+
+   // The minor frames of a frame slot whose last footer (last) has the
+   // minor flag and an offset, found back from the slot's end by their
+   // footers' offsets; footer_at(end) reads the footer that ends at that
+   // offset in the slot. In time order: each one's start in the slot and
+   // its records ((offset - header - 4) div record size; 0 when empty).
+   struct TMinorFrame
+   {
+      std::uint32_t Start;
+      std::uint32_t Records;
+   };
+   std::vector<TMinorFrame> MapMinorFrames(TFrameFooter last, std::uint32_t frame_size, std::uint32_t header_size,
+      std::uint32_t record_size, std::function<TFrameFooter(std::uint32_t)> const &footer_at);
 
    inline std::uint32_t LoadLE32(std::uint8_t const *p) noexcept
    {
