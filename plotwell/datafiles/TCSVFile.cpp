@@ -417,27 +417,9 @@ namespace Plotwell
       return static_cast<std::uint32_t>(value);
    }
 
-   std::uint32_t TCSVFile::GetRowIndex(std::uint32_t record_number)
-   {
-      return RowOfRecord(record_number);
-   }
-
    std::uint32_t TCSVFile::GetRowIndex(TDateTime time)
    {
       return RowOfTime(time, false);
-   }
-
-   std::string TCSVFile::GetLine(std::uint32_t row)
-   {
-      TIndexInfo::TLineCopy line;
-      if(row == 0 || !FIndexInfo || !FIndexInfo->CopyLine(static_cast<std::int32_t>(row), line))
-         return std::string();
-      return ReadLineText(line.LineStart);
-   }
-
-   void TCSVFile::Reload()
-   {
-      ReloadFile();
    }
 
    void TCSVFile::HandleNews(std::uint32_t news, std::intptr_t data)

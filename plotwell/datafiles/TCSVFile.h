@@ -63,13 +63,11 @@ namespace Plotwell
       void IndexFile(std::string const &FileName) override;
       std::string GetElement(std::uint32_t row, std::int32_t column) override;
       double GetElementDouble(std::uint32_t row, std::int32_t column) override;
-      std::uint32_t GetRowIndex(std::uint32_t record_number) override;
+      using TIndexedTextFile::GetRowIndex;
       std::uint32_t GetRowIndex(TDateTime time) override;
-      std::string GetLine(std::uint32_t row) override;
       TDateTime GetTimeStamp(std::uint32_t row) override;
       std::uint32_t GetRecordNumber(std::uint32_t row) override;
       std::string GetTimeStampString(std::uint32_t row) override;
-      void Reload() override;
       void IndexNewRecords() override {}
       void ReloadIfChanged() override {}
 

@@ -97,7 +97,9 @@ namespace Plotwell
       {
          // A run of empty frames holds no record; none of its records is asked for.
          std::uint64_t const frames = entry.FRecordsPerFrame ? passed / entry.FRecordsPerFrame : 0;
-         return entry.FOffset + frames * (std::uint64_t(FHeaderSize) + 4) + passed * FRecordSize;
+         std::uint64_t const filled = std::uint64_t(entry.FRecordsPerFrame) * FRecordSize;
+         std::uint64_t const step = FFrameSize > filled ? FFrameSize - filled : std::uint64_t(FHeaderSize) + 4;
+         return entry.FOffset + frames * step + passed * FRecordSize;
       }
       return entry.FOffset + passed * FRecordSize;
    }

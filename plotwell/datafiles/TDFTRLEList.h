@@ -24,6 +24,9 @@ namespace Plotwell
    public:
       std::uint32_t FHeaderSize = 0;
       std::uint32_t FRecordSize = 0;
+      // When set, a whole frame passed adds what its records leave of it
+      // (header, footer and any bytes no whole record fits in).
+      std::uint32_t FFrameSize = 0;
       TViewFileType FFileType = ftUnknown;
 
       std::int32_t AddInfo(std::uint32_t RecordNumber, std::uint64_t Offset, std::uint16_t RecordsPerFrame);

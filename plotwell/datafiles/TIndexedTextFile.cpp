@@ -242,6 +242,14 @@ namespace Plotwell
       return stamp;
    }
 
+   std::string TIndexedTextFile::GetLine(std::uint32_t row)
+   {
+      TIndexInfo::TLineCopy line;
+      if(row == 0 || !FIndexInfo || !FIndexInfo->CopyLine(static_cast<std::int32_t>(row), line))
+         return std::string();
+      return ReadLineText(line.LineStart);
+   }
+
    void TIndexedTextFile::ReloadFile()
    {
       StopIndexer();

@@ -27,6 +27,11 @@ namespace Plotwell
       ~TIndexedTextFile() override;
 
       void RequestLines(TLineRequestInfo const &info) override;
+      // The raw text of a parsed line; empty for a row not parsed.
+      std::string GetLine(std::uint32_t row) override;
+      std::uint32_t GetRowIndex(std::uint32_t record_number) override { return RowOfRecord(record_number); }
+      std::uint32_t GetRowIndex(TDateTime time) override { return RowOfTime(time, true); }
+      void Reload() override { ReloadFile(); }
       void IndexNewRecords() override;
       void ReloadIfChanged() override;
 

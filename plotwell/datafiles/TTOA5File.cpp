@@ -248,27 +248,4 @@ namespace Plotwell
       SetLongTimeFormat("hh:mm:ss.zzzz");
       return StampOfRow(row, row + 1, FormatSettings());
    }
-
-   std::uint32_t TTOA5File::GetRowIndex(std::uint32_t record_number)
-   {
-      return RowOfRecord(record_number);
-   }
-
-   std::uint32_t TTOA5File::GetRowIndex(TDateTime time)
-   {
-      return RowOfTime(time, true);
-   }
-
-   std::string TTOA5File::GetLine(std::uint32_t row)
-   {
-      TIndexInfo::TLineCopy line;
-      if(row == 0 || !FIndexInfo || !FIndexInfo->CopyLine(static_cast<std::int32_t>(row), line))
-         return std::string();
-      return ReadLineText(line.LineStart);
-   }
-
-   void TTOA5File::Reload()
-   {
-      ReloadFile();
-   }
 }

@@ -24,13 +24,9 @@ namespace Plotwell
 
       std::string GetElement(std::uint32_t row, std::int32_t column) override;
       double GetElementDouble(std::uint32_t row, std::int32_t column) override;
-      std::uint32_t GetRowIndex(std::uint32_t record_number) override;
-      std::uint32_t GetRowIndex(TDateTime time) override;
-      std::string GetLine(std::uint32_t row) override;
       TDateTime GetTimeStamp(std::uint32_t row) override;
       std::uint32_t GetRecordNumber(std::uint32_t row) override;
       std::string GetTimeStampString(std::uint32_t row) override;
-      void Reload() override;
 
       std::string GetStationName() override { return FStationName; }
       std::string GetTableName() override { return FTableName; }

@@ -174,27 +174,4 @@ namespace Plotwell
          return 0;
       return static_cast<std::uint32_t>(value);
    }
-
-   std::uint32_t TTOACI1File::GetRowIndex(std::uint32_t record_number)
-   {
-      return RowOfRecord(record_number);
-   }
-
-   std::uint32_t TTOACI1File::GetRowIndex(TDateTime time)
-   {
-      return RowOfTime(time, true);
-   }
-
-   std::string TTOACI1File::GetLine(std::uint32_t row)
-   {
-      TIndexInfo::TLineCopy line;
-      if(row == 0 || !FIndexInfo || !FIndexInfo->CopyLine(static_cast<std::int32_t>(row), line))
-         return std::string();
-      return ReadLineText(line.LineStart);
-   }
-
-   void TTOACI1File::Reload()
-   {
-      ReloadFile();
-   }
 }

@@ -69,3 +69,20 @@ namespace
       EXPECT_LT(list.MemoryBytes(), 5000 * 16 * 11 / 10 + 1024);
    }
 }
+
+namespace
+{
+   TEST(FrameIndex, FramesWithBytesNoRecordFitsInStepOverThem)
+   {
+      // Payload 110 bytes, records of 40: two a frame, 30 bytes spare.
+      TDFTRLEList list;
+      list.FFileType = ftTOB3;
+      list.FHeaderSize = 12;
+      list.FRecordSize = 40;
+      list.FFrameSize = 12 + 110 + 4;
+      list.AddInfo(0, 12, 2);
+      EXPECT_EQ(list.GetDataPosition(1), 52u);
+      EXPECT_EQ(list.GetDataPosition(2), 126u + 12);
+      EXPECT_EQ(list.GetDataPosition(7), 3 * 126u + 12 + 40);
+   }
+}

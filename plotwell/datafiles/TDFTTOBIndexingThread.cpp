@@ -1,0 +1,216 @@
+#include "plotwell/datafiles/TDFTTOBIndexingThread.h"
+
+#include "plotwell/datafiles/TIndexInfo.h"
+#include "plotwell/datafiles/TobFormat.h"
+#include "plotwell/runtime/Trace.h"
+
+#include <chrono>
+#include <cstring>
+
+namespace Plotwell
+{
+   namespace
+   {
+      constexpr std::size_t block_size = 1 << 20;
+      constexpr int resync_frames = 10;
+
+      void tob_trace(std::string const &text)
+      {
+         CustomTrace("TOB3", text);
+      }
+   }
+
+   TDFTTOBIndexingThread::TDFTTOBIndexingThread(std::string FileName, TTobGeometry const &setup,
+      std::recursive_mutex &list_lock, TDFTRLEList &list, platform::WindowHandle owner, TEvent *event):
+      FFilename(std::move(FileName)),
+      geometry(setup),
+      FRLEListCriticalSection(list_lock),
+      FRLEList(list),
+      FOwnerWindowHandle(owner),
+      LCEvent(event)
+   {
+   }
+
+   TDFTTOBIndexingThread::~TDFTTOBIndexingThread()
+   {
+      Terminate();
+      WaitFor();
+   }
+
+   std::string TDFTTOBIndexingThread::StopInfo() const
+   {
+      std::lock_guard<std::mutex> guard(info_lock);
+      return stop_info;
+   }
+
+   bool TDFTTOBIndexingThread::Footer(std::uint64_t offset, std::uint32_t &word)
+   {
+      // Frames of 64 KiB and more: one small read a footer; smaller ones through the block.
+      if(geometry.FrameSize >= 0x10000)
+      {
+         std::uint8_t bytes[4] = {};
+         bool const ok = stream->ReadAt(offset, bytes, 4) == 4;
+         word = LoadLE32(bytes);
+         return ok;
+      }
+      if(offset < block_origin || offset + 4 > block_origin + block_length)
+      {
+         block.resize(block_size);
+         block_origin = offset;
+         block_length = stream->ReadAt(offset, block.data(), block_size);
+         if(block_length < 4)
+            return false;
+      }
+      word = LoadLE32(block.data() + (offset - block_origin));
+      return true;
+   }
+
+   void TDFTTOBIndexingThread::SetEventOnce()
+   {
+      if(!event_set && LCEvent)
+      {
+         event_set = true;
+         LCEvent->SetEvent();
+         if(TraceListening("TOB3"))
+            tob_trace("SetEvent - Indexing thread");
+      }
+   }
+
+   void TDFTTOBIndexingThread::Walk(std::function<void(std::uint32_t, std::uint32_t)> const &news)
+   {
+      TTobGeometry const &g = geometry;
+      bool const tracing = TraceListening("TOB3");
+      {
+         std::lock_guard<std::recursive_mutex> guard(FRLEListCriticalSection);
+         FRLEList.FFileType = g.FileType;
+         FRLEList.FHeaderSize = g.HeaderSize;
+         FRLEList.FRecordSize = g.RecordSize;
+         FRLEList.FFrameSize = g.FrameSize;
+      }
+      FRecordCount.store(0);
+      bool usable = g.FrameSize >= g.HeaderSize + 4 && g.RecordSize > 0 && g.RecordsPerFrame > 0;
+      try
+      {
+         if(usable)
+            stream = std::make_unique<TFileStream>(FFilename);
+      }
+      catch(std::exception const &e)
+      {
+         trace(std::string("TOB indexing: ") + e.what());
+         usable = false;
+      }
+      std::uint64_t const size = usable ? stream->Size() : 0;
+      std::uint64_t const frames = usable && size > g.DataPosition ? (size - g.DataPosition) / g.FrameSize : 0;
+      auto stamp_of = [&](std::uint64_t frame) {
+         std::uint32_t word = 0;
+         Footer(g.DataPosition + frame * g.FrameSize + g.FrameSize - 4, word);
+         return TFrameFooter{word}.GetValidationStamp();
+      };
+      std::uint64_t const oldest = FindOldestFrame(frames, g.ValidationStamp, stamp_of,
+         [] { trace("TOB indexing: the oldest frame was not found; the walk starts at frame 0"); });
+      FOldestDataOffset.store(g.DataPosition + oldest * g.FrameSize);
+      if(tracing)
+         tob_trace("SeekToOldest result = " + std::to_string(oldest));
+
+      auto last_news = std::chrono::steady_clock::now();
+      std::uint32_t published = 0;
+      std::uint32_t count = 0;
+      bool need_entry = true;
+      auto add = [&](std::uint64_t offset, std::uint32_t records) {
+         std::lock_guard<std::recursive_mutex> guard(FRLEListCriticalSection);
+         FRLEList.AddInfo(count, offset, static_cast<std::uint16_t>(records));
+      };
+      auto counted = [&](std::uint32_t records) {
+         count += records;
+         FRecordCount.store(count);
+         if(count >= 2)
+            SetEventOnce();
+         auto const now = std::chrono::steady_clock::now();
+         if(count - published >= PublishRecords && now - last_news >= std::chrono::milliseconds(PublishMs))
+         {
+            published = count;
+            last_news = now;
+            news(IndexerNews::LinesCounted, count);
+         }
+      };
+      for(std::uint64_t u = 0; u < frames && !Terminated(); ++u)
+      {
+         std::uint64_t const base = g.DataPosition + ((oldest + u) % frames) * g.FrameSize;
+         std::uint32_t word = 0;
+         if(!Footer(base + g.FrameSize - 4, word))
+            break;
+         TFrameFooter const footer{word};
+         if(!StampIsValid(footer.GetValidationStamp(), g.ValidationStamp))
+         {
+            // Passed over when a valid frame follows soon; else the walk ends here.
+            std::uint64_t next = u + 1;
+            for(; next < frames && next <= u + resync_frames; ++next)
+            {
+               std::uint32_t w = 0;
+               if(Footer(g.DataPosition + ((oldest + next) % frames) * g.FrameSize + g.FrameSize - 4, w)
+                  && StampIsValid(TFrameFooter{w}.GetValidationStamp(), g.ValidationStamp))
+                  break;
+            }
+            if(next < frames && next <= u + resync_frames)
+            {
+               if(tracing)
+                  tob_trace("Resynch in progress");
+               u = next - 1;
+               need_entry = true;
+               continue;
+            }
+            std::lock_guard<std::mutex> guard(info_lock);
+            stop_info = "Indexing stopped at byte " + std::to_string(base) + ": no valid frame found.";
+            break;
+         }
+         std::uint64_t const unrolled = u * g.FrameSize;
+         if(footer.GetMinor() && footer.GetOffset() != 0)
+         {
+            if(tracing)
+               tob_trace("Footer indicates minor frame ");
+            std::vector<TMinorFrame> const minors =
+               MapMinorFrames(footer, g.FrameSize, g.HeaderSize, g.RecordSize, [&](std::uint32_t end) {
+                  std::uint8_t bytes[4] = {};
+                  stream->ReadAt(base + end - 4, bytes, 4);
+                  return TFrameFooter{LoadLE32(bytes)};
+               });
+            for(TMinorFrame const &minor: minors)
+               if(minor.Records > 0 && minor.Records <= 0xFFFF)
+               {
+                  add(unrolled + minor.Start + g.HeaderSize, minor.Records);
+                  counted(minor.Records);
+               }
+            need_entry = true;
+            continue;
+         }
+         if(footer.GetEmpty())
+         {
+            need_entry = true;
+            continue;
+         }
+         if(need_entry)
+         {
+            add(unrolled + g.HeaderSize, g.RecordsPerFrame);
+            need_entry = false;
+         }
+         counted(g.RecordsPerFrame);
+      }
+      if(LCEvent)
+         LCEvent->SetEvent();
+      event_set = true;
+      if(tracing)
+         tob_trace("SetEvent - Indexing thread - final ");
+      news(IndexerNews::LinesCounted, count);
+      news(IndexerNews::LocatingFinished, 0);
+      stream.reset();
+      block.clear();
+      block.shrink_to_fit();
+   }
+
+   void TDFTTOBIndexingThread::Execute()
+   {
+      Walk([this](std::uint32_t code, std::uint32_t value) {
+         platform::post_message(FOwnerWindowHandle, TM_INDEXER_NEWS, code, value);
+      });
+   }
+}
