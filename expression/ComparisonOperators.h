@@ -12,7 +12,7 @@ namespace Qel::Expression
    public:
       static constexpr OperatorTraits traits{ "=", 2, 1, 2, false, true,
          "Unable to perform = operation, stack size must be >= 2 to perform binary operations",
-         "Expression syntax error - unable to perform =" };
+         "Expression syntax error - unable to perform =", "IsEqual" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
    };
 
@@ -23,7 +23,7 @@ namespace Qel::Expression
    public:
       static constexpr OperatorTraits traits{ "<>", 2, 1, 2, false, true,
          "Unable to perform <> operation, stack size must be >= 2 to perform binary operations",
-         "Expression syntax error - unable to perform <>" };
+         "Expression syntax error - unable to perform <>", "NotEqual" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
    };
 
@@ -33,7 +33,7 @@ namespace Qel::Expression
    public:
       static constexpr OperatorTraits traits{ ">", 2, 1, 2, false, true,
          "Unable to perform > operation, stack size must be >= 2 to perform binary operations",
-         "Expression syntax error - unable to perform >" };
+         "Expression syntax error - unable to perform >", "Greater" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
    };
 
@@ -43,7 +43,7 @@ namespace Qel::Expression
    public:
       static constexpr OperatorTraits traits{ "<", 2, 1, 2, false, true,
          "Unable to perform < operation, stack size must be >= 2 to perform binary operations",
-         "Expression syntax error - unable to perform <" };
+         "Expression syntax error - unable to perform <", "Less" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
    };
 
@@ -53,7 +53,7 @@ namespace Qel::Expression
    public:
       static constexpr OperatorTraits traits{ ">=", 2, 1, 2, false, true,
          "Unable to perform >= operation, stack size must be >= 2 to perform binary operations",
-         "Expression syntax error - unable to perform >=" };
+         "Expression syntax error - unable to perform >=", "GreaterEqual" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
    };
 
@@ -63,7 +63,7 @@ namespace Qel::Expression
    public:
       static constexpr OperatorTraits traits{ "<=", 2, 1, 2, false, true,
          "Unable to perform <= operation, stack size must be >= 2 to perform binary operations",
-         "Expression syntax error - unable to perform <=" };
+         "Expression syntax error - unable to perform <=", "LessEqual" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
    };
 }
