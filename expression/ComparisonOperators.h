@@ -2,6 +2,7 @@
 #define EXPRESSION_COMPARISONOPERATORS_H
 
 #include "expression/BuiltinOperator.h"
+#include "expression/Rounding.h"
 
 namespace Qel::Expression
 {
@@ -35,6 +36,8 @@ namespace Qel::Expression
          "Unable to perform > operation, stack size must be >= 2 to perform binary operations",
          "Expression syntax error - unable to perform >", "Greater" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
+      static double kernel(double a, double b)
+      { return compare_rounded(a, b, 7) > 0 ? -1.0 : 0.0; }
    };
 
    // Ordering by the kind of B (doubles rounded to 7 places, a double result).
@@ -45,6 +48,8 @@ namespace Qel::Expression
          "Unable to perform < operation, stack size must be >= 2 to perform binary operations",
          "Expression syntax error - unable to perform <", "Less" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
+      static double kernel(double a, double b)
+      { return compare_rounded(a, b, 7) < 0 ? -1.0 : 0.0; }
    };
 
    // Ordering by the kind of B (doubles rounded to 7 places, a double result).
@@ -55,6 +60,8 @@ namespace Qel::Expression
          "Unable to perform >= operation, stack size must be >= 2 to perform binary operations",
          "Expression syntax error - unable to perform >=", "GreaterEqual" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
+      static double kernel(double a, double b)
+      { return compare_rounded(a, b, 7) >= 0 ? -1.0 : 0.0; }
    };
 
    // Ordering by the kind of B (doubles rounded to 7 places, a double result).
@@ -65,6 +72,8 @@ namespace Qel::Expression
          "Unable to perform <= operation, stack size must be >= 2 to perform binary operations",
          "Expression syntax error - unable to perform <=", "LessEqual" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
+      static double kernel(double a, double b)
+      { return compare_rounded(a, b, 7) <= 0 ? -1.0 : 0.0; }
    };
 }
 

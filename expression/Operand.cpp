@@ -152,13 +152,6 @@ namespace Qel::Expression
       time_stamp = stamp;
    }
 
-   void Operand::set_val_double(double value_, LgrDate const &stamp)
-   {
-      value.type = OperandValue::value_double;
-      value.double_value = value_;
-      time_stamp = stamp;
-   }
-
    void Operand::set_val_date(std::int64_t nsec, LgrDate const &stamp)
    {
       value.type = OperandValue::value_date;

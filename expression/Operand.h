@@ -58,7 +58,8 @@ namespace Qel::Expression
       virtual void set_value(OperandValue const &value_, LgrDate const &stamp);
       virtual void set_val_string(StrAsc const &value_, LgrDate const &stamp);
       virtual void set_val_int8(std::int64_t value_, LgrDate const &stamp);
-      virtual void set_val_double(double value_, LgrDate const &stamp);
+      virtual void set_val_double(double value_, LgrDate const &stamp)
+      { store_double(value_, stamp); }
       virtual void set_val_date(std::int64_t nsec, LgrDate const &stamp);
       virtual bool is_constant() const
       { return false; }
