@@ -22,24 +22,32 @@ namespace Qel::Expression
       }
    }
 
+   StrAsc script_file_of(char const *name)
+   {
+      StrAsc rtn("Qel");
+      rtn += name;
+      rtn += ".js";
+      return rtn;
+   }
+
+   void write_script_constructor(std::ostream &out, char const *name)
+   {
+      out << "new Qel" << name << "()";
+   }
+
    StrAsc builtin_script_file(OperatorTraits const &traits)
    {
       if(traits.script_file != nullptr)
          return StrAsc(traits.script_file);
-      StrAsc rtn;
       if(traits.script_name != nullptr)
-      {
-         rtn = "Qel";
-         rtn += traits.script_name;
-         rtn += ".js";
-      }
-      return rtn;
+         return script_file_of(traits.script_name);
+      return StrAsc();
    }
 
    void builtin_script_constructor(OperatorTraits const &traits, std::ostream &out)
    {
       if(traits.script_name == nullptr)
          throw std::invalid_argument("Unsupported javascript generation");
-      out << "new Qel" << traits.script_name << "()";
+      write_script_constructor(out, traits.script_name);
    }
 }

@@ -47,6 +47,11 @@ namespace Qel::Expression
       Stack &stack, std::uint32_t count, char const *stack_message, bool invalid_argument, SharedPtr<Token> *held,
       Operand const **args);
 
+   // "Qel" name ".js".
+   StrAsc script_file_of(char const *name);
+   // "new Qel" name "()".
+   void write_script_constructor(std::ostream &out, char const *name);
+
    // The script file of a script name: "Qel" name ".js".
    StrAsc builtin_script_file(OperatorTraits const &traits);
    // "new Qel" name "()", or the token's default throw without a name.

@@ -67,14 +67,9 @@ namespace Qel::Expression
       SharedPtr<Token> clone() const override
       { return SharedPtr<Token>(new Self); }
       StrAsc get_javascript_file() const override
-      {
-         StrAsc rtn("Qel");
-         rtn += Self::name;
-         rtn += ".js";
-         return rtn;
-      }
+      { return script_file_of(Self::name); }
       void get_javascript_constructor(std::ostream &out) const override
-      { out << "new Qel" << Self::name << "()"; }
+      { write_script_constructor(out, Self::name); }
 
       static constexpr bool invalid_argument = false;
    };

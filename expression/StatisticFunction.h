@@ -40,14 +40,9 @@ namespace Qel::Expression
       SharedPtr<Token> clone() const override
       { return SharedPtr<Token>(new Self); }
       StrAsc get_javascript_file() const override
-      {
-         StrAsc rtn("Qel");
-         rtn += Self::name;
-         rtn += ".js";
-         return rtn;
-      }
+      { return script_file_of(Self::name); }
       void get_javascript_constructor(std::ostream &out) const override
-      { out << "new Qel" << Self::name << "()"; }
+      { write_script_constructor(out, Self::name); }
       int get_category() const override
       { return 13; }
       int get_argument_count() const override

@@ -1,6 +1,7 @@
 #ifndef EXPRESSION_VARIADICFUNCTION_H
 #define EXPRESSION_VARIADICFUNCTION_H
 
+#include "expression/BuiltinOperator.h"
 #include "expression/Function.h"
 
 #include <cstdint>
@@ -24,12 +25,7 @@ namespace Qel::Expression
       SharedPtr<Token> clone() const override
       { return SharedPtr<Token>(new Self); }
       StrAsc get_javascript_file() const override
-      {
-         StrAsc rtn("Qel");
-         rtn += Self::script_name;
-         rtn += ".js";
-         return rtn;
-      }
+      { return script_file_of(Self::script_name); }
       // "new Qel" name "(" count ")".
       void get_javascript_constructor(std::ostream &out) const override
       { out << "new Qel" << Self::script_name << '(' << argument_count << ')'; }

@@ -21,18 +21,6 @@ using Qel::StrAsc;
 
 namespace
 {
-   std::string outcome(char const *text, bool program)
-   {
-      try
-      {
-         return value_of(text, program);
-      }
-      catch(std::exception const &e)
-      {
-         return std::string("!") + e.what();
-      }
-   }
-
    struct Case
    {
       char const *text;
@@ -246,4 +234,37 @@ TEST(Functions, Strings)
    ExpressionHandler text;
    text.parse(wide("Trim($\" a \")"));
    EXPECT_TRUE(text.evaluate()->is_constant());
+}
+
+// The compiled program's double run must give what the stack gives, and step
+// aside for a variable that holds no double or is unset.
+TEST(Functions, CompiledDoublesFollowTheVariables)
+{
+   for(bool program: { true, false })
+   {
+      ExpressionHandler handler;
+      handler.set_program_enabled(program);
+      handler.parse(wide("IIF(a > b, a - b, b - a) * 2 + ABS(-b) + SIN(0)"));
+      auto &a = *handler.get_variables().at(wide("a"));
+      auto &b = *handler.get_variables().at(wide("b"));
+      EXPECT_EQ("The variable \"b\" in expression has not been set.",
+         testsupport::what_of([&] { handler.evaluate(); }));
+      a.set_val_double(5, LgrDate(30));
+      b.set_val_double(2, LgrDate(20));
+      auto result = handler.evaluate();
+      EXPECT_EQ("d:8", describe(*result));
+      EXPECT_EQ(30, result->get_time_stamp().ns_since_1990());
+      a.set_val_int8(1, LgrDate(40));
+      result = handler.evaluate();
+      EXPECT_EQ("d:4", describe(*result));
+      EXPECT_EQ(40, result->get_time_stamp().ns_since_1990());
+      a.set_val_string("7", LgrDate(10));
+      result = handler.evaluate();
+      EXPECT_EQ("d:12", describe(*result));
+      EXPECT_EQ(20, result->get_time_stamp().ns_since_1990());
+      // constants count with their zero stamp
+      a.set_val_double(5, LgrDate(-30));
+      b.set_val_double(2, LgrDate(-20));
+      EXPECT_EQ(0, handler.evaluate()->get_time_stamp().ns_since_1990());
+   }
 }
