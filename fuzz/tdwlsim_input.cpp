@@ -1,9 +1,10 @@
 // The simulated server's readers of outside input: the frames its clients
 // send, in the splits the first byte chooses, with each request body read as
-// the logon and routers handlers read them; and its command line,
-// NUL-separated.
+// the logon and routers handlers read them, and applied as a setting
+// change; and its command line, NUL-separated.
 #include "tools/tdwlsim/Options.h"
 #include "tools/tdwlsim/Wire.h"
+#include "tools/tdwlsim/handlers/SettingChanges.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -29,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
       body.wstr();
       body.raw(4);
       body.wstr();
+      tdwlsim::StoredSettings settings{{1, {{}, 0}}, {2, {{}, 3}}};
+      tdwlsim::handlers::change_settings(settings, frame.message.body);
    }
    // the routers family's requests
    for(auto const &frame: frames)

@@ -1,12 +1,16 @@
 // Messages from outside into a router with two ports (one joined to a second
-// router), ciphers and open transactions, between steps of a hand-set clock.
-// Each input byte picks the next step. Nothing may leave on_port_message, and
-// the queue stays highest priority first.
+// router), ciphers and open transactions, between steps of a hand-set clock:
+// control commands of every kind, neighbours heard, echoes for local clients
+// and the router's own hellos and neighbour-list exchanges. Each input byte
+// picks the next step. Nothing may leave on_port_message, the queue stays
+// highest priority first, and every route leaves by a port of the router.
 #include "tools/zarvelnet/HookRouter.h"
 #include "tools/zarvelnet/InMemoryPort.h"
 #include "tools/zarvelnet/ProbeTran.h"
 #include "tools/zarvelnet/TestBed.h"
 #include "tools/zarvelnet/TestCipher.h"
+
+#include "routerengine/TranEcho.h"
 
 #include "core/Checksums.h"
 #include "core/MsgExcept.h"
@@ -14,7 +18,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace
@@ -57,6 +63,27 @@ namespace
       }
    }
 
+   void check_routes(Qel::Zarvel::Router const &router)
+   {
+      auto const &ports = router.get_ports();
+      for(auto const &[destination, route]: router.get_routes())
+      {
+         if(std::find(ports.begin(), ports.end(), route.port) == ports.end() ||
+            router.get_neighbours().count(route.neighbour) == 0)
+            std::abort();
+      }
+   }
+
+   class Client: public Qel::Zarvel::TranEchoClient
+   {
+   public:
+      void on_complete(Qel::Zarvel::TranEcho *, std::uint32_t outcome) override
+      {
+         if(outcome > 6)
+            std::abort();
+      }
+   };
+
    void deliver(Qel::Zarvel::Router &router, zarvelnet::InMemoryPort &port, SharedPtr<Message> const &m)
    {
       try
@@ -76,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
       return 0;
    Input in(data, size);
    zarvelnet::TestBed bed;
+   bed.settle_limit = 64;
    zarvelnet::HookRouter a{bed.timer(), 1};
    zarvelnet::HookRouter b{bed.timer(), 2};
    zarvelnet::InMemoryPort p1{bed.wire, a, "p1"};
@@ -94,11 +122,12 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
    b.set_cipher(4095, SharedPtr<Qel::Zarvel::CipherBase>(new zarvelnet::TestCipher("fuzz", 3)));
    a.set_cipher(5, SharedPtr<Qel::Zarvel::CipherBase>(new zarvelnet::TestCipher("five", 4)));
    std::vector<SharedPtr<zarvelnet::ProbeTran>> probes;
+   std::vector<std::unique_ptr<Client>> clients;
 
    while(!in.empty())
    {
       std::uint8_t const op = in.byte();
-      switch(op % 10)
+      switch(op % 14)
       {
       case 0:
       case 1:
@@ -177,14 +206,71 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
          a.send_message(m);
          break;
       }
+      case 10:
+      {
+         // A command of the neighbour and echo families with a fuzzed body.
+         static std::uint8_t const types[] = {9, 10, 11, 12, 13, 14, 20, 22, 0x89, 0x8A, 0x8B, 0x94};
+         std::uint8_t const type = types[in.byte() % sizeof(types)];
+         std::uint8_t const len = in.byte() % 24;
+         std::vector<std::uint8_t> body{type, in.byte()};
+         for(std::uint8_t i = 0; i < len; ++i)
+            body.push_back(in.byte());
+         SharedPtr<Message> m(new Message(body.data(), std::uint32_t(body.size()), 0, true));
+         m->set_protocol(0);
+         m->set_source(pick_address(in));
+         m->set_destination(op & 0x10 ? 4095 : 1);
+         m->set_physical_source(op & 0x20 ? m->get_source() : pick_address(in));
+         deliver(a, op & 0x40 ? p2 : p1, m);
+         break;
+      }
+      case 11:
+      {
+         zarvelnet::InMemoryPort &port = op & 0x10 ? p2 : p1;
+         std::uint16_t const address = pick_address(in);
+         switch(in.byte() % 5)
+         {
+         case 0: a.on_neighbour_heard(&port, address, op & 0x20); break;
+         case 1: a.on_neighbour_info(&port, address, op & 0x20, in.byte() % 8, in.word()); break;
+         case 2: a.reverify_port_neighbours(&port); break;
+         case 3:
+            if(port.refused.size() < 16)
+               port.refused.insert(address);
+            a.check_port_neighbours(&port);
+            break;
+         default: port.refused.clear(); break;
+         }
+         break;
+      }
+      case 12:
+         if(clients.size() < 16)
+         {
+            clients.push_back(std::make_unique<Client>());
+            SharedPtr<Qel::Zarvel::TranEcho> echo(new Qel::Zarvel::TranEcho(
+               &a, bed.timer(), in.byte() % 5, pick_address(in), clients.back().get(), in.word(), 0, 0, 0, nullptr));
+            try
+            {
+               a.add_transaction(echo);
+            }
+            catch(Qel::MsgExcept const &)
+            { }
+         }
+         break;
+      case 13:
+         // A client goes while its echo may still run.
+         if(!clients.empty())
+            clients.erase(clients.begin() + in.byte() % clients.size());
+         break;
       default:
          bed.settle();
          break;
       }
       check_order(a);
       check_order(b);
+      check_routes(a);
+      check_routes(b);
    }
    bed.run_for(3000);
    check_order(a);
+   check_routes(a);
    return 0;
 }

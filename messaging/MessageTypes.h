@@ -29,6 +29,18 @@ namespace Qel::Messaging
       inline constexpr std::uint32_t challenge_reply = 929;
       inline constexpr std::uint32_t challenge_logon_reply = 930;
 
+      // Devices of the server's network map.
+      inline constexpr std::uint32_t open_device_session = 114;  // on the logon session: device name, u4 device session; no answer
+      inline constexpr std::uint32_t device_access_level = 392;  // u4 access level for the device
+
+      // Setting changes: u4 transaction, u4 count, then per setting u4
+      // identifier, u4 value length and the value. The reply: u4
+      // transaction, two u4 the clients skip, u4 server code (ChangeCodes).
+      inline constexpr std::uint32_t set_server_settings = 103;  // on the logon session
+      inline constexpr std::uint32_t set_server_settings_reply = 123;
+      inline constexpr std::uint32_t set_device_settings = 203;  // on the device session
+      inline constexpr std::uint32_t set_device_settings_reply = 231;
+
       // Zarvel routers, by address: interfaces up to 1.3.4.7.
       inline constexpr std::uint32_t routers_enum_by_address = 177;       // u4 transaction
       inline constexpr std::uint32_t routers_list_by_address = 178;       // transaction, outcome, count, u2 addresses
@@ -50,6 +62,24 @@ namespace Qel::Messaging
       inline constexpr std::uint32_t router_reset_reply = 513;            // transaction, result
       inline constexpr std::uint32_t router_access_level = 520;           // u4 access level on the router
       inline constexpr std::uint32_t router_address = 521;                // u2 Zarvel address of the router
+
+      // On a router session: requests to its Zarvel nodes.
+      inline constexpr std::uint32_t node_settings_get = 503;             // transaction, u2 node, count, names
+      inline constexpr std::uint32_t node_settings_get_reply = 504;       // transaction, outcome, count, name/value pairs
+      inline constexpr std::uint32_t node_settings_set = 505;             // transaction, u2 node, count, name/value pairs
+      inline constexpr std::uint32_t node_settings_set_reply = 506;       // transaction, outcome, u4 value
+      inline constexpr std::uint32_t node_ping = 514;                     // transaction, u2 node, u2 bytes
+      inline constexpr std::uint32_t node_ping_reply = 515;               // transaction, outcome, [u2 bytes], i8, i8, [i8]
+      inline constexpr std::uint32_t comm_resource_request = 516;         // transaction, u2 node, u4 option
+      inline constexpr std::uint32_t comm_resource_started = 517;
+      inline constexpr std::uint32_t comm_resource_failed = 519;          // transaction, reason
+      inline constexpr std::uint32_t control_message = 522;               // transaction, type, priority, expect, u2 node, ...
+      inline constexpr std::uint32_t control_message_reply = 523;         // transaction, outcome, [type, tran, body, value]
+
+      // On a device session: a search for Zarvel neighbours.
+      inline constexpr std::uint32_t neighbour_search = 1012;             // u4 transaction
+      inline constexpr std::uint32_t neighbour_search_started = 1013;
+      inline constexpr std::uint32_t neighbour_search_failed = 1015;      // transaction, reason
    }
 
    // The launcher tool bar's messages, framed and sessioned as the server's.
@@ -65,6 +95,16 @@ namespace Qel::Messaging
       inline constexpr std::uint32_t forwarded = 1516;             // text sender, request id, kind, payload
       inline constexpr std::uint32_t forwarded_handed_over = 1518; // u4 request id
       inline constexpr std::uint32_t close_request_received = 1521;
+   }
+
+   // The server's answer to a setting change.
+   namespace ChangeCodes
+   {
+      inline constexpr std::uint32_t changed = 0;
+      inline constexpr std::uint32_t unsupported_setting = 1;
+      inline constexpr std::uint32_t invalid_value = 2;
+      inline constexpr std::uint32_t read_only = 3;
+      inline constexpr std::uint32_t network_locked = 4;
    }
 
    // Why a session was closed: 1 to 3 as the peer gives them in a

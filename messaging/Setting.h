@@ -43,8 +43,17 @@ namespace Ivra
       { return identifier; }
 
       // The result of the last attempt to change the setting, as the
-      // setters store it: 1 set, 2 read only, 4 invalid value, 5
-      // unsupported setting, 6 network locked, 0 unknown.
+      // setters store it.
+      enum outcome_type : std::uint32_t
+      {
+         outcome_unknown = 0,
+         outcome_set = 1,
+         outcome_read_only = 2,
+         outcome_invalid_value = 4,
+         outcome_unsupported_setting = 5,
+         outcome_network_locked = 6
+      };
+
       std::uint32_t get_outcome() const noexcept
       { return outcome; }
       void set_outcome(std::uint32_t outcome_) noexcept

@@ -199,7 +199,17 @@ namespace Qel::Zarvel
       for(auto const &[physical, neighbour]: lost)
          on_neighbour_lost(neighbour->port, physical);
 
-      // Each transaction hears of the change once.
+      fail_every_transaction(true);
+
+      ++change_count;
+      if(address != Addresses::none)
+         update_router(address, change_added);
+   }
+
+   void Router::fail_every_transaction(bool focus_log_first)
+   {
+      // Each transaction hears of it once, and its log is closed once, though
+      // the maintenance transaction and the focus are in the map as well.
       std::vector<ZarvelTran *> told;
       auto tell = [&](tran_handle const &transaction) {
          for(ZarvelTran *t: told)
@@ -216,9 +226,10 @@ namespace Qel::Zarvel
          tell(maintenance);
       tran_handle const held = focus;
       focus = tran_handle();
+      bool const held_log_closed = focus_log_first && held.get_rep() != nullptr && held->get_report_id() != -1;
       if(held.get_rep() != nullptr)
       {
-         if(held->get_report_id() != -1)
+         if(held_log_closed)
             close_tran_log(held->get_report_id());
          tell(held);
       }
@@ -227,14 +238,10 @@ namespace Qel::Zarvel
       {
          tran_handle const transaction = transactions.begin()->second;
          transactions.erase(transactions.begin());
-         if(transaction->get_report_id() != -1 && transaction.get_rep() != held.get_rep())
+         if(transaction->get_report_id() != -1 && !(held_log_closed && transaction.get_rep() == held.get_rep()))
             close_tran_log(transaction->get_report_id());
          tell(transaction);
       }
-
-      ++change_count;
-      if(address != Addresses::none)
-         update_router(address, change_added);
    }
 
    void Router::add_port(PortBase *port)

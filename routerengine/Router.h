@@ -203,12 +203,19 @@ namespace Qel::Zarvel
       // The field separator of log texts: quote, comma, quote.
       static char const separator[];
 
-   protected:
-      // 0 to 32767 from the router's own generator.
+      // 0 to 32767 from the router's own generator (hello delays, transaction
+      // numbers, echo filler).
       std::uint32_t random_number();
+
+   protected:
       std::uint8_t new_transaction_no(std::uint16_t address);
       void start_focus();
+      // Starts the hello or neighbour-list exchange that is due, unless a
+      // maintenance transaction runs.
       void check_maintenance();
+      // Fails every transaction with 1 and drops it, the maintenance one and
+      // the focus first; focus_log_first closes the focus's log before its failure.
+      void fail_every_transaction(bool focus_log_first);
       // Kind 1 creates the record (not on a leaf node), kind 2 erases it.
       void update_router(std::uint16_t address, std::uint32_t kind);
       // The way out of a queued message: its own port when fixed, else its route's.

@@ -1,10 +1,13 @@
 #include "routerengine/Router.h"
 
+#include "routerengine/routerhelpers/HelloTran.h"
 #include "routerengine/routerhelpers/TerminateTran.h"
 
 #include "core/MsgExcept.h"
 #include "core/OStrAscStream.h"
 #include "core/SmallUtils.h"
+
+#include <exception>
 
 namespace Qel::Zarvel
 {
@@ -272,8 +275,70 @@ namespace Qel::Zarvel
       if(chosen == focus_requests.end())
          return;
 
-      focus = *chosen;
-      focus_requests.erase(chosen);
+      tran_handle const requested = *chosen;
+      auto hand_over = [&] {
+         focus = requested;
+         focus_requests.erase(chosen);
+      };
+      RouterHelpers::route_type const *route = find_route(requested->get_destination());
+      // A next hop of 0 names no node to greet.
+      if(route == nullptr || maintenance_tran.get_rep() != nullptr || requested->bypasses_hello() ||
+         requested->is_terminator() || !is_valid_port(route->port) || route->neighbour == Addresses::none)
+         hand_over();
+      else
+      {
+         std::uint16_t const hop = route->neighbour;
+         PortBase *const port = route->port;
+         auto it = neighbours.find(hop);
+         if(it == neighbours.end())
+         {
+            std::uint8_t metric = 0;
+            port->get_hop_metric(metric);
+            neighbour_handle const next(new RouterHelpers::neighbour_type(port, metric, hop));
+            next->is_new = true;
+            next->needs_hello = 1;
+            it = neighbours.emplace(hop, next).first;
+         }
+         neighbour_handle const next = it->second;
+         if(next->needs_hello == 0 || requested->get_hello_requested())
+            hand_over();
+         else
+         {
+            // The next hop is confirmed first, on the waiting one's behalf.
+            tran_handle const hello(new RouterHelpers::HelloTran(this, timer, next, true, requested.get_rep()));
+            requested->set_hello_requested();
+            maintenance_tran = hello;
+            try
+            {
+               add_transaction(hello);
+               focus = hello;
+            }
+            catch(std::exception const &e)
+            {
+               // No number free for the hello: the waiting one goes ahead
+               // unconfirmed rather than hold a maintenance slot that never ends.
+               maintenance_tran = tran_handle();
+               log_debug("Qel::Zarvel::Router::start_focus", e.what());
+               hand_over();
+            }
+            if(focus.get_rep() == hello.get_rep())
+            {
+               for(auto const &[address, record]: routers)
+               {
+                  auto computed = routes.find(address);
+                  if(computed != routes.end() && computed->second.neighbour == hop)
+                  {
+                     record->send_again = true;
+                     record->get_pending = true;
+                     record->exchange_allowed = false;
+                     record->last_exchange = 0;
+                  }
+               }
+            }
+         }
+      }
+      if(focus.get_rep() == nullptr)
+         return;
       tran_handle const started = focus;
       log_debug("Transaction focus start", name_and_number(*started).c_str());
       started->on_focus_start();

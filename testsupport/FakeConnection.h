@@ -81,6 +81,16 @@ namespace testsupport
       std::function<void()> on_message_action;
    };
 
+   // A client of a transaction with one outcome that keeps what it hears.
+   template <class Transaction, class Client>
+   class OutcomeRecorder: public Client
+   {
+   public:
+      void on_complete(Transaction *, std::uint32_t outcome) override
+      { outcomes.push_back(outcome); }
+      std::vector<std::uint32_t> outcomes;
+   };
+
    // A client that counts its starts and keeps its failures.
    class RecordingClient: public Ivra::ClientBase
    {

@@ -57,6 +57,19 @@ namespace Qel::Zarvel
       { return static_cast<std::uint8_t>(command | response_bit); }
    }
 
+   // Modes of a neighbour list (control type 10 carries one; the answer to
+   // type 11 is a complete list).
+   namespace NeighbourLists
+   {
+      std::uint8_t constexpr complete = 0;
+      std::uint8_t constexpr additions = 1;
+      std::uint8_t constexpr removals = 2;
+      // Entry bits: router flag, hop metric (3 bits at 12), address.
+      std::uint16_t constexpr router_bit = 0x8000;
+      unsigned constexpr metric_shift = 12;
+      std::uint16_t constexpr metric_mask = 0x07;
+   }
+
    namespace Bmp5Types
    {
       // Taken as handled even when no transaction waits for it.

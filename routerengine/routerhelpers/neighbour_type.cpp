@@ -1,5 +1,6 @@
 #include "routerengine/routerhelpers/neighbour_type.h"
 
+#include "messaging/zarvel/Codes.h"
 #include "messaging/zarvel/PortBase.h"
 
 #include "core/SmallUtils.h"
@@ -32,7 +33,10 @@ namespace Qel::Zarvel::RouterHelpers
 
    std::uint16_t neighbour_type::encode() const
    {
-      return static_cast<std::uint16_t>((is_router ? 0x8000 : 0) | ((hop_metric & 0x07) << 12) | (physical_address & 0x0FFF));
+      return static_cast<std::uint16_t>(
+         (is_router ? NeighbourLists::router_bit : 0) |
+         ((hop_metric & NeighbourLists::metric_mask) << NeighbourLists::metric_shift) |
+         (physical_address & Addresses::mask));
    }
 
    bool neighbour_type::beacon_within_verify() const

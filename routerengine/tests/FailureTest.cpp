@@ -16,8 +16,8 @@ class FailureTest: public RouterFixture
 protected:
    FailureTest()
    {
-      router.add_static_route(5, &p1, 50);
-      router.add_static_route(7, &p2, 70);
+      heard_route(5, p1, 50);
+      heard_route(7, p2, 70);
    }
 
    std::vector<Bytes> failures_sent(zarvelnet::InMemoryPort &port)
@@ -102,7 +102,7 @@ TEST_F(FailureTest, UnreachableReportedMarksThePassingNeighbour)
 TEST_F(FailureTest, APortGivingUpFailsItsQueueNeighboursAndWaitingTransactions)
 {
    p1.collect = false;
-   router.add_static_route(6, &p1, 60);
+   heard_route(6, p1, 60);
    router.on_neighbour_heard(&p1, 50, false);
    router.on_neighbour_heard(&p1, 60, false);
    router.on_neighbour_heard(&p2, 70, false);
@@ -175,6 +175,14 @@ protected:
       pa.join(pb);
       a.add_static_route(2, &pa, 2);
       b.add_static_route(1, &pb, 1);
+      // Each knows the other without a hello, and hears nothing new: no
+      // neighbour traffic between the messages under test.
+      pa.report_heard = pb.report_heard = false;
+      for(int i = 0; i < 2; ++i)
+      {
+         a.on_neighbour_heard(&pa, 2, false);
+         b.on_neighbour_heard(&pb, 1, false);
+      }
    }
 
    static Qel::SharedPtr<Qel::Zarvel::CipherBase> cipher(std::uint8_t code = 1, std::string key = "key")
@@ -264,6 +272,7 @@ TEST_F(CipherTest, HelloIsNeverSealedAndASealedControlTypeIs)
 {
    a.set_cipher(4095, cipher());
    b.set_cipher(4095, cipher());
+   pb.refused.insert(1); // no answer to the hello
    auto hello = command(2, 9, 1, {1, 1, 0, 60});
    hello->set_encrypted(true);
    a.send_message(hello);

@@ -75,6 +75,29 @@ namespace routertest
       return rtn;
    }
 
+   // The messages of that control type among those given, oldest first.
+   inline std::vector<message_handle> of_type(std::vector<message_handle> const &messages, std::uint8_t type)
+   {
+      std::vector<message_handle> rtn;
+      for(auto const &m: messages)
+      {
+         if(m->get_protocol() == 0 && m->length() >= 2 && m->get_storage()[0] == type)
+            rtn.push_back(m);
+      }
+      return rtn;
+   }
+
+   // Whether the router's transaction log has the line.
+   inline bool logged(zarvelnet::HookRouter const &router, std::string const &line)
+   {
+      for(auto const &l: router.tran_log)
+      {
+         if(l == line)
+            return true;
+      }
+      return false;
+   }
+
    // Node 1 with two in-memory ports and no peers.
    class RouterFixture: public ::testing::Test
    {
@@ -92,6 +115,41 @@ namespace routertest
             new zarvelnet::ProbeTran(&router, bed.timer(), priority, destination, time_out));
          router.add_transaction(p);
          return p;
+      }
+
+      // A static route whose next hop has been heard twice (a neighbour that
+      // needs no hello), so that the focus comes without a hello first.
+      void heard_route(std::uint16_t destination, zarvelnet::InMemoryPort &port, std::uint16_t neighbour)
+      {
+         router.add_static_route(destination, &port, neighbour);
+         router.on_neighbour_heard(&port, neighbour, false);
+         router.on_neighbour_heard(&port, neighbour, false);
+      }
+
+      // A neighbour confirmed by two hellos (a router from the second) and
+      // heard since, so that it needs no hello.
+      void confirmed(zarvelnet::InMemoryPort &port, std::uint16_t address, bool is_router)
+      {
+         router.on_neighbour_info(&port, address, is_router, 1, 60);
+         router.on_neighbour_info(&port, address, is_router, 1, 60);
+         router.on_neighbour_heard(&port, address, false);
+      }
+
+      // A control message from a neighbour (source and physical source the
+      // same) arriving on the port for this node.
+      void arrive(zarvelnet::InMemoryPort &port, std::uint16_t from, Bytes const &body)
+      {
+         router.on_port_message(&port, incoming(0, from, 1, body, 0, from));
+      }
+
+      // The type and number bytes of the last message of that type the port
+      // collected, and the bytes after them; fails the test when there is none.
+      Bytes last_sent(zarvelnet::InMemoryPort &port, std::uint8_t type)
+      {
+         bed.settle();
+         auto const found = of_type(port.sent, type);
+         EXPECT_FALSE(found.empty()) << "no message of type " << int(type);
+         return found.empty() ? Bytes{} : bytes_of(*found.back());
       }
 
       bool is_open(Qel::SharedPtr<zarvelnet::ProbeTran> const &p) const

@@ -32,7 +32,7 @@ TEST_F(RouterLifeTest, TheFirstTickReportsAndTheNextReportComesAfterTenMinutes)
 
 TEST_F(RouterLifeTest, ShutDownStopsEverythingOnce)
 {
-   router.add_static_route(5, &p1, 5);
+   heard_route(5, p1, 5);
    auto const p = probe(5);
    ASSERT_TRUE(is_open(p));
    router.shut_down();
@@ -60,7 +60,7 @@ TEST_F(RouterLifeTest, ShutDownStopsEverythingOnce)
 
 TEST_F(RouterLifeTest, SettingTheSameAddressKeepsEverythingAndZeroSaysNoGoodbye)
 {
-   router.add_static_route(5, &p1, 5);
+   heard_route(5, p1, 5);
    auto const p = probe(5);
    router.set_own_address(1);
    EXPECT_TRUE(p1.sent_at_once.empty());
@@ -76,8 +76,8 @@ TEST_F(RouterLifeTest, SettingTheSameAddressKeepsEverythingAndZeroSaysNoGoodbye)
 
 TEST_F(RouterLifeTest, ANewAddressSaysGoodbyeOnLivePortsAndFailsEveryTransaction)
 {
-   router.add_static_route(5, &p1, 5);
-   router.add_static_route(6, &p1, 6);
+   heard_route(5, p1, 5);
+   heard_route(6, p1, 6);
    auto const focused = probe(5);
    auto const waiting = probe(6);
    ASSERT_EQ(router.get_focus().get_rep(), focused.get_rep());

@@ -82,3 +82,17 @@ TEST_F(RoutesTest, EqualCostsGoThroughTheLowerAddressAndCheaperPathsWin)
    EXPECT_EQ(router.get_routes().at(5).neighbour, 4) << "strictly cheaper";
    EXPECT_EQ(cost_to(5), 2000u);
 }
+
+TEST_F(RoutesTest, OfTwoPathsOfEqualCostTheOneFoundFirstWins)
+{
+   // 1-2 costs 1000 and 2-5 5000; 1-3 costs 5000 and 3-5 1000. Searching
+   // from 5, node 3 is reached first, so it gives this node its next hop,
+   // though 2 is the lower address.
+   neighbour_router(p1, 2, 1);
+   neighbour_router(p2, 3, 2);
+   router.update_link(2, 5, 2, 1, true);
+   router.update_link(3, 5, 1, 1, true);
+   ASSERT_EQ(router.get_routes().count(5), 1u);
+   EXPECT_EQ(router.get_routes().at(5).neighbour, 3);
+   EXPECT_EQ(cost_to(5), 6000u);
+}

@@ -16,7 +16,7 @@ using TransactionTest = RouterFixture;
 TEST_F(TransactionTest, WatchdogIsResponseAndAQuarterPlusTheTimeOutCappedWhereTheRouteLimits)
 {
    p1.worst_case_response = 40000;
-   router.add_static_route(5, &p1, 5);
+   heard_route(5, p1, 5);
    auto const p = probe(5, 1000);
    EXPECT_EQ(p->watchdog_interval(), 51000u);
    bed.settle();
@@ -35,7 +35,7 @@ TEST_F(TransactionTest, WatchdogIsResponseAndAQuarterPlusTheTimeOutCappedWhereTh
 
 TEST_F(TransactionTest, WithoutTimeOutNoWatchdogAndTheTickFailsTheFocus)
 {
-   router.add_static_route(5, &p1, 5);
+   heard_route(5, p1, 5);
    auto const p = probe(5, 0);
    bed.settle();
    ASSERT_EQ(p1.sent.size(), 1u);
@@ -51,7 +51,7 @@ TEST_F(TransactionTest, WithoutTimeOutNoWatchdogAndTheTickFailsTheFocus)
 
 TEST_F(TransactionTest, WatchdogRunsFromTheLastSentMessage)
 {
-   router.add_static_route(5, &p1, 5);
+   heard_route(5, p1, 5);
    auto const p = probe(5, 1000); // 5000 + 1250 + 1000
    bed.settle();
    std::uint32_t const watchdog = p->get_watchdog_id();
@@ -71,7 +71,7 @@ TEST_F(TransactionTest, WatchdogRunsFromTheLastSentMessage)
 
 TEST_F(TransactionTest, CloseTwiceRemovesOnceTenMillisecondsLater)
 {
-   router.add_static_route(5, &p1, 5);
+   heard_route(5, p1, 5);
    auto const p = probe(5);
    p->close();
    std::size_t const arms = bed.timers().arms();
@@ -104,7 +104,7 @@ TEST_F(TransactionTest, ARefusedMessageStaysQueuedAndFailsWithOneAfterFiftyMilli
 
 TEST_F(TransactionTest, AnAnswerReachesItsTransactionByNumberAndSource)
 {
-   router.add_static_route(5, &p1, 5);
+   heard_route(5, p1, 5);
    auto const p = probe(5);
    bed.settle();
    std::uint8_t const n = p->get_transaction_no();
@@ -118,7 +118,7 @@ TEST_F(TransactionTest, AnAnswerReachesItsTransactionByNumberAndSource)
 
 TEST_F(TransactionTest, FocusGoesHighestPriorityFirstAndFirstComeWithinOne)
 {
-   router.add_static_route(5, &p1, 5);
+   heard_route(5, p1, 5);
    auto const holder = probe(5, 1000, 1);
    holder->close_on_answer = false;
    auto const low = probe(5, 1000, 1);
@@ -139,7 +139,7 @@ TEST_F(TransactionTest, FocusGoesHighestPriorityFirstAndFirstComeWithinOne)
 TEST_F(TransactionTest, ClosingTheLastTransactionOnALinkThatNeedsClosingSendsTheTerminator)
 {
    p1.needs_closing = true;
-   router.add_static_route(5, &p1, 5);
+   heard_route(5, p1, 5);
    auto const a = probe(5);
    auto const b = probe(5);
    a->finish();
@@ -170,8 +170,8 @@ TEST_F(TransactionTest, ClosingTheLastTransactionOnALinkThatNeedsClosingSendsThe
 TEST_F(TransactionTest, TerminatorClosesUnsentWithoutFocusInFortySeconds)
 {
    p1.needs_closing = true;
-   router.add_static_route(5, &p1, 5);
-   router.add_static_route(6, &p1, 6);
+   heard_route(5, p1, 5);
+   heard_route(6, p1, 6);
    Qel::SharedPtr<ProbeTran> const holder(new ProbeTran(&router, bed.timer(), 1, 6));
    holder->send_on_focus = false;
    router.add_transaction(holder);
@@ -193,7 +193,7 @@ TEST_F(TransactionTest, TerminatorClosesUnsentWithoutFocusInFortySeconds)
 TEST_F(TransactionTest, TerminatorClosesUnsentWhenTheLinkIsDown)
 {
    p1.needs_closing = true;
-   router.add_static_route(5, &p1, 5);
+   heard_route(5, p1, 5);
    p1.set_link_up(false);
    auto const p = probe(5);
    EXPECT_EQ(router.get_pending_messages().size(), 1u);

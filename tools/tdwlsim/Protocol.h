@@ -26,6 +26,18 @@ namespace tdwlsim::protocol
       inline constexpr std::uint32_t logon_challenge_answer = 929;// client: transaction, name, random, u4 16, digest
       inline constexpr std::uint32_t logon_challenge_result = 930;// server: transaction, accepted
 
+      // Devices of the network map.
+      inline constexpr std::uint32_t attach_device = 114;         // client, logon session: name, u4 device session
+      inline constexpr std::uint32_t device_access = 392;         // server, device session: u4 access level
+
+      // Setting changes: client transaction, u4 count, per setting u4 id,
+      // u4 length, the value; server transaction, u4 count, per setting u4
+      // id, u4 change code.
+      inline constexpr std::uint32_t change_server_settings = 103;  // client, logon session
+      inline constexpr std::uint32_t server_settings_changed = 123; // server
+      inline constexpr std::uint32_t change_device_settings = 203;  // client, device session
+      inline constexpr std::uint32_t device_settings_changed = 231; // server
+
       // Zarvel routers named by address (interfaces up to 1.3.4.7).
       inline constexpr std::uint32_t list_routers_v1 = 177;       // client: transaction
       inline constexpr std::uint32_t routers_v1 = 178;            // server: transaction, outcome, count, u2 each
@@ -47,6 +59,24 @@ namespace tdwlsim::protocol
       inline constexpr std::uint32_t routes_reset = 513;          // server: transaction, result
       inline constexpr std::uint32_t router_access = 520;         // server: u4 access level
       inline constexpr std::uint32_t router_location = 521;       // server: u2 address of the router
+
+      // On a router's session, about one of its Zarvel nodes.
+      inline constexpr std::uint32_t read_node_settings = 503;    // client: transaction, u2 node, count, names
+      inline constexpr std::uint32_t node_settings_read = 504;    // server: transaction, outcome, count, name/value
+      inline constexpr std::uint32_t write_node_settings = 505;   // client: transaction, u2 node, count, name/value
+      inline constexpr std::uint32_t node_settings_written = 506; // server: transaction, outcome, u4 value
+      inline constexpr std::uint32_t ping_node = 514;             // client: transaction, u2 node, u2 bytes
+      inline constexpr std::uint32_t node_pinged = 515;           // server: transaction, outcome, [u2 bytes], i8 sent, i8 back, [i8]
+      inline constexpr std::uint32_t hold_node = 516;             // client: transaction, u2 node, u4 option
+      inline constexpr std::uint32_t node_held = 517;             // server
+      inline constexpr std::uint32_t node_lost = 519;             // server: transaction, reason
+      inline constexpr std::uint32_t carry_control = 522;         // client: transaction, u1 type, u1 priority, u1 answer?, u2 node, u4 time-out, u4 retries, u4 length, body
+      inline constexpr std::uint32_t control_carried = 523;       // server: transaction, outcome; when 1: u1 type, u1 tran, u4 length, body, u4 value
+
+      // On a device's session.
+      inline constexpr std::uint32_t search_neighbours = 1012;    // client: transaction
+      inline constexpr std::uint32_t search_started = 1013;       // server
+      inline constexpr std::uint32_t search_failed = 1015;        // server: transaction, reason
    }
 
    // Router listings: what a notice says of the router.
@@ -70,6 +100,16 @@ namespace tdwlsim::protocol
       inline constexpr std::uint32_t done = 1;
       inline constexpr std::uint32_t bad_address = 2;
       inline constexpr std::uint32_t unreachable = 3;
+   }
+
+   // The answer to the change of one setting.
+   namespace change_code
+   {
+      inline constexpr std::uint32_t stored = 0;
+      inline constexpr std::uint32_t unknown_setting = 1;
+      inline constexpr std::uint32_t bad_value = 2;
+      inline constexpr std::uint32_t read_only = 3;
+      inline constexpr std::uint32_t network_locked = 4;
    }
 
    // The reason that follows session_ended.

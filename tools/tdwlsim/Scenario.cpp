@@ -11,6 +11,7 @@ namespace tdwlsim
    {
       // The last interface that names routers by address.
       VersionNumber const last_address_version("1.3.4.7");
+      VersionNumber const first_counting_version("1.3.4.3");
    }
 
    TimedChange TimedChange::adding(std::chrono::milliseconds after, ZarvelRouter const &router)
@@ -49,6 +50,14 @@ namespace tdwlsim
       return nullptr;
    }
 
+   Device *Scenario::find_device(Qel::StrUni const &name)
+   {
+      for(auto &device: devices)
+         if(device.name == name)
+            return &device;
+      return nullptr;
+   }
+
    ZarvelRouter const *Scenario::find_router(Qel::StrUni const &name) const
    {
       for(auto const &router: routers)
@@ -65,7 +74,7 @@ namespace tdwlsim
       return nullptr;
    }
 
-   bool Scenario::names_routers() const
+   VersionNumber Scenario::interface_number() const
    {
       VersionNumber version;
       try
@@ -76,6 +85,20 @@ namespace tdwlsim
       {
          // a malformed version keeps the parts read before the fault
       }
-      return version > last_address_version;
+      return version;
+   }
+
+   bool Scenario::names_routers() const
+   { return interface_number() > last_address_version; }
+
+   bool Scenario::counts_ping_bytes() const
+   { return interface_number() >= first_counting_version; }
+
+   NeighbourSearch *Scenario::find_search(Qel::StrUni const &device)
+   {
+      for(auto &search: neighbour_searches)
+         if(search.device == device)
+            return &search;
+      return nullptr;
    }
 }

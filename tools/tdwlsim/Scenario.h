@@ -1,10 +1,14 @@
 #ifndef TDWLSIM_SCENARIO_H
 #define TDWLSIM_SCENARIO_H
 
+#include "tools/tdwlsim/NodeAnswers.h"
+
 #include "core/StrUni.h"
+#include "core/VersionNumber.h"
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -18,6 +22,29 @@ namespace tdwlsim
       Qel::StrUni password; // compared exactly
       // Sent in message 189 before the logon is accepted, when set.
       std::optional<std::uint32_t> access_level;
+   };
+
+   // A setting as the server keeps it. The simulator knows no setting
+   // kinds: the value is the bytes a client last wrote, as they came.
+   struct StoredSetting
+   {
+      std::vector<std::uint8_t> value;
+      // The answer to a change: 0 stores the value; any other code refuses
+      // it, keeping the value as it was.
+      std::uint32_t change_code = 0;
+   };
+
+   // By identifier; a change of one not held is refused as unknown.
+   using StoredSettings = std::map<std::uint32_t, StoredSetting>;
+
+   // A device of the server's network map.
+   struct Device
+   {
+      Qel::StrUni name; // compared without case
+      // Told to a session attached to the device; the session's own level
+      // (else 5000) when not set.
+      std::optional<std::uint32_t> access_level;
+      StoredSettings settings;
    };
 
    // A Zarvel router the server knows: the network a client follows.
@@ -61,12 +88,23 @@ namespace tdwlsim
       std::vector<ZarvelRouter> routers;
       // Applied in time order as the server runs.
       std::vector<TimedChange> timed_changes;
+      std::vector<Device> devices;
+      StoredSettings server_settings;
+      // By node address; searches by device.
+      std::map<std::uint16_t, NodeAnswers> node_answers;
+      std::vector<NeighbourSearch> neighbour_searches;
 
       Account const *find_account(Qel::StrUni const &name) const;
+      Device *find_device(Qel::StrUni const &name);
       ZarvelRouter const *find_router(Qel::StrUni const &name) const;
       ZarvelRouter const *find_router_at(std::uint16_t address) const;
       // Servers up to this interface name routers by address.
       bool names_routers() const;
+      // The interface version as a number (its parts up to a malformed one).
+      VersionNumber interface_number() const;
+      // Servers from this interface on count the bytes a ping echoed.
+      bool counts_ping_bytes() const;
+      NeighbourSearch *find_search(Qel::StrUni const &device);
    };
 }
 

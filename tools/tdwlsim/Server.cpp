@@ -51,6 +51,15 @@ namespace tdwlsim
       return true;
    }
 
+   void Exchange::close_session(std::uint32_t session, std::uint32_t reason)
+   { server.close_session(session, reason, connection); }
+
+   void Exchange::reject(std::uint32_t code)
+   { server.reject(request.session, code, {}, connection); }
+
+   void Exchange::drop_connection()
+   { server.drop_connection(connection); }
+
    void Exchange::reply(std::uint32_t type, Bytes const &body)
    { send(request.session, type, body); }
 

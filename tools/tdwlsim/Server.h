@@ -29,6 +29,8 @@ namespace tdwlsim
       std::map<std::uint32_t, std::uint32_t> follows;
       // The Zarvel router a router session is attached to.
       std::optional<Qel::StrUni> router;
+      // The device a device session is attached to.
+      std::optional<Qel::StrUni> device;
    };
 
    // What a handler of a transaction gets: the request and the server's state
@@ -58,6 +60,11 @@ namespace tdwlsim
       // session of that account; false (and nothing changed) when the
       // request's session is not logged on.
       bool share_logon(std::uint32_t session);
+      // Ends a session of the request's connection as Server::close_session does.
+      void close_session(std::uint32_t session, std::uint32_t reason);
+      // The server's fault calls on the request: refuse it, or drop its connection.
+      void reject(std::uint32_t code);
+      void drop_connection();
       // Sends on the request's session.
       void reply(std::uint32_t type, Bytes const &body = {});
       void send(std::uint32_t session, std::uint32_t type, Bytes const &body = {});

@@ -10,7 +10,7 @@ namespace zarvelnet
 
    std::size_t TestBed::settle()
    {
-      return wire.pump();
+      return wire.pump(settle_limit);
    }
 
    void TestBed::run_for(std::uint32_t milliseconds)

@@ -24,7 +24,8 @@ namespace zarvelnet
       Qel::SharedPtr<OneShot> const &timer() const { return timer_service; }
       testsupport::FakeOneShot &timers() const { return *fake; }
 
-      // Pumps the wire until nothing is in flight (bounded); returns the count.
+      // Pumps the wire until nothing is in flight or settle_limit deliveries
+      // have run; returns the count.
       std::size_t settle();
 
       // Moves time on by the milliseconds: the clock stops at every timer's
@@ -33,6 +34,10 @@ namespace zarvelnet
 
       ManualClock clock;
       Wire wire;
+      // Messages caught in a routing loop go round without end (a hop count
+      // of 0 never grows) until the routes change, which takes time: a small
+      // limit lets the clock move on between rounds.
+      std::size_t settle_limit = 1000000;
 
    private:
       testsupport::FakeOneShot *fake;

@@ -2,8 +2,16 @@
 
 #include "tools/zarvelnet/InMemoryPort.h"
 
+#include <iterator>
+
 namespace zarvelnet
 {
+   void Wire::drop_for(InMemoryPort const *port)
+   {
+      for(auto it = queue.begin(); it != queue.end();)
+         it = it->port == port ? queue.erase(it) : std::next(it);
+   }
+
    std::size_t Wire::pump(std::size_t limit)
    {
       std::size_t ran = 0;

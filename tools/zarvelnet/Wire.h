@@ -38,6 +38,8 @@ namespace zarvelnet
       std::size_t pending() const { return queue.size(); }
       // Drops everything in flight.
       void clear() { queue.clear(); }
+      // Drops what is in flight to the port (a pull by it, a message for it).
+      void drop_for(InMemoryPort const *port);
 
    private:
       std::deque<Delivery> queue;

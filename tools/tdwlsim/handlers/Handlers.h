@@ -14,9 +14,20 @@ namespace tdwlsim::handlers
    // The interface query, both logons and the shared session.
    void add_logon(Server &server);
 
+   // Sessions attached to devices of the network map (114), with the
+   // access level for the device, and the change of a device's settings.
+   void add_devices(Server &server);
+
+   // The change of the server's own settings.
+   void add_server_settings(Server &server);
+
    // The Zarvel routers: listing them (both forms) with their later
    // changes, opening a router's session, resetting its routes.
    void add_routers(Server &server);
+
+   // The Zarvel nodes of a router's network (ping, control messages, the
+   // communication resource, node settings) and a device's neighbour search.
+   void add_nodes(Server &server);
 
    // Every family, as a new server gets them.
    void add_all(Server &server);

@@ -481,7 +481,9 @@ TEST_P(Loopback, ABlockedSendGoesOnWhenTheSocketTakesMore)
    EXPECT_TRUE(connection->is_write_blocked());
    EXPECT_GT(connection->pending_output(), 0u);
 
-   ASSERT_TRUE(server_received(701));
+   // eight megabytes through a loaded machine's loopback: the deadline only
+   // bounds a hang, the predicate decides
+   ASSERT_TRUE(testsupport::pump_for([&] { return server->received_of_type(701).size() == 1; }, std::chrono::seconds(60)));
    auto const records = server->received();
    ASSERT_GE(records.size(), 3u);
    EXPECT_EQ(records[records.size() - 2].message.type, 700u);

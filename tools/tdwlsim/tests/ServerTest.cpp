@@ -349,6 +349,134 @@ TEST(Server, ServesSeveralConnectionsApart)
 
 namespace
 {
+   tdwlsim::Scenario with_devices()
+   {
+      tdwlsim::Scenario rtn;
+      rtn.accounts.front().access_level = 1000;
+      tdwlsim::Device logger;
+      logger.name = Qel::StrUni(L"CR1000");
+      logger.access_level = 3000;
+      logger.settings[79] = tdwlsim::StoredSetting{{0x00, 0x01}, 0};
+      logger.settings[80] = tdwlsim::StoredSetting{{0x01}, 3};
+      tdwlsim::Device gate;
+      gate.name = Qel::StrUni(L"Gate");
+      rtn.devices = {logger, gate};
+      rtn.server_settings[11] = tdwlsim::StoredSetting{{0x00, 0x02}, 0};
+      rtn.server_settings[12] = tdwlsim::StoredSetting{{0x00, 0x00, 0x00, 0x05}, 4};
+      return rtn;
+   }
+
+   // Session 1 logged on with the plain logon of the account that has an access level.
+   void log_on_with_level(RawClient &client)
+   {
+      client.send(1, 124, plain_logon(1, "admin", "secret"));
+      expect_message(client, 1, 189);
+      ASSERT_TRUE(logon_outcome(expect_message(client, 1, 125)).second);
+   }
+
+   Bytes device_name_and_session(char const *name, std::uint32_t session)
+   { return ByteWriter().wstr(name).u4(session).take(); }
+}
+
+TEST(Server, DeviceSessionsAreAttachedToKnownDevicesOnly)
+{
+   Started sim(with_devices());
+   RawClient client(sim.server.get_port());
+   log_on_with_level(client);
+
+   client.send(1, 114, device_name_and_session("CR6", 2));
+   EXPECT_EQ(expect_message(client, 2, 3).body, (Bytes{0, 0, 0, 1}));
+   EXPECT_EQ(sim.server.open_sessions(), std::vector<std::uint32_t>{1}) << "the session is forgotten";
+
+   // requests it cannot take are let be: the query behind them is answered first
+   client.send(1, 114, ByteWriter().wstr("CR1000").take());
+   client.send(1, 114, device_name_and_session("CR1000", 0));
+   client.send(1, 114, device_name_and_session("CR1000", 1));
+   client.send(1, 5);
+   expect_message(client, 1, 6);
+
+   struct Case
+   {
+      char const *name;
+      std::uint32_t session;
+      std::uint32_t level;
+   };
+   for(auto const &c: {Case{"cr1000", 3, 3000}, Case{"Gate", 4, 1000}})
+   {
+      client.send(1, 114, device_name_and_session(c.name, c.session));
+      EXPECT_EQ(expect_message(client, c.session, 392).body, ByteWriter().u4(c.level).take()) << c.name;
+      EXPECT_TRUE(sim.server.is_logged_on(c.session)) << c.name;
+   }
+   // a session that is not logged on names nothing
+   client.send(7, 114, device_name_and_session("Gate", 8));
+   EXPECT_EQ(ByteReader(expect_message(client, 7, 4).body).u4(), 3u);
+   EXPECT_FALSE(sim.server.is_logged_on(8));
+}
+
+TEST(Server, DeviceSettingChangesKeepTheBytesByTheirCodes)
+{
+   Started sim(with_devices());
+   RawClient client(sim.server.get_port());
+   log_on_with_level(client);
+   client.send(1, 114, device_name_and_session("CR1000", 2));
+   expect_message(client, 2, 392);
+   auto settings = [&] { return sim.server.get_scenario().devices.front().settings; };
+
+   client.send(
+      2, 203,
+      ByteWriter().u4(7).u4(3).u4(79).u4(2).u2(0x0FFE).u4(80).u4(1).u1(0).u4(500).u4(0).take());
+   EXPECT_EQ(
+      expect_message(client, 2, 231).body, ByteWriter().u4(7).u4(3).u4(79).u4(0).u4(80).u4(3).u4(500).u4(1).take());
+   EXPECT_EQ(settings()[79].value, (Bytes{0x0F, 0xFE}));
+   EXPECT_EQ(settings()[80].value, (Bytes{0x01})) << "refused with its code";
+   EXPECT_EQ(settings().count(500), 0u);
+
+   // a request that does not read to its end changes nothing
+   struct Case
+   {
+      char const *what;
+      Bytes request;
+      std::uint32_t transaction;
+   };
+   Case const broken[] = {
+      {"value cut short", ByteWriter().u4(8).u4(2).u4(79).u4(2).u2(0xAAAA).u4(79).u4(5).u1(1).take(), 8},
+      {"count beyond the body", ByteWriter().u4(9).u4(0xFFFFFFFF).u4(79).u4(2).u2(0xBBBB).take(), 9},
+      {"no count", ByteWriter().u4(10).take(), 10},
+      {"empty", {}, 0}};
+   for(auto const &c: broken)
+   {
+      client.send(2, 203, c.request);
+      EXPECT_EQ(expect_message(client, 2, 231).body, ByteWriter().u4(c.transaction).u4(0).take()) << c.what;
+      EXPECT_EQ(settings()[79].value, (Bytes{0x0F, 0xFE})) << c.what;
+   }
+
+   // settings of no device on the logon session; the device gone from the map
+   client.send(1, 203, ByteWriter().u4(11).u4(0).take());
+   EXPECT_EQ(expect_message(client, 1, 4).body, (Bytes{0, 0, 0, 1}));
+   sim.server.update_scenario([](tdwlsim::Scenario &scenario) { scenario.devices.erase(scenario.devices.begin()); });
+   client.send(2, 203, ByteWriter().u4(12).u4(0).take());
+   EXPECT_EQ(expect_message(client, 2, 3).body, (Bytes{0, 0, 0, 1}));
+   EXPECT_FALSE(sim.server.is_logged_on(2));
+}
+
+TEST(Server, ServerSettingChangesNeedALogon)
+{
+   Started sim(with_devices());
+   RawClient client(sim.server.get_port());
+   Bytes const change = ByteWriter().u4(1).u4(2).u4(11).u4(2).u2(0x0FFE).u4(12).u4(4).u4(1).take();
+   client.send(1, 103, change);
+   EXPECT_EQ(ByteReader(expect_message(client, 1, 4).body).u4(), 3u);
+
+   log_on_with_level(client);
+   client.send(1, 103, change);
+   EXPECT_EQ(expect_message(client, 1, 123).body, ByteWriter().u4(1).u4(2).u4(11).u4(0).u4(12).u4(4).take());
+   auto const settings = sim.server.get_scenario().server_settings;
+   EXPECT_EQ(settings.at(11).value, (Bytes{0x0F, 0xFE}));
+   EXPECT_EQ(settings.at(12).value, (Bytes{0, 0, 0, 5}));
+}
+
+namespace
+{
    tdwlsim::ZarvelRouter router_named(char const *name, std::uint16_t address)
    {
       tdwlsim::ZarvelRouter rtn;

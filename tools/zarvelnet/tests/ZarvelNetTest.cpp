@@ -1,5 +1,6 @@
 #include "tools/zarvelnet/HookRouter.h"
 #include "tools/zarvelnet/InMemoryPort.h"
+#include "tools/zarvelnet/Network.h"
 #include "tools/zarvelnet/ProbeTran.h"
 #include "tools/zarvelnet/TestBed.h"
 #include "tools/zarvelnet/TestCipher.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 using Qel::SharedPtr;
@@ -84,6 +86,14 @@ TEST(InMemoryLine, AMessageCrossesTheMiddleNodeAndTheAnswerComesBack)
    b.add_static_route(3, &bc, 3);
    b.add_static_route(1, &ba, 1);
    c.add_static_route(1, &cb, 2);
+   // Next hops heard twice need no hello before the first message.
+   for(int i = 0; i < 2; ++i)
+   {
+      a.on_neighbour_heard(&ab, 2, false);
+      b.on_neighbour_heard(&ba, 1, false);
+      b.on_neighbour_heard(&bc, 3, false);
+      c.on_neighbour_heard(&cb, 2, false);
+   }
 
    // A time echo to C: the answer is routed back.
    SharedPtr<zarvelnet::ProbeTran> echo(new zarvelnet::ProbeTran(&a, bed.timer(), 2, 3, 1000, 5));
@@ -98,8 +108,7 @@ TEST(InMemoryLine, AMessageCrossesTheMiddleNodeAndTheAnswerComesBack)
    EXPECT_EQ(answer->get_hop_count(), 0) << "hop counts grow only from 1";
    ASSERT_EQ(cb.received.size(), 1u);
    EXPECT_EQ(cb.received[0]->get_physical_source(), 2) << "stamped by the middle node";
-   EXPECT_EQ(b.get_neighbours().count(1), 1u) << "B heard A";
-   EXPECT_EQ(b.get_neighbours().count(3), 1u);
+   EXPECT_EQ(b.get_neighbours().at(1)->last_heard, platform::tick_count()) << "B heard A";
 
    // Cut the far link: C gets nothing and B says so to A.
    bc.set_link_up(false);
@@ -111,4 +120,33 @@ TEST(InMemoryLine, AMessageCrossesTheMiddleNodeAndTheAnswerComesBack)
    EXPECT_EQ(lost->failures, (std::vector<std::uint32_t>{3}));
    EXPECT_TRUE(a.has_comms(2, "delivery failure received\",\"timed out or resource error"));
    EXPECT_EQ(b.get_neighbours().count(3), 0u);
+}
+
+TEST(Network, JoinsRoutersByAddressAndACutLosesWhatWasInFlight)
+{
+   zarvelnet::Network net;
+   net.add_router(1);
+   net.add_router(2);
+   EXPECT_THROW(net.add_router(2), std::invalid_argument);
+   EXPECT_THROW(net.connect(1, 3), std::invalid_argument);
+   net.connect(1, 2, 3);
+   EXPECT_THROW(net.connect(1, 2), std::invalid_argument);
+   EXPECT_EQ(net.port(1, 2).get_peer(), &net.port(2, 1));
+   EXPECT_EQ(net.port(2, 1).hop_metric, 3);
+   Qel::StrAsc name;
+   EXPECT_EQ(net.port(1, 2).get_name(name), "to2");
+   EXPECT_TRUE(net.is_quiet());
+
+   net.port(1, 2).send_now(SharedPtr<Message>(new Message(0)));
+   EXPECT_EQ(net.bed.wire.pending(), 1u);
+   net.cut(1, 2);
+   EXPECT_EQ(net.bed.wire.pending(), 0u);
+   EXPECT_FALSE(net.port(1, 2).link_is_up());
+   EXPECT_FALSE(net.port(2, 1).link_is_open());
+   net.restore(1, 2);
+   EXPECT_TRUE(net.port(2, 1).link_is_up());
+   EXPECT_EQ(net.router(1).get_neighbours().count(2), 1u) << "each end hears the other";
+   EXPECT_EQ(net.router(2).get_neighbours().count(1), 1u);
+   EXPECT_FALSE(net.run_until_quiet(500)) << "a quiet second cannot fit";
+   EXPECT_TRUE(net.run_until_quiet());
 }
