@@ -33,6 +33,9 @@ namespace
       { "a + b * c", "a + b * c" },
       { "(a + b) * (c - d) / 2", "(a + b) * (c - d) / 2" },
       { "a * a * a - 2 * a * b + b / 3 - 1.5", "a * a * a - 2 * a * b + b / 3 - 1.5" },
+      { "SIN(a) * COS(b) + SQR(c)", "sin(a) * cos(b) + sqrt(c)" },
+      { "IIF(a > b, a - b, b - a) + ABS(c - d)", "(a > b ? a - b : b - a) + abs(c - d)" },
+      { "EXP(-a / 10) * (b + 1) ^ 2", "exp(-a / 10) * (b + 1)^2" },
    };
 
    constexpr std::size_t row_count = 1024;

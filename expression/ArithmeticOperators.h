@@ -13,7 +13,7 @@ namespace Qel::Expression
    public:
       static constexpr OperatorTraits traits{ "^", 5, 1, 2, true, false,
          "Unable to perform Exponentiation, stack size must be >= 2 to perform binary operations",
-         nullptr };
+         nullptr, "Exponentiation" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
       static double kernel(double a, double b);
    };
@@ -24,7 +24,7 @@ namespace Qel::Expression
    public:
       static constexpr OperatorTraits traits{ "*", 4, 1, 2, false, true,
          "Unable to perform multiplication, stack size must be >= 2 to perform binary operations",
-         "Expression syntax error - unable to perform multiplication" };
+         "Expression syntax error - unable to perform multiplication", "Multiplication" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
       static double kernel(double a, double b);
    };
@@ -36,7 +36,7 @@ namespace Qel::Expression
    public:
       static constexpr OperatorTraits traits{ "/", 4, 1, 2, false, true,
          "Unable to perform division, stack size must be >= 2 to perform binary operations",
-         "Expression syntax error - unable to perform division" };
+         "Expression syntax error - unable to perform division", "Division" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
       static double kernel(double a, double b);
    };
@@ -48,7 +48,7 @@ namespace Qel::Expression
    public:
       static constexpr OperatorTraits traits{ "MOD", 4, 2, 2, false, false,
          "Unable to perform modulo, stack size must be >= 2 to perform binary operations",
-         "Expression syntax error - unable to perform modulo" };
+         "Expression syntax error - unable to perform modulo", "Modulo" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
 
       // "dividend" and "divisor".
@@ -63,7 +63,7 @@ namespace Qel::Expression
    public:
       static constexpr OperatorTraits traits{ "+", 3, 1, 2, false, true,
          "Unable to perform addition, stack size must be >= 2 to perform binary operations",
-         "Expression syntax error - unable to perform addition" };
+         "Expression syntax error - unable to perform addition", "Addition" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
       static double kernel(double a, double b);
    };
@@ -74,7 +74,7 @@ namespace Qel::Expression
    public:
       static constexpr OperatorTraits traits{ "-", 3, 1, 2, false, true,
          "Unable to perform subtraction, stack size must be >= 2 to perform binary operations",
-         "Expression syntax error - unable to perform subtraction" };
+         "Expression syntax error - unable to perform subtraction", "Subtraction" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
       static double kernel(double a, double b);
    };

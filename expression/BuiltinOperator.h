@@ -2,16 +2,18 @@
 #define EXPRESSION_BUILTINOPERATOR_H
 
 #include "expression/Constant.h"
+#include "expression/Function.h"
 #include "expression/Operand.h"
 #include "expression/Token.h"
 
 #include "core/MsgExcept.h"
 
 #include <ostream>
+#include <stdexcept>
 
 namespace Qel::Expression
 {
-   // What an operator is, apart from its computation.
+   // What a built-in operator or function is, apart from its computation.
    struct OperatorTraits
    {
       char const *text;
@@ -24,30 +26,61 @@ namespace Qel::Expression
       bool constant_result;
       char const *stack_message;
       char const *operand_message;
+      // the script forms "Qel" name ".js" and "new Qel" name "()"; none
+      // keeps the token's defaults
+      char const *script_name = nullptr;
+      // a script file other than the one script_name gives
+      char const *script_file = nullptr;
+      // the two messages are std::invalid_argument, else Qel::MsgExcept
+      bool stack_invalid_argument = false;
+      bool operand_invalid_argument = false;
    };
 
-   // The frame shared by the operators: Self provides static constexpr
-   // OperatorTraits traits and a static compute_value (a[, b], result), and
-   // may provide static double kernel (double, double) for double_kernel.
-   // Evaluating checks the stack and the operands, then computes exactly as
-   // the handler's compiled program does.
-   template <class Self>
-   class BuiltinOperator: public Token, public DirectToken
+   // Throws the message as Qel::MsgExcept or as std::invalid_argument.
+   [[noreturn]] void throw_builtin(char const *message, bool invalid_argument);
+
+   // Pops count tokens (the last argument first) into held, held[0] the
+   // first argument, and their operands into args. Throws stack_message (as
+   // throw_builtin does) when the stack holds fewer, std::bad_cast "bad cast"
+   // for a token that is no operand.
+   void pop_operands(
+      Stack &stack, std::uint32_t count, char const *stack_message, bool invalid_argument, SharedPtr<Token> *held,
+      Operand const **args);
+
+   // "Qel" name ".js".
+   StrAsc script_file_of(char const *name);
+   // "new Qel" name "()".
+   void write_script_constructor(std::ostream &out, char const *name);
+
+   // The script file of a script name: "Qel" name ".js".
+   StrAsc builtin_script_file(OperatorTraits const &traits);
+   // "new Qel" name "()", or the token's default throw without a name.
+   void builtin_script_constructor(OperatorTraits const &traits, std::ostream &out);
+
+   // The frame shared by the built-in stateless tokens: Self provides static
+   // constexpr OperatorTraits traits and a static compute_value (its
+   // operands, result), and may provide static double kernel (double,
+   // double), or (double, double, double) for three operands, for the double
+   // kernels. Evaluating checks the stack and the operands, then computes
+   // exactly as the handler's compiled program does.
+   template <class Self, class Base>
+   class BuiltinToken: public Base, public DirectToken
    {
    public:
+      static constexpr std::uint32_t count = Self::traits.operand_count;
+
       void evaluate(Stack &stack, ExpressionHandler &) override
       {
-         constexpr std::uint32_t count = Self::traits.operand_count;
          if(stack.size() < count)
-            throw MsgExcept(Self::traits.stack_message);
-         SharedPtr<Token> popped[count];
+            throw_builtin(Self::traits.stack_message, Self::traits.stack_invalid_argument);
+         SharedPtr<Token> popped[count > 0 ? count : 1];
          for(std::uint32_t i = count; i-- > 0;)
             popped[i] = pop_token(stack);
-         Operand const *args[count];
+         Operand const *args[count > 0 ? count : 1];
          for(std::uint32_t i = 0; i < count; ++i)
          {
             if(!Self::traits.cast_check && !popped[i]->is_operand())
-               throw MsgExcept(Self::traits.operand_message);
+               throw_builtin(Self::traits.operand_message, Self::traits.operand_invalid_argument);
             args[i] = &operand_cast(popped[i]);
          }
          SharedPtr<Operand> result(make_result_holder());
@@ -65,11 +98,15 @@ namespace Qel::Expression
       { return SharedPtr<Token>(new Self); }
       int get_category() const override
       { return Self::traits.category; }
+      StrAsc get_javascript_file() const override
+      { return builtin_script_file(Self::traits); }
+      void get_javascript_constructor(std::ostream &out) const override
+      { builtin_script_constructor(Self::traits, out); }
 
       std::type_info const &direct_type() const override
       { return typeid(Self); }
       std::uint32_t direct_operand_count() const override
-      { return Self::traits.operand_count; }
+      { return count; }
       SharedPtr<Operand> make_result_holder() const override
       {
          if constexpr(Self::traits.constant_result)
@@ -84,12 +121,48 @@ namespace Qel::Expression
          else
             return nullptr;
       }
+      DoubleKernel3 double_kernel3() const override
+      {
+         if constexpr(requires { Self::kernel(0.0, 0.0, 0.0); })
+            return &Self::kernel;
+         else
+            return nullptr;
+      }
       void compute(Operand const *const *args, Operand &result) const override
       {
-         if constexpr(Self::traits.operand_count == 1)
+         if constexpr(count == 0)
+            Self::compute_value(result);
+         else if constexpr(count == 1)
             Self::compute_value(*args[0], result);
-         else
+         else if constexpr(count == 2)
             Self::compute_value(*args[0], *args[1], result);
+         else if constexpr(count == 3)
+            Self::compute_value(*args[0], *args[1], *args[2], result);
+         else
+            Self::compute_value(args, result);
+      }
+   };
+
+   template <class Self>
+   using BuiltinOperator = BuiltinToken<Self, Token>;
+
+   // A built-in stateless function: its argument count is the operand count
+   // and Self::argument_names names them (an index outside throws
+   // std::invalid_argument "invalid argument index").
+   template <class Self>
+   class BuiltinFunction: public BuiltinToken<Self, Function>
+   {
+   public:
+      int get_argument_count() const override
+      { return static_cast<int>(Self::traits.operand_count); }
+      StrUni get_argument_name(int index) const override
+      {
+         if constexpr(Self::traits.operand_count > 0)
+         {
+            if(index >= 0 && index < get_argument_count())
+               return StrUni(Self::argument_names[index]);
+         }
+         throw_invalid_argument_index();
       }
    };
 }

@@ -2,6 +2,7 @@
 #define EXPRESSION_COMPARISONOPERATORS_H
 
 #include "expression/BuiltinOperator.h"
+#include "expression/Rounding.h"
 
 namespace Qel::Expression
 {
@@ -12,7 +13,7 @@ namespace Qel::Expression
    public:
       static constexpr OperatorTraits traits{ "=", 2, 1, 2, false, true,
          "Unable to perform = operation, stack size must be >= 2 to perform binary operations",
-         "Expression syntax error - unable to perform =" };
+         "Expression syntax error - unable to perform =", "IsEqual" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
    };
 
@@ -23,7 +24,7 @@ namespace Qel::Expression
    public:
       static constexpr OperatorTraits traits{ "<>", 2, 1, 2, false, true,
          "Unable to perform <> operation, stack size must be >= 2 to perform binary operations",
-         "Expression syntax error - unable to perform <>" };
+         "Expression syntax error - unable to perform <>", "NotEqual" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
    };
 
@@ -33,8 +34,10 @@ namespace Qel::Expression
    public:
       static constexpr OperatorTraits traits{ ">", 2, 1, 2, false, true,
          "Unable to perform > operation, stack size must be >= 2 to perform binary operations",
-         "Expression syntax error - unable to perform >" };
+         "Expression syntax error - unable to perform >", "Greater" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
+      static double kernel(double a, double b)
+      { return compare_rounded(a, b, 7) > 0 ? -1.0 : 0.0; }
    };
 
    // Ordering by the kind of B (doubles rounded to 7 places, a double result).
@@ -43,8 +46,10 @@ namespace Qel::Expression
    public:
       static constexpr OperatorTraits traits{ "<", 2, 1, 2, false, true,
          "Unable to perform < operation, stack size must be >= 2 to perform binary operations",
-         "Expression syntax error - unable to perform <" };
+         "Expression syntax error - unable to perform <", "Less" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
+      static double kernel(double a, double b)
+      { return compare_rounded(a, b, 7) < 0 ? -1.0 : 0.0; }
    };
 
    // Ordering by the kind of B (doubles rounded to 7 places, a double result).
@@ -53,8 +58,10 @@ namespace Qel::Expression
    public:
       static constexpr OperatorTraits traits{ ">=", 2, 1, 2, false, true,
          "Unable to perform >= operation, stack size must be >= 2 to perform binary operations",
-         "Expression syntax error - unable to perform >=" };
+         "Expression syntax error - unable to perform >=", "GreaterEqual" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
+      static double kernel(double a, double b)
+      { return compare_rounded(a, b, 7) >= 0 ? -1.0 : 0.0; }
    };
 
    // Ordering by the kind of B (doubles rounded to 7 places, a double result).
@@ -63,8 +70,10 @@ namespace Qel::Expression
    public:
       static constexpr OperatorTraits traits{ "<=", 2, 1, 2, false, true,
          "Unable to perform <= operation, stack size must be >= 2 to perform binary operations",
-         "Expression syntax error - unable to perform <=" };
+         "Expression syntax error - unable to perform <=", "LessEqual" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
+      static double kernel(double a, double b)
+      { return compare_rounded(a, b, 7) <= 0 ? -1.0 : 0.0; }
    };
 }
 

@@ -1,6 +1,7 @@
 #include "expression/Constant.h"
 
 #include "core/Ascii.h"
+#include "core/json/String.h"
 
 #include <charconv>
 #include <cmath>
@@ -162,5 +163,41 @@ namespace Qel::Expression
          out << name.to_utf8();
       else
          Operand::format(out);
+   }
+
+   void Constant::get_javascript_constructor(std::ostream &out) const
+   {
+      out << "new QelConstant(";
+      switch(value.type)
+      {
+      case OperandValue::value_double:
+      {
+         double const x = value.double_value;
+         if(std::isnan(x))
+            out << "Number.NaN";
+         else if(std::isinf(x))
+            out << (x > 0 ? "Number.POSITIVE_INFINITY" : "Number.NEGATIVE_INFINITY");
+         else if(x != std::trunc(x))
+            out << x;
+         else if(x >= -9223372036854775808.0 && x < 9223372036854775808.0)
+            out << static_cast<std::int64_t>(x);
+         else
+         {
+            char buffer[32];
+            auto const result = std::to_chars(buffer, buffer + sizeof(buffer), x);
+            out.write(buffer, result.ptr - buffer);
+         }
+         break;
+      }
+      case OperandValue::value_int8:
+         out << value.int_value;
+         break;
+      default:
+         out << '"';
+         Json::format_string(out, Json::make_ascii_string(get_val_string(), true));
+         out << '"';
+         break;
+      }
+      out << ")";
    }
 }

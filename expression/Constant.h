@@ -27,6 +27,11 @@ namespace Qel::Expression
       { return true; }
       StrAsc get_javascript_file() const override
       { return "QelConstant.js"; }
+      // "new QelConstant(" value ")": NaN and the infinities as the script's
+      // Number names, a double with a fraction through the stream, other
+      // doubles and integers in decimal (an integral double beyond 64 bits
+      // as the shortest text that reads back), texts quoted and escaped.
+      void get_javascript_constructor(std::ostream &out) const override;
 
       StrUni const &get_name() const
       { return name; }

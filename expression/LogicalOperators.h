@@ -11,7 +11,7 @@ namespace Qel::Expression
    public:
       static constexpr OperatorTraits traits{ "EQV", 2, 9, 2, false, true,
          "Unable to perform EQV, stack size must be >= 2 to perform binary operations",
-         "Expression syntax error - unable to perform EQV" };
+         "Expression syntax error - unable to perform EQV", "Equivalence" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
    };
 
@@ -21,7 +21,7 @@ namespace Qel::Expression
    public:
       static constexpr OperatorTraits traits{ "AND", 1, 9, 2, false, true,
          "Unable to perform AND, stack size must be >= 2 to perform binary operations",
-         "Expression syntax error - unable to perform AND" };
+         "Expression syntax error - unable to perform AND", "AndOperator" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
    };
 
@@ -32,7 +32,7 @@ namespace Qel::Expression
    public:
       static constexpr OperatorTraits traits{ "NOT", 1, 9, 1, true, false,
          "Unable to perform NOT, stack size must be >= 1 to perform binary operations",
-         nullptr };
+         nullptr, "NotOperator", "QelNot.js" };
       static void compute_value(Operand const &a, Operand &result);
    };
 
@@ -42,7 +42,7 @@ namespace Qel::Expression
    public:
       static constexpr OperatorTraits traits{ "OR", 0, 9, 2, false, true,
          "Unable to perform OR, stack size must be >= 2 to perform binary operations",
-         "Expression syntax error - unable to perform OR" };
+         "Expression syntax error - unable to perform OR", "OrOperator" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
    };
 
@@ -53,7 +53,7 @@ namespace Qel::Expression
    public:
       static constexpr OperatorTraits traits{ "XOR", 0, 9, 2, false, true,
          "Unable to perform XOR, stack size must be >= 2 to perform binary operations",
-         "Expression syntax error - unable to perform XOR" };
+         "Expression syntax error - unable to perform XOR", "XorOperator" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
    };
 
@@ -63,7 +63,7 @@ namespace Qel::Expression
    public:
       static constexpr OperatorTraits traits{ "IMP", 0, 9, 2, true, false,
          "Unable to perform IMP, stack size must be >= 2 to perform binary operations",
-         nullptr };
+         nullptr, "Implication" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
    };
 }

@@ -26,9 +26,4 @@ namespace Qel::Expression
    {
       out << name.to_utf8();
    }
-
-   void Negation::get_javascript_constructor(std::ostream &out) const
-   {
-      out << "new QelNegation()";
-   }
 }

@@ -14,7 +14,7 @@ namespace Qel::Expression
    public:
       static constexpr OperatorTraits traits{ "(-)", 6, 1, 1, false, true,
          "Unable to perform negation, stack size must be >= 1 to perform binary operations",
-         "Expression syntax error - unable to perform negation" };
+         "Expression syntax error - unable to perform negation", "Negation" };
       static void compute_value(Operand const &a, Operand &result);
       static double kernel(double a, double)
       { return a * -1.0; }
@@ -26,9 +26,6 @@ namespace Qel::Expression
       void format(std::ostream &out) const override;
       SharedPtr<Token> clone() const override
       { return SharedPtr<Token>(new Negation(name)); }
-      StrAsc get_javascript_file() const override
-      { return "QelNegation.js"; }
-      void get_javascript_constructor(std::ostream &out) const override;
 
       StrUni const &get_name() const
       { return name; }

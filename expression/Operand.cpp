@@ -15,14 +15,6 @@ namespace Qel::Expression
       char const quoted_date_format[] = "\"%Y-%m-%d %H:%M:%S%x\"";
    }
 
-   std::int64_t double_to_int64(double x)
-   {
-      // -2^63 is exact as a double, 2^63 is the first value beyond the range
-      if(x >= -9223372036854775808.0 && x < 9223372036854775808.0)
-         return static_cast<std::int64_t>(x);
-      return INT64_MIN;
-   }
-
    Operand::Operand(double value_, LgrDate const &stamp):
       time_stamp(stamp)
    {
@@ -86,7 +78,7 @@ namespace Qel::Expression
       switch(value.type)
       {
       case OperandValue::value_double:
-         return is_finite(value.double_value) ? double_to_int64(value.double_value) : -1;
+         return double_as_int8(value.double_value);
       case OperandValue::value_int8:
       case OperandValue::value_date:
          return value.int_value;
@@ -157,13 +149,6 @@ namespace Qel::Expression
    {
       value.type = OperandValue::value_int8;
       value.int_value = value_;
-      time_stamp = stamp;
-   }
-
-   void Operand::set_val_double(double value_, LgrDate const &stamp)
-   {
-      value.type = OperandValue::value_double;
-      value.double_value = value_;
       time_stamp = stamp;
    }
 

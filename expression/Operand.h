@@ -6,6 +6,7 @@
 #include "core/LgrDate.h"
 #include "core/StrAsc.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace Qel::Expression
@@ -57,7 +58,8 @@ namespace Qel::Expression
       virtual void set_value(OperandValue const &value_, LgrDate const &stamp);
       virtual void set_val_string(StrAsc const &value_, LgrDate const &stamp);
       virtual void set_val_int8(std::int64_t value_, LgrDate const &stamp);
-      virtual void set_val_double(double value_, LgrDate const &stamp);
+      virtual void set_val_double(double value_, LgrDate const &stamp)
+      { store_double(value_, stamp); }
       virtual void set_val_date(std::int64_t nsec, LgrDate const &stamp);
       virtual bool is_constant() const
       { return false; }
@@ -100,7 +102,18 @@ namespace Qel::Expression
 
    // Truncates toward zero; a value outside the 64-bit range, NaN included,
    // gives the smallest 64-bit integer.
-   std::int64_t double_to_int64(double x);
+   inline std::int64_t double_to_int64(double x)
+   {
+      // -2^63 is exact as a double, 2^63 is the first value beyond the range
+      if(x >= -9223372036854775808.0 && x < 9223372036854775808.0)
+         return static_cast<std::int64_t>(x);
+      return INT64_MIN;
+   }
+
+   // The integer of a double operand: truncated, -1 for NaN and the
+   // infinities.
+   inline std::int64_t double_as_int8(double x)
+   { return std::isfinite(x) ? double_to_int64(x) : -1; }
 
    // The later of two time stamps (either one when they are equal).
    inline LgrDate const &later_stamp(LgrDate const &a, LgrDate const &b)

@@ -1,7 +1,11 @@
 #include "expression/Program.h"
 
+#include "expression/ArithmeticOperators.h"
 #include "expression/Constant.h"
+#include "expression/Negation.h"
 #include "expression/Variable.h"
+
+#include <map>
 
 namespace Qel::Expression
 {
@@ -14,13 +18,24 @@ namespace Qel::Expression
       result = SharedPtr<Operand>();
       handed_out = false;
       ready = false;
+      leaves.clear();
+      double_steps.clear();
+      registers.clear();
+      doubles_ready = false;
+      has_constant_stamp = false;
+      constant_stamp = 0;
    }
 
    bool Program::compile(std::vector<SharedPtr<Token>> const &postfix)
    {
       clear();
-      // what each stack entry would be: an operand of the list or a slot
+      // what each stack entry would be: an operand of the list or a slot,
+      // and its register in the double program
       std::vector<SharedPtr<Operand>> depth;
+      std::vector<std::uint32_t> depth_registers;
+      std::map<Operand const *, std::uint32_t> leaf_registers;
+      std::uint32_t register_count = 0;
+      bool doubles = true;
       for(auto const &token: postfix)
       {
          Token *const rep = token.get_rep();
@@ -35,6 +50,19 @@ namespace Qel::Expression
                return false;
             }
             depth.push_back(SharedPtr<Operand>(token));
+            auto const known = leaf_registers.find(operand);
+            if(known != leaf_registers.end())
+               depth_registers.push_back(known->second);
+            else
+            {
+               Operand const &leaf_object = *operand;
+               std::type_info const &type = typeid(leaf_object);
+               doubles = doubles && (type == typeid(Operand) || type == typeid(Constant) || type == typeid(Variable));
+               leaf_registers[operand] = register_count;
+               leaves.push_back({ operand, operand->is_variable() ? dynamic_cast<Variable const *>(operand) : nullptr,
+                                  register_count });
+               depth_registers.push_back(register_count++);
+            }
             continue;
          }
          auto const *direct = dynamic_cast<DirectToken const *>(rep);
@@ -58,6 +86,10 @@ namespace Qel::Expression
             argument_variables.push_back(argument->is_variable() ? dynamic_cast<Variable const *>(argument) : nullptr);
          }
          depth.resize(depth.size() - count);
+         std::uint32_t operand_registers[3] = { 0, 0, 0 };
+         for(std::uint32_t i = 0; i < count && i < 3; ++i)
+            operand_registers[i] = depth_registers[depth_registers.size() - count + i];
+         depth_registers.resize(depth_registers.size() - count);
          SharedPtr<Operand> slot(direct->make_result_holder());
          slots.push_back(slot);
          // the kernel writes the slot without its virtual setters: only for
@@ -69,6 +101,30 @@ namespace Qel::Expression
             kernel = nullptr;
          steps.push_back({ direct, first, count, slot.get_rep(), kernel });
          depth.push_back(slot);
+
+         DoubleStep double_step{ DoubleOp::call1, operand_registers[0], operand_registers[1], operand_registers[2],
+                                 register_count, direct->double_kernel(), direct->double_kernel3() };
+         if(count == 1 && double_step.kernel != nullptr)
+            double_step.op = double_step.kernel == &Negation::kernel ? DoubleOp::negate : DoubleOp::call1;
+         else if(count == 2 && double_step.kernel != nullptr)
+         {
+            if(double_step.kernel == &Addition::kernel)
+               double_step.op = DoubleOp::add;
+            else if(double_step.kernel == &Subtraction::kernel)
+               double_step.op = DoubleOp::subtract;
+            else if(double_step.kernel == &Multiplication::kernel)
+               double_step.op = DoubleOp::multiply;
+            else if(double_step.kernel == &Division::kernel)
+               double_step.op = DoubleOp::divide;
+            else
+               double_step.op = DoubleOp::call2;
+         }
+         else if(count == 3 && double_step.kernel3 != nullptr)
+            double_step.op = DoubleOp::call3;
+         else
+            doubles = false;
+         double_steps.push_back(double_step);
+         depth_registers.push_back(register_count++);
       }
       if(depth.size() != 1)
       {
@@ -77,6 +133,90 @@ namespace Qel::Expression
       }
       result = depth.back();
       ready = true;
+      Operand const &result_object = *result;
+      std::type_info const &result_type = typeid(result_object);
+      doubles_ready = doubles && !steps.empty() &&
+         (result_type == typeid(Operand) || result_type == typeid(Constant));
+      // a constant leaf holds a double that no run changes
+      for(Leaf const &leaf: leaves)
+      {
+         if(leaf.variable == nullptr && (!leaf.operand->is_constant() || !leaf.operand->holds_double()))
+            doubles_ready = false;
+      }
+      if(doubles_ready)
+      {
+         registers.assign(register_count, 0.0);
+         std::vector<Leaf> variables;
+         for(Leaf const &leaf: leaves)
+         {
+            if(leaf.variable != nullptr)
+            {
+               variables.push_back(leaf);
+               continue;
+            }
+            registers[leaf.reg] = leaf.operand->raw_double();
+            std::int64_t const stamp = leaf.operand->time_stamp_ref().ns_since_1990();
+            if(!has_constant_stamp || stamp > constant_stamp)
+               constant_stamp = stamp;
+            has_constant_stamp = true;
+         }
+         leaves.swap(variables);
+      }
+      else
+      {
+         leaves.clear();
+         double_steps.clear();
+      }
+      return true;
+   }
+
+   bool Program::run_doubles()
+   {
+      double *const r = registers.data();
+      bool stamped = has_constant_stamp;
+      std::int64_t stamp = constant_stamp;
+      for(Leaf const &leaf: leaves)
+      {
+         Variable const *const variable = leaf.variable;
+         if(!variable->holds_double() || !variable->is_set())
+            return false;
+         r[leaf.reg] = variable->raw_double();
+         std::int64_t const own = variable->time_stamp_ref().ns_since_1990();
+         if(!stamped || own > stamp)
+            stamp = own;
+         stamped = true;
+      }
+      for(DoubleStep const &step: double_steps)
+      {
+         switch(step.op)
+         {
+         case DoubleOp::add:
+            r[step.out] = r[step.a] + r[step.b];
+            break;
+         case DoubleOp::subtract:
+            r[step.out] = r[step.a] - r[step.b];
+            break;
+         case DoubleOp::multiply:
+            r[step.out] = r[step.a] * r[step.b];
+            break;
+         case DoubleOp::divide:
+            r[step.out] = Division::kernel(r[step.a], r[step.b]);
+            break;
+         case DoubleOp::negate:
+            r[step.out] = r[step.a] * -1.0;
+            break;
+         case DoubleOp::call1:
+            r[step.out] = step.kernel(r[step.a], 0);
+            break;
+         case DoubleOp::call2:
+            r[step.out] = step.kernel(r[step.a], r[step.b]);
+            break;
+         case DoubleOp::call3:
+            r[step.out] = step.kernel3(r[step.a], r[step.b], r[step.c]);
+            break;
+         }
+      }
+      result->store_double(r[double_steps.back().out], LgrDate(stamp));
       return true;
    }
 
@@ -113,6 +253,8 @@ namespace Qel::Expression
             last.result = result.get_rep();
          }
          handed_out = false;
+         if(doubles_ready && run_doubles())
+            return *result;
          Operand const *const *args = arguments.data();
          for(Step const &step: steps)
          {

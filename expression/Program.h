@@ -46,6 +46,47 @@ namespace Qel::Expression
       // Whether the operands let the step take its kernel.
       bool doubles_only(Step const &step) const;
 
+      // When every step has a double kernel, the whole list runs on doubles
+      // in registers: the leaves are read once, + - * / and negation inline,
+      // and only the final slot is written, with the latest leaf stamp
+      // (which is what every kernel step passes on).
+      enum class DoubleOp: std::uint8_t
+      {
+         add,
+         subtract,
+         multiply,
+         divide,
+         negate,
+         call1,
+         call2,
+         call3
+      };
+      struct DoubleStep
+      {
+         DoubleOp op;
+         std::uint32_t a, b, c, out;
+         DirectToken::DoubleKernel kernel;
+         DirectToken::DoubleKernel3 kernel3;
+      };
+      struct Leaf
+      {
+         Operand const *operand;
+         Variable const *variable;
+         std::uint32_t reg;
+      };
+      // False, having written nothing, when a leaf holds no double or is an
+      // unset variable.
+      bool run_doubles();
+
+      // the variable leaves, read at every run; constants are loaded into
+      // their registers once, their latest stamp kept
+      std::vector<Leaf> leaves;
+      bool has_constant_stamp = false;
+      std::int64_t constant_stamp = 0;
+      std::vector<DoubleStep> double_steps;
+      std::vector<double> registers;
+      bool doubles_ready = false;
+
       std::vector<Step> steps;
       std::vector<Operand const *> arguments;
       // for each argument the variable it is (whose set state counts), or null

@@ -74,6 +74,12 @@ namespace Qel::Expression
       out << "SynchVariable(" << variable->get_name() << ')';
    }
 
+   void SynchVariable::get_javascript_constructor(std::ostream &out) const
+   {
+      int const index = variable->get_script_index();
+      out << "new QelSynchVariable(variables[" << index << "])";
+   }
+
    void SynchVariable::reset()
    {
       values.clear();

@@ -27,6 +27,10 @@ namespace Qel::Expression
       void evaluate(Stack &stack, ExpressionHandler &handler) override;
       // "SynchVariable(" name ")".
       void format(std::ostream &out) const override;
+      StrAsc get_javascript_file() const override
+      { return "QelSynchVariable.js"; }
+      // "new QelSynchVariable(variables[" its variable's index "])".
+      void get_javascript_constructor(std::ostream &out) const override;
       // Empties the stored values.
       void reset() override;
       // Throws std::invalid_argument "cloning of SynchVariable not allowed".

@@ -95,6 +95,10 @@ namespace Qel::Expression
       using DoubleKernel = double (*)(double, double);
       virtual DoubleKernel double_kernel() const
       { return nullptr; }
+      // The same for a three-operand token, stamped with the latest stamp.
+      using DoubleKernel3 = double (*)(double, double, double);
+      virtual DoubleKernel3 double_kernel3() const
+      { return nullptr; }
    };
 
    // The token popped off the top; the caller has checked that there is one.

@@ -8,10 +8,18 @@
 #include "expression/ExcParseError.h"
 #include "expression/LeftParen.h"
 #include "expression/LogicalOperators.h"
+#include "expression/MathFunctions.h"
 #include "expression/Negation.h"
+#include "expression/ResettingStatistics.h"
 #include "expression/RightParen.h"
+#include "expression/RunningStatistics.h"
 #include "expression/SemiColon.h"
+#include "expression/SpatialStatistics.h"
 #include "expression/StartOptionFunctions.h"
+#include "expression/StringFunctions.h"
+#include "expression/Switch.h"
+#include "expression/TimeFunctions.h"
+#include "expression/TimeWindowStatistics.h"
 #include "expression/ValueSynch.h"
 #include "expression/Variable.h"
 
@@ -34,6 +42,11 @@ namespace Qel::Expression
       register_structure_and_constants();
       register_operators();
       register_request_options();
+      register_time_functions();
+      register_math_functions();
+      register_spatial_statistics();
+      register_string_functions();
+      register_running_statistics();
    }
 
    TokenFactory::~TokenFactory() = default;
@@ -122,6 +135,102 @@ namespace Qel::Expression
       register_token(L"StartRelativeToNewest", new StartRelativeToNewestFunction);
       register_token(L"StartAtOffsetFromNewest", new StartAtOffsetFromNewestFunction);
       register_token(L"ReportOffset", new ReportOffsetFunction);
+   }
+
+   void TokenFactory::register_time_functions()
+   {
+      register_token(L"FormatTime", new FormatTime);
+      register_token(L"SystemTime", new SystemTime);
+      register_token(L"SystemTimeGmt", new SystemTimeGmt);
+      register_token(L"Timestamp", new Timestamp);
+      register_token(L"SetTimestamp", new SetTimestamp);
+   }
+
+   void TokenFactory::register_math_functions()
+   {
+      register_token(L"SelectSwitch", new Switch);
+      register_token(L"ABS", new AbsoluteValue);
+      register_token(L"ACOS", new ArcCosine);
+      register_token(L"ASIN", new ArcSine);
+      register_token(L"ATN", new ArcTangent);
+      register_token(L"ATN2", new ArcTangent2);
+      register_token(L"COS", new Cosine);
+      register_token(L"COSH", new HyperbolicCosine);
+      register_token(L"CSGN", new CsgnFunction);
+      register_token(L"EXP", new EtoPower);
+      register_token(L"FIX", new Fix);
+      register_token(L"FRAC", new FractionalPart);
+      register_token(L"IIF", new IIF);
+      register_token(L"INT", new Int);
+      register_token(L"LN", new NaturalLog(StrUni(L"LN")));
+      register_token(L"LOG", new NaturalLog(StrUni(L"LOG")));
+      register_token(L"LOG10", new LogBase10);
+      register_token(L"PWR", new PwrFunction);
+      register_token(L"RND", new Random);
+      register_token(L"SGN", new Sign);
+      register_token(L"SIN", new Sine);
+      register_token(L"SINH", new HyperbolicSine);
+      register_token(L"SQR", new SquareRoot);
+      register_token(L"TAN", new Tangent);
+      register_token(L"TANH", new HyperbolicTangent);
+      register_token(L"IsFinite", new IsFinite);
+      register_token(L"Ceiling", new Ceiling);
+      register_token(L"Floor", new Floor);
+      register_token(L"Round", new Round);
+   }
+
+   void TokenFactory::register_spatial_statistics()
+   {
+      register_token(L"AvgSpa", new AvgSpa);
+      register_token(L"MaxSpa", new MaxSpa);
+      register_token(L"MinSpa", new MinSpa);
+   }
+
+   void TokenFactory::register_string_functions()
+   {
+      register_token(L"FormatFloat", new FormatFloat);
+      register_token(L"FormatFloatL", new FormatFloatL);
+      register_token(L"InStr", new InStr);
+      register_token(L"InStrRev", new InStrRev);
+      register_token(L"Left", new Left);
+      register_token(L"Len", new Len);
+      register_token(L"LTrim", new LTrim);
+      register_token(L"Mid", new Mid);
+      register_token(L"Replace", new Replace);
+      register_token(L"Right", new Right);
+      register_token(L"RTrim", new RTrim);
+      register_token(L"Space", new Space);
+      register_token(L"StrComp", new StrComp);
+      register_token(L"StrReverse", new StrReverse);
+      register_token(L"Trim", new Trim);
+      register_token(L"Hex", new Hex);
+      register_token(L"HexToDec", new HexToDec);
+      register_token(L"ToDate", new ToDate);
+      register_token(L"ToFloat", new ToFloat);
+      register_token(L"ToInt", new ToInt);
+   }
+
+   void TokenFactory::register_running_statistics()
+   {
+      register_token(L"AvgRun", new AvgRun);
+      register_token(L"Last", new Last);
+      register_token(L"MaxRun", new MaxRun);
+      register_token(L"MedianRun", new MedianRun);
+      register_token(L"MinRun", new MinRun);
+      register_token(L"Total", new Total);
+      register_token(L"StdDev", new StdDev);
+      register_token(L"AvgRunOverTime", new AvgRunOverTime);
+      register_token(L"MaxRunOverTime", new MaxRunOverTime);
+      register_token(L"MedianRunOverTime", new MedianRunOverTime);
+      register_token(L"MinRunOverTime", new MinRunOverTime);
+      register_token(L"ValueAtTime", new ValueAtTime);
+      register_token(L"TotalOverTime", new TotalOverTime);
+      register_token(L"StdDevOverTime", new StdDevOverTime);
+      register_token(L"AvgRunOverTimeWithReset", new AvgRunOverTimeWithReset);
+      register_token(L"MaxRunOverTimeWithReset", new MaxRunOverTimeWithReset);
+      register_token(L"MinRunOverTimeWithReset", new MinRunOverTimeWithReset);
+      register_token(L"TotalOverTimeWithReset", new TotalOverTimeWithReset);
+      register_token(L"StdDevOverTimeWithReset", new StdDevOverTimeWithReset);
    }
 
    SharedPtr<Token> TokenFactory::make_token(

@@ -47,6 +47,11 @@ namespace Qel::Expression
       void register_structure_and_constants();
       void register_operators();
       void register_request_options();
+      void register_time_functions();
+      void register_math_functions();
+      void register_spatial_statistics();
+      void register_string_functions();
+      void register_running_statistics();
 
       registry_type registry;
    };

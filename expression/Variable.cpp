@@ -80,12 +80,6 @@ namespace Qel::Expression
       set_flag = true;
    }
 
-   void Variable::set_val_double(double value_, LgrDate const &stamp)
-   {
-      Operand::set_val_double(value_, stamp);
-      set_flag = true;
-   }
-
    void Variable::set_val_lgrdate(LgrDate const &date, LgrDate const &stamp)
    {
       Operand::set_val_date(date.ns_since_1990(), stamp);

@@ -32,7 +32,11 @@ namespace Qel::Expression
       void set_value(OperandValue const &value_, LgrDate const &stamp) override;
       void set_val_string(StrAsc const &value_, LgrDate const &stamp) override;
       void set_val_int8(std::int64_t value_, LgrDate const &stamp) override;
-      void set_val_double(double value_, LgrDate const &stamp) override;
+      void set_val_double(double value_, LgrDate const &stamp) override
+      {
+         store_double(value_, stamp);
+         set_flag = true;
+      }
       StrAsc get_javascript_file() const override
       { return "QelVariable.js"; }
       // "variables[" index "]".

@@ -1,7 +1,9 @@
 // Parses arbitrary UTF-8 as an expression, sets every variable as a double,
 // an integer and a text in turn, evaluates three times, and runs the data
 // requests and the column-name reader over the same text. Only the engine's
-// own errors may leave; a parse error must point inside the text.
+// own errors may leave (and FormatFloat's format errors); a parse error must
+// point inside the text. Format texts asking for a width or precision above
+// 1000 are skipped: they only cost memory.
 #include "expression/DataRequests.h"
 #include "expression/ExcInvalidState.h"
 #include "expression/ExcParseError.h"
@@ -11,6 +13,8 @@
 
 #include "core/MsgExcept.h"
 #include "core/StrUni.h"
+
+#include <boost/format/exceptions.hpp>
 
 #include <cstdint>
 #include <cstdlib>
@@ -43,12 +47,42 @@ namespace
       { }
       catch(Qel::SharedPtrException<Variable> const &)
       { }
+      catch(boost::io::format_error const &)
+      { }
+   }
+
+   // Whether a number above 1000 follows a % among the characters a format
+   // directive may hold.
+   bool has_wide_format(std::uint8_t const *data, std::size_t size)
+   {
+      for(std::size_t i = 0; i < size; ++i)
+      {
+         if(data[i] != '%')
+            continue;
+         std::uint32_t number = 0;
+         for(std::size_t j = i + 1; j < size && j < i + 32; ++j)
+         {
+            char const c = static_cast<char>(data[j]);
+            if(c >= '0' && c <= '9')
+            {
+               number = number * 10 + std::uint32_t(c - '0');
+               if(number > 1000)
+                  return true;
+            }
+            else if(c == '.' || c == '-' || c == '+' || c == ' ' || c == '#' || c == '\'' || c == '|' ||
+                    c == '$' || c == '*' || c == 'l' || c == 'h')
+               number = 0;
+            else
+               break;
+         }
+      }
+      return false;
    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size)
 {
-   if(size > 4096)
+   if(size > 4096 || has_wide_format(data, size))
       return 0;
    Qel::StrUni text;
    text.append_utf8(reinterpret_cast<char const *>(data), static_cast<std::uint32_t>(size));

@@ -43,11 +43,18 @@ namespace
 TEST(Factory, RegistersTheNamesOfTheseFamilies)
 {
    TokenFactory factory;
-   EXPECT_EQ(54u, factory.get_registry().size());
+   EXPECT_EQ(130u, factory.get_registry().size());
    char const *const names[] = { "NOPLOT", "nsecPerWeek", "RESET_YEARLY", "OrderRealTime", "MOD", "XOR",
-                                 "StartAtOffsetFromNewest", "ReportOffset", "Alias", "ValueSynch", "(-)" };
+                                 "StartAtOffsetFromNewest", "ReportOffset", "Alias", "ValueSynch", "(-)",
+                                 "FormatTime", "SetTimestamp", "SelectSwitch", "LN", "LOG", "Round", "MinSpa",
+                                 "ToInt", "FormatFloatL", "StdDev", "ValueAtTime", "StdDevOverTimeWithReset" };
    for(char const *name: names)
       EXPECT_EQ(1u, factory.get_registry().count(wide(name))) << name;
+   // SelectSwitch, three spatial, seven running, seven window and five resetting ones
+   std::size_t stateful = 0;
+   for(auto const &entry: factory.get_registry())
+      stateful += entry.second->is_stateful() ? 1 : 0;
+   EXPECT_EQ(23u, stateful);
 }
 
 TEST(Factory, NamesIgnoreCaseAndStatelessTokensAreShared)

@@ -13,22 +13,6 @@
 using namespace expression_tests;
 using Qel::LgrDate;
 
-namespace
-{
-   // What evaluating gives, as a value or as "!" and the error text.
-   std::string outcome(char const *text, bool program)
-   {
-      try
-      {
-         return value_of(text, program);
-      }
-      catch(std::exception const &e)
-      {
-         return std::string("!") + e.what();
-      }
-   }
-}
-
 // Every case runs on the compiled program and on the stack; both must agree.
 TEST(Operators, Table)
 {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <string>
 
 namespace expression_tests
@@ -52,6 +53,19 @@ namespace expression_tests
       handler.set_program_enabled(program);
       handler.parse(wide(text));
       return describe(*handler.evaluate());
+   }
+
+   // What evaluating gives, as a value or as "!" and the error text.
+   inline std::string outcome(char const *text, bool program)
+   {
+      try
+      {
+         return value_of(text, program);
+      }
+      catch(std::exception const &e)
+      {
+         return std::string("!") + e.what();
+      }
    }
 
    // The parse error's position and message, or "none".
