@@ -3,9 +3,10 @@
 // Each case first checks that both sides read the same thing, then times
 // them turn about (warm memory), and takes medians over the rounds.
 //
-//   bench_readers [--rounds N] [--scale F]
+//   bench_readers [--rounds N] [--scale F] [--only xml|json|csv|utf8|crc]
 //
-// --scale multiplies every input size (0.1 for a quick look). The peers are
+// --scale multiplies every input size (0.1 for a quick look); --only runs
+// one family of cases. The peers are
 // linked here only.
 #include "core/Checksums.h"
 #include "core/CsvRec.h"
@@ -494,6 +495,15 @@ namespace
    // blocks never slow the other's allocations. With warm_up set the work
    // runs once untimed first, so that the timed run reuses pages already
    // touched. A child that fails ends the benchmark.
+   // The input of the case being measured. Each child works on a copy of
+   // its own, so that it reads pages it has touched itself rather than the
+   // parent's.
+   std::string const *case_input = nullptr;
+   std::string child_copy;
+
+   std::string const &input()
+   { return child_copy; }
+
    Times in_child(std::function<Times()> const &work, bool warm_up)
    {
       int fds[2];
@@ -506,6 +516,8 @@ namespace
       if(pid == 0)
       {
          close(fds[0]);
+         if(case_input != nullptr)
+            child_copy = *case_input;
          if(warm_up)
             work();
          Times const rtn = work();
@@ -522,6 +534,11 @@ namespace
       close(fds[0]);
       int status = 0;
       waitpid(pid, &status, 0);
+      if(WIFSIGNALED(status))
+      {
+         std::fprintf(stderr, "bench_readers: a measuring child died of signal %d\n", WTERMSIG(status));
+         std::exit(1);
+      }
       if(!WIFEXITED(status) || WEXITSTATUS(status) != 0)
          std::exit(1);
       return rtn;
@@ -590,6 +607,7 @@ int main(int argc, char **argv)
 {
    int rounds = 5;
    double scale = 1;
+   std::string only;
    for(int i = 1; i < argc; ++i)
    {
       std::string const arg = argv[i];
@@ -597,9 +615,11 @@ int main(int argc, char **argv)
          rounds = std::max(1, std::atoi(argv[++i]));
       else if(arg == "--scale" && i + 1 < argc)
          scale = std::max(0.001, std::atof(argv[++i]));
+      else if(arg == "--only" && i + 1 < argc)
+         only = argv[++i];
       else
       {
-         std::fprintf(stderr, "usage: bench_readers [--rounds N] [--scale F]\n");
+         std::fprintf(stderr, "usage: bench_readers [--rounds N] [--scale F] [--only xml|json|csv|utf8|crc]\n");
          return 2;
       }
    }
@@ -607,20 +627,23 @@ int main(int argc, char **argv)
    // round reuses pages already touched instead of faulting in fresh ones.
    mallopt(M_MMAP_THRESHOLD, 32 << 20);
    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+   auto wanted = [&only](char const *family) { return only.empty() || only == family; };
    auto sized = [scale](double mb) { return static_cast<std::size_t>(mb * 1e6 * scale); };
    double const load_before = load_average();
    std::vector<Row> rows;
 
    // XML: parse to a tree, its heap, writing it, releasing it.
+   if(wanted("xml"))
    {
       std::string const xml = testsupport::make_xml(sized(50));
+      case_input = &xml;
       std::string const size_name = megabytes(xml.size());
       check_in_child([&] {
          Qel::Xml::Element ours;
-         Qel::IBuffStream in(xml.data(), xml.size());
+         Qel::IBuffStream in(input().data(), xml.size());
          ours.input(in);
          pugi::xml_document peer;
-         if(!peer.load_buffer(xml.data(), xml.size()))
+         if(!peer.load_buffer(input().data(), xml.size()))
             fail("pugixml cannot read the generated document");
          agree(count_ours(ours), count_pugi(peer.document_element()), "XML read:");
 
@@ -637,7 +660,7 @@ int main(int argc, char **argv)
       Paired const p = paired(rounds, true,
          [&] {
             auto ours = std::make_unique<Qel::Xml::Element>();
-            Qel::IBuffStream in(xml.data(), xml.size());
+            Qel::IBuffStream in(input().data(), xml.size());
             double const parse = seconds_of([&] { ours->input(in); });
             MemorySink sink;
             std::ostream out(&sink);
@@ -647,7 +670,7 @@ int main(int argc, char **argv)
          },
          [&] {
             auto peer = std::make_unique<pugi::xml_document>();
-            double const parse = seconds_of([&] { peer->load_buffer(xml.data(), xml.size()); });
+            double const parse = seconds_of([&] { peer->load_buffer(input().data(), xml.size()); });
             MemorySink sink;
             PugiSinkWriter writer(sink);
             double const write = seconds_of([&] { peer->save(writer, "  "); });
@@ -659,7 +682,7 @@ int main(int argc, char **argv)
          std::unique_ptr<Qel::Xml::Element> ours;
          return Times{ static_cast<double>(peak_heap_of([&] {
             ours = std::make_unique<Qel::Xml::Element>();
-            Qel::IBuffStream in(xml.data(), xml.size());
+            Qel::IBuffStream in(input().data(), xml.size());
             ours->input(in);
          })) };
       }, false);
@@ -668,7 +691,7 @@ int main(int argc, char **argv)
          std::unique_ptr<pugi::xml_document> peer;
          return Times{ static_cast<double>(peak_heap_of([&] {
             peer = std::make_unique<pugi::xml_document>();
-            peer->load_buffer(xml.data(), xml.size());
+            peer->load_buffer(input().data(), xml.size());
          })) };
       }, false);
 
@@ -687,15 +710,17 @@ int main(int argc, char **argv)
    }
 
    // JSON
+   if(wanted("json"))
    {
       std::string const json = testsupport::make_json(sized(20));
+      case_input = &json;
       check_in_child([&] {
          Qel::Json::Object ours;
-         Qel::IBuffStream in(json.data(), json.size());
+         Qel::IBuffStream in(input().data(), json.size());
          int row = 1, column = 0;
          ours.parse(in, 0, &row, &column);
          rapidjson::Document peer;
-         peer.Parse(json.c_str());
+         peer.Parse(input().c_str());
          if(peer.HasParseError())
             fail("RapidJSON cannot read the generated document");
          JsonCounts const a = count_ours(ours), b = count_rapidjson(peer);
@@ -712,66 +737,76 @@ int main(int argc, char **argv)
       Paired const p = paired(rounds, true,
          [&] {
             Qel::Json::Object ours;
-            Qel::IBuffStream in(json.data(), json.size());
+            Qel::IBuffStream in(input().data(), json.size());
             int row = 1, column = 0;
             return Times{ seconds_of([&] { ours.parse(in, 0, &row, &column); }) };
          },
          [&] {
             rapidjson::Document peer;
-            return Times{ seconds_of([&] { peer.Parse(json.c_str()); }) };
+            return Times{ seconds_of([&] { peer.Parse(input().c_str()); }) };
          });
       rows.push_back(speed_row("JSON parse, " + megabytes(json.size()), mb_per_s(json.size(), p.ours[0]),
          "RapidJSON", mb_per_s(json.size(), p.peer[0]), p.ratio(), 0.5));
    }
 
    // CSV, from memory and from a file
+   if(wanted("csv"))
    {
       std::string const csv = testsupport::make_csv(sized(100));
-      std::FILE *file = std::tmpfile();
-      if(file == nullptr || std::fwrite(csv.data(), 1, csv.size(), file) != csv.size() || std::fflush(file) != 0)
+      case_input = &csv;
+      // The file is read through the page cache; each child opens it afresh.
+      char path[] = "/tmp/bench_readers-XXXXXX";
+      int const fd = mkstemp(path);
+      if(fd < 0 || write(fd, csv.data(), csv.size()) != static_cast<ssize_t>(csv.size()) || close(fd) != 0)
          fail("cannot write the CSV file");
       auto ours_memory = [&] {
-         Qel::IBuffStream in(csv.data(), csv.size());
+         Qel::IBuffStream in(input().data(), csv.size());
          return read_records(in, [&] { return in.eof(); });
       };
+      auto from_file = [&](auto read) {
+         std::FILE *file = std::fopen(path, "rb");
+         if(file == nullptr)
+            fail("cannot open the CSV file");
+         CsvCounts const rtn = read(file);
+         std::fclose(file);
+         return rtn;
+      };
       auto ours_file = [&] {
-         std::rewind(file);
-         return read_records(file, [&] { return std::feof(file) != 0; });
+         return from_file([](std::FILE *file) { return read_records(file, [file] { return std::feof(file) != 0; }); });
       };
-      auto peer_file = [&] {
-         std::rewind(file);
-         return libcsv_file(file);
-      };
+      auto peer_file = [&] { return from_file(libcsv_file); };
       check_in_child([&] {
-         CsvCounts const expected = libcsv_memory(csv);
+         CsvCounts const expected = libcsv_memory(input());
          agree(ours_memory(), expected, "CSV from memory:");
          agree(ours_file(), expected, "CSV from a file:");
          agree(peer_file(), expected, "libcsv from a file:");
       });
-      Paired const m = paired(rounds, false, [&] { return Times{ seconds_of(ours_memory) }; },
-         [&] { return Times{ seconds_of([&] { libcsv_memory(csv); }) }; });
+      Paired const m = paired(rounds, true, [&] { return Times{ seconds_of(ours_memory) }; },
+         [&] { return Times{ seconds_of([&] { libcsv_memory(input()); }) }; });
       rows.push_back(speed_row("CSV records from memory, " + megabytes(csv.size()), mb_per_s(csv.size(), m.ours[0]),
          "libcsv", mb_per_s(csv.size(), m.peer[0]), m.ratio(), 1));
-      Paired const f = paired(rounds, false, [&] { return Times{ seconds_of(ours_file) }; },
+      Paired const f = paired(rounds, true, [&] { return Times{ seconds_of(ours_file) }; },
          [&] { return Times{ seconds_of(peer_file) }; });
       rows.push_back(speed_row("CSV records from a FILE*", mb_per_s(csv.size(), f.ours[0]), "libcsv",
          mb_per_s(csv.size(), f.peer[0]), f.ratio(), 1));
-      std::fclose(file);
+      unlink(path);
    }
 
    // UTF-8 to UTF-16, each into a buffer it keeps from round to round
+   if(wanted("utf8"))
    {
       std::string const text = testsupport::make_utf8(sized(100));
+      case_input = &text;
       auto const count = static_cast<std::uint32_t>(text.size());
       auto ours = [&](Qel::StrUni &wide) {
          wide.clear();
-         wide.append_utf8(text.data(), count);
+         wide.append_utf8(input().data(), count);
       };
       auto icu = [&](std::vector<UChar> &units) {
          units.resize(text.size() + 1);
          UErrorCode status = U_ZERO_ERROR;
          std::int32_t length = 0;
-         u_strFromUTF8(units.data(), static_cast<std::int32_t>(units.size()), &length, text.data(),
+         u_strFromUTF8(units.data(), static_cast<std::int32_t>(units.size()), &length, input().data(),
             static_cast<std::int32_t>(text.size()), &status);
          if(U_FAILURE(status))
             fail("ICU cannot decode the generated text");
@@ -782,7 +817,7 @@ int main(int argc, char **argv)
          iconv_t const cd = iconv_open("UTF-16LE", "UTF-8");
          if(cd == reinterpret_cast<iconv_t>(-1))
             fail("iconv cannot convert UTF-8 to UTF-16LE");
-         char *from = const_cast<char *>(text.data());
+         char *from = const_cast<char *>(input().data());
          std::size_t from_left = text.size();
          char *to = bytes.data();
          std::size_t to_left = bytes.size();
@@ -826,19 +861,21 @@ int main(int argc, char **argv)
    }
 
    // CRC-32
+   if(wanted("crc"))
    {
       std::string const bytes = testsupport::make_bytes(sized(100));
+      case_input = &bytes;
       auto const count = static_cast<std::uint32_t>(bytes.size());
       check_in_child([&] {
-         agree("CRC-32", static_cast<std::uint64_t>(crc32(static_cast<void const *>(bytes.data()), count)),
-            static_cast<std::uint64_t>(::crc32(0uL, reinterpret_cast<Bytef const *>(bytes.data()), count)));
+         agree("CRC-32", static_cast<std::uint64_t>(crc32(static_cast<void const *>(input().data()), count)),
+            static_cast<std::uint64_t>(::crc32(0uL, reinterpret_cast<Bytef const *>(input().data()), count)));
       });
       volatile std::uint64_t sink = 0;
       Paired const p = paired(rounds, true,
-         [&] { return Times{ seconds_of([&] { sink = crc32(static_cast<void const *>(bytes.data()), count); }) }; },
+         [&] { return Times{ seconds_of([&] { sink = crc32(static_cast<void const *>(input().data()), count); }) }; },
          [&] {
             return Times{ seconds_of(
-               [&] { sink = ::crc32(0uL, reinterpret_cast<Bytef const *>(bytes.data()), count); }) };
+               [&] { sink = ::crc32(0uL, reinterpret_cast<Bytef const *>(input().data()), count); }) };
          });
       rows.push_back(speed_row("CRC-32, " + megabytes(bytes.size()), mb_per_s(bytes.size(), p.ours[0]), "zlib",
          mb_per_s(bytes.size(), p.peer[0]), p.ratio(), 0.8));
