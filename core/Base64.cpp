@@ -1,7 +1,7 @@
 #include "core/Base64.h"
 
-#include <cctype>
-#include <cwctype>
+#include "core/Ascii.h"
+
 
 namespace Qel
 {
@@ -110,11 +110,11 @@ namespace Qel
 
    void base64_decode(StrBin &out, char const *text, std::size_t length)
    {
-      decode(out, text, length, [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+      decode(out, text, length, [](char c) { return Ascii::is_space(c); });
    }
 
    void base64_decode(StrBin &out, wchar_t const *text, std::size_t length)
    {
-      decode(out, text, length, [](wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; });
+      decode(out, text, length, [](wchar_t c) { return Ascii::is_space(c); });
    }
 }

@@ -1,9 +1,8 @@
 #include "core/Blowfish.h"
 
-#include "core/RegistryManager.h"
-#include "core/Trace.h"
+#include "core/Ascii.h"
+#include "core/ConfiguredKey.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -359,22 +358,9 @@ namespace Qel
    {
       // The key itself is never traced: it is what keeps stored passwords
       // from being read at a glance.
-      StrAsc key;
-      Win32::read_registry_string(key, "PasswordKey", Win32::HKEY_LOCAL_MACHINE);
-      if(key.length() > 0)
-      {
-         if(is_valid_password_key(key))
-            return key;
-         trace("the registry value PasswordKey is not 8 upper-case letters or digits; ignored");
-      }
-      if(char const *env = std::getenv("QEL_PASSWORD_KEY"); env != nullptr && env[0] != 0)
-      {
-         key = env;
-         if(is_valid_password_key(key))
-            return key;
-         trace("QEL_PASSWORD_KEY is not 8 upper-case letters or digits; ignored");
-      }
-      return StrAsc(default_password_key);
+      return configured_key(
+         "PasswordKey", "QEL_PASSWORD_KEY", default_password_key, is_valid_password_key,
+         "8 upper-case letters or digits");
    }
 
    char const *encode_password(StrAsc &out, StrUni const &password)
@@ -401,9 +387,9 @@ namespace Qel
       for(std::uint32_t i = 0; i < text.length(); ++i)
       {
          char const c = text.c_str()[i];
-         if(!std::isxdigit(static_cast<unsigned char>(c)))
+         int const digit = Ascii::hex_value(c);
+         if(digit < 0)
             continue;
-         int const digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
          if(high < 0)
             high = digit;
          else

@@ -1,8 +1,8 @@
 #include "core/CommandLine.h"
 
+#include "core/Ascii.h"
 #include "core/MsgExcept.h"
 
-#include <cwctype>
 
 namespace Qel
 {
@@ -11,7 +11,7 @@ namespace Qel
       enum class state_type { between_tokens, comment, one_dash, argument, option_name, option_value };
 
       bool is_space(wchar_t c)
-      { return std::iswspace(static_cast<wint_t>(c)) != 0; }
+      { return Ascii::is_space(c); }
 
       StrAsc utf8_of(StrUni const &token)
       {

@@ -1,12 +1,12 @@
 #include "core/DataFileHeader.h"
 
+#include "core/Ascii.h"
 #include "core/DataFileHeaderCompare.h"
 #include "core/FileUtils.h"
 #include "core/PositionalFormat.h"
 #include "core/UtilsStrings.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <string_view>
 
@@ -16,26 +16,8 @@ namespace Qel
    {
       std::size_t const scan_len = 1024;
 
-      bool is_white(char c)
-      {
-         return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-      }
-
-      bool is_digit(char c)
-      { return c >= '0' && c <= '9'; }
-
-      bool equal_no_case(std::string_view a, char const *b)
-      {
-         std::size_t const len = std::strlen(b);
-         if(a.size() != len)
-            return false;
-         for(std::size_t i = 0; i < len; ++i)
-         {
-            if(std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-               return false;
-         }
-         return true;
-      }
+      using Ascii::equal_no_case;
+      using Ascii::is_digit;
 
       int type_from_tag(std::string_view tag)
       {
@@ -84,7 +66,7 @@ namespace Qel
          *end_pos = file_len;
 
       std::size_t i = 0;
-      while(i < count && is_white(buff[i]))
+      while(i < count && Ascii::is_space(buff[i]))
          ++i;
       if(i >= count)
          return data_file_type_unknown;

@@ -1,15 +1,14 @@
 #include "core/DataFileHeaderCompare.h"
 
 #include "core/CsvRec.h"
-#include "core/xml/Element.h"
 #include "core/IBuffStream.h"
 #include "core/MsgExcept.h"
-#include "core/StrUni.h"
 #include "core/PositionalFormat.h"
 #include "core/SharedPtr.h"
+#include "core/StrUni.h"
 #include "core/UtilsStrings.h"
+#include "core/xml/Element.h"
 
-#include <cctype>
 #include <exception>
 #include <string_view>
 

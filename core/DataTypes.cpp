@@ -1,6 +1,7 @@
 #include "core/DataTypes.h"
 
-#include <cctype>
+#include "core/Ascii.h"
+
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -80,15 +81,7 @@ namespace Qel
       };
 
       bool same_name(std::string const &text, char const *name)
-      {
-         if(text.length() != std::strlen(name))
-            return false;
-         for(std::size_t i = 0; i < text.length(); ++i)
-            if(std::toupper(static_cast<unsigned char>(text[i])) !=
-               std::toupper(static_cast<unsigned char>(name[i])))
-               return false;
-         return true;
-      }
+      { return Ascii::equal_no_case(text, name); }
    }
 
    namespace
@@ -136,7 +129,7 @@ namespace Qel
          // A length too big for 32 bits is held at the largest one rather
          // than wrapped to a small, plausible-looking value.
          std::uint64_t value = 0;
-         for(std::size_t i = paren + 1; i < name.length() && std::isdigit(static_cast<unsigned char>(name[i])); ++i)
+         for(std::size_t i = paren + 1; i < name.length() && Ascii::is_digit(name[i]); ++i)
          {
             value = value * 10 + static_cast<unsigned>(name[i] - '0');
             if(value > std::numeric_limits<std::uint32_t>::max())

@@ -1,6 +1,8 @@
 #ifndef CORE_DYNBUFF_H
 #define CORE_DYNBUFF_H
 
+#include "core/Ascii.h"
+
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -25,7 +27,7 @@ namespace Qel
       // ordering must not change under the user's locale.
       template <class T>
       inline T fold_case(T c)
-      { return (c >= T('a') && c <= T('z')) ? T(c - ('a' - 'A')) : c; }
+      { return Ascii::to_upper(c); }
 
       // Narrow characters order as signed bytes, wide units as unsigned values.
       template <class T>

@@ -1,8 +1,8 @@
 #include "core/Languages.h"
 
+#include "core/Ascii.h"
 #include "core/Win32CriticalSection.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -232,10 +232,8 @@ namespace
          return false;
       for(std::size_t i = 0; i < len; ++i)
       {
-         unsigned char c = static_cast<unsigned char>(code[i]);
-         if(c == '_')
-            c = '-';
-         if(std::toupper(c) != std::toupper(static_cast<unsigned char>(row_code[i])))
+         char const c = code[i] == '_' ? '-' : code[i];
+         if(Qel::Ascii::to_upper(c) != Qel::Ascii::to_upper(row_code[i]))
             return false;
       }
       return true;

@@ -1,11 +1,11 @@
 #include "core/LgrDate.h"
 
+#include "core/Ascii.h"
 #include "core/ListOf.h"
 #include "core/MsgExcept.h"
 #include "core/StrAsc.h"
 #include "platform/DateOrder.h"
 
-#include <cctype>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -67,7 +67,7 @@ namespace Qel
          {
             bool same = true;
             for(int j = 0; j < 3 && same; ++j)
-               same = std::tolower(static_cast<unsigned char>(token.c_str()[j])) == month_names[i][j];
+               same = Ascii::to_lower(token.c_str()[j]) == month_names[i][j];
             if(same)
                return i + 1;
          }

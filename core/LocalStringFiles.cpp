@@ -2,7 +2,6 @@
 // writing the English tables for translators, and listing the languages.
 #include "core/LocalStringLoader.h"
 
-#include "core/xml/Element.h"
 #include "core/FileMapping.h"
 #include "core/FileSystemObject.h"
 #include "core/FileUtils.h"
@@ -12,9 +11,10 @@
 #include "core/OsException.h"
 #include "core/PositionalFormat.h"
 #include "core/SharedPtr.h"
-#include "core/StringFileHeader.h"
 #include "core/StrUni.h"
+#include "core/StringFileHeader.h"
 #include "core/UtilsStrings.h"
+#include "core/xml/Element.h"
 
 #include <algorithm>
 #include <cerrno>

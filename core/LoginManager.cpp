@@ -1,8 +1,9 @@
 #include "core/LoginManager.h"
 
+#include "core/Ascii.h"
+#include "core/Blowfish.h"
 #include "core/FileUtils.h"
 #include "core/OsException.h"
-#include "core/Blowfish.h"
 #include "core/RegistryManager.h"
 #include "core/SharedPtr.h"
 #include "core/xml/Element.h"
@@ -24,14 +25,9 @@ namespace Qel
    {
       char const *const create_failed = "Failed to create the Login File";
 
-      bool is_digit(char c)
-      { return c >= '0' && c <= '9'; }
-
-      bool is_hex_digit(char c)
-      { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-      bool is_space(char c)
-      { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+      using Ascii::is_digit;
+      using Ascii::is_hex_digit;
+      using Ascii::is_space;
 
       bool is_true_text(StrUni const &value)
       { return value == L"true" || value == L"1"; }

@@ -1,8 +1,8 @@
 #ifndef CORE_OSTRUNISTREAM_H
 #define CORE_OSTRUNISTREAM_H
 
-#include "core/StrUni.h"
 #include "core/StrStreamBuffer.h"
+#include "core/StrUni.h"
 
 #include <ostream>
 

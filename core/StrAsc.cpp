@@ -1,8 +1,8 @@
 #include "core/StrAsc.h"
 
+#include "core/Ascii.h"
 #include "core/StrUni.h"
 
-#include <cctype>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
@@ -111,7 +111,7 @@ namespace Qel
             in.setstate(s.empty() ? std::ios::eofbit | std::ios::failbit : std::ios::eofbit);
             break;
          }
-         bool const space = std::isspace(ch);
+         bool const space = Ascii::is_space(ch);
          if(space && !skipping)
             break;
          if(!space)
@@ -171,7 +171,7 @@ namespace Qel
          auto const u = static_cast<unsigned char>(c);
          if(u < 0x20 || u > 0x7E)
             return false;
-         if(!std::isxdigit(u))
+         if(!Ascii::is_hex_digit(u))
             all_hex = false;
       }
       if(len == 5 || len == 13)

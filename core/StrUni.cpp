@@ -1,6 +1,7 @@
 #include "core/StrUni.h"
 
 #include "core/Languages.h"
+#include "core/Utf16.h"
 
 #include <climits>
 #include <cwchar>
@@ -69,9 +70,8 @@ namespace Qel
                dest.append_char(static_cast<wchar_t>(value));
             else if(value <= 0x10FFFF)
             {
-               value -= 0x10000;
-               dest.append_char(static_cast<wchar_t>(0xD800 | ((value >> 10) & 0x3FF)));
-               dest.append_char(static_cast<wchar_t>(0xDC00 | (value & 0x3FF)));
+               dest.append_char(high_surrogate_of(value));
+               dest.append_char(low_surrogate_of(value));
             }
             else
                return false;

@@ -2,6 +2,7 @@
 #define CORE_UTF16_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace Qel
@@ -16,6 +17,22 @@ namespace Qel
    // Splits code points above U+FFFF into surrogate pairs; a value that is no
    // code point (a surrogate, or above U+10FFFF) becomes U+FFFD.
    std::wstring code_points_to_utf16(wchar_t const *points, std::size_t count);
+
+   // The arithmetic of surrogate pairs, on unit values of 16 bits.
+   constexpr bool is_high_surrogate(std::uint32_t unit)
+   { return unit >= 0xD800 && unit <= 0xDBFF; }
+   constexpr bool is_low_surrogate(std::uint32_t unit)
+   { return unit >= 0xDC00 && unit <= 0xDFFF; }
+   constexpr bool is_surrogate(std::uint32_t unit)
+   { return unit >= 0xD800 && unit <= 0xDFFF; }
+   // The code point of a high and a low surrogate.
+   constexpr std::uint32_t join_surrogates(std::uint32_t high, std::uint32_t low)
+   { return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00); }
+   // The two halves of a code point from U+10000 to U+10FFFF.
+   constexpr wchar_t high_surrogate_of(std::uint32_t point)
+   { return static_cast<wchar_t>(0xD800 + ((point - 0x10000) >> 10)); }
+   constexpr wchar_t low_surrogate_of(std::uint32_t point)
+   { return static_cast<wchar_t>(0xDC00 + ((point - 0x10000) & 0x3FF)); }
 
    inline std::wstring utf16_to_code_points(std::wstring const &units)
    { return utf16_to_code_points(units.data(), units.size()); }

@@ -1,8 +1,8 @@
 #include "core/VersionNumber.h"
 
+#include "core/Ascii.h"
 #include "core/StrUni.h"
 
-#include <cctype>
 #include <stdexcept>
 #include <string>
 
@@ -56,17 +56,17 @@ void VersionNumber::parse(char const *text)
    std::string pending;
    for(char const *p = text ? text : ""; *p; ++p)
    {
-      unsigned char const c = static_cast<unsigned char>(*p);
-      if(std::isdigit(c))
-         pending.push_back(char(c));
-      else if(std::isspace(c) || std::ispunct(c))
+      char const c = *p;
+      if(Qel::Ascii::is_digit(c))
+         pending.push_back(c);
+      else if(Qel::Ascii::is_space(c) || Qel::Ascii::is_punct(c))
       {
          if(!pending.empty())
          {
             push_back(to_part(pending));
             pending.clear();
          }
-         else if(std::ispunct(c))
+         else if(Qel::Ascii::is_punct(c))
             throw std::invalid_argument("invalid version string");
       }
       else if(!empty())

@@ -2,8 +2,8 @@
 
 #include "messaging/EventReceiver.h"
 
-#include "core/Trace.h"
 #include "core/SmallUtils.h"
+#include "core/Trace.h"
 #include "platform/Clock.h"
 #include "platform/ThreadId.h"
 

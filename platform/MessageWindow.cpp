@@ -4,7 +4,6 @@
 #include "platform/ThreadId.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -48,10 +47,14 @@ namespace platform
          return it == windows.end() ? nullptr : &it->second;
       }
 
+      // Class names match without case, of ASCII letters only: the user's
+      // locale must not make two names one.
       std::string lower(std::string_view name)
       {
          std::string rtn(name);
-         std::transform(rtn.begin(), rtn.end(), rtn.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+         for(char &c: rtn)
+            if(c >= 'A' && c <= 'Z')
+               c = char(c - 'A' + 'a');
          return rtn;
       }
    }

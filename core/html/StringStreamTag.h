@@ -1,8 +1,8 @@
 #ifndef CORE_HTML_STRINGSTREAMTAG_H
 #define CORE_HTML_STRINGSTREAMTAG_H
 
-#include "core/html/ContentTag.h"
 #include "core/OStrAscStream.h"
+#include "core/html/ContentTag.h"
 
 namespace Qel
 {

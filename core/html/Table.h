@@ -1,8 +1,8 @@
 #ifndef CORE_HTML_TABLE_H
 #define CORE_HTML_TABLE_H
 
-#include "core/html/Tag.h"
 #include "core/html/TableRow.h"
+#include "core/html/Tag.h"
 
 namespace Qel
 {

@@ -1,10 +1,10 @@
 #ifndef CORE_JSON_CELLASSIGN_H
 #define CORE_JSON_CELLASSIGN_H
 
-#include "core/json/ValueBase.h"
 #include "core/NumberText.h"
 #include "core/StrAsc.h"
 #include "core/StrUni.h"
+#include "core/json/ValueBase.h"
 
 #include <cstdint>
 #include <type_traits>

@@ -1,7 +1,7 @@
 #include "core/json/Date.h"
 
-#include "core/json/String.h"
 #include "core/MsgExcept.h"
+#include "core/json/String.h"
 
 namespace Qel
 {

@@ -1,8 +1,8 @@
 #ifndef CORE_JSON_DATE_H
 #define CORE_JSON_DATE_H
 
-#include "core/json/ValueBase.h"
 #include "core/LgrDate.h"
+#include "core/json/ValueBase.h"
 
 namespace Qel
 {

@@ -1,7 +1,7 @@
 #include "core/json/Number.h"
 
-#include "core/json/ReadHelpers.h"
 #include "core/NumberText.h"
+#include "core/json/ReadHelpers.h"
 
 #include <limits>
 #include <locale>

@@ -3,6 +3,8 @@
 
 #include "core/json/ValueBase.h"
 
+#include "core/Ascii.h"
+
 #include <istream>
 
 // Shared by the readers of the JSON value classes.
@@ -34,12 +36,8 @@ namespace Qel
             int *column;
          };
 
-         // The "C" locale's white space, whatever the global locale.
-         inline bool is_space(char c)
-         { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-         inline bool is_digit(char c)
-         { return c >= '0' && c <= '9'; }
+         using Ascii::is_digit;
+         using Ascii::is_space;
 
          // What ends a number, boolean or null.
          inline bool is_terminator(char c)

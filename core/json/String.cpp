@@ -1,5 +1,6 @@
 #include "core/json/String.h"
 
+#include "core/Ascii.h"
 #include "core/json/ReadHelpers.h"
 
 #include <cstdio>
@@ -12,17 +13,6 @@ namespace Qel
 
       namespace
       {
-         int hex_value(char c)
-         {
-            if(c >= '0' && c <= '9')
-               return c - '0';
-            if(c >= 'a' && c <= 'f')
-               return c - 'a' + 10;
-            if(c >= 'A' && c <= 'F')
-               return c - 'A' + 10;
-            return -1;
-         }
-
          void write_unit_escape(std::ostream &out, unsigned unit)
          {
             char buffer[8];
@@ -100,7 +90,7 @@ namespace Qel
                {
                   if(!source.next(c))
                      source.fail(unterminated);
-                  int const digit = hex_value(c);
+                  int const digit = Ascii::hex_value(c);
                   if(digit < 0)
                      source.fail("invalid unicode sequence in a string");
                   unit = unit * 16 + static_cast<std::uint32_t>(digit);

@@ -1,8 +1,8 @@
 #ifndef CORE_JSON_STRING_H
 #define CORE_JSON_STRING_H
 
-#include "core/json/ValueBase.h"
 #include "core/StrUni.h"
+#include "core/json/ValueBase.h"
 
 namespace Qel
 {

@@ -2,7 +2,8 @@
 
 #include "core/RegistryManager.h"
 #include "platform/Trace.h"
-#include "platform/tests/ScopedConfigHome.h"
+
+#include "testsupport/ConfigHome.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #include <unistd.h>
 
 using namespace Qel;
+
+using testsupport::ScopedConfigHome;
 
 namespace
 {

@@ -1,11 +1,12 @@
 #include "core/DataFileHeader.h"
 
+#include "testsupport/Files.h"
+#include "testsupport/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -14,30 +15,18 @@ namespace
    class DataFileHeaderTest: public ::testing::Test
    {
    protected:
-      fs::path dir;
-
-      void SetUp() override
-      {
-         std::string templ = (fs::temp_directory_path() / "datafileXXXXXX").string();
-         ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-         dir = templ;
-      }
-
-      void TearDown() override
-      { fs::remove_all(dir); }
+      testsupport::ScratchDir scratch;
+      fs::path const dir = scratch.path();
 
       std::string write(char const *name, std::string const &content)
       {
          fs::path const path = dir / name;
-         std::ofstream(path, std::ios::binary) << content;
+         testsupport::write_file(path, content);
          return path.string();
       }
 
       static std::string read(std::string const &path)
-      {
-         std::ifstream in(path, std::ios::binary);
-         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      }
+      { return testsupport::read_file(path); }
    };
 
    std::string const toa5_header =

@@ -2,13 +2,14 @@
 
 #include "core/OsException.h"
 
-#include <gtest/gtest.h>
+#include "testsupport/Exceptions.h"
+#include "testsupport/Files.h"
+#include "testsupport/ScratchDir.h"
 
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace
@@ -16,37 +17,19 @@ namespace
    class FileMappingTest: public ::testing::Test
    {
    protected:
-      void SetUp() override
-      {
-         dir = std::filesystem::temp_directory_path() /
-            ("filemapping-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-         std::filesystem::create_directories(dir);
-      }
-      void TearDown() override { std::filesystem::remove_all(dir); }
-
       std::string make(char const *name, std::string const &content)
       {
          auto path = (dir / name).string();
-         std::ofstream(path, std::ios::binary) << content;
+         testsupport::write_file(path, content);
          return path;
       }
 
-      std::filesystem::path dir;
+      testsupport::ScratchDir scratch;
+      std::filesystem::path const dir = scratch.path();
    };
 
    std::string thrown_text(char const *file)
-   {
-      try
-      {
-         Qel::Win32::FileMapping m(file);
-      }
-      catch(Qel::Win32::OsException const &e)
-      {
-         return e.what();
-      }
-      return "nothing thrown";
-   }
+   { return testsupport::what_of([file] { Qel::Win32::FileMapping m(file); }); }
 }
 
 TEST_F(FileMappingTest, MapsViewsOfAFile)

@@ -5,11 +5,13 @@
 #include "core/MsgExcept.h"
 #include "core/OsException.h"
 
+#include "testsupport/Files.h"
+#include "testsupport/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,37 +27,19 @@ namespace
    class FileUtilsTest: public ::testing::Test
    {
    protected:
-      void SetUp() override
-      {
-         char pattern[] = "/tmp/fileutils-XXXXXX";
-         ASSERT_NE(mkdtemp(pattern), nullptr);
-         root = pattern;
-      }
-      void TearDown() override
-      {
-         std::error_code ignored;
-         fs::remove_all(root, ignored);
-      }
-
       std::string at(std::string const &relative) const
       {
          return (root / relative).string();
       }
 
       void write(std::string const &relative, std::string const &contents) const
-      {
-         std::ofstream(root / relative, std::ios::binary) << contents;
-      }
+      { testsupport::write_file(root / relative, contents); }
 
       std::string read(std::string const &relative) const
-      {
-         std::ifstream in(root / relative, std::ios::binary);
-         std::ostringstream text;
-         text << in.rdbuf();
-         return text.str();
-      }
+      { return testsupport::read_file(root / relative); }
 
-      fs::path root;
+      testsupport::ScratchDir scratch;
+      fs::path const root = scratch.path();
    };
 
    std::pair<std::string, std::string> split(char const *path)

@@ -5,6 +5,8 @@
 #include "core/json/Object.h"
 #include "core/json/String.h"
 
+#include "testsupport/Exceptions.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,15 +42,9 @@ namespace
       std::istringstream in(text);
       Value value;
       int row = 1, column = 0;
-      try
-      {
-         value.parse(in, first, counters ? &row : nullptr, counters ? &column : nullptr);
-      }
-      catch(parse_exception const &e)
-      {
-         return e.what();
-      }
-      return "";
+      std::string const rtn = testsupport::what_of(
+         [&] { value.parse(in, first, counters ? &row : nullptr, counters ? &column : nullptr); });
+      return rtn == "(nothing thrown)" ? "" : rtn;
    }
 
    std::string message(char const *text)

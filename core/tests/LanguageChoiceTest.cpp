@@ -1,7 +1,8 @@
 #include "core/LanguageChoice.h"
 
 #include "core/RegistryManager.h"
-#include "platform/tests/ScopedConfigHome.h"
+
+#include "testsupport/ConfigHome.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ TEST(LanguageChoice, IsBetterLanguage)
 
 TEST(LanguageChoice, UserLanguageFromRegistryThenEnvironment)
 {
-   ScopedConfigHome home;
+   testsupport::ScopedConfigHome home;
    home.keep("LC_ALL");
    home.keep("LANG");
    struct { char const *lc_all; char const *lang; std::uint32_t expected; } const cases[] = {

@@ -1,9 +1,9 @@
 #include "core/Languages.h"
 
+#include "testsupport/EnvGuard.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,32 +11,6 @@
 namespace
 {
    std::string text(Qel::StrAsc const &s) { return std::string(s.c_str(), s.length()); }
-
-   // Sets or unsets an environment variable for the life of the object.
-   class EnvVar
-   {
-   public:
-      EnvVar(char const *name_, char const *value): name(name_)
-      {
-         if(char const *old = std::getenv(name))
-            saved = old;
-         if(value)
-            setenv(name, value, 1);
-         else
-            unsetenv(name);
-      }
-      ~EnvVar()
-      {
-         if(saved)
-            setenv(name, saved->c_str(), 1);
-         else
-            unsetenv(name);
-      }
-
-   private:
-      char const *name;
-      std::optional<std::string> saved;
-   };
 }
 
 TEST(Languages, IdFromCode)
@@ -131,8 +105,8 @@ TEST(Languages, UserDefaultLanguageIdPrefersLcAll)
    };
    for(auto const &c : cases)
    {
-      EnvVar all("LC_ALL", c.lc_all);
-      EnvVar lang("LANG", c.lang);
+      testsupport::EnvGuard all("LC_ALL", c.lc_all);
+      testsupport::EnvGuard lang("LANG", c.lang);
       EXPECT_EQ(Qel::user_default_language_id(), c.id)
          << (c.lc_all ? c.lc_all : "(unset)") << " / " << (c.lang ? c.lang : "(unset)");
    }
@@ -154,7 +128,7 @@ TEST(Locales, MissingLocaleFallsBackToClassicAndIsCached)
 {
    EXPECT_TRUE(Qel::make_locale("xx_NOWHERE.UTF-8") == std::locale::classic());
    {
-      EnvVar all("LC_ALL", "xx_NOWHERE.UTF-8");
+      testsupport::EnvGuard all("LC_ALL", "xx_NOWHERE.UTF-8");
       EXPECT_TRUE(Qel::make_locale("") == std::locale::classic());
       EXPECT_TRUE(Qel::make_locale(nullptr) == std::locale::classic());
    }

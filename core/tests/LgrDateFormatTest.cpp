@@ -7,7 +7,7 @@
 #include "core/StrAsc.h"
 #include "core/StrUni.h"
 
-#include "EnvGuard.h"
+#include "testsupport/EnvGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,8 @@
 using Qel::LgrDate;
 using Qel::StrAsc;
 using Qel::StrUni;
+using testsupport::LocaleGuard;
+using testsupport::ZoneGuard;
 
 namespace
 {

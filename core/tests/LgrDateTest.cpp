@@ -1,6 +1,6 @@
 #include "core/LgrDate.h"
 
-#include "EnvGuard.h"
+#include "testsupport/EnvGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 
 using Qel::LgrDate;
+using testsupport::ZoneGuard;
 
 namespace
 {

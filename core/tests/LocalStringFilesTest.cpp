@@ -3,7 +3,9 @@
 #include "core/LanguageChoice.h"
 #include "core/MsgExcept.h"
 #include "core/RegistryManager.h"
-#include "platform/tests/ScopedConfigHome.h"
+
+#include "testsupport/ConfigHome.h"
+#include "testsupport/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,8 @@
 #include <string>
 
 namespace fs = std::filesystem;
+
+using testsupport::ScopedConfigHome;
 
 namespace
 {
@@ -44,12 +48,6 @@ namespace
 
       fs::path product_dir() const
       { return dir / "ZarvelGraph" / "2.06"; }
-
-      static std::string read(fs::path const &path)
-      {
-         std::ifstream in(path, std::ios::binary);
-         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      }
 
       // A string file translating the frame's ids, in the product directory.
       void write_file(
@@ -116,9 +114,9 @@ TEST_F(LocalStringFilesTest, WritesTheEnglishAndTestFiles)
       "    </string>\r\n"
       "  </group>\r\n"
       "</stringfile>\r\n\r\n";
-   EXPECT_EQ(read(product_dir() / "ZarvelGraph_2.06_english.str"), english);
+   EXPECT_EQ(testsupport::read_file(product_dir() / "ZarvelGraph_2.06_english.str"), english);
 
-   std::string const test = read(product_dir() / "ZarvelGraph_2.06_sp-ar.str");
+   std::string const test = testsupport::read_file(product_dir() / "ZarvelGraph_2.06_sp-ar.str");
    EXPECT_EQ(test.find("<stringfile languageid=\"11274\" product=\"ZarvelGraph\" version=\"2.06\">"), 23u);
    EXPECT_NE(test.find("<translated>Edit Settings_1</translated>"), std::string::npos);
    EXPECT_NE(test.find("<translated>Open &amp; &lt;close&gt;_2</translated>"), std::string::npos);

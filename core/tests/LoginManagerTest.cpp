@@ -3,12 +3,13 @@
 #include "core/Blowfish.h"
 #include "core/OsException.h"
 #include "core/RegistryManager.h"
-#include "platform/tests/ScopedConfigHome.h"
+
+#include "testsupport/ConfigHome.h"
+#include "testsupport/Files.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <csignal>
@@ -16,6 +17,8 @@
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
+
+using testsupport::ScopedConfigHome;
 
 namespace
 {
@@ -39,16 +42,10 @@ namespace
       }
 
       std::string read_login_file() const
-      {
-         std::ifstream in(login_file, std::ios::binary);
-         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      }
+      { return testsupport::read_file(login_file); }
 
       void write_login_file(std::string const &content) const
-      {
-         fs::create_directories(login_file.parent_path());
-         std::ofstream(login_file, std::ios::binary) << content;
-      }
+      { testsupport::write_file(login_file, content); }
 
       static std::string encoded(wchar_t const *password)
       {

@@ -1,30 +1,26 @@
 #include "core/RegistryManager.h"
 
 #include "core/MsgExcept.h"
-#include "platform/tests/ScopedConfigHome.h"
+
+#include "testsupport/ConfigHome.h"
+#include "testsupport/Files.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
 using namespace Qel;
 using namespace Qel::Win32;
 
+using testsupport::read_file;
+using testsupport::ScopedConfigHome;
+
 namespace
 {
    char const product_key[] = "SOFTWARE\\Brenmoor Instruments\\ZarvelGraph";
    char const version_key[] = "SOFTWARE\\Brenmoor Instruments\\ZarvelGraph\\2.6";
-
-   std::string read_file(std::string const &path)
-   {
-      std::ifstream in(path, std::ios::binary);
-      std::ostringstream text;
-      text << in.rdbuf();
-      return text.str();
-   }
 
    class RegistryManagerTest: public ::testing::Test
    {

@@ -1,5 +1,7 @@
 #include "core/StrAsc.h"
 
+#include "testsupport/Exceptions.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,22 +14,7 @@
 
 using Qel::StrAsc;
 
-namespace
-{
-   template <class Fn>
-   std::string what_of(Fn fn)
-   {
-      try
-      {
-         fn();
-      }
-      catch(std::exception &e)
-      {
-         return e.what();
-      }
-      return "(nothing thrown)";
-   }
-}
+using testsupport::what_of;
 
 TEST(StrAsc, RelationalOperatorsIgnoreCase)
 {

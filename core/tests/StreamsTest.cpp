@@ -1,10 +1,13 @@
 #include "core/CFile.h"
 #include "core/IBuffStream.h"
+#include "core/IBuffStreamw.h"
 #include "core/OStrAscStream.h"
 #include "core/OStrUniStream.h"
 #include "core/OsException.h"
 #include "core/ifstream.h"
 #include "core/ofstream.h"
+
+#include "testsupport/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,19 +22,11 @@ using Qel::StrUni;
 namespace
 {
    // A fresh directory per test, removed afterwards.
-   class TempDir
+   class TempDir: public testsupport::ScratchDir
    {
    public:
-      TempDir()
-      {
-         std::string pattern = (std::filesystem::temp_directory_path() / "qelstreamsXXXXXX").string();
-         path = mkdtemp(pattern.data());
-      }
-      ~TempDir() { std::filesystem::remove_all(path); }
-      std::string file(char const *name) const { return (path / name).string(); }
-
-   private:
-      std::filesystem::path path;
+      std::string file(char const *name) const
+      { return (path() / name).string(); }
    };
 }
 
@@ -60,18 +55,38 @@ TEST(OStrUniStream, AppendsUnitsUnchanged)
    EXPECT_EQ(std::wstring(out.str().c_str()), L"xyz");
 }
 
-TEST(IBuffStream, ReadsAndSeeksWithinTheBlock)
+namespace
 {
-   char const data[] = "0123456789";
-   Qel::IBuffStream in(data, 10);
-   char three[3];
+   template <class Stream>
+   class IBuffStreams: public ::testing::Test
+   {
+   protected:
+      using Char = typename Stream::char_type;
+
+      // The ASCII text in the stream's character type.
+      static std::basic_string<Char> text(char const *ascii)
+      { return std::basic_string<Char>(ascii, ascii + std::char_traits<char>::length(ascii)); }
+   };
+
+   using IBuffStreamTypes = ::testing::Types<Qel::IBuffStream, Qel::IBuffStreamw>;
+}
+
+TYPED_TEST_SUITE(IBuffStreams, IBuffStreamTypes);
+
+TYPED_TEST(IBuffStreams, ReadAndSeekWithinTheBlock)
+{
+   using Char = typename TestFixture::Char;
+   using traits = std::char_traits<Char>;
+   auto const data = TestFixture::text("0123456789");
+   TypeParam in(data.data(), 10);
+   Char three[3];
    in.read(three, 3);
    EXPECT_EQ(in.tellg(), std::streampos(3));
-   EXPECT_EQ(std::string(three, 3), "012");
+   EXPECT_EQ(std::basic_string<Char>(three, 3), TestFixture::text("012"));
 
    in.seekg(10);
    EXPECT_TRUE(in.good());
-   EXPECT_EQ(in.get(), std::char_traits<char>::eof());
+   EXPECT_EQ(in.get(), traits::eof());
    EXPECT_TRUE(in.eof());
 
    in.clear();
@@ -80,27 +95,34 @@ TEST(IBuffStream, ReadsAndSeeksWithinTheBlock)
 
    in.clear();
    in.seekg(-2, std::ios_base::end);
-   EXPECT_EQ(in.get(), '8');
+   EXPECT_EQ(in.get(), traits::to_int_type(Char('8')));
    in.seekg(-1, std::ios_base::cur);
-   EXPECT_EQ(in.get(), '8');
+   EXPECT_EQ(in.get(), traits::to_int_type(Char('8')));
+   EXPECT_EQ(in.rdbuf()->pubseekoff(0, std::ios_base::cur, std::ios_base::in), std::streampos(9));
    in.seekg(-1, std::ios_base::beg);
    EXPECT_TRUE(in.fail());
 
-   // seeking that names both directions fails
+   // seeking that names the output side fails
    EXPECT_EQ(in.rdbuf()->pubseekpos(0, std::ios_base::in | std::ios_base::out), std::streampos(-1));
+   EXPECT_EQ(in.rdbuf()->pubseekoff(0, std::ios_base::beg, std::ios_base::in | std::ios_base::out), std::streampos(-1));
    EXPECT_EQ(in.rdbuf()->pubseekoff(0, std::ios_base::beg, std::ios_base::out), std::streampos(-1));
+}
 
-   Qel::IBuffStream numbers("12 34.5 x", 9);
+TYPED_TEST(IBuffStreams, ParseFormattedInput)
+{
+   using Char = typename TestFixture::Char;
+   auto const data = TestFixture::text("12 34.5 x");
+   TypeParam numbers(data.data(), data.size());
    int i = 0;
    double d = 0;
-   std::string word;
+   std::basic_string<Char> word;
    numbers >> i >> d >> word;
    EXPECT_EQ(i, 12);
    EXPECT_EQ(d, 34.5);
-   EXPECT_EQ(word, "x");
+   EXPECT_EQ(word, TestFixture::text("x"));
 
-   Qel::IBuffStream empty(nullptr, 0);
-   EXPECT_EQ(empty.get(), std::char_traits<char>::eof());
+   TypeParam empty(nullptr, 0);
+   EXPECT_EQ(empty.get(), std::char_traits<Char>::eof());
 }
 
 TEST(FileStreams, OpenByUtf8AndWideNames)

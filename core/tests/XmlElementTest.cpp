@@ -1,9 +1,10 @@
 #include "core/xml/Element.h"
 
 #include "core/Blowfish.h"
-#include "core/IBuffStreamw.h"
 #include "core/LgrDate.h"
 #include "core/MsgExcept.h"
+
+#include "testsupport/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -28,19 +29,6 @@ namespace
       return out.str();
    }
 
-   template <class Call>
-   std::string error_of(Call call)
-   {
-      try
-      {
-         call();
-      }
-      catch(std::exception &e)
-      {
-         return e.what();
-      }
-      return "no exception";
-   }
 }
 
 TEST(XmlElement, ReadingAnAbsentAttributeCreatesItEmpty)
@@ -93,8 +81,8 @@ TEST(XmlElement, BooleanTexts)
       e.set_attr_wstr(L"b", c.text);
       if(c.expected < 0)
       {
-         EXPECT_EQ(error_of([&] { e.get_cdata_bool(); }), "Cannot read cdata bool") << c.text;
-         EXPECT_EQ(error_of([&] { e.get_attr_bool(L"b"); }), "Unable to interpret attribute as boolean") << c.text;
+         EXPECT_EQ(testsupport::what_of([&] { e.get_cdata_bool(); }), "Cannot read cdata bool") << c.text;
+         EXPECT_EQ(testsupport::what_of([&] { e.get_attr_bool(L"b"); }), "Unable to interpret attribute as boolean") << c.text;
          EXPECT_THROW(e.get_cdata_bool(), std::invalid_argument);
       }
       else
@@ -184,7 +172,7 @@ TEST(XmlElement, IntegerReads)
    Element e(L"e", L"  12 ");
    EXPECT_EQ(e.get_cdata_int2(), 12);
    e.set_cdata_wstr(L"40000");
-   EXPECT_EQ(error_of([&] { e.get_cdata_int2(); }), "XML cdata extraction error");
+   EXPECT_EQ(testsupport::what_of([&] { e.get_cdata_int2(); }), "XML cdata extraction error");
    EXPECT_THROW(e.get_cdata_int2(), Qel::MsgExcept);
    EXPECT_EQ(e.get_cdata_uint2(), 40000);
    e.set_cdata_wstr(L"-9223372036854775808");
@@ -203,7 +191,7 @@ TEST(XmlElement, IntegerReads)
 TEST(XmlElement, FailedAttributeReadNamesAttributeAndElement)
 {
    Element e(L"r\u00e9gion");
-   EXPECT_EQ(error_of([&] { e.get_attr_int4(L"count"); }),
+   EXPECT_EQ(testsupport::what_of([&] { e.get_attr_int4(L"count"); }),
       "Failed to get attribute \"count\" from element \"r\xc3\xa9gion\"");
    e.set_attr_wstr(L"x", L"abc");
    EXPECT_THROW(e.get_attr_double(L"x"), Qel::MsgExcept);
@@ -235,7 +223,7 @@ TEST(XmlElement, HexContent)
    for(auto const &b : bad)
    {
       e.set_cdata_wstr(Qel::StrUni(b.text.c_str()));
-      EXPECT_EQ(error_of([&] { e.get_cdata_hex(out); }), "Invalid binary content");
+      EXPECT_EQ(testsupport::what_of([&] { e.get_cdata_hex(out); }), "Invalid binary content");
       EXPECT_EQ(out.length(), b.kept);
    }
 }
@@ -250,7 +238,7 @@ TEST(XmlElement, FindAndFindElem)
    EXPECT_EQ(it->get_rep(), first.get_rep());
    EXPECT_TRUE(root.find(L"item", 1) == root.end());
 
-   EXPECT_EQ(error_of([&] { root.find_elem(L"item", 2, false); }), "Specified element does not exist");
+   EXPECT_EQ(testsupport::what_of([&] { root.find_elem(L"item", 2, false); }), "Specified element does not exist");
    EXPECT_EQ(root.size(), 2u);
    Element::value_type made = root.find_elem(L"item", 2, true);
    EXPECT_EQ(root.size(), 4u);
@@ -319,29 +307,6 @@ TEST(XmlElement, DeepComparison)
    EXPECT_FALSE(*build(L"x", L"a") == *more);
 }
 
-TEST(XmlElement, WideBufferSeeksOnTheInputSideOnly)
-{
-   wchar_t const text[] = L"0123456789";
-   Qel::IBuffStreamw in(text, 10);
-   wchar_t ch = 0;
-   in >> ch >> ch >> ch;
-   EXPECT_EQ(in.tellg(), std::streampos(3));
-   in.seekg(10);
-   EXPECT_TRUE(in.good());
-   in.get();
-   EXPECT_TRUE(in.eof());
-   in.clear();
-   in.seekg(11);
-   EXPECT_TRUE(in.fail());
-   in.clear();
-   in.seekg(-2, std::ios_base::end);
-   EXPECT_EQ(in.get(), L'8');
-   in.seekg(-1, std::ios_base::cur);
-   EXPECT_EQ(in.get(), L'8');
-   EXPECT_EQ(in.rdbuf()->pubseekoff(0, std::ios_base::beg, std::ios_base::in | std::ios_base::out), std::streampos(-1));
-   EXPECT_EQ(in.rdbuf()->pubseekoff(0, std::ios_base::cur, std::ios_base::in), std::streampos(9));
-}
-
 TEST(XmlElement, TimeStampsAndBase64)
 {
    Element e(L"e", L"old");
@@ -353,7 +318,7 @@ TEST(XmlElement, TimeStampsAndBase64)
    EXPECT_TRUE(e.get_cdata_lgrdate() == stamp);
    EXPECT_TRUE(e.get_attr_lgrdate(L"when") == stamp);
    e.set_attr_wstr(L"bad", L"not a date");
-   EXPECT_EQ(error_of([&] { e.get_attr_lgrdate(L"bad"); }), "Unknown date format");
+   EXPECT_EQ(testsupport::what_of([&] { e.get_attr_lgrdate(L"bad"); }), "Unknown date format");
 
    e.set_cdata_base64("abc", 3);
    EXPECT_EQ(wide(e.get_cdata_wstr()), L"YWJj");

@@ -1,11 +1,12 @@
 #include "core/xml/Element.h"
 
+#include "core/Ascii.h"
 #include "core/Base64.h"
 #include "core/Blowfish.h"
-#include "core/xml/IAttributeStream.h"
-#include "core/xml/IElementStream.h"
 #include "core/LgrDate.h"
 #include "core/MsgExcept.h"
+#include "core/xml/IAttributeStream.h"
+#include "core/xml/IElementStream.h"
 #include "core/xml/OAttributeStream.h"
 #include "core/xml/OElementStream.h"
 
@@ -50,17 +51,6 @@ namespace Qel
             StrUni rtn;
             name.sub(rtn, colon + 1, name.length());
             return rtn;
-         }
-
-         int hex_value(wchar_t ch)
-         {
-            if(ch >= L'0' && ch <= L'9')
-               return ch - L'0';
-            if(ch >= L'a' && ch <= L'f')
-               return ch - L'a' + 10;
-            if(ch >= L'A' && ch <= L'F')
-               return ch - L'A' + 10;
-            return -1;
          }
 
          wchar_t const stamp_format[] = L"%Y-%m-%dT%H:%M:%S%x";
@@ -399,8 +389,8 @@ namespace Qel
          wchar_t const *text = cdata.contents();
          for(std::uint32_t i = 0; i < len; i += 2)
          {
-            int const high = hex_value(text[i]);
-            int const low = i + 1 < len ? hex_value(text[i + 1]) : -1;
+            int const high = Ascii::hex_value(text[i]);
+            int const low = i + 1 < len ? Ascii::hex_value(text[i + 1]) : -1;
             if(high < 0 || low < 0)
                throw MsgExcept("Invalid binary content");
             out.append(static_cast<unsigned char>(high * 16 + low));
@@ -409,13 +399,12 @@ namespace Qel
 
       void Element::set_cdata_hex(StrBin const &bytes)
       {
-         static wchar_t const digits[] = L"0123456789abcdef";
          cdata.clear();
          for(std::uint32_t i = 0; i < bytes.length(); ++i)
          {
             unsigned char const b = bytes.contents()[i];
-            cdata.append_char(digits[b >> 4]);
-            cdata.append_char(digits[b & 0x0F]);
+            cdata.append_char(static_cast<wchar_t>(Ascii::lower_hex_digits[b >> 4]));
+            cdata.append_char(static_cast<wchar_t>(Ascii::lower_hex_digits[b & 0x0F]));
          }
       }
 

@@ -3,6 +3,9 @@
 
 #include "core/xml/ParsingError.h"
 
+#include "core/Ascii.h"
+#include "core/Utf16.h"
+
 #include <istream>
 #include <ostream>
 #include <stdexcept>
@@ -18,9 +21,6 @@ namespace Qel
       namespace
       {
          char const declaration_text[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-
-         bool is_high_surrogate(std::uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-         bool is_low_surrogate(std::uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
          void write_bytes(std::ostream &out, char const *text, std::size_t count)
          {
@@ -74,11 +74,10 @@ namespace Qel
 
          void append_hex4(std::string &out, std::uint32_t value)
          {
-            static char const digits[] = "0123456789abcdef";
             std::string hex;
             do
             {
-               hex.insert(hex.begin(), digits[value & 0x0F]);
+               hex.insert(hex.begin(), Ascii::lower_hex_digits[value & 0x0F]);
                value >>= 4;
             }
             while(value != 0);
@@ -105,36 +104,20 @@ namespace Qel
             return true;
          }
 
-         bool is_white(int ch)
-         {
-            return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
-         }
-
          bool same_ignoring_case(char const *a, std::size_t len, char const *b)
          {
             std::size_t const b_len = std::char_traits<char>::length(b);
             if(len != b_len)
                return false;
             for(std::size_t i = 0; i < len; ++i)
-            {
-               char ca = a[i];
-               if(ca >= 'A' && ca <= 'Z')
-                  ca = static_cast<char>(ca - 'A' + 'a');
-               if(ca != b[i])
+               if(Ascii::to_lower(a[i]) != b[i])
                   return false;
-            }
             return true;
          }
 
          int digit_value(char ch, int base)
          {
-            int rtn = 99;
-            if(ch >= '0' && ch <= '9')
-               rtn = ch - '0';
-            else if(ch >= 'a' && ch <= 'z')
-               rtn = ch - 'a' + 10;
-            else if(ch >= 'A' && ch <= 'Z')
-               rtn = ch - 'A' + 10;
+            int const rtn = Ascii::digit_value(ch);
             return rtn < base ? rtn : -1;
          }
 
@@ -144,7 +127,7 @@ namespace Qel
          std::uint32_t read_unsigned(char const *text, std::size_t len, int base)
          {
             std::size_t i = 0;
-            while(i < len && is_white(static_cast<unsigned char>(text[i])))
+            while(i < len && Ascii::is_space(text[i]))
                ++i;
             bool negative = false;
             if(i < len && (text[i] == '+' || text[i] == '-'))
@@ -231,9 +214,8 @@ namespace Qel
                      value = read_unsigned(ref + 1, ref_len - 1, 10);
                   if(value >= 0x10000 && value <= 0x10FFFF)
                   {
-                     value -= 0x10000;
-                     sink.unit(static_cast<wchar_t>(0xD800 | (value >> 10)));
-                     sink.unit(static_cast<wchar_t>(0xDC00 | (value & 0x3FF)));
+                     sink.unit(high_surrogate_of(value));
+                     sink.unit(low_surrogate_of(value));
                   }
                   else
                      sink.unit(static_cast<wchar_t>(value & 0xFFFF));
@@ -263,9 +245,8 @@ namespace Qel
                std::uint32_t const u = static_cast<std::uint32_t>(units[i]) & 0xFFFF;
                if(is_high_surrogate(u) && i + 1 < len && is_low_surrogate(units[i + 1] & 0xFFFF))
                {
-                  std::uint32_t const point =
-                     0x10000 + ((u - 0xD800) << 10) + ((static_cast<std::uint32_t>(units[++i]) & 0xFFFF) - 0xDC00);
-                  StrUni::encode_utf8(out, point);
+                  std::uint32_t const low = static_cast<std::uint32_t>(units[++i]) & 0xFFFF;
+                  StrUni::encode_utf8(out, join_surrogates(u, low));
                }
                else
                   StrUni::encode_utf8(out, u);
@@ -299,7 +280,7 @@ namespace Qel
                // one reference to the code point, so that the pair reads back
                std::uint32_t const low = static_cast<std::uint32_t>(units[++i]) & 0xFFFF;
                escaped += "&#";
-               append_decimal(escaped, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+               append_decimal(escaped, join_surrogates(u, low));
                escaped += ';';
             }
             else if(u == 0x09 || u == 0x0A || u == 0x0D || (u >= 0x7F && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD))
@@ -491,7 +472,7 @@ namespace Qel
 
             int &state = stack.back().first;
             Element &element = *stack.back().second;
-            bool const white = is_white(ch);
+            bool const white = Ascii::is_space(ch);
             switch(state)
             {
             case 0:

@@ -1,10 +1,10 @@
 #include "messaging/ClientBase.h"
 
-#include "messaging/tests/DispatchFixture.h"
-#include "messaging/tests/FakeConnection.h"
-
 #include "core/MD5.h"
 #include "platform/MessageLoop.h"
+
+#include "testsupport/DispatchFixture.h"
+#include "testsupport/FakeConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 using namespace std::chrono_literals;
-using namespace messaging_testing;
+using namespace testsupport;
 using Ivra::ClientBase;
 using Qel::Messaging::Message;
 using Qel::Messaging::Router;

@@ -1,7 +1,8 @@
 #include "messaging/Connection.h"
 
 #include "messaging/Message.h"
-#include "messaging/tests/DispatchFixture.h"
+
+#include "testsupport/DispatchFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ namespace
    };
 }
 
-using ConnectionTest = DispatchFixture;
+using ConnectionTest = testsupport::DispatchFixture;
 
 TEST_F(ConnectionTest, HeartbeatIsSentAndRearmed)
 {

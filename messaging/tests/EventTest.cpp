@@ -2,14 +2,15 @@
 
 #include "messaging/EventReceiver.h"
 #include "messaging/OneShot.h"
-#include "messaging/tests/DispatchFixture.h"
 
 #include "platform/MessageLoop.h"
 #include "platform/ThreadId.h"
 
+#include "testsupport/DispatchFixture.h"
+#include "testsupport/Files.h"
+
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -85,17 +86,9 @@ namespace
          rtn.push_back(s.number);
       return rtn;
    }
-
-   std::string read_file(std::string const &name)
-   {
-      std::ifstream in(name);
-      std::stringstream rtn;
-      rtn << in.rdbuf();
-      return rtn.str();
-   }
 }
 
-using EventTest = DispatchFixture;
+using EventTest = testsupport::DispatchFixture;
 
 TEST_F(EventTest, EventsFromFourThreadsArriveInOrderPerPoster)
 {
@@ -216,7 +209,7 @@ TEST_F(EventTest, ThrowingReceiverWritesAReportAndTheRestFollowOnTheNextPost)
       EXPECT_THROW(platform::pump_until([&] { return r.seen.size() == 2; }, 1s), std::runtime_error);
       EXPECT_EQ(numbers(r), std::vector<int>{1});
 
-      std::string const text = read_file(report);
+      std::string const text = testsupport::read_file(report);
       EXPECT_EQ(text.rfind("\n\n////////////////////////////////////////////////////////////\nCurrent time: ", 0), 0u);
       EXPECT_NE(text.find("MessageWindowWndProc caught a structured exception\n"), std::string::npos);
       EXPECT_NE(text.find("  message: " + std::to_string(Qel::Win32Dispatch::dispatch_message())), std::string::npos);

@@ -1,9 +1,9 @@
 #include "messaging/OneShot.h"
 
-#include "messaging/tests/DispatchFixture.h"
-
 #include "platform/MessageLoop.h"
 #include "platform/ThreadId.h"
+
+#include "testsupport/DispatchFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ namespace
    };
 }
 
-using OneShotTest = DispatchFixture;
+using OneShotTest = testsupport::DispatchFixture;
 
 TEST_F(OneShotTest, TimersFireOnceEachInOrderOnThePumpingThread)
 {

@@ -1,26 +1,20 @@
 #include "messaging/ReportFile.h"
 
-#include "core/tests/EnvGuard.h"
+#include "testsupport/EnvGuard.h"
+#include "testsupport/Files.h"
+#include "testsupport/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+using testsupport::EnvGuard;
+using testsupport::read_file;
 
 namespace
 {
-   std::string read_file(std::filesystem::path const &name)
-   {
-      std::ifstream in(name);
-      std::stringstream rtn;
-      rtn << in.rdbuf();
-      return rtn.str();
-   }
-
    std::size_t count_of(std::string const &text, std::string const &part)
    {
       std::size_t rtn = 0;
@@ -32,19 +26,10 @@ namespace
    class ReportFileTest: public ::testing::Test
    {
    protected:
-      void SetUp() override
-      {
-         dir = std::filesystem::temp_directory_path() /
-            ("report-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-         std::filesystem::create_directories(dir);
-      }
       void TearDown() override
-      {
-         Qel::set_version_info("");
-         std::filesystem::remove_all(dir);
-      }
-      std::filesystem::path dir;
+      { Qel::set_version_info(""); }
+      testsupport::ScratchDir scratch;
+      std::filesystem::path const dir = scratch.path();
    };
 
    std::string const header_start = "\n\n////////////////////////////////////////////////////////////\nCurrent time: ";

@@ -1,9 +1,9 @@
 #include "messaging/Router.h"
 
-#include "messaging/tests/DispatchFixture.h"
-#include "messaging/tests/FakeConnection.h"
-
 #include "platform/MessageLoop.h"
+
+#include "testsupport/DispatchFixture.h"
+#include "testsupport/FakeConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 using namespace std::chrono_literals;
-using namespace messaging_testing;
+using namespace testsupport;
 using Qel::Messaging::Router;
 
 namespace

@@ -1,10 +1,11 @@
 #include "messaging/SocketConnection.h"
 
 #include "messaging/Router.h"
-#include "messaging/tests/DispatchFixture.h"
-#include "messaging/tests/FakeConnection.h"
 
 #include "platform/MessageLoop.h"
+
+#include "testsupport/DispatchFixture.h"
+#include "testsupport/FakeConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@
 #include <unistd.h>
 
 using namespace std::chrono_literals;
-using namespace messaging_testing;
+using namespace testsupport;
 using Qel::Messaging::Router;
 using Qel::Win32::SocketConnection;
 

@@ -1,5 +1,7 @@
 #include "platform/DateOrder.h"
 
+#include "testsupport/EnvGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,15 +21,11 @@ TEST(DateOrder, FirstOfMonthDayOrYearDecides)
 
 TEST(DateOrder, ClassicLocaleIsMonthFirst)
 {
-   char const *old = std::getenv("LC_ALL");
-   std::string const saved = old ? old : "";
-   setenv("LC_ALL", "C", 1);
-   EXPECT_EQ(platform::user_date_order(), '0');
+   {
+      testsupport::LocaleGuard classic("C");
+      EXPECT_EQ(platform::user_date_order(), '0');
+   }
    // a locale the C library does not have falls back to the classic one
-   setenv("LC_ALL", "xx_NOWHERE.UTF-8", 1);
+   testsupport::LocaleGuard missing("xx_NOWHERE.UTF-8");
    EXPECT_EQ(platform::user_date_order(), '0');
-   if(old)
-      setenv("LC_ALL", saved.c_str(), 1);
-   else
-      unsetenv("LC_ALL");
 }

@@ -1,7 +1,9 @@
 #include "platform/RegistryStore.h"
 
 #include "platform/Trace.h"
-#include "platform/tests/ScopedConfigHome.h"
+
+#include "testsupport/ConfigHome.h"
+#include "testsupport/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,9 @@
 namespace fs = std::filesystem;
 using namespace platform;
 
+using testsupport::read_file;
+using testsupport::ScopedConfigHome;
+
 namespace
 {
    std::mutex traced_lock;
@@ -28,14 +33,6 @@ namespace
    {
       std::lock_guard<std::mutex> guard(traced_lock);
       traced.emplace_back(line);
-   }
-
-   std::string read_file(fs::path const &path)
-   {
-      std::ifstream in(path, std::ios::binary);
-      std::ostringstream text;
-      text << in.rdbuf();
-      return text.str();
    }
 
    // Each test gets its own config directory; the real one is never touched.

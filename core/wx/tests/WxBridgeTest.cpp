@@ -1,5 +1,7 @@
 #include "core/wx/OwxStringStream.h"
 
+#include "testsupport/ProcessLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/strconv.h>
@@ -15,15 +17,9 @@ namespace
    { return s.ToStdWstring(); }
 
    // The toolkit's current converter follows the C library's character type.
-   class CtypeGuard
+   struct CtypeGuard: testsupport::ProcessLocaleGuard
    {
-   public:
-      explicit CtypeGuard(char const *name): saved(std::setlocale(LC_CTYPE, nullptr))
-      { std::setlocale(LC_CTYPE, name); }
-      ~CtypeGuard() { std::setlocale(LC_CTYPE, saved.c_str()); }
-
-   private:
-      std::string saved;
+      explicit CtypeGuard(char const *name): ProcessLocaleGuard(name, LC_CTYPE) {}
    };
 }
 

@@ -3,13 +3,16 @@
 #include "messaging/Connection.h"
 #include "messaging/Router.h"
 #include "messaging/SocketConnection.h"
-#include "messaging/tests/DispatchFixture.h"
-#include "messaging/tests/FakeConnection.h"
 
 #include "core/MD5.h"
 #include "core/SharedPtr.h"
 #include "platform/MessageLoop.h"
 #include "tools/tdwlsim/Server.h"
+
+#include "testsupport/DispatchFixture.h"
+#include "testsupport/FakeConnection.h"
+#include "testsupport/Files.h"
+#include "testsupport/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +26,10 @@
 #include <unistd.h>
 
 using namespace std::chrono_literals;
-using messaging_testing::Heard;
-using messaging_testing::RecordingNode;
-using TestClient = messaging_testing::RecordingClient;
+using testsupport::DispatchFixture;
+using testsupport::Heard;
+using testsupport::RecordingNode;
+using TestClient = testsupport::RecordingClient;
 using Qel::Messaging::Router;
 using Qel::Win32::SocketConnection;
 using tdwlsim::Bytes;
@@ -88,7 +92,7 @@ namespace
          auto const session = router.open_session(&node);
          if(session == 0)
             return false;
-         auto query = messaging_testing::make_message(session, 5);
+         auto query = testsupport::make_message(session, 5);
          router.send(query);
          return pump_for([&] { return log.size() > heard; });
       }
@@ -116,7 +120,7 @@ TEST_P(Loopback, ThreeSessionsShareOneConnectionAndCloseIt)
    EXPECT_EQ(numbers[2], 3u);
    for(auto number: numbers)
    {
-      auto query = messaging_testing::make_message(number, 5);
+      auto query = testsupport::make_message(number, 5);
       router->send(query);
    }
    ASSERT_TRUE(pump_for([&] { return log.size() == 3; }));
@@ -163,7 +167,7 @@ TEST_P(Loopback, ShortFrameLengthsLoseEverySessionInOrder)
       router->open_session(&c);
       router->open_session(&a);
       router->open_session(&b);
-      auto query = messaging_testing::make_message(1, 5);
+      auto query = testsupport::make_message(1, 5);
       router->send(query);
       ASSERT_TRUE(pump_for([&] { return log.size() == 1; })) << length;
       server->send_frame_length(length);
@@ -178,7 +182,7 @@ TEST_P(Loopback, ShortFrameLengthsLoseEverySessionInOrder)
       // the next session starts a fresh connection
       RecordingNode again(log);
       ASSERT_NE(router->open_session(&again), 0u);
-      auto second = messaging_testing::make_message(router->is_routed(4) ? 4 : 1, 5);
+      auto second = testsupport::make_message(router->is_routed(4) ? 4 : 1, 5);
       router->send(second);
       ASSERT_TRUE(pump_for([&] { return log.size() == 5; })) << length;
       EXPECT_EQ(log.back().value, 6u);
@@ -296,7 +300,7 @@ TEST_P(Loopback, AHeartbeatGoesOutWhenNothingElseDoes)
    auto router = make_router();
    RecordingNode node(log);
    ASSERT_EQ(router->open_session(&node), 1u);
-   auto query = messaging_testing::make_message(1, 5);
+   auto query = testsupport::make_message(1, 5);
    router->send(query);
    ASSERT_TRUE(server_received(1));
    auto const heartbeat = received_of(1).front();
@@ -486,15 +490,9 @@ TEST_P(Loopback, TheProgramServesTheDemoScenario)
 
 TEST(TdwlsimProgram, RefusesABadScenarioFileWithItsPlace)
 {
-   char pattern[] = "/tmp/tdwlsim-scenario-XXXXXX";
-   ASSERT_NE(mkdtemp(pattern), nullptr);
-   std::string const file = std::string(pattern) + "/bad.xml";
-   {
-      FILE *out = fopen(file.c_str(), "w");
-      ASSERT_NE(out, nullptr);
-      fputs("<scenario>\n  <server name=\"x\">\n</scenario>\n", out);
-      fclose(out);
-   }
+   testsupport::ScratchDir dir;
+   std::string const file = (dir / "bad.xml").string();
+   testsupport::write_file(file, "<scenario>\n  <server name=\"x\">\n</scenario>\n");
    std::string const command = std::string(TDWLSIM_PROGRAM) + " --scenario " + file + " 2>&1";
    FILE *from_program = popen(command.c_str(), "r");
    ASSERT_NE(from_program, nullptr);
@@ -503,8 +501,6 @@ TEST(TdwlsimProgram, RefusesABadScenarioFileWithItsPlace)
    int const status = pclose(from_program);
    EXPECT_EQ(std::string(line), "tdwlsim: " + file + ": line 3, column 11: End tag mismatch\n");
    EXPECT_EQ(WEXITSTATUS(status), 2);
-   std::remove(file.c_str());
-   rmdir(pattern);
 }
 
 TEST_P(Loopback, ABlockedSendGoesOnWhenTheSocketTakesMore)
@@ -520,7 +516,7 @@ TEST_P(Loopback, ABlockedSendGoesOnWhenTheSocketTakesMore)
       body[i] = static_cast<unsigned char>(i * 7);
    big.add_bytes(body.data(), static_cast<std::uint32_t>(body.size()), false);
    router->send(big);
-   auto after = messaging_testing::make_message(1, 701, {5});
+   auto after = testsupport::make_message(1, 701, {5});
    router->send(after);
    EXPECT_TRUE(connection->is_write_blocked());
    EXPECT_GT(connection->pending_output(), 0u);
@@ -548,7 +544,7 @@ TEST_P(Loopback, HeartbeatsFromTheServerNeverReachTheRouter)
    server->send_message(0, 1);
    server->send_message(1, 600, ByteWriter().u4(3).take());
    ASSERT_TRUE(pump_for([&] { return log.size() == 2; }));
-   auto query = messaging_testing::make_message(1, 5);
+   auto query = testsupport::make_message(1, 5);
    router->send(query);
    ASSERT_TRUE(pump_for([&] { return log.size() == 3; }));
    EXPECT_TRUE(received_of(4).empty());

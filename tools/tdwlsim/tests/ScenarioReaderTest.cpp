@@ -1,5 +1,8 @@
 #include "tools/tdwlsim/ScenarioReader.h"
 
+#include "testsupport/Files.h"
+#include "testsupport/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -142,17 +145,10 @@ TEST(ScenarioReader, RefusesBadFilesWithAClearError)
 
 TEST(ScenarioReader, ErrorsNameTheFileAndNeverThePassword)
 {
-   char pattern[] = "/tmp/tdwlsim-reader-XXXXXX";
-   ASSERT_NE(mkdtemp(pattern), nullptr);
-   std::string const file = std::string(pattern) + "/s.xml";
-   {
-      FILE *out = std::fopen(file.c_str(), "w");
-      ASSERT_NE(out, nullptr);
-      std::fputs("<scenario><accounts><account name=\"a\" password=\"hunter2\" access-level=\"x\"/>"
-                 "</accounts></scenario>",
-                 out);
-      std::fclose(out);
-   }
+   testsupport::ScratchDir dir;
+   std::string const file = (dir / "s.xml").string();
+   testsupport::write_file(
+      file, "<scenario><accounts><account name=\"a\" password=\"hunter2\" access-level=\"x\"/></accounts></scenario>");
    try
    {
       tdwlsim::read_scenario_file(file);
@@ -166,8 +162,7 @@ TEST(ScenarioReader, ErrorsNameTheFileAndNeverThePassword)
    }
    std::remove(file.c_str());
    EXPECT_THROW(tdwlsim::read_scenario_file(file), ScenarioError) << "a missing file";
-   EXPECT_THROW(tdwlsim::read_scenario_file(pattern), ScenarioError) << "a folder";
-   ::rmdir(pattern);
+   EXPECT_THROW(tdwlsim::read_scenario_file(dir.str()), ScenarioError) << "a folder";
 
    std::istringstream stream("<scenario><server name=\"S\"/></scenario>");
    EXPECT_EQ(read_scenario(stream).server_name, Qel::StrUni(L"S"));

@@ -8,6 +8,8 @@
 #include "platform/MessageLoop.h"
 #include "platform/ThreadId.h"
 
+#include "testsupport/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -104,7 +106,7 @@ namespace
 
       void SetUp() override
       {
-         report = std::filesystem::temp_directory_path() / ("wxpump-" + std::to_string(getpid()) + ".rpt");
+         report = scratch / "tests.rpt";
          Qel::set_report_file_name(report.c_str());
          Qel::MessageWindow::initialise(nullptr, "Qel::MessageWindow::DefClassName");
          Qel::Event::set_dispatcher(new Qel::Win32Dispatch(true));
@@ -117,11 +119,11 @@ namespace
          pump.reset();
          Qel::Event::set_dispatcher(nullptr);
          Qel::MessageWindow::uninitialise();
-         std::filesystem::remove(report);
       }
 
       static TestApp *app;
       std::unique_ptr<platform::WxMessagePump> pump;
+      testsupport::ScratchDir scratch;
       std::filesystem::path report;
    };
 

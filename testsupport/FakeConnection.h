@@ -1,5 +1,5 @@
-#ifndef MESSAGING_TESTS_FAKECONNECTION_H
-#define MESSAGING_TESTS_FAKECONNECTION_H
+#ifndef TESTSUPPORT_FAKECONNECTION_H
+#define TESTSUPPORT_FAKECONNECTION_H
 
 #include "messaging/ClientBase.h"
 #include "messaging/Connection.h"
@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace messaging_testing
+// For tests that link messaging: a connection, nodes and a client that keep
+// what passes through them.
+namespace testsupport
 {
    using Bytes = std::vector<unsigned char>;
 
