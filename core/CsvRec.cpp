@@ -1,59 +1,15 @@
 #include "core/CsvRec.h"
 
+#include "core/ByteScan.h"
 #include "core/StreamBufferRun.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <stdio.h>
 
 namespace Qel
 {
-   namespace
-   {
-      constexpr std::uint64_t ones = 0x0101010101010101ull;
-
-      // The high bit of every byte of word that equals c; the lowest one
-      // marked is always a true match (a borrow can mark bytes above it).
-      inline std::uint64_t bytes_equal(std::uint64_t word, unsigned char c)
-      {
-         std::uint64_t const t = word ^ (ones * c);
-         return (t - ones) & ~t & (ones * 0x80);
-      }
-
-      inline bool is_special(char c, bool comma)
-      { return c == '\n' || c == '\r' || c == '\\' || c == '"' || (comma && c == ','); }
-
-      // The first byte of the run that is not plain text: a line feed,
-      // carriage return, backslash, double quote or (outside quotes) comma.
-      // Eight bytes at a time, since most fields are a few plain bytes.
-      char const *find_special(char const *p, char const *end, bool comma)
-      {
-         while(end - p >= 8)
-         {
-            std::uint64_t word;
-            std::memcpy(&word, p, sizeof(word));
-            std::uint64_t found = bytes_equal(word, '\n') | bytes_equal(word, '\r') | bytes_equal(word, '\\') |
-               bytes_equal(word, '"');
-            if(comma)
-               found |= bytes_equal(word, ',');
-            if(found != 0)
-            {
-               if constexpr(std::endian::native == std::endian::little)
-                  return p + (std::countr_zero(found) >> 3);
-               else
-                  return p + (std::countl_zero(found) >> 3);
-            }
-            p += 8;
-         }
-         while(p < end && !is_special(*p, comma))
-            ++p;
-         return p;
-      }
-   }
-
    CsvRec::CsvRec():
       escape_pending(false),
       in_quotes(false),
@@ -174,7 +130,9 @@ namespace Qel
          }
          // the bytes that join the field as they are, in one piece
          char const *text = p;
-         p = find_special(p, end, !in_quotes);
+         // a comma is text inside quotes
+         p = in_quotes ? ByteScan::find_first<'\n', '\r', '\\', '"'>(p, end) :
+                         ByteScan::find_first<'\n', '\r', '\\', '"', ','>(p, end);
          while(p > text)
          {
             std::size_t const step = std::min<std::size_t>(static_cast<std::size_t>(p - text), INT32_MAX);
