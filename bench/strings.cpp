@@ -1,8 +1,10 @@
-// Growth of the string buffers and the UTF-8 decoder.
+// Growth of the string buffers, vectors of strings and the UTF-8 decoder.
 #include "core/StrAsc.h"
 #include "core/StrUni.h"
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace
 {
@@ -32,6 +34,22 @@ namespace
       }
    }
    BENCHMARK(short_key_copy);
+
+   // A growing vector of strings moves them when it reallocates: the heap
+   // text of each is allocated once, by the push.
+   void vector_of_strings(benchmark::State &state)
+   {
+      Qel::StrAsc const text("a setting value long enough to live on the heap");
+      for(auto _ : state)
+      {
+         std::vector<Qel::StrAsc> values;
+         for(std::int64_t i = 0; i < state.range(0); ++i)
+            values.push_back(text);
+         benchmark::DoNotOptimize(values.data());
+      }
+      state.SetComplexityN(state.range(0));
+   }
+   BENCHMARK(vector_of_strings)->RangeMultiplier(8)->Range(64, 1 << 16)->Complexity(benchmark::oN);
 
    void decode_utf8(benchmark::State &state)
    {

@@ -1,9 +1,5 @@
 #include "core/Blowfish.h"
 
-#include "core/Ascii.h"
-#include "core/ConfiguredKey.h"
-
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -210,30 +206,6 @@ namespace Qel
             bytes[i] = static_cast<unsigned char>((value >> shift) & 0xff);
          }
       }
-
-      char const default_password_key[] = "K2WM5RQX";
-
-      bool is_valid_password_key(StrAsc const &key)
-      {
-         if(key.length() != 8)
-            return false;
-         for(std::uint32_t i = 0; i < key.length(); ++i)
-         {
-            char const c = key.c_str()[i];
-            if(!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-               return false;
-         }
-         return true;
-      }
-
-      // Keyed on first use; a function-local static is initialised exactly
-      // once even when several threads ask at the same moment.
-      Blowfish const &password_codec()
-      {
-         static StrAsc const key(password_key_setting());
-         static Blowfish const codec(key.c_str(), key.length());
-         return codec;
-      }
    }
 
    Blowfish::Blowfish(void const *key, std::uint32_t key_length):
@@ -352,59 +324,5 @@ namespace Qel
    std::uint32_t blowfish_padded_length(std::uint32_t n)
    {
       return (n + 7) / 8 * 8;
-   }
-
-   StrAsc password_key_setting()
-   {
-      // The key itself is never traced: it is what keeps stored passwords
-      // from being read at a glance.
-      return configured_key(
-         "PasswordKey", "QEL_PASSWORD_KEY", default_password_key, is_valid_password_key,
-         "8 upper-case letters or digits");
-   }
-
-   char const *encode_password(StrAsc &out, StrUni const &password)
-   {
-      static char const digits[] = "0123456789abcdef";
-      StrAsc utf8;
-      password.to_utf8(utf8);
-      StrBin enciphered;
-      password_codec().encrypt(enciphered, utf8.c_str(), utf8.length(), false);
-      out.clear();
-      for(std::uint32_t i = 0; i < enciphered.length(); ++i)
-      {
-         unsigned char const b = enciphered.contents()[i];
-         out.append_char(digits[b >> 4]);
-         out.append_char(digits[b & 0x0f]);
-      }
-      return out.c_str();
-   }
-
-   char const *decode_password(StrAsc &out, StrAsc const &text)
-   {
-      StrBin bytes;
-      int high = -1;
-      for(std::uint32_t i = 0; i < text.length(); ++i)
-      {
-         char const c = text.c_str()[i];
-         int const digit = Ascii::hex_value(c);
-         if(digit < 0)
-            continue;
-         if(high < 0)
-            high = digit;
-         else
-         {
-            bytes.append(static_cast<unsigned char>(high * 16 + digit));
-            high = -1;
-         }
-      }
-      StrBin plain;
-      password_codec().decrypt(plain, bytes.contents(), bytes.length(), false);
-      std::uint32_t end = 0;
-      while(end < plain.length() && plain.contents()[end] != 0)
-         ++end;
-      out.clear();
-      out.append(reinterpret_cast<char const *>(plain.contents()), end);
-      return out.c_str();
    }
 }

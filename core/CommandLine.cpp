@@ -19,6 +19,87 @@ namespace Qel
          token.to_utf8(rtn);
          return rtn;
       }
+
+      // The quoting and brace rules of a token: outside quotes, braces nest
+      // and only the outermost pair is dropped; outside braces, double quotes
+      // toggle quoting and are dropped.
+      class Grouping
+      {
+      public:
+         // Handles a brace or a quote that groups here; false for any other
+         // character, which the caller adds to the token.
+         bool take(wchar_t c, StrUni &token)
+         {
+            if(c == L'{' && !quoting)
+            {
+               if(++depth > 1)
+                  token.append_char(c);
+               return true;
+            }
+            if(c == L'}' && !quoting)
+            {
+               if(depth == 0)
+                  throw MsgExcept("Unmatched braces in input");
+               if(--depth > 0)
+                  token.append_char(c);
+               return true;
+            }
+            if(c == L'"' && depth == 0)
+            {
+               quoting = !quoting;
+               return true;
+            }
+            return false;
+         }
+
+         // White space outside quotes and braces ends a token.
+         bool separates(wchar_t c) const
+         { return is_space(c) && !quoting && depth == 0; }
+
+         void check_closed() const
+         {
+            if(quoting)
+               throw MsgExcept("Unmatched quotation marks in input");
+            if(depth > 0)
+               throw MsgExcept("Unmatched braces in input");
+         }
+
+      private:
+         bool quoting = false;
+         int depth = 0;
+      };
+   }
+
+   std::vector<StrAsc> CommandLine::split_arguments(wchar_t const *text)
+   {
+      std::vector<StrAsc> rtn;
+      Grouping grouping;
+      StrUni token;
+      bool in_token = false;
+      for(wchar_t const *p = text ? text : L""; *p; ++p)
+      {
+         wchar_t const c = *p;
+         if(!in_token)
+         {
+            if(is_space(c))
+               continue;
+            in_token = true;
+         }
+         if(grouping.take(c, token))
+            continue;
+         if(grouping.separates(c))
+         {
+            rtn.push_back(utf8_of(token));
+            token.clear();
+            in_token = false;
+         }
+         else
+            token.append_char(c);
+      }
+      grouping.check_closed();
+      if(in_token)
+         rtn.push_back(utf8_of(token));
+      return rtn;
    }
 
    void CommandLine::parse_command_line(char const *text)
@@ -34,8 +115,7 @@ namespace Qel
       state_type state = state_type::between_tokens;
       StrUni token;
       StrAsc option;
-      bool quoting = false;
-      int depth = 0;
+      Grouping grouping;
 
       auto take_name = [&]() {
          StrAsc const name(utf8_of(token));
@@ -45,30 +125,6 @@ namespace Qel
          token.clear();
       };
       auto store_option = [&](StrAsc const &value) { options[option] = value; };
-      // Braces and quotes inside arguments and option values; false when the
-      // character is something else.
-      auto group = [&](wchar_t c) -> bool {
-         if(c == L'{' && !quoting)
-         {
-            if(++depth > 1)
-               token.append_char(c);
-            return true;
-         }
-         if(c == L'}' && !quoting)
-         {
-            if(depth == 0)
-               throw MsgExcept("Unmatched braces in input");
-            if(--depth > 0)
-               token.append_char(c);
-            return true;
-         }
-         if(c == L'"' && depth == 0)
-         {
-            quoting = !quoting;
-            return true;
-         }
-         return false;
-      };
 
       for(wchar_t const *p = text ? text : L""; *p; )
       {
@@ -107,9 +163,9 @@ namespace Qel
             break;
 
          case state_type::argument:
-            if(group(c))
+            if(grouping.take(c, token))
                break;
-            if(is_space(c) && !quoting && depth == 0)
+            if(grouping.separates(c))
             {
                arguments.push_back(utf8_of(token));
                token.clear();
@@ -136,9 +192,9 @@ namespace Qel
             break;
 
          case state_type::option_value:
-            if(group(c))
+            if(grouping.take(c, token))
                break;
-            if(is_space(c) && !quoting && depth == 0)
+            if(grouping.separates(c))
             {
                store_option(utf8_of(token));
                token.clear();
@@ -152,10 +208,7 @@ namespace Qel
             ++p;
       }
 
-      if(quoting)
-         throw MsgExcept("Unmatched quotation marks in input");
-      if(depth > 0)
-         throw MsgExcept("Unmatched braces in input");
+      grouping.check_closed();
       switch(state)
       {
       case state_type::argument:

@@ -41,6 +41,12 @@ namespace Qel
       // The text is UTF-8.
       void parse_command_line(char const *text);
 
+      // Splits at white space alone, with the quoting and brace rules of
+      // parse_command_line: every token is an argument as it stands, one that
+      // starts with "-", "--" or "#" too, in order. Throws MsgExcept for
+      // unmatched braces or quotes.
+      static std::vector<StrAsc> split_arguments(wchar_t const *text);
+
       bool get_option_value(StrAsc const &name, StrAsc &value) const;
       bool get_option_value(StrAsc const &name, StrUni &value) const;
       bool get_argument(StrAsc &value, std::uint32_t index) const;

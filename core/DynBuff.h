@@ -9,6 +9,7 @@
 #include <new>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 namespace Qel
 {
@@ -152,6 +153,19 @@ namespace Qel
       {
          if(other.storage_ != storage_)
             DynBuff::assign(other.storage_, other.length_);
+         return *this;
+      }
+
+      // A move takes the other's heap storage (inline elements are copied);
+      // the other is left empty and usable.
+      DynBuff(DynBuff &&other) noexcept:
+         DynBuff()
+      { take(other); }
+
+      DynBuff &operator=(DynBuff &&other) noexcept
+      {
+         if(&other != this)
+            take(other);
          return *this;
       }
 
@@ -302,6 +316,31 @@ namespace Qel
             dest[i] = source[i];
       }
 
+      // The whole inline array moves, so a terminator inside it moves along;
+      // the other's first inline element becomes its terminator.
+      void take(DynBuff &other) noexcept
+      {
+         if(storage_ != inline_)
+            delete[] storage_;
+         if(other.storage_ == other.inline_)
+         {
+            for(std::uint32_t i = 0; i < inline_count; ++i)
+               inline_[i] = other.inline_[i];
+            storage_ = inline_;
+            capacity_ = inline_count;
+         }
+         else
+         {
+            storage_ = other.storage_;
+            capacity_ = other.capacity_;
+            other.storage_ = other.inline_;
+            other.capacity_ = inline_count;
+         }
+         length_ = other.length_;
+         other.length_ = 0;
+         other.inline_[0] = T();
+      }
+
       bool overlaps_storage(T const *p) const
       {
          std::less_equal<T const *> le;
@@ -330,6 +369,12 @@ namespace Qel
       }
 
       TermStr &operator=(TermStr const &other) = default;
+
+      TermStr(TermStr &&other) noexcept:
+         DynBuff<T>(std::move(other))
+      { }
+
+      TermStr &operator=(TermStr &&other) noexcept = default;
 
    protected:
       void terminate() override

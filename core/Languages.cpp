@@ -1,8 +1,10 @@
 #include "core/Languages.h"
 
 #include "core/Ascii.h"
+#include "core/StrUni.h"
 #include "core/Win32CriticalSection.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -388,5 +390,25 @@ namespace Qel
          it = cache.locales.emplace(id, made).first;
       }
       out = it->second;
+   }
+
+   // A member of StrUni, kept with the locale code it stands on.
+   void StrUni::to_multi(StrAsc &result) const
+   {
+      using facet_type = std::codecvt<wchar_t, char, std::mbstate_t>;
+      result.clear();
+      std::locale user_locale;
+      get_locale(user_locale, user_default_locale_id);
+      auto const &facet = std::use_facet<facet_type>(user_locale);
+      for(wchar_t const unit: *this)
+      {
+         std::mbstate_t state{};
+         wchar_t const *from_next = nullptr;
+         char buf[MB_LEN_MAX];
+         char *to_next = nullptr;
+         auto const rcd = facet.out(state, &unit, &unit + 1, from_next, buf, buf + sizeof(buf), to_next);
+         if(rcd == facet_type::ok)
+            result.append(buf, static_cast<std::uint32_t>(to_next - buf));
+      }
    }
 }

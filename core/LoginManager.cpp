@@ -1,7 +1,7 @@
 #include "core/LoginManager.h"
 
 #include "core/Ascii.h"
-#include "core/Blowfish.h"
+#include "core/PasswordCoding.h"
 #include "core/FileUtils.h"
 #include "core/OsException.h"
 #include "core/RegistryManager.h"

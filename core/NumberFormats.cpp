@@ -274,7 +274,7 @@ namespace Qel
    }
 
    char const *fp4_to_text(StrAsc &dest, void const *bytes)
-   { return format_float(dest, fp4_to_float(bytes), 7, false, 7, false, false); }
+   { return format_float(dest, fp4_to_float(bytes), FloatFormat{}); }
 
    float fs3_to_float(void const *bytes)
    { return static_cast<float>(fs3_to_double(bytes)); }

@@ -191,26 +191,18 @@ namespace Qel
 
       template <class C>
       std::basic_ostream<C> &format(
-         std::basic_ostream<C> &out,
-         double value,
-         int significant_digits,
-         bool quote_specials,
-         int decimal_places,
-         bool fixed_decimals,
-         bool fp2_limits,
-         bool c_library,
-         typename scratch_stream<C>::type *scratch)
+         std::basic_ostream<C> &out, double value, FloatFormat const &how, typename scratch_stream<C>::type *scratch)
       {
          if(!is_finite(value))
-            out << widen<C>(special_text(value, quote_specials, fp2_limits));
-         else if(fixed_decimals)
-            out << fixed_text(out, value, significant_digits, decimal_places, scratch);
-         else if(c_library)
-            out << widen<C>(c_library_text(value, significant_digits).c_str());
+            out << widen<C>(special_text(value, how.quote_specials, how.fp2_limits));
+         else if(how.fixed_decimals)
+            out << fixed_text(out, value, how.significant_digits, how.decimal_places, scratch);
+         else if(how.c_library)
+            out << widen<C>(c_library_text(value, how.significant_digits).c_str());
          else
          {
             out.unsetf(std::ios_base::floatfield);
-            out.precision(significant_digits);
+            out.precision(how.significant_digits);
             // Formatted apart so that the exponent can be widened; the
             // stream's own flags and locale still decide the rest.
             std::basic_ostringstream<C> temp;
@@ -252,6 +244,21 @@ namespace Qel
    double parse_double(wchar_t const *text, std::locale const &locale, bool strict)
    { return parse(text, locale, strict); }
 
+   std::ostream &format_float(std::ostream &out, double value, FloatFormat const &how, OStrAscStream *scratch)
+   { return format(out, value, how, scratch); }
+
+   std::wostream &format_float(std::wostream &out, double value, FloatFormat const &how, OStrUniStream *scratch)
+   { return format(out, value, how, scratch); }
+
+   char const *format_float(StrAsc &dest, double value, FloatFormat how)
+   {
+      how.c_library = true;
+      OStrAscStream out;
+      format_float(out, value, how);
+      dest = out.str();
+      return dest.c_str();
+   }
+
    std::ostream &format_float(
       std::ostream &out,
       double value,
@@ -264,8 +271,9 @@ namespace Qel
       OStrAscStream *scratch)
    {
       return format(
-         out, value, significant_digits, quote_specials, decimal_places, fixed_decimals, fp2_limits,
-         c_library, scratch);
+         out, value,
+         FloatFormat{significant_digits, quote_specials, decimal_places, fixed_decimals, fp2_limits, c_library},
+         scratch);
    }
 
    std::wostream &format_float(
@@ -280,8 +288,9 @@ namespace Qel
       OStrUniStream *scratch)
    {
       return format(
-         out, value, significant_digits, quote_specials, decimal_places, fixed_decimals, fp2_limits,
-         c_library, scratch);
+         out, value,
+         FloatFormat{significant_digits, quote_specials, decimal_places, fixed_decimals, fp2_limits, c_library},
+         scratch);
    }
 
    char const *format_float(
@@ -293,10 +302,7 @@ namespace Qel
       bool fixed_decimals,
       bool fp2_limits)
    {
-      OStrAscStream out;
-      format_float(
-         out, value, significant_digits, quote_specials, decimal_places, fixed_decimals, fp2_limits, true);
-      dest = out.str();
-      return dest.c_str();
+      return format_float(
+         dest, value, FloatFormat{significant_digits, quote_specials, decimal_places, fixed_decimals, fp2_limits});
    }
 }

@@ -33,16 +33,34 @@ namespace Qel
    double parse_double(
       wchar_t const *text, std::locale const &locale = std::locale::classic(), bool strict = false);
 
-   // Writes value to out.
+   // How format_float writes a value:
    // - NaN and the infinities: "NAN", "INF", "-INF" (each quoted when
    //   quote_specials is set), or "-7999", "7999", "-7999" with fp2_limits.
    // - fixed_decimals: fixed notation with decimal_places, switching to
    //   scientific with significant_digits when that would show more than
-   //   significant_digits + 1 digits; "-0.00" loses its sign. Works in scratch
-   //   when given, else in a stream of out's locale.
+   //   significant_digits + 1 digits; "-0.00" loses its sign. Works in the
+   //   scratch stream when given, else in a stream of out's locale.
    // - c_library: the C library's "%.*G" with significant_digits.
    // - otherwise the stream's general notation with significant_digits as its
    //   precision; out keeps that precision and notation afterwards.
+   struct FloatFormat
+   {
+      int significant_digits = 7;
+      bool quote_specials = false;
+      int decimal_places = 7;
+      bool fixed_decimals = false;
+      bool fp2_limits = false;
+      bool c_library = false;
+   };
+
+   std::ostream &format_float(
+      std::ostream &out, double value, FloatFormat const &format, OStrAscStream *scratch = nullptr);
+   std::wostream &format_float(
+      std::wostream &out, double value, FloatFormat const &format, OStrUniStream *scratch = nullptr);
+   // The form with c_library set, into dest; returns dest's characters.
+   char const *format_float(StrAsc &dest, double value, FloatFormat format);
+
+   // The same with the options one by one.
    std::ostream &format_float(
       std::ostream &out,
       double value,
@@ -64,7 +82,6 @@ namespace Qel
       bool c_library = false,
       OStrUniStream *scratch = nullptr);
 
-   // The stream form with c_library set, into dest; returns dest's characters.
    char const *format_float(
       StrAsc &dest,
       double value,

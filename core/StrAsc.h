@@ -31,7 +31,11 @@ namespace Qel
       StrAsc(char const *s, std::uint32_t count)
       { assign(s, count); }
 
+      StrAsc(StrAsc &&other) noexcept:
+         TermStr<char>(std::move(other))
+      { }
       StrAsc &operator=(StrAsc const &other) = default;
+      StrAsc &operator=(StrAsc &&other) noexcept = default;
       StrAsc &operator=(char const *s)
       {
          assign(s, measure(s));

@@ -2,6 +2,7 @@
 #define CORE_STRSTREAMBUFFER_H
 
 #include <cstdint>
+#include <ostream>
 #include <streambuf>
 
 namespace Qel
@@ -48,6 +49,30 @@ namespace Qel
          append_in_pieces(s, n, [this](CharT const *piece, std::uint32_t count) { text.append(piece, count); });
          return n;
       }
+   };
+
+   // An output stream that collects into a string: a library string through
+   // StrStreamBuffer, or another buffer with the text in its member text.
+   // Later writes append after whatever str() was given.
+   template <class CharT, class StrT, class Buffer = StrStreamBuffer<CharT, StrT>>
+   class BasicOStrStream: public std::basic_ostream<CharT>
+   {
+   public:
+      explicit BasicOStrStream(StrT const &initial = StrT()):
+         std::basic_ostream<CharT>(nullptr),
+         buffer(initial)
+      { this->rdbuf(&buffer); }
+
+      StrT const &str() const
+      { return buffer.text; }
+      StrT const &str(StrT const &text)
+      {
+         buffer.text = text;
+         return buffer.text;
+      }
+
+   private:
+      Buffer buffer;
    };
 }
 

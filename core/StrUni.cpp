@@ -1,12 +1,9 @@
 #include "core/StrUni.h"
 
-#include "core/Languages.h"
 #include "core/Utf16.h"
 
-#include <climits>
 #include <cwchar>
 #include <istream>
-#include <locale>
 #include <ostream>
 
 namespace Qel
@@ -194,25 +191,6 @@ namespace Qel
       result.reserve(length_ + 1);
       for(wchar_t const unit: *this)
          encode_utf8(result, static_cast<std::uint32_t>(unit));
-   }
-
-   void StrUni::to_multi(StrAsc &result) const
-   {
-      using facet_type = std::codecvt<wchar_t, char, std::mbstate_t>;
-      result.clear();
-      std::locale user_locale;
-      get_locale(user_locale, user_default_locale_id);
-      auto const &facet = std::use_facet<facet_type>(user_locale);
-      for(wchar_t const unit: *this)
-      {
-         std::mbstate_t state{};
-         wchar_t const *from_next = nullptr;
-         char buf[MB_LEN_MAX];
-         char *to_next = nullptr;
-         auto const rcd = facet.out(state, &unit, &unit + 1, from_next, buf, buf + sizeof(buf), to_next);
-         if(rcd == facet_type::ok)
-            result.append(buf, static_cast<std::uint32_t>(to_next - buf));
-      }
    }
 
    wchar_t &StrUni::operator[](std::uint32_t index)

@@ -36,7 +36,11 @@ namespace Qel
 
       // At most count units, stopping at the first zero unit.
       void assign(wchar_t const *units, std::uint32_t count);
+      StrUni(StrUni &&other) noexcept:
+         TermStr<wchar_t>(std::move(other))
+      { }
       StrUni &operator=(StrUni const &other) = default;
+      StrUni &operator=(StrUni &&other) noexcept = default;
       StrUni &operator=(wchar_t const *units)
       {
          assign(units, measure(units));
@@ -96,7 +100,8 @@ namespace Qel
       static void encode_utf8(StrAsc &dest, std::uint32_t value);
 
       // The multi-byte form under the user's default locale; units that have
-      // no form there are left out.
+      // no form there are left out. Defined with the locale code
+      // (core/Languages.cpp).
       void to_multi(StrAsc &result) const;
 
       using TermStr<wchar_t>::append;

@@ -1,8 +1,10 @@
 // Tokenizes arbitrary text as a command line (UTF-8) and as wide text, with
-// the programs' options registered; only the tokenizer's own exceptions may
-// leave it, and what it stores must read back.
+// the programs' options registered, and splits it as a program's parameters;
+// only the tokenizer's own exceptions may leave it, and what it stores must
+// read back.
 #include "core/CommandLine.h"
 #include "core/MsgExcept.h"
+#include "core/StrUni.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -26,6 +28,17 @@ namespace
          if(cl.get_option_value(name, value) != cl.get_option_value(name, wide))
             std::abort();
       }
+   }
+
+   // The plain split shares the rules: it fails exactly where they fail.
+   void split(wchar_t const *text)
+   {
+      try
+      {
+         Qel::CommandLine::split_arguments(text);
+      }
+      catch(Qel::MsgExcept const &)
+      { }
    }
 
    void parse(Qel::CommandLine &cl, auto const *text)
@@ -59,5 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
    for(std::size_t i = 0; i + 1 < size; i += 2)
       units.push_back(wchar_t(data[i] | (data[i + 1] << 8)));
    parse(cl, units.c_str());
+   split(units.c_str());
+   split(Qel::StrUni(text.c_str(), true).c_str());
    return 0;
 }

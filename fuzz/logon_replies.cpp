@@ -1,5 +1,6 @@
 // Plays arbitrary server replies to a client that is logging on: each record
 // is one byte choosing the message type, one byte of body length, the body.
+#include "fuzz/Records.h"
 #include "messaging/ClientBase.h"
 #include "messaging/Connection.h"
 #include "messaging/Message.h"
@@ -47,17 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
    client.set_logon_name(Qel::StrUni(L"admin"));
    client.set_logon_password(Qel::StrUni(L"pw"));
    client.start(router);
-   std::size_t i = 0;
-   while(i + 2 <= size)
-   {
-      std::uint32_t const type = replies[data[i] % (sizeof(replies) / sizeof(replies[0]))];
-      std::size_t length = data[i + 1];
-      i += 2;
-      if(length > size - i)
-         length = size - i;
+   fuzzing::for_each_record(data, size, replies, [&](std::uint32_t type, std::uint8_t const *body, std::uint32_t length) {
       Qel::Messaging::Message message(client.get_session(), type);
-      message.add_bytes(data + i, static_cast<std::uint32_t>(length), false);
-      i += length;
+      message.add_bytes(body, length, false);
       if(type == types::session_close || type == types::session_closed)
       {
          // as the router does: the route goes before the node hears
@@ -66,9 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
       }
       else
          client.on_message(router.get_rep(), message);
-      if(client.get_state() == 0)
-         break;
-   }
+      return client.get_state() != 0;
+   });
    client.finish();
    return 0;
 }

@@ -1,6 +1,7 @@
 // The simulated server's readers of outside input: the frames its clients
 // send, in the splits the first byte chooses, with each request body read as
-// the logon handlers read it; and its command line, NUL-separated.
+// the logon and routers handlers read them; and its command line,
+// NUL-separated.
 #include "tools/tdwlsim/Options.h"
 #include "tools/tdwlsim/Wire.h"
 
@@ -28,6 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
       body.wstr();
       body.raw(4);
       body.wstr();
+   }
+   // the routers family's requests
+   for(auto const &frame: frames)
+   {
+      tdwlsim::ByteReader body(frame.message.body);
+      body.u4();
+      body.u2();
+      body.u1();
+      body.wstr();
+      body.text();
    }
 
    std::vector<std::string> arguments(1);

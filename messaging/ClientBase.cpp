@@ -6,13 +6,12 @@
 #include "core/LocalStringLoader.h"
 #include "core/MD5.h"
 #include "core/OsException.h"
-#include "core/SmallUtils.h"
 #include "core/Trace.h"
+#include "platform/Random.h"
 
-#include <cerrno>
 #include <ostream>
 #include <stdexcept>
-#include <sys/random.h>
+#include <system_error>
 
 namespace Ivra
 {
@@ -45,17 +44,13 @@ namespace Ivra
 
       void random_bytes(unsigned char (&bytes)[4])
       {
-         std::size_t done = 0;
-         while(done < sizeof(bytes))
+         try
          {
-            ssize_t const got = getrandom(bytes + done, sizeof(bytes) - done, 0);
-            if(got < 0)
-            {
-               if(errno == EINTR)
-                  continue;
-               throw Qel::Win32::OsException("getrandom failed");
-            }
-            done += static_cast<std::size_t>(got);
+            platform::fill_random(bytes, sizeof(bytes));
+         }
+         catch(std::system_error const &e)
+         {
+            throw Qel::Win32::OsException(static_cast<std::uint32_t>(e.code().value()), "getrandom failed");
          }
       }
    }
@@ -122,6 +117,9 @@ namespace Ivra
       if(!Qel::InstanceValidator::is_valid_instance<ClientBase>(other_client) ||
          other_client->state != state_delegate_ready || other_client->router.get_rep() == nullptr)
          throw std::invalid_argument("Invalid other_client parameter");
+      // a client whose session is gone has no logon left to share
+      if(other_client->session == 0)
+         throw std::invalid_argument("Invalid router");
       access_level = other_client->access_level;
       router = other_client->router;
       interface_version = other_client->interface_version;
@@ -275,11 +273,12 @@ namespace Ivra
       Qel::MD5Init(&context);
       Qel::MD5Update(&context, random, sizeof(random));
       Qel::MD5Update(&context, challenge, sizeof(challenge));
+      // each UTF-16 unit of the password, most significant byte first
       for(std::uint32_t i = 0; i < logon_password.length(); ++i)
       {
-         std::uint16_t unit = static_cast<std::uint16_t>(logon_password[i]);
-         Qel::reverse_byte_order(&unit, sizeof(unit));
-         Qel::MD5Update(&context, &unit, sizeof(unit));
+         auto const unit = static_cast<std::uint16_t>(logon_password[i]);
+         unsigned char const bytes[2] = {static_cast<unsigned char>(unit >> 8), static_cast<unsigned char>(unit & 0xFF)};
+         Qel::MD5Update(&context, bytes, sizeof(bytes));
       }
       unsigned char digest[16];
       Qel::MD5Final(&context, digest);

@@ -83,7 +83,8 @@ namespace Ivra
       // Shares the other client's logged-on session through a new session
       // (message 127); with re_logon and a logon of its own, logs on again.
       // exc_invalid_state unless idle; std::invalid_argument "Invalid
-      // other_client parameter" unless the other is a live, started client.
+      // other_client parameter" unless the other is a live, started client;
+      // "Invalid router" when the other's session is gone, sending nothing.
       virtual void start(ClientBase *other_client, bool re_logon = false);
 
       // Opens the router's first session and logs on. exc_invalid_state

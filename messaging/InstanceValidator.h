@@ -9,8 +9,11 @@ namespace Qel
 {
    // Base of every object that may be the target of a callback or an event.
    // An object is registered from the end of this base's constructor to the
-   // start of its destructor; before any callback the caller asks whether the
-   // target is still registered and of the class it expects. Safe on any thread.
+   // start of this base's destructor, which runs after the derived ones; before
+   // any callback the caller asks whether the target is still registered and
+   // of the class it expects. The registry is safe on any thread, but a check
+   // keeps nothing alive: it is sound only where the object is destroyed on
+   // the thread that checks it (the GUI thread, for events and callbacks).
    class InstanceValidator
    {
    public:
@@ -20,8 +23,9 @@ namespace Qel
       virtual ~InstanceValidator();
 
       // True when the object is registered and its run-time class is T or
-      // derived from T. The lookup and the cast happen under the registry
-      // lock, so an object being destroyed on another thread passes both or fails.
+      // derived from T. An object whose destruction runs on another thread
+      // meanwhile is no safe target, whatever this gives: its derived parts
+      // may be gone while it is still registered, and it may go right after.
       template <class T>
       static bool is_valid_instance(InstanceValidator const *object)
       {

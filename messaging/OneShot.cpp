@@ -23,6 +23,12 @@ OneShotClient::~OneShotClient()
 }
 
 OneShot::OneShot():
+   OneShot(without_worker_t{})
+{
+   start();
+}
+
+OneShot::OneShot(without_worker_t):
    last_id(0),
    next_wait(0),
    stop(false),
@@ -30,15 +36,13 @@ OneShot::OneShot():
    wake(nullptr, false, false),
    ended(nullptr, false, false),
    failed(false)
-{
-   start();
-}
+{ }
 
 OneShot::~OneShot()
 {
    stop = true;
    wake.set();
-   if(!failed)
+   if(!failed && is_running())
       ended.wait(Qel::Win32::Condition::infinite);
    timers.clear();
    // The thread base then waits for the worker's very end.
@@ -56,7 +60,7 @@ std::uint32_t OneShot::arm(OneShotClient *client, std::uint32_t interval)
          id = 1;
    }
    last_id = id;
-   client->timer = this;
+   adopt(client);
    timers.emplace(id, Timer{client, interval, platform::tick_count(), id});
    if(!wake_requested)
    {

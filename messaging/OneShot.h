@@ -43,7 +43,8 @@ private:
 // The timer service: a client arms a timer of some milliseconds and is called
 // back once, on the GUI thread. One worker thread per service does the
 // waiting; the timers and every callback belong to the GUI thread, which is
-// also where a OneShot is made and destroyed.
+// also where a OneShot is made and destroyed. The timer operations are
+// virtual so that a stand-in driven by a hand-set clock can take their place.
 class OneShot: public Qel::EventReceiver, public Qel::Thread
 {
 public:
@@ -51,24 +52,33 @@ public:
    ~OneShot() override;
 
    // Returns the new timer's id, never 0.
-   std::uint32_t arm(OneShotClient *client, std::uint32_t interval);
+   virtual std::uint32_t arm(OneShotClient *client, std::uint32_t interval);
 
    // Sets the id to 0 in every case.
-   void disarm(std::uint32_t &id);
+   virtual void disarm(std::uint32_t &id);
 
    // The full interval runs again from now.
-   void reset(std::uint32_t id);
+   virtual void reset(std::uint32_t id);
 
    // Milliseconds since the timer started, 0xFFFFFFFF when there is none.
-   std::uint32_t elapsed(std::uint32_t id) const;
+   virtual std::uint32_t elapsed(std::uint32_t id) const;
 
-   bool is_healthy() const;
+   virtual bool is_healthy() const;
 
-   void remove_client(OneShotClient *client);
+   // Forgets every timer of the client; its destructor calls this.
+   virtual void remove_client(OneShotClient *client);
 
    void receive(Qel::SharedPtr<Qel::Event> &event) override;
 
 protected:
+   // For a stand-in that keeps its timers itself: no worker thread runs.
+   struct without_worker_t {};
+   explicit OneShot(without_worker_t);
+
+   // Ties the client to this service, so that its destructor calls
+   // remove_client here.
+   void adopt(OneShotClient *client) { client->timer = this; }
+
    void execute() override;
 
    // The last id handed out; protected so that the wrap past 0xFFFFFFFF can

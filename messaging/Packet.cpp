@@ -3,9 +3,16 @@
 #include "core/MsgExcept.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <vector>
+
+// A value's bytes are copied as they lie in memory, and the swap flag turns
+// them around: on a little-endian machine that gives the protocol's most
+// significant byte first. A big-endian build would need the flag's meaning
+// reversed.
+static_assert(std::endian::native == std::endian::little, "Packet assumes a little-endian machine");
 
 namespace
 {

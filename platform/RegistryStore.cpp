@@ -136,7 +136,7 @@ namespace platform
       }
 
       // Loads the store for an operation; a store that cannot be read is
-      // traced and gives null.
+      // traced and gives false.
       bool load_for_use(Hive hive, Loaded &loaded)
       {
          loaded = load(hive);

@@ -1,5 +1,7 @@
 #include "platform/SystemTime.h"
 
+#include "platform/Clock.h"
+
 #include <ctime>
 
 namespace platform
@@ -16,8 +18,7 @@ namespace platform
 
    LocalClock read_local_clock()
    {
-      timespec ts{};
-      clock_gettime(CLOCK_REALTIME, &ts);
+      timespec const ts = wall_clock();
       // localtime_r need not read TZ itself; tzset also fills the global timezone
       // that gives the standard offset.
       tzset();
@@ -34,8 +35,7 @@ namespace platform
 
    SystemTime read_utc_clock()
    {
-      timespec ts{};
-      clock_gettime(CLOCK_REALTIME, &ts);
+      timespec const ts = wall_clock();
       std::tm tm{};
       gmtime_r(&ts.tv_sec, &tm);
       return from_tm(tm, ts.tv_nsec);

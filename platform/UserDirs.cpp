@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform
@@ -34,5 +35,19 @@ namespace platform
          return strip_trailing_slashes(xdg);
       std::string const home = home_directory();
       return (home == "/" ? std::string() : home) + "/.config";
+   }
+
+   std::string runtime_directory()
+   {
+      char const *xdg = std::getenv("XDG_RUNTIME_DIR");
+      if(xdg != nullptr && xdg[0] == '/')
+         return strip_trailing_slashes(xdg);
+      std::string const path = "/tmp/qel-runtime-" + std::to_string(getuid());
+      ::mkdir(path.c_str(), 0700);
+      struct stat info{};
+      if(::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()
+         || (info.st_mode & 077) != 0)
+         return std::string();
+      return path;
    }
 }

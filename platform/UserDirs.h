@@ -12,6 +12,12 @@ namespace platform
    // $XDG_CONFIG_HOME when it is an absolute path (relative ones are
    // ignored, as the XDG rules say), else home_directory() + "/.config".
    std::string config_directory();
+
+   // Where per-user sockets and lock files go: $XDG_RUNTIME_DIR when it is an
+   // absolute path, else /tmp/qel-runtime-UID, made (mode 0700) when missing.
+   // Empty when that folder is not a directory of the user's own, closed to
+   // everyone else: someone may have planted it.
+   std::string runtime_directory();
 }
 
 #endif

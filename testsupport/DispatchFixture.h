@@ -6,15 +6,25 @@
 #include "messaging/ReportFile.h"
 #include "messaging/Win32Dispatch.h"
 
+#include "platform/MessageLoop.h"
 #include "testsupport/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 namespace testsupport
 {
+   // Delivers everything posted on this thread so far, and what that posts
+   // in turn, until nothing waits; false when that took longer than seconds.
+   inline bool deliver_posted(int seconds = 5)
+   {
+      auto const loop = platform::MessageLoop::current();
+      return platform::pump_until([&] { return loop->queued() == 0; }, std::chrono::seconds(seconds));
+   }
+
    // For tests that link messaging: installs the GUI-thread dispatcher as the
    // programs do, with the report file in a directory of the test's own.
    class DispatchFixture: public ::testing::Test

@@ -251,7 +251,7 @@ namespace Qel
       }
 
       void Number::format(std::ostream &out, bool, int) const
-      { format_float(out, value, 15, true, 15, false, false, false); }
+      { format_float(out, value, FloatFormat{.significant_digits = 15, .quote_specials = true, .decimal_places = 15}); }
 
       char Number::parse(std::istream &in, char first, int *row, int *column)
       {

@@ -1,24 +1,12 @@
 #include "core/Blowfish.h"
 
-#include "core/RegistryManager.h"
-#include "platform/Trace.h"
-
-#include "testsupport/ConfigHome.h"
+#include "core/StrAsc.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <cstdlib>
 #include <string>
-#include <thread>
-#include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace Qel;
-
-using testsupport::ScopedConfigHome;
 
 namespace
 {
@@ -50,21 +38,6 @@ namespace
             rtn.append(in.contents()[i + k]);
       return rtn;
    }
-
-   // Points the registry store and the key's environment variable at a
-   // fresh, empty state for the life of the object.
-   class KeySources: public ScopedConfigHome
-   {
-   public:
-      KeySources()
-      {
-         keep("QEL_PASSWORD_KEY");
-         unsetenv("QEL_PASSWORD_KEY");
-      }
-   };
-
-   std::vector<std::string> traced;
-   void capture(char const *line) { traced.emplace_back(line); }
 }
 
 TEST(Blowfish, AgreesWithPublishedVectors)
@@ -142,133 +115,4 @@ TEST(Blowfish, EcbPadsTheLastBlockWithZeros)
    EXPECT_EQ(blowfish_padded_length(0), 0u);
    EXPECT_EQ(blowfish_padded_length(8), 8u);
    EXPECT_EQ(blowfish_padded_length(9), 16u);
-}
-
-TEST(PasswordCoding, RoundTripsThroughHexText)
-{
-   KeySources const sources;
-   struct Case { std::wstring password; std::size_t digits; };
-   Case const cases[] = {
-      {L"", 0},
-      {L"abcdefgh", 16},
-      {L"abcdefghi", 32},
-      {L"p\u00e4ssw\u00f6rd", 32},         // 10 UTF-8 bytes
-      {L"\u20ac\xd83d\xde00", 32},          // a surrogate pair: 3 + 6 bytes
-   };
-   for(auto const &c: cases)
-   {
-      StrUni const password(c.password.c_str());
-      StrAsc encoded;
-      encode_password(encoded, password);
-      EXPECT_EQ(encoded.length(), c.digits);
-      for(std::uint32_t i = 0; i < encoded.length(); ++i)
-         EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(encoded[i])) && !std::isupper(static_cast<unsigned char>(encoded[i])));
-      StrAsc decoded;
-      EXPECT_STREQ(decode_password(decoded, encoded), decoded.c_str());
-      StrUni back;
-      back.set_utf8(decoded);
-      EXPECT_TRUE(back.compare(password, true) == 0);
-   }
-}
-
-TEST(PasswordCoding, UsesTheDefaultKeyAndSkipsSeparatorsWhenDecoding)
-{
-   KeySources const sources;
-   StrAsc encoded;
-   encode_password(encoded, StrUni(L"secret"));
-   Blowfish const codec("K2WM5RQX", 8);
-   StrBin expected;
-   codec.encrypt(expected, "secret", 6, false);
-   EXPECT_EQ(std::string(encoded.c_str()), hex_of(expected));
-
-   std::string spaced;
-   for(std::uint32_t i = 0; i < encoded.length(); i += 2)
-   {
-      spaced += i ? (i % 4 ? " " : "-") : "";
-      spaced += char(std::toupper(encoded[i]));
-      spaced += encoded[i + 1];
-   }
-   spaced += "f";   // an unpaired final digit is dropped
-   StrAsc decoded;
-   decode_password(decoded, StrAsc(spaced.c_str()));
-   EXPECT_STREQ(decoded.c_str(), "secret");
-   EXPECT_STREQ(decode_password(decoded, StrAsc("")), "");
-}
-
-TEST(PasswordCoding, KeySettingComesFromRegistryThenEnvironment)
-{
-   KeySources const sources;
-   traced.clear();
-   platform::set_trace_sink(capture);
-   EXPECT_STREQ(password_key_setting().c_str(), "K2WM5RQX");
-
-   setenv("QEL_PASSWORD_KEY", "ENVKEY12", 1);
-   EXPECT_STREQ(password_key_setting().c_str(), "ENVKEY12");
-   ASSERT_TRUE(Win32::write_registry_string("REGKEY34", "PasswordKey", Win32::registry_base_key, Win32::HKEY_LOCAL_MACHINE));
-   EXPECT_STREQ(password_key_setting().c_str(), "REGKEY34");
-   EXPECT_TRUE(traced.empty());
-
-   struct Case { char const *registry, *env, *expected; std::size_t traces; };
-   Case const cases[] = {
-      {"regkey34", "ENVKEY12", "ENVKEY12", 1},
-      {"REGKEY3", "", "K2WM5RQX", 1},
-      {"REGKEY345", "env", "K2WM5RQX", 2},
-      {"REG-EY34", "ENVKEY1\xc3\xa9", "K2WM5RQX", 2},
-   };
-   for(auto const &c: cases)
-   {
-      traced.clear();
-      Win32::write_registry_string(c.registry, "PasswordKey", Win32::registry_base_key, Win32::HKEY_LOCAL_MACHINE);
-      setenv("QEL_PASSWORD_KEY", c.env, 1);
-      EXPECT_STREQ(password_key_setting().c_str(), c.expected) << c.registry;
-      EXPECT_EQ(traced.size(), c.traces) << c.registry;
-      for(auto const &line: traced)
-      {
-         EXPECT_EQ(line.find(c.registry), std::string::npos) << "a key is never traced";
-         if(c.env[0])
-         {
-            EXPECT_EQ(line.find(c.env), std::string::npos) << "a key is never traced";
-         }
-      }
-   }
-   platform::set_trace_sink(nullptr);
-}
-
-TEST(PasswordCoding, CodecIsKeyedOnceAcrossThreads)
-{
-   if(std::getenv("BLOWFISH_TEST_CHILD") == nullptr)
-   {
-      // Run again in a fresh process, so that the first use happens there,
-      // on many threads at once.
-      pid_t const child = fork();
-      ASSERT_GE(child, 0);
-      if(child == 0)
-      {
-         setenv("BLOWFISH_TEST_CHILD", "1", 1);
-         execl("/proc/self/exe", "core_tests", "--gtest_filter=PasswordCoding.CodecIsKeyedOnceAcrossThreads",
-            static_cast<char *>(nullptr));
-         _exit(127);
-      }
-      int status = 0;
-      ASSERT_EQ(waitpid(child, &status, 0), child);
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-      return;
-   }
-   KeySources const sources;
-   setenv("QEL_PASSWORD_KEY", "THREADS1", 1);
-   std::vector<std::string> results(8);
-   std::vector<std::thread> threads;
-   for(auto &result: results)
-      threads.emplace_back([&result] {
-         StrAsc encoded;
-         encode_password(encoded, StrUni(L"same"));
-         result = encoded.c_str();
-      });
-   for(auto &thread: threads)
-      thread.join();
-   Blowfish const codec("THREADS1", 8);
-   StrBin expected;
-   codec.encrypt(expected, "same", 4, false);
-   for(auto const &result: results)
-      EXPECT_EQ(result, hex_of(expected));
 }

@@ -142,3 +142,29 @@ TEST(CommandLine, ExpectedOptionsIgnoreCase)
    cl.parse_command_line("--sErVeR=a");
    EXPECT_EQ(option(cl, "SERVER"), "a");
 }
+
+TEST(CommandLine, SplitArgumentsKeepsOptionsAndCommentsAsArguments)
+{
+   struct Case
+   {
+      wchar_t const *text;
+      std::vector<std::string> expected;
+   };
+   for(auto const &c: {
+          Case{L"{say \"hi\" now} --x #1", {"say \"hi\" now", "--x", "#1"}},
+          Case{L"  -  --Server=host  a#b ", {"-", "--Server=host", "a#b"}},
+          Case{L"\"a b\"c {a {b c} d}", {"a bc", "a {b c} d"}},
+          Case{L"\"\" x", {"", "x"}},
+          Case{L"\t\n", {}},
+          Case{L"", {}},
+          Case{L"caf\u00e9 \"{x\"", {"caf\xc3\xa9", "{x"}},
+       })
+   {
+      std::vector<std::string> got;
+      for(auto const &argument: CommandLine::split_arguments(c.text))
+         got.push_back(argument.c_str());
+      EXPECT_EQ(got, c.expected) << Qel::StrUni(c.text).to_utf8().c_str();
+   }
+   for(auto const *bad: {L"{a", L"a}", L"\"a", L"{\"}\" b"})
+      EXPECT_THROW(CommandLine::split_arguments(bad), Qel::MsgExcept) << Qel::StrUni(bad).to_utf8().c_str();
+}

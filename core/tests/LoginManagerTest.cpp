@@ -1,6 +1,6 @@
 #include "core/LoginManager.h"
 
-#include "core/Blowfish.h"
+#include "core/PasswordCoding.h"
 #include "core/OsException.h"
 #include "core/RegistryManager.h"
 

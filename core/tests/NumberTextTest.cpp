@@ -208,3 +208,32 @@ TEST(NumberText, FixedDecimals)
    Qel::format_float(wide, -0.001, 7, false, 2, true, false, false, &wide_scratch);
    EXPECT_EQ(wide.str(), L"0.00");
 }
+
+TEST(NumberText, OptionsNameWhatThePositionsSay)
+{
+   using Qel::FloatFormat;
+   struct Case { double value; FloatFormat format; char const *text; };
+   Case const cases[] = {
+      { 1234.5678, {}, "1234.568" },
+      { 1234.5678, { .significant_digits = 3 }, "1.23e+003" },
+      { 2.5, { .decimal_places = 3, .fixed_decimals = true }, "2.500" },
+      { 1e21, { .significant_digits = 15, .c_library = true }, "1E+021" },
+      { infinity, { .quote_specials = true }, "\"INF\"" },
+      { -infinity, { .fp2_limits = true }, "-7999" },
+   };
+   for(auto const &c : cases)
+   {
+      auto const &f = c.format;
+      std::ostringstream named, positional;
+      Qel::format_float(named, c.value, f);
+      Qel::format_float(
+         positional, c.value, f.significant_digits, f.quote_specials, f.decimal_places, f.fixed_decimals,
+         f.fp2_limits, f.c_library);
+      EXPECT_EQ(named.str(), c.text);
+      EXPECT_EQ(positional.str(), c.text);
+   }
+   // the text form always takes the C library's form
+   Qel::StrAsc text;
+   EXPECT_STREQ(Qel::format_float(text, 0.1, FloatFormat{ .significant_digits = 3 }), "0.1");
+   EXPECT_STREQ(Qel::format_float(text, 1e21, FloatFormat{}), "1E+021");
+}

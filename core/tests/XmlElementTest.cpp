@@ -1,6 +1,6 @@
 #include "core/xml/Element.h"
 
-#include "core/Blowfish.h"
+#include "core/PasswordCoding.h"
 #include "core/LgrDate.h"
 #include "core/MsgExcept.h"
 

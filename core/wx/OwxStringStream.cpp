@@ -43,11 +43,6 @@ std::streamsize OwxStringStreamBuffer::xsputn(char const *s, std::streamsize n)
    return n;
 }
 
-OwxStringStream::OwxStringStream(wxString const &initial):
-   std::ostream(nullptr),
-   buffer(initial)
-{ rdbuf(&buffer); }
-
 wxString make_wxString(Qel::StrUni const &text)
 {
    wxString rtn;

@@ -2,6 +2,7 @@
 #define CORE_WX_OWXSTRINGSTREAM_H
 
 #include "core/StrAsc.h"
+#include "core/StrStreamBuffer.h"
 #include "core/StrUni.h"
 
 #include <wx/string.h>
@@ -28,21 +29,10 @@ private:
    Qel::StrUni scratch;
 };
 
-class OwxStringStream: public std::ostream
+class OwxStringStream: public Qel::BasicOStrStream<char, wxString, OwxStringStreamBuffer>
 {
 public:
-   explicit OwxStringStream(wxString const &initial = wxString());
-
-   wxString const &str() const { return buffer.text; }
-   // Later writes append after the new text.
-   wxString const &str(wxString const &text)
-   {
-      buffer.text = text;
-      return buffer.text;
-   }
-
-private:
-   OwxStringStreamBuffer buffer;
+   explicit OwxStringStream(wxString const &initial = wxString()): BasicOStrStream(initial) {}
 };
 
 // UTF-8 text to the toolkit's string.

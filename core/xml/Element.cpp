@@ -2,7 +2,7 @@
 
 #include "core/Ascii.h"
 #include "core/Base64.h"
-#include "core/Blowfish.h"
+#include "core/PasswordCoding.h"
 #include "core/LgrDate.h"
 #include "core/MsgExcept.h"
 #include "core/xml/IAttributeStream.h"

@@ -159,6 +159,8 @@ namespace Qel
 
       private:
          friend class OElementBuff;
+         // The state machine of input, defined where input is.
+         class Reader;
 
          template <class T>
          T read_attr(StrUni const &name_, StrUni const &name_space);

@@ -399,6 +399,383 @@ namespace Qel
          }
       }
 
+      // Reads one element byte by byte. The states keep the numbers they have
+      // always had, so that a trace of them reads the same.
+      class Element::Reader
+      {
+      public:
+         explicit Reader(Element &root)
+         { stack.emplace_back(before_root, &root); }
+
+         void read(std::istream &in);
+
+      private:
+         enum State
+         {
+            before_root = 0,         // white space, a byte order mark, '<'
+            bom_second = 1,
+            bom_third = 2,
+            tag_open = 3,            // after '<'
+            markup_declaration = 4,  // after "<!"
+            comment_dash = 5,        // after "<!-"
+            comment = 6,
+            comment_end_dash = 7,    // a '-' within the comment
+            cdata_c = 8,             // "<![" and then the letters of CDATA ...
+            cdata_d = 9,
+            cdata_a = 10,
+            cdata_t = 11,
+            cdata_a2 = 12,
+            cdata_bracket = 13,      // ... and its '['
+            cdata_text = 14,
+            cdata_end_bracket = 15,  // one ']' within the section
+            cdata_end_brackets = 16, // "]]"
+            skip_to_close = 17,      // a declaration or instruction, to its '>'
+            start_name = 18,
+            in_start_tag = 19,
+            attribute_name = 20,
+            before_equals = 21,
+            before_value = 22,
+            double_quoted = 23,
+            single_quoted = 24,
+            content = 25,
+            empty_end = 26,          // after the '/' of "<x/>"
+            end_name = 27,           // after "</"
+            after_end_name = 28
+         };
+
+         [[noreturn]] void fail(char const *text) const
+         { throw ParsingError(text, line, column); }
+
+         void step(unsigned char ch);
+         void read_prolog(State &state, unsigned char ch, bool white);
+         void read_tag_open(State &state, Element &element, unsigned char ch, bool white);
+         void read_declaration(State &state, unsigned char ch);
+         void read_cdata(State &state, Element &element, unsigned char ch);
+         void read_start_tag(State &state, Element &element, unsigned char ch, bool white);
+         void read_attribute(State &state, Element &element, unsigned char ch, bool white);
+         void read_content(State &state, Element &element, unsigned char ch);
+         void read_end_tag(State &state, Element &element, unsigned char ch, bool white);
+
+         // Closing pops the element; the enclosing one gathers its text afresh.
+         void close()
+         {
+            stack.pop_back();
+            buffer.clear();
+         }
+
+         // The buffer, its references decoded.
+         StrUni decoded() const
+         {
+            try
+            {
+               StrUni rtn;
+               decode_entities(rtn, buffer.c_str(), buffer.length());
+               return rtn;
+            }
+            catch(std::exception &e)
+            {
+               throw ParsingError(e.what(), line, column);
+            }
+         }
+
+         void add(char ch)
+         { buffer.append_char(ch); }
+
+         std::vector<std::pair<State, Element *>> stack;
+         StrAsc buffer;
+         StrUni attr_name;
+         std::uint32_t line = 0;
+         std::uint32_t column = 0;
+         bool root_named = false;
+      };
+
+      void Element::Reader::read(std::istream &in)
+      {
+         while(!stack.empty())
+         {
+            std::istream::int_type const got = in.get();
+            if(!in || std::istream::traits_type::eq_int_type(got, std::istream::traits_type::eof()))
+               fail(stack.size() == 1 ? "Element never started" : "Element started but not stopped");
+            unsigned char const ch = static_cast<unsigned char>(got);
+            if(ch == '\n')
+            {
+               ++line;
+               column = 0;
+            }
+            else
+               ++column;
+            step(ch);
+         }
+      }
+
+      void Element::Reader::step(unsigned char ch)
+      {
+         State &state = stack.back().first;
+         Element &element = *stack.back().second;
+         bool const white = Ascii::is_space(ch);
+         switch(state)
+         {
+         case before_root:
+         case bom_second:
+         case bom_third:
+            read_prolog(state, ch, white);
+            break;
+         case tag_open:
+            read_tag_open(state, element, ch, white);
+            break;
+         case markup_declaration:
+         case comment_dash:
+         case comment:
+         case comment_end_dash:
+         case cdata_c:
+         case cdata_d:
+         case cdata_a:
+         case cdata_t:
+         case cdata_a2:
+         case cdata_bracket:
+         case skip_to_close:
+            read_declaration(state, ch);
+            break;
+         case cdata_text:
+         case cdata_end_bracket:
+         case cdata_end_brackets:
+            read_cdata(state, element, ch);
+            break;
+         case start_name:
+         case in_start_tag:
+            read_start_tag(state, element, ch, white);
+            break;
+         case attribute_name:
+         case before_equals:
+         case before_value:
+         case double_quoted:
+         case single_quoted:
+            read_attribute(state, element, ch, white);
+            break;
+         case content:
+            read_content(state, element, ch);
+            break;
+         case empty_end:
+         case end_name:
+         case after_end_name:
+            read_end_tag(state, element, ch, white);
+            break;
+         }
+      }
+
+      void Element::Reader::read_prolog(State &state, unsigned char ch, bool white)
+      {
+         if(state == before_root)
+         {
+            if(ch == '<')
+               state = tag_open;
+            else if(ch == 0xEF && line == 0 && column == 1)
+               state = bom_second;
+            else if(!white)
+               fail("Invalid character");
+            return;
+         }
+         if(ch != (state == bom_second ? 0xBB : 0xBF))
+            fail("Invalid character in byte order mark");
+         state = state == bom_second ? bom_third : before_root;
+      }
+
+      void Element::Reader::read_tag_open(State &state, Element &element, unsigned char ch, bool white)
+      {
+         if(ch == '?')
+            state = skip_to_close;
+         else if(ch == '!')
+            state = markup_declaration;
+         else if(ch == '/')
+         {
+            buffer.clear();
+            state = end_name;
+         }
+         else if(white)
+            return;
+         else if(!root_named)
+         {
+            root_named = true;
+            buffer.clear();
+            add(static_cast<char>(ch));
+            state = start_name;
+         }
+         else
+         {
+            element.cdata.clear();
+            value_type child(new Element);
+            element.add_child(child);
+            // before the push, which moves the state this refers to
+            state = content;
+            stack.emplace_back(start_name, child.get_rep());
+            buffer.clear();
+            add(static_cast<char>(ch));
+         }
+      }
+
+      void Element::Reader::read_declaration(State &state, unsigned char ch)
+      {
+         static char const cdata_word[] = "CDATA";
+         switch(state)
+         {
+         case markup_declaration:
+            state = ch == '[' ? cdata_c : ch == '-' ? comment_dash : skip_to_close;
+            break;
+         case comment_dash:
+            state = ch == '-' ? comment : skip_to_close;
+            break;
+         case comment:
+            if(ch == '-')
+               state = comment_end_dash;
+            break;
+         case comment_end_dash:
+            state = ch == '-' ? skip_to_close : comment;
+            break;
+         case cdata_bracket:
+            if(ch == '[')
+               buffer.clear();
+            state = ch == '[' ? cdata_text : skip_to_close;
+            break;
+         case skip_to_close:
+            if(ch == '>')
+               state = before_root;
+            break;
+         default:
+            // cdata_c to cdata_a2: one letter of the word each
+            state = ch == cdata_word[state - cdata_c] ? State(state + 1) : skip_to_close;
+            break;
+         }
+      }
+
+      void Element::Reader::read_cdata(State &state, Element &element, unsigned char ch)
+      {
+         if(ch == ']' && state != cdata_end_brackets)
+         {
+            state = state == cdata_text ? cdata_end_bracket : cdata_end_brackets;
+            return;
+         }
+         if(ch == '>' && state == cdata_end_brackets)
+         {
+            element.cdata.append_mb(buffer.c_str(), buffer.length());
+            element.use_cdata = true;
+            state = content;
+            return;
+         }
+         // brackets that turned out to be text
+         if(state == cdata_end_bracket)
+            add(']');
+         else if(state == cdata_end_brackets)
+         {
+            add(']');
+            add(']');
+         }
+         add(static_cast<char>(ch));
+         state = cdata_text;
+      }
+
+      void Element::Reader::read_start_tag(State &state, Element &element, unsigned char ch, bool white)
+      {
+         if(state == start_name)
+         {
+            if(ch != '>' && ch != '/' && !white)
+            {
+               add(static_cast<char>(ch));
+               return;
+            }
+            decode_name(element.name, buffer);
+            if(ch == '>')
+               buffer.clear();
+            state = ch == '>' ? content : ch == '/' ? empty_end : in_start_tag;
+            return;
+         }
+         if(ch == '/')
+            state = empty_end;
+         else if(ch == '>' || !white)
+         {
+            buffer.clear();
+            if(ch != '>')
+               add(static_cast<char>(ch));
+            state = ch == '>' ? content : attribute_name;
+         }
+      }
+
+      void Element::Reader::read_attribute(State &state, Element &element, unsigned char ch, bool white)
+      {
+         switch(state)
+         {
+         case attribute_name:
+            if(!white && ch != '=')
+            {
+               add(static_cast<char>(ch));
+               break;
+            }
+            decode_name(attr_name, buffer);
+            buffer.clear();
+            state = white ? before_equals : before_value;
+            break;
+         case before_equals:
+            if(ch == '=')
+               state = before_value;
+            else if(!white)
+               fail("No equal sign for an attribute");
+            break;
+         case before_value:
+            if(ch == '"' || ch == '\'')
+               state = ch == '"' ? double_quoted : single_quoted;
+            else if(!white)
+               fail("Attribute value improperly quoted");
+            break;
+         default:
+            if(ch != (state == double_quoted ? '"' : '\''))
+               add(static_cast<char>(ch));
+            else
+            {
+               element.attributes[attr_name] = decoded();
+               state = in_start_tag;
+            }
+            break;
+         }
+      }
+
+      void Element::Reader::read_content(State &state, Element &element, unsigned char ch)
+      {
+         if(ch != '<')
+         {
+            add(static_cast<char>(ch));
+            return;
+         }
+         element.cdata = decoded();
+         state = tag_open;
+      }
+
+      void Element::Reader::read_end_tag(State &state, Element &element, unsigned char ch, bool white)
+      {
+         if(state != end_name)
+         {
+            // empty_end and after_end_name wait for the '>'
+            if(ch == '>')
+               close();
+            else if(!white)
+               fail("Invalid content in end tag");
+            return;
+         }
+         if(ch != '>' && !white)
+         {
+            add(static_cast<char>(ch));
+            return;
+         }
+         StrUni name;
+         decode_name(name, buffer);
+         // an end tag before any start tag would close the root unnamed, and
+         // no writer could give that back
+         if(!root_named || !(name == element.name))
+            fail("End tag mismatch");
+         if(ch == '>')
+            close();
+         else
+            state = after_end_name;
+      }
+
       void Element::input(std::istream &in)
       {
          name.clear();
@@ -410,327 +787,7 @@ namespace Qel
          }
          children.clear();
          attributes.clear();
-
-         std::vector<std::pair<int, Element *>> stack;
-         stack.emplace_back(0, this);
-         StrAsc buffer;
-         StrUni attr_name;
-         std::uint32_t line = 0;
-         std::uint32_t column = 0;
-         bool root_named = false;
-
-         // Closing pops the element; the enclosing one gathers its text afresh.
-         auto close = [&]() {
-            stack.pop_back();
-            buffer.clear();
-         };
-         auto take_name = [&](Element &element) {
-            decode_name(element.name, buffer);
-         };
-         auto set_text = [&](Element &element) {
-            try
-            {
-               StrUni text;
-               decode_entities(text, buffer.c_str(), buffer.length());
-               element.cdata = text;
-            }
-            catch(std::exception &e)
-            {
-               throw ParsingError(e.what(), line, column);
-            }
-         };
-         auto set_attribute = [&](Element &element) {
-            try
-            {
-               StrUni value;
-               decode_entities(value, buffer.c_str(), buffer.length());
-               element.attributes[attr_name] = value;
-            }
-            catch(std::exception &e)
-            {
-               throw ParsingError(e.what(), line, column);
-            }
-         };
-
-         while(!stack.empty())
-         {
-            std::istream::int_type const got = in.get();
-            if(!in || std::istream::traits_type::eq_int_type(got, std::istream::traits_type::eof()))
-            {
-               if(stack.size() == 1)
-                  throw ParsingError("Element never started", line, column);
-               throw ParsingError("Element started but not stopped", line, column);
-            }
-            unsigned char const ch = static_cast<unsigned char>(got);
-            if(ch == '\n')
-            {
-               ++line;
-               column = 0;
-            }
-            else
-               ++column;
-
-            int &state = stack.back().first;
-            Element &element = *stack.back().second;
-            bool const white = Ascii::is_space(ch);
-            switch(state)
-            {
-            case 0:
-               if(ch == '<')
-                  state = 3;
-               else if(ch == 0xEF && line == 0 && column == 1)
-                  state = 1;
-               else if(!white)
-                  throw ParsingError("Invalid character", line, column);
-               break;
-
-            case 1:
-               if(ch != 0xBB)
-                  throw ParsingError("Invalid character in byte order mark", line, column);
-               state = 2;
-               break;
-
-            case 2:
-               if(ch != 0xBF)
-                  throw ParsingError("Invalid character in byte order mark", line, column);
-               state = 0;
-               break;
-
-            case 3:
-               if(ch == '?')
-                  state = 17;
-               else if(ch == '!')
-                  state = 4;
-               else if(ch == '/')
-               {
-                  buffer.clear();
-                  state = 27;
-               }
-               else if(white)
-                  break;
-               else if(!root_named)
-               {
-                  root_named = true;
-                  buffer.clear();
-                  buffer.append_char(static_cast<char>(ch));
-                  state = 18;
-               }
-               else
-               {
-                  element.cdata.clear();
-                  value_type child(new Element);
-                  element.add_child(child);
-                  state = 25;
-                  stack.emplace_back(18, child.get_rep());
-                  buffer.clear();
-                  buffer.append_char(static_cast<char>(ch));
-               }
-               break;
-
-            case 4:
-               state = ch == '[' ? 8 : ch == '-' ? 5 : 17;
-               break;
-
-            case 5:
-               state = ch == '-' ? 6 : 17;
-               break;
-
-            case 6:
-               if(ch == '-')
-                  state = 7;
-               break;
-
-            case 7:
-               state = ch == '-' ? 17 : 6;
-               break;
-
-            case 8:
-               state = ch == 'C' ? 9 : 17;
-               break;
-
-            case 9:
-               state = ch == 'D' ? 10 : 17;
-               break;
-
-            case 10:
-               state = ch == 'A' ? 11 : 17;
-               break;
-
-            case 11:
-               state = ch == 'T' ? 12 : 17;
-               break;
-
-            case 12:
-               state = ch == 'A' ? 13 : 17;
-               break;
-
-            case 13:
-               if(ch == '[')
-               {
-                  buffer.clear();
-                  state = 14;
-               }
-               else
-                  state = 17;
-               break;
-
-            case 14:
-               if(ch == ']')
-                  state = 15;
-               else
-                  buffer.append_char(static_cast<char>(ch));
-               break;
-
-            case 15:
-               if(ch == ']')
-                  state = 16;
-               else
-               {
-                  buffer.append_char(']');
-                  buffer.append_char(static_cast<char>(ch));
-                  state = 14;
-               }
-               break;
-
-            case 16:
-               if(ch == '>')
-               {
-                  element.cdata.append_mb(buffer.c_str(), buffer.length());
-                  element.use_cdata = true;
-                  state = 25;
-               }
-               else
-               {
-                  buffer.append_char(']');
-                  buffer.append_char(']');
-                  buffer.append_char(static_cast<char>(ch));
-                  state = 14;
-               }
-               break;
-
-            case 17:
-               if(ch == '>')
-                  state = 0;
-               break;
-
-            case 18:
-               if(ch == '>')
-               {
-                  take_name(element);
-                  buffer.clear();
-                  state = 25;
-               }
-               else if(ch == '/')
-               {
-                  take_name(element);
-                  state = 26;
-               }
-               else if(white)
-               {
-                  take_name(element);
-                  state = 19;
-               }
-               else
-                  buffer.append_char(static_cast<char>(ch));
-               break;
-
-            case 19:
-               if(ch == '/')
-                  state = 26;
-               else if(ch == '>')
-               {
-                  buffer.clear();
-                  state = 25;
-               }
-               else if(!white)
-               {
-                  buffer.clear();
-                  buffer.append_char(static_cast<char>(ch));
-                  state = 20;
-               }
-               break;
-
-            case 20:
-               if(white || ch == '=')
-               {
-                  decode_name(attr_name, buffer);
-                  buffer.clear();
-                  state = white ? 21 : 22;
-               }
-               else
-                  buffer.append_char(static_cast<char>(ch));
-               break;
-
-            case 21:
-               if(ch == '=')
-                  state = 22;
-               else if(!white)
-                  throw ParsingError("No equal sign for an attribute", line, column);
-               break;
-
-            case 22:
-               if(ch == '"')
-                  state = 23;
-               else if(ch == '\'')
-                  state = 24;
-               else if(!white)
-                  throw ParsingError("Attribute value improperly quoted", line, column);
-               break;
-
-            case 23:
-            case 24:
-               if(ch == (state == 23 ? '"' : '\''))
-               {
-                  set_attribute(element);
-                  state = 19;
-               }
-               else
-                  buffer.append_char(static_cast<char>(ch));
-               break;
-
-            case 25:
-               if(ch == '<')
-               {
-                  set_text(element);
-                  state = 3;
-               }
-               else
-                  buffer.append_char(static_cast<char>(ch));
-               break;
-
-            case 26:
-               if(ch == '>')
-                  close();
-               else if(!white)
-                  throw ParsingError("Invalid content in end tag", line, column);
-               break;
-
-            case 27:
-               if(ch == '>' || white)
-               {
-                  StrUni end_name;
-                  decode_name(end_name, buffer);
-                  // an end tag before any start tag would close the root
-                  // unnamed, and no writer could give that back
-                  if(!root_named || !(end_name == element.name))
-                     throw ParsingError("End tag mismatch", line, column);
-                  if(ch == '>')
-                     close();
-                  else
-                     state = 28;
-               }
-               else
-                  buffer.append_char(static_cast<char>(ch));
-               break;
-
-            case 28:
-               if(ch == '>')
-                  close();
-               else if(!white)
-                  throw ParsingError("Invalid content in end tag", line, column);
-               break;
-            }
-         }
+         Reader(*this).read(in);
       }
    }
 }

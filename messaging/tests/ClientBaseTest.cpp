@@ -311,6 +311,35 @@ TEST_F(ClientBaseTest, ClonesShareOrRepeatTheLogon)
    }
 }
 
+TEST_F(ClientBaseTest, CloningAClientWhoseSessionIsGoneSendsNothing)
+{
+   log_on();
+   ASSERT_EQ(client.started, 1);
+   // the server ends the session: the client stays started, without a session
+   from_server(make_message(1, 2));
+   ASSERT_EQ(client.failures, std::vector<std::uint32_t>{2});
+   ASSERT_EQ(client.get_state(), 2u);
+   ASSERT_EQ(client.get_session(), 0u);
+
+   auto const opens = connection->opens;
+   connection->sent.clear();
+   TestClient clone;
+   try
+   {
+      clone.start(&client);
+      FAIL() << "cloned a session that is gone";
+   }
+   catch(std::invalid_argument &e)
+   {
+      EXPECT_STREQ(e.what(), "Invalid router");
+   }
+   EXPECT_TRUE(connection->sent.empty());
+   EXPECT_EQ(connection->opens, opens) << "the connection was not opened again";
+   EXPECT_EQ(clone.started, 0);
+   EXPECT_EQ(clone.get_state(), 0u);
+   EXPECT_EQ(router->session_count(), 0u);
+}
+
 TEST_F(ClientBaseTest, FailuresHaveTexts)
 {
    struct Case

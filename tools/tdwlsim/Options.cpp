@@ -1,22 +1,11 @@
 #include "tools/tdwlsim/Options.h"
 
-#include <charconv>
 #include <stdexcept>
 
 namespace tdwlsim
 {
    namespace
    {
-      template <typename T>
-      T parse_number(std::string const &text, char const *what)
-      {
-         T value{};
-         auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-         if(text.empty() || error != std::errc() || end != text.data() + text.size())
-            throw std::invalid_argument(std::string("invalid ") + what + ": \"" + text + "\"");
-         return value;
-      }
-
       Qel::StrUni from_utf8(std::string const &text)
       {
          Qel::StrUni result;
@@ -54,32 +43,28 @@ namespace tdwlsim
    {
       Options options;
       bool accounts_given = false;
-      for(std::size_t i = 0; i < arguments.size(); ++i)
+      OptionCursor option(arguments);
+      while(option.next())
       {
-         std::string const &name = arguments[i];
-         auto value = [&]() -> std::string const & {
-            if(i + 1 >= arguments.size())
-               throw std::invalid_argument("option " + name + " needs a value");
-            return arguments[++i];
-         };
+         std::string const name = option.name();
          if(name == "--port")
-            options.port = parse_number<std::uint16_t>(value(), "port");
+            options.port = parse_number<std::uint16_t>(option.value(), "port");
          else if(name == "--scenario")
          {
-            options.scenario_file = value();
+            options.scenario_file = option.value();
             options.scenario = load_scenario(options.scenario_file);
             accounts_given = false;
          }
          else if(name == "--server-name")
-            options.scenario.server_name = from_utf8(value());
+            options.scenario.server_name = from_utf8(option.value());
          else if(name == "--interface-version")
-            options.scenario.interface_version = from_utf8(value());
+            options.scenario.interface_version = from_utf8(option.value());
          else if(name == "--account")
          {
             if(!accounts_given)
                options.scenario.accounts.clear();
             accounts_given = true;
-            options.scenario.accounts.push_back(parse_account(value()));
+            options.scenario.accounts.push_back(parse_account(option.value()));
          }
          else if(name == "--refuse-logons")
             options.scenario.refuse_logons = true;

@@ -4,8 +4,10 @@
 #include "tools/tdwlsim/Scenario.h"
 #include "tools/tdwlsim/ScenarioReader.h"
 
+#include <charconv>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,50 @@ namespace tdwlsim
       std::string scenario_file;
       Scenario scenario;
       bool help = false;
+   };
+
+   // A whole decimal number of the type, else std::invalid_argument naming what.
+   template <typename T>
+   T parse_number(std::string const &text, char const *what)
+   {
+      T value{};
+      auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if(text.empty() || error != std::errc() || end != text.data() + text.size())
+         throw std::invalid_argument(std::string("invalid ") + what + ": \"" + text + "\"");
+      return value;
+   }
+
+   // Walks a command line option by option, with the value that follows one.
+   class OptionCursor
+   {
+   public:
+      explicit OptionCursor(std::vector<std::string> const &arguments):
+         arguments(arguments)
+      { }
+      // Moves to the next option; false at the end.
+      bool next()
+      { return ++position < arguments.size(); }
+      std::string const &name() const
+      { return arguments[position]; }
+      // The value after the option, which it passes; std::invalid_argument
+      // when there is none.
+      std::string const &value()
+      {
+         if(position + 1 >= arguments.size())
+            throw std::invalid_argument("option " + name() + " needs a value");
+         return arguments[++position];
+      }
+      // The arguments after the option, which end the walk.
+      std::vector<std::string> rest()
+      {
+         std::vector<std::string> rtn(arguments.begin() + static_cast<std::ptrdiff_t>(position) + 1, arguments.end());
+         position = arguments.size();
+         return rtn;
+      }
+
+   private:
+      std::vector<std::string> const &arguments;
+      std::size_t position = static_cast<std::size_t>(-1);
    };
 
    typedef std::function<Scenario(std::string const &file_name)> ScenarioLoader;

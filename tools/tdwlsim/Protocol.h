@@ -25,6 +25,51 @@ namespace tdwlsim::protocol
       inline constexpr std::uint32_t logon_challenge = 928;       // server: transaction, 4 bytes, u4 count, padding
       inline constexpr std::uint32_t logon_challenge_answer = 929;// client: transaction, name, random, u4 16, digest
       inline constexpr std::uint32_t logon_challenge_result = 930;// server: transaction, accepted
+
+      // Zarvel routers named by address (interfaces up to 1.3.4.7).
+      inline constexpr std::uint32_t list_routers_v1 = 177;       // client: transaction
+      inline constexpr std::uint32_t routers_v1 = 178;            // server: transaction, outcome, count, u2 each
+      inline constexpr std::uint32_t router_notice_v1 = 179;      // server: transaction, change, u2 address
+      inline constexpr std::uint32_t routers_over_v1 = 181;       // server: the listing ended
+      inline constexpr std::uint32_t open_router_v1 = 182;        // client: transaction, u2 address, u4 session
+      inline constexpr std::uint32_t router_opened_v1 = 183;      // server: transaction, outcome
+
+      // Zarvel routers named by text (later interfaces).
+      inline constexpr std::uint32_t list_routers = 192;          // client: transaction
+      inline constexpr std::uint32_t routers_listed = 193;        // server: transaction; the first list is out
+      inline constexpr std::uint32_t router_notice = 194;         // server: transaction, change, name
+      inline constexpr std::uint32_t routers_over = 196;          // server: the listing ended
+      inline constexpr std::uint32_t open_router = 197;           // client: transaction, name, u4 session
+      inline constexpr std::uint32_t router_opened = 198;         // server: transaction, outcome
+
+      // On a router's session.
+      inline constexpr std::uint32_t reset_routes = 512;          // client: transaction, u2 node, u1 FF reset / 00 check
+      inline constexpr std::uint32_t routes_reset = 513;          // server: transaction, result
+      inline constexpr std::uint32_t router_access = 520;         // server: u4 access level
+      inline constexpr std::uint32_t router_location = 521;       // server: u2 address of the router
+   }
+
+   // Router listings: what a notice says of the router.
+   namespace router_change
+   {
+      inline constexpr std::uint32_t appeared = 1;
+      inline constexpr std::uint32_t vanished = 2;
+   }
+
+   // The outcome of opening a router's session.
+   namespace router_outcome
+   {
+      inline constexpr std::uint32_t opened = 1;
+      inline constexpr std::uint32_t unknown_router = 2;
+      inline constexpr std::uint32_t bad_request = 3;
+   }
+
+   // The result of a reset of routes.
+   namespace reset_result
+   {
+      inline constexpr std::uint32_t done = 1;
+      inline constexpr std::uint32_t bad_address = 2;
+      inline constexpr std::uint32_t unreachable = 3;
    }
 
    // The reason that follows session_ended.

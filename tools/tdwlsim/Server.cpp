@@ -1,462 +1,109 @@
 #include "tools/tdwlsim/Server.h"
 
-#include "platform/MessageLoop.h"
 #include "tools/tdwlsim/Protocol.h"
 #include "tools/tdwlsim/handlers/Handlers.h"
 
 #include <algorithm>
-#include <arpa/inet.h>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <optional>
-#include <poll.h>
-#include <stdexcept>
-#include <sys/eventfd.h>
-#include <sys/socket.h>
-#include <sys/timerfd.h>
-#include <system_error>
-#include <unistd.h>
 
 namespace tdwlsim
 {
-   namespace
-   {
-      constexpr auto split_pause = std::chrono::milliseconds(3);
-
-      [[noreturn]] void throw_errno(char const *what)
-      { throw std::system_error(errno, std::generic_category(), what); }
-   }
-
-   struct Server::Connection
-   {
-      std::uint32_t id = 0;
-      int fd = -1;
-      FrameParser parser;
-      Bytes output;
-      Clock::time_point next_write{};
-      std::map<std::uint32_t, SessionState> sessions;
-
-      ~Connection()
-      {
-         if(fd >= 0)
-            ::close(fd);
-      }
-   };
-
    void Exchange::with_scenario(std::function<void(Scenario &)> const &use)
    {
-      std::lock_guard guard(server.lock);
+      std::lock_guard guard(server.mutex());
       use(server.scenario);
    }
 
-   SessionState Exchange::get_session() const
+   SessionState Exchange::get_session(std::uint32_t session) const
    {
-      std::lock_guard guard(server.lock);
-      if(auto const *found = server.find(connection))
+      std::lock_guard guard(server.mutex());
+      auto const found = server.sessions.find(connection);
+      if(found != server.sessions.end())
       {
-         auto const session = found->sessions.find(request.session);
-         if(session != found->sessions.end())
-            return session->second;
+         auto const state = found->second.find(session);
+         if(state != found->second.end())
+            return state->second;
       }
       return SessionState();
    }
 
    void Exchange::set_session(std::uint32_t session, SessionState const &state)
    {
-      std::lock_guard guard(server.lock);
-      if(auto *found = server.find(connection))
+      std::lock_guard guard(server.mutex());
+      auto const found = server.sessions.find(connection);
+      if(found != server.sessions.end())
       {
-         found->sessions[session] = state;
+         found->second[session] = state;
          server.changed();
       }
+   }
+
+   bool Exchange::share_logon(std::uint32_t session)
+   {
+      std::lock_guard guard(server.mutex());
+      SessionState const from = get_session();
+      if(!from.logged_on)
+         return false;
+      SessionState shared;
+      shared.logged_on = true;
+      shared.logon_name = from.logon_name;
+      shared.access_level = from.access_level;
+      set_session(session, shared);
+      return true;
    }
 
    void Exchange::reply(std::uint32_t type, Bytes const &body)
    { send(request.session, type, body); }
 
    void Exchange::send(std::uint32_t session, std::uint32_t type, Bytes const &body)
+   { server.queue_message(connection, session, type, body); }
+
+   void Broadcast::for_each_session(Visit const &visit) const
    {
-      std::lock_guard guard(server.lock);
-      if(auto *found = server.find(connection))
-         server.queue_message(*found, session, type, body);
+      for(auto const &[connection, states]: server.sessions)
+         for(auto const &[session, state]: states)
+            visit(connection, session, state);
    }
+
+   void Broadcast::send(std::uint32_t connection, std::uint32_t session, std::uint32_t type, Bytes const &body)
+   { server.queue_message(connection, session, type, body); }
 
    Server::Server(Scenario scenario_):
       scenario(std::move(scenario_))
    {
-      wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-      if(wake_fd < 0)
-         throw_errno("eventfd");
       handlers::add_all(*this);
+      auto const now = Clock::now();
+      for(auto const &change: scenario.timed_changes)
+         schedule(now + change.after, [this, change] { update_scenario([&](Scenario &s) { change.apply(s); }); });
    }
 
    Server::~Server()
+   { stop(); }
+
+   void Server::on_closed(std::uint32_t connection)
+   { sessions.erase(connection); }
+
+   std::function<void()> Server::take(std::uint32_t connection, Message const &message)
    {
-      stop();
-      if(listen_fd >= 0)
-         ::close(listen_fd);
-      ::close(wake_fd);
-   }
-
-   void Server::listen(std::uint16_t wanted_port)
-   {
-      std::lock_guard guard(lock);
-      int const fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-      if(fd < 0)
-         throw_errno("socket");
-      int const on = 1;
-      setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
-      sockaddr_in address{};
-      address.sin_family = AF_INET;
-      address.sin_port = htons(wanted_port);
-      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      socklen_t length = sizeof(address);
-      if(bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 || ::listen(fd, 16) != 0 ||
-         getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-      {
-         int const error = errno;
-         ::close(fd);
-         throw std::system_error(error, std::generic_category(), "listen");
-      }
-      if(listen_fd >= 0)
-         ::close(listen_fd);
-      listen_fd = fd;
-      port = ntohs(address.sin_port);
-   }
-
-   void Server::start()
-   {
-      if(listen_fd < 0)
-         listen();
-      if(thread.joinable())
-         return;
-      stopping = false;
-      thread = std::thread([this] { serve(); });
-   }
-
-   void Server::run()
-   {
-      if(listen_fd < 0)
-         listen();
-      serve();
-   }
-
-   void Server::request_stop() noexcept
-   {
-      stopping = true;
-      wake();
-   }
-
-   void Server::stop()
-   {
-      request_stop();
-      if(thread.joinable() && thread.get_id() != std::this_thread::get_id())
-         thread.join();
-      detach_from_loop();
-      std::lock_guard guard(lock);
-      connections.clear();
-      changed();
-   }
-
-   void Server::wake() noexcept
-   {
-      std::uint64_t const one = 1;
-      [[maybe_unused]] auto const rcd = ::write(wake_fd, &one, sizeof(one));
-   }
-
-   void Server::changed()
-   { change.notify_all(); }
-
-   void Server::serve()
-   {
-      while(!stopping)
-         step(true);
-   }
-
-   int Server::collect(std::vector<pollfd> &fds, std::vector<std::uint32_t> &ids)
-   {
-      int timeout = -1;
-      fds.clear();
-      ids.clear();
-      fds.push_back(pollfd{wake_fd, POLLIN, 0});
-      fds.push_back(pollfd{listen_fd, POLLIN, 0});
-      std::lock_guard guard(lock);
-      auto const now = Clock::now();
-      for(auto &[id, connection]: connections)
-      {
-         short events = POLLIN;
-         if(!connection->output.empty())
-         {
-            if(connection->next_write <= now)
-               events |= POLLOUT;
-            else
-            {
-               auto const wait = std::chrono::ceil<std::chrono::milliseconds>(connection->next_write - now);
-               timeout = timeout < 0 ? int(wait.count()) : std::min(timeout, int(wait.count()));
-            }
-         }
-         fds.push_back(pollfd{connection->fd, events, 0});
-         ids.push_back(id);
-      }
-      return timeout;
-   }
-
-   void Server::step(bool block)
-   {
-      std::vector<pollfd> fds;
-      std::vector<std::uint32_t> ids;
-      int const timeout = collect(fds, ids);
-      int const count = poll(fds.data(), fds.size(), block ? timeout : 0);
-      if(count < 0)
-      {
-         if(errno == EINTR)
-            return;
-         throw_errno("poll");
-      }
-      if(fds[0].revents & POLLIN)
-      {
-         std::uint64_t value;
-         [[maybe_unused]] auto const rcd = ::read(wake_fd, &value, sizeof(value));
-      }
-      std::vector<Arrival> arrivals;
-      std::vector<std::uint32_t> ending;
-      {
-         std::lock_guard guard(lock);
-         if(fds[1].revents & POLLIN)
-            accept_all();
-         for(std::size_t i = 0; i < ids.size(); ++i)
-         {
-            auto const revents = fds[i + 2].revents;
-            if(revents & (POLLIN | POLLERR | POLLHUP))
-               if(auto *connection = find(ids[i]))
-                  if(!read_from(*connection, arrivals))
-                  {
-                     ending.push_back(ids[i]);
-                     continue;
-                  }
-            if(auto *connection = find(ids[i]))
-               write_to(*connection);
-         }
-      }
-      for(auto &arrival: arrivals)
-         dispatch(arrival);
-      if(!ending.empty())
-      {
-         // what the last messages of an ending connection were answered is lost with it
-         std::lock_guard guard(lock);
-         for(auto const id: ending)
-            close_connection(id);
-      }
-   }
-
-   void Server::attach_to_loop()
-   {
-      if(thread.joinable())
-         throw std::logic_error("tdwlsim: the server runs on its own thread already");
-      if(listen_fd < 0)
-         listen();
-      if(loop)
-         return;
-      timer_fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-      if(timer_fd < 0)
-         throw_errno("timerfd_create");
-      loop = platform::MessageLoop::current();
-      sync_watches();
-   }
-
-   void Server::detach_from_loop()
-   {
-      if(!loop)
-         return;
-      for(auto const &entry: watched)
-         loop->unwatch_fd(entry.first);
-      watched.clear();
-      loop.reset();
-      ::close(timer_fd);
-      timer_fd = -1;
-   }
-
-   void Server::on_loop_ready()
-   {
-      std::uint64_t expirations;
-      [[maybe_unused]] auto const rcd = ::read(timer_fd, &expirations, sizeof(expirations));
-      step(false);
-      sync_watches();
-   }
-
-   void Server::sync_watches()
-   {
-      if(!loop)
-         return;
-      std::map<int, unsigned> wanted{{wake_fd, platform::fd_read}, {listen_fd, platform::fd_read}, {timer_fd, platform::fd_read}};
-      std::optional<Clock::time_point> next_write;
-      {
-         std::lock_guard guard(lock);
-         auto const now = Clock::now();
-         for(auto const &[id, connection]: connections)
-         {
-            unsigned events = platform::fd_read;
-            if(!connection->output.empty())
-            {
-               if(connection->next_write <= now)
-                  events |= platform::fd_write;
-               else if(!next_write || connection->next_write < *next_write)
-                  next_write = connection->next_write;
-            }
-            wanted[connection->fd] = events;
-         }
-      }
-      itimerspec when{};
-      if(next_write)
-      {
-         auto const wait = std::max<Clock::duration>(*next_write - Clock::now(), std::chrono::microseconds(100));
-         auto const ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
-         when.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
-         when.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
-      }
-      timerfd_settime(timer_fd, 0, &when, nullptr);
-      for(auto const &entry: watched)
-         if(wanted.count(entry.first) == 0)
-            loop->unwatch_fd(entry.first);
-      for(auto const &[fd, events]: wanted)
-      {
-         auto const found = watched.find(fd);
-         if(found == watched.end() || found->second != events)
-            loop->watch_fd(fd, events, [this](int, unsigned) { on_loop_ready(); });
-      }
-      watched = std::move(wanted);
-   }
-
-   void Server::accept_all()
-   {
-      while(true)
-      {
-         int const fd = accept4(listen_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-         if(fd < 0)
-            return;
-         int const on = 1;
-         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
-         auto connection = std::make_unique<Connection>();
-         connection->id = ++last_connection;
-         connection->fd = fd;
-         connections[connection->id] = std::move(connection);
-         changed();
-      }
-   }
-
-   bool Server::read_from(Connection &connection, std::vector<Arrival> &arrivals)
-   {
-      std::uint8_t buffer[4096];
-      while(true)
-      {
-         ssize_t const got = recv(connection.fd, buffer, sizeof(buffer), 0);
-         if(got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
-            return false;
-         if(got < 0)
-         {
-            if(errno == EINTR)
-               continue;
-            return true;
-         }
-         std::vector<FrameParser::Frame> frames;
-         bool const sound = connection.parser.feed(buffer, static_cast<std::size_t>(got), frames);
-         for(auto &frame: frames)
-            arrivals.push_back(Arrival{connection.id, std::move(frame)});
-         // a peer that sends a bad length has lost the frame boundaries
-         if(!sound)
-            return false;
-      }
-   }
-
-   void Server::write_to(Connection &connection)
-   {
-      auto const now = Clock::now();
-      while(!connection.output.empty() && connection.next_write <= now)
-      {
-         std::size_t offered = connection.output.size();
-         if(split_writes > 0)
-            offered = std::min(offered, split_writes);
-         ssize_t const sent = ::send(connection.fd, connection.output.data(), offered, MSG_NOSIGNAL);
-         if(sent < 0)
-         {
-            if(errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
-               return;
-            close_connection(connection.id);
-            return;
-         }
-         connection.output.erase(connection.output.begin(), connection.output.begin() + sent);
-         if(split_writes > 0)
-            connection.next_write = now + split_pause;
-      }
-   }
-
-   void Server::close_connection(std::uint32_t id)
-   {
-      // A descriptor number closed here may come back at once for a client
-      // socket watched by the same loop: stop watching it first.
-      auto const found = connections.find(id);
-      if(loop && found != connections.end())
-      {
-         loop->unwatch_fd(found->second->fd);
-         watched.erase(found->second->fd);
-      }
-      connections.erase(id);
-      // the serving thread may be polling the closed descriptor
-      wake();
-      changed();
-   }
-
-   Server::Connection *Server::find(std::uint32_t id)
-   {
-      if(id == latest)
-         return connections.empty() ? nullptr : connections.rbegin()->second.get();
-      auto const found = connections.find(id);
-      return found == connections.end() ? nullptr : found->second.get();
-   }
-
-   Server::Connection const *Server::find(std::uint32_t id) const
-   { return const_cast<Server *>(this)->find(id); }
-
-   void Server::queue(Connection &connection, Bytes const &bytes)
-   {
-      connection.output.insert(connection.output.end(), bytes.begin(), bytes.end());
-      wake();
-   }
-
-   void Server::queue_message(Connection &connection, std::uint32_t session, std::uint32_t type, Bytes const &body)
-   { queue(connection, make_frame(session, type, body)); }
-
-   void Server::dispatch(Arrival &arrival)
-   {
-      Message const &message = arrival.frame.message;
-      Handler handler;
-      {
-         std::lock_guard guard(lock);
-         records.push_back(Received{arrival.connection, message, std::move(arrival.frame.frame)});
-         changed();
-         if(auto *connection = find(arrival.connection))
-            handler = route(*connection, message);
-      }
-      if(handler)
-      {
-         Exchange exchange(*this, arrival.connection, message);
+      Handler handler = route(connection, message);
+      if(!handler)
+         return {};
+      return [this, handler, connection, &message] {
+         Exchange exchange(*this, connection, message);
          handler(exchange);
-      }
+      };
    }
 
-   Server::Handler Server::route(Connection &connection, Message const &message)
+   Server::Handler Server::route(std::uint32_t connection, Message const &message)
    {
       namespace type = protocol::type;
       if(message.session == 0)
          return {}; // heartbeats
+      auto &states = sessions[connection];
       switch(message.type)
       {
       case type::end_session:
       case type::session_ended:
-         connection.sessions.erase(message.session);
+         states.erase(message.session);
          changed();
          return {};
       case type::refused:
@@ -465,7 +112,7 @@ namespace tdwlsim
          break;
       }
       // sessions open on first use
-      auto const &session = connection.sessions[message.session];
+      auto const &session = states[message.session];
       auto const found = handlers.find(message.type);
       if(found != handlers.end() && (session.logged_on || found->second.admits == Admits::any_session))
          return found->second.handler;
@@ -482,131 +129,92 @@ namespace tdwlsim
       return {};
    }
 
-   std::vector<Server::Received> Server::received() const
+   std::vector<std::uint32_t> Server::open_sessions(std::uint32_t connection) const
    {
-      std::lock_guard guard(lock);
-      return records;
-   }
-
-   std::vector<Server::Received> Server::received_of_type(std::uint32_t type) const
-   {
-      std::lock_guard guard(lock);
-      std::vector<Received> result;
-      std::copy_if(records.begin(), records.end(), std::back_inserter(result), [type](Received const &record) {
-         return record.message.type == type;
-      });
-      return result;
-   }
-
-   void Server::clear_received()
-   {
-      std::lock_guard guard(lock);
-      records.clear();
-   }
-
-   std::size_t Server::live_connections() const
-   {
-      std::lock_guard guard(lock);
-      return connections.size();
-   }
-
-   std::uint32_t Server::accepted_connections() const
-   {
-      std::lock_guard guard(lock);
-      return last_connection;
-   }
-
-   std::vector<std::uint32_t> Server::open_sessions(std::uint32_t connection_id) const
-   {
-      std::lock_guard guard(lock);
+      std::lock_guard guard(mutex());
       std::vector<std::uint32_t> result;
-      if(auto const *connection = find(connection_id))
-         for(auto const &entry: connection->sessions)
+      auto const found = sessions.find(live_connection(connection));
+      if(found != sessions.end())
+         for(auto const &entry: found->second)
             result.push_back(entry.first);
       return result;
    }
 
-   bool Server::is_logged_on(std::uint32_t session, std::uint32_t connection_id) const
+   std::optional<SessionState> Server::session_state(std::uint32_t session, std::uint32_t connection) const
    {
-      std::lock_guard guard(lock);
-      auto const *connection = find(connection_id);
-      if(connection == nullptr)
-         return false;
-      auto const found = connection->sessions.find(session);
-      return found != connection->sessions.end() && found->second.logged_on;
+      std::lock_guard guard(mutex());
+      auto const found = sessions.find(live_connection(connection));
+      if(found == sessions.end())
+         return std::nullopt;
+      auto const state = found->second.find(session);
+      if(state == found->second.end())
+         return std::nullopt;
+      return state->second;
    }
 
-   bool Server::wait_until(std::function<bool()> const &predicate, std::chrono::milliseconds timeout) const
+   bool Server::is_logged_on(std::uint32_t session, std::uint32_t connection) const
    {
-      std::unique_lock guard(lock);
-      return change.wait_for(guard, timeout, predicate);
+      auto const state = session_state(session, connection);
+      return state && state->logged_on;
    }
 
    void Server::update_scenario(std::function<void(Scenario &)> const &update)
    {
-      std::lock_guard guard(lock);
+      std::lock_guard guard(mutex());
+      Scenario const before = scenario;
       update(scenario);
+      Broadcast broadcast(*this);
+      for(auto const &watcher: watchers)
+         watcher(before, scenario, broadcast);
+      changed();
+   }
+
+   void Server::schedule_change(TimedChange const &change)
+   {
+      schedule(Clock::now() + change.after, [this, change] { update_scenario([&](Scenario &s) { change.apply(s); }); });
+   }
+
+   Scenario Server::get_scenario() const
+   {
+      std::lock_guard guard(mutex());
+      return scenario;
    }
 
    void Server::set_handler(std::uint32_t type, Handler handler, Admits admits)
    {
-      std::lock_guard guard(lock);
+      std::lock_guard guard(mutex());
       handlers[type] = Registered{std::move(handler), admits};
    }
 
-   void Server::set_split_writes(std::size_t bytes)
+   void Server::add_watcher(Watcher watcher)
    {
-      std::lock_guard guard(lock);
-      split_writes = bytes;
+      std::lock_guard guard(mutex());
+      watchers.push_back(std::move(watcher));
    }
 
-   void Server::send_message(std::uint32_t session, std::uint32_t type, Bytes const &body, std::uint32_t connection_id)
+   void Server::close_session(std::uint32_t session, std::uint32_t reason, std::uint32_t connection)
    {
-      std::lock_guard guard(lock);
-      if(auto *connection = find(connection_id))
-         queue_message(*connection, session, type, body);
+      std::lock_guard guard(mutex());
+      auto const id = live_connection(connection);
+      if(id == 0)
+         return;
+      sessions[id].erase(session);
+      queue_message(id, session, protocol::type::session_ended, ByteWriter().u4(reason).take());
+      changed();
    }
 
-   void Server::send_raw(Bytes const &bytes, std::uint32_t connection_id)
-   {
-      std::lock_guard guard(lock);
-      if(auto *connection = find(connection_id))
-         queue(*connection, bytes);
-   }
-
-   void Server::send_frame_length(std::uint32_t length, std::uint32_t connection_id)
-   { send_raw(ByteWriter().u4(length).take(), connection_id); }
-
-   void Server::close_session(std::uint32_t session, std::uint32_t reason, std::uint32_t connection_id)
-   {
-      std::lock_guard guard(lock);
-      if(auto *connection = find(connection_id))
-      {
-         connection->sessions.erase(session);
-         queue_message(*connection, session, protocol::type::session_ended, ByteWriter().u4(reason).take());
-         changed();
-      }
-   }
-
-   void Server::reject(std::uint32_t session, std::uint32_t code, Bytes const &rejected, std::uint32_t connection_id)
+   void Server::reject(std::uint32_t session, std::uint32_t code, Bytes const &rejected, std::uint32_t connection)
    {
       ByteWriter body;
       body.u4(code);
       if(code == protocol::refusal::unknown_session)
          body.u4(static_cast<std::uint32_t>(rejected.size())).raw(rejected);
-      std::lock_guard guard(lock);
-      if(auto *connection = find(connection_id))
-      {
-         if(code == protocol::refusal::unknown_session)
-            connection->sessions.erase(session);
-         queue_message(*connection, session, protocol::type::refused, body.take());
-      }
-   }
-
-   void Server::drop_connection(std::uint32_t connection_id)
-   {
-      std::lock_guard guard(lock);
-      if(auto *connection = find(connection_id))
-         close_connection(connection->id);
+      std::lock_guard guard(mutex());
+      auto const id = live_connection(connection);
+      if(id == 0)
+         return;
+      if(code == protocol::refusal::unknown_session)
+         sessions[id].erase(session);
+      queue_message(id, session, protocol::type::refused, body.take());
    }
 }

@@ -48,11 +48,26 @@ namespace tdwlsim
       return *this;
    }
 
+   ByteWriter &ByteWriter::text(std::string const &bytes)
+   {
+      u4(static_cast<std::uint32_t>(bytes.size()));
+      return raw(bytes.data(), bytes.size());
+   }
+
    std::optional<std::uint8_t> ByteReader::u1()
    {
       if(remaining() < 1)
          return std::nullopt;
       return bytes[position++];
+   }
+
+   std::optional<std::uint16_t> ByteReader::u2()
+   {
+      if(remaining() < 2)
+         return std::nullopt;
+      auto const value = static_cast<std::uint16_t>((bytes[position] << 8) | bytes[position + 1]);
+      position += 2;
+      return value;
    }
 
    std::optional<std::uint32_t> ByteReader::u4()
@@ -89,6 +104,20 @@ namespace tdwlsim
          position += 2;
       }
       return text;
+   }
+
+   std::optional<std::string> ByteReader::text()
+   {
+      auto const start = position;
+      auto const count = u4();
+      if(!count || remaining() < *count)
+      {
+         position = start;
+         return std::nullopt;
+      }
+      std::string rtn(reinterpret_cast<char const *>(bytes + position), *count);
+      position += *count;
+      return rtn;
    }
 
    Bytes make_frame(std::uint32_t session, std::uint32_t type, Bytes const &body)

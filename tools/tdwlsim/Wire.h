@@ -27,6 +27,8 @@ namespace tdwlsim
       ByteWriter &wstr(Qel::StrUni const &text);
       ByteWriter &wstr(char const *utf8)
       { return wstr(Qel::StrUni(utf8)); }
+      // u4 count of bytes, then the bytes (8-bit text).
+      ByteWriter &text(std::string const &bytes);
 
       Bytes const &bytes() const
       { return data; }
@@ -49,9 +51,11 @@ namespace tdwlsim
       { }
 
       std::optional<std::uint8_t> u1();
+      std::optional<std::uint16_t> u2();
       std::optional<std::uint32_t> u4();
       std::optional<Bytes> raw(std::size_t length);
       std::optional<Qel::StrUni> wstr();
+      std::optional<std::string> text();
       std::size_t remaining() const
       { return count - position; }
 

@@ -5,5 +5,6 @@ namespace tdwlsim::handlers
    void add_all(Server &server)
    {
       add_logon(server);
+      add_routers(server);
    }
 }

@@ -14,6 +14,10 @@ namespace tdwlsim::handlers
    // The interface query, both logons and the shared session.
    void add_logon(Server &server);
 
+   // The Zarvel routers: listing them (both forms) with their later
+   // changes, opening a router's session, resetting its routes.
+   void add_routers(Server &server);
+
    // Every family, as a new server gets them.
    void add_all(Server &server);
 }

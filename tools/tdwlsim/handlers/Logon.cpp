@@ -3,36 +3,17 @@
 #include "tools/tdwlsim/handlers/Handlers.h"
 
 #include "core/MD5.h"
+#include "platform/Random.h"
 #include "tools/tdwlsim/Protocol.h"
 #include "tools/tdwlsim/Server.h"
 
-#include <cerrno>
 #include <optional>
-#include <sys/random.h>
-#include <system_error>
 
 namespace tdwlsim::handlers
 {
    namespace
    {
       namespace type = protocol::type;
-
-      void fill_random(void *bytes, std::size_t count)
-      {
-         auto *out = static_cast<std::uint8_t *>(bytes);
-         while(count > 0)
-         {
-            ssize_t const got = getrandom(out, count, 0);
-            if(got < 0)
-            {
-               if(errno == EINTR)
-                  continue;
-               throw std::system_error(errno, std::generic_category(), "getrandom");
-            }
-            out += got;
-            count -= static_cast<std::size_t>(got);
-         }
-      }
 
       Bytes challenge_digest(Bytes const &client_random, std::uint8_t const (&challenge)[4], Qel::StrUni const &password)
       {
@@ -117,12 +98,12 @@ namespace tdwlsim::handlers
             return;
          }
          SessionState session = exchange.get_session();
-         fill_random(session.challenge, sizeof(session.challenge));
+         platform::fill_random(session.challenge, sizeof(session.challenge));
          session.challenge_pending = true;
          session.logon_name = *name;
          exchange.set_session(session);
          std::uint8_t padding[8];
-         fill_random(padding, sizeof(padding));
+         platform::fill_random(padding, sizeof(padding));
          exchange.reply(
             type::logon_challenge,
             ByteWriter().u4(*transaction).raw(session.challenge, 4).u4(sizeof(padding)).raw(padding, sizeof(padding)).take());
@@ -166,16 +147,13 @@ namespace tdwlsim::handlers
          auto const shared = body.u4();
          if(!shared || *shared == 0 || *shared == exchange.get_request().session)
             return;
-         SessionState session = exchange.get_session();
-         if(!session.logged_on)
+         if(!exchange.share_logon(*shared))
          {
             exchange.send(*shared, type::session_ended, ByteWriter().u4(protocol::end_reason::object_missing).take());
             return;
          }
-         session.challenge_pending = false;
-         exchange.set_session(*shared, session);
-         if(session.access_level)
-            exchange.send(*shared, type::session_access, ByteWriter().u4(*session.access_level).take());
+         if(auto const level = exchange.get_session(*shared).access_level)
+            exchange.send(*shared, type::session_access, ByteWriter().u4(*level).take());
       }
    }
 

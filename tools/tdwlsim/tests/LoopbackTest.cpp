@@ -9,10 +9,10 @@
 #include "platform/MessageLoop.h"
 #include "tools/tdwlsim/Server.h"
 
-#include "testsupport/DispatchFixture.h"
 #include "testsupport/FakeConnection.h"
 #include "testsupport/Files.h"
 #include "testsupport/ScratchDir.h"
+#include "testsupport/SimulatorLoopback.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +26,10 @@
 #include <unistd.h>
 
 using namespace std::chrono_literals;
-using testsupport::DispatchFixture;
 using testsupport::Heard;
 using testsupport::RecordingNode;
 using TestClient = testsupport::RecordingClient;
+using testsupport::pump_for;
 using Qel::Messaging::Router;
 using Qel::Win32::SocketConnection;
 using tdwlsim::Bytes;
@@ -38,50 +38,16 @@ using tdwlsim::Server;
 
 namespace
 {
-   // The server changes on its own thread, which does not wake our pump:
-   // pump in short slices.
-   bool pump_for(std::function<bool()> const &predicate, std::chrono::milliseconds timeout = 3000ms)
-   {
-      auto const deadline = std::chrono::steady_clock::now() + timeout;
-      while(std::chrono::steady_clock::now() < deadline)
-         if(platform::pump_until(predicate, 10ms))
-            return true;
-      return predicate();
-   }
-
    Bytes wide(char const *text)
    { return ByteWriter().wstr(text).take(); }
 
-   // With the parameter set, the server runs from the test's own pump
-   // instead of its thread.
-   class Loopback: public DispatchFixture, public ::testing::WithParamInterface<bool>
+   class Loopback: public testsupport::SimulatorLoopback<Server>
    {
    protected:
       void SetUp() override
       {
-         DispatchFixture::SetUp();
-         start_server({});
-      }
-
-      void TearDown() override
-      {
-         Qel::Messaging::Connection::set_heartbeat_interval(Qel::Messaging::Connection::heartbeat_interval);
-         server.reset();
-         DispatchFixture::TearDown();
-      }
-
-      void start_server(tdwlsim::Scenario scenario)
-      {
-         server = std::make_unique<Server>(std::move(scenario));
-         if(GetParam())
-            server->attach_to_loop();
-         else
-            server->start();
-      }
-
-      Qel::SharedPtr<Router> make_router()
-      {
-         return Qel::SharedPtr<Router>(new Router(new SocketConnection("127.0.0.1", server->get_port())));
+         SimulatorLoopback::SetUp();
+         start_server(tdwlsim::Scenario());
       }
 
       // Opens the router's first session and waits for the answer to an
@@ -100,12 +66,6 @@ namespace
       std::vector<Server::Received> received_of(std::uint32_t type)
       { return server->received_of_type(type); }
 
-      bool server_received(std::uint32_t type, std::size_t count = 1)
-      {
-         return pump_for([&] { return server->received_of_type(type).size() >= count; });
-      }
-
-      std::unique_ptr<Server> server;
       std::vector<Heard> log;
    };
 }
@@ -352,7 +312,7 @@ TEST_P(Loopback, ConnectingToNothingReportsTheLoss)
       EXPECT_EQ(client.get_state(), 1u);
       client.finish();
    }
-   start_server({});
+   start_server(tdwlsim::Scenario());
 }
 
 namespace
@@ -550,6 +510,4 @@ TEST_P(Loopback, HeartbeatsFromTheServerNeverReachTheRouter)
    EXPECT_TRUE(received_of(4).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-   Simulator, Loopback, ::testing::Values(false, true),
-   [](::testing::TestParamInfo<bool> const &info) { return info.param ? "OnThePump" : "OnItsThread"; });
+INSTANTIATE_TEST_SUITE_P(Simulator, Loopback, ::testing::Values(false, true), testsupport::serving_mode_name);

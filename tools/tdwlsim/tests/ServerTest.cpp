@@ -346,3 +346,150 @@ TEST(Server, ServesSeveralConnectionsApart)
    EXPECT_TRUE(sim.server.is_logged_on(1, 1));
    EXPECT_FALSE(sim.server.is_logged_on(1, 2));
 }
+
+namespace
+{
+   tdwlsim::ZarvelRouter router_named(char const *name, std::uint16_t address)
+   {
+      tdwlsim::ZarvelRouter rtn;
+      rtn.name = Qel::StrUni(name);
+      rtn.address = address;
+      return rtn;
+   }
+
+   // A server of the interface with two routers, and a client logged on at
+   // session 1 with access level 1000.
+   struct RoutersServer
+   {
+      explicit RoutersServer(char const *version):
+         sim([&] {
+            tdwlsim::Scenario scenario;
+            scenario.interface_version = Qel::StrUni(version);
+            scenario.accounts.front().access_level = 1000;
+            scenario.routers = {router_named("North", 4094), router_named("South", 7)};
+            scenario.routers[1].access_level = 300;
+            return scenario;
+         }()),
+         client(sim.server.get_port())
+      {
+         client.send(1, 124, plain_logon(1, "admin", "secret"));
+         expect_message(client, 1, 189);
+         EXPECT_TRUE(logon_outcome(expect_message(client, 1, 125)).second);
+      }
+      Started sim;
+      RawClient client;
+   };
+}
+
+TEST(Server, EachInterfaceListsRoutersInItsOwnForm)
+{
+   {
+      RoutersServer newer("1.3.5");
+      newer.client.send(1, 192, ByteWriter().u4(8).take());
+      EXPECT_EQ(expect_message(newer.client, 1, 194).body, ByteWriter().u4(8).u4(1).wstr("North").take());
+      EXPECT_EQ(expect_message(newer.client, 1, 194).body, ByteWriter().u4(8).u4(1).wstr("South").take());
+      EXPECT_EQ(expect_message(newer.client, 1, 193).body, ByteWriter().u4(8).take());
+      newer.client.send(1, 177, ByteWriter().u4(9).take());
+      EXPECT_EQ(expect_message(newer.client, 1, 4).body, (Bytes{0, 0, 0, 1})) << "the older form is not served";
+   }
+   RoutersServer older("1.3.4.7");
+   older.client.send(1, 177, ByteWriter().u4(8).take());
+   EXPECT_EQ(expect_message(older.client, 1, 178).body, ByteWriter().u4(8).u4(1).u4(2).u2(4094).u2(7).take());
+   older.client.send(1, 192, ByteWriter().u4(9).take());
+   EXPECT_EQ(expect_message(older.client, 1, 4).body, (Bytes{0, 0, 0, 1}));
+   older.client.send(1, 197, ByteWriter().u4(10).wstr("North").u4(2).take());
+   EXPECT_EQ(expect_message(older.client, 1, 4).body, (Bytes{0, 0, 0, 1}));
+
+   // a change reaches the listing session in its form, and only that one
+   older.sim.server.update_scenario([](tdwlsim::Scenario &scenario) { scenario.routers.pop_back(); });
+   EXPECT_EQ(expect_message(older.client, 1, 179).body, ByteWriter().u4(8).u4(2).u2(7).take());
+}
+
+TEST(Server, ARouterSessionTakesTheLogonOfItsParent)
+{
+   RoutersServer server("1.3.5");
+   auto &client = server.client;
+   client.send(1, 197, ByteWriter().u4(2).wstr("south").u4(4).take());
+   EXPECT_EQ(expect_message(client, 1, 198).body, (Bytes{0, 0, 0, 2, 0, 0, 0, 1}));
+   EXPECT_EQ(expect_message(client, 4, 520).body, (Bytes{0, 0, 1, 0x2C})) << "the router's own level";
+   EXPECT_EQ(expect_message(client, 4, 521).body, (Bytes{0, 7}));
+   auto const state = server.sim.server.session_state(4);
+   ASSERT_TRUE(state.has_value());
+   EXPECT_TRUE(state->logged_on);
+   EXPECT_EQ(state->logon_name, Qel::StrUni("admin"));
+   EXPECT_EQ(state->router, Qel::StrUni("South"));
+
+   client.send(1, 197, ByteWriter().u4(3).wstr("North").u4(5).take());
+   expect_message(client, 1, 198);
+   EXPECT_EQ(expect_message(client, 5, 520).body, (Bytes{0, 0, 0x03, 0xE8})) << "the session's level";
+   expect_message(client, 5, 521);
+
+   struct Case
+   {
+      Bytes body;
+      std::uint32_t outcome;
+   };
+   for(auto const &c: {Case{ByteWriter().u4(4).wstr("Nowhere").u4(6).take(), 2},
+                       Case{ByteWriter().u4(4).wstr("North").u4(0).take(), 3},
+                       Case{ByteWriter().u4(4).wstr("North").u4(1).take(), 3},
+                       Case{ByteWriter().u4(4).wstr("North").take(), 3}})
+   {
+      client.send(1, 197, c.body);
+      EXPECT_EQ(expect_message(client, 1, 198).body, ByteWriter().u4(4).u4(c.outcome).take());
+   }
+   EXPECT_FALSE(server.sim.server.is_logged_on(6));
+
+   // a session that is not logged on opens no router
+   client.send(9, 197, ByteWriter().u4(1).wstr("North").u4(10).take());
+   auto const refused = expect_message(client, 9, 4).body;
+   ASSERT_GE(refused.size(), 4u);
+   EXPECT_EQ(Bytes(refused.begin(), refused.begin() + 4), (Bytes{0, 0, 0, 3}));
+}
+
+TEST(Server, ResetsOnARouterSession)
+{
+   RoutersServer server("1.3.5");
+   auto &client = server.client;
+   client.send(1, 512, ByteWriter().u4(2).u2(4095).u1(255).take());
+   EXPECT_EQ(expect_message(client, 1, 4).body, (Bytes{0, 0, 0, 1})) << "not a router session";
+   client.send(1, 197, ByteWriter().u4(3).wstr("North").u4(2).take());
+   expect_message(client, 1, 198);
+   expect_message(client, 2, 520);
+   expect_message(client, 2, 521);
+   struct Case
+   {
+      Bytes body;
+      std::uint32_t result;
+   };
+   for(auto const &c: {Case{ByteWriter().u4(4).u2(4095).u1(255).take(), 1}, Case{ByteWriter().u4(4).u2(12).u1(0).take(), 1},
+                       Case{ByteWriter().u4(4).u2(0).u1(255).take(), 2}, Case{ByteWriter().u4(4).u2(4096).u1(255).take(), 2},
+                       Case{ByteWriter().u4(4).u2(12).take(), 2}})
+   {
+      client.send(2, 512, c.body);
+      EXPECT_EQ(expect_message(client, 2, 513).body, ByteWriter().u4(4).u4(c.result).take());
+   }
+   // the router went away meanwhile
+   server.sim.server.update_scenario([](tdwlsim::Scenario &scenario) { scenario.routers.clear(); });
+   client.send(2, 512, ByteWriter().u4(5).u2(4095).u1(255).take());
+   EXPECT_EQ(expect_message(client, 2, 513).body, ByteWriter().u4(5).u4(3).take());
+}
+
+TEST(Server, JobsRunAtTheirTimeInTheirOrder)
+{
+   Started sim;
+   std::vector<int> order;
+   std::mutex guard;
+   std::promise<void> all_ran;
+   auto const now = tdwlsim::FrameServer::Clock::now();
+   for(int i: {3, 1, 2})
+      sim.server.schedule(now + std::chrono::milliseconds(10 * i), [&, i] {
+         std::lock_guard hold(guard);
+         order.push_back(i);
+         if(order.size() == 3)
+            all_ran.set_value();
+      });
+   ASSERT_EQ(all_ran.get_future().wait_for(5s), std::future_status::ready);
+   std::lock_guard hold(guard);
+   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+   EXPECT_EQ(sim.server.scheduled_jobs(), 0u);
+}

@@ -1,0 +1,194 @@
+// How fast a large TOA5 file opens and is located, against the goals:
+// rows 1-100 readable within 50 ms of the start of type detection; the
+// count settled (220) at no less than 0.8 x the speed of `wc -l` on the
+// same warm file; run list, jobs and parsed lines within 0.1 % of it.
+//
+//   bench_toa5_index [--file PATH] [--size BYTES] [--dir DIR]
+//
+// Without --file it makes (once) a file of each shape in DIR (default
+// $TMPDIR or /tmp): values of one width with LF line ends, of varying
+// width with CR LF.
+#include "plotwell/datafiles/FileTypeDetection.h"
+#include "plotwell/datafiles/TTOA5File.h"
+#include "plotwell/runtime/TObserver.h"
+#include "tools/datagen/Toa5Writer.h"
+
+#include "platform/MessageLoop.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace
+{
+   using Clock = std::chrono::steady_clock;
+
+   double seconds_since(Clock::time_point start)
+   {
+      return std::chrono::duration<double>(Clock::now() - start).count();
+   }
+
+   // Reads the whole file once, so every run finds it in the page cache.
+   void warm(std::string const &path)
+   {
+      int const fd = ::open(path.c_str(), O_RDONLY);
+      if(fd < 0)
+         return;
+      std::vector<char> buffer(1 << 20);
+      while(::read(fd, buffer.data(), buffer.size()) > 0)
+      {
+      }
+      ::close(fd);
+   }
+
+   // `wc -l` on the file, spawned; the best of three runs and the count.
+   double wc_seconds(std::string const &path, unsigned long long &count)
+   {
+      double best = 1e9;
+      for(int run = 0; run < 3; ++run)
+      {
+         int pipe_ends[2];
+         if(::pipe(pipe_ends) != 0)
+            return 0;
+         posix_spawn_file_actions_t actions;
+         posix_spawn_file_actions_init(&actions);
+         posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
+         posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
+         char arg0[] = "wc", arg1[] = "-l";
+         std::string file = path;
+         char *argv[] = {arg0, arg1, file.data(), nullptr};
+         pid_t pid = 0;
+         Clock::time_point const start = Clock::now();
+         int const spawned = posix_spawnp(&pid, "wc", &actions, nullptr, argv, environ);
+         posix_spawn_file_actions_destroy(&actions);
+         ::close(pipe_ends[1]);
+         std::string out;
+         char chunk[256];
+         ssize_t got = 0;
+         while(spawned == 0 && (got = ::read(pipe_ends[0], chunk, sizeof chunk)) > 0)
+            out.append(chunk, static_cast<std::size_t>(got));
+         ::close(pipe_ends[0]);
+         int status = 0;
+         if(spawned == 0)
+            ::waitpid(pid, &status, 0);
+         best = std::min(best, seconds_since(start));
+         count = std::strtoull(out.c_str(), nullptr, 10);
+      }
+      return best;
+   }
+
+   struct Loaded: Plotwell::TObserver
+   {
+      Loaded() { SetSubscribedMessages({Plotwell::ViewFileMessage::LoadingFinished}); }
+      void ObserverNotify(Plotwell::TObject *, std::uint32_t, Plotwell::TObserverTag) override { done = true; }
+      bool done = false;
+   };
+
+   void measure(std::string const &path)
+   {
+      warm(path);
+      std::uint64_t const size = std::filesystem::file_size(path);
+      unsigned long long lines = 0;
+      double const wc = wc_seconds(path, lines);
+
+      Loaded loaded;
+      Clock::time_point const start = Clock::now();
+      Plotwell::TViewFileType const type = Plotwell::GetFileType(path);
+      auto *file = new Plotwell::TTOA5File;
+      file->Subscribe(&loaded);
+      file->IndexFile(path);
+      std::size_t cells = 0;
+      for(std::uint32_t row = 1; row <= 100; ++row)
+         cells += file->GetElement(row, 2).size();
+      double const first_rows = seconds_since(start);
+      platform::pump_until([&] { return loaded.done; }, std::chrono::minutes(20));
+      double const located = seconds_since(start);
+
+      std::shared_ptr<Plotwell::TIndexInfo> const info = file->IndexInfo();
+      std::size_t const runs = info->RunBytes();
+      std::size_t const jobs = file->Indexer() != nullptr ? file->Indexer()->JobBytes() : 0;
+      std::size_t const parsed = info->LineIndexBytes();
+      std::size_t const index = runs + jobs + parsed;
+      double const percent = 100.0 * static_cast<double>(index) / static_cast<double>(size);
+
+      std::printf("%s: %.0f MB, type %d, %llu lines by wc -l, %u rows (%zu bytes in rows 1-100)\n", path.c_str(),
+         static_cast<double>(size) / 1e6, static_cast<int>(type), lines, file->GetTotalLines(), cells);
+      std::printf("  rows 1-100 after        %8.1f ms   (goal <= 50 ms)\n", first_rows * 1000);
+      std::printf("  220 after               %8.3f s\n", located);
+      std::printf("  wc -l, best of 3        %8.3f s\n", wc);
+      std::printf("  speed against wc -l     %8.2f     (goal >= 0.8)\n", located > 0 ? wc / located : 0);
+      std::printf("  index: runs %zu, jobs %zu, parsed lines %zu bytes = %.4f %% (goal <= 0.1 %%)\n", runs, jobs,
+         parsed, percent);
+      file->UnSubscribe(&loaded);
+      file->Release();
+   }
+
+   std::string shape_file(std::string const &dir, bool varying, std::uint64_t size)
+   {
+      std::string const path = dir + "/plotwell-bench-toa5-" + (varying ? "varying-crlf-" : "equal-lf-")
+         + std::to_string(size) + ".dat";
+      std::error_code error;
+      if(!std::filesystem::exists(path, error))
+      {
+         std::printf("making %s ...\n", path.c_str());
+         std::fflush(stdout);
+         Datagen::Toa5Options options;
+         options.bytes = size;
+         options.varying = varying;
+         options.crlf = varying;
+         options.fields = 4;
+         Datagen::write_toa5(path + ".part", options);
+         std::filesystem::rename(path + ".part", path);
+      }
+      return path;
+   }
+}
+
+int main(int argc, char **argv)
+{
+   std::string file;
+   char const *tmp = std::getenv("TMPDIR");
+   std::string dir = tmp != nullptr && *tmp == '/' ? tmp : "/tmp";
+   std::uint64_t size = std::uint64_t(2) << 30;
+   for(int i = 1; i < argc; ++i)
+   {
+      std::string const arg = argv[i];
+      if(arg == "--file" && i + 1 < argc)
+         file = argv[++i];
+      else if(arg == "--dir" && i + 1 < argc)
+         dir = argv[++i];
+      else if(arg == "--size" && i + 1 < argc)
+         size = std::strtoull(argv[++i], nullptr, 10);
+      else
+      {
+         std::cerr << "usage: bench_toa5_index [--file PATH] [--size BYTES] [--dir DIR]\n";
+         return 2;
+      }
+   }
+   try
+   {
+      if(!file.empty())
+         measure(file);
+      else
+         for(bool varying: {false, true})
+            measure(shape_file(dir, varying, size));
+   }
+   catch(std::exception const &e)
+   {
+      std::cerr << "bench_toa5_index: " << e.what() << "\n";
+      return 1;
+   }
+   return 0;
+}

@@ -1,9 +1,0 @@
-#include "core/OStrUniStream.h"
-
-namespace Qel
-{
-   OStrUniStream::OStrUniStream(StrUni const &initial):
-      std::wostream(nullptr),
-      buffer(initial)
-   { rdbuf(&buffer); }
-}

@@ -1,0 +1,62 @@
+#ifndef EXPRESSION_PROGRAM_H
+#define EXPRESSION_PROGRAM_H
+
+#include "expression/Operand.h"
+#include "expression/Token.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Qel::Expression
+{
+   class Variable;
+
+   // A postfix list of built-in stateless tokens compiled to a flat run of
+   // steps over operand slots it keeps between evaluations: no stack, no
+   // heap and no shared-pointer work per step. It gives exactly what
+   // evaluating the list on the stack gives, since every step calls the
+   // token's own compute.
+   class Program
+   {
+   public:
+      // False, leaving the program empty, when a token cannot run direct or
+      // the list does not leave exactly one operand.
+      bool compile(std::vector<SharedPtr<Token>> const &postfix);
+      void clear();
+      bool is_ready() const
+      { return ready; }
+
+      // The result: the final slot, renewed first when a caller still holds
+      // it from an earlier run, or the list's operand itself when the list
+      // is nothing else.
+      SharedPtr<Operand> run();
+      // The same result for a caller that only reads it until the next run.
+      Operand &run_in_place();
+
+   private:
+      struct Step
+      {
+         DirectToken const *token;
+         std::uint32_t first_argument;
+         std::uint32_t operand_count;
+         Operand *result;
+         DirectToken::DoubleKernel kernel;
+      };
+
+      // Whether the operands let the step take its kernel.
+      bool doubles_only(Step const &step) const;
+
+      std::vector<Step> steps;
+      std::vector<Operand const *> arguments;
+      // for each argument the variable it is (whose set state counts), or null
+      std::vector<Variable const *> argument_variables;
+      std::vector<SharedPtr<Operand>> slots;
+      SharedPtr<Operand> result;
+      // set once run has handed the final slot out; until then no caller can
+      // hold it and its count need not be asked (the count sits under a lock)
+      bool handed_out = false;
+      bool ready = false;
+   };
+}
+
+#endif

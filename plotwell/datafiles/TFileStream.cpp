@@ -1,0 +1,77 @@
+#include "plotwell/datafiles/TFileStream.h"
+
+#include "plotwell/runtime/Exceptions.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Plotwell
+{
+   namespace
+   {
+      [[noreturn]] void refuse(std::string const &name, int code)
+      {
+         throw EFOpenError("Cannot open file \"" + name + "\". " + std::strerror(code), code);
+      }
+   }
+
+   TFileStream::TFileStream(std::string const &name_): name(name_)
+   {
+      // O_NONBLOCK keeps the open of a FIFO from waiting for a writer.
+      fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+      if(fd < 0)
+         refuse(name, errno);
+      struct stat info{};
+      if(::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+      {
+         int const code = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+         ::close(fd);
+         fd = -1;
+         refuse(name, code);
+      }
+   }
+
+   TFileStream::~TFileStream()
+   {
+      if(fd >= 0)
+         ::close(fd);
+   }
+
+   std::uint64_t TFileStream::Size() const noexcept
+   {
+      struct stat info{};
+      if(::fstat(fd, &info) != 0 || info.st_size < 0)
+         return 0;
+      return static_cast<std::uint64_t>(info.st_size);
+   }
+
+   std::size_t TFileStream::ReadAt(std::uint64_t offset, void *buffer, std::size_t count) const noexcept
+   {
+      std::size_t done = 0;
+      auto *out = static_cast<char *>(buffer);
+      while(done < count)
+      {
+         if(offset + done > static_cast<std::uint64_t>(INT64_MAX))
+            break;
+         ssize_t const got = ::pread(fd, out + done, count - done, static_cast<off_t>(offset + done));
+         if(got < 0 && errno == EINTR)
+            continue;
+         if(got <= 0)
+            break;
+         done += static_cast<std::size_t>(got);
+      }
+      return done;
+   }
+
+   bool FileExists(std::string const &name) noexcept
+   {
+      struct stat info{};
+      if(::stat(name.c_str(), &info) != 0)
+         return errno != ENOENT && errno != ENOTDIR;
+      return true;
+   }
+}

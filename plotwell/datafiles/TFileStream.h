@@ -1,0 +1,42 @@
+#ifndef PLOTWELL_DATAFILES_TFILESTREAM_H
+#define PLOTWELL_DATAFILES_TFILESTREAM_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace Plotwell
+{
+   // A data file opened for reading only, never created, shared with
+   // whoever writes it meanwhile (a logger may go on appending). Reads are
+   // positioned (pread), so one stream may serve readers at any offsets.
+   // Only regular files open: a pipe or a device would block or never end.
+   class TFileStream
+   {
+   public:
+      // Raises EFOpenError "Cannot open file "<name>". <reason>".
+      explicit TFileStream(std::string const &name);
+      ~TFileStream();
+      TFileStream(TFileStream const &) = delete;
+      TFileStream &operator=(TFileStream const &) = delete;
+
+      std::string const &FileName() const noexcept { return name; }
+
+      // The size now (the file may grow or shrink while open); 0 when it cannot be told.
+      std::uint64_t Size() const noexcept;
+
+      // Up to count bytes from the offset; fewer at the end of the file (or
+      // on a read error, which is taken for the end). Returns how many.
+      std::size_t ReadAt(std::uint64_t offset, void *buffer, std::size_t count) const noexcept;
+
+   private:
+      std::string name;
+      int fd = -1;
+   };
+
+   // Whether something of that name exists (a name that cannot be looked
+   // at counts as existing, so that opening it reports why).
+   bool FileExists(std::string const &name) noexcept;
+}
+
+#endif

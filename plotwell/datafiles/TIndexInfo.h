@@ -1,0 +1,163 @@
+#ifndef PLOTWELL_DATAFILES_TINDEXINFO_H
+#define PLOTWELL_DATAFILES_TINDEXINFO_H
+
+#include "plotwell/datafiles/TRLEList.h"
+#include "plotwell/runtime/TDateTime.h"
+#include "plotwell/runtime/TEvent.h"
+#include "plotwell/runtime/TQelIntList.h"
+#include "plotwell/runtime/TQelLongWordList.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Plotwell
+{
+   // The thread messages of the text readers.
+   constexpr std::uint32_t TM_REQUEST_ROWS = 2294;      // reader to indexer: first, last line
+   constexpr std::uint32_t TM_INDEXER_NEWS = 2297;      // locator to indexer, indexer to reader: news, data
+   constexpr std::uint32_t TM_READ_LINES = 2298;        // reader to indexer: a line request
+   constexpr std::uint32_t TM_LOCATE_NEW_LINES = 2299;  // reader to indexer
+
+   // News codes carried by TM_INDEXER_NEWS.
+   namespace IndexerNews
+   {
+      constexpr std::uint32_t LinesCounted = 195;   // data: the count
+      constexpr std::uint32_t FirstLinesParsed = 206;
+      constexpr std::uint32_t LinesServed = 207;    // data: the request's id
+      constexpr std::uint32_t LocatingFinished = 220;
+   }
+
+   // How long the readers and their threads wait and how often the count is
+   // published; tests and fuzzing shorten them.
+   struct TIndexWaits
+   {
+      std::uint32_t ReadyMs = 15000;       // IndexFile for the first lines
+      std::uint32_t LocatorMs = 5000;      // the indexer for the locator's first 100 lines
+      std::uint32_t RequestMs = 5000;      // a row request
+      std::uint32_t PollMs = 25;           // the indexer's idle wait
+      std::uint32_t PublishLines = 25000;  // the locator publishes after this many lines ...
+      std::uint32_t PublishMs = 100;       // ... and this long
+   };
+
+   // One parsed line: the offsets from FLineStart of the first byte of each
+   // field after the time stamp (entry k starts field k + 1).
+   class TLineIndex: public TQelLongWordList
+   {
+   public:
+      TLineIndex(std::int32_t capacity_hint = 10);
+
+      std::uint64_t FLineStart = 0;
+      std::int32_t FLineNo = 0;
+      std::string FDateStampString;
+      TDateTime FDateStamp = 0;   // 0: not parsed yet
+
+      void Reset() noexcept { cursor = -1; }
+      bool HasNext() const noexcept { return cursor + 1 < Count(); }
+      std::uint32_t Next() { return Get(++cursor); }
+      std::uint32_t Current() const { return Get(cursor); }
+
+   private:
+      std::int32_t cursor = -1;
+   };
+
+   // A block of lines to parse.
+   class TReadingJob
+   {
+   public:
+      TReadingJob(std::uint32_t begin, std::uint32_t end): FBeginLine(begin), FEndLine(end) {}
+
+      std::uint32_t FBeginLine;
+      std::uint32_t FEndLine;
+      std::int32_t FPriority = 1;
+      bool FJobDone = false;
+
+      void IncPriority() noexcept
+      {
+         if(FPriority < 10)
+            ++FPriority;
+      }
+      void DecPriority() noexcept
+      {
+         if(FPriority > 1)
+            --FPriority;
+      }
+   };
+
+   // Rows the reader waits for, and the jobs that will bring them.
+   class TJobRequest
+   {
+   public:
+      TJobRequest(std::uint32_t begin, std::uint32_t end): FBeginLine(begin), FEndLine(end) {}
+
+      std::uint32_t FBeginLine;
+      std::uint32_t FEndLine;
+      std::vector<std::shared_ptr<TReadingJob>> FAssociatedJobs;
+
+      // Every associated job done (true when there is none).
+      bool Ready() const noexcept;
+   };
+
+   // The indexing state of one open text file, shared by the reader (GUI
+   // thread), its indexer and its line locator.
+   class TIndexInfo
+   {
+   public:
+      explicit TIndexInfo(std::string filename);
+      TIndexInfo(TIndexInfo const &) = delete;
+      TIndexInfo &operator=(TIndexInfo const &) = delete;
+
+      std::string const FFilename;
+      std::string FFileTypeString;
+
+      // Critical sections, re-entrant as the platform's are.
+      std::recursive_mutex FLineIndicesAccess;
+      std::recursive_mutex FRLEListAccess;
+
+      TRLEList FRLEList;          // guarded by FRLEListAccess; written by the locator
+      TQelIntList FLineIndices;   // guarded by FLineIndicesAccess; parsed lines only, owned
+
+      std::atomic<std::int32_t> FTotalLines{0};   // located so far, by the locator
+      std::atomic<std::int32_t> FMaxColumns{0};   // most offsets of a parsed line, by the indexer
+
+      TEvent FRequestEvent;   // a row request was served
+      TEvent FReadyEvent;     // the first lines are parsed
+
+      // Set when a reader gave up waiting for rows: the indexer then says
+      // when they came, so the view can show them.
+      std::atomic<bool> FRequestGaveUp{false};
+
+      TQelIntList &CheckoutLineIndices();
+      void Return(TQelIntList &list);
+
+      void SetTotalLines(std::int32_t count) noexcept { FTotalLines.store(count); }
+      std::int32_t TotalLines() const noexcept { return FTotalLines.load(); }
+
+      // The parsed line, copied out under the lock; false when it is not parsed.
+      struct TLineCopy
+      {
+         std::uint64_t LineStart = 0;
+         std::string DateStampString;
+         TDateTime DateStamp = 0;
+         std::vector<std::uint32_t> Offsets;
+      };
+      bool CopyLine(std::int32_t line, TLineCopy &copy);
+      bool HasLine(std::int32_t line);
+      // Stores the parsed time stamp of a line that is still held.
+      void StoreDateStamp(std::int32_t line, TDateTime stamp);
+
+      // Replaces whatever was held for the line.
+      void StoreLine(std::unique_ptr<TLineIndex> line);
+      void ForgetLine(std::int32_t line);
+
+      // The bytes the run list takes, under its lock.
+      std::size_t RunBytes();
+      // Roughly the bytes the parsed lines take, under their lock.
+      std::size_t LineIndexBytes();
+   };
+}
+
+#endif

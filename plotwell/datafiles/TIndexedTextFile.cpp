@@ -1,0 +1,163 @@
+#include "plotwell/datafiles/TIndexedTextFile.h"
+
+#include <mutex>
+
+namespace Plotwell
+{
+   namespace
+   {
+      constexpr char news_class[] = "PlotwellTextFileNews";
+      constexpr std::uint8_t CR = 13, LF = 10, Quote = '"';
+   }
+
+   TIndexedTextFile::TIndexedTextFile()
+   {
+      static std::once_flag registered;
+      std::call_once(registered, [] { platform::register_window_class(news_class, MessageCatcher); });
+      FMessageHWnd = platform::create_window(news_class, "text file");
+      platform::set_window_user_data(FMessageHWnd, reinterpret_cast<std::uintptr_t>(this));
+   }
+
+   TIndexedTextFile::~TIndexedTextFile()
+   {
+      BeginDestroy();
+      StopIndexer();
+      platform::destroy_window(FMessageHWnd);
+      FinalizeIndexInfo();
+      CloseFile();
+   }
+
+   std::intptr_t TIndexedTextFile::MessageCatcher(platform::WindowHandle window, std::uint32_t message,
+      std::uintptr_t wparam, std::intptr_t lparam)
+   {
+      auto *file = reinterpret_cast<TIndexedTextFile *>(platform::window_user_data(window));
+      if(file == nullptr || message != TM_INDEXER_NEWS)
+         return platform::default_window_proc(window, message, wparam, lparam);
+      if(wparam == IndexerNews::LinesServed)
+         file->pending_requests.erase(lparam);
+      file->HandleNews(static_cast<std::uint32_t>(wparam), lparam);
+      return 1;
+   }
+
+   void TIndexedTextFile::InitializeIndexInfo()
+   {
+      FIndexInfo = std::make_shared<TIndexInfo>(FFilename);
+   }
+
+   void TIndexedTextFile::FinalizeIndexInfo()
+   {
+      FIndexInfo.reset();
+   }
+
+   void TIndexedTextFile::StartIndexer()
+   {
+      FIndexInfo->FReadyEvent.ResetEvent();
+      FIndexer = MakeIndexer(FIndexInfo, FMessageHWnd);
+      FIndexer->Start();
+      FIndexer->WaitQueue(FWaits.ReadyMs);
+      FIndexInfo->FReadyEvent.WaitFor(FWaits.ReadyMs);
+   }
+
+   void TIndexedTextFile::StopIndexer()
+   {
+      if(FIndexer)
+      {
+         FIndexer->Shutdown();
+         FIndexer.reset();
+      }
+   }
+
+   void TIndexedTextFile::GetRows(std::uint32_t first, std::uint32_t last, bool wait)
+   {
+      if(!IndexerRunning() || !FIndexInfo)
+         return;
+      FIndexInfo->FRequestEvent.ResetEvent();
+      if(!platform::post_message(FIndexer->QueueWindow(), TM_REQUEST_ROWS, first, static_cast<std::intptr_t>(last)))
+         return;
+      if(wait && FIndexInfo->FRequestEvent.WaitFor(FWaits.RequestMs) != TWaitResult::wrSignaled)
+         FIndexInfo->FRequestGaveUp.store(true);
+   }
+
+   bool TIndexedTextFile::FindLine(std::uint32_t row, std::uint32_t ask_last, TIndexInfo::TLineCopy &line)
+   {
+      if(!FIndexInfo)
+         return false;
+      if(FIndexInfo->CopyLine(static_cast<std::int32_t>(row), line))
+         return true;
+      GetRows(row, ask_last < row ? row : ask_last, true);
+      return FIndexInfo->CopyLine(static_cast<std::int32_t>(row), line);
+   }
+
+   void TIndexedTextFile::RequestLines(TLineRequestInfo const &info)
+   {
+      if(!IndexerRunning())
+         return;
+      std::intptr_t const id = next_request++;
+      std::uintptr_t const range = static_cast<std::uintptr_t>(info.FFirstLine) << 32 | info.FLastLine;
+      pending_requests[id] = std::make_unique<TLineRequestInfo>(info);
+      if(!platform::post_message(FIndexer->QueueWindow(), TM_READ_LINES, range, id))
+         pending_requests.erase(id);
+   }
+
+   void TIndexedTextFile::IndexNewRecords()
+   {
+      if(IndexerRunning())
+         platform::post_message(FIndexer->QueueWindow(), TM_LOCATE_NEW_LINES, 0, 0);
+   }
+
+   void TIndexedTextFile::ReloadIfChanged()
+   {
+      if(FFileStream && FFileStream->Size() != FSize)
+         Reload();
+   }
+
+   void TIndexedTextFile::RefreshSize()
+   {
+      if(FFileStream)
+      {
+         FSize = FFileStream->Size();
+         InvalidateReadBuffer();   // bytes that came since are read anew
+      }
+   }
+
+   std::string TIndexedTextFile::ReadField(std::uint64_t position, std::uint8_t separator)
+   {
+      std::string text;
+      SeekTo(position);
+      do
+         ReadCharacter();
+      while((FCurrentCharacter == CR || FCurrentCharacter == LF) && FPos < ReadEnd());
+      bool quoted = false;
+      for(;;)
+      {
+         std::uint8_t const c = FCurrentCharacter;
+         if(FPos > ReadEnd() || c == CR || c == LF || (c == separator && !quoted))
+            break;
+         if(c == Quote)
+            quoted = !quoted;
+         text += static_cast<char>(c);
+         if(FPos >= ReadEnd())
+            break;
+         ReadCharacter();
+      }
+      return text;
+   }
+
+   std::string TIndexedTextFile::ReadLineText(std::uint64_t position)
+   {
+      std::string text;
+      SeekTo(position);
+      ReadCharacter();
+      if(FPos > ReadEnd())
+         return text;
+      text += static_cast<char>(FCurrentCharacter);
+      while(FPos < ReadEnd())
+      {
+         ReadCharacter();
+         if(FCurrentCharacter == CR || FCurrentCharacter == LF)
+            break;
+         text += static_cast<char>(FCurrentCharacter);
+      }
+      return text;
+   }
+}

@@ -1,0 +1,83 @@
+#ifndef PLOTWELL_DATAFILES_TINDEXEDTEXTFILE_H
+#define PLOTWELL_DATAFILES_TINDEXEDTEXTFILE_H
+
+#include "plotwell/datafiles/TIndexInfo.h"
+#include "plotwell/datafiles/TTextIndexer.h"
+#include "plotwell/datafiles/TViewFile.h"
+
+#include "platform/MessageWindow.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Plotwell
+{
+   // What the text readers share: the indexing state, the indexer thread,
+   // the hidden window that turns the indexer's news into notifications on
+   // the GUI thread, row requests with their bounded waits, and the field
+   // reader of a parsed line. A row that is not parsed (yet) reads as
+   // nothing, never as another row.
+   class TIndexedTextFile: public TViewFile
+   {
+   public:
+      TIndexedTextFile();
+      ~TIndexedTextFile() override;
+
+      void RequestLines(TLineRequestInfo const &info) override;
+      void IndexNewRecords() override;
+      void ReloadIfChanged() override;
+
+      // For tests and fuzzing; before IndexFile.
+      void SetWaits(TIndexWaits const &waits) { FWaits = waits; }
+      TIndexWaits const &Waits() const noexcept { return FWaits; }
+
+      std::shared_ptr<TIndexInfo> const &IndexInfo() const noexcept { return FIndexInfo; }
+      TTextIndexer *Indexer() const noexcept { return FIndexer.get(); }
+      bool IndexerRunning() const noexcept { return FIndexer && FIndexer->Started() && !FIndexer->Finished(); }
+
+   protected:
+      virtual std::unique_ptr<TTextIndexer> MakeIndexer(std::shared_ptr<TIndexInfo> info,
+         platform::WindowHandle owner) = 0;
+
+      // One news of the indexer, on the GUI thread.
+      virtual void HandleNews(std::uint32_t news, std::intptr_t data) = 0;
+
+      void InitializeIndexInfo();
+      void FinalizeIndexInfo();
+      // Creates and starts the indexer, then waits (bounded) for the first lines.
+      void StartIndexer();
+      void StopIndexer();
+
+      // Asks the indexer for the rows and, when asked to, waits (bounded).
+      void GetRows(std::uint32_t first, std::uint32_t last, bool wait);
+
+      // The row's parsed line; when missing, the rows up to ask_last are
+      // asked for and waited for once.
+      bool FindLine(std::uint32_t row, std::uint32_t ask_last, TIndexInfo::TLineCopy &line);
+
+      // One field from its position: line ends before it skipped, up to a
+      // comma outside quotes, a line end or the end of the file; quotes kept.
+      std::string ReadField(std::uint64_t position, std::uint8_t separator = ',');
+      // The bytes from the position (the first always) up to a line end.
+      std::string ReadLineText(std::uint64_t position);
+
+      // The file's size now.
+      void RefreshSize();
+
+      std::shared_ptr<TIndexInfo> FIndexInfo;
+      std::unique_ptr<TTextIndexer> FIndexer;
+      platform::WindowHandle FMessageHWnd = platform::WindowHandle::none;
+      TIndexWaits FWaits;
+      bool FReloading = false;
+
+   private:
+      static std::intptr_t MessageCatcher(platform::WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t);
+
+      std::map<std::intptr_t, std::unique_ptr<TLineRequestInfo>> pending_requests;
+      std::intptr_t next_request = 1;
+   };
+}
+
+#endif

@@ -1,0 +1,352 @@
+#include "plotwell/datafiles/TTOA5File.h"
+
+#include "plotwell/datafiles/FileTypeDetection.h"
+#include "plotwell/datafiles/QelDateTimeScan.h"
+#include "plotwell/datafiles/TTOA5Indexer.h"
+#include "plotwell/runtime/AsciiText.h"
+#include "plotwell/runtime/TFormatSettings.h"
+
+#include <cmath>
+
+namespace Plotwell
+{
+   namespace
+   {
+      constexpr std::uint8_t CR = 13, LF = 10;
+   }
+
+   TTOA5File::TTOA5File()
+   {
+      SetShortDateFormat("yyyy-mm-dd hh:nn:ss.zzz");
+      FCurrentCharacter = ' ';
+      FFieldNames.reserve(16);
+   }
+
+   TTOA5File::~TTOA5File()
+   {
+      BeginDestroy();
+      StopIndexer();
+   }
+
+   std::unique_ptr<TTextIndexer> TTOA5File::MakeIndexer(std::shared_ptr<TIndexInfo> info, platform::WindowHandle owner)
+   {
+      return std::make_unique<TTOA5Indexer>(std::move(info), owner, FWaits);
+   }
+
+   void TTOA5File::SendHeaderError(std::string const &text)
+   {
+      NotifySubscribers(this, ViewFileMessage::HeaderUnreadable, reinterpret_cast<TObserverTag>(text.c_str()));
+   }
+
+   std::string TTOA5File::NextHeaderValue(bool &comma_missing)
+   {
+      GetNextCharacter(true, false);
+      if(FCurrentCharacter != ',')
+         comma_missing = true;
+      else
+         GetNextCharacter(true, false);
+      return GetString();
+   }
+
+   void TTOA5File::ReadHeader()
+   {
+      FHasTimeStamp = false;
+      FHasRecordNumber = false;
+      bool comma_missing = false;
+      std::string *const environment[] = {&FStationName, &FModelName, &FSerialNumber, &FOSVersion, &FDLDName,
+         &FDLDSignature, &FTableName};
+      for(std::string *value: environment)
+         *value = NextHeaderValue(comma_missing);
+      // The rest of the environment line, then the field names.
+      if(FCurrentCharacter != CR && FCurrentCharacter != LF)
+         NextLine();
+      FFieldNames.clear();
+      FColumnSettings.Clear();
+      auto read_line = [this](std::vector<std::string> &list, auto &&each) {
+         GetNextCharacter(true, true);
+         if(FCurrentCharacter == CR || FCurrentCharacter == LF || AtReadEnd())
+            return;
+         for(;;)
+         {
+            list.push_back(GetString());
+            each(list.back());
+            GetNextCharacter(true, false);
+            if(FCurrentCharacter != ',' || AtReadEnd())
+               break;
+            GetNextCharacter(true, false);
+         }
+         if(FCurrentCharacter != CR && FCurrentCharacter != LF)
+            NextLine();
+      };
+      read_line(FFieldNames, [this](std::string const &name) {
+         if(FRecordIndex == -1 && SameText(name, "RECORD"))
+         {
+            FRecordIndex = static_cast<std::int32_t>(FFieldNames.size()) - 1;
+            FHasRecordNumber = true;
+         }
+         else if(!FHasTimeStamp && SameText(name, "TIMESTAMP"))
+            FHasTimeStamp = true;
+         FColumnSettings.AddObject(FColumnSettings.Count() + 1, new TColumnSettingsObject);
+      });
+      FFieldUnits.clear();
+      read_line(FFieldUnits, [](std::string const &) {});
+      FProcessStrings.clear();
+      FProcessFieldList.Clear();
+      read_line(FProcessStrings, [this](std::string const &processing) {
+         FProcessFieldList.Recognize(processing, static_cast<std::uint32_t>(FProcessStrings.size() - 1));
+      });
+      // A header that does not end within the first MiB is no header.
+      if(comma_missing || (AtReadEnd() && FSize > FReadLimit))
+         SendHeaderError("Error reading TOA5 File");
+   }
+
+   void TTOA5File::IndexFile(std::string const &FileName)
+   {
+      FLoading = true;
+      if(!FReloading)
+         FRecordIndex = -1;
+      OpenFile(FileName);
+      InitializeIndexInfo();
+      SetReadLimit(HeaderReadLimit);
+      SeekTo(0);
+      GetNextCharacter(true, true);
+      FFileTypeString = GetString();
+      FIndexInfo->FFileTypeString = FFileTypeString;
+      bool indexing = false;
+      if(!SameText(FFileTypeString, "TOA5"))
+      {
+         SendHeaderError(FFilename + " is not a TOA5 file.");
+         FLoading = false;
+      }
+      else if(FSize >= TRLEList::PositionLimit)
+      {
+         FFileType = ftTOA5;
+         SendHeaderError(FFilename + " is too large.");
+         FLoading = false;
+      }
+      else
+      {
+         FFileType = ftTOA5;
+         if(!FReloading)
+            ReadHeader();
+         bool const header_cut = AtReadEnd() && FSize > FReadLimit;
+         SetReadLimit(UINT64_MAX);
+         if(header_cut)
+            FLoading = false;
+         else
+            indexing = true;
+      }
+      SetReadLimit(UINT64_MAX);
+      if(indexing)
+      {
+         StartIndexer();
+         std::int32_t const found = FIndexInfo->TotalLines();
+         if(found > 0)
+            DetectColumnTypes();
+         std::int64_t const names = static_cast<std::int64_t>(FFieldNames.size()) - 1;
+         FMaxColumns = static_cast<std::uint32_t>(std::max<std::int64_t>({names, FIndexInfo->FMaxColumns.load(), 0}));
+         FTotalLines = static_cast<std::uint32_t>(std::max(found, 0));
+         FAxisType = atRecordNumberAxis;
+         FProcessFieldList.Clip(FMaxColumns);
+         if(FHasTimeStamp && FTotalLines > 2)
+         {
+            // Whole microseconds: a day count holds no finer digits.
+            double const days = GetTimeStamp(2) - GetTimeStamp(1);
+            double const microseconds = std::nearbyint(days * 86400000000.0);
+            SetInterval(std::fabs(microseconds) < 9e15 ? static_cast<std::int64_t>(microseconds) * 1000 : 0);
+         }
+         else
+         {
+            FAxisType = atRecordNumberAxis;
+            FInterval = 1;
+         }
+         FAxisField = FRecordIndex >= 0 ? static_cast<std::uint32_t>(FRecordIndex) : 0;
+      }
+      NotifySubscribers(this, ViewFileMessage::IndexingStarted, 0);
+   }
+
+   void TTOA5File::DetectColumnTypes()
+   {
+      TIndexInfo::TLineCopy line;
+      if(!FIndexInfo->CopyLine(1, line))
+         return;
+      for(std::size_t k = 0; k < line.Offsets.size(); ++k)
+      {
+         auto *settings = static_cast<TColumnSettingsObject *>(FColumnSettings.GetObjectById(static_cast<std::int32_t>(k + 1)));
+         if(settings == nullptr)
+            continue;
+         std::string const raw = ReadField(line.LineStart + line.Offsets[k]);
+         if(raw.find(':') != std::string::npos)
+            settings->FFormatType = cfDateTime;
+         else if(raw.find('"') != std::string::npos)
+         {
+            std::string bare;
+            for(char c: raw)
+               if(c != '"' && c != '-' && c != '+')
+                  bare += c;
+            settings->FFormatType = SameText(bare, "NAN") || SameText(bare, "INF") ? cfFloat : cfString;
+         }
+         else if(raw.find('.') != std::string::npos)
+            settings->FFormatType = cfFloat;
+         else
+            settings->FFormatType = cfInt;
+      }
+   }
+
+   std::string TTOA5File::GetElement(std::uint32_t row, std::int32_t column)
+   {
+      if(row == 0 || row > FTotalLines || column < 0)
+         return std::string();
+      if(column == 0 && FHasTimeStamp)
+         return GetTimeStampString(row);
+      TIndexInfo::TLineCopy line;
+      if(!FindLine(row, std::min(row + 100, FTotalLines), line))
+         return std::string();
+      std::uint64_t offset = 0;
+      if(column > 0)
+      {
+         if(static_cast<std::size_t>(column - 1) >= line.Offsets.size())
+            return std::string();
+         offset = line.Offsets[static_cast<std::size_t>(column - 1)];
+      }
+      return ReadField(line.LineStart + offset);
+   }
+
+   double TTOA5File::GetElementDouble(std::uint32_t row, std::int32_t column)
+   {
+      double value = 0;
+      if(!TryStrToFloat(GetElement(row, column), value))
+         return std::nan("");
+      return value;
+   }
+
+   std::uint32_t TTOA5File::GetRecordNumber(std::uint32_t row)
+   {
+      if(FRecordIndex < 0)
+         return row - 1;
+      std::int64_t value = 0;
+      if(!TryStrToInt64(Trim(GetElement(row, FRecordIndex)), value))
+         return 0;
+      return static_cast<std::uint32_t>(value);
+   }
+
+   std::string TTOA5File::GetTimeStampString(std::uint32_t row)
+   {
+      if(row == 0 || row > FTotalLines)
+         return std::string();
+      TIndexInfo::TLineCopy line;
+      if(!FindLine(row, std::min(row + 100, FTotalLines), line))
+         return std::string();
+      return line.DateStampString;
+   }
+
+   TDateTime TTOA5File::GetTimeStamp(std::uint32_t row)
+   {
+      SetDateSeparator('-');
+      SetTimeSeparator(':');
+      SetShortDateFormat("yyyy-mm-dd");
+      SetLongTimeFormat("hh:mm:ss.zzzz");
+      if(row == 0 || !FIndexInfo)
+         return 0;
+      TIndexInfo::TLineCopy line;
+      if(!FindLine(row, row + 1, line))
+         return 0;
+      if(line.DateStamp != 0)
+         return line.DateStamp;
+      TDateTime stamp = 0;
+      if(!TryStrToDateTime(line.DateStampString, stamp))
+         stamp = 0;
+      FIndexInfo->StoreDateStamp(static_cast<std::int32_t>(row), stamp);
+      return stamp;
+   }
+
+   std::uint32_t TTOA5File::GetRowIndex(std::uint32_t record_number)
+   {
+      if(FTotalLines == 0)
+         return 0;
+      std::uint32_t low = 1, high = FTotalLines;
+      while(high - low > 1)
+      {
+         std::uint32_t const middle = static_cast<std::uint32_t>((static_cast<std::uint64_t>(low) + high) / 2);
+         if(GetRecordNumber(middle) < record_number)
+            low = middle;
+         else
+            high = middle;
+      }
+      return GetRecordNumber(high) == record_number ? high : low;
+   }
+
+   std::uint32_t TTOA5File::GetRowIndex(TDateTime time)
+   {
+      if(FTotalLines == 0)
+         return 0;
+      if(time >= GetTimeStamp(FTotalLines))
+         return FTotalLines;
+      std::uint32_t low = 1, high = FTotalLines;
+      while(high - low > 1)
+      {
+         std::uint32_t const middle = static_cast<std::uint32_t>((static_cast<std::uint64_t>(low) + high) / 2);
+         if(time > GetTimeStamp(middle))
+            low = middle;
+         else
+            high = middle;
+      }
+      return time - GetTimeStamp(low) <= GetTimeStamp(high) - time ? low : high;
+   }
+
+   std::string TTOA5File::GetLine(std::uint32_t row)
+   {
+      TIndexInfo::TLineCopy line;
+      if(row == 0 || !FIndexInfo || !FIndexInfo->CopyLine(static_cast<std::int32_t>(row), line))
+         return std::string();
+      return ReadLineText(line.LineStart);
+   }
+
+   void TTOA5File::Reload()
+   {
+      StopIndexer();
+      CloseFile();
+      FinalizeIndexInfo();
+      FReloading = true;
+      try
+      {
+         IndexFile(FFilename);
+      }
+      catch(...)
+      {
+         FReloading = false;
+         throw;
+      }
+      NotifySubscribers(this, ViewFileMessage::Reloaded, reinterpret_cast<TObserverTag>(static_cast<iViewFile *>(this)));
+      FReloading = false;
+   }
+
+   void TTOA5File::HandleNews(std::uint32_t news, std::intptr_t)
+   {
+      if(!FIndexInfo)
+         return;
+      if(news == IndexerNews::LinesCounted)
+      {
+         FTotalLines = static_cast<std::uint32_t>(std::max(FIndexInfo->TotalLines(), 0));
+         RefreshSize();
+         NotifySubscribers(this, ViewFileMessage::LinesCounted, FTotalLines);
+      }
+      else if(news == IndexerNews::LocatingFinished)
+      {
+         FTotalLines = static_cast<std::uint32_t>(std::max(FIndexInfo->TotalLines(), 0));
+         RefreshSize();
+         if(FTotalLines != 0)
+         {
+            // A last line indexed without a time stamp is not a record (yet).
+            TIndexInfo::TLineCopy last;
+            if(FindLine(FTotalLines, FTotalLines, last) && last.DateStampString.empty())
+               --FTotalLines;
+         }
+         if(FTotalLines == 0)
+            FHasTimeStamp = false;
+         NotifySubscribers(this, ViewFileMessage::LinesCounted, FTotalLines);
+         FLoading = false;
+         NotifySubscribers(this, ViewFileMessage::LoadingFinished, reinterpret_cast<TObserverTag>(static_cast<TObject *>(this)));
+      }
+   }
+}

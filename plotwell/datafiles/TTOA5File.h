@@ -1,0 +1,61 @@
+#ifndef PLOTWELL_DATAFILES_TTOA5FILE_H
+#define PLOTWELL_DATAFILES_TTOA5FILE_H
+
+#include "plotwell/datafiles/TIndexedTextFile.h"
+
+#include <string>
+
+namespace Plotwell
+{
+   // The reader of TOA5 files: four quoted header lines (environment, field
+   // names, units, processing), then one comma-separated line per record,
+   // the quoted time stamp first. The header is read on the GUI thread; the
+   // records are located and parsed by the indexer's threads.
+   class TTOA5File: public TIndexedTextFile, public iCommonHeader
+   {
+   public:
+      TTOA5File();
+      ~TTOA5File() override;
+
+      // Opens the file (raising its open error), reads the header, starts
+      // indexing and waits (bounded) for the first lines; then 222. A file
+      // that is no TOA5 one, or too large, gets 219 first and is not indexed.
+      void IndexFile(std::string const &FileName) override;
+
+      std::string GetElement(std::uint32_t row, std::int32_t column) override;
+      double GetElementDouble(std::uint32_t row, std::int32_t column) override;
+      std::uint32_t GetRowIndex(std::uint32_t record_number) override;
+      std::uint32_t GetRowIndex(TDateTime time) override;
+      std::string GetLine(std::uint32_t row) override;
+      TDateTime GetTimeStamp(std::uint32_t row) override;
+      std::uint32_t GetRecordNumber(std::uint32_t row) override;
+      std::string GetTimeStampString(std::uint32_t row) override;
+      void Reload() override;
+
+      std::string GetStationName() override { return FStationName; }
+      std::string GetTableName() override { return FTableName; }
+      std::string GetDLDName() override { return FDLDName; }
+      std::string GetDLDSignature() override { return FDLDSignature; }
+      std::string GetModelName() override { return FModelName; }
+      std::string GetOSVersion() override { return FOSVersion; }
+      std::string GetSerialNumber() override { return FSerialNumber; }
+
+      std::int32_t RecordIndex() const noexcept { return FRecordIndex; }
+
+   protected:
+      std::unique_ptr<TTextIndexer> MakeIndexer(std::shared_ptr<TIndexInfo> info, platform::WindowHandle owner) override;
+      void HandleNews(std::uint32_t news, std::intptr_t data) override;
+
+   private:
+      void ReadHeader();
+      std::string NextHeaderValue(bool &comma_missing);
+      void DetectColumnTypes();
+      void SendHeaderError(std::string const &text);
+
+      std::string FStationName, FModelName, FSerialNumber, FOSVersion, FDLDName, FDLDSignature, FTableName;
+      std::int32_t FRecordIndex = -1;
+      bool FHasRecordNumber = false;
+   };
+}
+
+#endif

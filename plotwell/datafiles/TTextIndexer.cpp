@@ -1,0 +1,369 @@
+#include "plotwell/datafiles/TTextIndexer.h"
+
+#include "plotwell/datafiles/FileTypeDetection.h"
+#include "plotwell/runtime/AsciiText.h"
+#include "plotwell/runtime/Trace.h"
+
+#include "platform/MessageLoop.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include <poll.h>
+
+namespace Plotwell
+{
+   namespace
+   {
+      constexpr char queue_class[] = "PlotwellTextIndexerQueue";
+      constexpr std::uint32_t block_lines = 1000;
+      constexpr std::uint32_t wake_message = 0x0400;   // ends the idle wait, nothing more
+
+      std::uint32_t block_of(std::uint32_t line) noexcept
+      {
+         return (line - 1) / block_lines;
+      }
+   }
+
+   TTextIndexer::TTextIndexer(std::shared_ptr<TIndexInfo> info, platform::WindowHandle owner, TIndexWaits const &waits_):
+      FIndexInfo(std::move(info)), FOwnerWindowHandle(owner), waits(waits_)
+   {
+      static std::once_flag registered;
+      std::call_once(registered, [] { platform::register_window_class(queue_class, QueueProc); });
+   }
+
+   TTextIndexer::~TTextIndexer()
+   {
+      Shutdown();
+   }
+
+   void TTextIndexer::Shutdown()
+   {
+      Terminate();
+      if(!Started())
+         return;
+      FLEvent.SetEvent();   // ends a wait for the first lines at once
+      platform::post_message(queue_window.load(), wake_message, 0, 0);
+      WaitFor();
+   }
+
+   std::intptr_t TTextIndexer::QueueProc(platform::WindowHandle window, std::uint32_t message, std::uintptr_t wparam,
+      std::intptr_t lparam)
+   {
+      if(auto *indexer = reinterpret_cast<TTextIndexer *>(platform::window_user_data(window)))
+         indexer->inbox.push_back(platform::Message{window, message, wparam, lparam});
+      return 0;
+   }
+
+   void TTextIndexer::Relay(std::uint32_t news, std::intptr_t data)
+   {
+      platform::post_message(FOwnerWindowHandle, TM_INDEXER_NEWS, news, data);
+   }
+
+   void TTextIndexer::Execute()
+   {
+      platform::WindowHandle const window = platform::create_window(queue_class, "indexer");
+      platform::set_window_user_data(window, reinterpret_cast<std::uintptr_t>(this));
+      queue_window.store(window);
+      queue_ready.SetEvent();
+      std::shared_ptr<platform::MessageLoop> const loop = platform::MessageLoop::current();
+      try
+      {
+         FFileParser = std::make_unique<TFileParser>(FIndexInfo->FFilename);
+         walker_stream = std::make_unique<TFileStream>(FIndexInfo->FFilename);
+      }
+      catch(std::exception const &e)
+      {
+         trace(std::string("Indexer: ") + e.what());
+         FIndexInfo->FReadyEvent.SetEvent();
+         Relay(IndexerNews::LinesCounted, 0);
+         Relay(IndexerNews::LocatingFinished, 0);
+         platform::destroy_window(window);
+         return;
+      }
+      LocateLines();
+      bool empty = false;
+      {
+         std::lock_guard<std::recursive_mutex> guard(FIndexInfo->FRLEListAccess);
+         empty = FIndexInfo->FRLEList.Count() == 0 && !LineLocator;
+      }
+      while(!empty && !Terminated())
+      {
+         loop->dispatch_pending();
+         std::vector<platform::Message> messages;
+         messages.swap(inbox);
+         // Of the locator's counts only the newest matters.
+         std::size_t newest_count = messages.size();
+         for(std::size_t i = 0; i < messages.size(); ++i)
+            if(messages[i].message == TM_INDEXER_NEWS && messages[i].wparam == IndexerNews::LinesCounted)
+               newest_count = i;
+         for(std::size_t i = 0; i < messages.size() && !Terminated(); ++i)
+         {
+            platform::Message const &message = messages[i];
+            if(message.message == TM_INDEXER_NEWS && message.wparam == IndexerNews::LinesCounted && i != newest_count)
+               continue;
+            Handle(message);
+         }
+         bool const worked = RunJob();
+         ServeRequests();
+         if(!worked && inbox.empty() && loop->queued() == 0)
+         {
+            pollfd wake{loop->wake_fd(), POLLIN, 0};
+            ::poll(&wake, 1, static_cast<int>(waits.PollMs));
+         }
+      }
+      FIndexInfo->FReadyEvent.SetEvent();
+      if(LineLocator)
+      {
+         LineLocator->Terminate();
+         LineLocator->WaitFor();
+         LineLocator.reset();
+      }
+      platform::destroy_window(window);
+   }
+
+   void TTextIndexer::LocateLines()
+   {
+      TIndexInfo &info = *FIndexInfo;
+      // The delimiter: LF when fewer CRs than LFs come among the first ten line ends.
+      TFileParser header(info.FFilename);
+      header.LimitTo(HeaderReadLimit);
+      int crs = 0, lfs = 0;
+      while(crs + lfs <= 9 && header.Position() < header.FileSize())
+      {
+         header.ReadByte();
+         if(header.CurrentCharacter() == 13)
+            ++crs;
+         else if(header.CurrentCharacter() == 10)
+            ++lfs;
+      }
+      delimiter.store(crs < lfs ? 10 : 13);
+      header.ResetFileLocation();
+      std::uint64_t const data_position = SkipHeader(header);
+      if(TraceListening("trace"))
+         trace("Data Position = " + IntToStr(static_cast<std::int64_t>(data_position)));
+      std::uint64_t const size = FFileParser->FileSize();
+      if(data_position == 0 || data_position + 5 > size)
+      {
+         // No data lines: nothing to locate.
+         info.SetTotalLines(0);
+         info.FReadyEvent.SetEvent();
+         Relay(IndexerNews::FirstLinesParsed, 0);
+         Relay(IndexerNews::LinesCounted, 0);
+         Relay(IndexerNews::LocatingFinished, 0);
+         return;
+      }
+      walker = std::make_unique<TLineWalker>(*walker_stream, delimiter.load());
+      FLEvent.ResetEvent();
+      StartLocator(TLocatorStart{0, data_position - 1});
+      // The first lines are walked to here, under the locator's rules, so
+      // the table need not wait for the locator thread to get going.
+      TLineWalker::TPiece const header_end = walker->NextPiece(data_position - 1, size);
+      if(header_end.Terminated && header_end.End < size && !Terminated())
+      {
+         std::vector<std::uint64_t> const starts = walker->LineStarts(1, header_end.End, 1, 100, size);
+         auto const walked = static_cast<std::int32_t>(starts.size());
+         std::int32_t total = info.FTotalLines.load();
+         while(total < walked && !info.FTotalLines.compare_exchange_weak(total, walked))
+         {
+         }
+         ParseLines(1, starts);
+         blocks[0].covered = static_cast<std::uint32_t>(walked);
+      }
+      info.FReadyEvent.SetEvent();
+      Relay(IndexerNews::FirstLinesParsed, 0);
+      Relay(IndexerNews::LinesCounted, info.TotalLines());
+   }
+
+   void TTextIndexer::StartLocator(TLocatorStart start)
+   {
+      LineLocator = std::make_unique<TTextLineLocator>(FIndexInfo, queue_window.load(), delimiter.load(), start, waits,
+         &FLEvent);
+      LineLocator->Start();
+   }
+
+   void TTextIndexer::Handle(platform::Message const &message)
+   {
+      switch(message.message)
+      {
+      case TM_REQUEST_ROWS:
+         RequestRows(static_cast<std::uint32_t>(message.wparam), static_cast<std::uint32_t>(message.lparam));
+         break;
+      case TM_READ_LINES:
+      {
+         auto const first = static_cast<std::uint32_t>(message.wparam >> 32);
+         auto const last = static_cast<std::uint32_t>(message.wparam & 0xFFFFFFFFu);
+         std::uint32_t const total = static_cast<std::uint32_t>(std::max(FIndexInfo->TotalLines(), 0));
+         if(first >= 1 && first <= last)
+            ReadLines(first, std::min(last, total));
+         Relay(IndexerNews::LinesServed, message.lparam);
+         break;
+      }
+      case TM_LOCATE_NEW_LINES:
+         LocateNewLines();
+         break;
+      case TM_INDEXER_NEWS:
+         if(message.wparam == IndexerNews::LinesCounted)
+            Relay(IndexerNews::LinesCounted, message.lparam);
+         else if(message.wparam == IndexerNews::LocatingFinished && LineLocator)
+         {
+            LineLocator->WaitFor();
+            resume = LineLocator->ResumePoint();
+            located_once = true;
+            LineLocator.reset();
+            Relay(IndexerNews::LinesCounted, FIndexInfo->TotalLines());
+            Relay(IndexerNews::LocatingFinished, 0);
+         }
+         break;
+      default:
+         break;
+      }
+   }
+
+   void TTextIndexer::RequestRows(std::uint32_t first, std::uint32_t last)
+   {
+      auto const total = static_cast<std::uint32_t>(std::max(FIndexInfo->TotalLines(), 0));
+      auto request = std::make_unique<TJobRequest>(first, last);
+      first = std::max<std::uint32_t>(first, 1);
+      last = std::min(last, total);
+      for(std::uint32_t block = first <= last ? block_of(first) : 1, end = first <= last ? block_of(last) : 0;
+          block <= end && first <= last; ++block)
+      {
+         BlockState &state = blocks[block];
+         std::uint32_t const block_first = block * block_lines + 1;
+         std::uint32_t const wanted_end = std::min((block + 1) * block_lines, total);
+         if(state.job && !state.job->FJobDone)
+         {
+            state.job->IncPriority();
+            request->FAssociatedJobs.push_back(state.job);
+            continue;
+         }
+         if(block_first + state.covered > wanted_end)
+            continue;   // parsed already
+         state.job = std::make_shared<TReadingJob>(block_first + state.covered, wanted_end);
+         state.job->IncPriority();
+         FJobQueue.push_back(state.job);
+         request->FAssociatedJobs.push_back(state.job);
+      }
+      job_bytes.store(blocks.size() * (sizeof(BlockState) + sizeof(TReadingJob) + 48));
+      FRequestQueue.push_back(std::move(request));
+   }
+
+   bool TTextIndexer::RunJob()
+   {
+      std::shared_ptr<TReadingJob> best;
+      for(auto const &job: FJobQueue)
+         if(!job->FJobDone && job->FPriority > 1 && (!best || job->FPriority > best->FPriority))
+            best = job;
+      if(!best)
+         return false;
+      ReadLines(best->FBeginLine, best->FEndLine);
+      best->FJobDone = true;
+      BlockState &state = blocks[block_of(best->FBeginLine)];
+      state.covered = std::max(state.covered, best->FEndLine - block_of(best->FBeginLine) * block_lines);
+      FJobQueue.erase(std::remove(FJobQueue.begin(), FJobQueue.end(), best), FJobQueue.end());
+      return true;
+   }
+
+   void TTextIndexer::ServeRequests()
+   {
+      bool served = false;
+      for(auto it = FRequestQueue.begin(); it != FRequestQueue.end();)
+         if((*it)->Ready())
+         {
+            it = FRequestQueue.erase(it);
+            served = true;
+         }
+         else
+            ++it;
+      if(!served)
+         return;
+      FIndexInfo->FRequestEvent.SetEvent();
+      if(FIndexInfo->FRequestGaveUp.exchange(false))
+         Relay(IndexerNews::LinesCounted, FIndexInfo->TotalLines());
+   }
+
+   void TTextIndexer::ReadLines(std::uint32_t first, std::uint32_t last)
+   {
+      if(first < 1 || last < first || !walker)
+         return;
+      TIndexInfo &info = *FIndexInfo;
+      FFileParser->Refresh();
+      std::uint64_t const size = walker_stream->Size();
+      std::vector<std::uint64_t> starts;
+      starts.reserve(last - first + 1);
+      // Positions from the runs; lines later in an irregular run are walked to.
+      std::uint32_t line = first;
+      while(line <= last && !Terminated())
+      {
+         TRLEList::TLineLookup found;
+         {
+            std::lock_guard<std::recursive_mutex> guard(info.FRLEListAccess);
+            found = info.FRLEList.Lookup(static_cast<std::int32_t>(line));
+         }
+         if(!found.Found)
+            break;
+         if(!found.Irregular)
+         {
+            starts.push_back(found.Position);
+            ++line;
+            continue;
+         }
+         std::uint32_t const run_end = std::min(last, (block_of(line) + 1) * block_lines);
+         walker->Forget();
+         std::vector<std::uint64_t> const walked = walker->LineStarts(found.RunFirstLine, found.Position,
+            static_cast<std::int32_t>(line), static_cast<std::int32_t>(run_end), size);
+         starts.insert(starts.end(), walked.begin(), walked.end());
+         if(walked.size() < run_end - line + 1)
+            break;
+         line = run_end + 1;
+      }
+      ParseLines(first, starts);
+   }
+
+   void TTextIndexer::ParseLines(std::uint32_t first, std::vector<std::uint64_t> const &starts)
+   {
+      TIndexInfo &info = *FIndexInfo;
+      std::int32_t most = info.FMaxColumns.load();
+      for(std::size_t i = 0; i < starts.size() && !Terminated(); ++i)
+      {
+         auto const number = static_cast<std::int32_t>(first + i);
+         std::unique_ptr<TLineIndex> parsed = ParseLine(*FFileParser, number, starts[i]);
+         if(!parsed)
+            continue;
+         most = std::max(most, parsed->Count());
+         if(parsed->Count() + 1 > FExpectedElementCount)
+            FExpectedElementCount = parsed->Count() + 1;
+         info.StoreLine(std::move(parsed));
+      }
+      std::int32_t seen = info.FMaxColumns.load();
+      while(most > seen && !info.FMaxColumns.compare_exchange_weak(seen, most))
+      {
+      }
+   }
+
+   void TTextIndexer::Forget(std::uint32_t line)
+   {
+      if(line < 1)
+         return;
+      FIndexInfo->ForgetLine(static_cast<std::int32_t>(line));
+      BlockState &state = blocks[block_of(line)];
+      std::uint32_t const in_block = line - block_of(line) * block_lines;
+      if(state.covered >= in_block)
+         state.covered = in_block - 1;
+   }
+
+   void TTextIndexer::LocateNewLines()
+   {
+      if(LineLocator || !located_once || !walker)
+         return;
+      // The parser sees the file as it is now; the last line is read again,
+      // for it may have been half written.
+      FFileParser->Refresh();
+      walker->Forget();
+      if(resume.Count > 0)
+         Forget(static_cast<std::uint32_t>(resume.Count));
+      FLEvent.ResetEvent();
+      StartLocator(resume);
+   }
+}

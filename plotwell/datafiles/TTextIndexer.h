@@ -1,0 +1,105 @@
+#ifndef PLOTWELL_DATAFILES_TTEXTINDEXER_H
+#define PLOTWELL_DATAFILES_TTEXTINDEXER_H
+
+#include "plotwell/datafiles/TFileParser.h"
+#include "plotwell/datafiles/TIndexInfo.h"
+#include "plotwell/datafiles/TLineWalker.h"
+#include "plotwell/datafiles/TTextLineLocator.h"
+#include "plotwell/runtime/TThread.h"
+
+#include "platform/MessageWindow.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace Plotwell
+{
+   // The indexer thread of a text file: finds the record delimiter, skips
+   // the header, starts the line locator, parses the first lines and then,
+   // on request, the blocks of 1000 lines that a request touches; it relays
+   // the locator's news to the reader's window. Its queue is a window made
+   // on its own thread; the reader posts TM_REQUEST_ROWS, TM_READ_LINES and
+   // TM_LOCATE_NEW_LINES to it. Each pass takes every waiting message (of
+   // the locator's counts only the newest), parses the most wanted block,
+   // serves the requests that are ready, and waits for the next message at
+   // most the poll time.
+   //
+   // The readers give the format: how many header lines there are, and how
+   // one line is parsed.
+   class TTextIndexer: public TThread
+   {
+   public:
+      TTextIndexer(std::shared_ptr<TIndexInfo> info, platform::WindowHandle owner, TIndexWaits const &waits);
+      ~TTextIndexer() override;
+
+      // The queue window; none until the thread has made it (WaitQueue).
+      platform::WindowHandle QueueWindow() const noexcept { return queue_window.load(); }
+      bool WaitQueue(std::uint32_t timeout_ms) { return queue_ready.WaitFor(timeout_ms) == TWaitResult::wrSignaled; }
+
+      // Ends the locator, then the indexer, and waits for both. Any thread but its own.
+      void Shutdown();
+
+      // The record delimiter found (CR or LF); valid once the first lines are ready.
+      std::uint8_t RecordDelimiter() const noexcept { return delimiter.load(); }
+
+      // Bytes of the jobs held, for the memory budget.
+      std::size_t JobBytes() const noexcept { return job_bytes.load(); }
+
+   protected:
+      void Execute() override;
+
+      // The position just after the header, found with a parser that reads
+      // no further than the first MiB; 0 when the header does not end there.
+      virtual std::uint64_t SkipHeader(TFileParser &parser) = 0;
+
+      // One line at its region start.
+      virtual std::unique_ptr<TLineIndex> ParseLine(TFileParser &parser, std::int32_t line, std::uint64_t start) = 0;
+
+      std::shared_ptr<TIndexInfo> const FIndexInfo;
+      std::int32_t FExpectedElementCount = 10;
+
+   private:
+      struct BlockState
+      {
+         std::shared_ptr<TReadingJob> job;
+         std::uint32_t covered = 0;   // lines of the block parsed, from its first on
+      };
+
+      void Relay(std::uint32_t news, std::intptr_t data);
+      void LocateLines();
+      void StartLocator(TLocatorStart start);
+      void Handle(platform::Message const &message);
+      void RequestRows(std::uint32_t first, std::uint32_t last);
+      void ReadLines(std::uint32_t first, std::uint32_t last);
+      void ParseLines(std::uint32_t first, std::vector<std::uint64_t> const &starts);
+      void LocateNewLines();
+      bool RunJob();
+      void ServeRequests();
+      void Forget(std::uint32_t line);
+
+      static std::intptr_t QueueProc(platform::WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t);
+
+      platform::WindowHandle const FOwnerWindowHandle;
+      TIndexWaits const waits;
+      std::atomic<platform::WindowHandle> queue_window{platform::WindowHandle::none};
+      TEvent queue_ready;
+      std::atomic<std::uint8_t> delimiter{13};
+      std::unique_ptr<TFileParser> FFileParser;
+      std::unique_ptr<TFileStream> walker_stream;
+      std::unique_ptr<TLineWalker> walker;
+      std::unique_ptr<TTextLineLocator> LineLocator;
+      TEvent FLEvent;
+      TLocatorStart resume;
+      bool located_once = false;
+      std::vector<platform::Message> inbox;
+      std::map<std::uint32_t, BlockState> blocks;
+      std::vector<std::shared_ptr<TReadingJob>> FJobQueue;
+      std::vector<std::unique_ptr<TJobRequest>> FRequestQueue;
+      std::atomic<std::size_t> job_bytes{0};
+   };
+}
+
+#endif

@@ -1,0 +1,261 @@
+#include "plotwell/datafiles/TTextLineLocator.h"
+
+#include "plotwell/datafiles/TLineWalker.h"
+#include "plotwell/runtime/AsciiText.h"
+#include "plotwell/runtime/Trace.h"
+
+#include "platform/Clock.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Plotwell
+{
+   namespace
+   {
+      constexpr std::int32_t block_lines = 1000;
+      constexpr int runs_per_block = 4;
+
+      std::int32_t block_of(std::int32_t line) noexcept
+      {
+         return (line - 1) / block_lines;
+      }
+
+      std::int32_t first_of_block(std::int32_t block) noexcept
+      {
+         return block * block_lines + 1;
+      }
+
+      // The locator's picture of the run list's tail, kept so that most
+      // lines need no lock.
+      class RunKeeper
+      {
+      public:
+         RunKeeper(TIndexInfo &info_, std::int32_t count): info(info_)
+         {
+            std::lock_guard<std::recursive_mutex> guard(info.FRLEListAccess);
+            TRLEList &runs = info.FRLEList;
+            if(runs.Count() == 0)
+               return;
+            std::int32_t const last = runs.Count() - 1;
+            have_last = true;
+            last_first = runs.Get(last);
+            last_step = runs.GetLength(last);
+            last_position = runs.GetPosition(last);
+            last_irregular = runs.GetIrregular(last);
+            block = block_of(count < 1 ? 1 : count);
+            for(std::int32_t i = last; i >= 0 && block_of(runs.Get(i)) == block; --i)
+               ++block_runs;
+            block_irregular = last_irregular && block_of(last_first) == block;
+            force_run = last_irregular && block_of(last_first) < block;
+            TRLEList::TLineLookup const first = runs.Lookup(first_of_block(block));
+            block_first_position = first.Position;
+         }
+
+         // Line `line` starts at position; step is the length the next lines are expected to have.
+         void LineStarts(std::int32_t line, std::uint64_t position, std::uint32_t step)
+         {
+            if(block_of(line) != block)
+            {
+               bool const was_irregular = block_irregular;
+               block = block_of(line);
+               block_runs = 0;
+               block_irregular = false;
+               force_run = force_run || was_irregular;
+            }
+            if(line == first_of_block(block))
+               block_first_position = position;
+            bool const predicted = have_last && !last_irregular
+               && last_position + static_cast<std::uint64_t>(line - last_first) * last_step == position;
+            if(!force_run && predicted)
+               return;
+            AddRun(line, step, position);
+         }
+
+         bool BlockIrregular() const noexcept { return block_irregular; }
+
+         // Where the next line starts when the line that starts at `start` is
+         // as long as the last run says; none after an irregular checkpoint.
+         std::uint64_t ExpectAfter(std::uint64_t start) const noexcept
+         {
+            return have_last && !last_irregular ? start + last_step : UINT64_MAX;
+         }
+
+         // The start of line `line` moves past a short piece.
+         void LineMoves(std::int32_t line, std::uint64_t position, std::uint32_t step)
+         {
+            if(line == first_of_block(block))
+               block_first_position = position;
+            if(have_last && last_first == line)
+            {
+               std::lock_guard<std::recursive_mutex> guard(info.FRLEListAccess);
+               TRLEList &runs = info.FRLEList;
+               runs.PutPosition(runs.Count() - 1, position & (TRLEList::PositionLimit - 1));
+               last_position = position;
+               return;
+            }
+            LineStarts(line, position, step);
+         }
+
+      private:
+         void AddRun(std::int32_t line, std::uint32_t step, std::uint64_t position)
+         {
+            if(block_irregular)
+               return;
+            std::lock_guard<std::recursive_mutex> guard(info.FRLEListAccess);
+            TRLEList &runs = info.FRLEList;
+            if(block_runs < runs_per_block)
+            {
+               runs.AddInfo(line, step, position);
+               ++block_runs;
+               Remember(line, step, position, false);
+               force_run = false;
+               return;
+            }
+            // Too many changes in this block: one checkpoint at its first line instead.
+            std::int32_t const first = first_of_block(block);
+            while(runs.Count() > 0 && runs.Get(runs.Count() - 1) >= first)
+               runs.Delete(runs.Count() - 1);
+            runs.AddIrregular(first, block_first_position);
+            block_irregular = true;
+            Remember(first, 0, block_first_position, true);
+         }
+
+         void Remember(std::int32_t first, std::uint32_t step, std::uint64_t position, bool irregular)
+         {
+            have_last = true;
+            last_first = first;
+            last_step = step;
+            last_position = position;
+            last_irregular = irregular;
+         }
+
+         TIndexInfo &info;
+         bool have_last = false;
+         std::int32_t last_first = 0;
+         std::uint32_t last_step = 0;
+         std::uint64_t last_position = 0;
+         bool last_irregular = false;
+         std::int32_t block = 0;
+         int block_runs = 0;
+         bool block_irregular = false;
+         bool force_run = false;
+         std::uint64_t block_first_position = 0;
+      };
+   }
+
+   TTextLineLocator::TTextLineLocator(std::shared_ptr<TIndexInfo> info, platform::WindowHandle indexer_window,
+      std::uint8_t delimiter, TLocatorStart start, TIndexWaits const &waits_, TEvent *locator_event):
+      FIndexInfo(std::move(info)), FOwnerWindow(indexer_window), FRecordDelimiter(delimiter), FStart(start),
+      waits(waits_), FLEvent(locator_event), resume(start)
+   {
+   }
+
+   TTextLineLocator::~TTextLineLocator()
+   {
+      Terminate();
+      WaitFor();
+   }
+
+   void TTextLineLocator::Publish(std::int32_t count)
+   {
+      FIndexInfo->SetTotalLines(count);
+      platform::post_message(FOwnerWindow, TM_INDEXER_NEWS, IndexerNews::LinesCounted, count);
+   }
+
+   void TTextLineLocator::Execute()
+   {
+      TIndexInfo &info = *FIndexInfo;
+      std::unique_ptr<TFileStream> stream;
+      try
+      {
+         stream = std::make_unique<TFileStream>(info.FFilename);
+      }
+      catch(std::exception const &e)
+      {
+         trace(std::string("Line locator: ") + e.what());
+      }
+      std::int32_t count = FStart.Count;
+      std::uint64_t line_start = FStart.PieceStart;
+      std::uint64_t piece_start = FStart.PieceStart;
+      if(stream)
+      {
+         std::uint64_t const size = stream->Size();
+         TLineWalker walker(*stream, FRecordDelimiter);
+         RunKeeper runs(info, count);
+         std::uint32_t last_length = 0;
+         std::int32_t const clock_stride = std::max<std::int32_t>(1, std::min<std::int32_t>(1024, static_cast<std::int32_t>(waits.PublishLines)));
+         std::int32_t next_publication = count + static_cast<std::int32_t>(waits.PublishLines);
+         std::uint32_t published_at = platform::tick_count();
+         bool signalled = false;
+         // Lines up to block_last belong to the block last handed to the
+         // run keeper; within it a line where it is expected costs no call.
+         std::int32_t block_last = count <= 0 ? 0 : ((count - 1) / block_lines + 1) * block_lines;
+         std::uint64_t expect = runs.ExpectAfter(line_start);
+         auto on_piece = [&](std::uint64_t end, std::uint64_t piece_length) {
+            if(Terminated())
+               return false;
+            auto const length = static_cast<std::uint32_t>(std::min<std::uint64_t>(piece_length, UINT32_MAX));
+            if(count == 0 || TLineWalker::Counts(length))
+            {
+               if(count == std::numeric_limits<std::int32_t>::max())
+                  return false;
+               ++count;
+               line_start = end;
+               last_length = length;
+               if(count > block_last)
+               {
+                  block_last = ((count - 1) / block_lines + 1) * block_lines;
+                  runs.LineStarts(count, end, length);
+                  expect = runs.ExpectAfter(end);
+               }
+               else if(runs.BlockIrregular())
+               {
+               }
+               else if(end == expect)
+                  expect = runs.ExpectAfter(end);
+               else
+               {
+                  runs.LineStarts(count, end, length);
+                  expect = runs.ExpectAfter(end);
+               }
+               if(count == 100 && !signalled && FLEvent != nullptr)
+               {
+                  info.SetTotalLines(count);
+                  FLEvent->SetEvent();
+                  signalled = true;
+               }
+               if(count >= next_publication)
+               {
+                  // The clock is read once in a while, not at every line.
+                  std::uint32_t const now = platform::tick_count();
+                  if(now - published_at >= waits.PublishMs)
+                  {
+                     Publish(count);
+                     published_at = now;
+                     next_publication = count + static_cast<std::int32_t>(waits.PublishLines);
+                  }
+                  else
+                     next_publication = count + clock_stride;
+               }
+            }
+            else
+            {
+               line_start = end;
+               runs.LineMoves(count, end, last_length);
+               expect = runs.ExpectAfter(end);
+            }
+            return true;
+         };
+         piece_start = walker.Walk(piece_start, size, on_piece);
+      }
+      ending_position = piece_start;
+      resume = TLocatorStart{count, line_start};
+      if(TraceListening("trace"))
+         trace("Ending position = " + IntToStr(static_cast<std::int64_t>(piece_start)));
+      Publish(count);
+      if(FLEvent != nullptr)
+         FLEvent->SetEvent();
+      platform::post_message(FOwnerWindow, TM_INDEXER_NEWS, IndexerNews::LocatingFinished, 0);
+   }
+}

@@ -1,0 +1,60 @@
+#ifndef PLOTWELL_DATAFILES_TTEXTLINELOCATOR_H
+#define PLOTWELL_DATAFILES_TTEXTLINELOCATOR_H
+
+#include "plotwell/datafiles/TIndexInfo.h"
+#include "plotwell/runtime/TThread.h"
+
+#include "platform/MessageWindow.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Plotwell
+{
+   // Where a line locator starts: from the header's last delimiter with no
+   // line counted yet, or (after the file grew) from the start of the last
+   // line counted before.
+   struct TLocatorStart
+   {
+      std::int32_t Count = 0;
+      std::uint64_t PieceStart = 0;
+   };
+
+   // The line locator of a text file: walks the file once (TLineWalker's
+   // rules) and records where the lines start in the run list: a run per
+   // change of line length, at most 4 in a block of 1000 lines; a block with
+   // more changes keeps one irregular checkpoint at its first line, and the
+   // next block starts with a run again, so every line lies at most 999
+   // line ends from an exact position. It publishes the count (news 195 to
+   // the indexer's queue window) once enough lines and time have passed, and
+   // at the end, then news 220. The locator event is set when 100 lines are
+   // counted, or at the end.
+   class TTextLineLocator: public TThread
+   {
+   public:
+      TTextLineLocator(std::shared_ptr<TIndexInfo> info, platform::WindowHandle indexer_window, std::uint8_t delimiter,
+         TLocatorStart start, TIndexWaits const &waits, TEvent *locator_event);
+      ~TTextLineLocator() override;
+
+      // Once finished: where a later locator resumes.
+      TLocatorStart ResumePoint() const noexcept { return resume; }
+      std::uint64_t EndingPosition() const noexcept { return ending_position; }
+
+   protected:
+      void Execute() override;
+
+   private:
+      void Publish(std::int32_t count);
+
+      std::shared_ptr<TIndexInfo> const FIndexInfo;
+      platform::WindowHandle const FOwnerWindow;
+      std::uint8_t const FRecordDelimiter;
+      TLocatorStart const FStart;
+      TIndexWaits const waits;
+      TEvent *const FLEvent;
+      TLocatorStart resume;
+      std::uint64_t ending_position = 0;
+   };
+}
+
+#endif

@@ -1,0 +1,96 @@
+#include "plotwell/datafiles/TFileParser.h"
+
+#include "plotwell/runtime/Exceptions.h"
+
+#include "testsupport/Files.h"
+#include "testsupport/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace Plotwell;
+
+namespace
+{
+   struct ParserTest: ::testing::Test
+   {
+      testsupport::ScratchDir scratch;
+      TFileParser open(std::string const &bytes)
+      {
+         testsupport::write_file(scratch / "p.dat", bytes);
+         return TFileParser((scratch / "p.dat").string());
+      }
+   };
+
+   TEST_F(ParserTest, EndOfFileIsTheLastByteOrBeyond)
+   {
+      TFileParser parser = open("abc");
+      parser.ReadByte();
+      EXPECT_FALSE(parser.EndOfFile());
+      parser.ReadByte();
+      EXPECT_TRUE(parser.EndOfFile());
+      parser.ReadByte();
+      parser.ReadByte();
+      EXPECT_EQ(parser.CurrentCharacter(), 0);   // past the end: 0, and the position goes on
+      EXPECT_EQ(parser.Position(), 4u);
+      parser.JumpBackwardBy(3);
+      parser.ReadByte();
+      EXPECT_EQ(parser.CurrentCharacter(), 'b');
+   }
+
+   TEST_F(ParserTest, QuotedStrings)
+   {
+      TFileParser parser = open("\"\",x \"  two\r\nlines\" \"caf\xC3\xA9\"\"open");
+      parser.ReadByte();
+      EXPECT_EQ(parser.GetUTF8String(), "");
+      EXPECT_EQ(parser.CurrentCharacter(), '"');
+      parser.ReadByte();
+      EXPECT_EQ(parser.CurrentCharacter(), ',');   // the comma is left unread
+      parser.ReadByte();
+      parser.ReadByte();
+      parser.ReadByte();
+      EXPECT_EQ(parser.GetUTF8String(), "twolines");   // leading blanks and the line end dropped
+      parser.ReadByte();
+      parser.ReadByte();
+      EXPECT_EQ(parser.GetUTF8String(), "caf\xC3\xA9");
+      parser.ReadByte();
+      EXPECT_EQ(parser.GetUTF8String(), "open");   // to the end of the file
+   }
+
+   TEST_F(ParserTest, NumbersNamesAndLineStarts)
+   {
+      TFileParser parser = open("4294967295 4294967296 abc_+.9 -1.5 \n10,7\n101,8\n");
+      parser.ReadByte();
+      EXPECT_EQ(parser.GetCardinal(), 4294967295u);
+      parser.ReadByte();
+      EXPECT_EQ(parser.GetCardinal(), 0u);   // too large: the error's 0
+      parser.ReadByte();
+      EXPECT_EQ(parser.GetUTF8Name(false), "abc_+.9");
+      parser.ReadByte();
+      EXPECT_FLOAT_EQ(parser.GetSingle(), -1.5f);
+      parser.ReadByte();
+      EXPECT_TRUE(parser.MatchID(10));
+      parser.NextLine();
+      EXPECT_FALSE(parser.MatchID(10));   // 101 is no 10
+      parser.SeekTo(0);
+      EXPECT_TRUE(parser.MatchBytes("-1.5", 1000));
+      EXPECT_EQ(parser.Position(), 34u);
+      EXPECT_FALSE(parser.MatchBytes("zz", 40));
+      EXPECT_EQ(parser.Position(), 40u);
+   }
+
+   TEST_F(ParserTest, BinaryReadsAreLittleEndianAcrossBlocks)
+   {
+      std::string bytes(TFileParser::BlockSize - 2, 'x');
+      bytes += std::string("\x01\x02\x03\x04\x05\x06", 6);
+      TFileParser parser = open(bytes);
+      parser.SeekTo(TFileParser::BlockSize - 2);
+      EXPECT_EQ(parser.BinaryGetCardinal(), 0x04030201u);
+      EXPECT_EQ(parser.BinaryGetWord(), 0x0605u);
+   }
+
+   TEST_F(ParserTest, AMissingFileIsNotCreated)
+   {
+      EXPECT_THROW(TFileParser((scratch / "absent").string()), EFOpenError);
+      EXPECT_FALSE(std::filesystem::exists(scratch / "absent"));
+   }
+}

@@ -1,0 +1,409 @@
+#include "plotwell/datafiles/TTOA5File.h"
+
+#include "plotwell/datafiles/FileTypeDetection.h"
+#include "plotwell/runtime/Exceptions.h"
+#include "plotwell/runtime/TObserver.h"
+#include "plotwell/runtime/TFormatSettings.h"
+
+#include "platform/MessageLoop.h"
+
+#include "testsupport/Files.h"
+#include "testsupport/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Plotwell;
+using namespace std::chrono_literals;
+
+namespace
+{
+   // Hears what a file tells and keeps it.
+   class Listener: public TObserver
+   {
+   public:
+      Listener() { SetSubscribedMessages(TMessageSet::All()); }
+      void ObserverNotify(TObject *, std::uint32_t message, TObserverTag tag) override
+      {
+         heard.push_back(message);
+         if(message == ViewFileMessage::HeaderUnreadable)
+            texts.push_back(reinterpret_cast<char const *>(tag));
+         if(message == ViewFileMessage::LinesCounted)
+            counts.push_back(static_cast<std::uint32_t>(tag));
+      }
+      bool Heard(std::uint32_t message) const
+      {
+         return std::find(heard.begin(), heard.end(), message) != heard.end();
+      }
+      std::vector<std::uint32_t> heard;
+      std::vector<std::string> texts;
+      std::vector<std::uint32_t> counts;
+   };
+
+   std::string const sample_header = "\"TOA5\",\"S\",\"M\",\"1\",\"OS\",\"P\",\"1\",\"T\"\n"
+                                     "\"TIMESTAMP\",\"RECORD\",\"T\"\n"
+                                     "\"TS\",\"RN\",\"C\"\n"
+                                     "\"\",\"\",\"Smp\"\n";
+   std::string const sample_lines = "\"2020-01-15 12:30:00\",0,1.5\n"
+                                    "\"2020-01-15 12:31:00\",1,2.5\n"
+                                    "\"2020-01-15 12:32:00\",2,3.5\n";
+
+   std::string crlf(std::string text)
+   {
+      std::string out;
+      for(char c: text)
+      {
+         if(c == '\n')
+            out += '\r';
+         out += c;
+      }
+      return out;
+   }
+
+   // One reader, its listener and a folder for its files.
+   struct Reader
+   {
+      testsupport::ScratchDir scratch;
+      Listener listener;
+      TTOA5File *file = new TTOA5File;
+
+      Reader() { file->Subscribe(&listener); }
+      ~Reader()
+      {
+         file->UnSubscribe(&listener);
+         file->Release();
+      }
+
+      std::string write(std::string const &name, std::string const &bytes)
+      {
+         testsupport::write_file(scratch / name, bytes);
+         return (scratch / name).string();
+      }
+
+      bool loaded(std::chrono::milliseconds timeout = 20s)
+      {
+         return platform::pump_until([&] { return listener.Heard(ViewFileMessage::LoadingFinished); }, timeout);
+      }
+   };
+
+   TEST(TOA5, TheSampleFileInBothLineEnds)
+   {
+      for(bool dos: {false, true})
+      {
+         SCOPED_TRACE(dos ? "CR LF" : "LF");
+         Reader fresh;
+         std::string const name = fresh.write("sample.dat", dos ? crlf(sample_header + sample_lines) : sample_header + sample_lines);
+         EXPECT_EQ(GetFileType(name), ftTOA5);
+         fresh.file->IndexFile(name);
+         EXPECT_TRUE(fresh.listener.Heard(ViewFileMessage::IndexingStarted));
+         EXPECT_EQ(fresh.file->RecordIndex(), 1);
+         EXPECT_EQ(fresh.file->GetAxisField(), 1u);
+         EXPECT_EQ(fresh.file->GetFieldType(0), cfDateTime);
+         EXPECT_EQ(fresh.file->GetFieldType(-1), cfInt);
+         EXPECT_EQ(fresh.file->GetFieldType(2), cfFloat);
+         EXPECT_EQ(fresh.file->GetInterval(), 60000000000);
+         EXPECT_EQ(fresh.file->GetDateTimeString(), "yyyy-mm-dd hh:mm:ss");
+         EXPECT_EQ(FormatSettings().LongTimeFormat, "hh:mm:ss");
+         EXPECT_EQ(fresh.file->GetElement(1, 2), "1.5");
+         EXPECT_EQ(fresh.file->GetElement(3, 0), "2020-01-15 12:32:00");
+         EXPECT_EQ(fresh.file->GetRecordNumber(3), 2u);
+         EXPECT_EQ(fresh.file->GetStationName(), "S");
+         EXPECT_EQ(fresh.file->GetTableName(), "T");
+         ASSERT_TRUE(fresh.loaded());
+         EXPECT_EQ(fresh.file->GetTotalLines(), 3u);
+         EXPECT_FALSE(fresh.file->GetLoading());
+         EXPECT_EQ(fresh.file->GetElementDouble(3, 2), 3.5);
+         EXPECT_EQ(fresh.file->GetElement(4, 2), "");
+      }
+   }
+}
+
+#include "tools/datagen/Toa5Writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+   std::string generate(Reader &reader, std::string const &name, Datagen::Toa5Options const &options)
+   {
+      std::string const path = (reader.scratch / name).string();
+      Datagen::write_toa5(path, options);
+      return path;
+   }
+
+   TEST(TOA5, TwoMillionLinesOpenAtOnceAndCountInTheBackground)
+   {
+      struct Shape
+      {
+         bool crlf, varying;
+      };
+      for(Shape shape: {Shape{false, false}, Shape{true, true}})
+      {
+         SCOPED_TRACE(shape.crlf ? "CR LF, varying" : "LF, equal");
+         Reader reader;
+         Datagen::Toa5Options options;
+         options.lines = 2000000;
+         options.fields = 1;
+         options.crlf = shape.crlf;
+         options.varying = shape.varying;
+         std::string const path = generate(reader, "big.dat", options);
+         TIndexWaits waits;
+         waits.PublishLines = 100000;
+         waits.PublishMs = 0;
+         reader.file->SetWaits(waits);
+         reader.file->IndexFile(path);
+         EXPECT_TRUE(reader.file->GetLoading());
+         for(std::uint32_t row = 1; row <= 100; ++row)
+            ASSERT_EQ(reader.file->GetElement(row, 2), Datagen::toa5_value(options, row - 1, 2)) << row;
+         ASSERT_TRUE(reader.loaded(120s));
+         EXPECT_EQ(reader.file->GetTotalLines(), 2000000u);
+         ASSERT_GE(reader.listener.counts.size(), 3u);
+         std::uint32_t const before_last = reader.listener.counts[reader.listener.counts.size() - 2];
+         EXPECT_EQ(before_last, shape.crlf ? 2000001u : 2000000u);
+         for(std::size_t i = 1; i < reader.listener.counts.size() - 1; ++i)
+            EXPECT_LE(reader.listener.counts[i - 1], reader.listener.counts[i]);
+         for(std::uint32_t row: {1999990u, 2000000u, 1234567u})
+         {
+            EXPECT_EQ(reader.file->GetElement(row, 2), Datagen::toa5_value(options, row - 1, 2)) << row;
+            EXPECT_EQ(reader.file->GetElement(row, 0), Datagen::toa5_time_stamp(options, row - 1)) << row;
+            EXPECT_EQ(reader.file->GetRecordNumber(row), row - 1);
+         }
+         // At most 4 runs a block of 1000 lines, however the lengths vary.
+         std::shared_ptr<TIndexInfo> const info = reader.file->IndexInfo();
+         std::lock_guard<std::recursive_mutex> guard(info->FRLEListAccess);
+         EXPECT_LE(info->FRLEList.Count(), 4 * 2001);
+         if(!shape.varying)
+         {
+            EXPECT_LE(info->FRLEList.Count(), 10);
+         }
+      }
+   }
+
+   TEST(TOA5, LongLinesKeepExactPositions)
+   {
+      Reader reader;
+      Datagen::Toa5Options options;
+      options.lines = 3000;
+      options.flaw = Datagen::Toa5Flaw::long_lines;
+      options.varying = true;
+      reader.file->IndexFile(generate(reader, "long.dat", options));
+      ASSERT_TRUE(reader.loaded());
+      ASSERT_EQ(reader.file->GetTotalLines(), 3000u);
+      EXPECT_EQ(reader.file->GetElement(1, 2), "\"" + std::string(70000, 'a') + "\"");
+      EXPECT_EQ(reader.file->GetElement(2, 2), "\"" + std::string(70000, 'b') + "\"");
+      for(std::uint32_t row = 1; row <= 3000; ++row)
+      {
+         ASSERT_EQ(reader.file->GetElement(row, 3), Datagen::toa5_value(options, row - 1, 2)) << row;
+         ASSERT_EQ(reader.file->GetElement(row, 0), Datagen::toa5_time_stamp(options, row - 1)) << row;
+      }
+   }
+
+   TEST(TOA5, ALastLineCutBeforeItsTimeStampIsDropped)
+   {
+      for(bool crlf: {false, true})
+      {
+         Reader reader;
+         Datagen::Toa5Options options;
+         options.lines = 50;
+         options.crlf = crlf;
+         options.flaw = Datagen::Toa5Flaw::last_line_cut;
+         reader.file->IndexFile(generate(reader, "cut.dat", options));
+         ASSERT_TRUE(reader.loaded());
+         EXPECT_EQ(reader.file->GetTotalLines(), 50u);
+      }
+   }
+
+   TEST(TOA5, AHalfWrittenLastLineReadsWholeOnceCompleted)
+   {
+      Reader reader;
+      Datagen::Toa5Options options;
+      options.lines = 1500;
+      options.flaw = Datagen::Toa5Flaw::last_line_half;
+      std::string const path = generate(reader, "growing.dat", options);
+      reader.file->IndexFile(path);
+      ASSERT_TRUE(reader.loaded());
+      ASSERT_EQ(reader.file->GetTotalLines(), 1501u);
+      std::string const whole = Datagen::toa5_line(options, 1500);
+      EXPECT_NE(reader.file->GetElement(1501, 2), Datagen::toa5_value(options, 1500, 2));
+      // The logger writes the rest of the line and one more.
+      std::string bytes = testsupport::read_file(path);
+      bytes += whole.substr(whole.size() / 2) + Datagen::toa5_line(options, 1501);
+      testsupport::write_file(path, bytes);
+      reader.listener.heard.clear();
+      reader.file->IndexNewRecords();
+      ASSERT_TRUE(reader.loaded());
+      EXPECT_EQ(reader.file->GetTotalLines(), 1502u);
+      for(std::uint32_t row: {1500u, 1501u, 1502u})
+         EXPECT_EQ(reader.file->GetElement(row, 2), Datagen::toa5_value(options, row - 1, 2)) << row;
+      // A file that shrinks reads empty past its end.
+      testsupport::write_file(path, Datagen::toa5_header(options));
+      EXPECT_EQ(reader.file->GetElement(1502, 2), "");
+   }
+
+   TEST(TOA5, ClosingWhileIndexingEndsBothThreads)
+   {
+      Reader reader;
+      Datagen::Toa5Options options;
+      options.lines = 1000000;
+      options.varying = true;
+      std::string const path = generate(reader, "closing.dat", options);
+      for(int i = 0; i < 3; ++i)
+      {
+         auto *file = new TTOA5File;
+         file->IndexFile(path);
+         file->GetElement(500000, 2);   // a request in flight
+         file->Release();
+      }
+   }
+
+   TEST(TOA5, FilesThatAreNoTOA5FilesAreRefusedWithoutIndexing)
+   {
+      std::string const png("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16);
+      for(std::string const &bytes: {std::string(), png})
+      {
+         Reader reader;
+         std::string const path = reader.write("odd.dat", bytes);
+         reader.file->IndexFile(path);
+         ASSERT_EQ(reader.listener.texts.size(), 1u);
+         EXPECT_EQ(reader.listener.texts[0], path + " is not a TOA5 file.");
+         ASSERT_FALSE(reader.listener.heard.empty());
+         EXPECT_EQ(reader.listener.heard.back(), ViewFileMessage::IndexingStarted);
+         EXPECT_EQ(reader.file->GetTotalLines(), 0u);
+         EXPECT_FALSE(reader.file->GetLoading());
+         EXPECT_EQ(reader.file->GetElement(1, 1), "");
+      }
+   }
+
+   TEST(TOA5, AMissingFileRaisesItsOpenError)
+   {
+      Reader reader;
+      EXPECT_THROW(reader.file->IndexFile((reader.scratch / "absent.dat").string()), EFOpenError);
+   }
+
+   TEST(TOA5, LinesWiderThanTheNamesShowTheirExtraValues)
+   {
+      Reader reader;
+      std::string const path = reader.write("wide.dat",
+         "\"TOA5\",\"S\",\"M\",\"1\",\"OS\",\"P\",\"1\",\"T\"\n\"TIMESTAMP\",\"RECORD\",\"A\"\n\"\",\"\",\"\"\n\"\",\"\",\"\"\n"
+         "\"2020-01-15 12:30:00\",0,1,2,3\n\"2020-01-15 12:31:00\",1,4\n");
+      reader.file->IndexFile(path);
+      EXPECT_EQ(reader.file->GetMaxColumns(), 4u);
+      EXPECT_EQ(reader.file->GetElement(1, 4), "3");
+      EXPECT_EQ(reader.file->GetElement(2, 4), "");
+      EXPECT_EQ(reader.file->GetElement(2, 2), "4");
+   }
+
+   TEST(TOA5, AHeaderWithoutItsCommasIsReportedOnce)
+   {
+      Reader reader;
+      Datagen::Toa5Options options;
+      options.lines = 10;
+      options.flaw = Datagen::Toa5Flaw::header_commas_missing;
+      reader.file->IndexFile(generate(reader, "commas.dat", options));
+      ASSERT_EQ(reader.listener.texts.size(), 1u);
+      EXPECT_EQ(reader.listener.texts[0], "Error reading TOA5 File");
+      ASSERT_TRUE(reader.loaded());
+      EXPECT_EQ(reader.file->GetTotalLines(), 10u);
+   }
+
+   TEST(TOA5, AByteOrderMarkAndAHeaderAlone)
+   {
+      Reader reader;
+      Datagen::Toa5Options options;
+      options.lines = 5;
+      options.flaw = Datagen::Toa5Flaw::bom;
+      reader.file->IndexFile(generate(reader, "bom.dat", options));
+      EXPECT_EQ(reader.file->GetFileType(), ftTOA5);
+      ASSERT_TRUE(reader.loaded());
+      EXPECT_EQ(reader.file->GetTotalLines(), 5u);
+
+      Reader alone;
+      options.flaw = Datagen::Toa5Flaw::header_only;
+      alone.file->IndexFile(generate(alone, "header.dat", options));
+      ASSERT_TRUE(alone.loaded());
+      EXPECT_EQ(alone.file->GetTotalLines(), 0u);
+      EXPECT_TRUE(alone.listener.texts.empty());
+   }
+
+   TEST(TOA5, NoLineEndInTheFirstMegabyteEndsAtOnce)
+   {
+      Reader reader;
+      Datagen::Toa5Options options;
+      options.flaw = Datagen::Toa5Flaw::no_line_end;
+      options.bytes = 1 << 21;
+      std::string const path = generate(reader, "endless.dat", options);
+      // Sparse up to 2 GB: no byte of it is a line end.
+      int const fd = ::open(path.c_str(), O_WRONLY);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(::ftruncate(fd, std::int64_t(2) << 30), 0);
+      ::close(fd);
+      reader.file->IndexFile(path);
+      ASSERT_EQ(reader.listener.texts.size(), 1u);
+      EXPECT_EQ(reader.listener.texts[0], "Error reading TOA5 File");
+      EXPECT_EQ(reader.file->GetTotalLines(), 0u);
+      EXPECT_FALSE(reader.file->GetLoading());
+   }
+}
+
+namespace
+{
+   TEST(TOA5, BlankLinesAreNoRecords)
+   {
+      // With LF line ends a one-character line is too short to be one as well.
+      for(bool dos: {false, true})
+      {
+         SCOPED_TRACE(dos ? "CR LF" : "LF");
+         Reader reader;
+         std::string const body = std::string("\"2020-01-15 12:30:00\",0,1.5\n\n\n")
+            + "\"2020-01-15 12:31:00\",1,2.5\n" + (dos ? "" : "x\n") + "\"2020-01-15 12:32:00\",2,3.5\n";
+         std::string const path = reader.write("blank.dat", dos ? crlf(sample_header + body) : sample_header + body);
+         reader.file->IndexFile(path);
+         ASSERT_TRUE(reader.loaded());
+         ASSERT_EQ(reader.file->GetTotalLines(), 3u);
+         EXPECT_EQ(reader.file->GetElement(1, 2), "1.5");
+         EXPECT_EQ(reader.file->GetElement(2, 2), "2.5");
+         EXPECT_EQ(reader.file->GetElement(3, 2), "3.5");
+         EXPECT_EQ(reader.file->GetRecordNumber(3), 2u);
+      }
+   }
+
+   TEST(TOA5, ANulByteEndsALineAndNothingBreaks)
+   {
+      Reader reader;
+      std::string body = "\"2020-01-15 12:30:00\",0,1.5\n\"2020-01-15 12:31:00\",1,2";
+      body += std::string(1, '\0') + "5\n\"2020-01-15 12:32:00\",2,3.5\n";
+      reader.file->IndexFile(reader.write("nul.dat", sample_header + body));
+      ASSERT_TRUE(reader.loaded());
+      EXPECT_EQ(reader.file->GetTotalLines(), 3u);
+      EXPECT_EQ(reader.file->GetElement(1, 2), "1.5");
+      for(std::uint32_t row = 1; row <= reader.file->GetTotalLines(); ++row)
+         for(std::int32_t column = 0; column < 4; ++column)
+            reader.file->GetElement(row, column);
+   }
+
+   TEST(TOA5, TimeStampsRowsAndReload)
+   {
+      Reader reader;
+      std::string const path = reader.write("rows.dat", sample_header + sample_lines);
+      reader.file->IndexFile(path);
+      ASSERT_TRUE(reader.loaded());
+      TDateTime const second = reader.file->GetTimeStamp(2);
+      EXPECT_EQ(reader.file->GetRowIndex(second), 2u);
+      EXPECT_EQ(reader.file->GetRowIndex(second + 0.4 / 1440), 2u);
+      EXPECT_EQ(reader.file->GetRowIndex(second + 0.6 / 1440), 3u);
+      EXPECT_EQ(reader.file->GetRowIndex(std::uint32_t(1)), 2u);
+      EXPECT_EQ(reader.file->GetLine(2), "\"2020-01-15 12:31:00\",1,2.5");
+      testsupport::write_file(path, sample_header + sample_lines + "\"2020-01-15 12:33:00\",3,4.5\n");
+      reader.listener.heard.clear();
+      reader.file->ReloadIfChanged();
+      EXPECT_TRUE(reader.listener.Heard(ViewFileMessage::Reloaded));
+      ASSERT_TRUE(reader.loaded());
+      EXPECT_EQ(reader.file->GetTotalLines(), 4u);
+      EXPECT_EQ(reader.file->GetElement(4, 2), "4.5");
+      EXPECT_EQ(reader.file->GetFieldName(2), "T");
+      EXPECT_EQ(reader.file->RecordIndex(), 1);
+   }
+}

@@ -1,0 +1,41 @@
+#ifndef PLOTWELL_RUNTIME_TEVENT_H
+#define PLOTWELL_RUNTIME_TEVENT_H
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+namespace Plotwell
+{
+   enum class TWaitResult
+   {
+      wrSignaled,
+      wrTimeout
+   };
+
+   constexpr std::uint32_t INFINITE = 0xFFFFFFFFu;
+
+   // A manual-reset event without a name: set, it stays set (and lets every
+   // waiter through) until reset. Safe on any thread.
+   class TEvent
+   {
+   public:
+      explicit TEvent(bool initially_set = false): set(initially_set) {}
+      TEvent(TEvent const &) = delete;
+      TEvent &operator=(TEvent const &) = delete;
+
+      void SetEvent();
+      void ResetEvent();
+      bool IsSet() const;
+
+      // Waits at most timeout_ms milliseconds (INFINITE: without end).
+      TWaitResult WaitFor(std::uint32_t timeout_ms);
+
+   private:
+      mutable std::mutex lock;
+      std::condition_variable changed;
+      bool set;   // guarded by lock
+   };
+}
+
+#endif

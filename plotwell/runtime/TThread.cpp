@@ -1,0 +1,111 @@
+#include "plotwell/runtime/TThread.h"
+
+#include "plotwell/runtime/Trace.h"
+
+#include "platform/ThreadId.h"
+
+#include <exception>
+
+namespace Plotwell
+{
+   TThread::TThread() = default;
+
+   TThread::~TThread()
+   {
+      // Late, but better than a running std::thread's abort.
+      Terminate();
+      std::thread running;
+      {
+         std::lock_guard<std::mutex> guard(lock);
+         running = std::move(worker);
+      }
+      if(running.joinable() && running.get_id() != std::this_thread::get_id())
+         running.join();
+      else if(running.joinable())
+         running.detach();
+   }
+
+   void TThread::Start()
+   {
+      std::lock_guard<std::mutex> guard(lock);
+      if(started.exchange(true))
+         return;
+      worker = std::thread([this] { Run(); });
+   }
+
+   void TThread::Run()
+   {
+      thread_id.store(platform::current_thread_id());
+      try
+      {
+         Execute();
+      }
+      catch(std::exception const &e)
+      {
+         trace(std::string("Thread ended by an exception: ") + e.what());
+         std::lock_guard<std::mutex> guard(lock);
+         fatal = e.what();
+      }
+      catch(...)
+      {
+         trace("Thread ended by an exception");
+         std::lock_guard<std::mutex> guard(lock);
+         fatal = "unknown exception";
+      }
+      bool free_now = false;
+      {
+         std::lock_guard<std::mutex> guard(lock);
+         finished.store(true);
+         free_now = free_when_done;
+         if(free_now)
+            worker.detach();
+      }
+      if(free_now)
+         delete this;
+   }
+
+   void TThread::WaitFor()
+   {
+      std::thread::id id;
+      {
+         std::lock_guard<std::mutex> guard(lock);
+         if(!worker.joinable())
+            return;
+         id = worker.get_id();
+      }
+      if(id == std::this_thread::get_id())
+         return;
+      // Joining needs the thread object; the lock is not held while waiting,
+      // so another thread's ReleaseWhenDone cannot deadlock with us.
+      std::thread joining;
+      {
+         std::lock_guard<std::mutex> guard(lock);
+         joining = std::move(worker);
+      }
+      if(joining.joinable())
+         joining.join();
+   }
+
+   void TThread::ReleaseWhenDone()
+   {
+      bool free_now = false;
+      {
+         std::lock_guard<std::mutex> guard(lock);
+         if(!started.load() || finished.load())
+            free_now = true;
+         else
+            free_when_done = true;
+      }
+      if(free_now)
+      {
+         WaitFor();
+         delete this;
+      }
+   }
+
+   std::string TThread::FatalException() const
+   {
+      std::lock_guard<std::mutex> guard(lock);
+      return fatal;
+   }
+}

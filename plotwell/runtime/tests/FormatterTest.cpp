@@ -1,0 +1,169 @@
+#include "plotwell/runtime/AsciiText.h"
+#include "plotwell/runtime/Formatter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace Plotwell;
+
+namespace
+{
+   TDateTime date_time(int year, int month, int day, int hour, int minute, int second, int ms)
+   {
+      TDateTime date = 0, time = 0;
+      EXPECT_TRUE(TryEncodeDate(year, month, day, date));
+      EXPECT_TRUE(TryEncodeTime(hour, minute, second, ms, time));
+      return date + time;
+   }
+
+   TEST(DateTime, DayCountsFollowTheirCalendar)
+   {
+      TDateTime value = 0;
+      ASSERT_TRUE(TryEncodeDate(1990, 1, 1, value));
+      EXPECT_EQ(value, 32874.0);
+      ASSERT_TRUE(TryEncodeDate(1899, 12, 30, value));
+      EXPECT_EQ(value, 0.0);
+      EXPECT_FALSE(TryEncodeDate(2023, 2, 29, value));
+      EXPECT_TRUE(TryEncodeDate(2024, 2, 29, value));
+      EXPECT_FALSE(TryEncodeDate(0, 1, 1, value));
+      EXPECT_FALSE(TryEncodeTime(24, 0, 0, 0, value));
+
+      TDateParts const before = DecodeDateTime(-1.25);   // the fraction counts forward
+      EXPECT_EQ(before.Year, 1899);
+      EXPECT_EQ(before.Month, 12);
+      EXPECT_EQ(before.Day, 29);
+      EXPECT_EQ(before.Hour, 6);
+      TDateParts const saturday = DecodeDateTime(0);
+      EXPECT_EQ(saturday.DayOfWeek, 7);
+      TDateParts const near_midnight = DecodeDateTime(32874.0 + (MSecsPerDay - 0.4) / MSecsPerDay);
+      EXPECT_EQ(near_midnight.Day, 2);
+      EXPECT_EQ(near_midnight.Hour, 0);
+      DecodeDateTime(std::numeric_limits<double>::infinity());   // held at the ends, no fault
+   }
+
+   TEST(FormatDateTime, TheFormatsOfTheReaders)
+   {
+      TFormatSettings settings;
+      TDateTime const stamp = date_time(2013, 5, 6, 12, 34, 56, 500);
+      struct Case
+      {
+         char const *format;
+         char const *expected;
+      };
+      Case const cases[] = {
+         {"yyyy-mm-dd hh:nn:ss.zzz", "2013-05-06 12:34:56.500"},
+         {"yyyy-mm-dd hh:mm:ss", "2013-05-06 12:34:56"},
+         {"hh:mm:ss.zzz", "12:34:56.500"},
+         {"hh:mm:ss.zzzz", "12:34:56.500"},
+         {"yy/m/d h:n:s z", "13/5/6 12:34:56 500"},
+         {"mm/dd/yyyy", "05/06/2013"},
+         {"mmm mmmm ddd dddd", "May May Mon Monday"},
+         {"h:mm AMPM", "12:34 PM"},
+         {"hh:nn am/pm", "12:34 pm"},
+         {"h a/p", "12 p"},
+         {"ddddd", "5/6/2013"},
+         {"c", "5/6/2013 12:34:56 PM"},
+         {"'yyyy' \"mm\" yyyy", "yyyy mm 2013"},
+         {"YYYY-MM-DD", "2013-05-06"},
+         {"tt", "12:34:56 PM"},
+      };
+      for(Case const &c: cases)
+         EXPECT_EQ(FormatDateTime(c.format, stamp, settings), c.expected) << c.format;
+
+      TDateTime const morning = date_time(2020, 1, 15, 0, 5, 7, 9);
+      EXPECT_EQ(FormatDateTime("h:nn:ss AMPM", morning, settings), "12:05:07 AM");
+      EXPECT_EQ(FormatDateTime("c", date_time(2020, 1, 15, 0, 0, 0, 0), settings), "1/15/2020");
+      settings.DateSeparator = '-';
+      settings.TimeSeparator = '.';
+      EXPECT_EQ(FormatDateTime("yyyy/mm/dd hh:nn", morning, settings), "2020-01-15 00.05");
+   }
+
+   TEST(FormatFloat, PlacesExponentsAndSections)
+   {
+      TFormatSettings settings;
+      struct Case
+      {
+         char const *format;
+         double value;
+         char const *expected;
+      };
+      Case const cases[] = {
+         {"0.00", 3.0, "3.00"},
+         {"0.00", 1.005, "1.00"},
+         {"0.00", -2.5, "-2.50"},
+         {"0.00", -0.001, "0.00"},
+         {"0.00", 1234.567, "1234.57"},
+         {"#,##0.00", 1234567.891, "1,234,567.89"},
+         {"000.0", 5.25, "005.2"},
+         {"#.##", 0.5, ".5"},
+         {"#.##", 2.0, "2"},
+         {"0", 2.5, "2"},
+         {"0", 3.5, "4"},
+         {"0.00E+00", 12345.0, "1.23E+04"},
+         {"0.00E+00", 0.000123, "1.23E-04"},
+         {"0.00E-00", 12345.0, "1.23E04"},
+         {"0.00E+00", 0.0, "0.00E+00"},
+         {"0.0E+00 m", 1234.0, "1.2E+03 m"},
+         {"0.00E+00", -9.999, "-1.00E+01"},
+         {"0.00;(0.00);zero", -2.0, "(2.00)"},
+         {"0.00;(0.00);zero", 0.0, "zero"},
+         {"'value' 0.0 'units'", 7.25, "value 7.2 units"},
+         {"", 0.1, "0.1"},
+         {"", 1e20, "1E20"},
+         {"0.00", std::nan(""), "NAN"},
+         {"0.00", -std::numeric_limits<double>::infinity(), "-INF"},
+      };
+      for(Case const &c: cases)
+         EXPECT_EQ(FormatFloat(c.format, c.value, settings), c.expected) << c.format << " " << c.value;
+      settings.DecimalSeparator = ',';
+      settings.ThousandSeparator = '.';
+      EXPECT_EQ(FormatFloat("#,##0.00", 1234.5, settings), "1.234,50");
+      EXPECT_EQ(FormatFloat("0.000000000000000000000000000000000000000000000000", 1e300, settings).size(), 332u);
+   }
+
+   TEST(AsciiText, NumbersAndCaseWhateverTheLocaleSays)
+   {
+      std::int64_t big = 0;
+      EXPECT_TRUE(TryStrToInt64("-9223372036854775808", big));
+      EXPECT_EQ(big, std::numeric_limits<std::int64_t>::min());
+      EXPECT_FALSE(TryStrToInt64("9223372036854775808", big));
+      EXPECT_FALSE(TryStrToInt64("12 ", big));
+      EXPECT_FALSE(TryStrToInt64("", big));
+      double value = 0;
+      struct Case
+      {
+         char const *text;
+         bool ok;
+         double expected;
+      };
+      Case const cases[] = {
+         {" 1.5 ", true, 1.5}, {"-2e3", true, -2000}, {"+.5", true, 0.5}, {"5.", true, 5},
+         {"1e999", true, std::numeric_limits<double>::infinity()}, {"1e-999", true, 0},
+         {"\"1\"", false, 0}, {"1e", false, 0}, {".", false, 0}, {"0x10", false, 0}, {"inf", true,
+         std::numeric_limits<double>::infinity()}, {"1,5", false, 0},
+      };
+      for(Case const &c: cases)
+      {
+         value = -1;
+         EXPECT_EQ(TryStrToFloat(c.text, value), c.ok) << c.text;
+         if(c.ok)
+         {
+            EXPECT_EQ(value, c.expected) << c.text;
+         }
+      }
+      std::string const tiny = "0." + std::string(400, '0') + "1";
+      EXPECT_TRUE(TryStrToFloat(tiny, value));
+      EXPECT_EQ(value, 0);
+      EXPECT_TRUE(TryStrToFloat(std::string(400, '9'), value));
+      EXPECT_EQ(value, std::numeric_limits<double>::infinity());
+      EXPECT_TRUE(TryStrToFloat("1,5", value, ','));
+      EXPECT_EQ(value, 1.5);
+      EXPECT_TRUE(TryStrToFloat("-nan", value));
+      EXPECT_TRUE(std::isnan(value));
+      EXPECT_EQ(UpperCase("istanbul"), "ISTANBUL");
+      EXPECT_TRUE(SameText("TimeStamp", "TIMESTAMP"));
+      EXPECT_EQ(IntToHex(0x1F, 8), "0000001F");
+   }
+}

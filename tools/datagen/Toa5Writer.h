@@ -1,0 +1,57 @@
+#ifndef TOOLS_DATAGEN_TOA5WRITER_H
+#define TOOLS_DATAGEN_TOA5WRITER_H
+
+#include <cstdint>
+#include <string>
+
+namespace Datagen
+{
+   // The ways a generated TOA5 file can be broken.
+   enum class Toa5Flaw
+   {
+      none,
+      header_commas_missing,   // the environment line lacks two commas
+      last_line_cut,           // the last line stops before its time stamp
+      last_line_half,          // the last line stops within its values, without a line end
+      bom,                     // a UTF-8 byte-order mark before the header
+      long_lines,              // the first two data lines hold a text of 70,000 bytes
+      empty,                   // 0 bytes
+      header_only,             // the four header lines alone
+      no_line_end              // "TOA5" and then bytes without a line end
+   };
+
+   // The shape of a generated TOA5 file. Values are a function of the seed,
+   // the record and the field, so a test can tell what any cell holds.
+   struct Toa5Options
+   {
+      std::uint64_t lines = 0;       // data lines; 0: as many as fill `bytes`
+      std::uint64_t bytes = 0;       // the file's size at least (when lines is 0)
+      bool crlf = false;
+      bool varying = false;          // values of varying width, else of one width
+      int fields = 3;                // value fields after TIMESTAMP and RECORD
+      std::uint32_t seed = 1;
+      std::uint32_t interval_seconds = 60;
+      Toa5Flaw flaw = Toa5Flaw::none;
+   };
+
+   std::string toa5_header(Toa5Options const &options);
+
+   // "2020-01-01 00:00:00" plus record x interval.
+   std::string toa5_time_stamp(Toa5Options const &options, std::uint64_t record);
+
+   // Field 1 is the record number; fields from 2 on the values.
+   std::string toa5_value(Toa5Options const &options, std::uint64_t record, int field);
+
+   // The data line of a record (0-based), its line end included.
+   std::string toa5_line(Toa5Options const &options, std::uint64_t record);
+
+   // Writes the file; returns the number of whole data lines in it. Throws
+   // std::runtime_error when the file cannot be written.
+   std::uint64_t write_toa5(std::string const &path, Toa5Options const &options);
+
+   // Flaw names as the command line spells them ("none", "bom", ...);
+   // false for an unknown name.
+   bool toa5_flaw_from_name(std::string const &name, Toa5Flaw &flaw);
+}
+
+#endif

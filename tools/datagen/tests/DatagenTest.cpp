@@ -1,0 +1,74 @@
+#include "tools/datagen/Options.h"
+#include "tools/datagen/Toa5Writer.h"
+
+#include "testsupport/Files.h"
+#include "testsupport/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+   TEST(Toa5Writer, LinesOfOneWidthOrMany)
+   {
+      Datagen::Toa5Options options;
+      options.lines = 1000;
+      std::size_t const width = Datagen::toa5_line(options, 100).size();
+      EXPECT_EQ(Datagen::toa5_line(options, 999).size(), width);
+      EXPECT_EQ(Datagen::toa5_line(options, 0), "\"2020-01-01 00:00:00\",0," + Datagen::toa5_value(options, 0, 2) + ","
+         + Datagen::toa5_value(options, 0, 3) + "," + Datagen::toa5_value(options, 0, 4) + "\n");
+      EXPECT_EQ(Datagen::toa5_time_stamp(options, 24 * 60 + 1), "2020-01-02 00:01:00");
+      options.varying = true;
+      std::size_t shortest = 1000, longest = 0;
+      for(std::uint64_t r = 0; r < 200; ++r)
+      {
+         shortest = std::min(shortest, Datagen::toa5_line(options, r).size());
+         longest = std::max(longest, Datagen::toa5_line(options, r).size());
+      }
+      EXPECT_LT(shortest + 10, longest);
+   }
+
+   TEST(Toa5Writer, FilesBySizeAndFlaw)
+   {
+      testsupport::ScratchDir scratch;
+      Datagen::Toa5Options options;
+      options.bytes = 100000;
+      options.crlf = true;
+      std::string const path = (scratch / "a.dat").string();
+      std::uint64_t const lines = Datagen::write_toa5(path, options);
+      std::string const bytes = testsupport::read_file(path);
+      EXPECT_GE(bytes.size(), 100000u);
+      EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+      std::size_t expected = Datagen::toa5_header(options).size();
+      for(std::uint64_t r = 0; r < lines; ++r)
+         expected += Datagen::toa5_line(options, r).size();
+      EXPECT_EQ(bytes.size(), expected);
+
+      options.flaw = Datagen::Toa5Flaw::empty;
+      Datagen::write_toa5(path, options);
+      EXPECT_EQ(testsupport::read_file(path).size(), 0u);
+      options.flaw = Datagen::Toa5Flaw::last_line_half;
+      options.lines = 3;
+      Datagen::write_toa5(path, options);
+      std::string const half = testsupport::read_file(path);
+      EXPECT_NE(half.substr(half.size() - 2), "\r\n");
+   }
+
+   TEST(DatagenOptions, CommandLines)
+   {
+      Datagen::Request request;
+      std::string error;
+      EXPECT_TRUE(Datagen::parse_arguments({"toa5", "--lines", "5", "--crlf", "--flaw", "bom", "x.dat"}, request, error));
+      EXPECT_EQ(request.toa5.lines, 5u);
+      EXPECT_TRUE(request.toa5.crlf);
+      EXPECT_EQ(request.toa5.flaw, Datagen::Toa5Flaw::bom);
+      EXPECT_EQ(request.path, "x.dat");
+      for(std::vector<std::string> const &bad: std::vector<std::vector<std::string>>{{}, {"tob9", "x"}, {"toa5"},
+             {"toa5", "--lines"}, {"toa5", "--lines", "-1", "x"}, {"toa5", "--flaw", "odd", "x"}, {"toa5", "a", "b"},
+             {"toa5", "--fields", "99999", "x"}})
+      {
+         Datagen::Request other;
+         EXPECT_FALSE(Datagen::parse_arguments(bad, other, error));
+         EXPECT_FALSE(error.empty());
+      }
+   }
+}
