@@ -4,6 +4,8 @@
 #include "core/xml/ParsingError.h"
 
 #include "core/Ascii.h"
+#include "core/ByteScan.h"
+#include "core/StreamBufferRun.h"
 #include "core/Utf16.h"
 
 #include <istream>
@@ -446,6 +448,9 @@ namespace Qel
          [[noreturn]] void fail(char const *text) const
          { throw ParsingError(text, line, column); }
 
+         // Reads the characters from p on, up to end or the end of the
+         // element; p is left after the last one read.
+         void read_run(char const *&p, char const *end);
          void step(unsigned char ch);
          void read_prolog(State &state, unsigned char ch, bool white);
          void read_tag_open(State &state, Element &element, unsigned char ch, bool white);
@@ -491,12 +496,110 @@ namespace Qel
 
       void Element::Reader::read(std::istream &in)
       {
+         // the checks get() makes before it reads
+         if(!in.good())
+         {
+            in.setstate(std::ios::failbit);
+            fail("Element never started");
+         }
+         if(in.tie() != nullptr)
+            in.tie()->flush();
+         std::streambuf &buf = *in.rdbuf();
          while(!stack.empty())
          {
-            std::istream::int_type const got = in.get();
-            if(!in || std::istream::traits_type::eq_int_type(got, std::istream::traits_type::eof()))
-               fail(stack.size() == 1 ? "Element never started" : "Element started but not stopped");
-            unsigned char const ch = static_cast<unsigned char>(got);
+            // the characters the buffer holds, refilled when it has none
+            std::istream::int_type got = std::istream::traits_type::eof();
+            char const *run = StreamBufferRun::begin(buf);
+            char const *run_end = StreamBufferRun::end(buf);
+            if(run == run_end)
+            {
+               try
+               {
+                  got = buf.sgetc();
+               }
+               catch(...)
+               {
+                  // as get() reports a buffer that throws
+                  in.setstate(std::ios::badbit);
+                  got = std::istream::traits_type::eof();
+               }
+               if(std::istream::traits_type::eq_int_type(got, std::istream::traits_type::eof()))
+               {
+                  in.setstate(std::ios::eofbit | std::ios::failbit);
+                  fail(stack.size() == 1 ? "Element never started" : "Element started but not stopped");
+               }
+               run = StreamBufferRun::begin(buf);
+               run_end = StreamBufferRun::end(buf);
+            }
+            if(run == run_end)
+            {
+               // a buffer that keeps nothing ready: one character at a time
+               buf.sbumpc();
+               char const ch = std::istream::traits_type::to_char_type(got);
+               char const *p = &ch;
+               read_run(p, &ch + 1);
+               continue;
+            }
+            // what was read stays read when a fault ends the element, as it
+            // did when each character was taken by itself
+            char const *p = run;
+            try
+            {
+               read_run(p, run_end);
+            }
+            catch(...)
+            {
+               StreamBufferRun::take(buf, static_cast<std::size_t>(p - run));
+               throw;
+            }
+            StreamBufferRun::take(buf, static_cast<std::size_t>(p - run));
+         }
+      }
+
+      void Element::Reader::read_run(char const *&p, char const *end)
+      {
+         while(p < end && !stack.empty())
+         {
+            State const state = stack.back().first;
+            // text and names go into the buffer in one piece, up to the
+            // character that ends them or a line feed; that character and
+            // all the rest of the markup take a step each
+            char const *stop = p;
+            switch(state)
+            {
+            case content:
+               stop = ByteScan::find_first<'<', '\n'>(p, end);
+               break;
+            case double_quoted:
+               stop = ByteScan::find_first<'"', '\n'>(p, end);
+               break;
+            case single_quoted:
+               stop = ByteScan::find_first<'\'', '\n'>(p, end);
+               break;
+            case start_name:
+               while(stop < end && !Ascii::is_space(*stop) && *stop != '>' && *stop != '/')
+                  ++stop;
+               break;
+            case attribute_name:
+               while(stop < end && !Ascii::is_space(*stop) && *stop != '=')
+                  ++stop;
+               break;
+            case end_name:
+               while(stop < end && !Ascii::is_space(*stop) && *stop != '>')
+                  ++stop;
+               break;
+            default:
+               break;
+            }
+            if(stop > p)
+            {
+               auto const count = static_cast<std::uint32_t>(stop - p);
+               buffer.append(p, count);
+               column += count;
+               p = stop;
+               continue;
+            }
+            unsigned char const ch = static_cast<unsigned char>(*p++);
             if(ch == '\n')
             {
                ++line;
@@ -603,11 +706,12 @@ namespace Qel
          else
          {
             element.cdata.clear();
-            value_type child(new Element);
-            element.add_child(child);
+            element.children.push_back(make_shared_ptr<Element>());
+            Element *const child = element.children.back().get_rep();
+            child->parent = &element;
             // before the push, which moves the state this refers to
             state = content;
-            stack.emplace_back(start_name, child.get_rep());
+            stack.emplace_back(start_name, child);
             buffer.clear();
             add(static_cast<char>(ch));
          }
