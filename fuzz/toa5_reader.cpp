@@ -5,27 +5,16 @@
 #include "plotwell/datafiles/TLineWalker.h"
 #include "plotwell/datafiles/TTOA5File.h"
 #include "plotwell/datafiles/TTOA5Indexer.h"
-#include "plotwell/runtime/TObserver.h"
-
-#include "platform/MessageLoop.h"
+#include "fuzz/plotwell_reader_harness.h"
 
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace
 {
-   struct Loaded: Plotwell::TObserver
-   {
-      Loaded() { SetSubscribedMessages({Plotwell::ViewFileMessage::LoadingFinished}); }
-      void ObserverNotify(Plotwell::TObject *, std::uint32_t, Plotwell::TObserverTag) override { done = true; }
-      bool done = false;
-   };
-
    void scan_lines(std::string const &path)
    {
       Plotwell::TFileStream stream(path);
@@ -51,45 +40,10 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size)
 {
-   int const fd = ::memfd_create("toa5", MFD_CLOEXEC);
-   if(fd < 0)
+   fuzzharness::MemoryFile const input(data, size);
+   if(!input.Ok())
       return 0;
-   if(::write(fd, data, size) != static_cast<ssize_t>(size))
-   {
-      ::close(fd);
-      return 0;
-   }
-   std::string const path = "/proc/self/fd/" + std::to_string(fd);
-   scan_lines(path);
-   Loaded loaded;
-   auto *file = new Plotwell::TTOA5File;
-   Plotwell::TIndexWaits waits;
-   waits.ReadyMs = 2000;
-   waits.LocatorMs = 1000;
-   waits.RequestMs = 1000;
-   waits.PublishLines = 10;
-   waits.PublishMs = 0;
-   waits.PollMs = 1;
-   file->SetWaits(waits);
-   file->Subscribe(&loaded);
-   file->IndexFile(path);
-   if(file->GetLoading())
-      platform::pump_until([&] { return loaded.done; }, std::chrono::seconds(3));
-   std::uint32_t const rows = std::min<std::uint32_t>(file->GetTotalLines(), 300);
-   std::int32_t const columns = static_cast<std::int32_t>(std::min<std::uint32_t>(file->GetMaxColumns(), 40));
-   for(std::uint32_t row = 0; row <= rows + 1; ++row)
-   {
-      for(std::int32_t column = -1; column <= columns + 1; ++column)
-      {
-         file->GetElement(row, column);
-         file->GetElementDouble(row, column);
-      }
-      file->GetTimeStamp(row);
-      file->GetRecordNumber(row);
-      file->GetLine(row);
-   }
-   file->UnSubscribe(&loaded);
-   file->Release();
-   ::close(fd);
+   scan_lines(input.Path());
+   fuzzharness::run_reader(new Plotwell::TTOA5File, input.Path());
    return 0;
 }

@@ -231,6 +231,16 @@ namespace Plotwell
       return TryStrToTime(text, value, settings);
    }
 
+   bool TryStrToDate(std::string_view text, TDateTime &value, TFormatSettings const &settings) noexcept
+   {
+      Scanner scanner{text, settings};
+      TDateTime date = 0;
+      if(!scanner.ScanDate(date))
+         return false;
+      value = date;
+      return true;
+   }
+
    bool TryStrToDateTime(std::string_view text, TDateTime &value) noexcept
    {
       try

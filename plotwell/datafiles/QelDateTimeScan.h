@@ -28,6 +28,9 @@ namespace Plotwell
    bool TryStrToTime(std::string_view text, TDateTime &value, TFormatSettings const &settings) noexcept;
    bool TryStrToTime(std::string_view text, TDateTime &value) noexcept;
 
+   // A date from the first character; what follows it is not looked at.
+   bool TryStrToDate(std::string_view text, TDateTime &value, TFormatSettings const &settings) noexcept;
+
    // As TryStrToDateTime; a text that does not scan raises EConvertError
    // "'<text>' is not a valid date and time".
    TDateTime StrToDateTime(std::string_view text, TFormatSettings const &settings);

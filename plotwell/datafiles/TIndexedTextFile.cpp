@@ -1,5 +1,7 @@
 #include "plotwell/datafiles/TIndexedTextFile.h"
 
+#include "plotwell/datafiles/QelDateTimeScan.h"
+
 #include <mutex>
 
 namespace Plotwell
@@ -120,20 +122,21 @@ namespace Plotwell
       }
    }
 
-   std::string TIndexedTextFile::ReadField(std::uint64_t position, std::uint8_t separator)
+   std::string TIndexedTextFile::ReadField(std::uint64_t position, bool at_line_start, std::uint8_t separator,
+      bool track_quotes)
    {
       std::string text;
       SeekTo(position);
       do
          ReadCharacter();
-      while((FCurrentCharacter == CR || FCurrentCharacter == LF) && FPos < ReadEnd());
+      while(at_line_start && (FCurrentCharacter == CR || FCurrentCharacter == LF) && FPos < ReadEnd());
       bool quoted = false;
       for(;;)
       {
          std::uint8_t const c = FCurrentCharacter;
          if(FPos > ReadEnd() || c == CR || c == LF || (c == separator && !quoted))
             break;
-         if(c == Quote)
+         if(c == Quote && track_quotes)
             quoted = !quoted;
          text += static_cast<char>(c);
          if(FPos >= ReadEnd())
@@ -159,5 +162,102 @@ namespace Plotwell
          text += static_cast<char>(FCurrentCharacter);
       }
       return text;
+   }
+
+   void TIndexedTextFile::HandleNews(std::uint32_t news, std::intptr_t)
+   {
+      if(!FIndexInfo)
+         return;
+      if(news == IndexerNews::LinesCounted)
+      {
+         FTotalLines = static_cast<std::uint32_t>(std::max(FIndexInfo->TotalLines(), 0));
+         RefreshSize();
+         NotifySubscribers(this, ViewFileMessage::LinesCounted, FTotalLines);
+      }
+      else if(news == IndexerNews::LocatingFinished)
+      {
+         FTotalLines = static_cast<std::uint32_t>(std::max(FIndexInfo->TotalLines(), 0));
+         RefreshSize();
+         if(FTotalLines != 0)
+         {
+            TIndexInfo::TLineCopy last;
+            if(FindLine(FTotalLines, FTotalLines, last) && last.DateStampString.empty())
+               --FTotalLines;
+         }
+         if(FTotalLines == 0)
+            FHasTimeStamp = false;
+         NotifySubscribers(this, ViewFileMessage::LinesCounted, FTotalLines);
+         FLoading = false;
+         NotifySubscribers(this, ViewFileMessage::LoadingFinished, reinterpret_cast<TObserverTag>(static_cast<TObject *>(this)));
+      }
+   }
+
+   std::uint32_t TIndexedTextFile::RowOfRecord(std::uint32_t record_number)
+   {
+      if(FTotalLines == 0)
+         return 0;
+      std::uint32_t low = 1, high = FTotalLines;
+      while(high - low > 1)
+      {
+         auto const middle = static_cast<std::uint32_t>((static_cast<std::uint64_t>(low) + high) / 2);
+         if(GetRecordNumber(middle) < record_number)
+            low = middle;
+         else
+            high = middle;
+      }
+      return GetRecordNumber(high) == record_number ? high : low;
+   }
+
+   std::uint32_t TIndexedTextFile::RowOfTime(TDateTime time, bool last_row_first)
+   {
+      if(FTotalLines == 0)
+         return 0;
+      if(last_row_first && time >= GetTimeStamp(FTotalLines))
+         return FTotalLines;
+      std::uint32_t low = 1, high = FTotalLines;
+      while(high - low > 1)
+      {
+         auto const middle = static_cast<std::uint32_t>((static_cast<std::uint64_t>(low) + high) / 2);
+         if(time > GetTimeStamp(middle))
+            low = middle;
+         else
+            high = middle;
+      }
+      return time - GetTimeStamp(low) <= GetTimeStamp(high) - time ? low : high;
+   }
+
+   TDateTime TIndexedTextFile::StampOfRow(std::uint32_t row, std::uint32_t ask_last, TFormatSettings const &settings)
+   {
+      if(row == 0 || !FIndexInfo)
+         return 0;
+      TIndexInfo::TLineCopy line;
+      if(!FindLine(row, ask_last, line))
+         return 0;
+      if(line.DateStamp != 0)
+         return line.DateStamp;
+      TDateTime stamp = 0;
+      if(!TryStrToDateTime(line.DateStampString, stamp, settings))
+         stamp = 0;
+      FIndexInfo->StoreDateStamp(static_cast<std::int32_t>(row), stamp);
+      return stamp;
+   }
+
+   void TIndexedTextFile::ReloadFile()
+   {
+      StopIndexer();
+      CloseFile();
+      FinalizeIndexInfo();
+      FReloading = true;
+      try
+      {
+         IndexFile(FFilename);
+      }
+      catch(...)
+      {
+         FReloading = false;
+         throw;
+      }
+      NotifySubscribers(this, ViewFileMessage::Reloaded, reinterpret_cast<TObserverTag>(static_cast<iViewFile *>(this)));
+      FReloading = false;
    }
 }

@@ -4,6 +4,7 @@
 #include "plotwell/datafiles/TIndexInfo.h"
 #include "plotwell/datafiles/TTextIndexer.h"
 #include "plotwell/datafiles/TViewFile.h"
+#include "plotwell/runtime/TFormatSettings.h"
 
 #include "platform/MessageWindow.h"
 
@@ -41,8 +42,26 @@ namespace Plotwell
       virtual std::unique_ptr<TTextIndexer> MakeIndexer(std::shared_ptr<TIndexInfo> info,
          platform::WindowHandle owner) = 0;
 
-      // One news of the indexer, on the GUI thread.
-      virtual void HandleNews(std::uint32_t news, std::intptr_t data) = 0;
+      // One news of the indexer, on the GUI thread: 195 takes the count, 220
+      // also drops a last line indexed without a time stamp (it is no record
+      // yet) and ends loading.
+      virtual void HandleNews(std::uint32_t news, std::intptr_t data);
+
+      // The searches of GetRowIndex over rows 1 to the count, by the
+      // reader's record numbers and time stamps: by record number the upper
+      // bound when it matches, else the lower; by time the nearer bound,
+      // the lower on a tie (with last_row_first, a time at or after the
+      // last row's is that row at once).
+      std::uint32_t RowOfRecord(std::uint32_t record_number);
+      std::uint32_t RowOfTime(TDateTime time, bool last_row_first);
+
+      // The row's time stamp: the parsed one kept with the line, or the
+      // scan of its text (0 when it does not scan), kept from then on.
+      TDateTime StampOfRow(std::uint32_t row, std::uint32_t ask_last, TFormatSettings const &settings);
+
+      // Reload: the file closed, a new index, IndexFile again with FReloading
+      // set, then 217.
+      void ReloadFile();
 
       void InitializeIndexInfo();
       void FinalizeIndexInfo();
@@ -57,9 +76,13 @@ namespace Plotwell
       // asked for and waited for once.
       bool FindLine(std::uint32_t row, std::uint32_t ask_last, TIndexInfo::TLineCopy &line);
 
-      // One field from its position: line ends before it skipped, up to a
-      // comma outside quotes, a line end or the end of the file; quotes kept.
-      std::string ReadField(std::uint64_t position, std::uint8_t separator = ',');
+      // One field from its position: up to the separator (outside quotes,
+      // when they are tracked), a line end or the end of the file; quotes
+      // kept. At a line's start the line ends before it are passed over; a
+      // field after a separator starts right there (an empty last field does
+      // not read the next line).
+      std::string ReadField(std::uint64_t position, bool at_line_start, std::uint8_t separator = ',',
+         bool track_quotes = true);
       // The bytes from the position (the first always) up to a line end.
       std::string ReadLineText(std::uint64_t position);
 

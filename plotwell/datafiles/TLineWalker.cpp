@@ -4,9 +4,34 @@
 
 namespace Plotwell
 {
-   TLineWalker::TLineWalker(TFileStream const &stream_, std::uint8_t delimiter_, std::size_t block_size_):
-      stream(stream_), delimiter(delimiter_), block_size(block_size_), buffer(new std::uint8_t[block_size_])
+   TLineWalker::TLineWalker(TFileStream const &stream_, std::uint8_t delimiter_, std::size_t block_size_,
+      TLineEnds ends_):
+      stream(stream_), delimiter(delimiter_), block_size(block_size_), ends(ends_), buffer(new std::uint8_t[block_size_])
    {
+   }
+
+   bool TLineWalker::ByteAt(std::uint64_t at, std::uint64_t size, std::uint8_t &byte)
+   {
+      if(at >= size)
+         return false;
+      if((at < origin || at >= origin + length) && !Load(at, size))
+         return false;
+      byte = buffer[static_cast<std::size_t>(at - origin)];
+      return true;
+   }
+
+   TLineWalker::TPiece TLineWalker::NextDelimitedPiece(std::uint64_t start, std::uint64_t size)
+   {
+      std::uint64_t at = start;
+      std::uint8_t byte = 0;
+      while(ByteAt(at, size, byte) && byte != 13 && byte != 10 && byte != 0)
+         ++at;
+      if(at >= size)
+         return TPiece{size, false};
+      ++at;
+      while(ByteAt(at, size, byte) && (byte == 13 || byte == 10 || byte == ' '))
+         ++at;
+      return TPiece{at, true};
    }
 
    bool TLineWalker::Load(std::uint64_t at, std::uint64_t size)
@@ -30,6 +55,8 @@ namespace Plotwell
 
    TLineWalker::TPiece TLineWalker::NextPiece(std::uint64_t start, std::uint64_t size)
    {
+      if(ends == TLineEnds::Delimited)
+         return NextDelimitedPiece(start, size);
       std::uint64_t at = start;
       for(;;)
       {

@@ -10,21 +10,32 @@
 
 namespace Plotwell
 {
-   // Walks a text file piece by piece: a piece runs through the next record
-   // delimiter (CR or LF) or NUL byte. Reads go through one large block
+   // How the pieces of a text file end.
+   enum class TLineEnds
+   {
+      // At the record delimiter (CR or LF) or a NUL byte; a piece of 2 bytes
+      // or less (a blank line, the LF of a CR LF pair) is no line.
+      Record,
+      // At the first CR, LF or NUL, together with every CR, LF and blank
+      // after it; every piece is a line (the delimited-text reader's rule).
+      Delimited
+   };
+
+   // Walks a text file piece by piece. Reads go through one large block
    // (1 MiB), searched with memchr; each block is searched for NUL once.
    //
    // The rules of the text readers' line index: line 1 starts after the
-   // header's last delimiter; after that, each piece of more than 2 bytes
-   // that ends before the end of the file starts a line where it ends, and
-   // a shorter piece (a blank line, the LF of a CR LF pair) moves the start
-   // of the current line past itself.
+   // header (for Record ends: after the header's last delimiter); after
+   // that, each piece that counts and ends before the end of the file
+   // starts a line where it ends, and one that does not count moves the
+   // start of the current line past itself.
    class TLineWalker
    {
    public:
       static constexpr std::size_t DefaultBlock = 1 << 20;
 
-      TLineWalker(TFileStream const &stream, std::uint8_t delimiter, std::size_t block_size = DefaultBlock);
+      TLineWalker(TFileStream const &stream, std::uint8_t delimiter, std::size_t block_size = DefaultBlock,
+         TLineEnds ends = TLineEnds::Record);
 
       struct TPiece
       {
@@ -36,7 +47,7 @@ namespace Plotwell
       TPiece NextPiece(std::uint64_t start, std::uint64_t size);
 
       // Whether a piece of that length starts a line.
-      static bool Counts(std::uint64_t length) noexcept { return length > 2; }
+      bool Counts(std::uint64_t length) const noexcept { return ends == TLineEnds::Delimited || length > 2; }
 
       // From the exact start of line from_line, the starts of the lines
       // first to last (within the file as it is now); fewer when it ends first.
@@ -56,10 +67,13 @@ namespace Plotwell
    private:
       bool Load(std::uint64_t at, std::uint64_t size);
       void FindNul(std::size_t from) noexcept;
+      TPiece NextDelimitedPiece(std::uint64_t start, std::uint64_t size);
+      bool ByteAt(std::uint64_t at, std::uint64_t size, std::uint8_t &byte);
 
       TFileStream const &stream;
       std::uint8_t const delimiter;
       std::size_t const block_size;
+      TLineEnds const ends;
       std::unique_ptr<std::uint8_t[]> buffer;
       std::uint64_t origin = 0;    // file position of buffer[0]
       std::size_t length = 0;      // bytes held
@@ -69,6 +83,17 @@ namespace Plotwell
    template <class OnPiece>
    std::uint64_t TLineWalker::Walk(std::uint64_t start, std::uint64_t size, OnPiece &&on_piece)
    {
+      if(ends == TLineEnds::Delimited)
+      {
+         std::uint64_t at = start;
+         for(;;)
+         {
+            TPiece const piece = NextPiece(at, size);
+            if(!piece.Terminated || piece.End >= size || !on_piece(piece.End, piece.End - at))
+               return at;
+            at = piece.End;
+         }
+      }
       std::uint64_t piece_start = start;
       std::uint64_t at = start;
       while(at < size)

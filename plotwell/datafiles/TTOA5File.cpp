@@ -175,7 +175,7 @@ namespace Plotwell
          auto *settings = static_cast<TColumnSettingsObject *>(FColumnSettings.GetObjectById(static_cast<std::int32_t>(k + 1)));
          if(settings == nullptr)
             continue;
-         std::string const raw = ReadField(line.LineStart + line.Offsets[k]);
+         std::string const raw = ReadField(line.LineStart + line.Offsets[k], false);
          if(raw.find(':') != std::string::npos)
             settings->FFormatType = cfDateTime;
          else if(raw.find('"') != std::string::npos)
@@ -209,7 +209,7 @@ namespace Plotwell
             return std::string();
          offset = line.Offsets[static_cast<std::size_t>(column - 1)];
       }
-      return ReadField(line.LineStart + offset);
+      return ReadField(line.LineStart + offset, offset == 0);
    }
 
    double TTOA5File::GetElementDouble(std::uint32_t row, std::int32_t column)
@@ -246,52 +246,17 @@ namespace Plotwell
       SetTimeSeparator(':');
       SetShortDateFormat("yyyy-mm-dd");
       SetLongTimeFormat("hh:mm:ss.zzzz");
-      if(row == 0 || !FIndexInfo)
-         return 0;
-      TIndexInfo::TLineCopy line;
-      if(!FindLine(row, row + 1, line))
-         return 0;
-      if(line.DateStamp != 0)
-         return line.DateStamp;
-      TDateTime stamp = 0;
-      if(!TryStrToDateTime(line.DateStampString, stamp))
-         stamp = 0;
-      FIndexInfo->StoreDateStamp(static_cast<std::int32_t>(row), stamp);
-      return stamp;
+      return StampOfRow(row, row + 1, FormatSettings());
    }
 
    std::uint32_t TTOA5File::GetRowIndex(std::uint32_t record_number)
    {
-      if(FTotalLines == 0)
-         return 0;
-      std::uint32_t low = 1, high = FTotalLines;
-      while(high - low > 1)
-      {
-         std::uint32_t const middle = static_cast<std::uint32_t>((static_cast<std::uint64_t>(low) + high) / 2);
-         if(GetRecordNumber(middle) < record_number)
-            low = middle;
-         else
-            high = middle;
-      }
-      return GetRecordNumber(high) == record_number ? high : low;
+      return RowOfRecord(record_number);
    }
 
    std::uint32_t TTOA5File::GetRowIndex(TDateTime time)
    {
-      if(FTotalLines == 0)
-         return 0;
-      if(time >= GetTimeStamp(FTotalLines))
-         return FTotalLines;
-      std::uint32_t low = 1, high = FTotalLines;
-      while(high - low > 1)
-      {
-         std::uint32_t const middle = static_cast<std::uint32_t>((static_cast<std::uint64_t>(low) + high) / 2);
-         if(time > GetTimeStamp(middle))
-            low = middle;
-         else
-            high = middle;
-      }
-      return time - GetTimeStamp(low) <= GetTimeStamp(high) - time ? low : high;
+      return RowOfTime(time, true);
    }
 
    std::string TTOA5File::GetLine(std::uint32_t row)
@@ -304,49 +269,6 @@ namespace Plotwell
 
    void TTOA5File::Reload()
    {
-      StopIndexer();
-      CloseFile();
-      FinalizeIndexInfo();
-      FReloading = true;
-      try
-      {
-         IndexFile(FFilename);
-      }
-      catch(...)
-      {
-         FReloading = false;
-         throw;
-      }
-      NotifySubscribers(this, ViewFileMessage::Reloaded, reinterpret_cast<TObserverTag>(static_cast<iViewFile *>(this)));
-      FReloading = false;
-   }
-
-   void TTOA5File::HandleNews(std::uint32_t news, std::intptr_t)
-   {
-      if(!FIndexInfo)
-         return;
-      if(news == IndexerNews::LinesCounted)
-      {
-         FTotalLines = static_cast<std::uint32_t>(std::max(FIndexInfo->TotalLines(), 0));
-         RefreshSize();
-         NotifySubscribers(this, ViewFileMessage::LinesCounted, FTotalLines);
-      }
-      else if(news == IndexerNews::LocatingFinished)
-      {
-         FTotalLines = static_cast<std::uint32_t>(std::max(FIndexInfo->TotalLines(), 0));
-         RefreshSize();
-         if(FTotalLines != 0)
-         {
-            // A last line indexed without a time stamp is not a record (yet).
-            TIndexInfo::TLineCopy last;
-            if(FindLine(FTotalLines, FTotalLines, last) && last.DateStampString.empty())
-               --FTotalLines;
-         }
-         if(FTotalLines == 0)
-            FHasTimeStamp = false;
-         NotifySubscribers(this, ViewFileMessage::LinesCounted, FTotalLines);
-         FLoading = false;
-         NotifySubscribers(this, ViewFileMessage::LoadingFinished, reinterpret_cast<TObserverTag>(static_cast<TObject *>(this)));
-      }
+      ReloadFile();
    }
 }

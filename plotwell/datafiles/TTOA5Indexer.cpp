@@ -21,11 +21,11 @@ namespace Plotwell
       {
          parser.GetNextCharacter(false, true);
          if(parser.Position() >= parser.FileSize())
-            return 0;
+            return TTextIndexer::NoData;
          parser.NextLine();
          std::uint8_t const c = parser.CurrentCharacter();
          if(c != CR && c != LF)
-            return 0;
+            return TTextIndexer::NoData;
       }
       return parser.Position();
    }
@@ -41,8 +41,9 @@ namespace Plotwell
    }
 
    std::unique_ptr<TLineIndex> ParseQuotedStampLine(TFileParser &parser, std::int32_t line, std::uint64_t start,
-      std::int32_t capacity_hint)
+      std::int32_t capacity_hint, bool track_quotes, bool cr_only_ends)
    {
+      auto const line_end = [cr_only_ends](std::uint8_t c) { return c == CR || (!cr_only_ends && c == LF); };
       auto index = std::make_unique<TLineIndex>(capacity_hint);
       index->FLineStart = start;
       index->FLineNo = line;
@@ -62,7 +63,7 @@ namespace Plotwell
          {
             parser.ReadByte();
             c = parser.CurrentCharacter();
-            if(c == Quote || c == CR || c == LF)
+            if(c == Quote || line_end(c))
                break;
             if(stamp.size() < max_stamp)
                stamp += static_cast<char>(c);
@@ -78,9 +79,9 @@ namespace Plotwell
       bool quoted = false;
       for(;;)
       {
-         if(c == CR || c == LF)
+         if(line_end(c))
             break;
-         if(c == Quote)
+         if(c == Quote && track_quotes)
             quoted = !quoted;
          else if(c == ',' && !quoted)
          {

@@ -20,14 +20,16 @@ namespace Plotwell
 
    // The header lines skipped: each time one character (line ends passed
    // over), then to the end of its line. The position after the last one,
-   // or 0 when the parser's end comes first.
+   // or TTextIndexer::NoData when the parser's end comes first.
    std::uint64_t SkipHeaderLines(TFileParser &parser, int lines);
 
    // A data line as the TOA5 and TOACI1 files write it: line ends before it
    // passed over, an optional quoted time stamp (ended by its quote or the
-   // line end), then one offset from start after each comma outside quotes.
+   // line end), then one offset from start after each comma (outside quotes
+   // when they are tracked) up to the line end: CR or LF, or with
+   // cr_only_ends a CR alone.
    std::unique_ptr<TLineIndex> ParseQuotedStampLine(TFileParser &parser, std::int32_t line, std::uint64_t start,
-      std::int32_t capacity_hint);
+      std::int32_t capacity_hint, bool track_quotes = true, bool cr_only_ends = false);
 }
 
 #endif

@@ -125,25 +125,31 @@ namespace Plotwell
    void TTextIndexer::LocateLines()
    {
       TIndexInfo &info = *FIndexInfo;
-      // The delimiter: LF when fewer CRs than LFs come among the first ten line ends.
       TFileParser header(info.FFilename);
       header.LimitTo(HeaderReadLimit);
-      int crs = 0, lfs = 0;
-      while(crs + lfs <= 9 && header.Position() < header.FileSize())
+      if(std::uint8_t const fixed = FixedDelimiter())
+         delimiter.store(fixed);
+      else
       {
-         header.ReadByte();
-         if(header.CurrentCharacter() == 13)
-            ++crs;
-         else if(header.CurrentCharacter() == 10)
-            ++lfs;
+         // LF when fewer CRs than LFs come among the first ten line ends.
+         int crs = 0, lfs = 0;
+         while(crs + lfs <= 9 && header.Position() < header.FileSize())
+         {
+            header.ReadByte();
+            if(header.CurrentCharacter() == 13)
+               ++crs;
+            else if(header.CurrentCharacter() == 10)
+               ++lfs;
+         }
+         delimiter.store(crs < lfs ? 10 : 13);
+         header.ResetFileLocation();
       }
-      delimiter.store(crs < lfs ? 10 : 13);
-      header.ResetFileLocation();
       std::uint64_t const data_position = SkipHeader(header);
       if(TraceListening("trace"))
-         trace("Data Position = " + IntToStr(static_cast<std::int64_t>(data_position)));
+         trace(DataPositionTrace() + IntToStr(static_cast<std::int64_t>(data_position)));
       std::uint64_t const size = FFileParser->FileSize();
-      if(data_position == 0 || data_position + 5 > size)
+      bool const after_delimiter = LineEnds() == TLineEnds::Record;
+      if(data_position == NoData || data_position + 5 > size || (after_delimiter && data_position == 0))
       {
          // No data lines: nothing to locate.
          info.SetTotalLines(0);
@@ -153,15 +159,26 @@ namespace Plotwell
          Relay(IndexerNews::LocatingFinished, 0);
          return;
       }
-      walker = std::make_unique<TLineWalker>(*walker_stream, delimiter.load());
+      walker = std::make_unique<TLineWalker>(*walker_stream, delimiter.load(), TLineWalker::DefaultBlock, LineEnds());
       FLEvent.ResetEvent();
-      StartLocator(TLocatorStart{0, data_position - 1});
+      // After a header whose last line ends in the record delimiter, the
+      // locator starts on that delimiter; otherwise line 1 starts where the header ends.
+      std::uint64_t first_line = data_position;
+      bool have_first = true;
+      if(after_delimiter)
+      {
+         StartLocator(TLocatorStart{0, data_position - 1});
+         TLineWalker::TPiece const header_end = walker->NextPiece(data_position - 1, size);
+         have_first = header_end.Terminated && header_end.End < size;
+         first_line = header_end.End;
+      }
+      else
+         StartLocator(TLocatorStart{1, data_position});
       // The first lines are walked to here, under the locator's rules, so
       // the table need not wait for the locator thread to get going.
-      TLineWalker::TPiece const header_end = walker->NextPiece(data_position - 1, size);
-      if(header_end.Terminated && header_end.End < size && !Terminated())
+      if(have_first && !Terminated())
       {
-         std::vector<std::uint64_t> const starts = walker->LineStarts(1, header_end.End, 1, 100, size);
+         std::vector<std::uint64_t> const starts = walker->LineStarts(1, first_line, 1, 100, size);
          auto const walked = static_cast<std::int32_t>(starts.size());
          std::int32_t total = info.FTotalLines.load();
          while(total < walked && !info.FTotalLines.compare_exchange_weak(total, walked))
@@ -177,7 +194,7 @@ namespace Plotwell
 
    void TTextIndexer::StartLocator(TLocatorStart start)
    {
-      LineLocator = std::make_unique<TTextLineLocator>(FIndexInfo, queue_window.load(), delimiter.load(), start, waits,
+      LineLocator = std::make_unique<TTextLineLocator>(FIndexInfo, queue_window.load(), delimiter.load(), LineEnds(), start, waits,
          &FLEvent);
       LineLocator->Start();
    }
@@ -355,7 +372,7 @@ namespace Plotwell
 
    void TTextIndexer::LocateNewLines()
    {
-      if(LineLocator || !located_once || !walker)
+      if(LineLocator || !located_once || !walker || !LocatesNewLines())
          return;
       // The parser sees the file as it is now; the last line is read again,
       // for it may have been half written.

@@ -45,6 +45,9 @@ namespace Plotwell
       // The record delimiter found (CR or LF); valid once the first lines are ready.
       std::uint8_t RecordDelimiter() const noexcept { return delimiter.load(); }
 
+      // What SkipHeader answers for a header that does not end.
+      static constexpr std::uint64_t NoData = UINT64_MAX;
+
       // Bytes of the jobs held, for the memory budget.
       std::size_t JobBytes() const noexcept { return job_bytes.load(); }
 
@@ -52,8 +55,15 @@ namespace Plotwell
       void Execute() override;
 
       // The position just after the header, found with a parser that reads
-      // no further than the first MiB; 0 when the header does not end there.
+      // no further than the first MiB; NoData when the header does not end there.
       virtual std::uint64_t SkipHeader(TFileParser &parser) = 0;
+
+      // The record delimiter when the format fixes it; 0: found from the file.
+      virtual std::uint8_t FixedDelimiter() const { return 0; }
+      virtual TLineEnds LineEnds() const { return TLineEnds::Record; }
+      // Whether TM_LOCATE_NEW_LINES is served.
+      virtual bool LocatesNewLines() const { return true; }
+      virtual std::string DataPositionTrace() const { return "Data Position = "; }
 
       // One line at its region start.
       virtual std::unique_ptr<TLineIndex> ParseLine(TFileParser &parser, std::int32_t line, std::uint64_t start) = 0;

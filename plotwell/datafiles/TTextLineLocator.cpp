@@ -145,8 +145,8 @@ namespace Plotwell
    }
 
    TTextLineLocator::TTextLineLocator(std::shared_ptr<TIndexInfo> info, platform::WindowHandle indexer_window,
-      std::uint8_t delimiter, TLocatorStart start, TIndexWaits const &waits_, TEvent *locator_event):
-      FIndexInfo(std::move(info)), FOwnerWindow(indexer_window), FRecordDelimiter(delimiter), FStart(start),
+      std::uint8_t delimiter, TLineEnds ends_, TLocatorStart start, TIndexWaits const &waits_, TEvent *locator_event):
+      FIndexInfo(std::move(info)), FOwnerWindow(indexer_window), FRecordDelimiter(delimiter), ends(ends_), FStart(start),
       waits(waits_), FLEvent(locator_event), resume(start)
    {
    }
@@ -181,8 +181,15 @@ namespace Plotwell
       if(stream)
       {
          std::uint64_t const size = stream->Size();
-         TLineWalker walker(*stream, FRecordDelimiter);
+         TLineWalker walker(*stream, FRecordDelimiter, TLineWalker::DefaultBlock, ends);
          RunKeeper runs(info, count);
+         bool first_line_unrecorded = false;
+         {
+            std::lock_guard<std::recursive_mutex> guard(info.FRLEListAccess);
+            first_line_unrecorded = count > 0 && info.FRLEList.Count() == 0;
+         }
+         if(first_line_unrecorded)
+            runs.LineStarts(count, line_start, 0);
          std::uint32_t last_length = 0;
          std::int32_t const clock_stride = std::max<std::int32_t>(1, std::min<std::int32_t>(1024, static_cast<std::int32_t>(waits.PublishLines)));
          std::int32_t next_publication = count + static_cast<std::int32_t>(waits.PublishLines);
@@ -196,7 +203,7 @@ namespace Plotwell
             if(Terminated())
                return false;
             auto const length = static_cast<std::uint32_t>(std::min<std::uint64_t>(piece_length, UINT32_MAX));
-            if(count == 0 || TLineWalker::Counts(length))
+            if(count == 0 || walker.Counts(length))
             {
                if(count == std::numeric_limits<std::int32_t>::max())
                   return false;

@@ -2,6 +2,7 @@
 #define PLOTWELL_DATAFILES_TTEXTLINELOCATOR_H
 
 #include "plotwell/datafiles/TIndexInfo.h"
+#include "plotwell/datafiles/TLineWalker.h"
 #include "plotwell/runtime/TThread.h"
 
 #include "platform/MessageWindow.h"
@@ -12,8 +13,9 @@
 namespace Plotwell
 {
    // Where a line locator starts: from the header's last delimiter with no
-   // line counted yet, or (after the file grew) from the start of the last
-   // line counted before.
+   // line counted yet (Count 0), or at the start of line Count: the first
+   // line of a file whose header needs no delimiter, or (after the file
+   // grew) the last line counted before.
    struct TLocatorStart
    {
       std::int32_t Count = 0;
@@ -33,7 +35,7 @@ namespace Plotwell
    {
    public:
       TTextLineLocator(std::shared_ptr<TIndexInfo> info, platform::WindowHandle indexer_window, std::uint8_t delimiter,
-         TLocatorStart start, TIndexWaits const &waits, TEvent *locator_event);
+         TLineEnds ends, TLocatorStart start, TIndexWaits const &waits, TEvent *locator_event);
       ~TTextLineLocator() override;
 
       // Once finished: where a later locator resumes.
@@ -49,6 +51,7 @@ namespace Plotwell
       std::shared_ptr<TIndexInfo> const FIndexInfo;
       platform::WindowHandle const FOwnerWindow;
       std::uint8_t const FRecordDelimiter;
+      TLineEnds const ends;
       TLocatorStart const FStart;
       TIndexWaits const waits;
       TEvent *const FLEvent;

@@ -15,17 +15,18 @@ namespace Datagen
 
    std::string usage()
    {
-      return "usage: datagen toa5 [--lines N | --bytes N] [--crlf] [--varying] [--fields N] [--seed N]\n"
-             "                    [--interval SECONDS] [--flaw NAME] FILE\n"
+      return "usage: datagen toa5|toaci1|csv [--lines N | --bytes N] [--crlf] [--varying] [--fields N] [--seed N]\n"
+             "                    [--interval SECONDS] [--delimiter C] [--flaw NAME] FILE\n"
+             "(--flaw for toa5 only; toaci1 files end lines with CR LF)\n"
              "flaws: none header_commas_missing last_line_cut last_line_half bom long_lines empty\n"
              "       header_only no_line_end\n";
    }
 
    bool parse_arguments(std::vector<std::string> const &args, Request &request, std::string &error)
    {
-      if(args.empty() || args[0] != "toa5")
+      if(args.empty() || (args[0] != "toa5" && args[0] != "toaci1" && args[0] != "csv"))
       {
-         error = "the first argument names the format (toa5)";
+         error = "the first argument names the format (toa5, toaci1 or csv)";
          return false;
       }
       request.format = args[0];
@@ -70,6 +71,15 @@ namespace Datagen
                return false;
             request.toa5.interval_seconds = static_cast<std::uint32_t>(n);
          }
+         else if(arg == "--delimiter")
+         {
+            if(i + 1 >= args.size() || args[i + 1].size() != 1 || args[i + 1][0] == '\r' || args[i + 1][0] == '\n')
+            {
+               error = "--delimiter takes one character";
+               return false;
+            }
+            request.delimiter = args[++i][0];
+         }
          else if(arg == "--crlf")
             request.toa5.crlf = true;
          else if(arg == "--varying")
@@ -102,5 +112,35 @@ namespace Datagen
          return false;
       }
       return true;
+   }
+
+   std::uint64_t write_request(Request const &request)
+   {
+      Toa5Options const &shape = request.toa5;
+      if(request.format == "toaci1")
+      {
+         Toaci1Options options;
+         options.lines = shape.lines;
+         options.bytes = shape.bytes;
+         options.varying = shape.varying;
+         options.fields = shape.fields;
+         options.seed = shape.seed;
+         options.interval_seconds = shape.interval_seconds;
+         return write_toaci1(request.path, options);
+      }
+      if(request.format == "csv")
+      {
+         CsvOptions options;
+         options.lines = shape.lines;
+         options.bytes = shape.bytes;
+         options.crlf = shape.crlf;
+         options.varying = shape.varying;
+         options.fields = shape.fields;
+         options.seed = shape.seed;
+         options.interval_seconds = shape.interval_seconds;
+         options.delimiter = request.delimiter;
+         return write_csv(request.path, options);
+      }
+      return write_toa5(request.path, shape);
    }
 }

@@ -1,6 +1,7 @@
 #ifndef TOOLS_DATAGEN_OPTIONS_H
 #define TOOLS_DATAGEN_OPTIONS_H
 
+#include "tools/datagen/TextWriters.h"
 #include "tools/datagen/Toa5Writer.h"
 
 #include <string>
@@ -11,10 +12,14 @@ namespace Datagen
    // What the command line asks for: a format, its shape and the file.
    struct Request
    {
-      std::string format;   // "toa5"
-      Toa5Options toa5;
+      std::string format;   // "toa5", "toaci1" or "csv"
+      Toa5Options toa5;     // the shape; for toaci1 and csv the options they share
+      char delimiter = ',';
       std::string path;
    };
+
+   // Writes what the request asks for; returns the data lines written.
+   std::uint64_t write_request(Request const &request);
 
    // Reads the arguments after the program name; on a bad command line
    // returns false with the reason in error.

@@ -1,6 +1,7 @@
 #include "plotwell/datafiles/TTOA5File.h"
 
 #include "plotwell/datafiles/FileTypeDetection.h"
+#include "plotwell/datafiles/tests/ReaderFixture.h"
 #include "plotwell/runtime/Exceptions.h"
 #include "plotwell/runtime/TObserver.h"
 #include "plotwell/runtime/TFormatSettings.h"
@@ -20,27 +21,7 @@ using namespace std::chrono_literals;
 
 namespace
 {
-   // Hears what a file tells and keeps it.
-   class Listener: public TObserver
-   {
-   public:
-      Listener() { SetSubscribedMessages(TMessageSet::All()); }
-      void ObserverNotify(TObject *, std::uint32_t message, TObserverTag tag) override
-      {
-         heard.push_back(message);
-         if(message == ViewFileMessage::HeaderUnreadable)
-            texts.push_back(reinterpret_cast<char const *>(tag));
-         if(message == ViewFileMessage::LinesCounted)
-            counts.push_back(static_cast<std::uint32_t>(tag));
-      }
-      bool Heard(std::uint32_t message) const
-      {
-         return std::find(heard.begin(), heard.end(), message) != heard.end();
-      }
-      std::vector<std::uint32_t> heard;
-      std::vector<std::string> texts;
-      std::vector<std::uint32_t> counts;
-   };
+   using Listener = readertest::Listener;
 
    std::string const sample_header = "\"TOA5\",\"S\",\"M\",\"1\",\"OS\",\"P\",\"1\",\"T\"\n"
                                      "\"TIMESTAMP\",\"RECORD\",\"T\"\n"
@@ -62,31 +43,7 @@ namespace
       return out;
    }
 
-   // One reader, its listener and a folder for its files.
-   struct Reader
-   {
-      testsupport::ScratchDir scratch;
-      Listener listener;
-      TTOA5File *file = new TTOA5File;
-
-      Reader() { file->Subscribe(&listener); }
-      ~Reader()
-      {
-         file->UnSubscribe(&listener);
-         file->Release();
-      }
-
-      std::string write(std::string const &name, std::string const &bytes)
-      {
-         testsupport::write_file(scratch / name, bytes);
-         return (scratch / name).string();
-      }
-
-      bool loaded(std::chrono::milliseconds timeout = 20s)
-      {
-         return platform::pump_until([&] { return listener.Heard(ViewFileMessage::LoadingFinished); }, timeout);
-      }
-   };
+   using Reader = readertest::Reader<TTOA5File>;
 
    TEST(TOA5, TheSampleFileInBothLineEnds)
    {
@@ -405,5 +362,18 @@ namespace
       EXPECT_EQ(reader.file->GetElement(4, 2), "4.5");
       EXPECT_EQ(reader.file->GetFieldName(2), "T");
       EXPECT_EQ(reader.file->RecordIndex(), 1);
+   }
+}
+
+namespace
+{
+   TEST(TOA5, AnEmptyLastFieldReadsEmptyNotTheNextLine)
+   {
+      Reader reader;
+      reader.file->IndexFile(reader.write("empty-field.dat", crlf(sample_header + "\"2020-01-15 12:30:00\",0,\n"
+                                                                                 "\"2020-01-15 12:31:00\",1,2.5\n")));
+      ASSERT_TRUE(reader.loaded());
+      EXPECT_EQ(reader.file->GetElement(1, 2), "");
+      EXPECT_EQ(reader.file->GetElement(2, 2), "2.5");
    }
 }

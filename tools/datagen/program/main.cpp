@@ -21,7 +21,7 @@ int main(int argc, char **argv)
    }
    try
    {
-      std::uint64_t const lines = Datagen::write_toa5(request.path, request.toa5);
+      std::uint64_t const lines = Datagen::write_request(request);
       std::cout << request.path << ": " << lines << " data lines\n";
    }
    catch(std::exception const &e)

@@ -1,4 +1,5 @@
 #include "tools/datagen/Options.h"
+#include "tools/datagen/TextWriters.h"
 #include "tools/datagen/Toa5Writer.h"
 
 #include "testsupport/Files.h"
@@ -53,6 +54,24 @@ namespace
       EXPECT_NE(half.substr(half.size() - 2), "\r\n");
    }
 
+   TEST(TextWriters, Toaci1AndCsvShapes)
+   {
+      Datagen::Toaci1Options toaci1;
+      EXPECT_EQ(Datagen::toaci1_header(toaci1).substr(0, 11), "\"TOACI1\",\"S");
+      EXPECT_EQ(Datagen::toaci1_line(toaci1, 0).substr(0, 24), "\"2020-01-01 00:00:00\",0,");
+      Datagen::CsvOptions csv;
+      csv.us_time = true;
+      csv.delimiter = ';';
+      EXPECT_EQ(Datagen::csv_time_stamp(csv, 1), "01/01/2020 00:01:00");
+      EXPECT_EQ(Datagen::csv_header(csv), "TIMESTAMP;Value1;Value2;Value3\n");
+      csv.header_lines = 2;
+      csv.names_line = 2;
+      EXPECT_EQ(Datagen::csv_header(csv).substr(0, 9), "Generated");
+      csv.flaw = Datagen::CsvFlaw::delimiter_at_line_end;
+      std::string const line = Datagen::csv_line(csv, 3);
+      EXPECT_EQ(line.substr(line.size() - 2), ";\n");
+   }
+
    TEST(DatagenOptions, CommandLines)
    {
       Datagen::Request request;
@@ -62,7 +81,11 @@ namespace
       EXPECT_TRUE(request.toa5.crlf);
       EXPECT_EQ(request.toa5.flaw, Datagen::Toa5Flaw::bom);
       EXPECT_EQ(request.path, "x.dat");
+      Datagen::Request csv;
+      EXPECT_TRUE(Datagen::parse_arguments({"csv", "--delimiter", ";", "y.csv"}, csv, error));
+      EXPECT_EQ(csv.delimiter, ';');
       for(std::vector<std::string> const &bad: std::vector<std::vector<std::string>>{{}, {"tob9", "x"}, {"toa5"},
+             {"csv", "--delimiter", ";;", "x"},
              {"toa5", "--lines"}, {"toa5", "--lines", "-1", "x"}, {"toa5", "--flaw", "odd", "x"}, {"toa5", "a", "b"},
              {"toa5", "--fields", "99999", "x"}})
       {

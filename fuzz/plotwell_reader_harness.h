@@ -1,0 +1,83 @@
+#ifndef FUZZ_PLOTWELL_READER_HARNESS_H
+#define FUZZ_PLOTWELL_READER_HARNESS_H
+
+// What the fuzz targets of the text readers share: the input as a file in
+// memory, short waits, and a reader driven through the GUI thread's pump
+// until it has loaded, then every cell read.
+#include "plotwell/datafiles/TIndexedTextFile.h"
+#include "plotwell/runtime/TObserver.h"
+
+#include "platform/MessageLoop.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace fuzzharness
+{
+   // The bytes as a file that exists only while this does.
+   class MemoryFile
+   {
+   public:
+      MemoryFile(std::uint8_t const *data, std::size_t size): fd(::memfd_create("fuzz-input", MFD_CLOEXEC))
+      {
+         ok = fd >= 0 && ::write(fd, data, size) == static_cast<ssize_t>(size);
+      }
+      ~MemoryFile()
+      {
+         if(fd >= 0)
+            ::close(fd);
+      }
+      bool Ok() const noexcept { return ok; }
+      std::string Path() const { return "/proc/self/fd/" + std::to_string(fd); }
+
+   private:
+      int fd;
+      bool ok = false;
+   };
+
+   struct Loaded: Plotwell::TObserver
+   {
+      Loaded() { SetSubscribedMessages({Plotwell::ViewFileMessage::LoadingFinished}); }
+      void ObserverNotify(Plotwell::TObject *, std::uint32_t, Plotwell::TObserverTag) override { done = true; }
+      bool done = false;
+   };
+
+   // Indexes the file with the reader (made with new), reads every cell, frees the reader.
+   inline void run_reader(Plotwell::TIndexedTextFile *file, std::string const &path)
+   {
+      Plotwell::TIndexWaits waits;
+      waits.ReadyMs = 2000;
+      waits.LocatorMs = 1000;
+      waits.RequestMs = 1000;
+      waits.PollMs = 1;
+      waits.PublishLines = 10;
+      waits.PublishMs = 0;
+      file->SetWaits(waits);
+      Loaded loaded;
+      file->Subscribe(&loaded);
+      file->IndexFile(path);
+      if(file->GetLoading())
+         platform::pump_until([&] { return loaded.done; }, std::chrono::seconds(3));
+      std::uint32_t const rows = std::min<std::uint32_t>(file->GetTotalLines(), 300);
+      auto const columns = static_cast<std::int32_t>(std::min<std::uint32_t>(file->GetMaxColumns(), 40));
+      for(std::uint32_t row = 0; row <= rows + 1; ++row)
+      {
+         for(std::int32_t column = -1; column <= columns + 1; ++column)
+         {
+            file->GetElement(row, column);
+            file->GetElementDouble(row, column);
+         }
+         file->GetTimeStamp(row);
+         file->GetRecordNumber(row);
+         file->GetLine(row);
+      }
+      file->UnSubscribe(&loaded);
+      file->Release();
+   }
+}
+
+#endif

@@ -1,0 +1,461 @@
+#include "plotwell/datafiles/TCSVFile.h"
+
+#include "plotwell/datafiles/FileTypeDetection.h"
+#include "plotwell/datafiles/QelDateTimeScan.h"
+#include "plotwell/runtime/AsciiText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Plotwell
+{
+   namespace
+   {
+      constexpr std::uint8_t CR = 13, LF = 10, Quote = '"';
+      constexpr std::size_t max_stamp = 1024;
+
+      bool line_end(std::uint8_t c) noexcept
+      {
+         return c == CR || c == LF || c == 0;
+      }
+
+      bool name_start(std::uint8_t c) noexcept
+      {
+         return IsAsciiLetter(static_cast<char>(c)) || IsAsciiDigit(static_cast<char>(c)) || c == Quote;
+      }
+   }
+
+   TCSVIndexer::TCSVIndexer(std::shared_ptr<TIndexInfo> info, platform::WindowHandle owner, TIndexWaits const &waits,
+      std::uint8_t delimiter, std::int32_t header_lines):
+      TTextIndexer(std::move(info), owner, waits), FFileDelimiter(delimiter), FHeaderLines(header_lines)
+   {
+   }
+
+   TCSVIndexer::~TCSVIndexer()
+   {
+      Shutdown();
+   }
+
+   std::uint64_t TCSVIndexer::SkipHeader(TFileParser &parser)
+   {
+      // A line ends at CR, LF or NUL, with every CR, LF and blank after it.
+      std::uint64_t const size = parser.FileSize();
+      parser.SeekTo(0);
+      for(std::int32_t line = 0; line < FHeaderLines; ++line)
+      {
+         do
+         {
+            if(parser.Position() >= size)
+               return NoData;
+            parser.ReadByte();
+         } while(!line_end(parser.CurrentCharacter()));
+         for(;;)
+         {
+            if(parser.Position() >= size)
+               return size;
+            parser.ReadByte();
+            std::uint8_t const c = parser.CurrentCharacter();
+            if(c != CR && c != LF && c != ' ')
+            {
+               parser.JumpBackwardBy(1);
+               break;
+            }
+         }
+      }
+      return parser.Position();
+   }
+
+   std::unique_ptr<TLineIndex> TCSVIndexer::ParseLine(TFileParser &parser, std::int32_t line, std::uint64_t start)
+   {
+      auto index = std::make_unique<TLineIndex>(FExpectedElementCount);
+      index->FLineStart = start;
+      index->FLineNo = line;
+      std::uint64_t const size = parser.FileSize();
+      parser.SeekTo(start);
+      auto next = [&parser, size](std::uint8_t &c) {
+         if(parser.Position() >= size)
+            return false;
+         parser.ReadByte();
+         c = parser.CurrentCharacter();
+         return true;
+      };
+      std::uint8_t c = 0;
+      bool more = next(c);
+      while(more && (c == CR || c == LF))
+         more = next(c);
+      // The first field is the time-stamp text: a quoted string, or up to the delimiter.
+      std::string stamp;
+      if(more && c == Quote)
+      {
+         while((more = next(c)) && c != Quote && !line_end(c))
+            if(stamp.size() < max_stamp)
+               stamp += static_cast<char>(c);
+         if(more && c == Quote)
+            more = next(c);
+      }
+      else
+      {
+         while(more && c == ' ' && FFileDelimiter != ' ')
+            more = next(c);
+         while(more && c != FFileDelimiter && !line_end(c))
+         {
+            if(stamp.size() < max_stamp)
+               stamp += static_cast<char>(c);
+            more = next(c);
+         }
+      }
+      index->FDateStampString = std::move(stamp);
+      std::uint64_t last_start = 0;
+      while(more && !line_end(c))
+      {
+         if(c == FFileDelimiter)
+         {
+            std::uint64_t const offset = parser.Position() - start;
+            if(offset > std::numeric_limits<std::uint32_t>::max())
+               break;
+            index->Add(static_cast<std::uint32_t>(offset));
+            last_start = parser.Position();
+         }
+         more = next(c);
+      }
+      // A delimiter right before a one-byte line end opens no column, when the file goes on.
+      if(more && index->Count() > 0 && last_start == parser.Position() - 1)
+      {
+         std::uint8_t after = 0;
+         if(next(after) && after != CR && after != LF && after != ' ')
+            index->Delete(index->Count() - 1);
+      }
+      return index;
+   }
+
+   TCSVFile::TCSVFile()
+   {
+      SetShortDateFormat("yyyy-mm-dd hh:nn:ss.zzz");
+      FCurrentCharacter = ' ';
+      FWaits.ReadyMs = 5000;
+      FWaits.RequestMs = 15000;
+      FWaits.PublishLines = 5000;
+   }
+
+   TCSVFile::~TCSVFile()
+   {
+      BeginDestroy();
+      StopIndexer();
+   }
+
+   std::unique_ptr<TTextIndexer> TCSVFile::MakeIndexer(std::shared_ptr<TIndexInfo> info, platform::WindowHandle owner)
+   {
+      return std::make_unique<TCSVIndexer>(std::move(info), owner, FWaits, static_cast<std::uint8_t>(FFileDelimiter),
+         FNumberOfHeaderLines);
+   }
+
+   void TCSVFile::SetTimeString(std::string const &format)
+   {
+      FTimeString = format;
+      FHasTimeStamp = !format.empty();
+      FShortDateFormat.clear();
+      FLongTimeFormat.clear();
+      if(format.empty())
+         return;
+      FDateSeparator = format.find('-') != std::string::npos ? '-' : format.find('/') != std::string::npos ? '/' : '-';
+      FTimeSeparator = ':';
+      std::size_t const d = format.find(FDateSeparator);
+      std::size_t const t = format.find(FTimeSeparator);
+      auto const alphanumeric = [](char c) { return IsAsciiLetter(c) || IsAsciiDigit(c); };
+      // The letters before the first separator of the part that comes second,
+      // and the character before them that divides the parts.
+      auto const split_at = [&](std::size_t separator, std::size_t &first_letter) {
+         first_letter = separator;
+         while(first_letter > 0 && alphanumeric(format[first_letter - 1]))
+            --first_letter;
+      };
+      bool const time_second = t != std::string::npos && (d == std::string::npos || d < t);
+      std::size_t first_letter = 0;
+      if(time_second)
+      {
+         split_at(t, first_letter);
+         FLongTimeFormat = format.substr(first_letter);
+         FShortDateFormat = first_letter > 0 ? format.substr(0, first_letter - 1) : std::string();
+      }
+      else if(d != std::string::npos)
+      {
+         split_at(d, first_letter);
+         FShortDateFormat = format.substr(first_letter);
+         FLongTimeFormat = first_letter > 0 ? format.substr(0, first_letter - 1) : std::string();
+      }
+      else
+         FShortDateFormat = format;
+   }
+
+   std::string TCSVFile::ReadName()
+   {
+      std::string name;
+      while(FCurrentCharacter == ' ' && FFileDelimiter != ' ' && !AtReadEnd())
+         GetNextCharacter(false, false);
+      if(!name_start(FCurrentCharacter))
+         return name;
+      while(FCurrentCharacter != static_cast<std::uint8_t>(FFileDelimiter) && !line_end(FCurrentCharacter))
+      {
+         name += static_cast<char>(FCurrentCharacter);
+         if(AtReadEnd())
+            break;
+         GetNextCharacter(false, false);
+      }
+      return name;
+   }
+
+   void TCSVFile::ReadNames()
+   {
+      SeekTo(0);
+      GetNextCharacter(false, false);
+      for(std::int32_t line = 1; line < FHeaderLine && !AtReadEnd(); ++line)
+      {
+         while(!line_end(FCurrentCharacter) && !AtReadEnd())
+            GetNextCharacter(false, false);
+         while((FCurrentCharacter == CR || FCurrentCharacter == LF) && !AtReadEnd())
+            GetNextCharacter(false, false);
+      }
+      for(int attempt = 0; attempt < 2; ++attempt)
+      {
+         FFieldNames.clear();
+         for(;;)
+         {
+            FFieldNames.push_back(ReadName());
+            if(FFieldNames.size() == 1 && FFieldNames[0].empty())
+               break;
+            while(FCurrentCharacter == ' ' && FFileDelimiter != ' ' && !AtReadEnd())
+               GetNextCharacter(false, false);
+            if(FCurrentCharacter != static_cast<std::uint8_t>(FFileDelimiter) || AtReadEnd())
+               break;
+            GetNextCharacter(false, false);
+         }
+         if(!FFieldNames[0].empty())
+            break;
+         // A blank first name: the names are on the next line.
+         while(!line_end(FCurrentCharacter) && !AtReadEnd())
+            GetNextCharacter(false, false);
+         while((FCurrentCharacter == CR || FCurrentCharacter == LF) && !AtReadEnd())
+            GetNextCharacter(false, false);
+      }
+      for(std::size_t i = 0; i < FFieldNames.size(); ++i)
+      {
+         if(SameText(FFieldNames[i], "RECORD") || SameText(FFieldNames[i], "RECNBR"))
+            FRecordIndex = static_cast<std::int32_t>(i);
+         FColumnSettings.AddObject(FColumnSettings.Count(), new TColumnSettingsObject);
+      }
+      if(FNumberOfHeaderLines == 0)
+         for(std::size_t i = 0; i < FFieldNames.size(); ++i)
+            FFieldNames[i] = std::string(1, static_cast<char>('A' + i % 26));
+   }
+
+   bool TCSVFile::DelimiterIsValid()
+   {
+      SeekTo(0);
+      int line_ends = 0, delimiters = 0;
+      while(line_ends < 13 && !AtReadEnd())
+      {
+         ReadCharacter();
+         if(FCurrentCharacter == CR || FCurrentCharacter == LF)
+            ++line_ends;
+         else if(FCurrentCharacter == static_cast<std::uint8_t>(FFileDelimiter))
+            ++delimiters;
+      }
+      return delimiters > 2;
+   }
+
+   void TCSVFile::IndexFile(std::string const &FileName)
+   {
+      OpenFile(FileName);
+      InitializeIndexInfo();
+      FFileType = ftCSV;
+      FStationName.clear();
+      FHasTimeStamp = !FTimeString.empty();
+      FLoading = true;
+      FFieldNames.clear();
+      FColumnSettings.Clear();
+      FRecordIndex = -1;
+      SetReadLimit(HeaderReadLimit);
+      ReadNames();
+      std::int32_t const names = static_cast<std::int32_t>(FFieldNames.size());
+      FIndexInfo->FMaxColumns.store(names >= 3 ? names - 2 : 0);
+      bool const valid = DelimiterIsValid();
+      SetReadLimit(UINT64_MAX);
+      if(!valid)
+      {
+         std::string const text = "The delimiter \"" + std::string(1, FFileDelimiter) + "\" does not separate the values of "
+            + FFilename + ".";
+         NotifySubscribers(this, ViewFileMessage::HeaderUnreadable, reinterpret_cast<TObserverTag>(text.c_str()));
+         FLoading = false;
+      }
+      else if(FSize >= TRLEList::PositionLimit)
+      {
+         std::string const text = FFilename + " is too large.";
+         NotifySubscribers(this, ViewFileMessage::HeaderUnreadable, reinterpret_cast<TObserverTag>(text.c_str()));
+         FLoading = false;
+      }
+      else
+      {
+         StartIndexer();
+         FMaxColumns = static_cast<std::uint32_t>(std::max(FIndexInfo->FMaxColumns.load(), 0));
+         FTotalLines = static_cast<std::uint32_t>(std::max(FIndexInfo->TotalLines(), 0));
+         if(FTotalLines > 0)
+            DetectDataTypes();
+      }
+      FAxisType = atRecordNumberAxis;
+      NotifySubscribers(this, ViewFileMessage::IndexingStarted, 0);
+   }
+
+   void TCSVFile::DetectDataTypes()
+   {
+      TIndexInfo::TLineCopy line;
+      if(!FIndexInfo->CopyLine(1, line))
+         return;
+      for(std::size_t k = 0; k < line.Offsets.size(); ++k)
+      {
+         auto *settings = static_cast<TColumnSettingsObject *>(FColumnSettings.GetObjectById(static_cast<std::int32_t>(k + 1)));
+         if(settings == nullptr)
+            continue;
+         std::string const raw = ReadField(line.LineStart + line.Offsets[k], false, static_cast<std::uint8_t>(FFileDelimiter), false);
+         if(raw.find(':') != std::string::npos)
+            settings->FFormatType = cfDateTime;
+         else if(raw.find('"') == std::string::npos)
+            settings->FFormatType = raw.find('.') != std::string::npos ? cfFloat : cfInt;
+         else
+            settings->FFormatType = UpperCase(raw).find("NAN") != std::string::npos
+                  || UpperCase(raw).find("INF") != std::string::npos
+               ? cfFloat
+               : cfString;
+      }
+   }
+
+   std::string TCSVFile::GetElement(std::uint32_t row, std::int32_t column)
+   {
+      if(row == 0 || row > FTotalLines || column < 0)
+         return std::string();
+      if(column == 0)
+         return GetTimeStampString(row);
+      TIndexInfo::TLineCopy line;
+      if(!FindLine(row, std::min(row + 100, FTotalLines), line)
+         || static_cast<std::size_t>(column - 1) >= line.Offsets.size())
+         return std::string();
+      return ReadField(line.LineStart + line.Offsets[static_cast<std::size_t>(column - 1)], false,
+         static_cast<std::uint8_t>(FFileDelimiter), false);
+   }
+
+   double TCSVFile::GetElementDouble(std::uint32_t row, std::int32_t column)
+   {
+      double value = 0;
+      if(!TryStrToFloat(GetElement(row, column), value))
+         return std::nan("");
+      return value;
+   }
+
+   std::string TCSVFile::GetTimeStampString(std::uint32_t row)
+   {
+      if(row == 0 || row > FTotalLines)
+         return std::string();
+      TIndexInfo::TLineCopy line;
+      if(!FindLine(row, std::min(row + 100, FTotalLines), line))
+         return std::string();
+      return line.DateStampString;
+   }
+
+   TFormatSettings TCSVFile::StampSettings() const
+   {
+      TFormatSettings settings = FormatSettings();
+      settings.DateSeparator = FDateSeparator;
+      settings.TimeSeparator = FTimeSeparator;
+      settings.ShortDateFormat = FShortDateFormat;
+      settings.LongTimeFormat = FLongTimeFormat;
+      return settings;
+   }
+
+   TDateTime TCSVFile::GetTimeStamp(std::uint32_t row)
+   {
+      if(!FHasTimeStamp || row == 0 || !FIndexInfo)
+         return 0;
+      SetDateSeparator(FDateSeparator);
+      SetTimeSeparator(FTimeSeparator);
+      SetShortDateFormat(FShortDateFormat);
+      SetLongTimeFormat(FLongTimeFormat);
+      TIndexInfo::TLineCopy line;
+      if(!FindLine(row, std::min(row + 1, FTotalLines), line))
+         return 0;
+      if(line.DateStamp != 0)
+         return line.DateStamp;
+      TFormatSettings const settings = StampSettings();
+      std::string text = line.DateStampString;
+      if(text.empty())
+      {
+         // Made again from the line: up to the delimiter, without quotes.
+         for(char c: ReadField(line.LineStart, true, static_cast<std::uint8_t>(FFileDelimiter), false))
+            if(c != '"')
+               text += c;
+      }
+      TDateTime stamp = 0;
+      double days = 0;
+      if(!TryStrToDateTime(text, stamp, settings) && !TryStrToDate(text, stamp, settings))
+         stamp = TryStrToFloat(text, days) && std::isfinite(days) && std::fabs(days) < 3e6 ? days : 0;
+      FIndexInfo->StoreDateStamp(static_cast<std::int32_t>(row), stamp);
+      return stamp;
+   }
+
+   std::uint32_t TCSVFile::GetRecordNumber(std::uint32_t row)
+   {
+      if(FRecordIndex < 0)
+         return row;
+      std::string const text(Trim(GetElement(row, FRecordIndex)));
+      std::size_t end = 0;
+      if(end < text.size() && (text[end] == '-' || text[end] == '+'))
+         ++end;
+      while(end < text.size() && IsAsciiDigit(text[end]) && end < 20)
+         ++end;
+      std::int64_t value = 0;
+      if(!TryStrToInt64(std::string_view(text).substr(0, end), value))
+         return 0;
+      return static_cast<std::uint32_t>(value);
+   }
+
+   std::uint32_t TCSVFile::GetRowIndex(std::uint32_t record_number)
+   {
+      return RowOfRecord(record_number);
+   }
+
+   std::uint32_t TCSVFile::GetRowIndex(TDateTime time)
+   {
+      return RowOfTime(time, false);
+   }
+
+   std::string TCSVFile::GetLine(std::uint32_t row)
+   {
+      TIndexInfo::TLineCopy line;
+      if(row == 0 || !FIndexInfo || !FIndexInfo->CopyLine(static_cast<std::int32_t>(row), line))
+         return std::string();
+      return ReadLineText(line.LineStart);
+   }
+
+   void TCSVFile::Reload()
+   {
+      ReloadFile();
+   }
+
+   void TCSVFile::HandleNews(std::uint32_t news, std::intptr_t data)
+   {
+      if(!FIndexInfo)
+         return;
+      if(news == IndexerNews::LinesCounted)
+      {
+         FTotalLines = static_cast<std::uint32_t>(std::max(FIndexInfo->TotalLines(), 0));
+         RefreshSize();
+         NotifySubscribers(this, ViewFileMessage::LinesCounted, static_cast<TObserverTag>(data));
+      }
+      else if(news == IndexerNews::LocatingFinished)
+      {
+         FTotalLines = static_cast<std::uint32_t>(std::max(FIndexInfo->TotalLines(), 0));
+         RefreshSize();
+         FLoading = false;
+         NotifySubscribers(this, ViewFileMessage::LoadingFinished, reinterpret_cast<TObserverTag>(static_cast<TObject *>(this)));
+      }
+   }
+}

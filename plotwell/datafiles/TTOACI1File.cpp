@@ -1,0 +1,200 @@
+#include "plotwell/datafiles/TTOACI1File.h"
+
+#include "plotwell/datafiles/FileTypeDetection.h"
+#include "plotwell/datafiles/TTOA5Indexer.h"
+#include "plotwell/runtime/AsciiText.h"
+#include "plotwell/runtime/TFormatSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Plotwell
+{
+   namespace
+   {
+      constexpr std::uint8_t CR = 13, LF = 10;
+   }
+
+   TTOACI1Indexer::~TTOACI1Indexer()
+   {
+      Shutdown();
+   }
+
+   std::uint64_t TTOACI1Indexer::SkipHeader(TFileParser &parser)
+   {
+      return SkipHeaderLines(parser, 2);
+   }
+
+   std::unique_ptr<TLineIndex> TTOACI1Indexer::ParseLine(TFileParser &parser, std::int32_t line, std::uint64_t start)
+   {
+      // Commas inside quotes split fields too, and only a CR ends the line.
+      return ParseQuotedStampLine(parser, line, start, FExpectedElementCount, false, true);
+   }
+
+   TTOACI1File::TTOACI1File()
+   {
+      SetShortDateFormat("yyyy-mm-dd hh:nn:ss.zzz");
+      FCurrentCharacter = ' ';
+      FWaits.ReadyMs = 5000;
+      FWaits.RequestMs = 15000;
+   }
+
+   TTOACI1File::~TTOACI1File()
+   {
+      BeginDestroy();
+      StopIndexer();
+   }
+
+   std::unique_ptr<TTextIndexer> TTOACI1File::MakeIndexer(std::shared_ptr<TIndexInfo> info, platform::WindowHandle owner)
+   {
+      return std::make_unique<TTOACI1Indexer>(std::move(info), owner, FWaits);
+   }
+
+   void TTOACI1File::IndexFile(std::string const &FileName)
+   {
+      FLoading = true;
+      OpenFile(FileName);
+      InitializeIndexInfo();
+      SetReadLimit(HeaderReadLimit);
+      SeekTo(0);
+      GetNextCharacter(true, true);
+      FFileTypeString = GetString();
+      FIndexInfo->FFileTypeString = FFileTypeString;
+      auto const send = [this](std::string const &text) {
+         NotifySubscribers(this, ViewFileMessage::HeaderUnreadable, reinterpret_cast<TObserverTag>(text.c_str()));
+      };
+      bool indexing = false;
+      if(!SameText(FFileTypeString, "TOACI1"))
+         send(FFilename + " is not a TOACI1 file.");
+      else if(FSize >= TRLEList::PositionLimit)
+         send(FFilename + " is too large.");
+      else
+      {
+         FFileType = ftTOACI1;
+         if(!FReloading)
+         {
+            std::string *const values[] = {&FStationName, &FTableName};
+            for(std::string *value: values)
+            {
+               GetNextCharacter(true, false);
+               if(FCurrentCharacter == ',')
+                  GetNextCharacter(true, false);
+               *value = GetString();
+            }
+            if(FCurrentCharacter != CR && FCurrentCharacter != LF)
+               NextLine();
+            FFieldNames.clear();
+            FColumnSettings.Clear();
+            FRecordIndex = -1;
+            GetNextCharacter(true, true);
+            while(FCurrentCharacter != CR && FCurrentCharacter != LF && !AtReadEnd())
+            {
+               FFieldNames.push_back(GetString());
+               if(FRecordIndex == -1 && (SameText(FFieldNames.back(), "RECORD") || SameText(FFieldNames.back(), "RECNBR")))
+                  FRecordIndex = static_cast<std::int32_t>(FFieldNames.size()) - 1;
+               FColumnSettings.AddObject(FColumnSettings.Count(), new TColumnSettingsObject);
+               GetNextCharacter(true, false);
+               if(FCurrentCharacter != ',')
+                  break;
+               GetNextCharacter(true, false);
+            }
+         }
+         if(AtReadEnd() && FSize > FReadLimit)
+            send("Error reading TOACI1 File");
+         else
+            indexing = true;
+      }
+      SetReadLimit(UINT64_MAX);
+      if(!indexing)
+         FLoading = false;
+      else
+      {
+         StartIndexer();
+         FMaxColumns = static_cast<std::uint32_t>(std::max(FIndexInfo->FMaxColumns.load(), 0));
+         FTotalLines = static_cast<std::uint32_t>(std::max(FIndexInfo->TotalLines(), 0));
+         FAxisType = atRecordNumberAxis;
+         if(FTotalLines < 3)
+            FInterval = 1;
+         else
+         {
+            double const microseconds = std::nearbyint((GetTimeStamp(2) - GetTimeStamp(1)) * 86400000000.0);
+            SetInterval(std::fabs(microseconds) < 9e15 ? static_cast<std::int64_t>(microseconds) * 1000 : 0);
+         }
+         FAxisField = FRecordIndex >= 0 ? static_cast<std::uint32_t>(FRecordIndex) : 0;
+      }
+      NotifySubscribers(this, ViewFileMessage::IndexingStarted, 0);
+   }
+
+   std::string TTOACI1File::GetElement(std::uint32_t row, std::int32_t column)
+   {
+      if(row == 0 || row > FTotalLines || column < 0)
+         return std::string();
+      if(column == 0)
+         return GetTimeStampString(row);
+      TIndexInfo::TLineCopy line;
+      if(!FindLine(row, std::min(row + 100, FTotalLines), line)
+         || static_cast<std::size_t>(column - 1) >= line.Offsets.size())
+         return std::string();
+      return ReadField(line.LineStart + line.Offsets[static_cast<std::size_t>(column - 1)], false, ',', false);
+   }
+
+   double TTOACI1File::GetElementDouble(std::uint32_t row, std::int32_t column)
+   {
+      double value = 0;
+      if(!TryStrToFloat(GetElement(row, column), value))
+         return std::nan("");
+      return value;
+   }
+
+   std::string TTOACI1File::GetTimeStampString(std::uint32_t row)
+   {
+      if(row == 0 || row > FTotalLines)
+         return std::string();
+      TIndexInfo::TLineCopy line;
+      if(!FindLine(row, std::min(row + 100, FTotalLines), line))
+         return std::string();
+      return line.DateStampString;
+   }
+
+   TDateTime TTOACI1File::GetTimeStamp(std::uint32_t row)
+   {
+      SetDateSeparator('-');
+      SetTimeSeparator(':');
+      SetShortDateFormat("yyyy-mm-dd");
+      SetLongTimeFormat("hh:mm:ss.zzz");
+      return StampOfRow(row, row + 1, FormatSettings());
+   }
+
+   std::uint32_t TTOACI1File::GetRecordNumber(std::uint32_t row)
+   {
+      if(FRecordIndex < 0)
+         return row - 1;
+      std::int64_t value = 0;
+      if(!TryStrToInt64(Trim(GetElement(std::min(row, FTotalLines), FRecordIndex)), value))
+         return 0;
+      return static_cast<std::uint32_t>(value);
+   }
+
+   std::uint32_t TTOACI1File::GetRowIndex(std::uint32_t record_number)
+   {
+      return RowOfRecord(record_number);
+   }
+
+   std::uint32_t TTOACI1File::GetRowIndex(TDateTime time)
+   {
+      return RowOfTime(time, true);
+   }
+
+   std::string TTOACI1File::GetLine(std::uint32_t row)
+   {
+      TIndexInfo::TLineCopy line;
+      if(row == 0 || !FIndexInfo || !FIndexInfo->CopyLine(static_cast<std::int32_t>(row), line))
+         return std::string();
+      return ReadLineText(line.LineStart);
+   }
+
+   void TTOACI1File::Reload()
+   {
+      ReloadFile();
+   }
+}

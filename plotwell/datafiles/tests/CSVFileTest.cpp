@@ -1,0 +1,195 @@
+#include "plotwell/datafiles/TCSVFile.h"
+
+#include "plotwell/datafiles/tests/ReaderFixture.h"
+#include "tools/datagen/TextWriters.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <mutex>
+
+using namespace Plotwell;
+using namespace std::chrono_literals;
+
+namespace
+{
+   using Reader = readertest::Reader<TCSVFile>;
+
+   std::string generate(Reader &reader, Datagen::CsvOptions const &options)
+   {
+      std::string const path = reader.path("c.csv");
+      Datagen::write_csv(path, options);
+      return path;
+   }
+
+   TEST(CSV, TheTimeFormatGivesSeparatorsAndParts)
+   {
+      TCSVFile file;
+      struct Case
+      {
+         char const *format;
+         char date_separator;
+         char const *date, *time;
+      };
+      Case const cases[] = {
+         {"mm/dd/yyyy hh:nn:ss", '/', "mm/dd/yyyy", "hh:nn:ss"},
+         {"yyyy-mm-dd hh:nn:ss", '-', "yyyy-mm-dd", "hh:nn:ss"},
+         {"hh:nn:ss yyyy-mm-dd", '-', "yyyy-mm-dd", "hh:nn:ss"},
+         {"yyyy-mm-dd", '-', "yyyy-mm-dd", ""},
+         {"hh:nn:ss", '-', "", "hh:nn:ss"},
+      };
+      for(Case const &c: cases)
+      {
+         file.SetTimeString(c.format);
+         EXPECT_EQ(file.GetDateSeparator(), c.date_separator) << c.format;
+         EXPECT_EQ(file.GetTimeSeparator(), ':');
+         EXPECT_EQ(file.GetShortDateFormat(), c.date) << c.format;
+         EXPECT_EQ(file.GetLongTimeFormat(), c.time) << c.format;
+      }
+   }
+
+   TEST(CSV, UsTimeStampsReadAsTheirDate)
+   {
+      Reader reader;
+      std::string const path = reader.write("us.csv", "TIMESTAMP,A,B\n05/06/2013 12:34:56,1.5,x\n05/06/2013 12:35:56,2.5,y\n"
+                                                      "05/06/2013 12:36:56,3.5,z\n");
+      reader.file->SetTimeString("mm/dd/yyyy hh:nn:ss");
+      reader.file->IndexFile(path);
+      ASSERT_TRUE(reader.loaded());
+      ASSERT_EQ(reader.file->GetTotalLines(), 3u);
+      TDateTime expected = 0, time = 0;
+      ASSERT_TRUE(TryEncodeDate(2013, 5, 6, expected));
+      ASSERT_TRUE(TryEncodeTime(12, 34, 56, 0, time));
+      EXPECT_DOUBLE_EQ(reader.file->GetTimeStamp(1), expected + time);
+      EXPECT_EQ(reader.file->GetElement(1, 0), "05/06/2013 12:34:56");
+      EXPECT_EQ(reader.file->GetElement(2, 1), "2.5");
+      EXPECT_TRUE(std::isnan(reader.file->GetElementDouble(2, 2)));
+      EXPECT_EQ(reader.file->GetRecordNumber(2), 2u);   // no record column: the row
+      EXPECT_EQ(reader.file->GetRowIndex(expected + time), 1u);
+   }
+
+   TEST(CSV, NamesFromLettersFromTheSecondLineOrTheNextOneAfterABlank)
+   {
+      {
+         Reader reader;
+         std::string line;
+         for(int i = 0; i < 28; ++i)
+            line += (i ? "," : "") + std::to_string(i);
+         reader.file->SetNumberOfHeaderLines(0);
+         reader.file->IndexFile(reader.write("letters.csv", line + "\n" + line + "\n" + line + "\n"));
+         ASSERT_TRUE(reader.loaded());
+         EXPECT_EQ(reader.file->GetFieldName(0), "A");
+         EXPECT_EQ(reader.file->GetFieldName(2), "C");
+         EXPECT_EQ(reader.file->GetFieldName(26), "A");
+         EXPECT_EQ(reader.file->GetTotalLines(), 3u);
+      }
+      {
+         Reader reader;
+         reader.file->SetNumberOfHeaderLines(2);
+         reader.file->SetHeaderLine(2);
+         reader.file->IndexFile(reader.write("second.csv", "Generated\nT,RECORD,V\n1,7,2\n2,8,3\n3,9,4\n"));
+         ASSERT_TRUE(reader.loaded());
+         EXPECT_EQ(reader.file->GetFieldName(1), "RECORD");
+         EXPECT_EQ(reader.file->RecordIndex(), 1);
+         EXPECT_EQ(reader.file->GetRecordNumber(2), 8u);
+         reader.listener.heard.clear();
+         reader.file->Reload();
+         EXPECT_TRUE(reader.listener.Heard(ViewFileMessage::Reloaded));
+         EXPECT_EQ(reader.file->RecordIndex(), 1);
+         EXPECT_EQ(reader.file->GetColumnSettings().Count(), 3);
+      }
+      {
+         Reader reader;
+         reader.file->SetNumberOfHeaderLines(2);
+         reader.file->IndexFile(reader.write("blank.csv", " ,\nT,V,W\n1,2,3\n4,5,6\n"));
+         ASSERT_TRUE(reader.loaded());
+         EXPECT_EQ(reader.file->GetFieldName(0), "T");
+      }
+   }
+
+   TEST(CSV, ADelimiterAtTheLineEndOpensAColumnOnlyBeforeCrLf)
+   {
+      for(bool crlf: {false, true})
+      {
+         Reader reader;
+         Datagen::CsvOptions options;
+         options.lines = 5;
+         options.fields = 2;
+         options.crlf = crlf;
+         options.time_stamps = false;
+         options.flaw = Datagen::CsvFlaw::delimiter_at_line_end;
+         reader.file->IndexFile(generate(reader, options));
+         ASSERT_TRUE(reader.loaded());
+         EXPECT_EQ(reader.file->GetElement(2, 2), Datagen::csv_value(options, 1, 2));
+         TIndexInfo::TLineCopy line;
+         ASSERT_TRUE(reader.file->IndexInfo()->CopyLine(2, line));
+         EXPECT_EQ(line.Offsets.size(), crlf ? 3u : 2u) << (crlf ? "CR LF" : "LF");
+         EXPECT_EQ(reader.file->GetElement(2, 3), "");
+      }
+   }
+
+   TEST(CSV, AWrongDelimiterOrNoBytesAreRefused)
+   {
+      for(bool empty: {false, true})
+      {
+         Reader reader;
+         Datagen::CsvOptions options;
+         options.flaw = empty ? Datagen::CsvFlaw::empty : Datagen::CsvFlaw::none;
+         std::string const path = generate(reader, options);
+         if(!empty)
+            reader.file->SetFileDelimiter(';');
+         reader.file->IndexFile(path);
+         ASSERT_EQ(reader.listener.texts.size(), 1u);
+         EXPECT_EQ(reader.listener.texts[0],
+            std::string("The delimiter \"") + (empty ? "," : ";") + "\" does not separate the values of " + path + ".");
+         EXPECT_EQ(reader.listener.heard.back(), ViewFileMessage::IndexingStarted);
+         EXPECT_EQ(reader.file->GetTotalLines(), 0u);
+         EXPECT_FALSE(reader.file->GetLoading());
+      }
+   }
+
+   TEST(CSV, TwoMillionLinesOfVaryingLengthReadBackExactly)
+   {
+      Reader reader;
+      Datagen::CsvOptions options;
+      options.lines = 2000000;
+      options.varying = true;
+      options.fields = 2;
+      reader.file->SetTimeString("yyyy-mm-dd hh:nn:ss");
+      reader.file->IndexFile(generate(reader, options));
+      ASSERT_TRUE(reader.loaded(120s));
+      ASSERT_EQ(reader.file->GetTotalLines(), 2000000u);
+      // Every line's start, as the run list gives it (a line inside an
+      // irregular run through that run's exact first line).
+      std::shared_ptr<TIndexInfo> const info = reader.file->IndexInfo();
+      {
+         std::lock_guard<std::recursive_mutex> guard(info->FRLEListAccess);
+         std::vector<std::uint64_t> starts(2000001);
+         std::uint64_t position = Datagen::csv_header(options).size();
+         for(std::uint32_t line = 1; line <= 2000000; ++line)
+         {
+            starts[line] = position;
+            position += Datagen::csv_line(options, line - 1).size();
+         }
+         for(std::int32_t line = 1; line <= 2000000; ++line)
+         {
+            TRLEList::TLineLookup const found = info->FRLEList.Lookup(line);
+            ASSERT_TRUE(found.Found) << line;
+            if(found.Irregular)
+            {
+               ASSERT_EQ(found.Position, starts[static_cast<std::size_t>(found.RunFirstLine)]) << line;
+               ASSERT_GE(found.RunFirstLine, line - 999) << line;
+            }
+            else
+               ASSERT_EQ(found.Position, starts[static_cast<std::size_t>(line)]) << line;
+         }
+         EXPECT_LE(info->FRLEList.Count(), 4 * 2001);
+      }
+      for(std::uint32_t row = 1; row <= 2000000; row += 19997)
+      {
+         ASSERT_EQ(reader.file->GetElement(row, 2), Datagen::csv_value(options, row - 1, 2)) << row;
+         ASSERT_EQ(reader.file->GetElement(row, 0), Datagen::csv_time_stamp(options, row - 1)) << row;
+      }
+      EXPECT_EQ(reader.file->GetElement(2000000, 1), Datagen::csv_value(options, 1999999, 1));
+   }
+}

@@ -1,0 +1,84 @@
+#include "settings/components/settingcomp/DescBase.h"
+
+#include "core/StrUni.h"
+#include "core/xml/Element.h"
+
+namespace Qel::Prydon::SettingComp
+{
+   namespace
+   {
+      bool is_name(Xml::Element const &elem, wchar_t const *name)
+      { return elem.get_name() == name; }
+
+      // The character data of the first child of that name, added empty when
+      // the element has none.
+      StrAsc first_child_text(Xml::Element &elem, wchar_t const *name)
+      { return elem.find_elem(name, 0, true)->get_cdata_str(); }
+   }
+
+   DescBase::DescBase(std::uint32_t type_):
+      description_is_url(false),
+      type(type_),
+      read_only(false)
+   { }
+
+   void DescBase::read_xml(Xml::Element &elem, StrAsc const &folder)
+   {
+      name = elem.get_attr_str(L"name");
+      format_prefix = elem.get_attr_str(L"format-prefix");
+      format_postfix = elem.get_attr_str(L"format-postfix");
+      read_only = false;
+      if(elem.has_attribute(L"read-only"))
+         read_only = elem.get_attr_bool(L"read-only");
+      for(auto &child: elem)
+      {
+         if(is_name(*child, L"description"))
+         {
+            description = "<b>";
+            description += name;
+            description += "</b>\n<p>";
+            description += child->get_cdata_str();
+            description += "</p>";
+         }
+         else if(is_name(*child, L"description-url"))
+         {
+            // The library's files are found with "/" here; an href written
+            // for the original platform may still use "\".
+            StrAsc href = child->get_attr_str(L"href");
+            for(std::uint32_t i = 0; i < href.length(); ++i)
+               if(href[i] == '\\')
+                  href[i] = '/';
+            description = folder;
+            if(description.length() == 0 || description.last() != '/')
+               description += '/';
+            description += href;
+            description_is_url = true;
+         }
+         else if(is_name(*child, L"enable-expr"))
+            enable_expr = child->get_cdata_str();
+      }
+      rules.clear();
+      for(auto &child: elem)
+      {
+         if(!is_name(*child, L"validate"))
+            continue;
+         for(auto &rule: *child)
+         {
+            if(!is_name(*rule, L"rule"))
+               continue;
+            rule_type entry;
+            entry.predicate = first_child_text(*rule, L"predicate");
+            entry.message = first_child_text(*rule, L"message");
+            rules.push_back(entry);
+         }
+         break;
+      }
+   }
+
+   bool read_optional_bool(Xml::Element &elem, wchar_t const *name)
+   {
+      if(!elem.has_attribute(name))
+         return false;
+      return elem.get_attr_bool(name);
+   }
+}
