@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <zlib.h>
+
 namespace
 {
    inline std::uint32_t rotate_low(std::uint16_t sig)
@@ -20,21 +22,6 @@ namespace
    inline unsigned char nullifying_byte(std::uint16_t sig)
    {
       return static_cast<unsigned char>((0x100u - ((rotate_low(sig) + (sig >> 8)) & 0xFFu)) & 0xFFu);
-   }
-
-   // Remainders of the 4-bit values; two half-byte steps per byte keep the
-   // table small.
-   std::uint32_t const crc_table[16] = {
-      0x00000000u, 0x1DB71064u, 0x3B6E20C8u, 0x26D930ACu,
-      0x76DC4190u, 0x6B6B51F4u, 0x4DB26158u, 0x5005713Cu,
-      0xEDB88320u, 0xF00F9344u, 0xD6D6A3E8u, 0xCB61B38Cu,
-      0x9B64C2B0u, 0x86D3D2D4u, 0xA00AE278u, 0xBDBDF21Cu};
-
-   inline std::uint32_t crc_step(std::uint32_t c, unsigned char b)
-   {
-      c = (c >> 4) ^ crc_table[(c ^ b) & 0x0Fu];
-      c = (c >> 4) ^ crc_table[(c ^ (b >> 4)) & 0x0Fu];
-      return c;
    }
 }
 
@@ -83,7 +70,7 @@ namespace Qel
 
    std::uint32_t crc32_of_file(std::FILE *in)
    {
-      unsigned char buffer[128];
+      unsigned char buffer[16384];
       std::uint32_t crc = 0;
       std::size_t got;
       while(in != nullptr && (got = std::fread(buffer, 1, sizeof(buffer), in)) > 0)
@@ -101,24 +88,27 @@ namespace Qel
    }
 }
 
+// zlib's tables and folding give the same values many times faster than a
+// byte at a time.
 std::uint32_t crc32(void const *bytes, std::uint32_t length, std::uint32_t previous)
 {
    if(length == 0)
       return previous;
-   auto const *p = static_cast<unsigned char const *>(bytes);
-   std::uint32_t c = ~previous;
-   for(std::uint32_t i = 0; i < length; ++i)
-      c = crc_step(c, p[i]);
-   return ~c;
+   return static_cast<std::uint32_t>(::crc32(previous, static_cast<Bytef const *>(bytes), length));
 }
 
 std::uint32_t crc32_reverse(void const *bytes, std::uint32_t length, std::uint32_t previous)
 {
-   if(length == 0)
-      return previous;
    auto const *p = static_cast<unsigned char const *>(bytes);
-   std::uint32_t c = ~previous;
-   for(std::uint32_t i = length; i > 0; --i)
-      c = crc_step(c, p[i - 1]);
-   return ~c;
+   unsigned char turned[4096];
+   std::uint32_t crc = previous;
+   while(length > 0)
+   {
+      std::uint32_t const piece = std::min<std::uint32_t>(length, sizeof(turned));
+      for(std::uint32_t i = 0; i < piece; ++i)
+         turned[i] = p[length - 1 - i];
+      crc = static_cast<std::uint32_t>(::crc32(crc, turned, piece));
+      length -= piece;
+   }
+   return crc;
 }

@@ -1,12 +1,22 @@
 #include "core/CsvRec.h"
 
+#include "core/ByteScan.h"
+#include "core/StreamBufferRun.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <stdio.h>
+
 namespace Qel
 {
    CsvRec::CsvRec():
       escape_pending(false),
       in_quotes(false),
       separator_seen(false),
-      field_quoted(false)
+      field_quoted(false),
+      line_buffer(nullptr),
+      line_capacity(0)
    { }
 
    CsvRec::CsvRec(CsvRec const &other):
@@ -14,7 +24,9 @@ namespace Qel
       escape_pending(false),
       in_quotes(false),
       separator_seen(false),
-      field_quoted(false)
+      field_quoted(false),
+      line_buffer(nullptr),
+      line_capacity(0)
    { }
 
    CsvRec &CsvRec::operator=(CsvRec const &other)
@@ -23,39 +35,67 @@ namespace Qel
       {
          fields = other.fields;
          quoted_positions.clear();
-         field.clear();
          escape_pending = in_quotes = separator_seen = field_quoted = false;
       }
       return *this;
    }
 
    CsvRec::~CsvRec()
-   { }
+   { std::free(line_buffer); }
 
    void CsvRec::read(std::istream &in)
    {
       start_record();
-      while(true)
+      std::istream::sentry guard(in, true);
+      if(guard)
       {
-         int const c = in.get();
-         if(in.fail() || in.bad())
-            break;
-         if(add_char(static_cast<char>(c)))
-            break;
+         std::streambuf &buf = *in.rdbuf();
+         try
+         {
+            bool done = false;
+            while(!done)
+            {
+               char const *run = StreamBufferRun::begin(buf);
+               char const *run_end = StreamBufferRun::end(buf);
+               if(run != run_end)
+               {
+                  StreamBufferRun::take(buf, take(run, static_cast<std::size_t>(run_end - run), done));
+                  continue;
+               }
+               // refills the buffer, or reads an unbuffered one
+               auto const got = buf.sbumpc();
+               if(std::istream::traits_type::eq_int_type(got, std::istream::traits_type::eof()))
+               {
+                  in.setstate(std::ios::eofbit | std::ios::failbit);
+                  break;
+               }
+               char const c = std::istream::traits_type::to_char_type(got);
+               take(&c, 1, done);
+            }
+         }
+         catch(...)
+         {
+            // as get() reports a buffer that throws
+            in.setstate(std::ios::badbit);
+         }
       }
-      finish_field();
+      finish_record();
    }
 
    void CsvRec::read(FILE *in)
    {
       start_record();
-      char c;
-      while(std::fread(&c, 1, 1, in) == 1)
+      // getdelim stops right after the line feed, as reading a byte at a
+      // time would; a line feed taken by a backslash asks for another line.
+      bool done = false;
+      while(!done)
       {
-         if(add_char(c))
+         ssize_t const got = getdelim(&line_buffer, &line_capacity, '\n', in);
+         if(got <= 0)
             break;
+         take(line_buffer, static_cast<std::size_t>(got), done);
       }
-      finish_field();
+      finish_record();
    }
 
    void CsvRec::start_record()
@@ -64,60 +104,70 @@ namespace Qel
       escape_pending = false;
       in_quotes = false;
       separator_seen = false;
-      field.clear();
       quoted_positions.clear();
       fields.clear();
+      fields.emplace_back();
    }
 
-   void CsvRec::finish_field()
+   void CsvRec::finish_record()
    {
       if(field_quoted)
-         quoted_positions.push_back(static_cast<std::uint32_t>(fields.size()));
+         quoted_positions.push_back(static_cast<std::uint32_t>(fields.size() - 1));
       field_quoted = false;
-      fields.push_back(field);
-      field.clear();
    }
 
-   bool CsvRec::add_char(char c)
+   std::size_t CsvRec::take(char const *run, std::size_t count, bool &done)
    {
-      if(escape_pending)
+      char const *p = run;
+      char const *const end = run + count;
+      while(p < end)
       {
-         field.append_char(c);
-         escape_pending = false;
-         return false;
-      }
-      switch(c)
-      {
-      case '\n':
-         return true;
-
-      case '\r':
-         break;
-
-      case '\\':
-         escape_pending = true;
-         break;
-
-      case '"':
-         in_quotes = !in_quotes;
-         if(in_quotes)
-            field_quoted = true;
-         break;
-
-      case ',':
-         if(in_quotes)
-            field.append_char(c);
-         else
+         if(escape_pending)
          {
-            finish_field();
-            separator_seen = true;
+            fields.back().append_char(*p++);
+            escape_pending = false;
+            continue;
          }
-         break;
+         // the bytes that join the field as they are, in one piece
+         char const *text = p;
+         // a comma is text inside quotes
+         p = in_quotes ? ByteScan::find_first<'\n', '\r', '\\', '"'>(p, end) :
+                         ByteScan::find_first<'\n', '\r', '\\', '"', ','>(p, end);
+         while(p > text)
+         {
+            std::size_t const step = std::min<std::size_t>(static_cast<std::size_t>(p - text), INT32_MAX);
+            fields.back().append(text, static_cast<std::uint32_t>(step));
+            text += step;
+         }
+         if(p == end)
+            break;
+         switch(*p++)
+         {
+         case '\n':
+            done = true;
+            return static_cast<std::size_t>(p - run);
 
-      default:
-         field.append_char(c);
-         break;
+         case '\\':
+            escape_pending = true;
+            break;
+
+         case '"':
+            in_quotes = !in_quotes;
+            if(in_quotes)
+               field_quoted = true;
+            break;
+
+         case ',':
+            finish_record();
+            fields.emplace_back();
+            separator_seen = true;
+            break;
+
+         default:
+            // a carriage return is dropped
+            break;
+         }
       }
-      return false;
+      return static_cast<std::size_t>(p - run);
    }
 }

@@ -57,18 +57,23 @@ namespace Qel
 
    private:
       void start_record();
-      void finish_field();
+      void finish_record();
 
-      // Handles one byte; true when it completed the record.
-      bool add_char(char c);
+      // Takes bytes of the record from the run; returns how many it took
+      // and sets done when a line feed ended the record.
+      std::size_t take(char const *run, std::size_t count, bool &done);
 
+      // The field being read is the last one.
       fields_type fields;
       bool escape_pending;
       bool in_quotes;
-      StrAsc field;
       bool separator_seen;
       positions_type quoted_positions;
       bool field_quoted;
+
+      // The lines read from a file, kept from record to record.
+      char *line_buffer;
+      std::size_t line_capacity;
    };
 }
 

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <mutex>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 namespace Qel
 {
@@ -64,11 +66,41 @@ namespace Qel
       std::uint32_t text_len;
    };
 
+   namespace SharedPtrHelpers
+   {
+      // The count of a group of references and the lock it sits under, in
+      // one block.
+      struct Group
+      {
+         std::int32_t count = 1;
+         // The object lives in the same block, right after the group.
+         bool joint = false;
+         Win32::Win32CriticalSection lock;
+      };
+
+      // A group and the object it counts, in one allocation.
+      template <class T>
+      struct JointBlock
+      {
+         Group group;
+         alignas(T) unsigned char object[sizeof(T)];
+      };
+   }
+
+   template <class T>
+   class SharedPtr;
+
+   // A new T made from args, held with its count and lock in one block: one
+   // allocation where SharedPtr(new T(...)) makes two.
+   template <class T, class... Args>
+   SharedPtr<T> make_shared_ptr(Args &&...args);
+
    // A reference-counted owner. The count sits under a lock of its own, so
    // copies may be taken and dropped on any thread; a single SharedPtr object
    // is not guarded (two threads must not assign, bind or destroy the same one
    // at once). The object's destructor runs under the count's lock and must
-   // not take or drop a reference of the same group.
+   // not take or drop a reference of the same group. A SharedPtr moved from
+   // holds null and gets a count of its own again when one is needed.
    template <class T>
    class SharedPtr
    {
@@ -81,11 +113,32 @@ namespace Qel
       // Explicit, so that handing a raw pointer that already has an owner to
       // something taking a SharedPtr cannot make a second owner by accident.
       explicit SharedPtr(T *rep_):
-         rep(rep_)
-      { new_group(rep_, count, lock); }
+         rep(rep_),
+         group(new_group(rep_))
+      { }
 
       SharedPtr(SharedPtr const &other)
-      { share(other.rep, other.count, other.lock); }
+      { share(other.rep, other.group); }
+
+      // Takes other's reference over without touching the count.
+      SharedPtr(SharedPtr &&other) noexcept:
+         rep(other.rep),
+         group(other.group)
+      {
+         other.rep = nullptr;
+         other.group = nullptr;
+      }
+
+      // Takes over a reference to an object of a class derived from T.
+      template <class U>
+         requires std::is_convertible_v<U *, T *>
+      SharedPtr(SharedPtr<U> &&other) noexcept:
+         rep(other.rep),
+         group(other.group)
+      {
+         other.rep = nullptr;
+         other.group = nullptr;
+      }
 
       // From a SharedPtr of a related class. When the object is not a T the
       // reference is dropped again and BadCast (a std::bad_cast) is thrown.
@@ -97,7 +150,7 @@ namespace Qel
             converted = other.rep;
          else
             converted = dynamic_cast<T *>(other.rep);
-         share(converted, other.count, other.lock);
+         share(converted, other.group);
          if(converted == nullptr && other.rep != nullptr)
          {
             release();
@@ -115,13 +168,18 @@ namespace Qel
             // Take the new reference before dropping the old one: other may
             // live inside the object this reference keeps alive.
             SharedPtr taken(other);
-            release();
-            rep = taken.rep;
-            count = taken.count;
-            lock = taken.lock;
-            taken.rep = nullptr;
-            taken.count = nullptr;
-            taken.lock = nullptr;
+            swap(taken);
+         }
+         return *this;
+      }
+
+      SharedPtr &operator=(SharedPtr &&other) noexcept
+      {
+         if(this != &other)
+         {
+            // as above: the old reference goes only once other is taken
+            SharedPtr taken(std::move(other));
+            swap(taken);
          }
          return *this;
       }
@@ -137,27 +195,29 @@ namespace Qel
       // keep it (and its count), this one gets a count of its own.
       void bind(T *new_rep)
       {
-         if(new_rep == rep)
+         if(new_rep == rep && group != nullptr)
             return;
-         std::int32_t *new_count;
-         Win32::Win32CriticalSection *new_lock;
-         new_group(new_rep, new_count, new_lock);
-         lock->lock();
-         if(*count > 0)
-            --*count;
-         if(*count > 0)
+         SharedPtrHelpers::Group *const new_group_ = new_group(new_rep);
+         if(group == nullptr)
          {
-            lock->unlock();
-            count = new_count;
-            lock = new_lock;
+            rep = new_rep;
+            group = new_group_;
+            return;
+         }
+         group->lock.lock();
+         if(group->count > 0)
+            --group->count;
+         if(group->count > 0)
+         {
+            group->lock.unlock();
+            group = new_group_;
          }
          else
          {
-            delete rep;
-            lock->unlock();
-            *count = 1;
-            delete new_count;
-            delete new_lock;
+            destroy_object();
+            group->lock.unlock();
+            group->count = 1;
+            free_group(new_group_);
          }
          rep = new_rep;
       }
@@ -180,70 +240,135 @@ namespace Qel
       T *get_rep() const
       { return rep; }
 
-      // How many references share the object (for tests and diagnostics).
+      // How many references share the object (for tests and diagnostics); 1
+      // for one moved from, whose count is yet to be made.
       std::int32_t get_reference_count() const
       {
-         std::lock_guard<Win32::Win32CriticalSection> guard(*lock);
-         return *count;
+         if(group == nullptr)
+            return 1;
+         std::lock_guard<Win32::Win32CriticalSection> guard(group->lock);
+         return group->count;
       }
 
    private:
       template <class U>
       friend class SharedPtr;
 
+      template <class U, class... Args>
+      friend SharedPtr<U> make_shared_ptr(Args &&...args);
+
+      SharedPtr(T *rep_, SharedPtrHelpers::Group *group_) noexcept:
+         rep(rep_),
+         group(group_)
+      { }
+
+      // Groups of both kinds go back to the allocator the same way; a joint
+      // block starts with its group.
+      static void free_group(SharedPtrHelpers::Group *group_) noexcept
+      {
+         group_->~Group();
+         ::operator delete(group_);
+      }
+
+      // The object goes; a joint block stays as long as its group.
+      void destroy_object()
+      {
+         if(group->joint)
+         {
+            group->joint = false;
+            if(rep != nullptr)
+               rep->~T();
+         }
+         else
+            delete rep;
+      }
+
       // A count of 1 and a lock for a new group; the object is deleted when
       // they cannot be had, since nobody else owns it.
-      static void new_group(T *owned, std::int32_t *&count_, Win32::Win32CriticalSection *&lock_)
+      static SharedPtrHelpers::Group *new_group(T *owned)
       {
-         count_ = nullptr;
          try
          {
-            count_ = new std::int32_t(1);
-            lock_ = new Win32::Win32CriticalSection;
+            return new(::operator new(sizeof(SharedPtrHelpers::Group))) SharedPtrHelpers::Group;
          }
          catch(...)
          {
-            delete count_;
             delete owned;
             throw;
          }
       }
 
-      void share(T *rep_, std::int32_t *count_, Win32::Win32CriticalSection *lock_)
+      void share(T *rep_, SharedPtrHelpers::Group *group_)
       {
-         lock_->lock();
-         lock = lock_;
+         if(group_ == nullptr)
+         {
+            // a copy of one moved from: null, with a count of its own
+            rep = nullptr;
+            group = new_group(nullptr);
+            return;
+         }
+         group_->lock.lock();
+         group = group_;
          rep = rep_;
-         count = count_;
-         ++*count;
-         lock_->unlock();
+         ++group->count;
+         group_->lock.unlock();
+      }
+
+      void swap(SharedPtr &other) noexcept
+      {
+         T *const r = rep;
+         SharedPtrHelpers::Group *const g = group;
+         rep = other.rep;
+         group = other.group;
+         other.rep = r;
+         other.group = g;
       }
 
       void release()
       {
-         if(lock == nullptr)
+         if(group == nullptr)
             return;
-         lock->lock();
-         if(*count > 0)
-            --*count;
-         if(*count > 0)
+         group->lock.lock();
+         if(group->count > 0)
+            --group->count;
+         if(group->count > 0)
          {
-            lock->unlock();
+            group->lock.unlock();
             return;
          }
-         delete rep;
-         delete count;
-         lock->unlock();
-         delete lock;
+         destroy_object();
+         group->lock.unlock();
+         free_group(group);
          rep = nullptr;
-         count = nullptr;
-         lock = nullptr;
+         group = nullptr;
       }
 
       T *rep;
-      std::int32_t *count;
-      Win32::Win32CriticalSection *lock;
+      SharedPtrHelpers::Group *group;
    };
+
+   template <class T, class... Args>
+   SharedPtr<T> make_shared_ptr(Args &&...args)
+   {
+      using Block = SharedPtrHelpers::JointBlock<T>;
+      void *const memory = ::operator new(sizeof(Block));
+      // the group is the block's first member, so the block goes back to the
+      // allocator through the group's address
+      Block *const block = new(memory) Block;
+      T *object;
+      try
+      {
+         object = new(block->object) T(std::forward<Args>(args)...);
+      }
+      catch(...)
+      {
+         block->~Block();
+         ::operator delete(memory);
+         throw;
+      }
+      block->group.joint = true;
+      return SharedPtr<T>(object, &block->group);
+   }
 }
 
 #endif

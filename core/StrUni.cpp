@@ -1,7 +1,11 @@
 #include "core/StrUni.h"
 
+#include "core/ByteScan.h"
 #include "core/Utf16.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <cwchar>
 #include <istream>
 #include <ostream>
@@ -18,62 +22,114 @@ namespace Qel
          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
       };
 
-      // Lead bytes by their top bits: how many continuation bytes follow (-1
-      // for a byte that cannot lead) and which bits carry the value.
-      struct LeadByte
-      {
-         unsigned below;
-         int follow;
-         unsigned value_bits;
-      };
+      constexpr std::uint32_t invalid = UINT32_MAX;
 
-      constexpr LeadByte lead_bytes[] = {
-         { 0x80, 0, 0x7F },
-         { 0xC0, -1, 0 },
-         { 0xE0, 1, 0x1F },
-         { 0xF0, 2, 0x0F },
-         { 0xF8, 3, 0x07 },
-         { 0xFC, 4, 0x03 },
-         { 0x100, 5, 0x01 },
-      };
-
-      // Decodes into dest; false on the first invalid sequence.
-      bool decode_utf8(StrUni &dest, char const *bytes, std::uint32_t count)
+      // Decodes count bytes into out, which has room for count units (no
+      // sequence gives more units than it has bytes); the units written, or
+      // invalid at the first invalid sequence. Lenient: a lead byte of 0xF8
+      // and above still leads (up to five more bytes), any byte with the top
+      // bit set continues, overlong forms and lone surrogates are taken.
+      std::uint32_t decode_utf8(wchar_t *out, unsigned char const *b, std::uint32_t count)
       {
-         auto const *b = reinterpret_cast<unsigned char const *>(bytes);
-         dest.reserve(count);
+         wchar_t *const first = out;
          std::uint32_t i = 0;
          while(i < count)
          {
+            // most text is ASCII: eight bytes at a time, and those before
+            // the first that is not
+            if(count - i >= 8)
+            {
+               std::uint64_t word;
+               std::memcpy(&word, b + i, sizeof(word));
+               std::uint64_t const high = word & 0x8080808080808080ull;
+               unsigned const plain = high == 0 ? 8 : ByteScan::Helpers::first_marked(high);
+               for(unsigned k = 0; k < plain; ++k)
+                  out[k] = static_cast<wchar_t>(b[i + k]);
+               out += plain;
+               i += plain;
+               if(plain == 8)
+                  continue;
+            }
+            else if(b[i] < 0x80)
+            {
+               *out++ = static_cast<wchar_t>(b[i]);
+               ++i;
+               continue;
+            }
             unsigned const lead = b[i];
-            LeadByte const *kind = lead_bytes;
-            while(lead >= kind->below)
-               ++kind;
-            if(kind->follow < 0)
-               return false;
-            std::uint32_t value = lead & kind->value_bits;
-            auto const follow = static_cast<std::uint32_t>(kind->follow);
+            // the usual two and three byte forms, then all the others
+            if((lead & 0xE0) == 0xC0 && count - i > 1 && (b[i + 1] & 0x80) != 0)
+            {
+               *out++ = static_cast<wchar_t>((lead & 0x1F) << 6 | (b[i + 1] & 0x3F));
+               i += 2;
+               continue;
+            }
+            if((lead & 0xF0) == 0xE0 && count - i > 2 && (b[i + 1] & b[i + 2] & 0x80) != 0)
+            {
+               *out++ = static_cast<wchar_t>((lead & 0x0F) << 12 | (b[i + 1] & 0x3F) << 6 | (b[i + 2] & 0x3F));
+               i += 3;
+               continue;
+            }
+            if(lead < 0xC0)
+               return invalid;
+            // the leading ones give the bytes that follow, at most five
+            unsigned const ones = static_cast<unsigned>(std::countl_one(static_cast<std::uint8_t>(lead)));
+            std::uint32_t const follow = ones > 6 ? 5 : ones - 1;
             if(follow >= count - i)
-               return false;
+               return invalid;
+            std::uint32_t value = lead & (0x7Fu >> (follow + 1));
             for(std::uint32_t k = 1; k <= follow; ++k)
             {
                unsigned char const next = b[i + k];
                if((next & 0x80) == 0)
-                  return false;
+                  return invalid;
                value = value * 64 + (next & 0x3F);
             }
             i += follow + 1;
             if(value <= 0xFFFF)
-               dest.append_char(static_cast<wchar_t>(value));
+               *out++ = static_cast<wchar_t>(value);
             else if(value <= 0x10FFFF)
             {
-               dest.append_char(high_surrogate_of(value));
-               dest.append_char(low_surrogate_of(value));
+               *out++ = high_surrogate_of(value);
+               *out++ = low_surrogate_of(value);
             }
             else
-               return false;
+               return invalid;
          }
-         return true;
+         return static_cast<std::uint32_t>(out - first);
+      }
+
+      // The UTF-8 form of one value in out (room for four bytes); its length.
+      inline std::uint32_t encode_into(char *out, std::uint32_t value)
+      {
+         if(value <= 0x7F)
+         {
+            out[0] = static_cast<char>(value);
+            return 1;
+         }
+         if(value <= 0x7FF)
+         {
+            out[0] = static_cast<char>(0xC0 | (value >> 6));
+            out[1] = static_cast<char>(0x80 | (value & 0x3F));
+            return 2;
+         }
+         if(value <= 0xFFFF)
+         {
+            out[0] = static_cast<char>(0xE0 | (value >> 12));
+            out[1] = static_cast<char>(0x80 | ((value >> 6) & 0x3F));
+            out[2] = static_cast<char>(0x80 | (value & 0x3F));
+            return 3;
+         }
+         if(value <= 0x10FFFF)
+         {
+            out[0] = static_cast<char>(0xF0 | (value >> 18));
+            out[1] = static_cast<char>(0x80 | ((value >> 12) & 0x3F));
+            out[2] = static_cast<char>(0x80 | ((value >> 6) & 0x3F));
+            out[3] = static_cast<char>(0x80 | (value & 0x3F));
+            return 4;
+         }
+         out[0] = '?';
+         return 1;
       }
    }
 
@@ -131,11 +187,14 @@ namespace Qel
    {
       if(bytes == nullptr || count == 0)
          return true;
-      StrUni scratch;
-      if(!decode_utf8(scratch, bytes, count))
-         return false;
-      append(scratch);
-      return true;
+      reserve(count);
+      std::uint32_t const units =
+         decode_utf8(storage_ + length_, reinterpret_cast<unsigned char const *>(bytes), count);
+      if(units != invalid)
+         length_ += units;
+      // the units were written past the end, over the terminator
+      terminate();
+      return units != invalid;
    }
 
    void StrUni::append_mb(char const *bytes, std::uint32_t count)
@@ -143,54 +202,37 @@ namespace Qel
       if(bytes == nullptr || count == 0)
          return;
       reserve(count);
+      wchar_t *const out = storage_ + length_;
       for(std::uint32_t i = 0; i < count; ++i)
-         append_char(cp1252_to_unit(static_cast<unsigned char>(bytes[i])));
+         out[i] = cp1252_to_unit(static_cast<unsigned char>(bytes[i]));
+      length_ += count;
+      terminate();
    }
 
    void StrUni::encode_utf8(StrAsc &dest, std::uint32_t value)
    {
       char buf[4];
-      std::uint32_t len;
-      if(value <= 0x7F)
-      {
-         buf[0] = static_cast<char>(value);
-         len = 1;
-      }
-      else if(value <= 0x7FF)
-      {
-         buf[0] = static_cast<char>(0xC0 | (value >> 6));
-         buf[1] = static_cast<char>(0x80 | (value & 0x3F));
-         len = 2;
-      }
-      else if(value <= 0xFFFF)
-      {
-         buf[0] = static_cast<char>(0xE0 | (value >> 12));
-         buf[1] = static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-         buf[2] = static_cast<char>(0x80 | (value & 0x3F));
-         len = 3;
-      }
-      else if(value <= 0x10FFFF)
-      {
-         buf[0] = static_cast<char>(0xF0 | (value >> 18));
-         buf[1] = static_cast<char>(0x80 | ((value >> 12) & 0x3F));
-         buf[2] = static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-         buf[3] = static_cast<char>(0x80 | (value & 0x3F));
-         len = 4;
-      }
-      else
-      {
-         buf[0] = '?';
-         len = 1;
-      }
-      dest.append(buf, len);
+      dest.append(buf, encode_into(buf, value));
    }
 
    void StrUni::to_utf8(StrAsc &result) const
    {
       result.clear();
       result.reserve(length_ + 1);
+      // encoded a piece at a time into a buffer of our own, so that the
+      // string grows once per piece rather than once per unit
+      char piece[256];
+      std::uint32_t used = 0;
       for(wchar_t const unit: *this)
-         encode_utf8(result, static_cast<std::uint32_t>(unit));
+      {
+         if(used > sizeof(piece) - 4)
+         {
+            result.append(piece, used);
+            used = 0;
+         }
+         used += encode_into(piece + used, static_cast<std::uint32_t>(unit));
+      }
+      result.append(piece, used);
    }
 
    wchar_t &StrUni::operator[](std::uint32_t index)

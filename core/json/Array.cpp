@@ -4,6 +4,7 @@
 #include "core/json/ReadHelpers.h"
 
 #include <memory>
+#include <utility>
 
 namespace Qel
 {
@@ -86,12 +87,12 @@ namespace Qel
                   return c;
                if(is_space(c))
                   break;
-               ValueBase *made = make_value(c);
+               value_handle value = make_held_value(c);
+               ValueBase *const made = value.get_rep();
                if(made == nullptr)
                   source.fail("invalid character between array values");
-               value_handle value(made);
                char const last = made->parse(in, c, row, column);
-               values.push_back(value);
+               values.push_back(std::move(value));
                if(last == ']' && made->get_type() != value_array)
                   return last;
                if(last != ',')

@@ -35,6 +35,28 @@ namespace Qel
                return nullptr;
             }
          }
+
+         value_handle make_held_value(char c)
+         {
+            if(is_digit(c) || c == '+' || c == '-' || c == '.')
+               return make_shared_ptr<Number>(0);
+            switch(c)
+            {
+            case '"':
+               return make_shared_ptr<String>();
+            case '[':
+               return make_shared_ptr<Array>();
+            case '{':
+               return make_shared_ptr<Object>();
+            case 't':
+            case 'f':
+               return make_shared_ptr<Boolean>();
+            case 'n':
+               return make_shared_ptr<Null>();
+            default:
+               return value_handle();
+            }
+         }
       }
    }
 }

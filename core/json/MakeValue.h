@@ -12,6 +12,10 @@ namespace Qel
       {
          // A new value of the type that c opens, or null when c opens none.
          ValueBase *make_value(char c);
+
+         // The same, made with its count and lock in one block; a null
+         // handle when c opens none.
+         value_handle make_held_value(char c);
       }
    }
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace Qel
 {
@@ -170,12 +171,12 @@ namespace Qel
             {
                if(is_space(c))
                   break;
-               ValueBase *made = make_value(c);
+               value_handle value = make_held_value(c);
+               ValueBase *const made = value.get_rep();
                if(made == nullptr)
                   source.fail(StrAsc("invalid value type for: ") + name.get_value());
-               value_handle value(made);
                char const last = made->parse(in, c, row, column);
-               members.push_back(member_type(name.get_value(), value));
+               members.emplace_back(name.get_value(), std::move(value));
                if(last == ',')
                   state = state_expect_name;
                else if(last == '}' && made->get_type() != value_object)

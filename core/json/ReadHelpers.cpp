@@ -1,5 +1,12 @@
 #include "core/json/ReadHelpers.h"
 
+#include "core/ByteScan.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
 namespace Qel
 {
    namespace Json
@@ -11,22 +18,55 @@ namespace Qel
             thread_local int depth = 0;
          }
 
-         bool Source::next(char &c)
+         void Source::count(char const *text, std::size_t length)
          {
-            int const ch = in.get();
-            if(!in)
-               return false;
-            c = static_cast<char>(ch);
-            if(column != nullptr)
-               ++*column;
-            if(c == '\n')
+            if(row == nullptr && column == nullptr)
+               return;
+            // as single steps leave them, wrapping as unsigned
+            std::size_t line_feeds = 0;
+            for(std::size_t i = 0; i < length; ++i)
+               line_feeds += text[i] == '\n';
+            std::size_t after = length;
+            if(line_feeds > 0)
             {
-               if(column != nullptr)
-                  *column = 0;
-               if(row != nullptr)
-                  ++*row;
+               auto const *last = static_cast<char const *>(memrchr(text, '\n', length));
+               after = static_cast<std::size_t>(text + length - last - 1);
             }
-            return true;
+            if(column != nullptr)
+            {
+               unsigned const base = line_feeds > 0 ? 0u : static_cast<unsigned>(*column);
+               *column = static_cast<int>(base + static_cast<unsigned>(after));
+            }
+            if(row != nullptr)
+               *row = static_cast<int>(static_cast<unsigned>(*row) + static_cast<unsigned>(line_feeds));
+         }
+
+         void Source::advance(std::size_t count_)
+         {
+            if(count_ == 0)
+               return;
+            std::streambuf &buf = *in.rdbuf();
+            count(StreamBufferRun::begin(buf), count_);
+            StreamBufferRun::take(buf, count_);
+         }
+
+         void Source::take_text(StrAsc &out)
+         {
+            if(!started || !in.good())
+               return;
+            std::streambuf &buf = *in.rdbuf();
+            char const *const begin = StreamBufferRun::begin(buf);
+            char const *const stop = ByteScan::find_first<'"', '\\'>(begin, StreamBufferRun::end(buf));
+            if(stop == begin)
+               return;
+            for(char const *piece = begin; piece < stop;)
+            {
+               auto const length = static_cast<std::uint32_t>(std::min<std::ptrdiff_t>(stop - piece, INT32_MAX));
+               out.append(piece, length);
+               piece += length;
+            }
+            count(begin, static_cast<std::size_t>(stop - begin));
+            StreamBufferRun::take(buf, static_cast<std::size_t>(stop - begin));
          }
 
          void Source::fail(char const *message) const

@@ -49,6 +49,7 @@ namespace Qel
          }
          while(true)
          {
+            source.take_text(value);
             if(!source.next(c))
                source.fail(unterminated);
             if(c == '"')

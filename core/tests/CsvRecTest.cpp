@@ -1,5 +1,7 @@
 #include "core/CsvRec.h"
 
+#include "testsupport/UnbufferedInput.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -98,4 +100,28 @@ TEST(CsvRec, CopyTakesFieldsButNotQuotedPositions)
    EXPECT_EQ(fields_of(copy), fields_of(rec));
    EXPECT_TRUE(copy.get_quoted_positions().empty());
    EXPECT_THROW(copy[2], std::out_of_range);
+}
+
+TEST(CsvRec, StopsRightAfterTheLineFeedWhateverTheStreamBuffer)
+{
+   std::string const text = "a,\"b,c\"\nx\\\ny\r\n\n\"q\nlast";
+   std::istringstream buffered(text);
+   testsupport::UnbufferedInput unbuffered_buf(text);
+   std::istream unbuffered(&unbuffered_buf);
+   Qel::CsvRec a, b;
+   do
+   {
+      a.read(buffered);
+      b.read(unbuffered);
+      EXPECT_EQ(fields_of(a), fields_of(b));
+      EXPECT_EQ(a.get_quoted_positions(), b.get_quoted_positions());
+      EXPECT_EQ(buffered.rdstate(), unbuffered.rdstate());
+      if(buffered)
+      {
+         // the next reader finds the rest of the text where it begins
+         EXPECT_EQ(static_cast<std::size_t>(buffered.tellg()), unbuffered_buf.position());
+      }
+   }
+   while(buffered);
+   EXPECT_EQ(fields_of(a), (std::vector<std::string>{ "last" }));
 }

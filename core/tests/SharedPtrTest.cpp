@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -205,4 +206,39 @@ TEST(SharedPtr, AssigningFromInsideTheHeldObjectIsSafe)
    head = head->next;
    EXPECT_EQ(head->value, 3);
    EXPECT_EQ(head->next.get_rep(), nullptr);
+}
+
+TEST(SharedPtr, MovesTakeTheReferenceOverAndJointBlocksDeleteOnce)
+{
+   std::vector<std::string> log;
+   {
+      SharedPtr<Base> a(new Base(&log, "a"));
+      SharedPtr<Base> b(a);
+      SharedPtr<Base> moved(std::move(a));
+      EXPECT_EQ(moved.get_reference_count(), 2);
+      EXPECT_EQ(a.get_rep(), nullptr);
+      EXPECT_EQ(a.get_reference_count(), 1);
+      // one moved from is an ordinary null again once it is copied or bound
+      SharedPtr<Base> copy_of_null(a);
+      EXPECT_EQ(copy_of_null.get_rep(), nullptr);
+      a.bind(new Base(&log, "rebound"));
+      EXPECT_EQ(a.get_reference_count(), 1);
+
+      SharedPtr<Base> joint = Qel::make_shared_ptr<Derived>(&log, "joint");
+      EXPECT_EQ(joint.get_reference_count(), 1);
+      SharedPtr<Derived> const as_derived(joint);
+      EXPECT_EQ(as_derived->value, 7);
+      moved = std::move(joint);
+      EXPECT_EQ(log, std::vector<std::string>{});
+      EXPECT_EQ(moved.get_reference_count(), 2);
+      EXPECT_EQ(b.get_reference_count(), 1);
+
+      // the last reference to a joint block rebinds: the object goes, the
+      // block stays as the new object's count
+      SharedPtr<Base> last = Qel::make_shared_ptr<Base>(&log, "last");
+      last.bind(new Base(&log, "after"));
+      EXPECT_EQ(log, std::vector<std::string>{ "delete last" });
+   }
+   std::sort(log.begin(), log.end());
+   EXPECT_EQ(log, (std::vector<std::string>{ "delete a", "delete after", "delete joint", "delete last", "delete rebound" }));
 }

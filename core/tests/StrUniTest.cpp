@@ -67,6 +67,47 @@ TEST(StrUni, DecodesUtf8AndFallsBackToCodePage1252)
    EXPECT_EQ(units_of(StrUni(StrAsc(), true)), std::vector<unsigned>{});
 }
 
+// Runs of ASCII are taken several bytes at a time: the sequences must come
+// out the same wherever they fall within such a run, and at its end.
+TEST(StrUni, DecodesSequencesAtEveryPlaceInALongerText)
+{
+   struct Form { std::string bytes; std::vector<unsigned> utf8_units; std::vector<unsigned> cp1252_units; };
+   Form const forms[] = {
+      { "\xC3\xA9", { 0xE9 }, { 0xC3, 0xA9 } },
+      { "\xE2\x82\xAC", { 0x20AC }, { 0xE2, 0x201A, 0xAC } },
+      { "\xF0\x9F\x98\x80", { 0xD83D, 0xDE00 }, { 0xF0, 0x178, 0x2DC, 0x20AC } },
+      // five bytes after a lead of 0xFC, within range
+      { "\xFC\x80\x80\x80\x80\x81", { 0x1 }, { 0xFC, 0x20AC, 0x20AC, 0x20AC, 0x20AC, 0x81 } },
+      // a stray continuation byte: the whole text through the code page
+      { "\x80", {}, { 0x20AC } },
+   };
+   for(auto const &form: forms)
+   {
+      for(std::size_t before = 0; before < 18; ++before)
+      {
+         for(std::size_t after: { 0, 1, 9 })
+         {
+            std::string const bytes = std::string(before, 'a') + form.bytes + std::string(after, 'b');
+            SCOPED_TRACE(::testing::PrintToString(bytes));
+            bool const valid = !form.utf8_units.empty();
+            std::vector<unsigned> expected(before, 'a');
+            for(unsigned const unit: valid ? form.utf8_units : form.cp1252_units)
+               expected.push_back(unit);
+            expected.insert(expected.end(), after, 'b');
+            EXPECT_EQ(units_of(decode(bytes)), expected);
+            // cut inside the sequence it is no UTF-8
+            if(form.bytes.size() > 1)
+            {
+               std::string const cut = std::string(before, 'a') + form.bytes.substr(0, form.bytes.size() - 1);
+               std::vector<unsigned> cut_expected(before, 'a');
+               cut_expected.insert(cut_expected.end(), form.cp1252_units.begin(), form.cp1252_units.end() - 1);
+               EXPECT_EQ(units_of(decode(cut)), cut_expected);
+            }
+         }
+      }
+   }
+}
+
 TEST(StrUni, DecodingAppendsAfterExistingText)
 {
    StrUni s(L"x");

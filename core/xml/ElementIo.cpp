@@ -4,6 +4,8 @@
 #include "core/xml/ParsingError.h"
 
 #include "core/Ascii.h"
+#include "core/ByteScan.h"
+#include "core/StreamBufferRun.h"
 #include "core/Utf16.h"
 
 #include <istream>
@@ -33,13 +35,6 @@ namespace Qel
             write_bytes(out, text, std::char_traits<char>::length(text));
          }
 
-         void write_utf8(std::ostream &out, StrUni const &text)
-         {
-            StrAsc bytes;
-            text.to_utf8(bytes);
-            write_bytes(out, bytes.c_str(), bytes.length());
-         }
-
          // The lenient decoder turns overlong forms such as C0 A0 into ASCII
          // characters (a blank, "/", ">", "=") that would end or open markup
          // once the name is written back; a name with such a form is not
@@ -59,12 +54,6 @@ namespace Qel
                out.clear();
                out.append_mb(bytes.c_str(), bytes.length());
             }
-         }
-
-         void write_indent(std::ostream &out, int level)
-         {
-            for(int i = 0; i < level; ++i)
-               write_bytes(out, "  ", 2);
          }
 
          void append_decimal(std::string &out, std::uint32_t value)
@@ -254,47 +243,82 @@ namespace Qel
          }
       }
 
+      namespace
+      {
+         // Appends text escaped as ASCII with character references; the runs
+         // of printable ASCII that need no reference go in one piece.
+         void append_escaped(std::string &escaped, StrUni const &text)
+         {
+            std::uint32_t const len = text.length();
+            wchar_t const *units = text.contents();
+            escaped.reserve(escaped.size() + len);
+            std::uint32_t i = 0;
+            while(i < len)
+            {
+               std::uint32_t plain = i;
+               while(plain < len)
+               {
+                  std::uint32_t const u = static_cast<std::uint32_t>(units[plain]) & 0xFFFF;
+                  if(u < 0x20 || u > 0x7E || u == '<' || u == '>' || u == '&' || u == '"' || u == '\'')
+                     break;
+                  ++plain;
+               }
+               if(plain > i)
+               {
+                  std::size_t const at = escaped.size();
+                  escaped.resize(at + (plain - i));
+                  for(std::uint32_t k = i; k < plain; ++k)
+                     escaped[at + (k - i)] = static_cast<char>(units[k] & 0x7F);
+                  i = plain;
+                  if(i >= len)
+                     break;
+               }
+               std::uint32_t const u = static_cast<std::uint32_t>(units[i]) & 0xFFFF;
+               if(u == '<')
+                  escaped += "&lt;";
+               else if(u == '>')
+                  escaped += "&gt;";
+               else if(u == '&')
+                  escaped += "&amp;";
+               else if(u == '"')
+                  escaped += "&quot;";
+               else if(u == '\'')
+                  escaped += "&apos;";
+               else if(is_high_surrogate(u) && i + 1 < len && is_low_surrogate(units[i + 1] & 0xFFFF))
+               {
+                  // one reference to the code point, so that the pair reads back
+                  std::uint32_t const low = static_cast<std::uint32_t>(units[++i]) & 0xFFFF;
+                  escaped += "&#";
+                  append_decimal(escaped, join_surrogates(u, low));
+                  escaped += ';';
+               }
+               else if(u == 0x09 || u == 0x0A || u == 0x0D || (u >= 0x7F && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD))
+               {
+                  escaped += "&#";
+                  append_decimal(escaped, u);
+                  escaped += ';';
+               }
+               else
+               {
+                  escaped += "U+";
+                  append_hex4(escaped, u);
+               }
+               ++i;
+            }
+         }
+
+         // Appends each unit's UTF-8 by itself, as StrUni::to_utf8 gives it.
+         void append_utf8(std::string &out, StrAsc &scratch, StrUni const &text)
+         {
+            text.to_utf8(scratch);
+            out.append(scratch.c_str(), scratch.length());
+         }
+      }
+
       void write_escaped(std::ostream &out, StrUni const &text)
       {
          std::string escaped;
-         std::uint32_t const len = text.length();
-         wchar_t const *units = text.contents();
-         escaped.reserve(len);
-         for(std::uint32_t i = 0; i < len; ++i)
-         {
-            std::uint32_t const u = static_cast<std::uint32_t>(units[i]) & 0xFFFF;
-            if(u == '<')
-               escaped += "&lt;";
-            else if(u == '>')
-               escaped += "&gt;";
-            else if(u == '&')
-               escaped += "&amp;";
-            else if(u == '"')
-               escaped += "&quot;";
-            else if(u == '\'')
-               escaped += "&apos;";
-            else if(u >= 0x20 && u <= 0x7E)
-               escaped += static_cast<char>(u);
-            else if(is_high_surrogate(u) && i + 1 < len && is_low_surrogate(units[i + 1] & 0xFFFF))
-            {
-               // one reference to the code point, so that the pair reads back
-               std::uint32_t const low = static_cast<std::uint32_t>(units[++i]) & 0xFFFF;
-               escaped += "&#";
-               append_decimal(escaped, join_surrogates(u, low));
-               escaped += ';';
-            }
-            else if(u == 0x09 || u == 0x0A || u == 0x0D || (u >= 0x7F && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD))
-            {
-               escaped += "&#";
-               append_decimal(escaped, u);
-               escaped += ';';
-            }
-            else
-            {
-               escaped += "U+";
-               append_hex4(escaped, u);
-            }
-         }
+         append_escaped(escaped, text);
          write_bytes(out, escaped.data(), escaped.size());
       }
 
@@ -320,50 +344,60 @@ namespace Qel
             write_text(out, line_end);
          }
 
+         // Each tag is made in one buffer, reused, and written at once.
+         std::string tag;
+         StrAsc scratch;
+         auto indent_tag = [&](int depth) {
+            for(int i = 0; i < depth; ++i)
+               tag += "  ";
+         };
+         auto write_tag = [&]() {
+            write_bytes(out, tag.data(), tag.size());
+            tag.clear();
+         };
+
          // The start tag; false for an empty element, which is then complete.
          auto start = [&](Element const &e, int depth) {
             if(indent)
-               write_indent(out, depth);
-            write_bytes(out, "<", 1);
-            write_utf8(out, e.name);
+               indent_tag(depth);
+            tag += '<';
+            append_utf8(tag, scratch, e.name);
             for(auto const &attr : e.attributes)
             {
                if(attr.first.length() == 0)
                   continue;
-               write_bytes(out, " ", 1);
-               write_utf8(out, attr.first);
-               write_bytes(out, "=\"", 2);
-               write_escaped(out, attr.second);
-               write_bytes(out, "\"", 1);
+               tag += ' ';
+               append_utf8(tag, scratch, attr.first);
+               tag += "=\"";
+               append_escaped(tag, attr.second);
+               tag += '"';
             }
-            if(e.children.empty() && e.cdata.length() == 0)
-            {
-               write_bytes(out, " />", 3);
-               return false;
-            }
-            write_bytes(out, ">", 1);
-            return true;
+            bool const empty = e.children.empty() && e.cdata.length() == 0;
+            tag += empty ? " />" : ">";
+            write_tag();
+            return !empty;
          };
          auto finish = [&](Element const &e, int depth) {
             if(e.children.empty())
             {
                if(e.use_cdata && cdata_safe(e.cdata))
                {
-                  write_bytes(out, "<![CDATA[", 9);
-                  write_utf8(out, e.cdata);
-                  write_bytes(out, "]]>", 3);
+                  tag += "<![CDATA[";
+                  append_utf8(tag, scratch, e.cdata);
+                  tag += "]]>";
                }
                else
-                  write_escaped(out, e.cdata);
+                  append_escaped(tag, e.cdata);
             }
             if(indent && e.cdata.length() == 0)
             {
-               write_text(out, line_end);
-               write_indent(out, depth);
+               tag += line_end;
+               indent_tag(depth);
             }
-            write_bytes(out, "</", 2);
-            write_utf8(out, e.name);
-            write_bytes(out, ">", 1);
+            tag += "</";
+            append_utf8(tag, scratch, e.name);
+            tag += '>';
+            write_tag();
          };
 
          // Children are written in a loop rather than by recursion, so that a
@@ -391,9 +425,12 @@ namespace Qel
             ++top.next;
             int const depth = top.depth + 1;
             if(indent)
-               write_text(out, line_end);
+               tag += line_end;
             if(typeid(child) != typeid(Element))
+            {
+               write_tag();
                child.output(out, indent, depth, crlf, false);
+            }
             else if(start(child, depth))
                stack.push_back({ &child, child.children.begin(), depth });
          }
@@ -446,6 +483,9 @@ namespace Qel
          [[noreturn]] void fail(char const *text) const
          { throw ParsingError(text, line, column); }
 
+         // Reads the characters from p on, up to end or the end of the
+         // element; p is left after the last one read.
+         void read_run(char const *&p, char const *end);
          void step(unsigned char ch);
          void read_prolog(State &state, unsigned char ch, bool white);
          void read_tag_open(State &state, Element &element, unsigned char ch, bool white);
@@ -491,12 +531,110 @@ namespace Qel
 
       void Element::Reader::read(std::istream &in)
       {
+         // the checks get() makes before it reads
+         if(!in.good())
+         {
+            in.setstate(std::ios::failbit);
+            fail("Element never started");
+         }
+         if(in.tie() != nullptr)
+            in.tie()->flush();
+         std::streambuf &buf = *in.rdbuf();
          while(!stack.empty())
          {
-            std::istream::int_type const got = in.get();
-            if(!in || std::istream::traits_type::eq_int_type(got, std::istream::traits_type::eof()))
-               fail(stack.size() == 1 ? "Element never started" : "Element started but not stopped");
-            unsigned char const ch = static_cast<unsigned char>(got);
+            // the characters the buffer holds, refilled when it has none
+            std::istream::int_type got = std::istream::traits_type::eof();
+            char const *run = StreamBufferRun::begin(buf);
+            char const *run_end = StreamBufferRun::end(buf);
+            if(run == run_end)
+            {
+               try
+               {
+                  got = buf.sgetc();
+               }
+               catch(...)
+               {
+                  // as get() reports a buffer that throws
+                  in.setstate(std::ios::badbit);
+                  got = std::istream::traits_type::eof();
+               }
+               if(std::istream::traits_type::eq_int_type(got, std::istream::traits_type::eof()))
+               {
+                  in.setstate(std::ios::eofbit | std::ios::failbit);
+                  fail(stack.size() == 1 ? "Element never started" : "Element started but not stopped");
+               }
+               run = StreamBufferRun::begin(buf);
+               run_end = StreamBufferRun::end(buf);
+            }
+            if(run == run_end)
+            {
+               // a buffer that keeps nothing ready: one character at a time
+               buf.sbumpc();
+               char const ch = std::istream::traits_type::to_char_type(got);
+               char const *p = &ch;
+               read_run(p, &ch + 1);
+               continue;
+            }
+            // what was read stays read when a fault ends the element, as it
+            // did when each character was taken by itself
+            char const *p = run;
+            try
+            {
+               read_run(p, run_end);
+            }
+            catch(...)
+            {
+               StreamBufferRun::take(buf, static_cast<std::size_t>(p - run));
+               throw;
+            }
+            StreamBufferRun::take(buf, static_cast<std::size_t>(p - run));
+         }
+      }
+
+      void Element::Reader::read_run(char const *&p, char const *end)
+      {
+         while(p < end && !stack.empty())
+         {
+            State const state = stack.back().first;
+            // text and names go into the buffer in one piece, up to the
+            // character that ends them or a line feed; that character and
+            // all the rest of the markup take a step each
+            char const *stop = p;
+            switch(state)
+            {
+            case content:
+               stop = ByteScan::find_first<'<', '\n'>(p, end);
+               break;
+            case double_quoted:
+               stop = ByteScan::find_first<'"', '\n'>(p, end);
+               break;
+            case single_quoted:
+               stop = ByteScan::find_first<'\'', '\n'>(p, end);
+               break;
+            case start_name:
+               while(stop < end && !Ascii::is_space(*stop) && *stop != '>' && *stop != '/')
+                  ++stop;
+               break;
+            case attribute_name:
+               while(stop < end && !Ascii::is_space(*stop) && *stop != '=')
+                  ++stop;
+               break;
+            case end_name:
+               while(stop < end && !Ascii::is_space(*stop) && *stop != '>')
+                  ++stop;
+               break;
+            default:
+               break;
+            }
+            if(stop > p)
+            {
+               auto const count = static_cast<std::uint32_t>(stop - p);
+               buffer.append(p, count);
+               column += count;
+               p = stop;
+               continue;
+            }
+            unsigned char const ch = static_cast<unsigned char>(*p++);
             if(ch == '\n')
             {
                ++line;
@@ -603,11 +741,12 @@ namespace Qel
          else
          {
             element.cdata.clear();
-            value_type child(new Element);
-            element.add_child(child);
+            element.children.push_back(make_shared_ptr<Element>());
+            Element *const child = element.children.back().get_rep();
+            child->parent = &element;
             // before the push, which moves the state this refers to
             state = content;
-            stack.emplace_back(start_name, child.get_rep());
+            stack.emplace_back(start_name, child);
             buffer.clear();
             add(static_cast<char>(ch));
          }

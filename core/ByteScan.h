@@ -1,0 +1,54 @@
+#ifndef CORE_BYTESCAN_H
+#define CORE_BYTESCAN_H
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace Qel::ByteScan
+{
+   namespace Helpers
+   {
+      constexpr std::uint64_t ones = 0x0101010101010101ull;
+
+      // The high bit of every byte of word that equals c. The lowest byte
+      // marked is always a true match (a borrow can mark bytes above it).
+      constexpr std::uint64_t bytes_equal(std::uint64_t word, unsigned char c)
+      {
+         std::uint64_t const t = word ^ (ones * c);
+         return (t - ones) & ~t & (ones * 0x80);
+      }
+
+      // Index of the first byte in memory order that found marks.
+      inline unsigned first_marked(std::uint64_t found)
+      {
+         if constexpr(std::endian::native == std::endian::little)
+            return static_cast<unsigned>(std::countr_zero(found)) >> 3;
+         else
+            return static_cast<unsigned>(std::countl_zero(found)) >> 3;
+      }
+   }
+
+   // The first byte of [p, end) that is one of Stops, else end. Readers call
+   // it for runs of plain text, which are mostly a few bytes long: eight bytes
+   // a step without a branch per byte.
+   template <char... Stops>
+   char const *find_first(char const *p, char const *end)
+   {
+      using namespace Helpers;
+      while(end - p >= 8)
+      {
+         std::uint64_t word;
+         std::memcpy(&word, p, sizeof(word));
+         std::uint64_t const found = (bytes_equal(word, static_cast<unsigned char>(Stops)) | ...);
+         if(found != 0)
+            return p + first_marked(found);
+         p += 8;
+      }
+      while(p < end && ((*p != Stops) && ...))
+         ++p;
+      return p;
+   }
+}
+
+#endif

@@ -1,0 +1,409 @@
+// The readers' and writers' results on generated inputs, compared byte for
+// byte, through digests, with what they gave before their inner loops were
+// rewritten for speed. A digest that changes means a changed result: a byte
+// written, a value read, an error text or its position.
+#include "core/Checksums.h"
+#include "core/CsvRec.h"
+#include "core/IBuffStream.h"
+#include "core/MD5.h"
+#include "core/StrUni.h"
+#include "core/json/Array.h"
+#include "core/json/Number.h"
+#include "core/json/Object.h"
+#include "core/xml/Element.h"
+#include "testsupport/Files.h"
+#include "testsupport/ReaderInputs.h"
+#include "testsupport/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+   std::string md5_of(std::string const &bytes)
+   {
+      Qel::MD5_CTX context;
+      Qel::MD5Init(&context);
+      Qel::MD5Update(&context, bytes.data(), static_cast<std::int32_t>(bytes.size()));
+      unsigned char digest[16];
+      Qel::MD5Final(&context, digest);
+      static char const hex[] = "0123456789abcdef";
+      std::string rtn;
+      for(unsigned char const b : digest)
+      {
+         rtn += hex[b >> 4];
+         rtn += hex[b & 15];
+      }
+      return rtn;
+   }
+
+   void put_u32(std::string &out, std::uint32_t value)
+   {
+      for(int i = 0; i < 4; ++i)
+         out += static_cast<char>(value >> (8 * i));
+   }
+
+   void put_units(std::string &out, Qel::StrUni const &text)
+   {
+      put_u32(out, text.length());
+      for(wchar_t const unit : text)
+         put_u32(out, static_cast<std::uint32_t>(unit));
+   }
+
+   void put_bytes(std::string &out, Qel::StrAsc const &text)
+   {
+      put_u32(out, text.length());
+      out.append(text.c_str(), text.length());
+   }
+
+   // Every element in document order: name, attributes, text and its flag,
+   // number of children.
+   std::string tree_dump(Qel::Xml::Element const &root)
+   {
+      std::string rtn;
+      std::vector<Qel::Xml::Element const *> pending{ &root };
+      while(!pending.empty())
+      {
+         Qel::Xml::Element const &e = *pending.back();
+         pending.pop_back();
+         put_units(rtn, e.get_name());
+         put_u32(rtn, static_cast<std::uint32_t>(e.get_attributes().size()));
+         for(auto const &attr : e.get_attributes())
+         {
+            put_units(rtn, attr.first);
+            put_units(rtn, attr.second);
+         }
+         put_units(rtn, e.get_cdata_wstr());
+         rtn += e.get_use_cdata() ? 'C' : 'T';
+         put_u32(rtn, static_cast<std::uint32_t>(e.size()));
+         for(auto child = e.end(); child != e.begin();)
+            pending.push_back((--child)->get_rep());
+      }
+      return rtn;
+   }
+
+   std::string xml_written(Qel::Xml::Element &root, bool indent, bool crlf, bool declaration)
+   {
+      std::ostringstream out;
+      root.output(out, indent, 0, crlf, declaration);
+      return out.str();
+   }
+
+   // What reading gives: the tree and both layouts written back, or the
+   // error text; then where the stream stopped.
+   std::string xml_outcome(std::string const &text)
+   {
+      Qel::Xml::Element root;
+      Qel::IBuffStream in(text.data(), text.size());
+      std::string rtn;
+      try
+      {
+         root.input(in);
+         rtn = tree_dump(root) + xml_written(root, true, true, true) + xml_written(root, false, false, false);
+      }
+      catch(std::exception const &e)
+      {
+         rtn = e.what();
+      }
+      rtn += in.good() ? 'g' : 'f';
+      put_u32(rtn, static_cast<std::uint32_t>(in.rdbuf()->pubseekoff(0, std::ios_base::cur, std::ios_base::in)));
+      return rtn;
+   }
+
+   // Cuts and single-byte changes of text, each read afresh: the error
+   // texts with their lines and columns, or what was read.
+   template <class Outcome>
+   std::string damaged_outcomes(std::string const &text, std::size_t step, Outcome outcome)
+   {
+      static char const replacements[] = "<>&\"'=/!?x ;#\n\xc3{}[],:\\0";
+      std::string rtn;
+      for(std::size_t pos = 0, k = 0; pos < text.size(); pos += step, ++k)
+      {
+         rtn += outcome(text.substr(0, pos));
+         std::string changed = text;
+         changed[pos] = replacements[k % (sizeof(replacements) - 1)];
+         rtn += outcome(changed);
+      }
+      return rtn;
+   }
+
+   std::string const xml_oddities =
+      "\xef\xbb\xbf<?xml version=\"1.0\"?>\n<!DOCTYPE x>\n<Root a='1' A=\"2\" b = \"x&#x1F600;y&#xD800;&#1;&#65535;\">"
+      "<n\xe9me x=\"\xff\"/><![CDATA[one]]two]]]></Root >";
+
+   char const *const xml_small_docs[] = {
+      "<a/>",
+      "<a>text &amp; more &#X41;&#0065;&QUOT;</a>",
+      "<a><b>1</b>tail<c/>  </a>",
+      "<a><![CDATA[x]]><b/></a>",
+      "<a x=\"&lt;&gt;&apos;\r\n\t\"></a>",
+      "<a>\xc3\x28 \xe2\x82\xac</a>",
+      "<a>\xf8\x88\x80\x80\x80 \xc0\xaf</a>",
+      "<\xc0\xa0name/>",
+      "<a></a><b/>",
+   };
+}
+
+TEST(ReaderOutputs, XmlTreesAndBothLayoutsAsBefore)
+{
+   std::string all;
+   for(std::uint64_t seed = 1; seed <= 3; ++seed)
+      all += xml_outcome(testsupport::make_xml(120000, seed));
+   all += xml_outcome(xml_oddities);
+   for(char const *doc : xml_small_docs)
+      all += xml_outcome(doc);
+   EXPECT_EQ(md5_of(all), "3d9f780dae94b2c48d1728d1218475ba");
+}
+
+TEST(ReaderOutputs, XmlErrorsAndTheirPositionsAsBefore)
+{
+   EXPECT_EQ(md5_of(damaged_outcomes(testsupport::make_xml(6000, 5), 11, xml_outcome)), "8d921be797a4432cf7599dc08aeb0d1a");
+   EXPECT_EQ(md5_of(damaged_outcomes(xml_oddities, 1, xml_outcome)), "daa0845a5271de15db46f6b69919bec4");
+}
+
+namespace
+{
+   std::string json_written(Qel::Json::ValueBase const &value, bool indent)
+   {
+      std::ostringstream out;
+      value.format(out, indent, 0);
+      return out.str();
+   }
+
+   // Every number's exact bits, in document order.
+   void put_numbers(std::string &out, Qel::Json::ValueBase const &value)
+   {
+      using namespace Qel::Json;
+      switch(value.get_type())
+      {
+      case value_object:
+         for(auto const &member : static_cast<Object const &>(value))
+         {
+            put_bytes(out, member.first);
+            if(member.second.get_rep() != nullptr)
+               put_numbers(out, *member.second);
+         }
+         break;
+      case value_array:
+         for(auto const &element : static_cast<Array const &>(value))
+         {
+            if(element.get_rep() != nullptr)
+               put_numbers(out, *element);
+         }
+         break;
+      case value_number:
+      {
+         double const number = static_cast<Number const &>(value).get_value();
+         std::uint64_t bits;
+         std::memcpy(&bits, &number, sizeof(bits));
+         put_u32(out, static_cast<std::uint32_t>(bits));
+         put_u32(out, static_cast<std::uint32_t>(bits >> 32));
+         break;
+      }
+      default:
+         break;
+      }
+   }
+
+   template <class Value>
+   std::string json_outcome(std::string const &text)
+   {
+      Value value;
+      Qel::IBuffStream in(text.data(), text.size());
+      int row = 1, column = 0;
+      std::string rtn;
+      try
+      {
+         char const last = value.parse(in, 0, &row, &column);
+         rtn += last;
+         put_numbers(rtn, value);
+         rtn += json_written(value, false) + json_written(value, true);
+      }
+      catch(std::exception const &e)
+      {
+         rtn = e.what();
+      }
+      rtn += (in.good() ? 'g' : 'f');
+      rtn += (in.eof() ? 'e' : '-');
+      put_u32(rtn, static_cast<std::uint32_t>(row));
+      put_u32(rtn, static_cast<std::uint32_t>(column));
+      return rtn;
+   }
+
+   std::string const json_numbers =
+      "[0, -0, +5, .5, 5., -.5e3, 00012, 1e400, -1e400, 1e-400, 4.9e-324, 2.2250738585072011e-308,"
+      " 1.7976931348623157e308, 1.7976931348623159e308, 123456789012345678901234567890, 0.1, 0.30000000000000004,"
+      " 9007199254740993, 1E+2, 1e-0007, ., -., +.e5, 3.14159265358979323846264338327950288 ,\t7\n]";
+
+   char const *const json_small_docs[] = {
+      "{}",
+      " \t{\"a\" : {\"b\":[[],{}]}, \"A\":null }",
+      "{\"s\":\"\\u00e9\\ud83d\\ude00\\u0000\\b\\f\\n\\r\\t\\\"\\\\\\/\\'\"}",
+      "{\"x\":1}",
+      "{\"x\":tru}",
+      "{\"x\":1.2.3}",
+      "{\"x\":[1 2]}",
+      "{\"x\":\"\\q\"}",
+      "{\"x\":\"\\u12G4\"}",
+      "{\"x\":01}",
+      "{\"x\":-}",
+      "{\"x\":1e}",
+      "{\"x\":1e+}",
+      "{\"x\":\"unterminated",
+      "{\"x\":nul}",
+      "{\"x\"1}",
+      "{\"x\":1,}",
+      "[1,2,]",
+      "{\"k\":\"\xff\xfe raw\"}",
+   };
+}
+
+TEST(ReaderOutputs, JsonCompactAndIndentedAsBefore)
+{
+   std::string all;
+   for(std::uint64_t seed = 1; seed <= 3; ++seed)
+      all += json_outcome<Qel::Json::Object>(testsupport::make_json(120000, seed));
+   all += json_outcome<Qel::Json::Array>(json_numbers);
+   for(char const *doc : json_small_docs)
+      all += json_outcome<Qel::Json::Object>(doc);
+   EXPECT_EQ(md5_of(all), "c032144410df3923c7eb15508ecdff01");
+}
+
+TEST(ReaderOutputs, JsonErrorsAndTheirPositionsAsBefore)
+{
+   EXPECT_EQ(md5_of(damaged_outcomes(testsupport::make_json(5000, 5), 5, json_outcome<Qel::Json::Object>)), "9209f17e64ddf80dedfbd155b0eae650");
+   EXPECT_EQ(md5_of(damaged_outcomes(json_numbers, 1, json_outcome<Qel::Json::Array>)), "fa5498e0d497e6bf08cb9d03706b636e");
+}
+
+namespace
+{
+   // Generated records and the odd ones: escapes, quotes inside fields,
+   // carriage returns, a quoted line feed, a last record without its end.
+   std::string csv_input()
+   {
+      return testsupport::make_csv(150000, 3) +
+         "a\\,b,\"q\"\"q\",x\"y,z\"w\r\n\\\n,\\\\,\"open\nnext\",\xe9\xff\n\n\n,,,\nlast,\"no end";
+   }
+
+   void put_record(std::string &out, Qel::CsvRec const &rec)
+   {
+      put_u32(out, static_cast<std::uint32_t>(rec.size()));
+      for(auto const &field : rec)
+         put_bytes(out, field);
+      put_u32(out, static_cast<std::uint32_t>(rec.get_quoted_positions().size()));
+      for(std::uint32_t const pos : rec.get_quoted_positions())
+         put_u32(out, pos);
+   }
+}
+
+TEST(ReaderOutputs, CsvRecordsFromStreamAndFileAsBefore)
+{
+   std::string const text = csv_input();
+   std::string from_stream;
+   {
+      Qel::IBuffStream in(text.data(), text.size());
+      Qel::CsvRec rec;
+      do
+      {
+         rec.read(in);
+         put_record(from_stream, rec);
+      }
+      while(in.good());
+   }
+   testsupport::ScratchDir dir;
+   testsupport::write_file(dir.path() / "records.csv", text);
+   std::string from_file;
+   {
+      std::FILE *in = std::fopen((dir.path() / "records.csv").c_str(), "rb");
+      ASSERT_NE(in, nullptr);
+      Qel::CsvRec rec;
+      do
+      {
+         rec.read(in);
+         put_record(from_file, rec);
+      }
+      while(!std::feof(in));
+      std::fclose(in);
+   }
+   EXPECT_EQ(from_stream, from_file);
+   EXPECT_EQ(md5_of(from_stream), "9ab4457ccf720d2f244f453db9d9fb6e");
+}
+
+namespace
+{
+   // Lines of generated text, some with a byte that makes them no UTF-8,
+   // each decoded by itself and encoded back.
+   std::string utf8_outcomes(std::string const &text)
+   {
+      static char const *const spoilers[] = {
+         "\x80", "\xc3", "\xe2\x82", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xf8\x88\x80\x80\x80",
+         "\xfc\x84\x80\x80\x80\x80", "\xfe", "\xff", "\xf0\x9f\x98", "\x00",
+      };
+      std::string rtn;
+      Qel::StrUni all;
+      std::size_t start = 0, k = 0;
+      while(start < text.size())
+      {
+         std::size_t end = text.find('\n', start);
+         end = end == std::string::npos ? text.size() : end + 1;
+         std::string line = text.substr(start, end - start);
+         if(k % 3 == 1)
+         {
+            char const *spoiler = spoilers[(k / 3) % (sizeof(spoilers) / sizeof(spoilers[0]))];
+            line.insert((k * 7) % line.size(), spoiler, std::max<std::size_t>(1, std::strlen(spoiler)));
+         }
+         Qel::StrUni wide;
+         wide.append_utf8(line.data(), static_cast<std::uint32_t>(line.size()));
+         put_units(rtn, wide);
+         Qel::StrUni strict(L"x");
+         rtn += strict.try_append_utf8(line.data(), static_cast<std::uint32_t>(line.size())) ? 'y' : 'n';
+         put_units(rtn, strict);
+         put_bytes(rtn, wide.to_utf8());
+         all.append_utf8(line.data(), static_cast<std::uint32_t>(line.size()));
+         start = end;
+         ++k;
+      }
+      put_units(rtn, all);
+      return rtn;
+   }
+}
+
+TEST(ReaderOutputs, DecodedUnitsAsBefore)
+{
+   EXPECT_EQ(md5_of(utf8_outcomes(testsupport::make_utf8(200000, 4))), "6654ff0792756cd4228f4ee0c4174941");
+   Qel::StrUni whole;
+   std::string const text = testsupport::make_utf8(300000, 9);
+   whole.set_utf8(Qel::StrAsc(text.c_str()));
+   std::string units;
+   put_units(units, whole);
+   EXPECT_EQ(md5_of(units), "7cda1973ce0cb83f5069eacc34ec5e89");
+}
+
+TEST(ReaderOutputs, ChecksumsAsBefore)
+{
+   std::string const bytes = testsupport::make_bytes(70000, 11);
+   std::string all;
+   std::uint32_t crc = 0, reverse = 0;
+   std::uint16_t sig = Qel::signature_seed;
+   for(std::size_t start = 0, k = 0; start < bytes.size(); ++k)
+   {
+      std::size_t const length = std::min<std::size_t>(bytes.size() - start, (k * 37) % 1500);
+      void const *piece = bytes.data() + start;
+      auto const count = static_cast<std::uint32_t>(length);
+      put_u32(all, crc32(piece, count));
+      crc = crc32(piece, count, crc);
+      reverse = crc32_reverse(piece, count, reverse);
+      sig = Qel::calc_signature(piece, count, sig);
+      put_u32(all, crc);
+      put_u32(all, reverse);
+      put_u32(all, sig);
+      start += length + (k % 5);
+   }
+   EXPECT_EQ(md5_of(all), "728c7212a0b9be08b8a853c073969ac0");
+}
