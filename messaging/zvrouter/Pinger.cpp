@@ -157,7 +157,9 @@ namespace Ivra::ZvRouter
          post_complete(Client::outcome_unknown);
          return;
       }
-      auto const round_trip = static_cast<std::uint32_t>((second - first) / nsec_per_msec);
+      // the peer's stamps may be anything: subtract without signed overflow
+      auto const elapsed = static_cast<std::int64_t>(static_cast<std::uint64_t>(second) - static_cast<std::uint64_t>(first));
+      auto const round_trip = static_cast<std::uint32_t>(elapsed / nsec_per_msec);
       post_complete(outcome_by_code(code, 1, by_code, Client::outcome_unknown), round_trip, bytes);
    }
 
