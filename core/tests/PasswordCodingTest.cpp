@@ -1,4 +1,5 @@
 #include "core/PasswordCoding.h"
+#include "core/Ascii.h"
 
 #include "core/Blowfish.h"
 #include "core/RegistryManager.h"
@@ -9,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -70,7 +70,7 @@ TEST(PasswordCoding, RoundTripsThroughHexText)
       encode_password(encoded, password);
       EXPECT_EQ(encoded.length(), c.digits);
       for(std::uint32_t i = 0; i < encoded.length(); ++i)
-         EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(encoded[i])) && !std::isupper(static_cast<unsigned char>(encoded[i])));
+         EXPECT_TRUE(Qel::Ascii::is_hex_digit(encoded[i]) && !Qel::Ascii::is_upper(encoded[i]));
       StrAsc decoded;
       EXPECT_STREQ(decode_password(decoded, encoded), decoded.c_str());
       StrUni back;
@@ -93,7 +93,7 @@ TEST(PasswordCoding, UsesTheDefaultKeyAndSkipsSeparatorsWhenDecoding)
    for(std::uint32_t i = 0; i < encoded.length(); i += 2)
    {
       spaced += i ? (i % 4 ? " " : "-") : "";
-      spaced += char(std::toupper(encoded[i]));
+      spaced += Qel::Ascii::to_upper(encoded[i]);
       spaced += encoded[i + 1];
    }
    spaced += "f";   // an unpaired final digit is dropped

@@ -363,7 +363,7 @@ namespace ZarvelGraph
    double AppConfig::get_scale_factor(StrAsc const &network)
    { return network_value(network, "scale-factor", 1.0); }
 
-   void AppConfig::set_origin(double x, double y, StrAsc const &network)
+   SharedPtr<Element> AppConfig::find_or_add_network(StrAsc const &network)
    {
       auto found = find_network(network);
       if(found.get_rep() == nullptr && network.length() > 0)
@@ -371,6 +371,12 @@ namespace ZarvelGraph
          found = networks->add_element(L"network");
          found->set_attr_str(network, L"name");
       }
+      return found;
+   }
+
+   void AppConfig::set_origin(double x, double y, StrAsc const &network)
+   {
+      auto found = find_or_add_network(network);
       if(found.get_rep() != nullptr)
       {
          found->set_attr_double(x, L"origin-x");
@@ -381,12 +387,7 @@ namespace ZarvelGraph
 
    void AppConfig::set_scale_factor(double scale, StrAsc const &network)
    {
-      auto found = find_network(network);
-      if(found.get_rep() == nullptr && network.length() > 0)
-      {
-         found = networks->add_element(L"network");
-         found->set_attr_str(network, L"name");
-      }
+      auto found = find_or_add_network(network);
       if(found.get_rep() != nullptr)
          found->set_attr_double(scale, L"scale-factor");
       save_needed = true;

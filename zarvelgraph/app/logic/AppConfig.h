@@ -103,6 +103,8 @@ namespace ZarvelGraph
    private:
       void derive_file_name();
       SharedPtr<Qel::Xml::Element> find_network(StrAsc const &network);
+      // an empty name adds nothing
+      SharedPtr<Qel::Xml::Element> find_or_add_network(StrAsc const &network);
       double network_value(StrAsc const &network, char const *attribute, double default_value);
 
       // the file that failed to load, to keep aside before the next save
