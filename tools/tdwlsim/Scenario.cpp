@@ -189,8 +189,21 @@ namespace tdwlsim
             routers.push_back(router);
          return;
       case Kind::rename_device:
-         if(auto *device = scenario.find_device(device_name))
-            device->name = new_name;
+         // a name another device has stays with that one
+         if(auto *renamed = scenario.find_device(device_name);
+            renamed != nullptr && (scenario.find_device(new_name) == nullptr || scenario.find_device(new_name) == renamed))
+         {
+            renamed->name = new_name;
+            // the routers name the device as the map does
+            for(auto &known: routers)
+            {
+               if(known.device == device_name)
+                  known.device = new_name;
+               for(auto &listed: known.nodes)
+                  if(listed.device == device_name)
+                     listed.device = new_name;
+            }
+         }
          return;
       case Kind::move_device:
          move_device(scenario.devices, device_name, new_name);

@@ -110,7 +110,7 @@ namespace tdwlsim
          remove_node,   // the node of node.address on router.name
          set_link,      // the link on router.name, replacing one of the same ends
          remove_link,   // the link of link's ends on router.name
-         rename_device, // the device of device_name is called new_name
+         rename_device, // the device of device_name, and the routers' references to it, are called new_name
          move_device,   // the device of device_name, with the devices below it, goes under new_name
          add_device,    // device goes last under new_name, unless its name or id is taken
          remove_device, // the device of device_name, with the devices below it

@@ -173,6 +173,24 @@ namespace
          server->update_scenario([&](Scenario &scenario) { change_router(scenario.routers.front()); });
       }
 
+      // A timed change due at once; the server applies it as it serves.
+      void apply(TimedChange change)
+      {
+         change.after = 0ms;
+         server->schedule_change(change);
+      }
+
+      std::size_t listings() const
+      { return server->received_of_type(type::list_nodes).size(); }
+
+      // Waits for the listing that makes count in all, and for its answer.
+      void listed(std::size_t count)
+      {
+         ASSERT_TRUE(server_received(type::list_nodes, count));
+         ASSERT_TRUE(pump_for([&] { return tracker->get_nodes_lister().get_rep() == nullptr; }));
+         testsupport::deliver_posted();
+      }
+
       void TearDown() override
       {
          tracker.reset();
@@ -276,6 +294,92 @@ TEST_P(TrackerLoopback, ADroppedConnectionFailsTrackingOnceAndEndsIt)
    testsupport::deliver_posted();
    EXPECT_EQ(client.heard.size(), network_start.size() + 1);
    EXPECT_TRUE(tracker->get_nodes().empty());
+}
+
+TEST_P(TrackerLoopback, OnlyZarvelDevicesAddedToTheMapStartAListing)
+{
+   start_tracker(network());
+   ASSERT_EQ(heard_from(0, network_start.size()), network_start);
+   auto const before = listings();
+   struct Case
+   {
+      std::uint32_t type;
+      bool lists;
+   };
+   Case const cases[] = {{39, false}, {40, true}, {46, false}, {45, true}};
+   std::size_t expected = before;
+   std::uint32_t id = 200;
+   for(auto const &c: cases)
+   {
+      apply(TimedChange::adding_device(0ms, device(++id, c.type, (L"Logger" + std::to_wstring(c.type)).c_str(), 0), Qel::StrUni(L"North Router")));
+      if(c.lists)
+         listed(++expected);
+   }
+   EXPECT_EQ(listings(), expected) << "types 39 and 46 list nothing";
+   EXPECT_EQ(client.heard.size(), network_start.size());
+}
+
+TEST_P(TrackerLoopback, ADeletedDeviceTakesItsNodeUntilTheNextListing)
+{
+   start_tracker(network());
+   ASSERT_EQ(heard_from(0, network_start.size()), network_start);
+   apply(TimedChange::removing_device(0ms, Qel::StrUni(L"N04")));
+   // listed again without a device, and with no link left it hangs from its neighbour
+   EXPECT_EQ(
+      heard_from(network_start.size(), network_start.size() + 4),
+      (std::vector<std::string>{"link- 4-1", "node- 4:N04", "node+ 4", "link+ 1-4 60 static"}));
+   EXPECT_EQ(listings(), 2u);
+}
+
+TEST_P(TrackerLoopback, ARenamedDeviceIsWatchedUnderItsNewName)
+{
+   start_tracker(network());
+   ASSERT_EQ(heard_from(0, network_start.size()), network_start);
+   ASSERT_TRUE(server_received(type::attach_device, 3)) << "one settings enumerator per station's device";
+   apply(TimedChange::renaming_device(0ms, Qel::StrUni(L"N02"), Qel::StrUni(L"N02 East")));
+   EXPECT_EQ(heard_from(network_start.size(), network_start.size() + 1), std::vector<std::string>{"node~ 2:N02 East"});
+   ASSERT_TRUE(server_received(type::attach_device, 4));
+   EXPECT_EQ(server->received_of_type(type::attach_device).back().message.body.size(), 4 + 2 * 8 + 4u)
+      << "the new name, eight units long";
+   // the next listing names the same device: nothing changes
+   next_listing();
+   EXPECT_EQ(client.heard.size(), network_start.size() + 1);
+}
+
+TEST_P(TrackerLoopback, AParentChangeRemovesANodeHangingFromAStaticLink)
+{
+   start_tracker(network());
+   ASSERT_EQ(heard_from(0, network_start.size()), network_start);
+   change([](ZarvelRouter &router) { router.nodes.push_back(node(5, 2, 70, L"N05")); });
+   next_listing();
+   auto const base = network_start.size();
+   ASSERT_EQ(heard_from(base, base + 2), (std::vector<std::string>{"node+ 5:N05", "link+ 2-5 70 static"}));
+   // a station whose first link is dynamic stays where it is
+   apply(TimedChange::moving_device(0ms, Qel::StrUni(L"N01"), Qel::StrUni(L"Tidewell")));
+   apply(TimedChange::moving_device(0ms, Qel::StrUni(L"N05"), Qel::StrUni(L"Tidewell")));
+   EXPECT_EQ(
+      heard_from(base + 2, base + 6),
+      (std::vector<std::string>{"link- 5-2", "node- 5:N05", "node+ 5:N05", "link+ 2-5 70 static"}));
+   listed(3);
+   EXPECT_EQ(client.heard.size(), base + 6);
+}
+
+TEST_P(TrackerLoopback, AChangedZarvelAddressStartsAListing)
+{
+   start_tracker(network());
+   ASSERT_EQ(heard_from(0, network_start.size()), network_start);
+   ASSERT_TRUE(server_received(type::follow_device_settings, 3));
+   tdwlsim::StoredSetting address;
+   address.value = {0, 9};
+   apply(TimedChange::setting_setting(0ms, Qel::StrUni(L"N01"), 55, address));
+   listed(2);
+   // another setting is not watched
+   address.value = {0, 0, 0, 1};
+   apply(TimedChange::setting_setting(0ms, Qel::StrUni(L"N01"), 2, address));
+   address.value = {0, 10};
+   apply(TimedChange::setting_setting(0ms, Qel::StrUni(L"N02"), 55, address));
+   listed(3);
+   EXPECT_EQ(listings(), 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Simulator, TrackerLoopback, ::testing::Values(false, true), testsupport::serving_mode_name);
