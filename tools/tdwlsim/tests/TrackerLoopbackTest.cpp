@@ -8,10 +8,12 @@
 #include "testsupport/HandClock.h"
 #include "testsupport/SimulatorLoopback.h"
 #include "tools/tdwlsim/Protocol.h"
+#include "tools/tdwlsim/ScenarioReader.h"
 #include "tools/tdwlsim/Server.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -380,6 +382,85 @@ TEST_P(TrackerLoopback, AChangedZarvelAddressStartsAListing)
    apply(TimedChange::setting_setting(0ms, Qel::StrUni(L"N02"), 55, address));
    listed(3);
    EXPECT_EQ(listings(), 3u);
+}
+
+TEST_P(TrackerLoopback, TheDemosFirstMinuteIsFollowedChangeByChange)
+{
+   Scenario demo = tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/demo.xml");
+   // the changes are applied here, in their order, with a listing after each moment
+   auto const changes = std::move(demo.timed_changes);
+   demo.timed_changes.clear();
+   auto const routers = demo.routers;
+   start_server(demo);
+
+   struct Follower
+   {
+      TrackerClient client;
+      std::unique_ptr<NetworkTracker> tracker = std::make_unique<NetworkTracker>();
+      std::vector<std::string> expected;
+   };
+   std::vector<std::unique_ptr<Follower>> followers;
+   for(auto const &router: routers)
+   {
+      auto follower = std::make_unique<Follower>();
+      auto &tracker = *follower->tracker;
+      tracker.set_logon_name(Qel::StrUni(L"demo"));
+      tracker.set_logon_password(Qel::StrUni(L"demo"));
+      tracker.set_router_name(router.name);
+      tracker.set_one_shot(timer);
+      tracker.start(&follower->client, make_router());
+      // the whole network at once: the nodes by address, the router last, then the links as listed
+      std::map<std::uint16_t, std::string> nodes;
+      for(auto const &listed: router.nodes)
+         nodes[listed.address] = std::to_string(listed.address) + ":" + listed.device.to_utf8().c_str();
+      nodes[router.address] = std::to_string(router.address) + "RT:" + router.device.to_utf8().c_str();
+      for(auto const &[address, text]: nodes)
+         follower->expected.push_back("node+ " + text);
+      for(auto const &known: router.links)
+         follower->expected.push_back(
+            "link+ " + std::to_string(known.node1) + "-" + std::to_string(known.node2) + " " + std::to_string(known.response_time));
+      follower->expected.push_back("started");
+      followers.push_back(std::move(follower));
+   }
+   for(auto const &follower: followers)
+      ASSERT_TRUE(pump_for([&] { return !follower->client.heard.empty() && follower->client.heard.back() == "started"; }))
+         << testing::PrintToString(follower->client.heard);
+
+   // what each moment of the demo tells the followers of North, South and East
+   std::map<std::int64_t, std::vector<std::vector<std::string>>> const told = {
+      {1000, {{"link~ 4094-1 80"}, {}, {}}},
+      {10000, {{"node+ 11:N11", "link+ 2-11 35"}, {}, {}}},
+      {20000, {{}, {"link- 1-2"}, {}}},
+      {25000, {{}, {}, {"node~ 3:E03 Weir"}}},
+      {30000, {{}, {}, {"link~ 4092-2 95"}}},
+      {40000, {{}, {}, {}}},
+      {45000, {{"link~ 4094-1 21"}, {}, {}}},
+      {50000, {{}, {"link- 2-8", "node- 8:S08"}, {}}},
+      {60000, {{}, {"link+ 1-2 45"}, {}}}};
+   std::size_t next = 0;
+   for(auto const &[at, per_router]: told)
+   {
+      ASSERT_LT(next, changes.size());
+      ASSERT_EQ(changes[next].after.count(), at);
+      server->update_scenario([&](Scenario &world) {
+         for(; next < changes.size() && changes[next].after.count() == at; ++next)
+            changes[next].apply(world);
+      });
+      auto const before = listings();
+      clock.advance(NetworkTracker::listing_interval);
+      ASSERT_EQ(timer->fire_due(), followers.size()) << at;
+      ASSERT_TRUE(server_received(type::list_nodes, before + followers.size()));
+      for(std::size_t i = 0; i < followers.size(); ++i)
+      {
+         auto &follower = *followers[i];
+         ASSERT_TRUE(pump_for([&] { return follower.tracker->get_nodes_lister().get_rep() == nullptr; }));
+         follower.expected.insert(follower.expected.end(), per_router[i].begin(), per_router[i].end());
+      }
+      testsupport::deliver_posted();
+      for(auto const &follower: followers)
+         ASSERT_EQ(follower->client.heard, follower->expected) << "at " << at << " ms";
+   }
+   EXPECT_EQ(next, changes.size()) << "every change of the first minute";
 }
 
 INSTANTIATE_TEST_SUITE_P(Simulator, TrackerLoopback, ::testing::Values(false, true), testsupport::serving_mode_name);
