@@ -76,7 +76,7 @@ namespace Ddgen
       else if(keyword == "int1" || keyword == "int4")
          out << " min=\"-100\" max=\"100\"";
       else if(keyword == "float" || keyword == "double")
-         out << " digits=\"5\"";
+         out << " digits=\"5\" min=\"-1000\" max=\"1000\"";
       else if(keyword == "enum" || keyword == "enumi4" || keyword == "enumi2")
          body = "<item name=\"Off\" value=\"0\"/><item name=\"On\" value=\"1\"/>";
       else if(keyword == "string")
