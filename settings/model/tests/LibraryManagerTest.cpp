@@ -82,7 +82,7 @@ TEST(LibraryManager, MissingOrEmptyFolderIsAnEmptyLibrary)
 {
    testsupport::ScratchDir dir;
    write_file(dir / "readme.txt", "not a description");
-   for(std::string const folder: { dir.str(), dir.str() + "/missing", (dir / "readme.txt").string() })
+   for(std::string const &folder: { dir.str(), dir.str() + "/missing", (dir / "readme.txt").string() })
    {
       LibraryManager library(folder.c_str());
       EXPECT_TRUE(library.begin() == library.end()) << folder;
@@ -156,7 +156,9 @@ TEST(LibraryManager, OneBadFileFailsTheLibrary)
       std::string const error = what_of([&] { LibraryManager library(dir.str().c_str()); });
       EXPECT_NE(error, "(nothing thrown)") << c.body;
       if(!c.expected.empty())
+      {
          EXPECT_EQ(error, c.expected);
+      }
    }
 }
 
