@@ -142,15 +142,24 @@ namespace
    class TrackerLoopback: public testsupport::SimulatorLoopback<Server>
    {
    protected:
+      // Starts the tracker on the router's network, logged on as the account,
+      // on the hand-driven timer.
+      void follow(
+         NetworkTracker &follower, NetworkTrackerClient &heard, Qel::SharedPtr<Qel::Messaging::Router> const &on,
+         Qel::StrUni const &router_name = north, wchar_t const *account = L"admin", wchar_t const *password = L"secret")
+      {
+         follower.set_logon_name(Qel::StrUni(account));
+         follower.set_logon_password(Qel::StrUni(password));
+         follower.set_router_name(router_name);
+         follower.set_one_shot(timer);
+         follower.start(&heard, on);
+      }
+
       void start_tracker(Scenario scenario, Qel::StrUni const &router_name = north)
       {
          start_server(std::move(scenario));
          router = make_router();
-         tracker->set_logon_name(Qel::StrUni(L"admin"));
-         tracker->set_logon_password(Qel::StrUni(L"secret"));
-         tracker->set_router_name(router_name);
-         tracker->set_one_shot(timer);
-         tracker->start(&client, router);
+         follow(*tracker, client, router, router_name);
       }
 
       // What the client heard from the count on, once it has heard at
@@ -407,11 +416,7 @@ TEST_P(TrackerLoopback, TheDemosFirstMinuteIsFollowedChangeByChange)
    {
       auto follower = std::make_unique<Follower>();
       auto &tracker = *follower->tracker;
-      tracker.set_logon_name(Qel::StrUni(L"demo"));
-      tracker.set_logon_password(Qel::StrUni(L"demo"));
-      tracker.set_router_name(router.name);
-      tracker.set_one_shot(timer);
-      tracker.start(&follower->client, make_router());
+      follow(tracker, follower->client, make_router(), router.name, L"demo", L"demo");
       // the whole network at once: the nodes by address, the router last, then the links as listed
       std::map<std::uint16_t, std::string> nodes;
       for(auto const &listed: router.nodes)
@@ -489,11 +494,7 @@ TEST_P(TrackerLoopback, EachChildsFailureIsToldWithTheTrackersCode)
       SCOPED_TRACE(std::string(c.source) + " " + std::to_string(c.code));
       TrackerClient heard;
       NetworkTracker tracker;
-      tracker.set_logon_name(Qel::StrUni(L"admin"));
-      tracker.set_logon_password(Qel::StrUni(L"secret"));
-      tracker.set_router_name(north);
-      tracker.set_one_shot(timer);
-      tracker.start(&heard, make_router());
+      follow(tracker, heard, make_router());
       ASSERT_TRUE(pump_for([&] { return heard.heard.size() == network_start.size(); }));
       std::string const source = c.source;
       if(source == "router")
@@ -566,11 +567,7 @@ TEST_P(TrackerLoopback, WhileLoadingOnlyRemovalsAreTold)
    // the links are asked for and never listed: the tracker stays loading
    server->set_handler(type::follow_links, [](tdwlsim::Exchange &) {}, Server::Admits::any_session);
    router = make_router();
-   tracker->set_logon_name(Qel::StrUni(L"admin"));
-   tracker->set_logon_password(Qel::StrUni(L"secret"));
-   tracker->set_router_name(north);
-   tracker->set_one_shot(timer);
-   tracker->start(&client, router);
+   follow(*tracker, client, router);
    ASSERT_TRUE(server_received(type::follow_links));
    listed(1);
    EXPECT_EQ(tracker->get_tracker_state(), NetworkTracker::state_loading);
