@@ -25,7 +25,6 @@ using namespace std::chrono_literals;
 using Ivra::ZvRouter::NetworkTracker;
 using Ivra::ZvRouter::NetworkTrackerClient;
 using Ivra::ZvRouter::ZvRouterBase;
-using testsupport::pump_for;
 using tdwlsim::Scenario;
 using tdwlsim::Server;
 using tdwlsim::TimedChange;
@@ -37,6 +36,10 @@ namespace
 {
    namespace type = tdwlsim::protocol::type;
    using node_type = NetworkTracker::node_type;
+
+   // Every wait ends as soon as its condition holds; the long limit is for a busy machine.
+   bool wait_for(std::function<bool()> const &condition)
+   { return testsupport::pump_for(condition, 20s); }
 
    // "5", with "R" for a router, "T" for the tracked one and the device's
    // name after a colon.
@@ -166,7 +169,7 @@ namespace
       // least count texts in all.
       std::vector<std::string> heard_from(std::size_t from, std::size_t count)
       {
-         EXPECT_TRUE(pump_for([&] { return client.heard.size() >= count; })) << testing::PrintToString(client.heard);
+         EXPECT_TRUE(wait_for([&] { return client.heard.size() >= count; })) << testing::PrintToString(client.heard);
          return std::vector<std::string>(
             client.heard.begin() + static_cast<std::ptrdiff_t>(std::min(from, client.heard.size())), client.heard.end());
       }
@@ -178,7 +181,7 @@ namespace
          clock.advance(NetworkTracker::listing_interval);
          ASSERT_EQ(timer->fire_due(), 1u);
          ASSERT_TRUE(server_received(type::list_nodes, listings + 1));
-         ASSERT_TRUE(pump_for([&] { return tracker->get_nodes_lister().get_rep() == nullptr; }));
+         ASSERT_TRUE(wait_for([&] { return tracker->get_nodes_lister().get_rep() == nullptr; }));
          testsupport::deliver_posted();
       }
 
@@ -186,6 +189,9 @@ namespace
       {
          server->update_scenario([&](Scenario &scenario) { change_router(scenario.routers.front()); });
       }
+
+      bool server_received(std::uint32_t message_type, std::size_t count = 1)
+      { return wait_for([&] { return server->received_of_type(message_type).size() >= count; }); }
 
       // A timed change due at once; the server applies it as it serves.
       void apply(TimedChange change)
@@ -201,7 +207,7 @@ namespace
       void listed(std::size_t count)
       {
          ASSERT_TRUE(server_received(type::list_nodes, count));
-         ASSERT_TRUE(pump_for([&] { return tracker->get_nodes_lister().get_rep() == nullptr; }));
+         ASSERT_TRUE(wait_for([&] { return tracker->get_nodes_lister().get_rep() == nullptr; }));
          testsupport::deliver_posted();
       }
 
@@ -281,7 +287,7 @@ TEST_P(TrackerLoopback, ANamedNodeWithoutLinksHangsFromItsNeighbourUntilLinksRea
    // the static link of 6 turns dynamic when reported, the other way round and at the same time
    change([](ZarvelRouter &router) { router.links.push_back(link(6, north_address, 35, false, true)); });
    EXPECT_EQ(heard_from(base + 6, base + 7), (std::vector<std::string>{"link~ 6-4094 35"}));
-   ASSERT_TRUE(pump_for([&] { return tracker->get_nodes_lister().get_rep() == nullptr; }));
+   ASSERT_TRUE(wait_for([&] { return tracker->get_nodes_lister().get_rep() == nullptr; }));
    testsupport::deliver_posted();
    EXPECT_EQ(client.heard.size(), base + 7);
 }
@@ -431,7 +437,7 @@ TEST_P(TrackerLoopback, TheDemosFirstMinuteIsFollowedChangeByChange)
       followers.push_back(std::move(follower));
    }
    for(auto const &follower: followers)
-      ASSERT_TRUE(pump_for([&] { return !follower->client.heard.empty() && follower->client.heard.back() == "started"; }))
+      ASSERT_TRUE(wait_for([&] { return !follower->client.heard.empty() && follower->client.heard.back() == "started"; }))
          << testing::PrintToString(follower->client.heard);
 
    // what each moment of the demo tells the followers of North, South and East
@@ -461,7 +467,7 @@ TEST_P(TrackerLoopback, TheDemosFirstMinuteIsFollowedChangeByChange)
       for(std::size_t i = 0; i < followers.size(); ++i)
       {
          auto &follower = *followers[i];
-         ASSERT_TRUE(pump_for([&] { return follower.tracker->get_nodes_lister().get_rep() == nullptr; }));
+         ASSERT_TRUE(wait_for([&] { return follower.tracker->get_nodes_lister().get_rep() == nullptr; }));
          follower.expected.insert(follower.expected.end(), per_router[i].begin(), per_router[i].end());
       }
       testsupport::deliver_posted();
@@ -495,7 +501,7 @@ TEST_P(TrackerLoopback, EachChildsFailureIsToldWithTheTrackersCode)
       TrackerClient heard;
       NetworkTracker tracker;
       follow(tracker, heard, make_router());
-      ASSERT_TRUE(pump_for([&] { return heard.heard.size() == network_start.size(); }));
+      ASSERT_TRUE(wait_for([&] { return heard.heard.size() == network_start.size(); }));
       std::string const source = c.source;
       if(source == "router")
          tracker.on_router_failure(c.code);
@@ -607,7 +613,7 @@ TEST_P(TrackerLoopback, StartsAndTimersAreRefusedAsTheyShouldBe)
    own.set_router_name(north);
    TrackerClient heard;
    own.start(&heard, make_router());
-   ASSERT_TRUE(pump_for([&] { return heard.heard.size() == network_start.size(); }));
+   ASSERT_TRUE(wait_for([&] { return heard.heard.size() == network_start.size(); }));
    EXPECT_EQ(heard.heard, network_start);
    EXPECT_EQ(timer->arms(), 0u);
    // a finished tracker forgets its model and does not start again
