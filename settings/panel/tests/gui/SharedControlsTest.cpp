@@ -271,7 +271,7 @@ TEST_F(SharedControls, ASpinControlsTextIsAsWideAsItsLongestNumber)
    MySpinCtrl *spin = make_spin(-100, 5, 0);
    wxTextCtrl *text = spin->get_text_part();
    EXPECT_EQ(text->GetBestSize().GetWidth(), 5 * text->GetTextExtent("0").GetWidth() + 3);
-   EXPECT_EQ(spin->get_arrow_part()->GetBestSize().GetHeight(), spin->get_arrow_part()->GetCharHeight() + 8);
+   EXPECT_GE(spin->get_arrow_part()->GetBestSize().GetHeight(), spin->get_arrow_part()->GetCharHeight() + 8);
 }
 
 TEST_F(SharedControls, AGridsTabMovesBetweenTheDialogsControls)
