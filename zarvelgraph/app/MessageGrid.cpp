@@ -40,6 +40,8 @@ namespace ZarvelGraph::MessageGrid
       {
          grid.AutoSizeColumns(false);
          grid.AutoSizeRows(false);
+         // the stamps are wider than the toolkit's row labels
+         grid.SetRowLabelSize(wxGRID_AUTOSIZE);
       }
       grid.MakeCellVisible(row, 0);
       int y = 0;

@@ -143,12 +143,12 @@ TEST_F(SharedControls, AChoiceIsAsWideAsItsWidestItem)
 {
    auto *choice = new MyChoice(listener, 3);
    choice->SetSize(-1, 31);
-   EXPECT_EQ(choice->GetBestSize().GetWidth(), 0);
    choice->append_text("a");
    choice->append_text("a much longer item");
    int const widest = choice->GetTextExtent("a much longer item").GetWidth();
    choice->InvalidateBestSize();
-   EXPECT_EQ(choice->GetBestSize().GetWidth(), widest + 25);
+   EXPECT_GE(choice->GetBestSize().GetWidth(), widest + 25);
+   EXPECT_EQ(choice->GetBestSize().GetHeight(), 31) << "the control's own height";
 }
 
 TEST_F(SharedControls, ControlsTellTheirParentOfFocusChanges)

@@ -8,6 +8,12 @@
 #include "settings/panel/MySpinCtrl.h"
 
 #include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+
+#include <cstdlib>
+#include <set>
 
 using ZarvelGraph::PingDialog;
 using ZarvelGraph::PingLogEvent;
@@ -217,4 +223,51 @@ TEST_F(PingDialogTest, ClosingHidesSavesAndTellsTheNode)
    dialog.reset();
    PingLogEvent::post_to(gone, "10:00:00.000", "late");
    pump_posted();
+}
+
+// As the user sees a run: the lines of a run of three, with one reply and
+// two failures, and the statistics. The picture is taken from the screen;
+// with ZARVELGRAPH_SCREENSHOT_DIR set it is also kept there as ping_run.png.
+TEST_F(PingDialogTest, APingRunAsTheUserSeesIt)
+{
+   config->set_node_int(560, 5, "ping_w");
+   config->set_node_int(520, 5, "ping_h");
+   node.graph_nodes = {{" [1] ", 1}, {" [5] Logger5 ", 5}};
+   auto dialog = open();
+   dialog->Show();
+   dialog->Raise();
+   click(dialog->get_start());
+   for(char const *line: {"Reply from 5: bytes=12 time=20 msec", "Pinging 5  Ping failed: communications failed",
+          "Pinging 5  Ping failed: Unreachable node",
+          "Ping statistics for 5:\n     Packets: Sent = 3,   Received = 1,   Lost = 2 (67% loss),\n"
+          "Approximate round trip times in milli-seconds:\n     Minimum = 20ms,   Maximum = 20ms,   Average = 20ms"})
+      log_line(*dialog, line);
+   NodeDialogEvents::post(NodeDialogEvents::pinging_finished, dialog.get());
+   ASSERT_TRUE(pump_until([&] { return !dialog->is_running() && dialog->get_grid()->GetNumberRows() == 4; }));
+   EXPECT_GT(dialog->get_grid()->GetRowSize(3), dialog->get_grid()->GetRowSize(0)) << "the statistics row is sized to its lines";
+   for(int i = 0; i < 20; ++i)
+      pump_posted();
+
+   wxRect const area = dialog->GetScreenRect();
+   wxBitmap picture(area.GetWidth(), area.GetHeight());
+   {
+      wxScreenDC screen;
+      wxMemoryDC memory(picture);
+      memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
+   }
+   wxImage const image = picture.ConvertToImage();
+   // the grid shows text: its area is not of one colour
+   wxRect const cells = dialog->get_grid()->GetGridWindow()->GetScreenRect();
+   std::set<unsigned long> colours;
+   for(int y = cells.GetTop() - area.GetY(); y < cells.GetBottom() - area.GetY(); y += 2)
+      for(int x = cells.GetLeft() - area.GetX(); x < cells.GetRight() - area.GetX(); x += 2)
+         if(x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight())
+            colours.insert((unsigned long)image.GetRed(x, y) << 16 | image.GetGreen(x, y) << 8 | image.GetBlue(x, y));
+   EXPECT_GT(colours.size(), 2u);
+   if(char const *dir = std::getenv("ZARVELGRAPH_SCREENSHOT_DIR"))
+   {
+      if(wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+         wxImage::AddHandler(new wxPNGHandler);
+      EXPECT_TRUE(image.SaveFile(wxString::FromUTF8(dir) + "/ping_run.png", wxBITMAP_TYPE_PNG));
+   }
 }
