@@ -43,7 +43,6 @@ namespace Plotwell
 
    private:
       void ReadHeader();
-      std::string NextHeaderValue(bool &comma_missing);
       void DetectColumnTypes();
       void SendHeaderError(std::string const &text);
 
