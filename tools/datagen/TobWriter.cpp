@@ -71,7 +71,8 @@ namespace Datagen
       else if(type.rfind("ASCII", 0) == 0)
       {
          std::uint32_t const n = width(type);
-         std::string text = "r" + std::to_string(record);
+         std::string text = "r";
+         text += std::to_string(record);
          text.resize(n, '\0');
          out = text.substr(0, n);
       }
