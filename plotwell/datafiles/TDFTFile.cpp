@@ -227,21 +227,39 @@ namespace Plotwell
                                                                      : static_cast<std::uint32_t>(records);
    }
 
-   void TDFTFile::ReadTob1Header()
+   void TDFTFile::BeginOwnHeader()
    {
       FUseBuffer = false;
       TViewFile::OpenFile(FFilename);
       ReadFromMemory(nullptr, 0);
       SetReadLimit(HeaderReadLimit);
       SeekTo(0);
-      FHasRecordNumbers = false;
-      bool comma_missing = false;
       GetNextCharacter(true, true);
       FFileTypeString = GetString();
-      for(std::string *value: {&FStationName, &FModelName, &FSerialNumber, &FOSVersion, &FDLDName, &FDLDSignature, &FTableName})
+   }
+
+   void TDFTFile::EndOwnHeader()
+   {
+      SetReadLimit(UINT64_MAX);
+      FUseBuffer = true;
+   }
+
+   void TDFTFile::ReadEnvironment(bool with_table)
+   {
+      bool comma_missing = false;
+      for(std::string *value: {&FStationName, &FModelName, &FSerialNumber, &FOSVersion, &FDLDName, &FDLDSignature})
          *value = NextHeaderValue(comma_missing);
+      if(with_table)
+         FTableName = NextHeaderValue(comma_missing);
       if(FCurrentCharacter != CR && FCurrentCharacter != LF)
          NextLine();
+   }
+
+   void TDFTFile::ReadTob1Header()
+   {
+      BeginOwnHeader();
+      FHasRecordNumbers = false;
+      ReadEnvironment(true);
       FHasTimeStamp = false;
       std::vector<std::string> names, skipped, types;
       ReadValueLine(names, [this](std::string const &name) {
@@ -261,19 +279,12 @@ namespace Plotwell
          size += type.Width;
       }
       FFrameSize = size > 0x7FFFFFFF ? 0 : static_cast<std::uint32_t>(size);
-      SetReadLimit(UINT64_MAX);
-      FUseBuffer = true;
+      EndOwnHeader();
    }
 
    void TDFTFile::ReadTobHeader()
    {
-      FUseBuffer = false;
-      TViewFile::OpenFile(FFilename);
-      ReadFromMemory(nullptr, 0);
-      SetReadLimit(HeaderReadLimit);
-      SeekTo(0);
-      GetNextCharacter(true, true);
-      FFileTypeString = GetString();
+      BeginOwnHeader();
       FFooterSize = 4;
       FAxisType = atDateTimeAxis;
       FHasRecordNumbers = true;
@@ -291,15 +302,10 @@ namespace Plotwell
       else
       {
          FFileStream.reset();
-         SetReadLimit(UINT64_MAX);
-         FUseBuffer = true;
+         EndOwnHeader();
          return;
       }
-      bool comma_missing = false;
-      for(std::string *value: {&FStationName, &FModelName, &FSerialNumber, &FOSVersion, &FDLDName, &FDLDSignature})
-         *value = NextHeaderValue(comma_missing);
-      if(FCurrentCharacter != CR && FCurrentCharacter != LF)
-         NextLine();
+      ReadEnvironment(false);
       std::vector<std::string> table;
       ReadValueLine(table);
       table.resize(9);
@@ -338,8 +344,7 @@ namespace Plotwell
       FFields.clear();
       RefreshSize();
       FFileStream.reset();
-      SetReadLimit(UINT64_MAX);
-      FUseBuffer = true;
+      EndOwnHeader();
       FHasTimeStamp = true;
    }
 
@@ -350,11 +355,7 @@ namespace Plotwell
       SeekTo(0);
       GetNextCharacter(true, true);
       FFileTypeString = GetString();
-      bool comma_missing = false;
-      for(std::string *value: {&FStationName, &FModelName, &FSerialNumber, &FOSVersion, &FDLDName, &FDLDSignature, &FTableName})
-         *value = NextHeaderValue(comma_missing);
-      if(FCurrentCharacter != CR && FCurrentCharacter != LF)
-         NextLine();
+      ReadEnvironment(true);
       FFields.clear();
       FRecordIndex = -1;
       FProcessFieldList.Clear();

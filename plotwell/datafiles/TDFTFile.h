@@ -1,6 +1,7 @@
 #ifndef PLOTWELL_DATAFILES_TDFTFILE_H
 #define PLOTWELL_DATAFILES_TDFTFILE_H
 
+#include "plotwell/datafiles/TCommonHeader.h"
 #include "plotwell/datafiles/TDFTRLEList.h"
 #include "plotwell/datafiles/TDFTTOBIndexingThread.h"
 #include "plotwell/datafiles/TField.h"
@@ -26,7 +27,7 @@ namespace Plotwell
    // TOB2/TOB3 a walk over the frames on a thread of its own, whose count
    // grows the table while it runs. Records are read one at a time, on
    // demand; the last one read stays.
-   class TDFTFile: public TViewFile, public iCommonHeader
+   class TDFTFile: public TViewFile, public TCommonHeader
    {
    public:
       explicit TDFTFile(TViewFileType type = ftTOB3, TDftExports const &exports = TDftExports::Ours());
@@ -62,13 +63,6 @@ namespace Plotwell
       void ReloadIfChanged() override;
       void IndexNewRecords() override { Reload(); }
 
-      std::string GetStationName() override { return FStationName; }
-      std::string GetTableName() override { return FTableName; }
-      std::string GetDLDName() override { return FDLDName; }
-      std::string GetDLDSignature() override { return FDLDSignature; }
-      std::string GetModelName() override { return FModelName; }
-      std::string GetOSVersion() override { return FOSVersion; }
-      std::string GetSerialNumber() override { return FSerialNumber; }
 
       // For tests, fuzzing and benchmarks.
       void SetFirstRecordsWait(std::uint32_t ms) noexcept { FFirstRecordsWaitMs = ms; }
@@ -90,6 +84,11 @@ namespace Plotwell
       void OpenLibrary();
       void RefreshSize();
       void TakeFormatBuffer(std::vector<std::uint8_t> &into);
+      // The file's own header through the character reader, from its first token.
+      void BeginOwnHeader();
+      void EndOwnHeader();
+      // The rest of line 1: station to DLD signature (and the table name).
+      void ReadEnvironment(bool with_table);
       void ReadTob1Header();
       void ReadTobHeader();
       void ReadFormattedHeader();
@@ -118,7 +117,6 @@ namespace Plotwell
       std::vector<TField> FFields;   // by column
       std::int32_t FRecordIndex = -1;
 
-      std::string FStationName, FModelName, FSerialNumber, FOSVersion, FDLDName, FDLDSignature, FTableName;
       std::string FTableRecordInterval, FResolution;
       std::int64_t FTableRecordIntervalValue = 0;
       std::uint32_t FFrameSize = 0;

@@ -272,43 +272,36 @@ namespace
          reader.name = reader.path("missing.dat");
          EXPECT_EQ(reader.index(), reader.name + " Failed to open.");
       }
-      {
-         TDftExports exports = TDftExports::Ours();
-         exports.get_file_type = invalid_handle;
-         readertest::Reader<TDFTFile> reader;
-         delete reader.file;
-         reader.file = new TDFTFile(ftTOB3, exports);
-         std::string const name = reader.path("t.dat");
-         Datagen::write_tob(name, tob(3, 3, 2));
+      auto refusal = [](auto &&call) {
          try
          {
-            reader.file->IndexFile(name);
-            ADD_FAILURE();
+            call();
          }
          catch(TFileLoadException const &e)
          {
-            EXPECT_STREQ(e.what(), "Invalid TOB file structure");
+            return std::string(e.what());
          }
+         return std::string("none");
+      };
+      {
+         TDftExports exports = TDftExports::Ours();
+         exports.get_file_type = invalid_handle;
+         TDFTFile file(ftTOB3, exports);
+         testsupport::ScratchDir scratch;
+         std::string const name = (scratch / "t.dat").string();
+         Datagen::write_tob(name, tob(3, 3, 2));
+         EXPECT_EQ(refusal([&] { file.IndexFile(name); }), "Invalid TOB file structure");
       }
       {
          TDftExports exports = TDftExports::Ours();
          exports.seek_data_ex = seek_only_to_start;
-         readertest::Reader<TDFTFile> reader;
-         delete reader.file;
-         reader.file = new TDFTFile(ftTOB1, exports);
-         std::string const name = reader.path("t.dat");
+         TDFTFile file(ftTOB1, exports);
+         testsupport::ScratchDir scratch;
+         std::string const name = (scratch / "t.dat").string();
          Datagen::write_tob(name, tob(1, 6, 1));
-         reader.file->IndexFile(name);
-         EXPECT_EQ(reader.file->GetElement(2, 2), "1.00");   // read on, no seek
-         try
-         {
-            reader.file->GetElement(5, 2);
-            ADD_FAILURE();
-         }
-         catch(TFileLoadException const &e)
-         {
-            EXPECT_EQ(e.what(), "Failed to load " + name);
-         }
+         file.IndexFile(name);
+         EXPECT_EQ(file.GetElement(2, 2), "1.00");   // read on, no seek
+         EXPECT_EQ(refusal([&] { file.GetElement(5, 2); }), "Failed to load " + name);
       }
    }
 
