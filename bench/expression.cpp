@@ -9,6 +9,7 @@
 
 #include <muParser.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -39,7 +40,8 @@ namespace
    };
 
    constexpr std::size_t row_count = 1024;
-   constexpr long rounds = 4000;
+   // a count on the command line shortens the run (for profiling)
+   long rounds = 4000;
 
    std::vector<Row> make_rows()
    {
@@ -110,8 +112,9 @@ namespace
       Row row{};
    };
 
+   // not inlined, so that a profile shows each engine's share
    template <class Engine>
-   double per_second(Engine &engine, std::vector<Row> const &rows, double &sink)
+   [[gnu::noinline]] double per_second(Engine &engine, std::vector<Row> const &rows, double &sink)
    {
       auto const start = std::chrono::steady_clock::now();
       double sum = 0;
@@ -126,8 +129,13 @@ namespace
    }
 }
 
-int main()
+int main(int argc, char **argv)
 {
+   // optional: rounds, and the index of the only case to run
+   if(argc > 1)
+      rounds = std::max(1L, std::atol(argv[1]));
+   int const only = argc > 2 ? std::atoi(argv[2]) : -1;
+   int index = -1;
    std::vector<Row> const rows = make_rows();
    double sink = 0;
    double log_sum = 0;
@@ -135,6 +143,8 @@ int main()
    std::printf("%-40s %14s %14s %7s\n", "expression", "ours/s", "muparser/s", "ratio");
    for(Case const &c: cases)
    {
+      if(++index != only && only >= 0)
+         continue;
       Ours ours(c.ours);
       Theirs theirs(c.theirs);
       for(Row const &row: rows)
