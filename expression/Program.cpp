@@ -25,6 +25,7 @@ namespace Qel::Expression
       double_steps.clear();
       registers.clear();
       doubles_ready = false;
+      calls_out = false;
       constant_stamp = INT64_MIN;
    }
 
@@ -219,10 +220,18 @@ namespace Qel::Expression
          else
             step.op = DoubleOp::call2;
          double_steps.push_back(step);
+         bool const inline_only = step.op == DoubleOp::add || step.op == DoubleOp::subtract ||
+            step.op == DoubleOp::multiply || step.op == DoubleOp::divide || step.op == DoubleOp::negate ||
+            step.op == DoubleOp::absolute || step.op == DoubleOp::choose;
+         calls_out = calls_out || !inline_only;
       }
    }
 
    bool Program::run_doubles()
+   { return calls_out ? run_doubles_with<true>() : run_doubles_with<false>(); }
+
+   template <bool calls>
+   bool Program::run_doubles_with()
    {
       std::int64_t stamp = constant_stamp;
       for(Variable const *variable: double_variables)
@@ -255,16 +264,20 @@ namespace Qel::Expression
             out = Negation::kernel(a, 0);
             break;
          case DoubleOp::greater:
-            out = Greater::kernel(a, *step->b);
+            if constexpr(calls)
+               out = Greater::kernel(a, *step->b);
             break;
          case DoubleOp::less:
-            out = Less::kernel(a, *step->b);
+            if constexpr(calls)
+               out = Less::kernel(a, *step->b);
             break;
          case DoubleOp::greater_equal:
-            out = GreaterEqual::kernel(a, *step->b);
+            if constexpr(calls)
+               out = GreaterEqual::kernel(a, *step->b);
             break;
          case DoubleOp::less_equal:
-            out = LessEqual::kernel(a, *step->b);
+            if constexpr(calls)
+               out = LessEqual::kernel(a, *step->b);
             break;
          case DoubleOp::absolute:
             out = AbsoluteValue::kernel(a, 0);
@@ -273,13 +286,16 @@ namespace Qel::Expression
             out = IIF::kernel(a, *step->b, *step->c);
             break;
          case DoubleOp::call1:
-            out = step->kernel(a, 0);
+            if constexpr(calls)
+               out = step->kernel(a, 0);
             break;
          case DoubleOp::call2:
-            out = step->kernel(a, *step->b);
+            if constexpr(calls)
+               out = step->kernel(a, *step->b);
             break;
          case DoubleOp::call3:
-            out = step->kernel3(a, *step->b, *step->c);
+            if constexpr(calls)
+               out = step->kernel3(a, *step->b, *step->c);
             break;
          default:
             __builtin_unreachable();

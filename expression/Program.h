@@ -87,6 +87,10 @@ namespace Qel::Expression
       // False, having written nothing, when a variable leaf holds no double
       // or is unset.
       bool run_doubles();
+      // Without calls the run needs no registers saved: a program whose ops
+      // are all inline arithmetic takes the run built without them.
+      template <bool calls>
+      bool run_doubles_with();
 
       // the variable leaves, checked at every run; constants are loaded into
       // their registers once, their latest stamp kept
@@ -95,6 +99,8 @@ namespace Qel::Expression
       std::vector<DoubleStep> double_steps;
       std::vector<double> registers;
       bool doubles_ready = false;
+      // some step calls a function (a kernel or the rounding of an ordering)
+      bool calls_out = false;
 
       std::vector<Step> steps;
       std::vector<Operand const *> arguments;
