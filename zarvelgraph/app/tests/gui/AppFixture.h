@@ -147,11 +147,18 @@ namespace app_tests
          return rtn;
       }
 
-      // The whole demo network of the North router is drawn and laid out.
-      bool north_is_drawn(std::uint32_t layouts_after = 0)
+      // The whole demo network of the North router is on the view.
+      bool north_is_shown()
+      { return canvas->is_tracker_started() && count_nodes() == 11 && count_links() == 15; }
+
+      // ... and a layout has run since it was complete.
+      bool wait_until_laid_out(std::chrono::milliseconds timeout = 20s)
       {
-         return canvas->is_tracker_started() && count_nodes() == 11 && count_links() == 15 &&
-            canvas->get_layout_count() > layouts_after && canvas->get_graph_width() > 0;
+         if(!pump_until([&] { return north_is_shown(); }, timeout))
+            return false;
+         std::uint32_t const layouts = canvas->get_layout_count();
+         canvas->schedule_layout();
+         return pump_until([&] { return canvas->get_layout_count() > layouts; }, timeout);
       }
 
       testsupport::ScopedConfigHome home;

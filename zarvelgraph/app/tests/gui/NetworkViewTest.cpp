@@ -66,7 +66,8 @@ TEST_F(NetworkView, FollowsTheDemoNetworkDrawnByDot)
 {
    start_server();
    open_frame();
-   ASSERT_TRUE(pump_until([&] { return north_is_drawn(); })) << count_nodes() << " " << count_links();
+   ASSERT_TRUE(wait_until_laid_out()) << count_nodes() << " " << count_links();
+   EXPECT_GT(canvas->get_graph_width(), 0);
 
    EXPECT_EQ(status_text(frame), "Connected: localhost:" + std::to_string(port));
    EXPECT_EQ(frame->get_status_bar()->get_state(), MyStatusBar::state_connected);
@@ -101,7 +102,7 @@ TEST_F(NetworkView, ScriptedLinkDeletionRemovesItsLineAndLogsIt)
 {
    start_server();
    open_frame();
-   ASSERT_TRUE(pump_until([&] { return north_is_drawn(); }));
+   ASSERT_TRUE(pump_until([&] { return north_is_shown(); }));
    server->update_scenario([](tdwlsim::Scenario &scenario) {
       auto &links = scenario.routers[0].links;
       std::erase_if(links, [](tdwlsim::ZarvelLink const &link) { return link.joins(2, 1); });
@@ -118,12 +119,12 @@ TEST_F(NetworkView, DroppedConnectionTurnsRedAndTheRetryReconnects)
 {
    start_server();
    open_frame([](MyCanvas &view) { view.set_retry_interval(300); });
-   ASSERT_TRUE(pump_until([&] { return north_is_drawn(); }));
+   ASSERT_TRUE(pump_until([&] { return north_is_shown(); }));
    server->drop_connection();
    ASSERT_TRUE(pump_until([&] { return frame->get_status_bar()->get_state() == MyStatusBar::state_disconnected; }));
    EXPECT_EQ(status_text(frame), "Disconnected: localhost:" + std::to_string(port));
    ASSERT_TRUE(pump_until([&] { return frame->get_status_bar()->get_state() == MyStatusBar::state_connected; }));
-   EXPECT_TRUE(pump_until([&] { return north_is_drawn(); }));
+   EXPECT_TRUE(pump_until([&] { return north_is_shown(); }));
 }
 
 TEST_F(NetworkView, WithoutAListenerTheBarStaysRedAndRetriesGoOn)
@@ -141,7 +142,7 @@ TEST_F(NetworkView, MissingLayoutProgramKeepsPositionsAndSaysSoOnce)
 {
    start_server();
    open_frame([&](MyCanvas &view) { view.set_layout_program((home.path() / "no-such-dot").c_str()); });
-   ASSERT_TRUE(pump_until([&] { return canvas->is_tracker_started() && count_links() == 15 && canvas->get_layout_count() >= 1; }));
+   ASSERT_TRUE(wait_until_laid_out());
    canvas->schedule_layout();
    ASSERT_TRUE(pump_until([&] { return canvas->get_layout_count() >= 2; }));
    EXPECT_EQ(times_logged("Layout program could not be started: "), 1u);
@@ -166,10 +167,8 @@ TEST_F(NetworkView, MalformedLayoutOutputAppliesTheGoodRecordsAndNamesTheLine)
    auto const stub = write_stub(home.path(),
       "graph 1 4 3\nnode 4094 1 1 0.5 0.5 x solid box black white\nnode 1 2\nedge 1 4094 2 0 0\nstop\n");
    open_frame([&](MyCanvas &view) { view.set_layout_program(stub.c_str()); });
-   ASSERT_TRUE(pump_until([&] {
-      return canvas->is_tracker_started() && count_links() == 15 && canvas->get_layout_count() >= 1 &&
-         logged("Layout output unreadable at line 3");
-   }));
+   ASSERT_TRUE(wait_until_laid_out());
+   EXPECT_TRUE(logged("Layout output unreadable at line 3"));
    wxClientDC dc(canvas);
    MyNode *const root = canvas->find_node(4094);
    ASSERT_NE(root, nullptr);
@@ -185,7 +184,7 @@ TEST_F(NetworkView, LayoutProgramFailingIsToldOnceUntilItWorks)
    testsupport::write_file(stub, "#!/bin/sh\nexit 3\n");
    std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
    open_frame([&](MyCanvas &view) { view.set_layout_program(stub.c_str()); });
-   ASSERT_TRUE(pump_until([&] { return canvas->is_tracker_started() && canvas->get_layout_count() >= 1; }));
+   ASSERT_TRUE(wait_until_laid_out());
    canvas->schedule_layout();
    ASSERT_TRUE(pump_until([&] { return canvas->get_layout_count() >= 2; }));
    EXPECT_EQ(times_logged("Layout program failed with exit code 3"), 1u);
