@@ -180,6 +180,7 @@ namespace ZarvelGraph
          manager.LoadPerspective(make_wxString(settings().internal_layout), true);
       canvas->expand_overview(settings().show_nav_window);
       canvas->show_pan_buttons(settings().show_pan_btns);
+      sync_check_boxes();
       // Without the launcher link the view connects at once.
       canvas->start();
       SendSizeEvent();
@@ -280,6 +281,8 @@ namespace ZarvelGraph
       log_grid->EnableDragColSize(false);
       log_grid->SetRowMinimalAcceptableHeight(1);
       log_grid->SetColLabelValue(0, wxString());
+      // room for a whole time stamp in the row labels
+      log_grid->SetRowLabelSize(log_grid->GetTextExtent("00:00:00.000").x + 16);
       sizer->Add(log_grid, 1, wxEXPAND | wxALL, 10);
       auto *buttons = new wxPanel(panel, wxID_ANY);
       auto *row = new wxBoxSizer(wxHORIZONTAL);
@@ -498,6 +501,15 @@ namespace ZarvelGraph
          return;
       pane.Show(show);
       manager.Update();
+      sync_check_boxes();
+   }
+
+   void MyFrame::sync_check_boxes()
+   {
+      // not only from idle time: the loop may be busy with the network for long
+      list_check->SetValue(is_pane_shown(pane_node_list));
+      log_check->SetValue(is_pane_shown(pane_log));
+      hop_metrics_check->SetValue(settings().show_metrics);
    }
 
    bool MyFrame::is_pane_shown(char const *name)
@@ -531,6 +543,7 @@ namespace ZarvelGraph
       settings().show_metrics = event.IsChecked();
       settings().save_needed = true;
       canvas->set_show_metrics(event.IsChecked());
+      sync_check_boxes();
    }
 
    void MyFrame::on_sort_by_name(wxCommandEvent &)
@@ -613,6 +626,7 @@ namespace ZarvelGraph
       canvas->set_scale(1.0);
       canvas->set_origin({0, 0});
       manager.LoadPerspective(default_perspective, true);
+      sync_check_boxes();
       canvas->schedule_layout();
    }
 

@@ -123,6 +123,7 @@ namespace ZarvelGraph
       void on_size(wxSizeEvent &event);
       void on_update_ui(wxUpdateUIEvent &event);
       void show_pane(char const *name, bool show);
+      void sync_check_boxes();
       bool is_pane_shown(char const *name);
       void show_help();
       AppConfig &settings();

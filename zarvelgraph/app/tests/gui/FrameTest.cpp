@@ -6,6 +6,7 @@
 #include "testsupport/FakeOneShot.h"
 #include "testsupport/HandClock.h"
 
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
@@ -161,4 +162,16 @@ TEST_F(Frame, StatusBarBoxesAndTexts)
    EXPECT_EQ(MyStatusBar::box_colour(MyStatusBar::state_connected), wxColour(0, 255, 0));
    EXPECT_EQ(MyStatusBar::text_colour(MyStatusBar::state_disconnected), wxColour(255, 255, 255));
    EXPECT_GE(bar->GetFieldsCount(), 2);
+}
+
+TEST_F(Frame, ToolBarCheckBoxesShowThePanesAndTheMetricsSetting)
+{
+   auto *log_box = dynamic_cast<wxCheckBox *>(frame->FindWindow(ZarvelGraph::id_show_log));
+   auto *metrics_box = dynamic_cast<wxCheckBox *>(frame->FindWindow(ZarvelGraph::id_show_hop_metrics));
+   ASSERT_NE(log_box, nullptr);
+   ASSERT_NE(metrics_box, nullptr);
+   EXPECT_TRUE(pump_until([&] { return log_box->GetValue() && metrics_box->GetValue(); }, 5s));
+   frame->get_manager().GetPane(ZarvelGraph::pane_log).Hide();
+   frame->get_manager().Update();
+   EXPECT_TRUE(pump_until([&] { return !log_box->GetValue(); }, 5s));
 }
