@@ -1,51 +1,66 @@
 #ifndef SETTINGS_MODEL_LIBRARYMANAGER_H
 #define SETTINGS_MODEL_LIBRARYMANAGER_H
 
+#include "settings/model/DeviceDesc.h"
+
+#include "core/SharedPtr.h"
 #include "core/StrAsc.h"
 
-#include <stdexcept>
+#include <cstddef>
+#include <cstdint>
+#include <list>
 
 namespace Qel::Prydon
 {
-   // The device-description library of one folder. This version reads no
-   // description file yet: a folder without "*.dd" files is the empty
-   // library, and one that holds any fails as a whole, as a file it cannot
-   // read would. GUI thread only; immutable once built.
+   // The device-description library: every "*.dd" file of one folder, read
+   // once and then looked up by device type or model number. Built whole or
+   // not at all (the first bad file's exception leaves the constructor) and
+   // never changed afterwards, so its users share it without locking.
    class LibraryManager
    {
    public:
-      // Thrown while the description files cannot be read here.
-      class files_not_read: public std::runtime_error
-      {
-      public:
-         files_not_read():
-            std::runtime_error("device-description files are not read by this version")
-         { }
-      };
+      typedef SharedPtr<DeviceDesc> value_type;
+      typedef std::list<value_type> descriptions_type;
+      typedef descriptions_type::iterator iterator;
 
-      // The folder of the library: the machine-wide "PrydonLib" value (a
-      // language folder) followed by "v2", else the program's folder
-      // followed by library/en/v2; a sibling folder in the user's language
-      // replaces "en" when it serves the user better.
+      // The library folder: the local machine's "PrydonLib" value (a language
+      // folder) or else the program's folder + "/library/en", then the
+      // sub-folder "v2" of the language folder that best suits the user.
       static StrAsc default_library_path();
 
-      // A folder that does not exist, or is no folder, gives the empty
-      // library.
-      explicit LibraryManager(StrAsc const &library_path);
+      // Reads the files of the folder, sorted by name; a missing or empty
+      // folder makes an empty library. Descriptions of the excluded models
+      // are left out.
+      explicit LibraryManager(StrAsc const &library_path_);
+
+      // A library of the one description in the bytes; nothing is excluded.
+      LibraryManager(void const *buffer, std::size_t buffer_len, StrAsc const &library_path_);
+
+      ~LibraryManager();
       LibraryManager(LibraryManager const &) = delete;
       LibraryManager &operator=(LibraryManager const &) = delete;
 
-      StrAsc const &get_library_path() const
-      { return library_path; }
-      std::size_t size() const
-      { return 0; }
+      iterator begin() { return descriptions.begin(); }
+      iterator end() { return descriptions.end(); }
 
-      // The three models no library built from a folder holds, compared
-      // without regard to case.
+      // The first description read with the type, or end.
+      iterator find_device_type(std::uint16_t device_type);
+
+      // The first description whose model number equals the text, letter
+      // case ignored, or end.
+      iterator find_model_no(StrAsc const &model_no);
+
+      // The catalogue of the major version in the description of the type;
+      // null when either is missing.
+      SharedPtr<SettingCatalog> get_catalog(std::uint16_t device_type, std::uint8_t major_version);
+
+      StrAsc const &get_library_path() const { return library_path; }
+
       static bool is_excluded_model(StrAsc const &model_no);
 
    private:
-      StrAsc const library_path;
+      descriptions_type descriptions;
+      StrAsc library_path;
    };
 }
 
