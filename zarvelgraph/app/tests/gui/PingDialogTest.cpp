@@ -10,6 +10,7 @@
 #include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/gdicmn.h>
 #include <wx/image.h>
 
 #include <cstdlib>
@@ -245,25 +246,40 @@ TEST_F(PingDialogTest, APingRunAsTheUserSeesIt)
    NodeDialogEvents::post(NodeDialogEvents::pinging_finished, dialog.get());
    ASSERT_TRUE(pump_until([&] { return !dialog->is_running() && dialog->get_grid()->GetNumberRows() == 4; }));
    EXPECT_GT(dialog->get_grid()->GetRowSize(3), dialog->get_grid()->GetRowSize(0)) << "the statistics row is sized to its lines";
-   for(int i = 0; i < 20; ++i)
-      pump_posted();
-
-   wxRect const area = dialog->GetScreenRect();
-   wxBitmap picture(area.GetWidth(), area.GetHeight());
+   // a picture needs a true-colour screen (scripts/test gives one)
+   if(wxDisplayDepth() < 24)
+      GTEST_SKIP() << "the screen has " << wxDisplayDepth() << " bits a pixel";
+   auto take_picture = [&] {
+      wxRect const area = dialog->GetScreenRect();
+      wxBitmap picture(area.GetWidth(), area.GetHeight());
+      {
+         wxScreenDC screen;
+         wxMemoryDC memory(picture);
+         memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
+      }
+      return picture.ConvertToImage();
+   };
+   // the colours in the grid's cells: more than two once its text is drawn
+   auto cell_colours = [&](wxImage const &image) {
+      wxRect const area = dialog->GetScreenRect();
+      wxRect const cells = dialog->get_grid()->GetGridWindow()->GetScreenRect();
+      std::set<unsigned long> colours;
+      for(int y = cells.GetTop() - area.GetY(); y < cells.GetBottom() - area.GetY(); y += 2)
+         for(int x = cells.GetLeft() - area.GetX(); x < cells.GetRight() - area.GetX(); x += 2)
+            if(x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight())
+               colours.insert((unsigned long)image.GetRed(x, y) << 16 | image.GetGreen(x, y) << 8 | image.GetBlue(x, y));
+      return colours.size();
+   };
+   // the window system paints when it gets round to it
+   wxImage image;
+   for(int round = 0; round < 200; ++round)
    {
-      wxScreenDC screen;
-      wxMemoryDC memory(picture);
-      memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
+      pump_posted();
+      image = take_picture();
+      if(cell_colours(image) > 2)
+         break;
    }
-   wxImage const image = picture.ConvertToImage();
-   // the grid shows text: its area is not of one colour
-   wxRect const cells = dialog->get_grid()->GetGridWindow()->GetScreenRect();
-   std::set<unsigned long> colours;
-   for(int y = cells.GetTop() - area.GetY(); y < cells.GetBottom() - area.GetY(); y += 2)
-      for(int x = cells.GetLeft() - area.GetX(); x < cells.GetRight() - area.GetX(); x += 2)
-         if(x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight())
-            colours.insert((unsigned long)image.GetRed(x, y) << 16 | image.GetGreen(x, y) << 8 | image.GetBlue(x, y));
-   EXPECT_GT(colours.size(), 2u);
+   EXPECT_GT(cell_colours(image), 2u);
    if(char const *dir = std::getenv("ZARVELGRAPH_SCREENSHOT_DIR"))
    {
       if(wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
