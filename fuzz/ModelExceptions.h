@@ -9,12 +9,11 @@
 
 #include <regex>
 #include <stdexcept>
-#include <typeinfo>
 
 namespace fuzz_model
 {
-   // Runs fn; true when it raised one of the exceptions the device settings
-   // model raises by design. Anything else escapes and stops the fuzzer.
+   // Runs fn; true when it raised one of the exceptions that setting
+   // components and the device settings model raise by design. Anything else escapes and stops the fuzzer.
    template <class Fn>
    bool refused(Fn &&fn)
    {
@@ -35,16 +34,10 @@ namespace fuzz_model
       catch(std::regex_error const &)
       {
       }
-      catch(std::bad_cast const &)
-      {
-      }
       catch(Qel::MsgExcept const &)
       {
       }
       catch(Stream::ReadException const &)
-      {
-      }
-      catch(Stream::WriteException const &)
       {
       }
       catch(Qel::Prydon::SettingComp::InvalidComponentConversion const &)

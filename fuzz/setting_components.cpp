@@ -3,6 +3,8 @@
 // display forms. A value read must write bytes that read back to a value
 // writing the same bytes again; a refused text must leave the value as it
 // was; nothing but the components' own exceptions may leave.
+#include "fuzz/ModelExceptions.h"
+
 #include "settings/components/Message.h"
 #include "settings/components/settingcomp/CompBase.h"
 #include "settings/components/settingcomp/Factory.h"
@@ -71,37 +73,7 @@ namespace
    constexpr std::size_t description_count = sizeof(descriptions) / sizeof(descriptions[0]);
 
    // The exceptions the components raise by design; anything else escapes.
-   template <class Fn>
-   bool refused(Fn &&fn)
-   {
-      try
-      {
-         fn();
-         return false;
-      }
-      catch(std::invalid_argument const &)
-      {
-      }
-      catch(std::out_of_range const &)
-      {
-      }
-      catch(std::range_error const &)
-      {
-      }
-      catch(std::regex_error const &)
-      {
-      }
-      catch(Qel::MsgExcept const &)
-      {
-      }
-      catch(Stream::ReadException const &)
-      {
-      }
-      catch(Qel::Prydon::SettingComp::InvalidComponentConversion const &)
-      {
-      }
-      return true;
-   }
+   using fuzz_model::refused;
 
    Qel::SharedPtr<DescBase> desc_of(std::size_t index)
    {
