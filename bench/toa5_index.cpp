@@ -8,6 +8,7 @@
 // Without --file it makes (once) a file of each shape in DIR (default
 // $TMPDIR or /tmp): values of one width with LF line ends, of varying
 // width with CR LF.
+#include "bench/FileBench.h"
 #include "plotwell/datafiles/FileTypeDetection.h"
 #include "plotwell/datafiles/TTOA5File.h"
 #include "plotwell/runtime/TObserver.h"
@@ -33,25 +34,10 @@ extern char **environ;
 
 namespace
 {
-   using Clock = std::chrono::steady_clock;
-
-   double seconds_since(Clock::time_point start)
-   {
-      return std::chrono::duration<double>(Clock::now() - start).count();
-   }
-
-   // Reads the whole file once, so every run finds it in the page cache.
-   void warm(std::string const &path)
-   {
-      int const fd = ::open(path.c_str(), O_RDONLY);
-      if(fd < 0)
-         return;
-      std::vector<char> buffer(1 << 20);
-      while(::read(fd, buffer.data(), buffer.size()) > 0)
-      {
-      }
-      ::close(fd);
-   }
+   using filebench::Clock;
+   using filebench::Loaded;
+   using filebench::seconds_since;
+   using filebench::warm;
 
    // `wc -l` on the file, spawned; the best of three runs and the count.
    double wc_seconds(std::string const &path, unsigned long long &count)
@@ -89,12 +75,6 @@ namespace
       return best;
    }
 
-   struct Loaded: Plotwell::TObserver
-   {
-      Loaded() { SetSubscribedMessages({Plotwell::ViewFileMessage::LoadingFinished}); }
-      void ObserverNotify(Plotwell::TObject *, std::uint32_t, Plotwell::TObserverTag) override { done = true; }
-      bool done = false;
-   };
 
    void measure(std::string const &path)
    {
@@ -158,37 +138,11 @@ namespace
 
 int main(int argc, char **argv)
 {
-   std::string file;
-   char const *tmp = std::getenv("TMPDIR");
-   std::string dir = tmp != nullptr && *tmp == '/' ? tmp : "/tmp";
-   std::uint64_t size = std::uint64_t(2) << 30;
-   for(int i = 1; i < argc; ++i)
-   {
-      std::string const arg = argv[i];
-      if(arg == "--file" && i + 1 < argc)
-         file = argv[++i];
-      else if(arg == "--dir" && i + 1 < argc)
-         dir = argv[++i];
-      else if(arg == "--size" && i + 1 < argc)
-         size = std::strtoull(argv[++i], nullptr, 10);
-      else
-      {
-         std::cerr << "usage: bench_toa5_index [--file PATH] [--size BYTES] [--dir DIR]\n";
-         return 2;
-      }
-   }
-   try
-   {
-      if(!file.empty())
-         measure(file);
+   return filebench::run(argc, argv, "bench_toa5_index", [](filebench::Arguments const &args) {
+      if(!args.file.empty())
+         measure(args.file);
       else
          for(bool varying: {false, true})
-            measure(shape_file(dir, varying, size));
-   }
-   catch(std::exception const &e)
-   {
-      std::cerr << "bench_toa5_index: " << e.what() << "\n";
-      return 1;
-   }
-   return 0;
+            measure(shape_file(args.dir, varying, args.size));
+   });
 }

@@ -7,6 +7,7 @@
 //
 // Without --file it makes (once) a file of 1 KiB frames and one of 64 KiB
 // frames in DIR (default $TMPDIR or /tmp).
+#include "bench/FileBench.h"
 #include "plotwell/datafiles/TDFTFile.h"
 #include "plotwell/runtime/TObserver.h"
 #include "tools/datagen/TobWriter.h"
@@ -30,24 +31,10 @@ extern char **environ;
 
 namespace
 {
-   using Clock = std::chrono::steady_clock;
-
-   double seconds_since(Clock::time_point start)
-   {
-      return std::chrono::duration<double>(Clock::now() - start).count();
-   }
-
-   void warm(std::string const &path)
-   {
-      int const fd = ::open(path.c_str(), O_RDONLY);
-      if(fd < 0)
-         return;
-      std::vector<char> buffer(1 << 20);
-      while(::read(fd, buffer.data(), buffer.size()) > 0)
-      {
-      }
-      ::close(fd);
-   }
+   using filebench::Clock;
+   using filebench::Loaded;
+   using filebench::seconds_since;
+   using filebench::warm;
 
    // `dd if=FILE of=/dev/null bs=1M`, spawned; the best of three runs.
    double dd_seconds(std::string const &path)
@@ -73,12 +60,6 @@ namespace
       return best;
    }
 
-   struct Loaded: Plotwell::TObserver
-   {
-      Loaded() { SetSubscribedMessages({Plotwell::ViewFileMessage::LoadingFinished}); }
-      void ObserverNotify(Plotwell::TObject *, std::uint32_t, Plotwell::TObserverTag) override { done = true; }
-      bool done = false;
-   };
 
    void measure(std::string const &path)
    {
@@ -135,37 +116,11 @@ namespace
 
 int main(int argc, char **argv)
 {
-   std::string file;
-   char const *tmp = std::getenv("TMPDIR");
-   std::string dir = tmp != nullptr && *tmp == '/' ? tmp : "/tmp";
-   std::uint64_t size = std::uint64_t(2) << 30;
-   for(int i = 1; i < argc; ++i)
-   {
-      std::string const arg = argv[i];
-      if(arg == "--file" && i + 1 < argc)
-         file = argv[++i];
-      else if(arg == "--dir" && i + 1 < argc)
-         dir = argv[++i];
-      else if(arg == "--size" && i + 1 < argc)
-         size = std::strtoull(argv[++i], nullptr, 10);
-      else
-      {
-         std::cerr << "usage: bench_tob3_walk [--file PATH] [--size BYTES] [--dir DIR]\n";
-         return 2;
-      }
-   }
-   try
-   {
-      if(!file.empty())
-         measure(file);
+   return filebench::run(argc, argv, "bench_tob3_walk", [](filebench::Arguments const &args) {
+      if(!args.file.empty())
+         measure(args.file);
       else
          for(std::uint32_t frame_bytes: {1024u, 65536u})
-            measure(shape_file(dir, frame_bytes, size));
-   }
-   catch(std::exception const &e)
-   {
-      std::cerr << "bench_tob3_walk: " << e.what() << "\n";
-      return 1;
-   }
-   return 0;
+            measure(shape_file(args.dir, frame_bytes, args.size));
+   });
 }

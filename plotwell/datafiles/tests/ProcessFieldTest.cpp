@@ -58,4 +58,26 @@ namespace
       list.Recognize("Hst,2000000000,1,0,1", 960);   // an absurd count stays within the columns
       EXPECT_EQ(list.Get(4)->GetStopColumn(), 2000000959u);
    }
+
+   TEST(ProcessFields, TheBinaryFilesCodeTheSpectraOptionsOtherwise)
+   {
+      TProcessFieldList list;
+      list.Recognize("FFT,1024,0.01,13", 3, true);   // option 13 mod 10 = 3: half the points + 1 bins
+      ASSERT_EQ(list.Count(), 1u);
+      auto *fft = dynamic_cast<iFFTInfo *>(list.Get(0));
+      EXPECT_EQ(fft->GetOption(), 3);
+      EXPECT_EQ(fft->GetStopColumn() - fft->GetStartColumn() + 1, 513u);
+      EXPECT_EQ(fft->GetiHigh(), 0);
+      list.Recognize("FTS,0.1,256,1,123,50,2,10,20", 900, true);
+      auto *fts = dynamic_cast<iFFTInfo *>(list.Get(1));
+      EXPECT_EQ(fts->GetOption(), 3);
+      EXPECT_EQ(fts->GetSpecOption(), 1);
+      EXPECT_EQ(fts->GetWeightingFunction(), 2);
+      EXPECT_EQ(fts->GetStopColumn() - fts->GetStartColumn() + 1, 11u);
+      list.Recognize("FTS,0.1,256,1,42,50,2,10,20", 1000, true);
+      auto *small = dynamic_cast<iFFTInfo *>(list.Get(2));
+      EXPECT_EQ(small->GetOption(), 2);
+      EXPECT_EQ(small->GetSpecOption(), 0);
+      EXPECT_EQ(small->GetWeightingFunction(), 4);
+   }
 }
