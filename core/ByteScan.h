@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Qel::ByteScan
 {
    namespace Helpers
@@ -36,6 +40,19 @@ namespace Qel::ByteScan
    char const *find_first(char const *p, char const *end)
    {
       using namespace Helpers;
+#if defined(__SSE2__)
+      // sixteen bytes a step where the processor compares them at once
+      while(end - p >= 16)
+      {
+         __m128i const block = _mm_loadu_si128(reinterpret_cast<__m128i const *>(p));
+         __m128i found = _mm_setzero_si128();
+         ((found = _mm_or_si128(found, _mm_cmpeq_epi8(block, _mm_set1_epi8(Stops)))), ...);
+         unsigned const mask = static_cast<unsigned>(_mm_movemask_epi8(found));
+         if(mask != 0)
+            return p + std::countr_zero(mask);
+         p += 16;
+      }
+#endif
       while(end - p >= 8)
       {
          std::uint64_t word;

@@ -85,6 +85,34 @@ namespace Qel
    void CsvRec::read(FILE *in)
    {
       start_record();
+#ifdef __GLIBC__
+      // The bytes the FILE holds are scanned where they lie, as
+      // getc_unlocked would take them one at a time; under one lock for the
+      // record, and stopping right after the line feed.
+      struct FileLock
+      {
+         FILE *file;
+         explicit FileLock(FILE *file_): file(file_) { flockfile(file); }
+         ~FileLock() { funlockfile(file); }
+      } lock(in);
+      bool done = false;
+      while(!done)
+      {
+         if(in->_IO_read_ptr < in->_IO_read_end)
+         {
+            std::size_t const took =
+               take(in->_IO_read_ptr, static_cast<std::size_t>(in->_IO_read_end - in->_IO_read_ptr), done);
+            in->_IO_read_ptr += took;
+            continue;
+         }
+         // refills the buffer, or reads an unbuffered file
+         int const got = getc_unlocked(in);
+         if(got == EOF)
+            break;
+         char const c = static_cast<char>(got);
+         take(&c, 1, done);
+      }
+#else
       // getdelim stops right after the line feed, as reading a byte at a
       // time would; a line feed taken by a backslash asks for another line.
       bool done = false;
@@ -95,6 +123,7 @@ namespace Qel
             break;
          take(line_buffer, static_cast<std::size_t>(got), done);
       }
+#endif
       finish_record();
    }
 

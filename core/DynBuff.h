@@ -376,6 +376,31 @@ namespace Qel
 
       TermStr &operator=(TermStr &&other) noexcept = default;
 
+      // Short appends that fit are copied in place, without the general
+      // path's calls; anything else takes it.
+      void append(T const *source, std::uint32_t count)
+      {
+         if(fits_apart(source, count))
+         {
+            std::memcpy(this->storage_ + this->length_, source, sizeof(T) * count);
+            this->length_ += count;
+            this->storage_[this->length_] = T(0);
+            return;
+         }
+         DynBuff<T>::append(source, count);
+      }
+
+      void append_char(T element)
+      {
+         if(std::uint64_t(this->length_) + 2 <= this->capacity_)
+         {
+            this->storage_[this->length_++] = element;
+            this->storage_[this->length_] = T(0);
+            return;
+         }
+         DynBuff<T>::append(&element, 1);
+      }
+
    protected:
       void terminate() override
       { this->storage_[this->length_] = T(0); }
@@ -388,6 +413,18 @@ namespace Qel
       {
          if(count > 0)
             std::memmove(dest, source, sizeof(T) * count);
+      }
+
+      // Room for count more and the terminator, and the source outside the
+      // storage.
+      bool fits_apart(T const *source, std::uint32_t count) const
+      {
+         if(count == 0 || source == nullptr || std::uint64_t(this->length_) + count + 1 > this->capacity_)
+            return false;
+         auto const from = reinterpret_cast<std::uintptr_t>(source);
+         auto const begin = reinterpret_cast<std::uintptr_t>(this->storage_);
+         auto const end = reinterpret_cast<std::uintptr_t>(this->storage_ + this->capacity_);
+         return from + sizeof(T) * count <= begin || from >= end;
       }
 
       // The string operations shared by the narrow and the wide string.

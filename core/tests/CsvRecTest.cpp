@@ -125,3 +125,45 @@ TEST(CsvRec, StopsRightAfterTheLineFeedWhateverTheStreamBuffer)
    while(buffered);
    EXPECT_EQ(fields_of(a), (std::vector<std::string>{ "last" }));
 }
+
+TEST(CsvRec, StopsRightAfterTheLineFeedWhateverTheFileBuffer)
+{
+   std::string const text = "a,\"b,c\"\nx\\\ny\r\n\n\"q\nlong field that spans refills,z\nlast";
+   std::istringstream expected_in(text);
+   // unbuffered, a buffer of three bytes, the default
+   for(std::size_t buffer_size: { std::size_t(0), std::size_t(3), std::size_t(BUFSIZ) })
+   {
+      SCOPED_TRACE(buffer_size);
+      FILE *f = std::tmpfile();
+      ASSERT_NE(f, nullptr);
+      std::vector<char> file_buffer(buffer_size + 1);
+      if(buffer_size == 0)
+         std::setvbuf(f, nullptr, _IONBF, 0);
+      else
+         std::setvbuf(f, file_buffer.data(), _IOFBF, buffer_size);
+      std::fwrite(text.data(), 1, text.size(), f);
+      std::rewind(f);
+      std::istringstream in(text);
+      Qel::CsvRec from_file, from_stream;
+      do
+      {
+         from_stream.read(in);
+         from_file.read(f);
+         EXPECT_EQ(fields_of(from_file), fields_of(from_stream));
+         EXPECT_EQ(from_file.get_quoted_positions(), from_stream.get_quoted_positions());
+         EXPECT_EQ(std::feof(f) != 0, in.eof());
+         if(in)
+         {
+            EXPECT_EQ(std::ftell(f), static_cast<long>(in.tellg()));
+         }
+      }
+      while(in);
+      EXPECT_EQ(fields_of(from_file), (std::vector<std::string>{ "last" }));
+      // a byte put back is read first
+      std::rewind(f);
+      std::ungetc('q', f);
+      from_file.read(f);
+      EXPECT_EQ(fields_of(from_file), (std::vector<std::string>{ "qa", "b,c" }));
+      std::fclose(f);
+   }
+}
