@@ -8,6 +8,7 @@
 #include "expression/Variable.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 namespace Qel::Expression
@@ -26,6 +27,7 @@ namespace Qel::Expression
       registers.clear();
       doubles_ready = false;
       calls_out = false;
+      final_double = nullptr;
       constant_stamp = INT64_MIN;
    }
 
@@ -220,11 +222,12 @@ namespace Qel::Expression
          else
             step.op = DoubleOp::call2;
          double_steps.push_back(step);
-         bool const inline_only = step.op == DoubleOp::add || step.op == DoubleOp::subtract ||
-            step.op == DoubleOp::multiply || step.op == DoubleOp::divide || step.op == DoubleOp::negate ||
-            step.op == DoubleOp::absolute || step.op == DoubleOp::choose;
-         calls_out = calls_out || !inline_only;
+         bool const arithmetic = step.op == DoubleOp::add || step.op == DoubleOp::subtract ||
+            step.op == DoubleOp::multiply || step.op == DoubleOp::divide || step.op == DoubleOp::negate;
+         calls_out = calls_out || !arithmetic;
       }
+      final_double = &registers[planned.back().out];
+      double_steps.push_back({ DoubleOp::finish, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr });
    }
 
    bool Program::run_doubles()
@@ -234,74 +237,106 @@ namespace Qel::Expression
    bool Program::run_doubles_with()
    {
       std::int64_t stamp = constant_stamp;
-      for(Variable const *variable: double_variables)
-      {
-         if(!variable->holds_double() || !variable->is_set())
-            return false;
+      // one test for all: any kind but double (0), or unset, leaves bits
+      std::uint32_t other = 0;
+      auto const take = [&](Variable const *variable) {
+         other |= variable->get_value_type() | std::uint32_t(!variable->is_set());
          stamp = std::max(stamp, variable->time_stamp_ref().ns_since_1990());
-      }
-      DoubleStep const *step = double_steps.data();
-      DoubleStep const *const end = step + double_steps.size();
-      for(; step != end; ++step)
+      };
+      Variable const *const *const variables = double_variables.data();
+      switch(double_variables.size())
       {
-         double const a = *step->a;
-         double &out = *step->out;
-         switch(step->op)
-         {
-         case DoubleOp::add:
-            out = a + *step->b;
-            break;
-         case DoubleOp::subtract:
-            out = a - *step->b;
-            break;
-         case DoubleOp::multiply:
-            out = a * *step->b;
-            break;
-         case DoubleOp::divide:
-            out = Division::kernel(a, *step->b);
-            break;
-         case DoubleOp::negate:
-            out = Negation::kernel(a, 0);
-            break;
-         case DoubleOp::greater:
-            if constexpr(calls)
-               out = Greater::kernel(a, *step->b);
-            break;
-         case DoubleOp::less:
-            if constexpr(calls)
-               out = Less::kernel(a, *step->b);
-            break;
-         case DoubleOp::greater_equal:
-            if constexpr(calls)
-               out = GreaterEqual::kernel(a, *step->b);
-            break;
-         case DoubleOp::less_equal:
-            if constexpr(calls)
-               out = LessEqual::kernel(a, *step->b);
-            break;
-         case DoubleOp::absolute:
-            out = AbsoluteValue::kernel(a, 0);
-            break;
-         case DoubleOp::choose:
-            out = IIF::kernel(a, *step->b, *step->c);
-            break;
-         case DoubleOp::call1:
-            if constexpr(calls)
-               out = step->kernel(a, 0);
-            break;
-         case DoubleOp::call2:
-            if constexpr(calls)
-               out = step->kernel(a, *step->b);
-            break;
-         case DoubleOp::call3:
-            if constexpr(calls)
-               out = step->kernel3(a, *step->b, *step->c);
-            break;
-         default:
-            __builtin_unreachable();
-         }
+      case 4:
+         take(variables[3]);
+         [[fallthrough]];
+      case 3:
+         take(variables[2]);
+         [[fallthrough]];
+      case 2:
+         take(variables[1]);
+         [[fallthrough]];
+      case 1:
+         take(variables[0]);
+         [[fallthrough]];
+      case 0:
+         break;
+      default:
+         for(Variable const *variable: double_variables)
+            take(variable);
       }
-      result->store_double(*end[-1].out, LgrDate(stamp));
+      if(other != 0)
+         return false;
+
+      // Threaded: every op jumps to the next op's code itself, and the list
+      // ends in finish, so there is no loop test and no bounds check.
+      static void *const targets[] = { &&add, &&subtract, &&multiply, &&divide, &&negate, &&greater, &&less,
+                                       &&greater_equal, &&less_equal, &&absolute, &&choose, &&call1, &&call2,
+                                       &&call3, &&finish };
+      static_assert(std::size(targets) == std::size_t(DoubleOp::finish) + 1);
+      DoubleStep const *step = double_steps.data();
+      goto *targets[std::size_t(step->op)];
+   add:
+      *step->out = *step->a + *step->b;
+      goto *targets[std::size_t((++step)->op)];
+   subtract:
+      *step->out = *step->a - *step->b;
+      goto *targets[std::size_t((++step)->op)];
+   multiply:
+      *step->out = *step->a * *step->b;
+      goto *targets[std::size_t((++step)->op)];
+   divide:
+      *step->out = Division::kernel(*step->a, *step->b);
+      goto *targets[std::size_t((++step)->op)];
+   negate:
+      *step->out = Negation::kernel(*step->a, 0);
+      goto *targets[std::size_t((++step)->op)];
+   greater:
+      if constexpr(!calls)
+         __builtin_unreachable();
+      *step->out = Greater::kernel(*step->a, *step->b);
+      goto *targets[std::size_t((++step)->op)];
+   less:
+      if constexpr(!calls)
+         __builtin_unreachable();
+      *step->out = Less::kernel(*step->a, *step->b);
+      goto *targets[std::size_t((++step)->op)];
+   greater_equal:
+      if constexpr(!calls)
+         __builtin_unreachable();
+      *step->out = GreaterEqual::kernel(*step->a, *step->b);
+      goto *targets[std::size_t((++step)->op)];
+   less_equal:
+      if constexpr(!calls)
+         __builtin_unreachable();
+      *step->out = LessEqual::kernel(*step->a, *step->b);
+      goto *targets[std::size_t((++step)->op)];
+   absolute:
+      if constexpr(!calls)
+         __builtin_unreachable();
+      *step->out = AbsoluteValue::kernel(*step->a, 0);
+      goto *targets[std::size_t((++step)->op)];
+   choose:
+      if constexpr(!calls)
+         __builtin_unreachable();
+      *step->out = IIF::kernel(*step->a, *step->b, *step->c);
+      goto *targets[std::size_t((++step)->op)];
+   call1:
+      if constexpr(!calls)
+         __builtin_unreachable();
+      *step->out = step->kernel(*step->a, 0);
+      goto *targets[std::size_t((++step)->op)];
+   call2:
+      if constexpr(!calls)
+         __builtin_unreachable();
+      *step->out = step->kernel(*step->a, *step->b);
+      goto *targets[std::size_t((++step)->op)];
+   call3:
+      if constexpr(!calls)
+         __builtin_unreachable();
+      *step->out = step->kernel3(*step->a, *step->b, *step->c);
+      goto *targets[std::size_t((++step)->op)];
+   finish:
+      result->store_double(*final_double, LgrDate(stamp));
       return true;
    }
 

@@ -70,7 +70,9 @@ namespace Qel::Expression
          choose,
          call1,
          call2,
-         call3
+         call3,
+         // the end of the list, which writes the result
+         finish
       };
       struct DoubleStep
       {
@@ -87,8 +89,8 @@ namespace Qel::Expression
       // False, having written nothing, when a variable leaf holds no double
       // or is unset.
       bool run_doubles();
-      // Without calls the run needs no registers saved: a program whose ops
-      // are all inline arithmetic takes the run built without them.
+      // Without calls the run needs no registers saved: a program of + - * /
+      // and negation only takes the run built without the other ops.
       template <bool calls>
       bool run_doubles_with();
 
@@ -99,8 +101,10 @@ namespace Qel::Expression
       std::vector<DoubleStep> double_steps;
       std::vector<double> registers;
       bool doubles_ready = false;
-      // some step calls a function (a kernel or the rounding of an ordering)
+      // some step is more than + - * / or negation
       bool calls_out = false;
+      // the last step's register
+      double const *final_double = nullptr;
 
       std::vector<Step> steps;
       std::vector<Operand const *> arguments;

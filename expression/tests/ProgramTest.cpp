@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <limits>
 #include <random>
 #include <vector>
@@ -35,21 +37,46 @@ namespace
       return rtn + " at " + std::to_string(operand.get_time_stamp().ns_since_1990());
    }
 
-   void set_all(ExpressionHandler &handler, std::vector<double> const &values, std::int64_t first_stamp)
+   // a to f from the row's values in turn; with text, c holds the text of its value
+   void set_all(ExpressionHandler &handler, std::vector<double> const &values, std::int64_t first_stamp, bool text)
    {
-      char const *const names[] = { "a", "b", "c", "d" };
-      for(std::size_t i = 0; i < values.size(); ++i)
+      char const *const names[] = { "a", "b", "c", "d", "e", "f" };
+      for(std::size_t i = 0; i < std::size(names); ++i)
       {
          auto found = handler.get_variables().find(wide(names[i]));
-         if(found != handler.get_variables().end())
-            found->second->set_val_double(values[i], LgrDate(first_stamp + std::int64_t(i * 7 % 4) * 10));
+         if(found == handler.get_variables().end())
+            continue;
+         LgrDate const stamp(first_stamp + std::int64_t(i * 7 % 6) * 10);
+         double const value = values[i % values.size()];
+         if(text && i == 2)
+            found->second->set_val_string(std::to_string(value).c_str(), stamp);
+         else
+            found->second->set_val_double(value, stamp);
+      }
+   }
+}
+
+namespace
+{
+   // What f gives, or "!" and the error text.
+   template <class F>
+   std::string outcome_of(F const &f)
+   {
+      try
+      {
+         return f();
+      }
+      catch(std::exception const &e)
+      {
+         return std::string("!") + e.what();
       }
    }
 }
 
 // The double run (every leaf a set double variable or a constant, every step
 // with a double kernel) against the stack, value bits and stamps alike, over
-// each op it runs inline and each kind of kernel call.
+// each op it runs inline, each kind of kernel call and lists of up to six
+// variables; with c a text the run must step aside and still agree.
 TEST(Program, DoubleRunMatchesTheStack)
 {
    char const *const expressions[] = {
@@ -57,6 +84,7 @@ TEST(Program, DoubleRunMatchesTheStack)
       "IIF(a > b, c, d)", "IIF(a, b, c) + 1", "IIF(a <= b, a - b, b - a) + ABS(c - d)", "SIN(a) * COS(b) + SQR(c)",
       "EXP(-a / 10) * (b + 1) ^ 2", "a ^ b", "PWR(a, 2)", "CSGN(a) * b", "a * a * a - 2 * a * b + b / 3 - 1.5",
       "(a + b) * (c - d) / 2", "a / 0", "0 / a", "a + NAN", "INF - a", "a > b AND c < d",
+      "a + b - c * d / e + f", "IIF(a > b, e, f) + c * d", "c", "-c",
    };
    std::vector<std::vector<double>> const rows = {
       { 1, 2, 3, 4 }, { -2.5, 0.5, 4, -1 }, { 0, 0, 0, 0 }, { -0.0, 0, -0.0, 1 }, { not_a_number, 1, 2, 3 },
@@ -74,12 +102,17 @@ TEST(Program, DoubleRunMatchesTheStack)
       std::int64_t stamp = -50;
       for(auto const &row: rows)
       {
-         set_all(compiled, row, stamp);
-         set_all(stacked, row, stamp);
-         stamp += 25;
-         std::string const expected = exactly(*stacked.evaluate());
-         EXPECT_EQ(expected, exactly(*compiled.evaluate_value())) << text << " on " << row[0] << ", " << row[1];
-         EXPECT_EQ(expected, exactly(*compiled.evaluate())) << text << " on " << row[0] << ", " << row[1];
+         for(bool text: { false, true })
+         {
+            set_all(compiled, row, stamp, text);
+            set_all(stacked, row, stamp, text);
+            stamp += 25;
+            std::string const expected = outcome_of([&] { return exactly(*stacked.evaluate()); });
+            EXPECT_EQ(expected, outcome_of([&] { return exactly(*compiled.evaluate_value()); }))
+               << text << " on " << row[0] << ", " << row[1];
+            EXPECT_EQ(expected, outcome_of([&] { return exactly(*compiled.evaluate()); }))
+               << text << " on " << row[0] << ", " << row[1];
+         }
       }
    }
 }
