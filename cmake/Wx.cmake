@@ -1,7 +1,8 @@
 # The imported targets of the toolkit, read once from wx-config:
 #   wx::base  the base library (strings, conversions), for the wx/ bridges;
 #   wx::gui   the html, core and base libraries, for the GUI libraries and
-#             programs.
+#             programs;
+#   wx::aui   the docking library with those, for the programs' frames.
 # Only wx/ folders and the programs link them.
 find_program(QEL_WX_CONFIG NAMES wx-config REQUIRED)
 
@@ -40,4 +41,5 @@ endfunction()
 if(NOT TARGET wx::base)
   _qel_wx_target(wx::base base)
   _qel_wx_target(wx::gui "html,core,base")
+  _qel_wx_target(wx::aui "aui,html,core,base")
 endif()

@@ -13,6 +13,7 @@
 #include "messaging/tdwl/SettingSetter.h"
 #include "messaging/zvrouter/CommResourceManager.h"
 #include "messaging/zvrouter/LinksEnumerator.h"
+#include "messaging/zvrouter/NetworkTracker.h"
 #include "messaging/zvrouter/NodesLister.h"
 #include "messaging/zvrouter/Pinger.h"
 #include "messaging/zvrouter/SettingsGetter.h"
@@ -133,7 +134,21 @@ TEST(StaticRegistrations, EachEventClassCarriesTheIdOfItsName)
       {Ivra::ZvRouter::ZvCtrlMessageSenderHelpers::event_complete::event_id,
        "Ivra::ZvRouter::ZvCtrlMessageSender::event_complete"},
       {Ivra::ZvRouter::SettingsGetterHelpers::event_complete::event_id, "Ivra::ZvRouter::SettingsGetter::event_complete"},
-      {Ivra::ZvRouter::SettingsSetterHelpers::event_complete::event_id, "Ivra::ZvRouter::SettingsSetter::event_complete"}};
+      {Ivra::ZvRouter::SettingsSetterHelpers::event_complete::event_id, "Ivra::ZvRouter::SettingsSetter::event_complete"},
+      {Ivra::ZvRouter::NetworkTrackerHelpers::event_started::event_id, "Ivra::ZvRouter::NetworkTracker:event_started"},
+      {Ivra::ZvRouter::NetworkTrackerHelpers::event_failure::event_id, "Ivra::ZvRouter::NetworkTracker:event_failure"},
+      {Ivra::ZvRouter::NetworkTrackerHelpers::event_node_added::event_id,
+       "Ivra::ZvRouter::NetworkTracker::event_node_added"},
+      {Ivra::ZvRouter::NetworkTrackerHelpers::event_node_deleted::event_id,
+       "Ivra::ZvRouter::NetworkTracker:event_node_deleted"},
+      {Ivra::ZvRouter::NetworkTrackerHelpers::event_node_changed::event_id,
+       "Ivra::ZvRouter::NetworkTracker:event_node_changed"},
+      {Ivra::ZvRouter::NetworkTrackerHelpers::event_link_added::event_id,
+       "Ivra::ZvRouter::NetworkTracker:event_link_added"},
+      {Ivra::ZvRouter::NetworkTrackerHelpers::event_link_changed::event_id,
+       "Ivra::ZvRouter::NetworkTracker:event_link_changed"},
+      {Ivra::ZvRouter::NetworkTrackerHelpers::event_link_deleted::event_id,
+       "Ivra::ZvRouter::NetworkTracker:event_link_deleted"}};
    std::set<std::string> const listed(std::begin(event_names), std::end(event_names));
    for(auto const &c: classes)
    {

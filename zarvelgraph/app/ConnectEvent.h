@@ -6,20 +6,22 @@
 
 #include "core/SharedPtr.h"
 
-namespace ZarvelGraph
+#include <cstdint>
+
+// Hands a connection to the graph view: a client that is logged on already,
+// whose session the view clones, or none, and the view connects from the
+// login store.
+class ConnectEvent: public Qel::Event
 {
-   // Hands the graph view a connection: a client that is already logged on,
-   // or null to connect again from the login store.
-   class ConnectEvent: public Qel::Event
-   {
-   public:
-      static std::uint32_t const event_id;
+public:
+   static std::uint32_t const event_id;
 
-      ConnectEvent(Qel::EventReceiver *receiver, Qel::SharedPtr<Ivra::ClientBase> client_);
-      ~ConnectEvent() override;
+   ConnectEvent(Qel::EventReceiver *view, Qel::SharedPtr<Ivra::ClientBase> client);
 
-      Qel::SharedPtr<Ivra::ClientBase> client;
-   };
-}
+   // Posts one; false when the view is gone (the event is then deleted).
+   static bool post_to(Qel::EventReceiver *view, Qel::SharedPtr<Ivra::ClientBase> client);
+
+   Qel::SharedPtr<Ivra::ClientBase> const client;
+};
 
 #endif

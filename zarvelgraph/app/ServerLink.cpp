@@ -3,6 +3,7 @@
 #include "zarvelgraph/app/ConnectEvent.h"
 #include "zarvelgraph/app/ConnectionStatus.h"
 #include "zarvelgraph/app/DlgLogin.h"
+#include "zarvelgraph/app/FrameIds.h"
 
 #include "messaging/Router.h"
 #include "messaging/SocketConnection.h"
@@ -141,20 +142,12 @@ namespace ZarvelGraph
    void ServerLink::post_connect_event(Qel::SharedPtr<Ivra::ClientBase> client)
    {
       host->show_select_server(connection_mode != mode_launcher_port);
-      Qel::EventReceiver *const view = host->get_view_receiver();
-      if(view == nullptr)
-         return;
-      try
-      {
-         (new ConnectEvent(view, client))->post();
-      }
-      catch(Qel::Event::BadPost &)
-      { }
+      ConnectEvent::post_to(host->get_view_receiver(), client);
    }
 
    std::optional<Qel::SharedPtr<Ivra::ClientBase>> ServerLink::run_login_dialog()
    {
-      DlgLogin dialog(host->get_status(), logins, caption);
+      DlgLogin dialog(host->get_status(), logins, program_title);
       host->cancel_connect_timers();
       dialog.Centre(wxBOTH);
       int const result = dialog.ShowModal();

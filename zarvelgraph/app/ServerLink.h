@@ -73,9 +73,6 @@ namespace ZarvelGraph
       // Longer texts are no port (a port has at most 5 digits).
       static constexpr std::size_t max_port_text = 9;
 
-      // The caption of the login dialog and the title of the program.
-      static constexpr char const *caption = "Zarvel Graph 2.06";
-
       ServerLink(ServerLinkHost *host_, Qel::SharedPtr<Qel::LoginManager> logins_);
       ~ServerLink() override;
 

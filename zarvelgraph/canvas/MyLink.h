@@ -21,6 +21,8 @@ public:
    std::uint16_t get_address_b() const { return address_b; }
    std::uint32_t get_cost() const { return cost; }
    bool get_static() const { return is_static; }
+   // A link's cost and kind change while it stays.
+   void set_cost(std::uint32_t cost_, bool is_static_) { cost = cost_; is_static = is_static_; }
 
 private:
    std::uint16_t address_a;

@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dcclient.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/weakref.h>
 
 #include <memory>
@@ -39,8 +41,8 @@ namespace
    public:
       void receive(Qel::SharedPtr<Qel::Event> &event) override
       {
-         if(event->get_type() == ZarvelGraph::ConnectEvent::event_id)
-            clients.push_back(static_cast<ZarvelGraph::ConnectEvent &>(*event).client.get_rep());
+         if(event->get_type() == ConnectEvent::event_id)
+            clients.push_back(static_cast<ConnectEvent &>(*event).client.get_rep());
       }
       std::vector<Ivra::ClientBase *> clients;
    };
@@ -51,6 +53,11 @@ namespace
       FakeHost()
       {
          frame = new wxFrame(nullptr, wxID_ANY, "frame");
+         auto *const panel = new wxPanel(frame);
+         panel->Bind(wxEVT_PAINT, [this, panel](wxPaintEvent &) {
+            wxPaintDC dc(panel);
+            painted = true;
+         });
          frame->Show();
       }
       ~FakeHost() override
@@ -89,6 +96,7 @@ namespace
       }
 
       wxWeakRef<wxFrame> frame;
+      bool painted = false;
       ViewReceiver view;
       std::vector<bool> select_server;
       std::vector<wxString> lines;
@@ -109,8 +117,8 @@ namespace
          pump = std::make_unique<platform::WxMessagePump>();
          logins.bind(new Qel::LoginManager("ZarvelGraph", "2.06"));
          host = std::make_unique<FakeHost>();
-         // The window system maps the frame before it can be hidden.
-         ASSERT_TRUE(pump_wx_until([&] { return host->frame->IsShownOnScreen(); }));
+         // A frame mapped late would show itself again after a hide.
+         ASSERT_TRUE(pump_wx_until([&] { return host->painted; }));
          link = std::make_unique<ServerLink>(host.get(), logins);
       }
 

@@ -1,0 +1,38 @@
+#ifndef SETTINGS_MODEL_READHELPERS_H
+#define SETTINGS_MODEL_READHELPERS_H
+
+#include "core/StrAsc.h"
+#include "core/ifstream.h"
+
+#include <cstdint>
+
+namespace Qel::Xml
+{
+   class Element;
+}
+
+namespace Qel::Prydon::ModelHelpers
+{
+   // The attribute read as a flag: "1" or "true", letter case ignored; any
+   // other text (or none) is false and never an error.
+   bool read_flag(Xml::Element &elem, wchar_t const *name);
+
+   // The attribute's boolean when present, else the default; a present one
+   // other than true, false, 1 or 0 throws std::invalid_argument.
+   bool read_boolean(Xml::Element &elem, wchar_t const *name, bool default_value);
+
+   // The number its leading decimal digits give (0 for none), held at the
+   // largest u4 rather than wrapping.
+   std::uint32_t leading_uint4(StrAsc const &text);
+
+   // folder, a "/" when it is empty or lacks one at its end, then the name,
+   // in which a "\" written for the original platform reads as "/".
+   StrAsc join_path(StrAsc const &folder, StrAsc const &name);
+
+   // Opens a file of the library for reading. Only a regular file is opened,
+   // so that a name that reaches a device or a pipe cannot block the reader;
+   // anything else leaves the stream failed with errno telling why.
+   void open_library_file(Qel::ifstream &in, StrAsc const &file_name);
+}
+
+#endif

@@ -1,0 +1,34 @@
+#include "settings/panel/FocusForwarding.h"
+
+#include <wx/event.h>
+#include <wx/window.h>
+
+namespace
+{
+   void report(wxWindow *control, wxEventType type)
+   {
+      wxWindow *const parent = control->GetParent();
+      if(parent == nullptr)
+         return;
+      wxCommandEvent command(type, control->GetId());
+      command.SetEventObject(parent);
+      parent->GetEventHandler()->ProcessEvent(command);
+   }
+}
+
+void forward_focus_changes(wxWindow *inner, wxWindow *control)
+{
+   inner->Bind(wxEVT_SET_FOCUS, [control](wxFocusEvent &event) {
+      report(control, wxEVT_COMMAND_SET_FOCUS);
+      event.Skip();
+   });
+   inner->Bind(wxEVT_KILL_FOCUS, [control](wxFocusEvent &event) {
+      report(control, wxEVT_COMMAND_KILL_FOCUS);
+      event.Skip();
+   });
+}
+
+void forward_focus_changes(wxWindow *control)
+{
+   forward_focus_changes(control, control);
+}

@@ -1,0 +1,23 @@
+#ifndef ZARVELGRAPH_APP_MODALCOUNTER_H
+#define ZARVELGRAPH_APP_MODALCOUNTER_H
+
+// Counts, for as long as it lives, one modal dialog or message box being
+// shown; the count is the process's. GUI thread only.
+class ModalCounter
+{
+public:
+   ModalCounter();
+   ~ModalCounter();
+   ModalCounter(ModalCounter const &) = delete;
+   ModalCounter &operator=(ModalCounter const &) = delete;
+
+   // Ends the count early; a second call does nothing.
+   void release();
+
+   static bool is_any_open();
+
+private:
+   bool released;
+};
+
+#endif
