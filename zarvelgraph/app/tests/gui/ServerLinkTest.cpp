@@ -15,6 +15,7 @@
 #include "testsupport/EnvGuard.h"
 #include "testsupport/wx/WxTestApp.h"
 #include "tools/launchersim/Launcher.h"
+#include "tools/tdwlsim/ScenarioReader.h"
 #include "tools/tdwlsim/Server.h"
 #include "tools/tdwlsim/Wire.h"
 
@@ -25,6 +26,7 @@
 #include <wx/panel.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -281,21 +283,11 @@ namespace
 
    TEST_F(ServerLinkTest, PortNamesOfTheServersMap)
    {
-      tdwlsim::Scenario scenario;
-      auto device = [&](std::uint32_t id, std::uint32_t type, wchar_t const *name, std::uint32_t level) {
-         tdwlsim::Device rtn;
-         rtn.id = id;
-         rtn.type = type;
-         rtn.name = Qel::StrUni(name);
-         rtn.level = level;
-         scenario.devices.push_back(rtn);
-      };
-      device(1, 1, L"server", 0);
-      device(2, 49, L"Serial 1", 1);
-      device(3, 41, L"Logger", 2);
-      device(4, 36, L"TCP Port", 1);
-      device(5, 50, L"Radio Port", 1);
-      device(6, 59, L"Zarvel Port", 1);
+      tdwlsim::Scenario scenario(tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/demo.xml"));
+      // The demo has a station of every type the node list has an icon for.
+      for(std::uint32_t type: {43u, 44u, 8u, 7u, 40u, 42u, 41u, 47u, 46u})
+         EXPECT_TRUE(std::any_of(scenario.devices.begin(), scenario.devices.end(),
+            [type](tdwlsim::Device const &device) { return device.type == type; })) << type;
       tdwlsim::Server server(scenario);
       server.start();
       class Quiet: public Ivra::Tdwl::ServerTimeEstimatorClient
@@ -309,7 +301,7 @@ namespace
       } client;
       Ivra::Tdwl::ServerTimeEstimator enumerator;
       enumerator.set_logon_name(Qel::StrUni(L"admin"));
-      enumerator.set_logon_password(Qel::StrUni(L"secret"));
+      enumerator.set_logon_password(Qel::StrUni(L"admin"));
       Qel::SharedPtr<Qel::Messaging::Router> router(new Qel::Messaging::Router(
          new Qel::Win32::SocketConnection("127.0.0.1", server.get_port())));
       enumerator.start(&client, router);
@@ -321,7 +313,7 @@ namespace
       std::vector<std::string> names;
       for(auto const &name: link->get_port_names())
          names.push_back(name.to_utf8().c_str());
-      EXPECT_EQ((std::vector<std::string>{"Serial 1", "TCP Port", "Radio Port", "Zarvel Port"}), names);
+      EXPECT_EQ((std::vector<std::string>{"TCP Port", "Serial Port 1", "Radio Port", "Zarvel Port"}), names);
       link.reset();
       enumerator.finish();
    }
