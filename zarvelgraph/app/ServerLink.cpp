@@ -4,6 +4,7 @@
 #include "zarvelgraph/app/ConnectionStatus.h"
 #include "zarvelgraph/app/DlgLogin.h"
 #include "zarvelgraph/app/FrameIds.h"
+#include "zarvelgraph/app/logic/LauncherPort.h"
 
 #include "messaging/Router.h"
 #include "messaging/SocketConnection.h"
@@ -15,7 +16,6 @@
 #include <wx/toplevel.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 
 namespace ZarvelGraph
@@ -43,26 +43,23 @@ namespace ZarvelGraph
          toolbar->finish();
    }
 
-   std::uint16_t ServerLink::parse_port(char const *text)
-   { return static_cast<std::uint16_t>(std::strtoul(text, nullptr, 10) & 0xFFFF); }
-
    bool ServerLink::start_launcher_link()
    {
       char const *const text = std::getenv(port_variable);
       if(text == nullptr)
          return false;
-      if(std::strlen(text) > max_port_text)
+      std::optional<std::uint16_t> const port = launcher_port(text);
+      if(!port)
       {
          Qel::trace("ZarvelGraph:  Toolbar Port too long");
          report_link_problem("The launcher's port \"" + wxString::FromUTF8(text) + "\" is too long; no launcher link");
          return false;
       }
-      std::uint16_t const port = parse_port(text);
       try
       {
          toolbar.bind(new Qel::ToolbarCommunicator);
-         auto *const connection = new Qel::Win32::SocketConnection(launcher_host, port);
-         Qel::trace("ZarvelGraph:  Toolbar Port = %i", static_cast<int>(port));
+         auto *const connection = new Qel::Win32::SocketConnection(launcher_host, *port);
+         Qel::trace("ZarvelGraph:  Toolbar Port = %i", static_cast<int>(*port));
          Qel::SharedPtr<Qel::Messaging::Router> router(new Qel::Messaging::Router(connection));
          toolbar->set_application_name(application_name);
          toolbar->start(this, router);

@@ -170,20 +170,6 @@ namespace
       return rtn;
    }
 
-   TEST(ServerLinkPortTest, PortTextsAsTheRuntimeReadsThem)
-   {
-      struct
-      {
-         char const *text;
-         std::uint16_t port;
-      } const cases[] = {
-         {"6789", 6789}, {"abc", 0}, {"", 0}, {"12x", 12}, {" 42", 42}, {"70000", 70000 & 0xFFFF}, {"-1", 0xFFFF},
-         {"0", 0},
-      };
-      for(auto const &c: cases)
-         EXPECT_EQ(c.port, ServerLink::parse_port(c.text)) << c.text;
-   }
-
    TEST_F(ServerLinkTest, WithoutTheVariableThereIsNoLink)
    {
       EXPECT_FALSE(link->start_launcher_link());
