@@ -1,0 +1,216 @@
+#include "zarvelgraph/app/MyApp.h"
+
+#include "zarvelgraph/app/AppServices.h"
+#include "zarvelgraph/app/FrameIds.h"
+#include "zarvelgraph/app/MyFrame.h"
+
+#include "messaging/Event.h"
+#include "messaging/MessageWindow.h"
+#include "messaging/Win32Dispatch.h"
+#include "platform/wx/WxMessagePump.h"
+#include "settings/model/LibraryManager.h"
+
+#include "core/FileUtils.h"
+#include "core/LgrDate.h"
+#include "core/LocalStringLoader.h"
+#include "core/RegistryManager.h"
+#include "core/StrUni.h"
+#include "core/wx/OwxStringStream.h"
+
+#include <wx/image.h>
+#include <wx/msgdlg.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+
+namespace ZarvelGraph
+{
+   namespace
+   {
+      Qel::LocalStringLoader::default_type const app_rows[] = {
+         {1, "Socket initialization error = ", "socket_init_error", 0},
+         {2, "ZarvelGraph Startup Failure", "startup_failure", 0},
+         {3, "Zarvel Graph Error", "zarvel_graph_error", 0},
+         {4, "There was a critical error reading the settings library:\n\n", "prydon_error1", 0},
+         {5, "Zarvel settings will not be displayed.", "prydon_error2", 0},
+         {6, "Zarvel Settings Library Read Error", "prydon_error_title", 0},
+         {7, "Command Line parsing error", "command_line_error", 0},
+         {0, nullptr, nullptr, 0}};
+      Qel::LocalStringLoader const app_strings(product_name, strings_version, "MyApp", app_rows);
+
+      wxString text(std::uint32_t id)
+      { return make_wxString(app_strings.get_string(id)); }
+
+      void show_error(wxString const &message, wxString const &caption)
+      {
+         wxMessageBox(message, caption, wxOK | wxICON_ERROR, nullptr);
+      }
+   }
+
+   MyApp::MyApp():
+      exit_timer_id(0),
+      services_up(false)
+   {
+      AppServices::get().timer.bind(new OneShot);
+   }
+
+   MyApp::~MyApp()
+   {
+      auto &services = AppServices::get();
+      services.library = decltype(services.library)();
+      services.timer = decltype(services.timer)();
+      services.config = decltype(services.config)();
+   }
+
+   MyApp *MyApp::get()
+   {
+      return dynamic_cast<MyApp *>(wxApp::GetInstance());
+   }
+
+   std::optional<int> MyApp::run_before_gui(char const *command_line)
+   {
+      auto const options = StartOptions::parse(command_line);
+      if(options.error.length() != 0)
+      {
+         std::cerr << app_strings.get_string(7) << options.error << "\n"
+                   << "zarvelgraph --help lists the options.\n";
+         return 1;
+      }
+      if(options.help)
+      {
+         write_usage(std::cout);
+         return 0;
+      }
+      if(options.write_strings)
+      {
+         try
+         {
+            Qel::LocalStringLoader::write_default_strings(options.strings_dir, false);
+         }
+         catch(std::exception &e)
+         {
+            std::cerr << "zarvelgraph: " << e.what() << "\n";
+            return 1;
+         }
+         return 0;
+      }
+      return std::nullopt;
+   }
+
+   bool MyApp::OnInit()
+   {
+      wxInitAllImageHandlers();
+      auto &services = AppServices::get();
+      try
+      {
+         // the toolkit's loop pumps the message windows from before the
+         // dispatcher exists until the loop has ended
+         pump = std::make_unique<platform::WxMessagePump>();
+         Qel::MessageWindow::initialise(nullptr, "Qel::MessageWindow::DefClassName");
+         Qel::Event::set_dispatcher(new Qel::Win32Dispatch(true));
+         services_up = true;
+      }
+      catch(std::exception &e)
+      {
+         show_error(text(1) + wxString::FromUTF8(e.what()), text(2));
+         return false;
+      }
+      Qel::LgrDate::system_clock_mode = 2;
+      logins.bind(new Qel::LoginManager("Tidewell", "4.2"));
+      auto const options = StartOptions::parse(Qel::get_command_line());
+      if(options.error.length() != 0)
+      {
+         show_error(text(7) + make_wxString(options.error), text(2));
+         return false;
+      }
+      if(options.write_strings)
+         return false;
+      try
+      {
+         logins->load();
+         if(options.login_given)
+            logins->add_login(options.server, Qel::StrUni(options.user_name), Qel::StrUni(options.password), true, true);
+      }
+      catch(std::exception &e)
+      {
+         show_error(text(7) + wxString::FromUTF8(e.what()), text(2));
+         return false;
+      }
+      try
+      {
+         Qel::SharedPtr<Qel::Win32::RegistryManager> registry(
+            new Qel::Win32::RegistryManager(product_name, strings_version));
+         services.config.bind(new AppConfig(registry, logins));
+         AppConfig &config = *services.config;
+         services.frame = new MyFrame(logins, program_title, wxPoint(config.xpos, config.ypos),
+            wxSize(config.width, config.height), wxDEFAULT_FRAME_STYLE | 0x00010000);
+      }
+      catch(std::exception &e)
+      {
+         show_error(wxString::FromUTF8(e.what()), text(3));
+         return false;
+      }
+      if(services.config->maximized)
+         services.frame->Maximize(true);
+      services.frame->Show(true);
+      try
+      {
+         services.library.bind(
+            new Qel::Prydon::LibraryManager(Qel::Prydon::LibraryManager::default_library_path()));
+      }
+      catch(std::exception &e)
+      {
+         show_error(text(4) + "\"" + wxString::FromUTF8(e.what()) + "\"\n\n" + text(5), text(6));
+         services.library = decltype(services.library)();
+      }
+      return true;
+   }
+
+   int MyApp::OnExit()
+   {
+      finish_services();
+      pump.reset();
+      return wxApp::OnExit();
+   }
+
+   void MyApp::finish_services()
+   {
+      auto &services = AppServices::get();
+      services.frame = nullptr;
+      services.timer = decltype(services.timer)();
+      // the last holder writes the settings when they changed
+      services.config = decltype(services.config)();
+      services.library = decltype(services.library)();
+      if(services_up)
+      {
+         services_up = false;
+         try
+         {
+            Qel::Event::set_dispatcher(nullptr);
+            Qel::MessageWindow::uninitialise();
+         }
+         catch(std::exception &)
+         { }
+      }
+   }
+
+   void MyApp::arm_exit_timer()
+   {
+      auto &timer = AppServices::get().timer;
+      exit_timer_id = timer->arm(this, 1000);
+   }
+
+   void MyApp::onOneShotFired(std::uint32_t id)
+   {
+      if(id == 0 || id != exit_timer_id)
+         return;
+      exit_timer_id = 0;
+      // from inside the loop that failed to end: the settings are written,
+      // then the process ends without unwinding the toolkit under it
+      finish_services();
+      std::fflush(nullptr);
+      std::_Exit(0);
+   }
+}

@@ -1,0 +1,718 @@
+#include "zarvelgraph/app/MyFrame.h"
+
+#include "zarvelgraph/app/AppServices.h"
+#include "zarvelgraph/app/FrameIds.h"
+#include "zarvelgraph/app/MyApp.h"
+#include "zarvelgraph/app/MyCanvas.h"
+#include "zarvelgraph/app/logic/ZoomSteps.h"
+
+#include "core/FileUtils.h"
+#include "core/LanguageChoice.h"
+#include "core/LocalStringLoader.h"
+#include "core/RegistryManager.h"
+#include "core/wx/OwxStringStream.h"
+
+#include <wx/artprov.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/grid.h>
+#include <wx/html/htmprint.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include <fstream>
+
+namespace ZarvelGraph
+{
+   namespace
+   {
+      Qel::LocalStringLoader::default_type const frame_rows[] = {
+         {1, "&Select Server...", "Menu Item to change the server connection", 0},
+         {2, "Change server connection", "Help for the menu item to change the server connection", 0},
+         {3, "&Print...", "Menu item for printing", 0},
+         {4, "Print the graph representation", nullptr, 0},
+         {5, "E&xit", nullptr, 0},
+         {6, "Exit this program", nullptr, 0},
+         {7, "Show List &View", nullptr, 0},
+         {8, "Show a list of all nodes", nullptr, 0},
+         {9, "Show &Log", nullptr, 0},
+         {10, "Show a log of events", nullptr, 0},
+         {11, "Show &Hop Metrics", nullptr, 0},
+         {12, "Show link response times", nullptr, 0},
+         {13, "Show &Tool Bar", nullptr, 0},
+         {14, "Show the Zarvel Graph tool bar", nullptr, 0},
+         {15, "Show &Status Bar", nullptr, 0},
+         {16, "Show the Zarvel Graph status bar", nullptr, 0},
+         {17, "Unlock All Positions", nullptr, 0},
+         {18, "Unlock any nodes that have had their position locked", nullptr, 0},
+         {21, "Zarvel Graph &Help", nullptr, 0},
+         {22, "Display the help", nullptr, 0},
+         {23, "&About Zarvel Graph", nullptr, 0},
+         {24, "Display the about box", nullptr, 0},
+         {25, "&File", nullptr, 0},
+         {26, "&View", nullptr, 0},
+         {27, "&Zarvel Network", nullptr, 0},
+         {28, "&Help", nullptr, 0},
+         {29, "Zarvel Network", nullptr, 0},
+         {30, "Show List View", nullptr, 0},
+         {31, "Show Log", nullptr, 0},
+         {32, "Show Hop Metrics", nullptr, 0},
+         {33, "Sort by name", nullptr, 0},
+         {34, "Log Messages", nullptr, 0},
+         {35, "Save Log", nullptr, 0},
+         {36, "Clear Log", nullptr, 0},
+         {37, "Pause", nullptr, 0},
+         {38, "Save Log File", nullptr, 0},
+         {39, "Restore Default View", nullptr, 0},
+         {40, "Restores the default view of all the tool bars and windows", nullptr, 0},
+         {41, "Zarvel Nodes", nullptr, 0},
+         {43, "Zoom &In", nullptr, 0},
+         {44, "Zoom In", nullptr, 0},
+         {45, "Zoom &Out", nullptr, 0},
+         {46, "Zoom Out", nullptr, 0},
+         {47, "The help file is missing: ", "help_missing", 0},
+         {0, nullptr, nullptr, 0}};
+      Qel::LocalStringLoader const frame_strings(product_name, strings_version, "MyFrame", frame_rows);
+
+      wxString text(std::uint32_t id)
+      { return make_wxString(frame_strings.get_string(id)); }
+   }
+
+   wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
+      EVT_BUTTON(id_select_server, MyFrame::on_select_server)
+      EVT_BUTTON(id_clear_log, MyFrame::on_clear_log)
+      EVT_BUTTON(id_save_log, MyFrame::on_save_log)
+      EVT_CHOICE(id_router_choice, MyFrame::on_router_choice)
+      EVT_CHECKBOX(id_show_list, MyFrame::on_show_list)
+      EVT_CHECKBOX(id_show_log, MyFrame::on_show_log)
+      EVT_CHECKBOX(id_show_hop_metrics, MyFrame::on_show_hop_metrics)
+      EVT_CHECKBOX(id_sort_by_name, MyFrame::on_sort_by_name)
+      EVT_CHECKBOX(id_pause_log, MyFrame::on_pause_log)
+      EVT_MENU(id_show_list, MyFrame::on_show_list)
+      EVT_MENU(id_show_log, MyFrame::on_show_log)
+      EVT_MENU(id_show_hop_metrics, MyFrame::on_show_hop_metrics)
+      EVT_MENU(id_select_server, MyFrame::on_select_server)
+      EVT_MENU(id_print, MyFrame::on_print)
+      EVT_MENU(wxID_EXIT, MyFrame::on_exit)
+      EVT_MENU(wxID_ABOUT, MyFrame::on_about)
+      EVT_MENU_RANGE(id_first_router, id_last_router, MyFrame::on_router_menu)
+      EVT_MENU(id_show_toolbar, MyFrame::on_show_toolbar)
+      EVT_MENU(id_show_status_bar, MyFrame::on_show_status_bar)
+      EVT_MENU(id_help, MyFrame::on_help)
+      EVT_MENU(id_restore_default_view, MyFrame::on_restore_default_view)
+      EVT_MENU(id_unlock_all, MyFrame::on_unlock_all)
+      EVT_CHAR_HOOK(MyFrame::on_char_hook)
+      EVT_CLOSE(MyFrame::on_close)
+      EVT_MAXIMIZE(MyFrame::on_maximize)
+      EVT_SIZE(MyFrame::on_size)
+      EVT_UPDATE_UI_RANGE(id_update_ui_first, id_update_ui_last, MyFrame::on_update_ui)
+      EVT_COMBOBOX(id_zoom_box, MyFrame::on_zoom_text)
+      EVT_TEXT_ENTER(id_zoom_box, MyFrame::on_zoom_text)
+      EVT_MENU(id_zoom_in, MyFrame::on_zoom)
+      EVT_MENU(id_zoom_out, MyFrame::on_zoom)
+   wxEND_EVENT_TABLE()
+
+   MyFrame::MyFrame(
+      Qel::SharedPtr<Qel::LoginManager> login_store_, wxString const &title, wxPoint const &position,
+      wxSize const &size, long style):
+      wxFrame(nullptr, wxID_ANY, title, position, size, style, "frame"),
+      frame_timer(0),
+      file_menu(nullptr),
+      select_server_item(nullptr),
+      view_menu(nullptr),
+      network_menu(nullptr),
+      canvas(nullptr),
+      tool_bar(nullptr),
+      status_bar(nullptr),
+      router_choice(nullptr),
+      log_grid(nullptr),
+      list_check(nullptr),
+      hop_metrics_check(nullptr),
+      log_check(nullptr),
+      pause_check(nullptr),
+      zoom_box(nullptr),
+      connection_mode(2),
+      login_store(login_store_),
+      config(AppServices::get().config),
+      html_printer(nullptr),
+      load_problem_told(false)
+   {
+      wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+
+      Qel::StrAsc languages;
+      Qel::Win32::read_registry_string(languages, "Languages", Qel::Win32::HKEY_LOCAL_MACHINE);
+      if(languages.length() != 0)
+         Qel::LocalStringLoader::load_strings(languages, Qel::get_user_language_id());
+
+      html_printer = new wxHtmlEasyPrinting("Settings Summary Printing", nullptr);
+      // The program's own art provider comes with the tool-bar art; the
+      // stock pictures stand in until then.
+
+      manager.SetManagedWindow(this);
+      manager.SetFlags(wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_TRANSPARENT_HINT);
+      build_menus();
+      build_toolbar();
+      SetMinSize(wxSize(150, 150));
+
+      canvas = new MyCanvas(this, login_store, this);
+      canvas->set_link_filter(2, false);
+      canvas->set_show_metrics(settings().show_metrics);
+      manager.AddPane(canvas, wxAuiPaneInfo().Name(pane_canvas).CenterPane().PaneBorder(true));
+
+      // The node-list pane comes with the node list.
+      build_log_pane();
+
+      status_bar = new MyStatusBar(this, wxID_ANY, this);
+      manager.AddPane(status_bar, wxAuiPaneInfo()
+         .Name(pane_status_bar).Bottom().Fixed().CloseButton(false).CaptionVisible(false)
+         .Gripper(false).Floatable(false).DockFixed(true));
+
+      default_perspective = manager.SavePerspective();
+      SetBackgroundColour(tool_bar->GetBackgroundColour());
+      if(!settings().update_last_language() && settings().internal_layout.length() != 0)
+         manager.LoadPerspective(make_wxString(settings().internal_layout), true);
+      canvas->expand_overview(settings().show_nav_window);
+      canvas->show_pan_buttons(settings().show_pan_btns);
+      // Without the launcher link the view connects at once.
+      canvas->start();
+      SendSizeEvent();
+      manager.Update();
+   }
+
+   MyFrame::~MyFrame()
+   {
+      if(auto *app = MyApp::get(); app != nullptr)
+         app->arm_exit_timer();
+      delete html_printer;
+      html_printer = nullptr;
+      manager.UnInit();
+      if(AppServices::get().frame == this)
+         AppServices::get().frame = nullptr;
+   }
+
+   AppConfig &MyFrame::settings()
+   {
+      return *config;
+   }
+
+   void MyFrame::build_menus()
+   {
+      auto *menu_bar = new wxMenuBar;
+      file_menu = new wxMenu;
+      select_server_item = file_menu->Append(id_select_server, text(1), text(2));
+      file_menu->Append(id_print, text(3), text(4));
+      file_menu->Append(wxID_EXIT, text(5), text(6));
+      view_menu = new wxMenu;
+      view_menu->AppendCheckItem(id_show_list, text(7), text(8));
+      view_menu->AppendCheckItem(id_show_log, text(9), text(10));
+      view_menu->AppendCheckItem(id_show_hop_metrics, text(11), text(12));
+      view_menu->AppendSeparator();
+      view_menu->AppendCheckItem(id_show_toolbar, text(13), text(14));
+      view_menu->AppendCheckItem(id_show_status_bar, text(15), text(16));
+      view_menu->AppendSeparator();
+      view_menu->Append(id_unlock_all, text(17), text(18));
+      view_menu->AppendSeparator();
+      view_menu->Append(id_restore_default_view, text(39), text(40));
+      network_menu = new wxMenu;
+      auto *help_menu = new wxMenu;
+      help_menu->Append(id_help, text(21), text(22));
+      help_menu->AppendSeparator();
+      help_menu->Append(wxID_ABOUT, text(23), text(24));
+      menu_bar->Append(file_menu, text(25));
+      menu_bar->Append(view_menu, text(26));
+      menu_bar->Append(network_menu, text(27));
+      menu_bar->Append(help_menu, text(28));
+      SetMenuBar(menu_bar);
+      menu_bar->EnableTop(2, false);
+   }
+
+   void MyFrame::build_toolbar()
+   {
+      tool_bar = new wxAuiToolBar(this, wxID_ANY);
+      wxColour const background = tool_bar->GetBackgroundColour();
+      auto *label = new wxStaticText(tool_bar, wxID_ANY, text(29));
+      label->SetBackgroundColour(background);
+      tool_bar->AddControl(label);
+      router_choice = new wxChoice(tool_bar, id_router_choice, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
+         wxDefaultValidator, "choice");
+      router_choice->SetMinSize(wxSize(180, -1));
+      tool_bar->AddControl(router_choice);
+      tool_bar->AddSeparator();
+      auto check_box = [&](int id, std::uint32_t label_id) {
+         auto *box = new wxCheckBox(tool_bar, id, text(label_id), wxDefaultPosition, wxDefaultSize, 0,
+            wxDefaultValidator, "CheckBox");
+         box->SetBackgroundColour(background);
+         tool_bar->AddControl(box);
+         return box;
+      };
+      list_check = check_box(id_show_list, 30);
+      log_check = check_box(id_show_log, 31);
+      hop_metrics_check = check_box(id_show_hop_metrics, 32);
+      tool_bar->AddSeparator();
+      tool_bar->AddTool(id_zoom_out, text(45), wxArtProvider::GetBitmap(wxART_MINUS, wxART_TOOLBAR), text(46));
+      tool_bar->AddTool(id_zoom_in, text(43), wxArtProvider::GetBitmap(wxART_PLUS, wxART_TOOLBAR), text(44));
+      wxArrayString labels;
+      for(ZoomStep const *step = zoom_steps; step->scale > 0; ++step)
+         labels.Add(step->label);
+      zoom_box = new wxComboBox(tool_bar, id_zoom_box, "100%", wxDefaultPosition, wxDefaultSize, labels,
+         wxCB_DROPDOWN | wxTE_PROCESS_ENTER, wxDefaultValidator, "comboBox");
+      tool_bar->AddControl(zoom_box);
+      tool_bar->Realize();
+      manager.AddPane(tool_bar, wxAuiPaneInfo()
+         .Name(pane_toolbar).ToolbarPane().Gripper(true).CaptionVisible(false).Resizable(false).Layer(10).Top());
+   }
+
+   void MyFrame::build_log_pane()
+   {
+      auto *panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+      auto *sizer = new wxBoxSizer(wxVERTICAL);
+      log_grid = new wxGrid(panel, wxID_ANY);
+      log_grid->CreateGrid(0, 1, wxGrid::wxGridSelectCells);
+      log_grid->EnableEditing(false);
+      log_grid->EnableDragRowSize(false);
+      log_grid->EnableDragColSize(false);
+      log_grid->SetRowMinimalAcceptableHeight(1);
+      log_grid->SetColLabelValue(0, wxString());
+      sizer->Add(log_grid, 1, wxEXPAND | wxALL, 10);
+      auto *buttons = new wxPanel(panel, wxID_ANY);
+      auto *row = new wxBoxSizer(wxHORIZONTAL);
+      row->Add(new wxButton(buttons, id_save_log, text(35), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+         "button"), 0, wxALIGN_CENTER | wxALL, 5);
+      row->Add(new wxButton(buttons, id_clear_log, text(36), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+         "button"), 0, wxALIGN_CENTER | wxALL, 5);
+      pause_check = new wxCheckBox(buttons, id_pause_log, text(37), wxDefaultPosition, wxDefaultSize, 0,
+         wxDefaultValidator, "CheckBox");
+      row->Add(pause_check, 0, wxALIGN_CENTER | wxALL, 5);
+      buttons->SetSizer(row);
+      sizer->Add(buttons, 0);
+      panel->SetSizer(sizer);
+      wxSize const best = panel->GetMinSize().IsFullySpecified() ? panel->GetMinSize() : panel->GetBestSize();
+      manager.AddPane(panel, wxAuiPaneInfo()
+         .Name(pane_log).Caption(text(34)).BestSize(best).MinSize(wxSize(50, 50)).Right().Row(1));
+   }
+
+   Qel::StrAsc MyFrame::add_log(wxString const &message)
+   {
+      return add_log_at(Qel::LgrDate::local(), message);
+   }
+
+   Qel::StrAsc MyFrame::add_log_at(Qel::LgrDate const &time, wxString const &message)
+   {
+      auto const added = log_lines.add_at(time, make_StrAsc(message));
+      if(added.how == LogLines::Added::queued)
+         return added.time_stamp;
+      log_grid->BeginBatch();
+      if(added.how == LogLines::Added::shown_after_clear && log_grid->GetNumberRows() > 0)
+         log_grid->DeleteRows(0, log_grid->GetNumberRows());
+      log_grid->AppendRows(1);
+      int const row = log_grid->GetNumberRows() - 1;
+      log_grid->SetRowLabelValue(row, make_wxString(added.time_stamp));
+      log_grid->SetCellValue(row, 0, message);
+      if(added.resize)
+      {
+         log_grid->AutoSizeColumns(true);
+         log_grid->AutoSizeRows(true);
+         log_grid->SetColLabelSize(1);
+      }
+      log_grid->MakeCellVisible(row, 0);
+      log_grid->EndBatch();
+      return added.time_stamp;
+   }
+
+   void MyFrame::show_log_rows(std::size_t first)
+   {
+      auto const &rows = log_lines.rows();
+      if(first >= rows.size())
+         return;
+      log_grid->BeginBatch();
+      int row = log_grid->GetNumberRows();
+      log_grid->AppendRows(static_cast<int>(rows.size() - first));
+      for(std::size_t i = first; i < rows.size(); ++i, ++row)
+      {
+         log_grid->SetRowLabelValue(row, make_wxString(rows[i].time_stamp));
+         log_grid->SetCellValue(row, 0, make_wxString(rows[i].message));
+      }
+      log_grid->AutoSizeColumns(true);
+      log_grid->AutoSizeRows(true);
+      log_grid->EndBatch();
+      log_grid->MakeCellVisible(log_grid->GetNumberRows() - 1, 0);
+   }
+
+   void MyFrame::clear_log()
+   {
+      if(log_grid->GetNumberRows() > 0)
+         log_grid->DeleteRows(0, log_grid->GetNumberRows());
+      log_lines.clear();
+      // a settings file that did not load is told once the log is in use
+      if(!load_problem_told && config.get_rep() != nullptr && config->load_problem.length() != 0)
+      {
+         load_problem_told = true;
+         add_log(make_wxString(config->load_problem));
+      }
+   }
+
+   void MyFrame::on_clear_log(wxCommandEvent &)
+   {
+      clear_log();
+   }
+
+   void MyFrame::on_pause_log(wxCommandEvent &event)
+   {
+      std::size_t const before = log_lines.rows().size();
+      std::size_t const shown = log_lines.set_paused(event.IsChecked());
+      if(shown > 0)
+         show_log_rows(before);
+   }
+
+   bool MyFrame::save_log_to(wxString const &path)
+   {
+      std::ofstream out(path.utf8_str().data(), std::ios::binary | std::ios::trunc);
+      if(!out)
+         return false;
+      log_lines.write(out);
+      return static_cast<bool>(out);
+   }
+
+   void MyFrame::on_save_log(wxCommandEvent &)
+   {
+      wxFileDialog dialog(nullptr, text(38), make_wxString(settings().last_log_file_dir), "ZarvelGraph.log", "*.log",
+         wxFD_SAVE, wxDefaultPosition, wxDefaultSize, "filedlg");
+      if(dialog.ShowModal() != wxID_OK)
+         return;
+      settings().last_log_file_dir = make_StrAsc(wxFileName(dialog.GetPath()).GetPath());
+      settings().save_needed = true;
+      save_log_to(dialog.GetPath());
+   }
+
+   void MyFrame::arm_frame_timer()
+   {
+      auto &timer = AppServices::get().timer;
+      if(frame_timer == 0)
+         frame_timer = timer->arm(this, frame_timer_ms);
+      else
+         timer->reset(frame_timer);
+   }
+
+   void MyFrame::onOneShotFired(std::uint32_t id)
+   {
+      if(id == 0 || id != frame_timer)
+         return;
+      frame_timer = 0;
+      build_port_menu();
+      if(router_choice->GetCount() == 1)
+         router_choice->SetSelection(0);
+   }
+
+   void MyFrame::build_port_menu()
+   {
+      while(network_menu->GetMenuItemCount() > 0)
+         network_menu->Destroy(network_menu->FindItemByPosition(0));
+      for(unsigned i = 0; i < router_choice->GetCount(); ++i)
+      {
+         auto *item = network_menu->AppendCheckItem(id_first_router + static_cast<int>(i), router_choice->GetString(i),
+            wxString());
+         item->Check(static_cast<int>(i) == router_choice->GetSelection());
+      }
+      GetMenuBar()->EnableTop(2, router_choice->GetCount() > 0);
+   }
+
+   void MyFrame::on_router_added(Qel::StrAsc const &name)
+   {
+      router_choice->Append(make_wxString(name));
+      arm_frame_timer();
+   }
+
+   void MyFrame::on_router_deleted(Qel::StrAsc const &name)
+   {
+      wxString const wanted = make_wxString(name);
+      for(unsigned i = 0; i < router_choice->GetCount(); ++i)
+      {
+         if(router_choice->GetString(i).CmpNoCase(wanted) != 0)
+            continue;
+         if(router_choice->GetSelection() == static_cast<int>(i))
+            router_choice->SetSelection(0);
+         router_choice->Delete(i);
+         if(router_choice->GetCount() == 1)
+            router_choice->SetSelection(0);
+         break;
+      }
+      arm_frame_timer();
+   }
+
+   void MyFrame::clear_routers()
+   {
+      router_choice->Clear();
+      arm_frame_timer();
+   }
+
+   wxString MyFrame::get_selected_router()
+   {
+      if(router_choice == nullptr || router_choice->GetCount() == 0)
+         return wxString();
+      int const selected = router_choice->GetSelection();
+      return router_choice->GetString(selected == wxNOT_FOUND ? 0 : static_cast<unsigned>(selected));
+   }
+
+   void MyFrame::update_zoom_text()
+   {
+      if(zoom_box != nullptr && canvas != nullptr)
+         zoom_box->SetValue(make_wxString(zoom_text(canvas->get_scale())));
+   }
+
+   void MyFrame::layout_resized()
+   {
+      SendSizeEvent();
+      manager.Update();
+   }
+
+   void MyFrame::start_network_mapper()
+   { }
+
+   void MyFrame::refresh_node_list()
+   { }
+
+   void MyFrame::on_status_double_click()
+   {
+      if(connection_mode == 1)
+         return;
+      wxCommandEvent event;
+      on_select_server(event);
+   }
+
+   void MyFrame::on_select_server(wxCommandEvent &)
+   {
+      // The server selection comes with the login dialog.
+   }
+
+   void MyFrame::show_pane(char const *name, bool show)
+   {
+      wxAuiPaneInfo &pane = manager.GetPane(name);
+      if(!pane.IsOk())
+         return;
+      pane.Show(show);
+      manager.Update();
+   }
+
+   bool MyFrame::is_pane_shown(char const *name)
+   {
+      wxAuiPaneInfo &pane = manager.GetPane(name);
+      return pane.IsOk() && pane.IsShown();
+   }
+
+   void MyFrame::on_show_list(wxCommandEvent &event)
+   {
+      show_pane(pane_node_list, event.IsChecked());
+   }
+
+   void MyFrame::on_show_log(wxCommandEvent &event)
+   {
+      show_pane(pane_log, event.IsChecked());
+   }
+
+   void MyFrame::on_show_toolbar(wxCommandEvent &event)
+   {
+      show_pane(pane_toolbar, event.IsChecked());
+   }
+
+   void MyFrame::on_show_status_bar(wxCommandEvent &event)
+   {
+      show_pane(pane_status_bar, event.IsChecked());
+   }
+
+   void MyFrame::on_show_hop_metrics(wxCommandEvent &event)
+   {
+      settings().show_metrics = event.IsChecked();
+      settings().save_needed = true;
+      canvas->set_show_metrics(event.IsChecked());
+   }
+
+   void MyFrame::on_sort_by_name(wxCommandEvent &)
+   {
+      refresh_node_list();
+   }
+
+   void MyFrame::on_router_choice(wxCommandEvent &)
+   {
+      settings().router_selection = make_StrAsc(get_selected_router());
+      settings().save_needed = true;
+      canvas->start_tracker();
+      arm_frame_timer();
+   }
+
+   void MyFrame::on_router_menu(wxCommandEvent &event)
+   {
+      int const index = event.GetId() - id_first_router;
+      if(index < 0 || index >= static_cast<int>(router_choice->GetCount()))
+         return;
+      router_choice->SetSelection(index);
+      wxCommandEvent choice;
+      on_router_choice(choice);
+      settings().router_selection = make_StrAsc(router_choice->GetString(static_cast<unsigned>(index)));
+   }
+
+   void MyFrame::on_zoom(wxCommandEvent &event)
+   {
+      double const scale = canvas->get_scale();
+      auto const step = event.GetId() == id_zoom_in ? zoom_in_from(scale) : zoom_out_from(scale);
+      if(step && *step != scale)
+         canvas->set_scale(*step);
+   }
+
+   void MyFrame::on_zoom_text(wxCommandEvent &)
+   {
+      auto const scale = zoom_from_text(make_StrAsc(zoom_box->GetValue()));
+      if(scale)
+         canvas->set_scale(*scale);
+   }
+
+   void MyFrame::on_update_ui(wxUpdateUIEvent &event)
+   {
+      switch(event.GetId())
+      {
+      case id_show_log:
+         event.Check(is_pane_shown(pane_log));
+         log_check->SetValue(is_pane_shown(pane_log));
+         break;
+      case id_show_hop_metrics:
+         event.Check(settings().show_metrics);
+         hop_metrics_check->SetValue(settings().show_metrics);
+         break;
+      case id_show_list:
+         event.Check(is_pane_shown(pane_node_list));
+         list_check->SetValue(is_pane_shown(pane_node_list));
+         break;
+      case id_show_toolbar:
+         event.Check(is_pane_shown(pane_toolbar));
+         break;
+      case id_show_status_bar:
+         event.Check(is_pane_shown(pane_status_bar));
+         break;
+      default:
+         break;
+      }
+   }
+
+   void MyFrame::on_restore_default_view(wxCommandEvent &)
+   {
+      settings().show_metrics = true;
+      settings().show_pan_btns = true;
+      settings().show_nav_window = true;
+      settings().set_scale_factor(1.0, settings().router_selection);
+      settings().set_origin(0, 0, settings().router_selection);
+      settings().save_needed = true;
+      canvas->set_show_metrics(true);
+      canvas->show_pan_buttons(true);
+      canvas->expand_overview(true);
+      canvas->set_scale(1.0);
+      canvas->set_origin({0, 0});
+      manager.LoadPerspective(default_perspective, true);
+      canvas->schedule_layout();
+   }
+
+   void MyFrame::on_unlock_all(wxCommandEvent &)
+   {
+      if(canvas != nullptr)
+         canvas->unlock_all_positions();
+   }
+
+   void MyFrame::on_print(wxCommandEvent &)
+   {
+      if(canvas != nullptr)
+         canvas->print();
+   }
+
+   void MyFrame::show_help()
+   {
+      Qel::StrAsc path;
+      Qel::get_program_path(path);
+      path += "/zarvelgraph.html";
+      if(wxFileName::FileExists(make_wxString(path)))
+         wxLaunchDefaultBrowser(wxFileName::FileNameToURL(wxFileName(make_wxString(path))));
+      else
+         add_log(text(47) + make_wxString(path));
+   }
+
+   void MyFrame::on_help(wxCommandEvent &)
+   {
+      show_help();
+   }
+
+   void MyFrame::on_char_hook(wxKeyEvent &event)
+   {
+      if(event.GetKeyCode() == WXK_ESCAPE)
+      {
+         if(canvas != nullptr)
+            canvas->set_selected_node(nullptr);
+      }
+      else if(event.GetKeyCode() == WXK_F1)
+         show_help();
+      else
+         event.Skip();
+   }
+
+   void MyFrame::on_exit(wxCommandEvent &)
+   {
+      Close(true);
+   }
+
+   void MyFrame::on_about(wxCommandEvent &)
+   {
+      // The about box comes with the program's other dialogs.
+   }
+
+   void MyFrame::on_size(wxSizeEvent &event)
+   {
+      if(canvas != nullptr)
+         canvas->update_background();
+      event.Skip();
+   }
+
+   void MyFrame::on_maximize(wxMaximizeEvent &event)
+   {
+      static bool every_other = false;
+      every_other = !every_other;
+      if(every_other)
+         SendSizeEvent();
+      event.Skip();
+   }
+
+   void MyFrame::save_settings()
+   {
+      AppConfig &config_ = settings();
+      wxString const router = get_selected_router();
+      if(!router.empty())
+         config_.router_selection = make_StrAsc(router);
+      config_.set_internal_layout(make_StrAsc(manager.SavePerspective()));
+      config_.set_show_nav_window(canvas->is_navigation_expanded());
+      config_.set_show_pan_btns(canvas->are_pan_buttons_shown());
+      if(IsIconized())
+         Iconize(false);
+      bool const was_maximized = IsMaximized();
+      if(was_maximized)
+         Maximize(false);
+      wxPoint const position = GetPosition();
+      wxSize const size = GetSize();
+      config_.xpos = position.x;
+      config_.ypos = position.y;
+      config_.width = size.x;
+      config_.height = size.y;
+      config_.maximized = was_maximized;
+      config_.show_metrics = hop_metrics_check->GetValue();
+      config_.save_needed = true;
+   }
+
+   void MyFrame::on_close(wxCloseEvent &event)
+   {
+      save_settings();
+      event.Skip();
+      if(!event.GetVeto())
+         canvas->set_closing();
+   }
+}

@@ -1,0 +1,158 @@
+#ifndef ZARVELGRAPH_APP_MYFRAME_H
+#define ZARVELGRAPH_APP_MYFRAME_H
+
+#include "messaging/OneShot.h"
+#include "zarvelgraph/app/MyStatusBar.h"
+#include "zarvelgraph/app/logic/AppConfig.h"
+#include "zarvelgraph/app/logic/LogLines.h"
+
+#include "core/LgrDate.h"
+#include "core/LoginManager.h"
+#include "core/SharedPtr.h"
+#include "core/StrAsc.h"
+
+#include <wx/aui/aui.h>
+#include <wx/frame.h>
+
+#include <cstdint>
+
+class MyCanvas;
+class wxCheckBox;
+class wxChoice;
+class wxComboBox;
+class wxGrid;
+class wxHtmlEasyPrinting;
+class wxPanel;
+
+namespace ZarvelGraph
+{
+   // ZarvelGraph's only top-level window: the graph view in the middle, the
+   // event log, the tool bar with the router choice and the zoom box, the
+   // status bar, the menus. GUI thread only.
+   class MyFrame: public wxFrame, public MyStatusBarClient, public OneShotClient
+   {
+   public:
+      // How long the router choice stays still before the network menu is
+      // built again.
+      static constexpr std::uint32_t frame_timer_ms = 500;
+
+      MyFrame(
+         Qel::SharedPtr<Qel::LoginManager> login_store, wxString const &title, wxPoint const &position,
+         wxSize const &size, long style);
+      ~MyFrame() override;
+
+      // The event log; both return the line's time stamp.
+      Qel::StrAsc add_log(wxString const &message);
+      Qel::StrAsc add_log_at(Qel::LgrDate const &time, wxString const &message);
+      void clear_log();
+      // Writes the log's lines to the file; false when it cannot be opened.
+      bool save_log_to(wxString const &path);
+
+      void on_router_added(Qel::StrAsc const &name);
+      void on_router_deleted(Qel::StrAsc const &name);
+      void clear_routers();
+      wxString get_selected_router();
+      void update_zoom_text();
+      // The graph's size changed after a layout.
+      void layout_resized();
+
+      // Seams of the parts the frame is still to get: the network-map
+      // client, the node list and the server selection.
+      void start_network_mapper();
+      void refresh_node_list();
+
+      void save_settings();
+
+      MyCanvas *get_canvas() const
+      { return canvas; }
+      MyStatusBar *get_status_bar() const
+      { return status_bar; }
+      wxAuiManager &get_manager()
+      { return manager; }
+      wxChoice *get_router_choice() const
+      { return router_choice; }
+      wxComboBox *get_zoom_box() const
+      { return zoom_box; }
+      wxGrid *get_log_grid() const
+      { return log_grid; }
+      wxMenu *get_network_menu() const
+      { return network_menu; }
+      LogLines const &get_log_lines() const
+      { return log_lines; }
+      wxHtmlEasyPrinting *get_html_printer() const
+      { return html_printer; }
+      Qel::SharedPtr<Qel::LoginManager> const &get_login_store() const
+      { return login_store; }
+
+      void on_status_double_click() override;
+      void onOneShotFired(std::uint32_t timer_id) override;
+
+      // Handlers, public for the tests that drive them.
+      void on_zoom(wxCommandEvent &event);
+      void on_zoom_text(wxCommandEvent &event);
+      void on_router_choice(wxCommandEvent &event);
+      void on_pause_log(wxCommandEvent &event);
+      void on_clear_log(wxCommandEvent &event);
+      void on_save_log(wxCommandEvent &event);
+
+   private:
+      void build_menus();
+      void build_toolbar();
+      void build_log_pane();
+      void arm_frame_timer();
+      void build_port_menu();
+      void show_log_rows(std::size_t first);
+
+      void on_select_server(wxCommandEvent &event);
+      void on_show_list(wxCommandEvent &event);
+      void on_show_log(wxCommandEvent &event);
+      void on_show_hop_metrics(wxCommandEvent &event);
+      void on_sort_by_name(wxCommandEvent &event);
+      void on_print(wxCommandEvent &event);
+      void on_exit(wxCommandEvent &event);
+      void on_about(wxCommandEvent &event);
+      void on_router_menu(wxCommandEvent &event);
+      void on_show_toolbar(wxCommandEvent &event);
+      void on_show_status_bar(wxCommandEvent &event);
+      void on_help(wxCommandEvent &event);
+      void on_restore_default_view(wxCommandEvent &event);
+      void on_unlock_all(wxCommandEvent &event);
+      void on_char_hook(wxKeyEvent &event);
+      void on_close(wxCloseEvent &event);
+      void on_maximize(wxMaximizeEvent &event);
+      void on_size(wxSizeEvent &event);
+      void on_update_ui(wxUpdateUIEvent &event);
+      void show_pane(char const *name, bool show);
+      bool is_pane_shown(char const *name);
+      void show_help();
+      AppConfig &settings();
+
+      std::uint32_t frame_timer;
+      wxAuiManager manager;
+      wxMenu *file_menu;
+      wxMenuItem *select_server_item;
+      wxMenu *view_menu;
+      wxMenu *network_menu;
+      MyCanvas *canvas;
+      wxAuiToolBar *tool_bar;
+      wxString default_perspective;
+      MyStatusBar *status_bar;
+      wxChoice *router_choice;
+      wxGrid *log_grid;
+      wxCheckBox *list_check;
+      wxCheckBox *hop_metrics_check;
+      wxCheckBox *log_check;
+      wxCheckBox *pause_check;
+      wxComboBox *zoom_box;
+      std::int32_t connection_mode;
+      LogLines log_lines;
+      Qel::SharedPtr<Qel::LoginManager> login_store;
+      Qel::SharedPtr<AppConfig> config;
+      wxHtmlEasyPrinting *html_printer;
+      bool load_problem_told;
+
+      wxDECLARE_EVENT_TABLE();
+   };
+}
+
+#endif

@@ -1,0 +1,168 @@
+#ifndef ZARVELGRAPH_APP_TESTS_GUI_APPFIXTURE_H
+#define ZARVELGRAPH_APP_TESTS_GUI_APPFIXTURE_H
+
+#include "testsupport/wx/WxTestApp.h"
+
+#include "zarvelgraph/app/AppServices.h"
+#include "zarvelgraph/app/FrameIds.h"
+#include "zarvelgraph/app/MyCanvas.h"
+#include "zarvelgraph/app/MyFrame.h"
+#include "zarvelgraph/app/MyNode.h"
+#include "zarvelgraph/canvas/MyLink.h"
+
+#include "messaging/Event.h"
+#include "messaging/MessageWindow.h"
+#include "messaging/ReportFile.h"
+#include "messaging/Win32Dispatch.h"
+#include "platform/wx/WxMessagePump.h"
+#include "tools/tdwlsim/ScenarioReader.h"
+#include "tools/tdwlsim/Server.h"
+
+#include "core/RegistryManager.h"
+#include "core/wx/OwxStringStream.h"
+#include "testsupport/ConfigHome.h"
+#include "testsupport/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/grid.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace app_tests
+{
+   using namespace std::chrono_literals;
+
+   // The demo's network without its timed changes, so that what a test sees
+   // is what it did.
+   inline tdwlsim::Scenario demo_scenario()
+   {
+      auto rtn = tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/demo.xml");
+      rtn.timed_changes.clear();
+      return rtn;
+   }
+
+   // The program's services as its application object makes them, in a home
+   // of the test's own, with the frame connecting to a simulated server (or
+   // to a port where none listens).
+   class AppFixture: public ::testing::Test
+   {
+   protected:
+      void SetUp() override
+      {
+         report = (home.path() / "tests.rpt").string();
+         Qel::set_report_file_name(report.c_str());
+         pump = std::make_unique<platform::WxMessagePump>();
+         Qel::MessageWindow::initialise(nullptr, "Qel::MessageWindow::DefClassName");
+         Qel::Event::set_dispatcher(new Qel::Win32Dispatch(true));
+         services().timer.bind(new OneShot);
+      }
+
+      void TearDown() override
+      {
+         close_frame();
+         services().config = decltype(services().config)();
+         services().timer = decltype(services().timer)();
+         server.reset();
+         Qel::Event::set_dispatcher(nullptr);
+         Qel::MessageWindow::uninitialise();
+         pump.reset();
+      }
+
+      static ZarvelGraph::AppServices &services()
+      { return ZarvelGraph::AppServices::get(); }
+
+      void start_server(tdwlsim::Scenario scenario = demo_scenario())
+      {
+         server = std::make_unique<tdwlsim::Server>(std::move(scenario));
+         server->start();
+         port = server->get_port();
+      }
+
+      // The frame with the stored automatic logon of admin on the port.
+      void open_frame(std::function<void(MyCanvas &)> const &before_start = {})
+      {
+         logins.bind(new Qel::LoginManager("Tidewell", "4.2"));
+         logins->add_login(("localhost:" + std::to_string(port)).c_str(), L"admin", L"admin", true, true);
+         Qel::SharedPtr<Qel::Win32::RegistryManager> registry(new Qel::Win32::RegistryManager("ZarvelGraph", "2.06"));
+         services().config.bind(new ZarvelGraph::AppConfig(registry, logins));
+         frame = new ZarvelGraph::MyFrame(logins, "Zarvel Graph 2.06", wxPoint(0, 0), wxSize(1000, 700),
+            wxDEFAULT_FRAME_STYLE);
+         services().frame = frame;
+         canvas = frame->get_canvas();
+         if(before_start)
+            before_start(*canvas);
+         frame->Show(true);
+      }
+
+      void close_frame()
+      {
+         if(frame != nullptr)
+         {
+            delete frame;
+            frame = nullptr;
+            canvas = nullptr;
+            testsupport::pump_wx();
+         }
+      }
+
+      bool pump_until(std::function<bool()> const &done, std::chrono::milliseconds timeout = 20s)
+      { return testsupport::pump_wx_until(done, timeout); }
+
+      std::size_t count_nodes() const
+      {
+         std::size_t rtn = 0;
+         for(auto const &shape: canvas->get_shapes())
+            rtn += dynamic_cast<MyNode *>(shape.get_rep()) != nullptr;
+         return rtn;
+      }
+
+      std::size_t count_links() const
+      {
+         std::size_t rtn = 0;
+         for(auto const &shape: canvas->get_shapes())
+            rtn += dynamic_cast<MyLink *>(shape.get_rep()) != nullptr;
+         return rtn;
+      }
+
+      bool logged(std::string const &line) const
+      {
+         for(auto const &row: frame->get_log_lines().rows())
+         {
+            if(std::string(row.message.c_str()).find(line) != std::string::npos)
+               return true;
+         }
+         return false;
+      }
+
+      std::size_t times_logged(std::string const &line) const
+      {
+         std::size_t rtn = 0;
+         for(auto const &row: frame->get_log_lines().rows())
+            rtn += std::string(row.message.c_str()).find(line) != std::string::npos;
+         return rtn;
+      }
+
+      // The whole demo network of the North router is drawn and laid out.
+      bool north_is_drawn(std::uint32_t layouts_after = 0)
+      {
+         return canvas->is_tracker_started() && count_nodes() == 11 && count_links() == 15 &&
+            canvas->get_layout_count() > layouts_after && canvas->get_graph_width() > 0;
+      }
+
+      testsupport::ScopedConfigHome home;
+      std::string report;
+      std::unique_ptr<platform::WxMessagePump> pump;
+      std::unique_ptr<tdwlsim::Server> server;
+      std::uint16_t port = 0;
+      Qel::SharedPtr<Qel::LoginManager> logins;
+      ZarvelGraph::MyFrame *frame = nullptr;
+      MyCanvas *canvas = nullptr;
+   };
+}
+
+#endif

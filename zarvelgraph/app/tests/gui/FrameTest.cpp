@@ -1,0 +1,164 @@
+#include "zarvelgraph/app/tests/gui/AppFixture.h"
+
+#include "zarvelgraph/app/MyStatusBar.h"
+
+#include "platform/Clock.h"
+#include "testsupport/FakeOneShot.h"
+#include "testsupport/HandClock.h"
+
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/menu.h>
+
+#include <sstream>
+
+using namespace app_tests;
+
+// The frame on a hand-driven timer service: nothing connects unless told.
+class Frame: public AppFixture
+{
+protected:
+   void SetUp() override
+   {
+      AppFixture::SetUp();
+      fake = new testsupport::FakeOneShot;
+      services().timer.bind(fake);
+      port = 1;
+      open_frame();
+      // the frame alone: the view does not connect
+      canvas->cancel_connect_timers();
+   }
+
+   void advance(std::uint32_t ms)
+   {
+      clock.now += ms;
+      fake->fire_due();
+   }
+
+   void set_zoom_text(char const *text)
+   {
+      frame->get_zoom_box()->SetValue(text);
+      wxCommandEvent event(wxEVT_TEXT_ENTER, ZarvelGraph::id_zoom_box);
+      frame->on_zoom_text(event);
+   }
+
+   void zoom(int id)
+   {
+      wxCommandEvent event(wxEVT_MENU, id);
+      frame->on_zoom(event);
+   }
+
+   testsupport::HandClock clock;
+   platform::ScopedClock clock_scope{clock};
+   testsupport::FakeOneShot *fake = nullptr;
+};
+
+TEST_F(Frame, TheLogsLineAfterTheLimitEmptiesTheGridFirst)
+{
+   for(int i = 0; i < 5001; ++i)
+      frame->add_log("line " + std::to_string(i));
+   EXPECT_EQ(frame->get_log_grid()->GetNumberRows(), 5001);
+   frame->add_log("the 5002nd");
+   ASSERT_EQ(frame->get_log_grid()->GetNumberRows(), 1);
+   EXPECT_EQ(frame->get_log_grid()->GetCellValue(0, 0), "the 5002nd");
+}
+
+TEST_F(Frame, APausedLogKeepsTheNewest5000AndShowsThemInOrder)
+{
+   frame->add_log("before");
+   wxCommandEvent pause(wxEVT_CHECKBOX, ZarvelGraph::id_pause_log);
+   pause.SetInt(1);
+   frame->on_pause_log(pause);
+   for(int i = 0; i < 5003; ++i)
+      frame->add_log("held " + std::to_string(i));
+   EXPECT_EQ(frame->get_log_grid()->GetNumberRows(), 1);
+   pause.SetInt(0);
+   frame->on_pause_log(pause);
+   wxGrid *const grid = frame->get_log_grid();
+   ASSERT_EQ(grid->GetNumberRows(), 5001);
+   EXPECT_EQ(grid->GetCellValue(0, 0), "before");
+   EXPECT_EQ(grid->GetCellValue(1, 0), "held 3");
+   EXPECT_EQ(grid->GetCellValue(5000, 0), "held 5002");
+   EXPECT_FALSE(grid->GetRowLabelValue(5000).empty());
+}
+
+TEST_F(Frame, SaveLogWritesQuotedLinesUnescaped)
+{
+   frame->add_log_at(Qel::LgrDate(2026, 12, 15, 14, 3, 27, 95000000), "say \"hi\"");
+   frame->add_log_at(Qel::LgrDate(2026, 12, 15, 14, 3, 28, 0), "two\nlines");
+   auto const path = home.path() / "saved.log";
+   ASSERT_TRUE(frame->save_log_to(path.c_str()));
+   EXPECT_EQ(testsupport::read_file(path), "\"14:03:27.095\",\"say \"hi\"\"\n\"14:03:28.000\",\"two\nlines\"\n");
+   frame->clear_log();
+   ASSERT_TRUE(frame->save_log_to(path.c_str()));
+   EXPECT_EQ(testsupport::read_file(path), "");
+}
+
+TEST_F(Frame, ZoomStepsStopAtTheEndsAndTheBoxReadsItsText)
+{
+   canvas->set_scale(64);
+   zoom(ZarvelGraph::id_zoom_in);
+   EXPECT_EQ(canvas->get_scale(), 64);
+   canvas->set_scale(0.25);
+   zoom(ZarvelGraph::id_zoom_out);
+   EXPECT_EQ(canvas->get_scale(), 0.25);
+   zoom(ZarvelGraph::id_zoom_in);
+   EXPECT_EQ(canvas->get_scale(), 0.5);
+   EXPECT_EQ(frame->get_zoom_box()->GetValue(), "50%");
+   for(char const *text: {"150%", "150", "1.5e2"})
+   {
+      canvas->set_scale(1);
+      set_zoom_text(text);
+      EXPECT_EQ(canvas->get_scale(), 1.5) << text;
+   }
+   for(char const *text: {"abc", ""})
+   {
+      set_zoom_text(text);
+      EXPECT_EQ(canvas->get_scale(), 1.5) << text;
+   }
+}
+
+TEST_F(Frame, TheNetworkMenuFollowsTheRoutersHalfASecondAfterTheLastChange)
+{
+   wxMenu *const menu = frame->get_network_menu();
+   frame->on_router_added("North");
+   advance(300);
+   frame->on_router_added("South");
+   advance(300);
+   EXPECT_EQ(menu->GetMenuItemCount(), 0u);
+   frame->on_router_added("East");
+   advance(499);
+   EXPECT_EQ(menu->GetMenuItemCount(), 0u);
+   advance(1);
+   ASSERT_EQ(menu->GetMenuItemCount(), 3u);
+   EXPECT_EQ(menu->FindItemByPosition(1)->GetItemLabelText(), "South");
+   EXPECT_EQ(menu->FindItemByPosition(0)->GetId(), ZarvelGraph::id_first_router);
+   EXPECT_TRUE(frame->GetMenuBar()->IsEnabledTop(2));
+
+   // the selected router goes: the first is selected; one left is selected
+   frame->get_router_choice()->SetSelection(1);
+   frame->on_router_deleted("south");
+   EXPECT_EQ(frame->get_selected_router(), "North");
+   frame->on_router_deleted("North");
+   EXPECT_EQ(frame->get_router_choice()->GetSelection(), 0);
+   frame->clear_routers();
+   advance(500);
+   EXPECT_EQ(menu->GetMenuItemCount(), 0u);
+   EXPECT_FALSE(frame->GetMenuBar()->IsEnabledTop(2));
+   EXPECT_EQ(frame->get_selected_router(), "");
+}
+
+TEST_F(Frame, StatusBarBoxesAndTexts)
+{
+   MyStatusBar *const bar = frame->get_status_bar();
+   bar->set_status(MyStatusBar::state_connected, "srv:6790");
+   EXPECT_EQ(bar->get_text(), "Connected: srv:6790");
+   bar->set_status(MyStatusBar::state_disconnected, "srv");
+   EXPECT_EQ(bar->get_text(), "Disconnected: srv");
+   bar->set_status(7, "x");
+   EXPECT_EQ(bar->get_text(), "Unknown: x");
+   EXPECT_EQ(MyStatusBar::box_colour(MyStatusBar::state_connecting), wxColour(0, 255, 255));
+   EXPECT_EQ(MyStatusBar::box_colour(MyStatusBar::state_connected), wxColour(0, 255, 0));
+   EXPECT_EQ(MyStatusBar::text_colour(MyStatusBar::state_disconnected), wxColour(255, 255, 255));
+   EXPECT_GE(bar->GetFieldsCount(), 2);
+}

@@ -1,0 +1,207 @@
+#include "zarvelgraph/app/tests/gui/AppFixture.h"
+
+#include "zarvelgraph/app/MyStatusBar.h"
+#include "zarvelgraph/app/logic/LayoutExchange.h"
+
+#include <wx/dcclient.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+
+using namespace app_tests;
+
+namespace
+{
+   // A loopback port where nobody listens.
+   std::uint16_t unused_port()
+   {
+      int const fd = socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address));
+      socklen_t length = sizeof(address);
+      getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+      close(fd);
+      return ntohs(address.sin_port);
+   }
+
+   std::string status_text(ZarvelGraph::MyFrame *frame)
+   { return std::string(frame->get_status_bar()->get_text().utf8_str()); }
+
+   // A stand-in layout program: "-Tplain -o OUT IN" writes the text to OUT.
+   std::filesystem::path write_stub(std::filesystem::path const &dir, std::string const &output)
+   {
+      auto const data = dir / "stub-output.txt";
+      testsupport::write_file(data, output);
+      auto const script = dir / "stub-dot";
+      testsupport::write_file(script, "#!/bin/sh\ncat '" + data.string() + "' > \"$3\"\n");
+      std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+      return script;
+   }
+
+   // What the layout output said of each node: its centre in pixels.
+   std::map<std::int64_t, std::pair<double, double>> placed_by(MyCanvas *canvas)
+   {
+      std::ifstream in((std::string(canvas->get_layout_dir().c_str()) + "temp.qgf").c_str(), std::ios::binary);
+      wxClientDC dc(canvas);
+      auto const layout = GraphLayout::read_plain(in, dc.GetPPI().x, dc.GetPPI().y, [](int) { return 0; });
+      std::map<std::int64_t, std::pair<double, double>> rtn;
+      for(auto const &node: layout.nodes)
+         rtn[node.address] = {node.x, node.y};
+      return rtn;
+   }
+}
+
+class NetworkView: public AppFixture
+{ };
+
+TEST_F(NetworkView, FollowsTheDemoNetworkDrawnByDot)
+{
+   start_server();
+   open_frame();
+   ASSERT_TRUE(pump_until([&] { return north_is_drawn(); })) << count_nodes() << " " << count_links();
+
+   EXPECT_EQ(status_text(frame), "Connected: localhost:" + std::to_string(port));
+   EXPECT_EQ(frame->get_status_bar()->get_state(), MyStatusBar::state_connected);
+   EXPECT_EQ(std::string(frame->GetTitle().utf8_str()), "Zarvel Graph - North");
+   EXPECT_EQ(canvas->get_layout_program(), Qel::StrAsc("dot"));
+
+   // every node where dot put it, the root green, the rest white
+   auto const placed = placed_by(canvas);
+   for(auto const &shape: canvas->get_shapes())
+   {
+      auto *node = dynamic_cast<MyNode *>(shape.get_rep());
+      if(node == nullptr)
+         continue;
+      auto const it = placed.find(node->get_address());
+      ASSERT_NE(it, placed.end()) << node->get_address();
+      EXPECT_DOUBLE_EQ(node->get_position().x, it->second.first) << node->get_address();
+      EXPECT_DOUBLE_EQ(node->get_position().y, it->second.second) << node->get_address();
+      EXPECT_EQ(node->get_fill_colour(), node->get_address() == 4094 ? *wxGREEN : *wxWHITE);
+   }
+   // one line per link of the router, between the shapes of its ends
+   auto const scenario = server->get_scenario();
+   for(auto const &link: scenario.routers[0].links)
+   {
+      MyLink *const line = canvas->find_link(link.node1, link.node2);
+      ASSERT_NE(line, nullptr) << link.node1 << "-" << link.node2;
+      EXPECT_EQ(line->get_cost(), link.response_time);
+   }
+   EXPECT_TRUE(logged("dynamic link added from 1(leaf) to 4094(router) with 21 msec"));
+}
+
+TEST_F(NetworkView, ScriptedLinkDeletionRemovesItsLineAndLogsIt)
+{
+   start_server();
+   open_frame();
+   ASSERT_TRUE(pump_until([&] { return north_is_drawn(); }));
+   server->update_scenario([](tdwlsim::Scenario &scenario) {
+      auto &links = scenario.routers[0].links;
+      std::erase_if(links, [](tdwlsim::ZarvelLink const &link) { return link.joins(2, 1); });
+   });
+   ASSERT_TRUE(pump_until([&] { return logged("link deleted from 1 to 2"); }));
+   EXPECT_EQ(canvas->find_link(1, 2), nullptr);
+   EXPECT_EQ(count_links(), 14u);
+   // both ends keep other links
+   EXPECT_NE(canvas->find_node(1), nullptr);
+   EXPECT_NE(canvas->find_node(2), nullptr);
+}
+
+TEST_F(NetworkView, DroppedConnectionTurnsRedAndTheRetryReconnects)
+{
+   start_server();
+   open_frame([](MyCanvas &view) { view.set_retry_interval(300); });
+   ASSERT_TRUE(pump_until([&] { return north_is_drawn(); }));
+   server->drop_connection();
+   ASSERT_TRUE(pump_until([&] { return frame->get_status_bar()->get_state() == MyStatusBar::state_disconnected; }));
+   EXPECT_EQ(status_text(frame), "Disconnected: localhost:" + std::to_string(port));
+   ASSERT_TRUE(pump_until([&] { return frame->get_status_bar()->get_state() == MyStatusBar::state_connected; }));
+   EXPECT_TRUE(pump_until([&] { return north_is_drawn(); }));
+}
+
+TEST_F(NetworkView, WithoutAListenerTheBarStaysRedAndRetriesGoOn)
+{
+   port = unused_port();
+   open_frame([](MyCanvas &view) { view.set_retry_interval(200); });
+   ASSERT_TRUE(pump_until([&] { return frame->get_status_bar()->get_state() == MyStatusBar::state_disconnected; }));
+   EXPECT_EQ(status_text(frame), "Disconnected: localhost:" + std::to_string(port));
+   ASSERT_TRUE(pump_until([&] { return canvas->get_connection_attempts() >= 3; }));
+   EXPECT_NE(frame->get_status_bar()->get_state(), MyStatusBar::state_connected);
+   EXPECT_EQ(count_nodes(), 0u);
+}
+
+TEST_F(NetworkView, MissingLayoutProgramKeepsPositionsAndSaysSoOnce)
+{
+   start_server();
+   open_frame([&](MyCanvas &view) { view.set_layout_program((home.path() / "no-such-dot").c_str()); });
+   ASSERT_TRUE(pump_until([&] { return canvas->is_tracker_started() && count_links() == 15 && canvas->get_layout_count() >= 1; }));
+   canvas->schedule_layout();
+   ASSERT_TRUE(pump_until([&] { return canvas->get_layout_count() >= 2; }));
+   EXPECT_EQ(times_logged("Layout program could not be started: "), 1u);
+   EXPECT_EQ(canvas->get_graph_width(), 0);
+   for(auto const &shape: canvas->get_shapes())
+   {
+      if(auto *node = dynamic_cast<MyNode *>(shape.get_rep()); node != nullptr)
+      {
+         EXPECT_EQ(node->get_position(), (Shapes::WorldPoint{0, 0})) << node->get_address();
+      }
+   }
+   // the program comes back: the next layout places the nodes again
+   canvas->set_layout_program("dot");
+   std::uint32_t const before = canvas->get_layout_count();
+   canvas->schedule_layout();
+   ASSERT_TRUE(pump_until([&] { return canvas->get_layout_count() > before && canvas->get_graph_width() > 0; }));
+}
+
+TEST_F(NetworkView, MalformedLayoutOutputAppliesTheGoodRecordsAndNamesTheLine)
+{
+   start_server();
+   auto const stub = write_stub(home.path(),
+      "graph 1 4 3\nnode 4094 1 1 0.5 0.5 x solid box black white\nnode 1 2\nedge 1 4094 2 0 0\nstop\n");
+   open_frame([&](MyCanvas &view) { view.set_layout_program(stub.c_str()); });
+   ASSERT_TRUE(pump_until([&] {
+      return canvas->is_tracker_started() && count_links() == 15 && canvas->get_layout_count() >= 1 &&
+         logged("Layout output unreadable at line 3");
+   }));
+   wxClientDC dc(canvas);
+   MyNode *const root = canvas->find_node(4094);
+   ASSERT_NE(root, nullptr);
+   EXPECT_DOUBLE_EQ(root->get_position().x, 1.0 * dc.GetPPI().x);
+   EXPECT_DOUBLE_EQ(root->get_position().y, std::floor(3.0 * dc.GetPPI().y) - 1.0 * dc.GetPPI().y);
+   EXPECT_EQ(canvas->find_node(1)->get_position(), (Shapes::WorldPoint{0, 0}));
+}
+
+TEST_F(NetworkView, LayoutProgramFailingIsToldOnceUntilItWorks)
+{
+   start_server();
+   auto const stub = home.path() / "failing-dot";
+   testsupport::write_file(stub, "#!/bin/sh\nexit 3\n");
+   std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
+   open_frame([&](MyCanvas &view) { view.set_layout_program(stub.c_str()); });
+   ASSERT_TRUE(pump_until([&] { return canvas->is_tracker_started() && canvas->get_layout_count() >= 1; }));
+   canvas->schedule_layout();
+   ASSERT_TRUE(pump_until([&] { return canvas->get_layout_count() >= 2; }));
+   EXPECT_EQ(times_logged("Layout program failed with exit code 3"), 1u);
+}
+
+TEST_F(NetworkView, UnreadableSettingsFileIsToldInTheLogAndKeptAside)
+{
+   start_server();
+   Qel::StrAsc work_dir;
+   Qel::get_work_dir(work_dir, "ZarvelGraph", "2.06.01");
+   auto const inifiles = std::filesystem::path(work_dir.c_str()) / "sys" / "inifiles";
+   std::filesystem::create_directories(inifiles);
+   testsupport::write_file(inifiles / "localhost.xml", "<html>");
+   open_frame();
+   ASSERT_TRUE(pump_until([&] { return logged("localhost.xml"); }));
+   services().config->save();
+   EXPECT_TRUE(std::filesystem::exists(inifiles / "localhost.xml.bad"));
+   EXPECT_EQ(testsupport::read_file(inifiles / "localhost.xml.bad"), "<html>");
+}

@@ -1,0 +1,195 @@
+// The program itself, as a process: the options that end before the toolkit
+// starts, and a run against the simulated server closed as a user closes it.
+#include "platform/ChildProcess.h"
+#include "tools/tdwlsim/ScenarioReader.h"
+#include "tools/tdwlsim/Server.h"
+
+#include "testsupport/ScratchDir.h"
+#include "testsupport/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+   struct Run
+   {
+      int code = -1;
+      std::string out;
+      std::string err;
+   };
+
+   std::vector<std::string> environment_in(std::filesystem::path const &home, bool display)
+   {
+      std::vector<std::string> rtn;
+      for(char **entry = environ; *entry != nullptr; ++entry)
+      {
+         std::string const text(*entry);
+         if(text.rfind("HOME=", 0) == 0 || text.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
+            (!display && text.rfind("DISPLAY=", 0) == 0))
+            continue;
+         rtn.push_back(text);
+      }
+      rtn.push_back("HOME=" + (home / "home").string());
+      rtn.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
+      return rtn;
+   }
+
+   // The program with the arguments, without a display, to its end.
+   Run run_headless(testsupport::ScratchDir const &scratch, std::vector<std::string> const &arguments)
+   {
+      std::string command = "exec '" ZARVELGRAPH_PROGRAM "'";
+      for(auto const &argument: arguments)
+         command += " '" + argument + "'";
+      command += " >'" + (scratch / "out.txt").string() + "' 2>'" + (scratch / "err.txt").string() + "'";
+      auto const environment = environment_in(scratch.path(), false);
+      platform::ChildProcess child("/bin/sh", {"-c", command}, &environment);
+      Run rtn;
+      if(!child.wait_for(30s))
+      {
+         child.terminate();
+         return rtn;
+      }
+      rtn.code = child.get_exit_code();
+      rtn.out = testsupport::read_file(scratch / "out.txt");
+      rtn.err = testsupport::read_file(scratch / "err.txt");
+      return rtn;
+   }
+
+   // The top-level window whose title begins with the text, 0 when none.
+   Window find_window(Display *display, Window root, std::string const &title)
+   {
+      Window parent_return = 0;
+      Window root_return = 0;
+      Window *children = nullptr;
+      unsigned count = 0;
+      if(!XQueryTree(display, root, &root_return, &parent_return, &children, &count))
+         return 0;
+      Window rtn = 0;
+      for(unsigned i = 0; i < count && rtn == 0; ++i)
+      {
+         char *name = nullptr;
+         if(XFetchName(display, children[i], &name) && name != nullptr)
+         {
+            if(std::string(name).rfind(title, 0) == 0)
+               rtn = children[i];
+            XFree(name);
+         }
+         if(rtn == 0)
+            rtn = find_window(display, children[i], title);
+      }
+      if(children != nullptr)
+         XFree(children);
+      return rtn;
+   }
+
+   // What the window manager sends when the user closes a window.
+   void ask_to_close(Display *display, Window window)
+   {
+      XEvent event{};
+      event.xclient.type = ClientMessage;
+      event.xclient.window = window;
+      event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+      event.xclient.format = 32;
+      event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+      event.xclient.data.l[1] = CurrentTime;
+      XSendEvent(display, window, False, NoEventMask, &event);
+      XFlush(display);
+   }
+}
+
+TEST(Program, HelpListsTheOptionsWithoutADisplay)
+{
+   testsupport::ScratchDir scratch;
+   auto const run = run_headless(scratch, {"--help"});
+   EXPECT_EQ(run.code, 0);
+   for(char const *name: {"--Server", "--User", "--Password", "--WorkDir", "--write-strings"})
+      EXPECT_NE(run.out.find(name), std::string::npos) << name;
+   EXPECT_NE(run.out.find("process list"), std::string::npos);
+}
+
+TEST(Program, WriteStringsWritesEachTableWithoutADisplay)
+{
+   testsupport::ScratchDir scratch;
+   auto const run = run_headless(scratch, {"--write-strings=" + (scratch / "strings").string(), "--Server=elsewhere"});
+   EXPECT_EQ(run.code, 0) << run.err;
+   for(char const *file: {"ZarvelGraph/2.06/ZarvelGraph_2.06_english.str", "widgetry/2.10/widgetry_2.10_english.str"})
+      EXPECT_TRUE(std::filesystem::exists(scratch / "strings" / file)) << file;
+   // no login was stored
+   EXPECT_FALSE(std::filesystem::exists(scratch / "home" / "BrenmoorInst" / "Tidewell"));
+}
+
+TEST(Program, ABadOptionSaysWhyAndPointsToHelp)
+{
+   testsupport::ScratchDir scratch;
+   auto const run = run_headless(scratch, {"--Colour=red"});
+   EXPECT_EQ(run.code, 1);
+   EXPECT_NE(run.err.find("Command Line parsing errorUnrecognised command line option"), std::string::npos) << run.err;
+   EXPECT_NE(run.err.find("--help"), std::string::npos);
+}
+
+TEST(Program, ClosedFrameEndsTheProcessAndWritesTheSettings)
+{
+   auto scenario = tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/demo.xml");
+   scenario.timed_changes.clear();
+   // a title no other test's frame has
+   std::string const router = "Program" + std::to_string(getpid());
+   scenario.routers[0].name = Qel::StrUni(router.c_str());
+   tdwlsim::Server server(scenario);
+   server.start();
+   testsupport::ScratchDir scratch;
+   auto const environment = environment_in(scratch.path(), true);
+   platform::ChildProcess child(ZARVELGRAPH_PROGRAM,
+      {"--Server=localhost:" + std::to_string(server.get_port()), "--User=admin", "--Password=admin"}, &environment);
+   struct Ender
+   {
+      platform::ChildProcess &child;
+      ~Ender()
+      {
+         if(!child.has_ended())
+            child.terminate();
+      }
+   } ender{child};
+
+   Display *const display = XOpenDisplay(nullptr);
+   ASSERT_NE(display, nullptr);
+   Window window = 0;
+   auto const until = std::chrono::steady_clock::now() + 30s;
+   while(window == 0 && std::chrono::steady_clock::now() < until && !child.has_ended())
+   {
+      window = find_window(display, DefaultRootWindow(display), "Zarvel Graph - " + router);
+      if(window == 0)
+      {
+         std::this_thread::sleep_for(100ms);
+         child.wait_for(0ms);
+      }
+   }
+   ASSERT_NE(window, 0u) << "the frame never followed the network";
+   ask_to_close(display, window);
+   XCloseDisplay(display);
+   auto const closed = std::chrono::steady_clock::now();
+   ASSERT_TRUE(child.wait_for(10s));
+   EXPECT_LT(std::chrono::steady_clock::now() - closed, 3s);
+   EXPECT_EQ(child.get_exit_code(), 0);
+   // the settings' work directory, whatever the registry manager makes of the version
+   std::filesystem::path settings;
+   for(auto const &entry: std::filesystem::recursive_directory_iterator(scratch / "home"))
+   {
+      if(entry.path().filename() == "localhost.xml" && entry.path().parent_path().filename() == "inifiles")
+         settings = entry.path();
+   }
+   ASSERT_FALSE(settings.empty());
+   EXPECT_NE(testsupport::read_file(settings).find("version=\"2.06.01\""), std::string::npos);
+}
