@@ -189,6 +189,11 @@ namespace ZarvelGraph
    void AboutBox::on_paint(wxPaintEvent &)
    {
       wxPaintDC dc(this);
+      render(dc);
+   }
+
+   void AboutBox::render(wxDC &dc)
+   {
       if(background.IsOk())
          dc.DrawBitmap(background, 0, 0, true);
       if(icon.IsOk())

@@ -39,6 +39,9 @@ namespace ZarvelGraph
       TransparentLabel *get_server_label() const
       { return server_label; }
 
+      // Draws the background picture and the icon.
+      void render(wxDC &dc);
+
       // The web site address that the link opens.
       static Qel::StrAsc const &get_web_site();
 

@@ -171,7 +171,8 @@ namespace ZarvelGraph
          return;
       wxMenu menu;
       canvas->add_node_menu_items(menu);
-      show_menu(menu, event.GetPoint());
+      if(menu.GetMenuItemCount() != 0)
+         show_menu(menu, event.GetPoint());
    }
 
    void ComponentList::select_in_view(long item)

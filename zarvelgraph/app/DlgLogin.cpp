@@ -1,6 +1,7 @@
 #include "zarvelgraph/app/DlgLogin.h"
 
 #include "zarvelgraph/app/ConnectionStatus.h"
+#include "zarvelgraph/app/ModalCounter.h"
 #include "zarvelgraph/app/MyComboBox.h"
 #include "zarvelgraph/app/WidgetryStrings.h"
 
@@ -261,6 +262,7 @@ namespace ZarvelGraph
 
    void DlgLogin::show_failure(wxString const &message)
    {
+      ModalCounter counter;
       wxMessageDialog box(nullptr, message, wxEmptyString, wxOK | wxICON_ERROR);
       box.ShowModal();
    }

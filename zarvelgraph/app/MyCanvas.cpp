@@ -2,6 +2,7 @@
 
 #include "zarvelgraph/app/AppServices.h"
 #include "zarvelgraph/app/ConnectEvent.h"
+#include "zarvelgraph/app/DlgLogin.h"
 #include "zarvelgraph/app/FrameIds.h"
 #include "zarvelgraph/app/MyFrame.h"
 #include "zarvelgraph/app/MyNode.h"
@@ -257,9 +258,19 @@ void MyCanvas::log(wxString const &line)
 
 void MyCanvas::connect()
 {
-   // Until the login dialog exists every logon is the stored one, as an
-   // automatic one: the first logon, failures retried after the interval.
-   start_connection(Qel::SharedPtr<Ivra::ClientBase>());
+   if(login_store->automatic || tracker_started)
+   {
+      start_connection(Qel::SharedPtr<Ivra::ClientBase>());
+      return;
+   }
+   Qel::StrAsc const server(login_store->get_default_login().server);
+   MyStatusBar *const status_bar = frame->get_status_bar();
+   status_bar->set_status(MyStatusBar::state_disconnected, server);
+   ZarvelGraph::DlgLogin dialog(status_bar, login_store, ZarvelGraph::program_title);
+   if(dialog.ShowModal() == wxID_OK)
+      start_connection(Qel::SharedPtr<Ivra::ClientBase>(dialog.estimator));
+   else
+      status_bar->set_status(MyStatusBar::state_disconnected, server);
 }
 
 void MyCanvas::start_connection(Qel::SharedPtr<Ivra::ClientBase> client)
@@ -478,7 +489,51 @@ void MyCanvas::set_selected_node(MyNode *node)
       previous_node = nullptr;
       clear_route();
    }
+   if(frame != nullptr)
+      frame->select_in_node_list(node);
 }
+
+void MyCanvas::list_nodes(std::vector<ZarvelGraph::NodeListEntry> &nodes)
+{
+   nodes.clear();
+   for(auto const &shape: get_shapes())
+   {
+      auto const *const node = dynamic_cast<MyNode const *>(shape.get_rep());
+      if(node == nullptr)
+         continue;
+      ZarvelGraph::NodeListEntry entry;
+      MyNode::record_type const &record = node->get_record();
+      entry.address = record.address;
+      entry.is_router = record.is_tracked_router;
+      if(record.device.get_rep() != nullptr)
+      {
+         entry.has_device = true;
+         entry.name = record.device->get_name();
+         entry.type = static_cast<std::int32_t>(record.device->get_type());
+      }
+      nodes.push_back(entry);
+   }
+}
+
+bool MyCanvas::set_menu_node(std::uint16_t address)
+{
+   menu_node = find_node(address);
+   return menu_node != nullptr;
+}
+
+void MyCanvas::add_node_menu_items(wxMenu &)
+{
+   // the node commands come with the view's other half
+}
+
+void MyCanvas::select_menu_node()
+{
+   if(menu_node != nullptr)
+      set_selected_node(menu_node);
+}
+
+wxEvtHandler *MyCanvas::get_command_handler()
+{ return GetEventHandler(); }
 
 void MyCanvas::unlock_all_positions()
 {

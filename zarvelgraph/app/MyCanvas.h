@@ -6,6 +6,7 @@
 #include "messaging/ProgramRunner.h"
 #include "messaging/tdwl/ZarvelRoutersEnumerator.h"
 #include "messaging/zvrouter/NetworkTracker.h"
+#include "zarvelgraph/app/NodeListView.h"
 #include "zarvelgraph/canvas/CanvasBase.h"
 
 #include "core/LoginManager.h"
@@ -15,6 +16,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <vector>
 
 class MyLink;
 class MyNode;
@@ -32,7 +34,8 @@ class MyCanvas:
    public OneShotClient,
    public Qel::EventReceiver,
    public Ivra::Tdwl::ZarvelRoutersEnumeratorClient,
-   public Ivra::ZvRouter::NetworkTrackerClient
+   public Ivra::ZvRouter::NetworkTrackerClient,
+   public ZarvelGraph::NodeListView
 {
 public:
    using node_type = Ivra::ZvRouter::NetworkTrackerHelpers::node_type;
@@ -95,6 +98,13 @@ public:
    void on_node_clicked(MyNode *node);
    void set_selected_node(MyNode *node);
    void unlock_all_positions();
+
+   // The node list's side.
+   void list_nodes(std::vector<ZarvelGraph::NodeListEntry> &nodes) override;
+   bool set_menu_node(std::uint16_t address) override;
+   void add_node_menu_items(wxMenu &menu) override;
+   void select_menu_node() override;
+   wxEvtHandler *get_command_handler() override;
    void clear_route();
    bool find_route();
 
@@ -145,9 +155,8 @@ public:
 
 private:
    OneShot &timers();
-   // The stored logon is used without asking while no login dialog is built.
    bool automatic_logon() const
-   { return true; }
+   { return login_store->automatic; }
    Qel::StrAsc server_text() const;
    void begin_busy();
    void end_busy();

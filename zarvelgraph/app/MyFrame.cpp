@@ -1,9 +1,14 @@
 #include "zarvelgraph/app/MyFrame.h"
 
+#include "zarvelgraph/app/AboutBox.h"
 #include "zarvelgraph/app/AppServices.h"
+#include "zarvelgraph/app/ComponentList.h"
 #include "zarvelgraph/app/FrameIds.h"
 #include "zarvelgraph/app/MyApp.h"
 #include "zarvelgraph/app/MyCanvas.h"
+#include "zarvelgraph/app/MyNode.h"
+#include "zarvelgraph/app/Pictures.h"
+#include "zarvelgraph/app/QelArtProvider.h"
 #include "zarvelgraph/app/logic/ZoomSteps.h"
 
 #include "core/FileUtils.h"
@@ -83,6 +88,8 @@ namespace ZarvelGraph
 
       wxString text(std::uint32_t id)
       { return make_wxString(frame_strings.get_string(id)); }
+
+      char const about_notice[] = "Built by the Tidewell desktop suite's developers, 2024-2026";
    }
 
    wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
@@ -138,7 +145,8 @@ namespace ZarvelGraph
       log_check(nullptr),
       pause_check(nullptr),
       zoom_box(nullptr),
-      connection_mode(2),
+      node_list(nullptr),
+      sort_check(nullptr),
       login_store(login_store_),
       config(AppServices::get().config),
       html_printer(nullptr),
@@ -152,8 +160,12 @@ namespace ZarvelGraph
          Qel::LocalStringLoader::load_strings(languages, Qel::get_user_language_id());
 
       html_printer = new wxHtmlEasyPrinting("Settings Summary Printing", nullptr);
-      // The program's own art provider comes with the tool-bar art; the
-      // stock pictures stand in until then.
+      static bool art_pushed = false;
+      if(!art_pushed)
+      {
+         wxArtProvider::Push(new QelArtProvider);
+         art_pushed = true;
+      }
 
       manager.SetManagedWindow(this);
       manager.SetFlags(wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_TRANSPARENT_HINT);
@@ -166,7 +178,7 @@ namespace ZarvelGraph
       canvas->set_show_metrics(settings().show_metrics);
       manager.AddPane(canvas, wxAuiPaneInfo().Name(pane_canvas).CenterPane().PaneBorder(true));
 
-      // The node-list pane comes with the node list.
+      build_node_list_pane();
       build_log_pane();
 
       status_bar = new MyStatusBar(this, wxID_ANY, this);
@@ -181,8 +193,10 @@ namespace ZarvelGraph
       canvas->expand_overview(settings().show_nav_window);
       canvas->show_pan_buttons(settings().show_pan_btns);
       sync_check_boxes();
-      // Without the launcher link the view connects at once.
-      canvas->start();
+      // With a launcher link the launcher's answer starts the connection.
+      server_link = std::make_unique<ServerLink>(this, login_store);
+      if(!server_link->start_launcher_link())
+         canvas->start();
       SendSizeEvent();
       manager.Update();
    }
@@ -193,6 +207,9 @@ namespace ZarvelGraph
          app->arm_exit_timer();
       delete html_printer;
       html_printer = nullptr;
+      server_link.reset();
+      if(select_server_item != nullptr && file_menu->FindItem(id_select_server) == nullptr)
+         delete select_server_item;
       manager.UnInit();
       if(AppServices::get().frame == this)
          AppServices::get().frame = nullptr;
@@ -476,23 +493,107 @@ namespace ZarvelGraph
    }
 
    void MyFrame::start_network_mapper()
-   { }
+   { server_link->start_network_mapper(); }
 
    void MyFrame::refresh_node_list()
-   { }
+   {
+      if(node_list != nullptr)
+         node_list->refresh();
+   }
+
+   void MyFrame::select_in_node_list(MyNode *node)
+   {
+      if(node_list == nullptr)
+         return;
+      if(node != nullptr)
+         node_list->select_node(node->get_address());
+      else
+         node_list->select_node(std::nullopt);
+   }
 
    void MyFrame::on_status_double_click()
-   {
-      if(connection_mode == 1)
-         return;
-      wxCommandEvent event;
-      on_select_server(event);
-   }
+   { server_link->on_status_double_click(); }
 
    void MyFrame::on_select_server(wxCommandEvent &)
+   { server_link->on_select_server(); }
+
+   void MyFrame::build_node_list_pane()
    {
-      // The server selection comes with the login dialog.
+      auto *const panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+      auto *const column = new wxBoxSizer(wxVERTICAL);
+      sort_check = new wxCheckBox(panel, id_sort_by_name, text(33), wxDefaultPosition, wxDefaultSize, 0,
+         wxDefaultValidator, "CheckBox");
+      sort_check->SetValue(settings().sort_by_name);
+      column->Add(sort_check, 0, wxALL, 10);
+      node_list = new ComponentList(canvas, panel);
+      node_list->set_sort_by_name(settings().sort_by_name);
+      column->Add(node_list, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+      panel->SetSizer(column);
+      wxSize const best(panel->GetMinSize().IsFullySpecified() ? panel->GetMinSize() : panel->GetBestSize());
+      manager.AddPane(panel, wxAuiPaneInfo()
+         .Name(pane_node_list).Caption(text(41)).BestSize(best).MinSize(wxSize(50, 50)).Left().Row(1));
    }
+
+   void MyFrame::reload_settings()
+   {
+      save_settings();
+      AppConfig &config_ = settings();
+      config_.switch_server();
+      SetPosition(wxPoint(config_.xpos, config_.ypos));
+      SetSize(wxSize(config_.width, config_.height));
+      Maximize(config_.maximized);
+      if(config_.internal_layout.length() != 0)
+         manager.LoadPerspective(make_wxString(config_.internal_layout), true);
+      SendSizeEvent();
+      manager.Update();
+   }
+
+   wxTopLevelWindow *MyFrame::get_frame()
+   { return this; }
+
+   void MyFrame::show_select_server(bool shown)
+   {
+      bool const there = file_menu->FindItem(id_select_server) != nullptr;
+      if(!shown && there)
+         file_menu->Remove(select_server_item);
+      else if(shown && !there)
+         file_menu->Insert(0, select_server_item);
+   }
+
+   Qel::EventReceiver *MyFrame::get_view_receiver()
+   { return canvas; }
+
+   ConnectionStatus *MyFrame::get_status()
+   { return status_bar; }
+
+   void MyFrame::log_line(wxString const &line)
+   { add_log(line); }
+
+   void MyFrame::cancel_connect_timers()
+   { canvas->cancel_connect_timers(); }
+
+   void MyFrame::clear_tracker_started()
+   { canvas->clear_tracker_started(); }
+
+   void MyFrame::choose_saved_router()
+   {
+      wxString const saved(make_wxString(settings().router_selection));
+      if(saved.empty())
+         return;
+      for(unsigned i = 0; i < router_choice->GetCount(); ++i)
+      {
+         if(router_choice->GetString(i).CmpNoCase(saved) == 0)
+         {
+            router_choice->SetSelection(static_cast<int>(i));
+            wxCommandEvent choice;
+            on_router_choice(choice);
+            return;
+         }
+      }
+   }
+
+   Ivra::ClientBase *MyFrame::get_enumeration_client()
+   { return canvas->get_routers_enumerator(); }
 
    void MyFrame::show_pane(char const *name, bool show)
    {
@@ -546,8 +647,9 @@ namespace ZarvelGraph
       sync_check_boxes();
    }
 
-   void MyFrame::on_sort_by_name(wxCommandEvent &)
+   void MyFrame::on_sort_by_name(wxCommandEvent &event)
    {
+      node_list->set_sort_by_name(event.IsChecked());
       refresh_node_list();
    }
 
@@ -678,7 +780,13 @@ namespace ZarvelGraph
 
    void MyFrame::on_about(wxCommandEvent &)
    {
-      // The about box comes with the program's other dialogs.
+      Qel::StrUni extra;
+      if(Ivra::ClientBase *const client = canvas->get_routers_enumerator())
+         extra = client->get_server_name();
+      wxBitmap icon(Pictures::bitmap("APP_ICON"));
+      icon.SetMask(new wxMask(icon, *wxWHITE));
+      AboutBox box(program_title, VersionNumber(work_dir_version), about_notice, icon, extra, nullptr);
+      box.ShowModal();
    }
 
    void MyFrame::on_size(wxSizeEvent &event)
@@ -719,6 +827,7 @@ namespace ZarvelGraph
       config_.height = size.y;
       config_.maximized = was_maximized;
       config_.show_metrics = hop_metrics_check->GetValue();
+      config_.sort_by_name = sort_check->GetValue();
       config_.save_needed = true;
    }
 

@@ -3,6 +3,7 @@
 
 #include "messaging/OneShot.h"
 #include "zarvelgraph/app/MyStatusBar.h"
+#include "zarvelgraph/app/ServerLink.h"
 #include "zarvelgraph/app/logic/AppConfig.h"
 #include "zarvelgraph/app/logic/LogLines.h"
 
@@ -15,21 +16,26 @@
 #include <wx/frame.h>
 
 #include <cstdint>
+#include <memory>
 
 class MyCanvas;
+class MyNode;
 class wxCheckBox;
 class wxChoice;
 class wxComboBox;
 class wxGrid;
 class wxHtmlEasyPrinting;
+class wxArtProvider;
 class wxPanel;
 
 namespace ZarvelGraph
 {
+   class ComponentList;
+
    // ZarvelGraph's only top-level window: the graph view in the middle, the
    // event log, the tool bar with the router choice and the zoom box, the
    // status bar, the menus. GUI thread only.
-   class MyFrame: public wxFrame, public MyStatusBarClient, public OneShotClient
+   class MyFrame: public wxFrame, public MyStatusBarClient, public OneShotClient, public ServerLinkHost
    {
    public:
       // How long the router choice stays still before the network menu is
@@ -56,12 +62,30 @@ namespace ZarvelGraph
       // The graph's size changed after a layout.
       void layout_resized();
 
-      // Seams of the parts the frame is still to get: the network-map
-      // client, the node list and the server selection.
       void start_network_mapper();
       void refresh_node_list();
-
+      // The view's selection moved.
+      void select_in_node_list(MyNode *node);
       void save_settings();
+      // After another server was chosen: the old one's settings saved, the
+      // new one's applied.
+      void reload_settings() override;
+
+      ServerLink &get_server_link() const
+      { return *server_link; }
+      ComponentList *get_node_list() const
+      { return node_list; }
+
+      // The server link's side.
+      wxTopLevelWindow *get_frame() override;
+      void show_select_server(bool shown) override;
+      Qel::EventReceiver *get_view_receiver() override;
+      ConnectionStatus *get_status() override;
+      void log_line(wxString const &line) override;
+      void cancel_connect_timers() override;
+      void clear_tracker_started() override;
+      void choose_saved_router() override;
+      Ivra::ClientBase *get_enumeration_client() override;
 
       MyCanvas *get_canvas() const
       { return canvas; }
@@ -99,6 +123,7 @@ namespace ZarvelGraph
       void build_menus();
       void build_toolbar();
       void build_log_pane();
+      void build_node_list_pane();
       void arm_frame_timer();
       void build_port_menu();
       void show_log_rows(std::size_t first);
@@ -145,7 +170,9 @@ namespace ZarvelGraph
       wxCheckBox *log_check;
       wxCheckBox *pause_check;
       wxComboBox *zoom_box;
-      std::int32_t connection_mode;
+      ComponentList *node_list;
+      wxCheckBox *sort_check;
+      std::unique_ptr<ServerLink> server_link;
       LogLines log_lines;
       Qel::SharedPtr<Qel::LoginManager> login_store;
       Qel::SharedPtr<AppConfig> config;

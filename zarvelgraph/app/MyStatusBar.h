@@ -2,6 +2,7 @@
 #define ZARVELGRAPH_APP_MYSTATUSBAR_H
 
 #include "messaging/InstanceValidator.h"
+#include "zarvelgraph/app/ConnectionStatus.h"
 
 #include "core/StrAsc.h"
 
@@ -20,7 +21,7 @@ public:
 
 // The frame's status bar, docked as a pane: its last field shows the
 // server connection as a coloured box with a label and the server.
-class MyStatusBar: public wxStatusBarGeneric
+class MyStatusBar: public wxStatusBarGeneric, public ZarvelGraph::ConnectionStatus
 {
 public:
    enum state_type: std::int32_t
@@ -33,9 +34,9 @@ public:
    MyStatusBar(wxWindow *parent, wxWindowID id, MyStatusBarClient *client);
 
    // The text is UTF-8.
-   void set_status(std::int32_t state, Qel::StrAsc const &text);
+   void set_status(std::int32_t state, Qel::StrAsc const &text) override;
 
-   std::int32_t get_state() const
+   std::int32_t get_state() const override
    { return state; }
    wxString const &get_text() const
    { return text; }

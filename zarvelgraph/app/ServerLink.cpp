@@ -3,6 +3,8 @@
 #include "zarvelgraph/app/ConnectEvent.h"
 #include "zarvelgraph/app/ConnectionStatus.h"
 #include "zarvelgraph/app/DlgLogin.h"
+#include "zarvelgraph/app/FrameIds.h"
+#include "zarvelgraph/app/logic/LauncherPort.h"
 
 #include "messaging/Router.h"
 #include "messaging/SocketConnection.h"
@@ -14,7 +16,6 @@
 #include <wx/toplevel.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 
 namespace ZarvelGraph
@@ -42,26 +43,23 @@ namespace ZarvelGraph
          toolbar->finish();
    }
 
-   std::uint16_t ServerLink::parse_port(char const *text)
-   { return static_cast<std::uint16_t>(std::strtoul(text, nullptr, 10) & 0xFFFF); }
-
    bool ServerLink::start_launcher_link()
    {
       char const *const text = std::getenv(port_variable);
       if(text == nullptr)
          return false;
-      if(std::strlen(text) > max_port_text)
+      std::optional<std::uint16_t> const port = launcher_port(text);
+      if(!port)
       {
          Qel::trace("ZarvelGraph:  Toolbar Port too long");
          report_link_problem("The launcher's port \"" + wxString::FromUTF8(text) + "\" is too long; no launcher link");
          return false;
       }
-      std::uint16_t const port = parse_port(text);
       try
       {
          toolbar.bind(new Qel::ToolbarCommunicator);
-         auto *const connection = new Qel::Win32::SocketConnection(launcher_host, port);
-         Qel::trace("ZarvelGraph:  Toolbar Port = %i", static_cast<int>(port));
+         auto *const connection = new Qel::Win32::SocketConnection(launcher_host, *port);
+         Qel::trace("ZarvelGraph:  Toolbar Port = %i", static_cast<int>(*port));
          Qel::SharedPtr<Qel::Messaging::Router> router(new Qel::Messaging::Router(connection));
          toolbar->set_application_name(application_name);
          toolbar->start(this, router);
@@ -141,15 +139,12 @@ namespace ZarvelGraph
    void ServerLink::post_connect_event(Qel::SharedPtr<Ivra::ClientBase> client)
    {
       host->show_select_server(connection_mode != mode_launcher_port);
-      Qel::EventReceiver *const view = host->get_view_receiver();
-      if(view == nullptr)
-         return;
-      ConnectEvent::post_to(view, client);
+      ConnectEvent::post_to(host->get_view_receiver(), client);
    }
 
    std::optional<Qel::SharedPtr<Ivra::ClientBase>> ServerLink::run_login_dialog()
    {
-      DlgLogin dialog(host->get_status(), logins, caption);
+      DlgLogin dialog(host->get_status(), logins, program_title);
       host->cancel_connect_timers();
       dialog.Centre(wxBOTH);
       int const result = dialog.ShowModal();

@@ -70,17 +70,9 @@ namespace ZarvelGraph
 
       // The environment variable the launcher names its port in.
       static constexpr char const *port_variable = "ToolbarPort";
-      // Longer texts are no port (a port has at most 5 digits).
-      static constexpr std::size_t max_port_text = 9;
-
-      // The caption of the login dialog and the title of the program.
-      static constexpr char const *caption = "Zarvel Graph 2.06";
 
       ServerLink(ServerLinkHost *host_, Qel::SharedPtr<Qel::LoginManager> logins_);
       ~ServerLink() override;
-
-      // The text as wcstoul reads it (decimal, 0 for no number), low 16 bits.
-      static std::uint16_t parse_port(char const *text);
 
       // Sets up the launcher link when "ToolbarPort" is set; true when the
       // link then exists, and so the launcher's answer starts the view's

@@ -427,7 +427,7 @@ if __name__ == "__main__":
         write_xpm("node_%s.xpm" % name, "node_" + name, draw())
     write_xpm("app_icon.xpm", "app_icon", app_icon(32))
     for size in (32, 48):
-        with open("zarvelgraph_%d.png" % size, "wb") as f:
+        with open("../../desktop/zarvelgraph-%d.png" % size, "wb") as f:
             f.write(canvas_png(app_icon(size, None)))
     write_array("../AboutBackground.cpp", "about_background", about_background(),
                 "The about box's background picture, a PNG of 525 x 360 pixels.")

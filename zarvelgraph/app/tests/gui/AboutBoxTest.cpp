@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 
 #include <memory>
@@ -57,6 +58,27 @@ namespace
       EXPECT_EQ("Zarvel Graph 2.06", title->get_label());
       EXPECT_EQ(74, title->GetPosition().x);
       EXPECT_EQ(160, title->GetPosition().y);
+   }
+
+   TEST(AboutBoxTest, IconIsPaintedOverTheBackgroundAtItsPlace)
+   {
+      wxImage red(32, 32);
+      red.SetRGB(wxRect(0, 0, 32, 32), 250, 0, 0);
+      auto box = make_box(wxBitmap(red), Qel::StrUni());
+      wxBitmap target(box->get_background().GetSize());
+      {
+         wxMemoryDC dc(target);
+         box->render(dc);
+      }
+      wxImage const shown(target.ConvertToImage());
+      wxImage const background(box->get_background().ConvertToImage());
+      for(wxPoint at: {wxPoint(24, 170), wxPoint(55, 201), wxPoint(40, 185)})
+         EXPECT_EQ(250, shown.GetRed(at.x, at.y)) << at.x << ", " << at.y;
+      for(wxPoint at: {wxPoint(23, 170), wxPoint(56, 185), wxPoint(40, 169), wxPoint(40, 202), wxPoint(300, 100)})
+      {
+         EXPECT_EQ(background.GetRed(at.x, at.y), shown.GetRed(at.x, at.y)) << at.x << ", " << at.y;
+         EXPECT_EQ(background.GetBlue(at.x, at.y), shown.GetBlue(at.x, at.y)) << at.x << ", " << at.y;
+      }
    }
 
    TEST(AboutBoxTest, LargeIconIsShownAtMostSixtyFourSquare)

@@ -15,14 +15,18 @@
 #include "testsupport/EnvGuard.h"
 #include "testsupport/wx/WxTestApp.h"
 #include "tools/launchersim/Launcher.h"
+#include "tools/tdwlsim/ScenarioReader.h"
 #include "tools/tdwlsim/Server.h"
 #include "tools/tdwlsim/Wire.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/dcclient.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +55,11 @@ namespace
       FakeHost()
       {
          frame = new wxFrame(nullptr, wxID_ANY, "frame");
+         auto *const panel = new wxPanel(frame);
+         panel->Bind(wxEVT_PAINT, [this, panel](wxPaintEvent &) {
+            wxPaintDC dc(panel);
+            painted = true;
+         });
          frame->Show();
       }
       ~FakeHost() override
@@ -89,6 +98,7 @@ namespace
       }
 
       wxWeakRef<wxFrame> frame;
+      bool painted = false;
       ViewReceiver view;
       std::vector<bool> select_server;
       std::vector<wxString> lines;
@@ -109,8 +119,8 @@ namespace
          pump = std::make_unique<platform::WxMessagePump>();
          logins.bind(new Qel::LoginManager("ZarvelGraph", "2.06"));
          host = std::make_unique<FakeHost>();
-         // The window system maps the frame before it can be hidden.
-         ASSERT_TRUE(pump_wx_until([&] { return host->frame->IsShownOnScreen(); }));
+         // A frame mapped late would show itself again after a hide.
+         ASSERT_TRUE(pump_wx_until([&] { return host->painted; }));
          link = std::make_unique<ServerLink>(host.get(), logins);
       }
 
@@ -158,20 +168,6 @@ namespace
       rtn.tail->port = port;
       rtn.tail->mode = mode;
       return rtn;
-   }
-
-   TEST(ServerLinkPortTest, PortTextsAsTheRuntimeReadsThem)
-   {
-      struct
-      {
-         char const *text;
-         std::uint16_t port;
-      } const cases[] = {
-         {"6789", 6789}, {"abc", 0}, {"", 0}, {"12x", 12}, {" 42", 42}, {"70000", 70000 & 0xFFFF}, {"-1", 0xFFFF},
-         {"0", 0},
-      };
-      for(auto const &c: cases)
-         EXPECT_EQ(c.port, ServerLink::parse_port(c.text)) << c.text;
    }
 
    TEST_F(ServerLinkTest, WithoutTheVariableThereIsNoLink)
@@ -273,21 +269,11 @@ namespace
 
    TEST_F(ServerLinkTest, PortNamesOfTheServersMap)
    {
-      tdwlsim::Scenario scenario;
-      auto device = [&](std::uint32_t id, std::uint32_t type, wchar_t const *name, std::uint32_t level) {
-         tdwlsim::Device rtn;
-         rtn.id = id;
-         rtn.type = type;
-         rtn.name = Qel::StrUni(name);
-         rtn.level = level;
-         scenario.devices.push_back(rtn);
-      };
-      device(1, 1, L"server", 0);
-      device(2, 49, L"Serial 1", 1);
-      device(3, 41, L"Logger", 2);
-      device(4, 36, L"TCP Port", 1);
-      device(5, 50, L"Radio Port", 1);
-      device(6, 59, L"Zarvel Port", 1);
+      tdwlsim::Scenario scenario(tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/demo.xml"));
+      // The demo has a station of every type the node list has an icon for.
+      for(std::uint32_t type: {43u, 44u, 8u, 7u, 40u, 42u, 41u, 47u, 46u})
+         EXPECT_TRUE(std::any_of(scenario.devices.begin(), scenario.devices.end(),
+            [type](tdwlsim::Device const &device) { return device.type == type; })) << type;
       tdwlsim::Server server(scenario);
       server.start();
       class Quiet: public Ivra::Tdwl::ServerTimeEstimatorClient
@@ -301,7 +287,7 @@ namespace
       } client;
       Ivra::Tdwl::ServerTimeEstimator enumerator;
       enumerator.set_logon_name(Qel::StrUni(L"admin"));
-      enumerator.set_logon_password(Qel::StrUni(L"secret"));
+      enumerator.set_logon_password(Qel::StrUni(L"admin"));
       Qel::SharedPtr<Qel::Messaging::Router> router(new Qel::Messaging::Router(
          new Qel::Win32::SocketConnection("127.0.0.1", server.get_port())));
       enumerator.start(&client, router);
@@ -313,7 +299,7 @@ namespace
       std::vector<std::string> names;
       for(auto const &name: link->get_port_names())
          names.push_back(name.to_utf8().c_str());
-      EXPECT_EQ((std::vector<std::string>{"Serial 1", "TCP Port", "Radio Port", "Zarvel Port"}), names);
+      EXPECT_EQ((std::vector<std::string>{"TCP Port", "Serial Port 1", "Radio Port", "Zarvel Port"}), names);
       link.reset();
       enumerator.finish();
    }

@@ -1,0 +1,135 @@
+// The frame's node list, launcher link and about box, against the simulated
+// server and launcher.
+#include "zarvelgraph/app/tests/gui/AppFixture.h"
+
+#include "zarvelgraph/app/AboutBox.h"
+#include "zarvelgraph/app/ComponentList.h"
+#include "zarvelgraph/app/ServerLink.h"
+#include "zarvelgraph/app/TransparentLabel.h"
+
+#include "testsupport/EnvGuard.h"
+#include "tools/launchersim/Launcher.h"
+
+#include <wx/menu.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace app_tests;
+using ZarvelGraph::ComponentList;
+
+namespace
+{
+   class FrameParts: public AppFixture
+   {
+   protected:
+      void SetUp() override
+      {
+         AppFixture::SetUp();
+         home.keep(ZarvelGraph::ServerLink::port_variable);
+         unsetenv(ZarvelGraph::ServerLink::port_variable);
+      }
+
+      void TearDown() override
+      {
+         close_frame();
+         launcher.reset();
+         AppFixture::TearDown();
+      }
+
+      long item_of(std::uint16_t address)
+      { return list()->FindItem(-1, static_cast<wxUIntPtr>(address)); }
+
+      int image_at(long item)
+      {
+         wxListItem info;
+         info.SetId(item);
+         info.SetMask(wxLIST_MASK_IMAGE);
+         list()->GetItem(info);
+         return info.GetImage();
+      }
+
+      ComponentList *list()
+      { return frame->get_node_list(); }
+
+      std::unique_ptr<launchersim::Launcher> launcher;
+   };
+}
+
+TEST_F(FrameParts, NodeListShowsTheDrawnNetworkAndFollowsTheSelection)
+{
+   start_server();
+   open_frame();
+   ASSERT_TRUE(pump_until([&] { return north_is_drawn() && list()->GetItemCount() == 11; }));
+   // The tracked router, stations of the node-list types, and one whose
+   // type has no icon of its own.
+   EXPECT_EQ(list()->image_of(ComponentList::key_router), image_at(item_of(4094)));
+   EXPECT_EQ(list()->image_of(43), image_at(item_of(1)));
+   EXPECT_EQ(list()->image_of(44), image_at(item_of(2)));
+   EXPECT_EQ(list()->image_of(47), image_at(item_of(8)));
+   EXPECT_EQ(list()->image_of(46), image_at(item_of(9)));
+   EXPECT_EQ(" [1] N01 ", list()->GetItemText(item_of(1)));
+
+   wxCommandEvent sort(wxEVT_CHECKBOX, ZarvelGraph::id_sort_by_name);
+   sort.SetInt(1);
+   frame->GetEventHandler()->ProcessEvent(sort);
+   EXPECT_EQ("N01  [1] ", list()->GetItemText(0));
+   EXPECT_EQ("N01  [1] ", list()->GetItemText(item_of(1)));
+
+   canvas->set_selected_node(canvas->find_node(5));
+   EXPECT_EQ(wxLIST_STATE_SELECTED, list()->GetItemState(item_of(5), wxLIST_STATE_SELECTED));
+   canvas->set_selected_node(nullptr);
+   EXPECT_EQ(-1, list()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+
+   // The list's selection goes to the view, which tells the list again.
+   wxListEvent chosen(wxEVT_LIST_ITEM_SELECTED, list()->GetId());
+   chosen.m_itemIndex = item_of(7);
+   list()->GetEventHandler()->ProcessEvent(chosen);
+   EXPECT_EQ(std::optional<std::uint16_t>(7), list()->get_selected_node());
+}
+
+TEST_F(FrameParts, LauncherNamingTheServerPortConnectsWithoutSelectServer)
+{
+   tdwlsim::Scenario scenario(demo_scenario());
+   // The launcher's logon has no user name.
+   scenario.accounts.push_back(tdwlsim::Account{Qel::StrUni(), Qel::StrUni(), std::nullopt});
+   start_server(scenario);
+   launchersim::Registration registration;
+   registration.tail.emplace();
+   registration.tail->port = port;
+   registration.tail->mode = 1;
+   launcher = std::make_unique<launchersim::Launcher>(registration);
+   launcher->start();
+   setenv(ZarvelGraph::ServerLink::port_variable, std::to_string(launcher->get_port()).c_str(), 1);
+   open_frame();
+   ASSERT_TRUE(pump_until([&] { return north_is_drawn(); }));
+   ASSERT_TRUE(launcher->registered().has_value());
+   EXPECT_EQ("ZarvelGraph", launcher->registered()->name);
+   EXPECT_EQ(ZarvelGraph::ServerLink::mode_launcher_port, frame->get_server_link().get_connection_mode());
+   EXPECT_EQ(nullptr, frame->GetMenuBar()->FindItem(ZarvelGraph::id_select_server));
+   EXPECT_EQ("localhost:" + std::to_string(port), logins->get_default_login().server.c_str());
+}
+
+TEST_F(FrameParts, AboutBoxNamesTheServerOnceLoggedOn)
+{
+   start_server();
+   open_frame();
+   ASSERT_TRUE(pump_until([&] { return north_is_drawn(); }));
+   std::optional<std::string> server_label;
+   frame->CallAfter([&] {
+      for(wxWindow *window: wxTopLevelWindows)
+      {
+         if(auto *box = dynamic_cast<ZarvelGraph::AboutBox *>(window); box != nullptr)
+         {
+            if(box->get_server_label() != nullptr)
+               server_label = box->get_server_label()->get_label().utf8_string();
+            box->EndModal(wxID_OK);
+         }
+      }
+   });
+   wxCommandEvent about(wxEVT_MENU, wxID_ABOUT);
+   frame->GetEventHandler()->ProcessEvent(about);
+   EXPECT_EQ(std::optional<std::string>("Demo Tidewell"), server_label);
+}
