@@ -62,7 +62,7 @@ TEST_F(FrameParts, NodeListShowsTheDrawnNetworkAndFollowsTheSelection)
 {
    start_server();
    open_frame();
-   ASSERT_TRUE(pump_until([&] { return north_is_drawn() && list()->GetItemCount() == 11; }));
+   ASSERT_TRUE(pump_until([&] { return north_is_shown() && list()->GetItemCount() == 11; }));
    // The tracked router, stations of the node-list types, and one whose
    // type has no icon of its own.
    EXPECT_EQ(list()->image_of(ComponentList::key_router), image_at(item_of(4094)));
@@ -104,7 +104,7 @@ TEST_F(FrameParts, LauncherNamingTheServerPortConnectsWithoutSelectServer)
    launcher->start();
    setenv(ZarvelGraph::ServerLink::port_variable, std::to_string(launcher->get_port()).c_str(), 1);
    open_frame();
-   ASSERT_TRUE(pump_until([&] { return north_is_drawn(); }));
+   ASSERT_TRUE(pump_until([&] { return north_is_shown(); }));
    ASSERT_TRUE(launcher->registered().has_value());
    EXPECT_EQ("ZarvelGraph", launcher->registered()->name);
    EXPECT_EQ(ZarvelGraph::ServerLink::mode_launcher_port, frame->get_server_link().get_connection_mode());
@@ -116,7 +116,7 @@ TEST_F(FrameParts, AboutBoxNamesTheServerOnceLoggedOn)
 {
    start_server();
    open_frame();
-   ASSERT_TRUE(pump_until([&] { return north_is_drawn(); }));
+   ASSERT_TRUE(pump_until([&] { return north_is_shown(); }));
    std::optional<std::string> server_label;
    frame->CallAfter([&] {
       for(wxWindow *window: wxTopLevelWindows)
