@@ -62,3 +62,8 @@ wxString common_string(std::uint32_t id)
 {
    return make_wxString(strings().get_string(id));
 }
+
+Qel::LocalStringLoader const &common_strings_table()
+{
+   return strings();
+}
