@@ -1,0 +1,300 @@
+// The login dialog against the simulated server, its modal loop pumping the
+// client library's messages as the program's does.
+#include "zarvelgraph/app/ConnectionStatus.h"
+#include "zarvelgraph/app/DlgLogin.h"
+#include "zarvelgraph/app/MyComboBox.h"
+
+#include "platform/wx/WxMessagePump.h"
+#include "testsupport/ConfigHome.h"
+#include "testsupport/DispatchFixture.h"
+#include "testsupport/wx/WxTestApp.h"
+#include "tools/tdwlsim/Server.h"
+#include "tools/tdwlsim/Wire.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace
+{
+   using ZarvelGraph::ConnectionStatus;
+   using ZarvelGraph::DlgLogin;
+
+   class RecordingStatus: public ConnectionStatus
+   {
+   public:
+      std::int32_t get_state() const override
+      { return state; }
+      void set_status(std::int32_t state_, Qel::StrAsc const &text) override
+      {
+         state = state_;
+         shown.emplace_back(state_, text.c_str());
+      }
+
+      std::int32_t state = state_connected;
+      std::vector<std::pair<std::int32_t, std::string>> shown;
+   };
+
+   class TestDialog: public DlgLogin
+   {
+   public:
+      using DlgLogin::DlgLogin;
+      using DlgLogin::automatic_check;
+      using DlgLogin::ok_button;
+      using DlgLogin::password_text;
+      using DlgLogin::remember_check;
+      using DlgLogin::server_combo;
+      using DlgLogin::user_name_text;
+
+      // Runs once the dialog is open, and after each failure.
+      std::function<void()> on_open;
+      std::function<void(std::uint32_t)> after_failure;
+      std::vector<wxString> boxes;
+
+      void on_failure(Ivra::Tdwl::ServerTimeEstimator *estimator, std::uint32_t failure) override
+      {
+         DlgLogin::on_failure(estimator, failure);
+         if(after_failure)
+            CallAfter([this, failure] { after_failure(failure); });
+      }
+
+      void press(int id)
+      {
+         wxCommandEvent click(wxEVT_BUTTON, id);
+         click.SetEventObject(FindWindow(id));
+         GetEventHandler()->ProcessEvent(click);
+      }
+
+      int run()
+      {
+         // Only a hung dialog meets this; a working one ends long before.
+         wxTimer guard;
+         guard.Bind(wxEVT_TIMER, [this](wxTimerEvent &) { EndModal(wxID_ABORT); });
+         guard.StartOnce(15000);
+         if(on_open)
+            CallAfter(on_open);
+         return ShowModal();
+      }
+
+   protected:
+      void show_failure(wxString const &message) override
+      { boxes.push_back(message); }
+   };
+
+   tdwlsim::StoredSetting uint4_setting(std::uint32_t value)
+   {
+      tdwlsim::StoredSetting rtn;
+      rtn.value = tdwlsim::ByteWriter().u4(value).take();
+      return rtn;
+   }
+
+   class DlgLoginTest: public testsupport::DispatchFixture
+   {
+   protected:
+      void SetUp() override
+      {
+         DispatchFixture::SetUp();
+         pump = std::make_unique<platform::WxMessagePump>();
+         tdwlsim::Scenario scenario;
+         scenario.server_settings[9] = uint4_setting(0);
+         server = std::make_unique<tdwlsim::Server>(scenario);
+         server->start();
+         address = "127.0.0.1:" + std::to_string(server->get_port());
+         logins.bind(new Qel::LoginManager("ZarvelGraph", "2.06"));
+      }
+
+      void TearDown() override
+      {
+         server.reset();
+         pump.reset();
+         DispatchFixture::TearDown();
+      }
+
+      std::unique_ptr<TestDialog, testsupport::WindowCloser> make_dialog()
+      {
+         return std::unique_ptr<TestDialog, testsupport::WindowCloser>(
+            new TestDialog(&status, logins, "Zarvel Graph 2.06"));
+      }
+
+      static void type_in(wxTextCtrl *text, char const *value)
+      { text->SetValue(value); }
+
+      testsupport::ScopedConfigHome home;
+      std::unique_ptr<platform::WxMessagePump> pump;
+      std::unique_ptr<tdwlsim::Server> server;
+      std::string address;
+      Qel::SharedPtr<Qel::LoginManager> logins;
+      RecordingStatus status;
+   };
+
+   TEST_F(DlgLoginTest, CorrectLogonClosesWithOkAndLeadsTheStore)
+   {
+      auto dialog = make_dialog();
+      EXPECT_EQ("Zarvel Graph 2.06 - Log into Server", dialog->GetTitle());
+      dialog->on_open = [&] {
+         dialog->server_combo->SetValue(address);
+         type_in(dialog->user_name_text, "admin");
+         type_in(dialog->password_text, "secret");
+         dialog->remember_check->SetValue(true);
+         dialog->press(wxID_OK);
+      };
+      ASSERT_EQ(wxID_OK, dialog->run());
+      EXPECT_TRUE(dialog->boxes.empty());
+      ASSERT_TRUE(dialog->estimator.get_rep() != nullptr);
+      EXPECT_EQ(Ivra::Tdwl::ServerTimeEstimator::estimator_state_known, dialog->estimator->get_estimator_state());
+      EXPECT_EQ(address, logins->get_default_login().server.c_str());
+      EXPECT_TRUE(logins->get_default_login().save);
+      EXPECT_TRUE(logins->get_default_login().password == Qel::StrUni(L"secret"));
+      ASSERT_GE(status.shown.size(), 2u);
+      EXPECT_EQ(std::make_pair(0, std::string("127.0.0.1")), status.shown.front());
+      EXPECT_EQ(std::make_pair(1, address), status.shown.back());
+      // The store on disk has it first too.
+      Qel::LoginManager reread("ZarvelGraph", "2.06");
+      reread.load();
+      EXPECT_EQ(address, reread.get_default_login().server.c_str());
+   }
+
+   TEST_F(DlgLoginTest, WrongPasswordShowsTheReasonAndStaysOpen)
+   {
+      auto dialog = make_dialog();
+      bool open_after_failure = false;
+      bool entries_enabled = false;
+      dialog->on_open = [&] {
+         dialog->server_combo->SetValue(address);
+         type_in(dialog->user_name_text, "admin");
+         type_in(dialog->password_text, "wrong");
+         dialog->press(wxID_OK);
+      };
+      dialog->after_failure = [&](std::uint32_t) {
+         open_after_failure = dialog->IsModal();
+         entries_enabled = dialog->ok_button->IsEnabled() && dialog->server_combo->IsEnabled();
+         dialog->EndModal(wxID_ABORT);
+      };
+      ASSERT_EQ(wxID_ABORT, dialog->run());
+      EXPECT_TRUE(open_after_failure);
+      EXPECT_TRUE(entries_enabled);
+      ASSERT_EQ(1u, dialog->boxes.size());
+      EXPECT_EQ(DlgLogin::failure_message(Ivra::ClientBase::client_failure_invalid_logon), dialog->boxes[0]);
+      EXPECT_NE(wxNOT_FOUND, dialog->boxes[0].Find("The server did not recognise your user name/password"));
+      EXPECT_NE(wxNOT_FOUND, dialog->boxes[0].Find("press Cancel to close this dialogue."));
+      EXPECT_TRUE(dialog->boxes[0].StartsWith("\n"));
+      EXPECT_EQ(ConnectionStatus::state_disconnected, status.state);
+      EXPECT_STREQ("localhost", logins->get_default_login().server.c_str());
+   }
+
+   TEST_F(DlgLoginTest, SocketFailureShowsNothingAndCancelRestoresTheEarlierState)
+   {
+      std::uint16_t const port = server->get_port();
+      server.reset();
+      auto dialog = make_dialog();
+      std::vector<std::uint32_t> failures;
+      dialog->on_open = [&] {
+         dialog->server_combo->SetValue("127.0.0.1:" + std::to_string(port));
+         dialog->press(wxID_OK);
+      };
+      dialog->after_failure = [&](std::uint32_t failure) {
+         failures.push_back(failure);
+         EXPECT_EQ(ConnectionStatus::state_disconnected, status.state);
+         dialog->press(wxID_CANCEL);
+      };
+      ASSERT_EQ(wxID_CANCEL, dialog->run());
+      EXPECT_EQ(std::vector<std::uint32_t>{Ivra::ClientBase::client_failure_session_failed}, failures);
+      EXPECT_TRUE(dialog->boxes.empty());
+      EXPECT_EQ(ConnectionStatus::state_connected, status.state);
+      EXPECT_EQ("localhost", status.shown.back().second);
+   }
+
+   TEST_F(DlgLoginTest, FailureMessagesByCode)
+   {
+      struct
+      {
+         std::uint32_t code;
+         char const *reason;
+      } const cases[] = {
+         {0, "An unrecognised failure has occurred"},
+         {1, "The server did not recognise your user name/password"},
+         {2, "Socket connection failed"},
+         {3, "The server does recognise our protocol"},
+         {4, "The server does recognise our protocol"},
+         {77, "An unrecognised failure has occurred"},
+      };
+      for(auto const &c: cases)
+         EXPECT_TRUE(DlgLogin::failure_message(c.code).StartsWith(wxString("\n") + c.reason + "\n\n")) << c.code;
+   }
+
+   TEST_F(DlgLoginTest, AutomaticStoreOpensWithBothChecksAndRememberDisabled)
+   {
+      logins->add_login("srv-a:6790", Qel::StrUni(L"ann"), Qel::StrUni(L"pw-a"), true, true);
+      auto dialog = make_dialog();
+      EXPECT_TRUE(dialog->automatic_check->GetValue());
+      EXPECT_TRUE(dialog->remember_check->GetValue());
+      EXPECT_FALSE(dialog->remember_check->IsEnabled());
+      EXPECT_EQ("srv-a:6790", dialog->server_combo->GetValue());
+      EXPECT_EQ("ann", dialog->user_name_text->GetValue());
+      // Unchecking "automatic" frees "remember" and keeps its value.
+      dialog->automatic_check->SetValue(false);
+      wxCommandEvent click(wxEVT_CHECKBOX, DlgLogin::id_automatic);
+      dialog->GetEventHandler()->ProcessEvent(click);
+      EXPECT_TRUE(dialog->remember_check->IsEnabled());
+      EXPECT_TRUE(dialog->remember_check->GetValue());
+   }
+
+   TEST_F(DlgLoginTest, EditingFindsStoredLoginsWithoutCaseAndClearsTheChecks)
+   {
+      logins->add_login("Alpha.Example:6790", Qel::StrUni(L"ann"), Qel::StrUni(L"pw-a"), true, false);
+      logins->add_login("beta.example", Qel::StrUni(L"bob"), Qel::StrUni(L"pw-b"), false, false);
+      auto dialog = make_dialog();
+      EXPECT_EQ("beta.example", dialog->server_combo->GetValue());
+      EXPECT_FALSE(dialog->remember_check->GetValue());
+
+      dialog->server_combo->SetValue("ALPHA.example:6790");
+      EXPECT_EQ("ann", dialog->user_name_text->GetValue());
+      EXPECT_EQ("pw-a", dialog->password_text->GetValue());
+      EXPECT_TRUE(dialog->remember_check->GetValue());
+
+      dialog->server_combo->SetValue("gamma");
+      EXPECT_EQ("", dialog->user_name_text->GetValue());
+      EXPECT_EQ("", dialog->password_text->GetValue());
+      EXPECT_FALSE(dialog->remember_check->GetValue());
+
+      dialog->server_combo->SetValue("alpha.example:6790");
+      ASSERT_TRUE(dialog->remember_check->GetValue());
+      dialog->automatic_check->SetValue(true);
+      dialog->user_name_text->SetValue("someone");
+      EXPECT_FALSE(dialog->remember_check->GetValue());
+      EXPECT_FALSE(dialog->automatic_check->GetValue());
+      EXPECT_TRUE(dialog->remember_check->IsEnabled());
+   }
+
+   TEST_F(DlgLoginTest, SelectingALoginWithoutSavedCredentialsEmptiesThem)
+   {
+      logins->add_login("alpha", Qel::StrUni(L"ann"), Qel::StrUni(L"pw-a"), true, false);
+      logins->add_login("beta", Qel::StrUni(L"bob"), Qel::StrUni(L"pw-b"), false, false);
+      auto dialog = make_dialog();
+      auto const select = [&](int index) {
+         dialog->server_combo->SetSelection(index);
+         wxCommandEvent chosen(wxEVT_COMBOBOX, DlgLogin::id_server);
+         chosen.SetInt(index);
+         dialog->GetEventHandler()->ProcessEvent(chosen);
+      };
+      // Store order, newest first: beta, alpha, then the fallback localhost.
+      select(1);
+      EXPECT_EQ("alpha", dialog->server_combo->GetValue());
+      EXPECT_EQ("ann", dialog->user_name_text->GetValue());
+      EXPECT_TRUE(dialog->remember_check->GetValue());
+      select(0);
+      EXPECT_EQ("beta", dialog->server_combo->GetValue());
+      EXPECT_EQ("", dialog->user_name_text->GetValue());
+      EXPECT_EQ("", dialog->password_text->GetValue());
+      EXPECT_FALSE(dialog->remember_check->GetValue());
+   }
+}
