@@ -1,7 +1,9 @@
 // The expression engine against muparser on the same expressions: a to d are
 // set from one of 1,024 rows before each evaluation. After checking that
-// both agree, one run prints evaluations per second for each engine, their
-// ratio (ours over muparser's) and the geometric mean of the ratios.
+// both agree, five alternating trials of each engine print the median
+// evaluations per second, the median ratio (ours over muparser's) with the
+// trials' range, and the geometric mean of the median ratios. Alternating
+// and taking medians keeps a loaded machine's bursts out of the ratios.
 #include "expression/ExpressionHandler.h"
 #include "expression/Variable.h"
 
@@ -9,6 +11,7 @@
 
 #include <muParser.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -39,7 +42,15 @@ namespace
    };
 
    constexpr std::size_t row_count = 1024;
-   constexpr long rounds = 4000;
+   // a count on the command line shortens the run (for profiling)
+   long rounds = 5000;
+   constexpr int trials = 5;
+
+   double median(std::vector<double> values)
+   {
+      std::sort(values.begin(), values.end());
+      return values[values.size() / 2];
+   }
 
    std::vector<Row> make_rows()
    {
@@ -110,31 +121,40 @@ namespace
       Row row{};
    };
 
+   // not inlined, so that a profile shows each engine's share
    template <class Engine>
-   double per_second(Engine &engine, std::vector<Row> const &rows, double &sink)
+   [[gnu::noinline]] double per_second(Engine &engine, std::vector<Row> const &rows, double &sink)
    {
       auto const start = std::chrono::steady_clock::now();
       double sum = 0;
-      for(long round = 0; round < rounds; ++round)
+      long const trial_rounds = std::max(1L, rounds / trials);
+      for(long round = 0; round < trial_rounds; ++round)
       {
          for(Row const &row: rows)
             sum += engine.evaluate(row);
       }
       std::chrono::duration<double> const took = std::chrono::steady_clock::now() - start;
       sink += sum;
-      return double(rounds) * double(rows.size()) / took.count();
+      return double(trial_rounds) * double(rows.size()) / took.count();
    }
 }
 
-int main()
+int main(int argc, char **argv)
 {
+   // optional: rounds, and the index of the only case to run
+   if(argc > 1)
+      rounds = std::max(1L, std::atol(argv[1]));
+   int const only = argc > 2 ? std::atoi(argv[2]) : -1;
+   int index = -1;
    std::vector<Row> const rows = make_rows();
    double sink = 0;
    double log_sum = 0;
    int count = 0;
-   std::printf("%-40s %14s %14s %7s\n", "expression", "ours/s", "muparser/s", "ratio");
+   std::printf("%-40s %14s %14s %7s %11s\n", "expression", "ours/s", "muparser/s", "ratio", "range");
    for(Case const &c: cases)
    {
+      if(++index != only && only >= 0)
+         continue;
       Ours ours(c.ours);
       Theirs theirs(c.theirs);
       for(Row const &row: rows)
@@ -147,12 +167,19 @@ int main()
             return EXIT_FAILURE;
          }
       }
-      double const our_rate = per_second(ours, rows, sink);
-      double const their_rate = per_second(theirs, rows, sink);
-      double const ratio = our_rate / their_rate;
+      std::vector<double> our_rates, their_rates, ratios;
+      for(int trial = 0; trial < trials; ++trial)
+      {
+         our_rates.push_back(per_second(ours, rows, sink));
+         their_rates.push_back(per_second(theirs, rows, sink));
+         ratios.push_back(our_rates.back() / their_rates.back());
+      }
+      double const ratio = median(ratios);
       log_sum += std::log(ratio);
       ++count;
-      std::printf("%-40s %14.0f %14.0f %7.2f\n", c.ours, our_rate, their_rate, ratio);
+      auto const [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+      std::printf("%-40s %14.0f %14.0f %7.2f %5.2f-%.2f\n", c.ours, median(our_rates), median(their_rates), ratio,
+                  *low, *high);
    }
    std::printf("geometric mean of the ratios: %.2f (goal: at least 1)\n", std::exp(log_sum / count));
    return sink == 12345.678 ? EXIT_FAILURE : EXIT_SUCCESS;

@@ -79,18 +79,6 @@ namespace Qel::Expression
 
    double Exponentiation::kernel(double a, double b)
    { return std::pow(a, b); }
-   double Multiplication::kernel(double a, double b)
-   { return a * b; }
-   double Subtraction::kernel(double a, double b)
-   { return a - b; }
-   double Addition::kernel(double a, double b)
-   { return a + b; }
-   double Division::kernel(double a, double b)
-   {
-      if(b == 0)
-         return a == 0 ? nan : infinity;
-      return a / b;
-   }
 
    void Exponentiation::compute_value(Operand const &a, Operand const &b, Operand &result)
    {

@@ -5,6 +5,8 @@
 
 #include "core/StrUni.h"
 
+#include <limits>
+
 namespace Qel::Expression
 {
    // A ^ B in doubles (pow), always a double.
@@ -26,7 +28,8 @@ namespace Qel::Expression
          "Unable to perform multiplication, stack size must be >= 2 to perform binary operations",
          "Expression syntax error - unable to perform multiplication", "Multiplication" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
-      static double kernel(double a, double b);
+      static double kernel(double a, double b)
+      { return a * b; }
    };
 
    // Division by the kind of A (of B when A is a text); a zero divisor gives
@@ -38,7 +41,12 @@ namespace Qel::Expression
          "Unable to perform division, stack size must be >= 2 to perform binary operations",
          "Expression syntax error - unable to perform division", "Division" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
-      static double kernel(double a, double b);
+      static double kernel(double a, double b)
+      {
+         if(b == 0)
+            return a == 0 ? std::numeric_limits<double>::quiet_NaN() : std::numeric_limits<double>::infinity();
+         return a / b;
+      }
    };
 
    // The remainder, with the sign of A: fmod unless both are integers (or
@@ -65,7 +73,8 @@ namespace Qel::Expression
          "Unable to perform addition, stack size must be >= 2 to perform binary operations",
          "Expression syntax error - unable to perform addition", "Addition" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
-      static double kernel(double a, double b);
+      static double kernel(double a, double b)
+      { return a + b; }
    };
 
    // A - B by the kind of A (of B when A is a text); two texts throw.
@@ -76,7 +85,8 @@ namespace Qel::Expression
          "Unable to perform subtraction, stack size must be >= 2 to perform binary operations",
          "Expression syntax error - unable to perform subtraction", "Subtraction" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
-      static double kernel(double a, double b);
+      static double kernel(double a, double b)
+      { return a - b; }
    };
 }
 

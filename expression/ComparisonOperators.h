@@ -37,7 +37,7 @@ namespace Qel::Expression
          "Expression syntax error - unable to perform >", "Greater" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
       static double kernel(double a, double b)
-      { return compare_rounded(a, b, 7) > 0 ? -1.0 : 0.0; }
+      { return order_rounded_7(a, b) > 0 ? -1.0 : 0.0; }
    };
 
    // Ordering by the kind of B (doubles rounded to 7 places, a double result).
@@ -49,7 +49,7 @@ namespace Qel::Expression
          "Expression syntax error - unable to perform <", "Less" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
       static double kernel(double a, double b)
-      { return compare_rounded(a, b, 7) < 0 ? -1.0 : 0.0; }
+      { return order_rounded_7(a, b) < 0 ? -1.0 : 0.0; }
    };
 
    // Ordering by the kind of B (doubles rounded to 7 places, a double result).
@@ -61,7 +61,7 @@ namespace Qel::Expression
          "Expression syntax error - unable to perform >=", "GreaterEqual" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
       static double kernel(double a, double b)
-      { return compare_rounded(a, b, 7) >= 0 ? -1.0 : 0.0; }
+      { return order_rounded_7(a, b) >= 0 ? -1.0 : 0.0; }
    };
 
    // Ordering by the kind of B (doubles rounded to 7 places, a double result).
@@ -73,7 +73,7 @@ namespace Qel::Expression
          "Expression syntax error - unable to perform <=", "LessEqual" };
       static void compute_value(Operand const &a, Operand const &b, Operand &result);
       static double kernel(double a, double b)
-      { return compare_rounded(a, b, 7) <= 0 ? -1.0 : 0.0; }
+      { return order_rounded_7(a, b) <= 0 ? -1.0 : 0.0; }
    };
 }
 

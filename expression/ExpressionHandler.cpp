@@ -153,7 +153,7 @@ namespace Qel::Expression
       postfix_type new_postfix;
       variables_type new_variables;
       program.clear();
-      program_current = false;
+      program_outdated();
       try
       {
          std::vector<Word> const words = tokenise(text);
@@ -206,7 +206,7 @@ namespace Qel::Expression
       return evaluate_on_stack();
    }
 
-   Operand const *ExpressionHandler::evaluate_value()
+   Operand const *ExpressionHandler::evaluate_value_fully()
    {
       if(postfix.empty())
          throw ExcInvalidState();
@@ -219,7 +219,10 @@ namespace Qel::Expression
       if(last_result.get_rep() != nullptr)
          last_result = SharedPtr<Operand>();
       if(program_enabled && program.is_ready())
+      {
+         doubles_current = true;
          return &program.run_in_place();
+      }
       last_result = evaluate_on_stack();
       return last_result.get_rep();
    }
@@ -249,7 +252,7 @@ namespace Qel::Expression
                throw ExcInvalidState();
             postfix.erase(postfix.begin(), postfix.begin() + std::ptrdiff_t(i + 1));
             program.clear();
-            program_current = false;
+            program_outdated();
             consumed = true;
             break;
          }
@@ -403,6 +406,6 @@ namespace Qel::Expression
       }
       variables.erase(StrUni(alias));
       program.clear();
-      program_current = false;
+      program_outdated();
    }
 }

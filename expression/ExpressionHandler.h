@@ -79,7 +79,15 @@ namespace Qel::Expression
 
       // As evaluate, for a caller that only reads the value: it stays valid
       // until the next evaluation or parse, and costs no reference counting.
-      Operand const *evaluate_value();
+      Operand const *evaluate_value()
+      {
+         if(doubles_current)
+         {
+            if(Operand const *rtn = program.run_doubles_now())
+               return rtn;
+         }
+         return evaluate_value_fully();
+      }
 
       bool has_options() const;
 
@@ -126,7 +134,10 @@ namespace Qel::Expression
       // Off, every evaluation walks the stack even where the compiled
       // program could run (the two must agree; tests compare them).
       void set_program_enabled(bool enabled)
-      { program_enabled = enabled; }
+      {
+         program_enabled = enabled;
+         doubles_current = false;
+      }
 
       // What Alias and ValueSynch do: every variable token of the list named
       // like name, other than variable itself, becomes make(), and the name
@@ -136,6 +147,13 @@ namespace Qel::Expression
 
    private:
       SharedPtr<Operand> evaluate_on_stack();
+      Operand const *evaluate_value_fully();
+      // the list changed: the program is built again at the next evaluation
+      void program_outdated()
+      {
+         program_current = false;
+         doubles_current = false;
+      }
 
       std::unique_ptr<TokenFactory> owned_factory;
       TokenFactory *factory;
@@ -146,6 +164,9 @@ namespace Qel::Expression
       // the program follows the list; it is built again after the list changed
       bool program_current = false;
       bool program_enabled = true;
+      // evaluate_value may try the program's double run at once: it is
+      // current and enabled, and no stack result is held
+      bool doubles_current = false;
       Stack stack;
       // keeps evaluate_value's result alive when the stack made it
       SharedPtr<Operand> last_result;

@@ -88,6 +88,8 @@ namespace Qel::Expression
       { return value.type == OperandValue::value_double; }
       double raw_double() const
       { return value.double_value; }
+      double const *raw_double_address() const
+      { return &value.double_value; }
       void store_double(double value_, LgrDate const &stamp)
       {
          value.type = OperandValue::value_double;

@@ -1,10 +1,13 @@
 #include "expression/Program.h"
 
 #include "expression/ArithmeticOperators.h"
+#include "expression/ComparisonOperators.h"
 #include "expression/Constant.h"
+#include "expression/MathFunctions.h"
 #include "expression/Negation.h"
 #include "expression/Variable.h"
 
+#include <algorithm>
 #include <map>
 
 namespace Qel::Expression
@@ -18,17 +21,45 @@ namespace Qel::Expression
       result = SharedPtr<Operand>();
       handed_out = false;
       ready = false;
-      leaves.clear();
+      double_variables.clear();
       double_steps.clear();
       registers.clear();
       doubles_ready = false;
-      has_constant_stamp = false;
-      constant_stamp = 0;
+      calls_out = false;
+      constant_stamp = INT64_MIN;
+   }
+
+   // a leaf of the list and its register in the double program
+   struct Program::Leaf
+   {
+      Operand const *operand;
+      Variable const *variable;
+      std::uint32_t reg;
+   };
+
+   // a double step before its registers have addresses
+   struct Program::PlannedStep
+   {
+      DirectToken const *token;
+      std::uint32_t count;
+      std::uint32_t operands[3];
+      std::uint32_t out;
+   };
+
+   namespace
+   {
+      bool is_plain_operand(Operand const &operand)
+      {
+         std::type_info const &type = typeid(operand);
+         return type == typeid(Operand) || type == typeid(Constant) || type == typeid(Variable);
+      }
    }
 
    bool Program::compile(std::vector<SharedPtr<Token>> const &postfix)
    {
       clear();
+      std::vector<Leaf> leaves;
+      std::vector<PlannedStep> planned;
       // what each stack entry would be: an operand of the list or a slot,
       // and its register in the double program
       std::vector<SharedPtr<Operand>> depth;
@@ -55,9 +86,7 @@ namespace Qel::Expression
                depth_registers.push_back(known->second);
             else
             {
-               Operand const &leaf_object = *operand;
-               std::type_info const &type = typeid(leaf_object);
-               doubles = doubles && (type == typeid(Operand) || type == typeid(Constant) || type == typeid(Variable));
+               doubles = doubles && is_plain_operand(*operand);
                leaf_registers[operand] = register_count;
                leaves.push_back({ operand, operand->is_variable() ? dynamic_cast<Variable const *>(operand) : nullptr,
                                   register_count });
@@ -79,9 +108,7 @@ namespace Qel::Expression
          for(std::size_t i = depth.size() - count; i < depth.size(); ++i)
          {
             Operand *const argument = depth[i].get_rep();
-            Operand const &argument_object = *argument;
-            std::type_info const &type = typeid(argument_object);
-            plain = plain && (type == typeid(Operand) || type == typeid(Constant) || type == typeid(Variable));
+            plain = plain && is_plain_operand(*argument);
             arguments.push_back(argument);
             argument_variables.push_back(argument->is_variable() ? dynamic_cast<Variable const *>(argument) : nullptr);
          }
@@ -102,28 +129,11 @@ namespace Qel::Expression
          steps.push_back({ direct, first, count, slot.get_rep(), kernel });
          depth.push_back(slot);
 
-         DoubleStep double_step{ DoubleOp::call1, operand_registers[0], operand_registers[1], operand_registers[2],
-                                 register_count, direct->double_kernel(), direct->double_kernel3() };
-         if(count == 1 && double_step.kernel != nullptr)
-            double_step.op = double_step.kernel == &Negation::kernel ? DoubleOp::negate : DoubleOp::call1;
-         else if(count == 2 && double_step.kernel != nullptr)
-         {
-            if(double_step.kernel == &Addition::kernel)
-               double_step.op = DoubleOp::add;
-            else if(double_step.kernel == &Subtraction::kernel)
-               double_step.op = DoubleOp::subtract;
-            else if(double_step.kernel == &Multiplication::kernel)
-               double_step.op = DoubleOp::multiply;
-            else if(double_step.kernel == &Division::kernel)
-               double_step.op = DoubleOp::divide;
-            else
-               double_step.op = DoubleOp::call2;
-         }
-         else if(count == 3 && double_step.kernel3 != nullptr)
-            double_step.op = DoubleOp::call3;
-         else
-            doubles = false;
-         double_steps.push_back(double_step);
+         bool const has_kernel = count == 3 ? direct->double_kernel3() != nullptr
+                                            : (count == 1 || count == 2) && direct->double_kernel() != nullptr;
+         doubles = doubles && has_kernel;
+         planned.push_back({ direct, count, { operand_registers[0], operand_registers[1], operand_registers[2] },
+                             register_count });
          depth_registers.push_back(register_count++);
       }
       if(depth.size() != 1)
@@ -144,79 +154,154 @@ namespace Qel::Expression
             doubles_ready = false;
       }
       if(doubles_ready)
-      {
-         registers.assign(register_count, 0.0);
-         std::vector<Leaf> variables;
-         for(Leaf const &leaf: leaves)
-         {
-            if(leaf.variable != nullptr)
-            {
-               variables.push_back(leaf);
-               continue;
-            }
-            registers[leaf.reg] = leaf.operand->raw_double();
-            std::int64_t const stamp = leaf.operand->time_stamp_ref().ns_since_1990();
-            if(!has_constant_stamp || stamp > constant_stamp)
-               constant_stamp = stamp;
-            has_constant_stamp = true;
-         }
-         leaves.swap(variables);
-      }
-      else
-      {
-         leaves.clear();
-         double_steps.clear();
-      }
+         compile_doubles(leaves, planned, register_count);
       return true;
    }
 
-   bool Program::run_doubles()
+   namespace
    {
-      double *const r = registers.data();
-      bool stamped = has_constant_stamp;
-      std::int64_t stamp = constant_stamp;
+      template <class Kernel>
+      bool is_kernel(DirectToken::DoubleKernel kernel)
+      { return kernel == &Kernel::kernel; }
+   }
+
+   void Program::compile_doubles(
+      std::vector<Leaf> const &leaves, std::vector<PlannedStep> const &planned, std::uint32_t register_count)
+   {
+      registers.assign(register_count, 0.0);
+      // where each register's double is read: a variable's own, else the register
+      std::vector<double const *> sources(register_count);
+      for(std::uint32_t i = 0; i < register_count; ++i)
+         sources[i] = &registers[i];
       for(Leaf const &leaf: leaves)
       {
-         Variable const *const variable = leaf.variable;
+         if(leaf.variable != nullptr)
+         {
+            double_variables.push_back(leaf.variable);
+            sources[leaf.reg] = leaf.variable->raw_double_address();
+            continue;
+         }
+         registers[leaf.reg] = leaf.operand->raw_double();
+         constant_stamp = std::max(constant_stamp, leaf.operand->time_stamp_ref().ns_since_1990());
+      }
+      for(PlannedStep const &plan: planned)
+      {
+         DoubleStep step{ DoubleOp::call1, sources[plan.operands[0]], sources[plan.operands[1]],
+                          sources[plan.operands[2]], &registers[plan.out], plan.token->double_kernel(),
+                          plan.token->double_kernel3() };
+         DirectToken::DoubleKernel const kernel = step.kernel;
+         if(plan.count == 3)
+            step.op = step.kernel3 == &IIF::kernel ? DoubleOp::choose : DoubleOp::call3;
+         else if(plan.count == 1)
+         {
+            if(is_kernel<Negation>(kernel))
+               step.op = DoubleOp::negate;
+            else if(is_kernel<AbsoluteValue>(kernel))
+               step.op = DoubleOp::absolute;
+            else
+               step.op = DoubleOp::call1;
+         }
+         else if(is_kernel<Addition>(kernel))
+            step.op = DoubleOp::add;
+         else if(is_kernel<Subtraction>(kernel))
+            step.op = DoubleOp::subtract;
+         else if(is_kernel<Multiplication>(kernel))
+            step.op = DoubleOp::multiply;
+         else if(is_kernel<Division>(kernel))
+            step.op = DoubleOp::divide;
+         else if(is_kernel<Greater>(kernel))
+            step.op = DoubleOp::greater;
+         else if(is_kernel<Less>(kernel))
+            step.op = DoubleOp::less;
+         else if(is_kernel<GreaterEqual>(kernel))
+            step.op = DoubleOp::greater_equal;
+         else if(is_kernel<LessEqual>(kernel))
+            step.op = DoubleOp::less_equal;
+         else
+            step.op = DoubleOp::call2;
+         double_steps.push_back(step);
+         bool const inline_only = step.op == DoubleOp::add || step.op == DoubleOp::subtract ||
+            step.op == DoubleOp::multiply || step.op == DoubleOp::divide || step.op == DoubleOp::negate ||
+            step.op == DoubleOp::absolute || step.op == DoubleOp::choose;
+         calls_out = calls_out || !inline_only;
+      }
+   }
+
+   bool Program::run_doubles()
+   { return calls_out ? run_doubles_with<true>() : run_doubles_with<false>(); }
+
+   template <bool calls>
+   bool Program::run_doubles_with()
+   {
+      std::int64_t stamp = constant_stamp;
+      for(Variable const *variable: double_variables)
+      {
          if(!variable->holds_double() || !variable->is_set())
             return false;
-         r[leaf.reg] = variable->raw_double();
-         std::int64_t const own = variable->time_stamp_ref().ns_since_1990();
-         if(!stamped || own > stamp)
-            stamp = own;
-         stamped = true;
+         stamp = std::max(stamp, variable->time_stamp_ref().ns_since_1990());
       }
-      for(DoubleStep const &step: double_steps)
+      DoubleStep const *step = double_steps.data();
+      DoubleStep const *const end = step + double_steps.size();
+      for(; step != end; ++step)
       {
-         switch(step.op)
+         double const a = *step->a;
+         double &out = *step->out;
+         switch(step->op)
          {
          case DoubleOp::add:
-            r[step.out] = r[step.a] + r[step.b];
+            out = a + *step->b;
             break;
          case DoubleOp::subtract:
-            r[step.out] = r[step.a] - r[step.b];
+            out = a - *step->b;
             break;
          case DoubleOp::multiply:
-            r[step.out] = r[step.a] * r[step.b];
+            out = a * *step->b;
             break;
          case DoubleOp::divide:
-            r[step.out] = Division::kernel(r[step.a], r[step.b]);
+            out = Division::kernel(a, *step->b);
             break;
          case DoubleOp::negate:
-            r[step.out] = r[step.a] * -1.0;
+            out = Negation::kernel(a, 0);
+            break;
+         case DoubleOp::greater:
+            if constexpr(calls)
+               out = Greater::kernel(a, *step->b);
+            break;
+         case DoubleOp::less:
+            if constexpr(calls)
+               out = Less::kernel(a, *step->b);
+            break;
+         case DoubleOp::greater_equal:
+            if constexpr(calls)
+               out = GreaterEqual::kernel(a, *step->b);
+            break;
+         case DoubleOp::less_equal:
+            if constexpr(calls)
+               out = LessEqual::kernel(a, *step->b);
+            break;
+         case DoubleOp::absolute:
+            out = AbsoluteValue::kernel(a, 0);
+            break;
+         case DoubleOp::choose:
+            out = IIF::kernel(a, *step->b, *step->c);
             break;
          case DoubleOp::call1:
-            r[step.out] = step.kernel(r[step.a], 0);
+            if constexpr(calls)
+               out = step->kernel(a, 0);
             break;
          case DoubleOp::call2:
-            r[step.out] = step.kernel(r[step.a], r[step.b]);
+            if constexpr(calls)
+               out = step->kernel(a, *step->b);
             break;
          case DoubleOp::call3:
-            r[step.out] = step.kernel3(r[step.a], r[step.b], r[step.c]);
+            if constexpr(calls)
+               out = step->kernel3(a, *step->b, *step->c);
             break;
+         default:
+            __builtin_unreachable();
          }
       }
-      result->store_double(r[double_steps.back().out], LgrDate(stamp));
+      result->store_double(*end[-1].out, LgrDate(stamp));
       return true;
    }
 

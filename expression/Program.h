@@ -32,6 +32,10 @@ namespace Qel::Expression
       SharedPtr<Operand> run();
       // The same result for a caller that only reads it until the next run.
       Operand &run_in_place();
+      // What run_in_place gives, when the list can run on doubles now and no
+      // caller holds the result; else null, having run nothing.
+      Operand *run_doubles_now()
+      { return doubles_ready && !handed_out && run_doubles() ? result.get_rep() : nullptr; }
 
    private:
       struct Step
@@ -46,10 +50,11 @@ namespace Qel::Expression
       // Whether the operands let the step take its kernel.
       bool doubles_only(Step const &step) const;
 
-      // When every step has a double kernel, the whole list runs on doubles
-      // in registers: the leaves are read once, + - * / and negation inline,
-      // and only the final slot is written, with the latest leaf stamp
-      // (which is what every kernel step passes on).
+      // When every step has a double kernel, the whole list runs on doubles:
+      // constants sit in registers loaded once, the variables' doubles are
+      // read where they are, the common kernels run inline, and only the
+      // final slot is written, with the latest leaf stamp (which is what
+      // every kernel step passes on).
       enum class DoubleOp: std::uint8_t
       {
          add,
@@ -57,6 +62,12 @@ namespace Qel::Expression
          multiply,
          divide,
          negate,
+         greater,
+         less,
+         greater_equal,
+         less_equal,
+         absolute,
+         choose,
          call1,
          call2,
          call3
@@ -64,28 +75,32 @@ namespace Qel::Expression
       struct DoubleStep
       {
          DoubleOp op;
-         std::uint32_t a, b, c, out;
+         double const *a, *b, *c;
+         double *out;
          DirectToken::DoubleKernel kernel;
          DirectToken::DoubleKernel3 kernel3;
       };
-      struct Leaf
-      {
-         Operand const *operand;
-         Variable const *variable;
-         std::uint32_t reg;
-      };
-      // False, having written nothing, when a leaf holds no double or is an
-      // unset variable.
+      struct Leaf;
+      struct PlannedStep;
+      void compile_doubles(
+         std::vector<Leaf> const &leaves, std::vector<PlannedStep> const &planned, std::uint32_t register_count);
+      // False, having written nothing, when a variable leaf holds no double
+      // or is unset.
       bool run_doubles();
+      // Without calls the run needs no registers saved: a program whose ops
+      // are all inline arithmetic takes the run built without them.
+      template <bool calls>
+      bool run_doubles_with();
 
-      // the variable leaves, read at every run; constants are loaded into
+      // the variable leaves, checked at every run; constants are loaded into
       // their registers once, their latest stamp kept
-      std::vector<Leaf> leaves;
-      bool has_constant_stamp = false;
-      std::int64_t constant_stamp = 0;
+      std::vector<Variable const *> double_variables;
+      std::int64_t constant_stamp = INT64_MIN;
       std::vector<DoubleStep> double_steps;
       std::vector<double> registers;
       bool doubles_ready = false;
+      // some step calls a function (a kernel or the rounding of an ordering)
+      bool calls_out = false;
 
       std::vector<Step> steps;
       std::vector<Operand const *> arguments;

@@ -32,7 +32,8 @@ namespace Qel::Expression
       void set_value(OperandValue const &value_, LgrDate const &stamp) override;
       void set_val_string(StrAsc const &value_, LgrDate const &stamp) override;
       void set_val_int8(std::int64_t value_, LgrDate const &stamp) override;
-      void set_val_double(double value_, LgrDate const &stamp) override
+      // final, so that a caller holding a Variable sets it without a virtual call
+      void set_val_double(double value_, LgrDate const &stamp) final
       {
          store_double(value_, stamp);
          set_flag = true;

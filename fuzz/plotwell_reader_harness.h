@@ -1,7 +1,7 @@
 #ifndef FUZZ_PLOTWELL_READER_HARNESS_H
 #define FUZZ_PLOTWELL_READER_HARNESS_H
 
-// What the fuzz targets of the text readers share: the input as a file in
+// What the fuzz targets of the data-file readers share: the input as a file in
 // memory, short waits, and a reader driven through the GUI thread's pump
 // until it has loaded, then every cell read.
 #include "plotwell/datafiles/TIndexedTextFile.h"
@@ -46,7 +46,39 @@ namespace fuzzharness
       bool done = false;
    };
 
-   // Indexes the file with the reader (made with new), reads every cell, frees the reader.
+   // Indexes the file with the reader (made with new), pumps until it has
+   // loaded, reads every cell, frees the reader. A refusal ends it early.
+   inline void load_and_read(Plotwell::TViewFile *file, std::string const &path)
+   {
+      Loaded loaded;
+      file->Subscribe(&loaded);
+      try
+      {
+         file->IndexFile(path);
+         if(file->GetLoading())
+            platform::pump_until([&] { return loaded.done; }, std::chrono::seconds(3));
+         std::uint32_t const rows = std::min<std::uint32_t>(file->GetTotalLines(), 300);
+         auto const columns = static_cast<std::int32_t>(std::min<std::uint32_t>(file->GetMaxColumns(), 40));
+         for(std::uint32_t row = 0; row <= rows + 1; ++row)
+         {
+            for(std::int32_t column = -1; column <= columns + 1; ++column)
+            {
+               file->GetElement(row, column);
+               file->GetElementDouble(row, column);
+            }
+            file->GetTimeStamp(row);
+            file->GetRecordNumber(row);
+            file->GetLine(row);
+         }
+      }
+      catch(Plotwell::TFileLoadException const &)
+      {
+      }
+      file->UnSubscribe(&loaded);
+      file->Release();
+   }
+
+   // The text readers, with short waits.
    inline void run_reader(Plotwell::TIndexedTextFile *file, std::string const &path)
    {
       Plotwell::TIndexWaits waits;
@@ -57,26 +89,7 @@ namespace fuzzharness
       waits.PublishLines = 10;
       waits.PublishMs = 0;
       file->SetWaits(waits);
-      Loaded loaded;
-      file->Subscribe(&loaded);
-      file->IndexFile(path);
-      if(file->GetLoading())
-         platform::pump_until([&] { return loaded.done; }, std::chrono::seconds(3));
-      std::uint32_t const rows = std::min<std::uint32_t>(file->GetTotalLines(), 300);
-      auto const columns = static_cast<std::int32_t>(std::min<std::uint32_t>(file->GetMaxColumns(), 40));
-      for(std::uint32_t row = 0; row <= rows + 1; ++row)
-      {
-         for(std::int32_t column = -1; column <= columns + 1; ++column)
-         {
-            file->GetElement(row, column);
-            file->GetElementDouble(row, column);
-         }
-         file->GetTimeStamp(row);
-         file->GetRecordNumber(row);
-         file->GetLine(row);
-      }
-      file->UnSubscribe(&loaded);
-      file->Release();
+      load_and_read(file, path);
    }
 }
 

@@ -32,7 +32,8 @@ namespace Ivra::Device
 
       ~ZarvelNeighbourFinderClient() override = default;
 
-      virtual void on_started(ZarvelNeighbourFinder *finder) = 0;
+      virtual void on_started(ZarvelNeighbourFinder *)
+      { }
       // The finder has been finished before this is called.
       virtual void on_failure(ZarvelNeighbourFinder *finder, std::uint32_t failure) = 0;
    };

@@ -30,7 +30,8 @@ namespace Ivra::ZvRouter
 
       ~CommResourceManagerClient() override = default;
 
-      virtual void on_comm_resource_started(CommResourceManager *manager) = 0;
+      virtual void on_comm_resource_started(CommResourceManager *)
+      { }
       // The manager has been finished before this is called.
       virtual void on_comm_resource_failed(CommResourceManager *manager, std::uint32_t failure) = 0;
    };

@@ -272,9 +272,17 @@ namespace Ivra::ZvRouter
       { return tracker_state; }
       NetworkTrackerClient *get_client() const noexcept
       { return client; }
-      // The listing in progress; null when none is.
+      // The child transactions of the moment; null when there is none.
+      // The listing in progress, null when none is.
       Qel::SharedPtr<NodesLister> const &get_nodes_lister() const noexcept
       { return nodes_lister; }
+      Qel::SharedPtr<LinksEnumerator> const &get_links_enumerator() const noexcept
+      { return links_enumerator; }
+      Qel::SharedPtr<Tdwl::DeviceMapper> const &get_device_mapper() const noexcept
+      { return device_mapper; }
+      // By the id of the device each watches.
+      std::map<std::uint32_t, Qel::SharedPtr<Ivra::Device::SettingsEnumerator>> const &get_settings_enumerators() const noexcept
+      { return settings_enumerators; }
 
       void on_router_ready() override;
       void on_router_failure(std::uint32_t failure) override;

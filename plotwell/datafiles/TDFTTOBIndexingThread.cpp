@@ -4,6 +4,7 @@
 #include "plotwell/datafiles/TobFormat.h"
 #include "plotwell/runtime/Trace.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -120,22 +121,39 @@ namespace Plotwell
          std::lock_guard<std::recursive_mutex> guard(FRLEListCriticalSection);
          FRLEList.AddInfo(count, offset, static_cast<std::uint16_t>(records));
       };
+      // The clock is asked only once enough records are counted, and then
+      // again after an eighth of that many: a frame costs little more than
+      // its footer.
+      std::uint32_t next_check = PublishRecords;
       auto counted = [&](std::uint32_t records) {
          count += records;
-         FRecordCount.store(count);
-         if(count >= 2)
+         FRecordCount.store(count, std::memory_order_release);
+         if(!event_set && count >= 2)
             SetEventOnce();
+         if(count - published < next_check)
+            return;
          auto const now = std::chrono::steady_clock::now();
-         if(count - published >= PublishRecords && now - last_news >= std::chrono::milliseconds(PublishMs))
+         if(now - last_news >= std::chrono::milliseconds(PublishMs))
          {
             published = count;
             last_news = now;
+            next_check = PublishRecords;
             news(IndexerNews::LinesCounted, count);
          }
+         else
+            next_check = count - published + std::max<std::uint32_t>(PublishRecords / 8, 1);
       };
+      // The slot of frame u, counted along (no division a frame).
+      std::uint64_t slot = oldest;
+      std::uint64_t slot_of = 0;
       for(std::uint64_t u = 0; u < frames && !Terminated(); ++u)
       {
-         std::uint64_t const base = g.DataPosition + ((oldest + u) % frames) * g.FrameSize;
+         if(slot_of != u)
+            slot = (oldest + u) % frames;   // after a jump over bad frames
+         slot_of = u + 1;
+         std::uint64_t const base = g.DataPosition + slot * g.FrameSize;
+         if(++slot == frames)
+            slot = 0;
          std::uint32_t word = 0;
          if(!Footer(base + g.FrameSize - 4, word))
             break;

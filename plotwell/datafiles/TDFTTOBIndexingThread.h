@@ -53,7 +53,7 @@ namespace Plotwell
       std::uint32_t PublishRecords = 15000;
       std::uint32_t PublishMs = 100;
 
-      std::uint32_t RecordCount() const noexcept { return FRecordCount.load(); }
+      std::uint32_t RecordCount() const noexcept { return FRecordCount.load(std::memory_order_acquire); }
       std::uint64_t OldestDataOffset() const noexcept { return FOldestDataOffset.load(); }
       // Empty, or "Indexing stopped at byte <n>: no valid frame found."; read after 220.
       std::string StopInfo() const;

@@ -192,40 +192,6 @@ namespace Plotwell
       }
    }
 
-   std::uint32_t TIndexedTextFile::RowOfRecord(std::uint32_t record_number)
-   {
-      if(FTotalLines == 0)
-         return 0;
-      std::uint32_t low = 1, high = FTotalLines;
-      while(high - low > 1)
-      {
-         auto const middle = static_cast<std::uint32_t>((static_cast<std::uint64_t>(low) + high) / 2);
-         if(GetRecordNumber(middle) < record_number)
-            low = middle;
-         else
-            high = middle;
-      }
-      return GetRecordNumber(high) == record_number ? high : low;
-   }
-
-   std::uint32_t TIndexedTextFile::RowOfTime(TDateTime time, bool last_row_first)
-   {
-      if(FTotalLines == 0)
-         return 0;
-      if(last_row_first && time >= GetTimeStamp(FTotalLines))
-         return FTotalLines;
-      std::uint32_t low = 1, high = FTotalLines;
-      while(high - low > 1)
-      {
-         auto const middle = static_cast<std::uint32_t>((static_cast<std::uint64_t>(low) + high) / 2);
-         if(time > GetTimeStamp(middle))
-            low = middle;
-         else
-            high = middle;
-      }
-      return time - GetTimeStamp(low) <= GetTimeStamp(high) - time ? low : high;
-   }
-
    TDateTime TIndexedTextFile::StampOfRow(std::uint32_t row, std::uint32_t ask_last, TFormatSettings const &settings)
    {
       if(row == 0 || !FIndexInfo)

@@ -52,14 +52,6 @@ namespace Plotwell
       // yet) and ends loading.
       virtual void HandleNews(std::uint32_t news, std::intptr_t data);
 
-      // The searches of GetRowIndex over rows 1 to the count, by the
-      // reader's record numbers and time stamps: by record number the upper
-      // bound when it matches, else the lower; by time the nearer bound,
-      // the lower on a tie (with last_row_first, a time at or after the
-      // last row's is that row at once).
-      std::uint32_t RowOfRecord(std::uint32_t record_number);
-      std::uint32_t RowOfTime(TDateTime time, bool last_row_first);
-
       // The row's time stamp: the parsed one kept with the line, or the
       // scan of its text (0 when it does not scan), kept from then on.
       TDateTime StampOfRow(std::uint32_t row, std::uint32_t ask_last, TFormatSettings const &settings);

@@ -66,7 +66,7 @@ namespace Plotwell
       }
    }
 
-   void TProcessFieldList::Recognize(std::string_view processing, std::uint32_t q)
+   void TProcessFieldList::Recognize(std::string_view processing, std::uint32_t q, bool binary_file)
    {
       std::string const upper = UpperCase(processing);
       auto const contains = [&](char const *tag) { return processing.find(tag) != std::string_view::npos; };
@@ -118,7 +118,7 @@ namespace Plotwell
             std::int32_t const points = integer(parts, 1);
             last_fft->SetNumberOfPoints(points);
             last_fft->SetSampleInterval(real(parts, 2));
-            std::int32_t const option = integer(parts, 3);
+            std::int32_t const option = binary_file ? integer(parts, 3) % 10 : integer(parts, 3);
             last_fft->SetOptions(static_cast<TFFTOption>(option & 0xFF));
             std::int64_t bins = 0;
             if(option == 0 || option == 2)
@@ -128,7 +128,8 @@ namespace Plotwell
             last_fft->SetNumberOfBins(static_cast<std::int32_t>(std::clamp<std::int64_t>(bins, INT32_MIN, INT32_MAX)));
             last_fft->SetStartColumn(q);
             last_fft->SetStopColumn(stop_of(q, bins));
-            last_fft->SetiHigh(round_half_even(points / 2.0));
+            if(!binary_file)
+               last_fft->SetiHigh(round_half_even(points / 2.0));
             items.emplace_back(last_fft.get());
          }
       }
@@ -146,7 +147,14 @@ namespace Plotwell
             last_fft->SetNumberOfPoints(points);
             last_fft->SetFTSWindow(static_cast<TFTSWindow>(integer(parts, 3) & 0xFF));
             std::int32_t option = integer(parts, 4);
-            if((option & 0x7F) > 7)
+            if(binary_file)
+            {
+               std::int32_t const x = option;
+               option = x % 10;
+               last_fft->SetSpecOption(x > 99 ? 1 : 0);
+               last_fft->SetWeightingFunction(static_cast<std::uint8_t>((x % 100) / 10));
+            }
+            else if((option & 0x7F) > 7)
                option = (option & 0x7F) % 10;
             last_fft->SetOptions(static_cast<TFFTOption>(option & 0xFF));
             double reference = 0;

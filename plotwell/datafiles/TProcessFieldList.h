@@ -17,8 +17,12 @@ namespace Plotwell
    class TProcessFieldList
    {
    public:
-      // One processing string of the field with 0-based index q.
-      void Recognize(std::string_view processing, std::uint32_t q);
+      // One processing string of the field with 0-based index q. The binary
+      // files' headers code the spectra options otherwise: an FFT's option is
+      // its third part mod 10 (no high index); an FTS's fourth part x gives
+      // the option x mod 10, the spectrum option x > 99 and the weighting
+      // function (x mod 100) div 10.
+      void Recognize(std::string_view processing, std::uint32_t q, bool binary_file = false);
 
       // Groups that run past the last column end at it; a clipped histogram
       // or FFT gets the distance between its ends as bins or points.

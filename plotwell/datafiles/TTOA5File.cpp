@@ -38,16 +38,6 @@ namespace Plotwell
       NotifySubscribers(this, ViewFileMessage::HeaderUnreadable, reinterpret_cast<TObserverTag>(text.c_str()));
    }
 
-   std::string TTOA5File::NextHeaderValue(bool &comma_missing)
-   {
-      GetNextCharacter(true, false);
-      if(FCurrentCharacter != ',')
-         comma_missing = true;
-      else
-         GetNextCharacter(true, false);
-      return GetString();
-   }
-
    void TTOA5File::ReadHeader()
    {
       FHasTimeStamp = false;
@@ -62,23 +52,7 @@ namespace Plotwell
          NextLine();
       FFieldNames.clear();
       FColumnSettings.Clear();
-      auto read_line = [this](std::vector<std::string> &list, auto &&each) {
-         GetNextCharacter(true, true);
-         if(FCurrentCharacter == CR || FCurrentCharacter == LF || AtReadEnd())
-            return;
-         for(;;)
-         {
-            list.push_back(GetString());
-            each(list.back());
-            GetNextCharacter(true, false);
-            if(FCurrentCharacter != ',' || AtReadEnd())
-               break;
-            GetNextCharacter(true, false);
-         }
-         if(FCurrentCharacter != CR && FCurrentCharacter != LF)
-            NextLine();
-      };
-      read_line(FFieldNames, [this](std::string const &name) {
+      ReadValueLine(FFieldNames, [this](std::string const &name) {
          if(FRecordIndex == -1 && SameText(name, "RECORD"))
          {
             FRecordIndex = static_cast<std::int32_t>(FFieldNames.size()) - 1;
@@ -89,10 +63,10 @@ namespace Plotwell
          FColumnSettings.AddObject(FColumnSettings.Count() + 1, new TColumnSettingsObject);
       });
       FFieldUnits.clear();
-      read_line(FFieldUnits, [](std::string const &) {});
+      ReadValueLine(FFieldUnits);
       FProcessStrings.clear();
       FProcessFieldList.Clear();
-      read_line(FProcessStrings, [this](std::string const &processing) {
+      ReadValueLine(FProcessStrings, [this](std::string const &processing) {
          FProcessFieldList.Recognize(processing, static_cast<std::uint32_t>(FProcessStrings.size() - 1));
       });
       // A header that does not end within the first MiB is no header.

@@ -1,6 +1,7 @@
 #ifndef PLOTWELL_DATAFILES_TTOA5FILE_H
 #define PLOTWELL_DATAFILES_TTOA5FILE_H
 
+#include "plotwell/datafiles/TCommonHeader.h"
 #include "plotwell/datafiles/TIndexedTextFile.h"
 
 #include <string>
@@ -11,7 +12,7 @@ namespace Plotwell
    // names, units, processing), then one comma-separated line per record,
    // the quoted time stamp first. The header is read on the GUI thread; the
    // records are located and parsed by the indexer's threads.
-   class TTOA5File: public TIndexedTextFile, public iCommonHeader
+   class TTOA5File: public TIndexedTextFile, public TCommonHeader
    {
    public:
       TTOA5File();
@@ -28,13 +29,6 @@ namespace Plotwell
       std::uint32_t GetRecordNumber(std::uint32_t row) override;
       std::string GetTimeStampString(std::uint32_t row) override;
 
-      std::string GetStationName() override { return FStationName; }
-      std::string GetTableName() override { return FTableName; }
-      std::string GetDLDName() override { return FDLDName; }
-      std::string GetDLDSignature() override { return FDLDSignature; }
-      std::string GetModelName() override { return FModelName; }
-      std::string GetOSVersion() override { return FOSVersion; }
-      std::string GetSerialNumber() override { return FSerialNumber; }
 
       std::int32_t RecordIndex() const noexcept { return FRecordIndex; }
 
@@ -43,11 +37,9 @@ namespace Plotwell
 
    private:
       void ReadHeader();
-      std::string NextHeaderValue(bool &comma_missing);
       void DetectColumnTypes();
       void SendHeaderError(std::string const &text);
 
-      std::string FStationName, FModelName, FSerialNumber, FOSVersion, FDLDName, FDLDSignature, FTableName;
       std::int32_t FRecordIndex = -1;
       bool FHasRecordNumber = false;
    };

@@ -318,6 +318,12 @@ namespace Plotwell
 
    void TViewFile::ReadCharacter()
    {
+      if(FMemory != nullptr)
+      {
+         FCurrentCharacter = FPos < ReadEnd() ? FMemory[FPos] : 0;
+         ++FPos;
+         return;
+      }
       std::uint64_t const block = FPos / read_block;
       if(ReloadBuffer || block != FBufferBlock)
          LoadReadBlock(block);
@@ -438,4 +444,68 @@ namespace Plotwell
             return false;
       }
    }
+
+   void TViewFile::ReadValueLine(std::vector<std::string> &list, std::function<void(std::string const &)> const &each)
+   {
+      GetNextCharacter(true, true);
+      if(FCurrentCharacter == CR || FCurrentCharacter == LF || AtReadEnd())
+         return;
+      for(;;)
+      {
+         list.push_back(GetString());
+         if(each)
+            each(list.back());
+         GetNextCharacter(true, false);
+         if(FCurrentCharacter != ',' || AtReadEnd())
+            break;
+         GetNextCharacter(true, false);
+      }
+      if(FCurrentCharacter != CR && FCurrentCharacter != LF)
+         NextLine();
+   }
+
+   std::uint32_t TViewFile::RowOfRecord(std::uint32_t record_number)
+   {
+      if(FTotalLines == 0)
+         return 0;
+      std::uint32_t low = 1, high = FTotalLines;
+      while(high - low > 1)
+      {
+         auto const middle = static_cast<std::uint32_t>((static_cast<std::uint64_t>(low) + high) / 2);
+         if(GetRecordNumber(middle) < record_number)
+            low = middle;
+         else
+            high = middle;
+      }
+      return GetRecordNumber(high) == record_number ? high : low;
+   }
+
+   std::uint32_t TViewFile::RowOfTime(TDateTime time, bool last_row_first)
+   {
+      if(FTotalLines == 0)
+         return 0;
+      if(last_row_first && time >= GetTimeStamp(FTotalLines))
+         return FTotalLines;
+      std::uint32_t low = 1, high = FTotalLines;
+      while(high - low > 1)
+      {
+         auto const middle = static_cast<std::uint32_t>((static_cast<std::uint64_t>(low) + high) / 2);
+         if(time > GetTimeStamp(middle))
+            low = middle;
+         else
+            high = middle;
+      }
+      return time - GetTimeStamp(low) <= GetTimeStamp(high) - time ? low : high;
+   }
+
+   std::string TViewFile::NextHeaderValue(bool &comma_missing)
+   {
+      GetNextCharacter(true, false);
+      if(FCurrentCharacter != ',')
+         comma_missing = true;
+      else
+         GetNextCharacter(true, false);
+      return GetString();
+   }
+
 }

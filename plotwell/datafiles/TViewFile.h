@@ -9,11 +9,19 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace Plotwell
 {
+   // A reader refuses the file; the text says why and is shown as it is.
+   class TFileLoadException: public std::runtime_error
+   {
+   public:
+      using std::runtime_error::runtime_error;
+   };
+
    // The open data file: the base of every reader. It keeps what all
    // formats share (name, type, field names, units and processing, column
    // settings, line count, time axis, selection), a small character reader
@@ -125,8 +133,35 @@ namespace Plotwell
       void DoOnError(std::string_view) {}
       void SetReadLimit(std::uint64_t limit) noexcept { FReadLimit = limit; }
       void InvalidateReadBuffer() noexcept { ReloadBuffer = true; }
+      // While set, the character reader reads these bytes instead of the
+      // file (a header another part formatted); none: the file again.
+      void ReadFromMemory(std::uint8_t const *bytes, std::size_t length) noexcept
+      {
+         FMemory = bytes;
+         FMemoryLength = length;
+         ReloadBuffer = true;
+      }
       // The end of what the character reader may read.
-      std::uint64_t ReadEnd() const noexcept { return FSize < FReadLimit ? FSize : FReadLimit; }
+      std::uint64_t ReadEnd() const noexcept
+      {
+         std::uint64_t const end = FMemory != nullptr ? FMemoryLength : FSize;
+         return end < FReadLimit ? end : FReadLimit;
+      }
+      // One header line of comma-separated quoted values from the next
+      // character on, each appended to list and handed to each; then on to
+      // the line's end.
+      // The next value of a header line: past a comma (comma_missing set
+      // when there is none), the quoted value.
+      std::string NextHeaderValue(bool &comma_missing);
+      void ReadValueLine(std::vector<std::string> &list, std::function<void(std::string const &)> const &each = {});
+
+      // The searches of GetRowIndex over rows 1 to the count, by the
+      // reader's record numbers and time stamps: by record number the upper
+      // bound when it matches, else the lower; by time the nearer bound,
+      // the lower on a tie (with last_row_first, a time at or after the
+      // last row's is that row at once).
+      std::uint32_t RowOfRecord(std::uint32_t record_number);
+      std::uint32_t RowOfTime(TDateTime time, bool last_row_first);
       bool AtReadEnd() const noexcept { return FPos >= ReadEnd(); }
 
       std::string FFilename;
@@ -168,6 +203,8 @@ namespace Plotwell
 
       TObserverList FObservers;
       std::unique_ptr<std::uint8_t[]> FReadBuffer;
+      std::uint8_t const *FMemory = nullptr;
+      std::size_t FMemoryLength = 0;
       bool ReloadBuffer = true;
       std::uint64_t FBufferBlock = UINT64_MAX;
       bool destroying = false;

@@ -103,7 +103,9 @@ namespace Plotwell
          std::size_t length = 0;
          while(length < size && bytes[length] != 0)
             ++length;
-         return "\"" + std::string(reinterpret_cast<char const *>(bytes), length) + "\"";
+         std::string text(length + 2, '"');
+         text.replace(1, length, reinterpret_cast<char const *>(bytes), length);
+         return text;
       }
       case dtBool8:
       {

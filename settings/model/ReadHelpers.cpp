@@ -9,15 +9,24 @@
 
 namespace Qel::Prydon::ModelHelpers
 {
-   bool read_flag(Xml::Element &elem, wchar_t const *name)
+   StrAsc attr_text(Xml::Element &elem, StrUni const &name)
    {
-      if(!elem.has_attribute(name))
-         return false;
-      StrAsc const text = elem.get_attr_str(name);
-      return text == "1" || text == "true";
+      StrAsc rtn;
+      auto const it = elem.find_attribute(name);
+      if(it != elem.attr_end())
+         it->second.to_utf8(rtn);
+      return rtn;
    }
 
-   bool read_boolean(Xml::Element &elem, wchar_t const *name, bool default_value)
+   bool read_flag(Xml::Element &elem, StrUni const &name)
+   {
+      auto const it = elem.find_attribute(name);
+      if(it == elem.attr_end())
+         return false;
+      return it->second == L"1" || it->second == L"true";
+   }
+
+   bool read_boolean(Xml::Element &elem, StrUni const &name, bool default_value)
    {
       if(!elem.has_attribute(name))
          return default_value;

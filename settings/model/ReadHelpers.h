@@ -2,6 +2,7 @@
 #define SETTINGS_MODEL_READHELPERS_H
 
 #include "core/StrAsc.h"
+#include "core/StrUni.h"
 #include "core/ifstream.h"
 
 #include <cstdint>
@@ -13,13 +14,18 @@ namespace Qel::Xml
 
 namespace Qel::Prydon::ModelHelpers
 {
+   // The attribute's text; empty when absent. Unlike the element's own
+   // reader it adds no empty attribute, which keeps reading a large library
+   // from making an allocation per absent attribute.
+   StrAsc attr_text(Xml::Element &elem, StrUni const &name);
+
    // The attribute read as a flag: "1" or "true", letter case ignored; any
    // other text (or none) is false and never an error.
-   bool read_flag(Xml::Element &elem, wchar_t const *name);
+   bool read_flag(Xml::Element &elem, StrUni const &name);
 
    // The attribute's boolean when present, else the default; a present one
    // other than true, false, 1 or 0 throws std::invalid_argument.
-   bool read_boolean(Xml::Element &elem, wchar_t const *name, bool default_value);
+   bool read_boolean(Xml::Element &elem, StrUni const &name, bool default_value);
 
    // The number its leading decimal digits give (0 for none), held at the
    // largest u4 rather than wrapping.

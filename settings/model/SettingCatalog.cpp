@@ -9,6 +9,23 @@
 
 namespace Qel::Prydon
 {
+   namespace
+   {
+      struct names_type
+      {
+         StrUni const major_version{ L"major-version" };
+         StrUni const setting{ L"setting" };
+         StrUni const include{ L"include" };
+         StrUni const href{ L"href" };
+      };
+
+      names_type const &names()
+      {
+         static names_type const rtn;
+         return rtn;
+      }
+   }
+
    SettingCatalog::SettingCatalog():
       major_version(0)
    { }
@@ -26,14 +43,15 @@ namespace Qel::Prydon
    {
       library_folder = library_folder_;
       // kept in eight bits: 260 is major version 4
-      major_version = std::uint8_t(elem.get_attr_uint2(L"major-version"));
+      names_type const &n = names();
+      major_version = std::uint8_t(elem.get_attr_uint2(n.major_version));
       for(auto &child: elem)
       {
-         if(child->get_name() == L"setting")
+         if(child->get_name() == n.setting)
             read_setting(*child);
-         else if(child->get_name() == L"include")
+         else if(child->get_name() == n.include)
          {
-            StrAsc const file_name = ModelHelpers::join_path(library_folder, child->get_attr_str(L"href"));
+            StrAsc const file_name = ModelHelpers::join_path(library_folder, ModelHelpers::attr_text(*child, n.href));
             Qel::ifstream in;
             ModelHelpers::open_library_file(in, file_name);
             Xml::Element include(L"settings-include");
@@ -43,7 +61,7 @@ namespace Qel::Prydon
             // an include file includes nothing further
             for(auto &setting: include)
             {
-               if(setting->get_name() == L"setting")
+               if(setting->get_name() == n.setting)
                   read_setting(*setting);
             }
          }

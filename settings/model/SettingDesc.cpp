@@ -12,6 +12,30 @@ namespace Qel::Prydon
 {
    namespace
    {
+      struct names_type
+      {
+         StrUni const read_only{ L"read-only" };
+         StrUni const name{ L"name" };
+         StrUni const id{ L"id" };
+         StrUni const repeat_count{ L"repeat-count" };
+         StrUni const default_value{ L"default" };
+         StrUni const ignore_not_present{ L"ignore-not-present" };
+         StrUni const displayable{ L"displayable" };
+         StrUni const auto_refresh{ L"auto-refresh" };
+         StrUni const include_after_commit{ L"include-after-commit" };
+         StrUni const tab_name{ L"tab-name" };
+         StrUni const sort_order{ L"sort-order" };
+         StrUni const min_repeat_count{ L"min-repeat-count" };
+         StrUni const ignore_summary{ L"ignore-summary" };
+      };
+
+      // made once: a library reads these for each of its settings
+      names_type const &names()
+      {
+         static names_type const rtn;
+         return rtn;
+      }
+
       SharedPtr<SettingComp::Factory> &component_factory()
       {
          static SharedPtr<SettingComp::Factory> factory;
@@ -37,10 +61,11 @@ namespace Qel::Prydon
    void SettingDesc::read_xml(Xml::Element &elem, StrAsc const &library_folder)
    {
       using namespace ModelHelpers;
-      read_only = read_flag(elem, L"read-only");
-      name = elem.get_attr_str(L"name");
-      identifier = elem.get_attr_uint2(L"id");
-      StrAsc const repeat_text = elem.get_attr_str(L"repeat-count");
+      names_type const &n = names();
+      read_only = read_flag(elem, n.read_only);
+      name = attr_text(elem, n.name);
+      identifier = elem.get_attr_uint2(n.id);
+      StrAsc const repeat_text = attr_text(elem, n.repeat_count);
       if(repeat_text.length() == 0)
          repeat_count = 1;
       else
@@ -49,18 +74,18 @@ namespace Qel::Prydon
          if(repeat_count == 0)
             throw MsgExcept("Invalid repeat count specified");
       }
-      default_value = elem.get_attr_str(L"default");
-      ignore_not_present = read_flag(elem, L"ignore-not-present");
-      displayable = read_boolean(elem, L"displayable", displayable);
-      auto_refresh = read_boolean(elem, L"auto-refresh", auto_refresh);
-      include_after_commit = read_boolean(elem, L"include-after-commit", include_after_commit);
-      if(elem.has_attribute(L"tab-name"))
-         tab_name = elem.get_attr_str(L"tab-name");
-      if(elem.has_attribute(L"sort-order"))
-         sort_order = elem.get_attr_uint4(L"sort-order");
-      if(elem.has_attribute(L"min-repeat-count"))
-         min_repeat_count = elem.get_attr_uint4(L"min-repeat-count");
-      ignore_summary = read_boolean(elem, L"ignore-summary", ignore_summary);
+      default_value = attr_text(elem, n.default_value);
+      ignore_not_present = read_flag(elem, n.ignore_not_present);
+      displayable = read_boolean(elem, n.displayable, displayable);
+      auto_refresh = read_boolean(elem, n.auto_refresh, auto_refresh);
+      include_after_commit = read_boolean(elem, n.include_after_commit, include_after_commit);
+      if(elem.has_attribute(n.tab_name))
+         tab_name = attr_text(elem, n.tab_name);
+      if(elem.has_attribute(n.sort_order))
+         sort_order = elem.get_attr_uint4(n.sort_order);
+      if(elem.has_attribute(n.min_repeat_count))
+         min_repeat_count = elem.get_attr_uint4(n.min_repeat_count);
+      ignore_summary = read_boolean(elem, n.ignore_summary, ignore_summary);
 
       SharedPtr<SettingComp::Factory> &factory = component_factory();
       if(factory.get_rep() == nullptr)

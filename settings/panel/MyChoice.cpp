@@ -69,5 +69,8 @@ wxSize MyChoice::DoGetBestSize() const
    int height = GetSize().GetHeight();
    if(height <= 0)
       height = wxChoice::DoGetBestSize().GetHeight();
-   return wxSize(widest < 0 ? 0 : widest + 25, height);
+   // The toolkit's drop-down arrow here takes more than 25 pixels: never
+   // narrower than its own measure, or the texts are cut.
+   int const width = widest < 0 ? 0 : widest + 25;
+   return wxSize(std::max(width, wxChoice::DoGetBestSize().GetWidth()), height);
 }

@@ -54,7 +54,9 @@ private:
    MySpinCtrl *const owner;
 };
 
-// The spin control's arrows: no taller than a line of text needs.
+// The spin control's arrows: no taller than a line of text needs. The
+// toolkit's own arrows here are wider and taller than a native narrow pair
+// and fail to draw below their minimum, so neither size goes under it.
 class CustomSpinButton: public MySpinButton
 {
 public:
@@ -62,9 +64,14 @@ public:
       MySpinButton(owner, arrow_id, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL, "My Spin Button")
    { }
 
+   static constexpr int narrowest = 10;
+
 protected:
    wxSize DoGetBestSize() const override
-   { return wxSize(MySpinButton::DoGetBestSize().GetWidth(), GetCharHeight() + 8); }
+   {
+      wxSize const toolkit = MySpinButton::DoGetBestSize();
+      return wxSize(toolkit.GetWidth(), std::max(GetCharHeight() + 8, toolkit.GetHeight()));
+   }
 };
 
 MySpinCtrl::MySpinCtrl(wxWindow *parent, wxWindowID id, std::int32_t minimum_, std::int32_t maximum_,
@@ -89,7 +96,7 @@ MySpinCtrl::MySpinCtrl(wxWindow *parent, wxWindowID id, std::int32_t minimum_, s
    sizer->Add(text, 0);
    sizer->Add(3, 10);
    sizer->Add(arrow, 0, wxEXPAND);
-   arrow->SetMaxSize(wxSize(10, -1));
+   arrow->SetMaxSize(wxSize(std::max(CustomSpinButton::narrowest, arrow->GetBestSize().GetWidth()), -1));
    SetSizer(sizer);
    Layout();
    sizer->SetSizeHints(this);

@@ -1,6 +1,7 @@
 #include "tools/datagen/Options.h"
 
 #include <charconv>
+#include <set>
 
 namespace Datagen
 {
@@ -11,6 +12,48 @@ namespace Datagen
          auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
          return error == std::errc() && end == text.data() + text.size() && !text.empty();
       }
+
+      bool is_tob(std::string const &format)
+      {
+         return format == "tob1" || format == "tob2" || format == "tob3";
+      }
+
+      std::vector<std::string> split(std::string const &text)
+      {
+         std::vector<std::string> parts(1);
+         for(char c: text)
+            if(c == ',')
+               parts.emplace_back();
+            else
+               parts.back() += c;
+         return parts;
+      }
+
+      bool tob_type(std::string const &name)
+      {
+         static std::set<std::string> const names{"IEEE4", "IEEE4L", "IEEE4B", "FP2", "SHORT", "USHORT", "INT2",
+            "UINT2", "INT4", "UINT4", "ULONG", "LONG", "SecNano", "NSec", "ASCII", "BOOL8", "BOOL4", "BOOL2", "BOOL",
+            "IEEE8", "IEEE8B"};
+         std::uint64_t n = 0;
+         if(name.size() > 7 && name.rfind("ASCII(", 0) == 0 && name.back() == ')')
+            return number(name.substr(6, name.size() - 7), n) && n >= 1 && n <= 4096;
+         return names.count(name) != 0;
+      }
+
+      bool tob_flaw_from_name(std::string const &name, TobFlaw &flaw)
+      {
+         static std::pair<char const *, TobFlaw> const flaws[] = {{"none", TobFlaw::none},
+            {"header_cut", TobFlaw::header_cut}, {"unknown_type", TobFlaw::unknown_type},
+            {"fewer_types", TobFlaw::fewer_types}, {"last_frame_cut", TobFlaw::last_frame_cut},
+            {"bad_stamps", TobFlaw::bad_stamps}};
+         for(auto const &[text, value]: flaws)
+            if(name == text)
+            {
+               flaw = value;
+               return true;
+            }
+         return false;
+      }
    }
 
    std::string usage()
@@ -19,17 +62,25 @@ namespace Datagen
              "                    [--interval SECONDS] [--delimiter C] [--flaw NAME] FILE\n"
              "(--flaw for toa5 only; toaci1 files end lines with CR LF)\n"
              "flaws: none header_commas_missing last_line_cut last_line_half bom long_lines empty\n"
-             "       header_only no_line_end\n";
+             "       header_only no_line_end\n"
+             "       datagen tob1|tob2|tob3 [--frames N] [--records-per-frame N] [--spare N] [--types T,T,...]\n"
+             "                    [--stamp N] [--wrapped N] [--minor N,N,... --minor-after N] [--interval SECONDS]\n"
+             "                    [--flaw NAME] FILE\n"
+             "(tob1: frames x records-per-frame records) tob flaws: none header_cut unknown_type fewer_types\n"
+             "       last_frame_cut bad_stamps\n";
    }
 
    bool parse_arguments(std::vector<std::string> const &args, Request &request, std::string &error)
    {
-      if(args.empty() || (args[0] != "toa5" && args[0] != "toaci1" && args[0] != "csv"))
+      if(args.empty() || (args[0] != "toa5" && args[0] != "toaci1" && args[0] != "csv" && !is_tob(args[0])))
       {
-         error = "the first argument names the format (toa5, toaci1 or csv)";
+         error = "the first argument names the format (toa5, toaci1, csv, tob1, tob2 or tob3)";
          return false;
       }
       request.format = args[0];
+      bool const tob = is_tob(request.format);
+      if(tob)
+         request.tob.format = request.format[3] - '0';
       for(std::size_t i = 1; i < args.size(); ++i)
       {
          std::string const &arg = args[i];
@@ -43,7 +94,100 @@ namespace Datagen
             return true;
          };
          std::uint64_t n = 0;
-         if(arg == "--lines")
+         if(tob && arg == "--frames")
+         {
+            if(!value(request.tob.frames, 1ull << 32))
+               return false;
+         }
+         else if(tob && arg == "--records-per-frame")
+         {
+            if(!value(n, 65535) || n == 0)
+            {
+               error = "--records-per-frame takes a number from 1 to 65535";
+               return false;
+            }
+            request.tob.records_per_frame = static_cast<std::uint32_t>(n);
+         }
+         else if(tob && arg == "--spare")
+         {
+            if(!value(n, 65536))
+               return false;
+            request.tob.spare_bytes = static_cast<std::uint32_t>(n);
+         }
+         else if(tob && arg == "--stamp")
+         {
+            if(!value(n, 65535))
+               return false;
+            request.tob.stamp = static_cast<std::uint16_t>(n);
+         }
+         else if(tob && arg == "--wrapped")
+         {
+            if(!value(request.tob.wrapped, 1ull << 32))
+               return false;
+         }
+         else if(tob && arg == "--minor-after")
+         {
+            if(!value(request.tob.minor_after, 1ull << 32))
+               return false;
+         }
+         else if(tob && (arg == "--types" || arg == "--minor"))
+         {
+            if(i + 1 >= args.size())
+            {
+               error = arg + " takes a list";
+               return false;
+            }
+            std::vector<std::string> const parts = split(args[++i]);
+            if(parts.size() > 1000)
+            {
+               error = arg + " takes at most 1000 entries";
+               return false;
+            }
+            if(arg == "--types")
+            {
+               for(std::string const &part: parts)
+                  if(!tob_type(part))
+                  {
+                     error = "unknown type " + part;
+                     return false;
+                  }
+               request.tob.types = parts;
+            }
+            else
+            {
+               request.tob.minor_records.clear();
+               for(std::string const &part: parts)
+               {
+                  if(!number(part, n) || n == 0 || n > 4096)
+                  {
+                     error = "--minor takes record counts from 1 to 4096";
+                     return false;
+                  }
+                  request.tob.minor_records.push_back(static_cast<std::uint32_t>(n));
+               }
+            }
+         }
+         else if(tob && arg == "--flaw")
+         {
+            if(i + 1 >= args.size() || !tob_flaw_from_name(args[i + 1], request.tob.flaw))
+            {
+               error = "--flaw takes a flaw's name";
+               return false;
+            }
+            ++i;
+         }
+         else if(tob && arg == "--interval")
+         {
+            if(!value(n, 86400))
+               return false;
+            request.tob.interval_seconds = static_cast<std::uint32_t>(n);
+         }
+         else if(tob && !arg.empty() && arg[0] == '-')
+         {
+            error = "unknown option " + arg + " for " + request.format;
+            return false;
+         }
+         else if(arg == "--lines")
          {
             if(!value(request.toa5.lines, 1ull << 40))
                return false;
@@ -111,11 +255,23 @@ namespace Datagen
          error = "no file named";
          return false;
       }
+      if(tob)
+      {
+         std::uint64_t const frame = std::uint64_t(tob_record_size(request.tob)) * request.tob.records_per_frame
+            + request.tob.spare_bytes + 16;
+         if(frame > 0x7FFFFFFF)
+         {
+            error = "a frame of more than 2 GiB";
+            return false;
+         }
+      }
       return true;
    }
 
    std::uint64_t write_request(Request const &request)
    {
+      if(is_tob(request.format))
+         return write_tob(request.path, request.tob);
       Toa5Options const &shape = request.toa5;
       if(request.format == "toaci1")
       {

@@ -3,6 +3,7 @@
 
 #include "tools/datagen/TextWriters.h"
 #include "tools/datagen/Toa5Writer.h"
+#include "tools/datagen/TobWriter.h"
 
 #include <string>
 #include <vector>
@@ -12,8 +13,9 @@ namespace Datagen
    // What the command line asks for: a format, its shape and the file.
    struct Request
    {
-      std::string format;   // "toa5", "toaci1" or "csv"
+      std::string format;   // "toa5", "toaci1", "csv", "tob1", "tob2" or "tob3"
       Toa5Options toa5;     // the shape; for toaci1 and csv the options they share
+      TobOptions tob;       // the shape of tob1, tob2 and tob3
       char delimiter = ',';
       std::string path;
    };

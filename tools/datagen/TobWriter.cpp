@@ -71,7 +71,8 @@ namespace Datagen
       else if(type.rfind("ASCII", 0) == 0)
       {
          std::uint32_t const n = width(type);
-         std::string text = "r" + std::to_string(record);
+         std::string text = "r";
+         text += std::to_string(record);
          text.resize(n, '\0');
          out = text.substr(0, n);
       }
@@ -176,26 +177,37 @@ namespace Datagen
       std::uint32_t const header = options.format == 3 ? 12 : 8;
       std::uint32_t const frame = tob_frame_size(options);
       std::uint16_t const other = static_cast<std::uint16_t>(65535 - options.stamp);
-      // The slots in file order; slot s holds time-order frame t(s).
       std::uint64_t const n = options.frames;
-      std::vector<std::string> slots(n);
-      std::uint64_t record = 0;
-      // Time order: the first pass's frames still there (slots wrapped .. n - 1), then the second pass's.
-      for(std::uint64_t t = 0; t < n; ++t)
+      std::uint32_t minor_total = 0;
+      for(std::uint32_t count: options.minor_records)
+         minor_total += count;
+      bool const minors = !options.minor_records.empty() && options.minor_after < n;
+      // The records before time-order frame t.
+      auto first_of = [&](std::uint64_t t) {
+         if(minors && t > options.minor_after)
+            return (t - 1) * rpf + minor_total;
+         return t * rpf;
+      };
+      std::uint64_t const total = minors ? (n - 1) * rpf + minor_total : n * rpf;
+      // Slots in file order; slot s holds time-order frame t: the first pass's
+      // frames still there (slots wrapped .. n - 1), then the second pass's.
+      std::string out;
+      for(std::uint64_t s = 0; s < n; ++s)
       {
-         std::uint64_t const slot = (options.wrapped + t) % n;
-         bool const second_pass = slot < options.wrapped;
+         std::uint64_t const t = (s + n - options.wrapped % (n ? n : 1)) % n;
+         bool const second_pass = s < options.wrapped;
          std::uint16_t stamp = second_pass ? other : options.stamp;
          if(options.flaw == TobFlaw::bad_stamps && t >= 2 && t < 13)
             stamp = 0x0101;
-         std::string &out = slots[slot];
+         std::uint64_t record = first_of(t);
+         out.clear();
          auto frame_head = [&](std::uint64_t first_record) {
             put(out, tob_record_seconds(options, first_record), 4);
             put(out, 0, 4);
             if(options.format == 3)
                put(out, first_record, 4);
          };
-         if(!options.minor_records.empty() && t == options.minor_after)
+         if(minors && t == options.minor_after)
          {
             std::uint32_t const size = tob_record_size(options);
             std::uint32_t used = 0;
@@ -212,20 +224,19 @@ namespace Datagen
                   out += record_bytes(record++);
                put(out, (std::uint32_t(stamp) << 16) | 0x8000u | length, 4);
             }
-            continue;
          }
-         frame_head(record);
-         for(std::uint32_t i = 0; i < rpf; ++i)
-            out += record_bytes(record++);
-         out.append(options.spare_bytes, '\0');
-         put(out, std::uint32_t(stamp) << 16, 4);
-      }
-      for(std::uint64_t s = 0; s < n; ++s)
-      {
+         else
+         {
+            frame_head(record);
+            for(std::uint32_t i = 0; i < rpf; ++i)
+               out += record_bytes(record++);
+            out.append(options.spare_bytes, '\0');
+            put(out, std::uint32_t(stamp) << 16, 4);
+         }
          if(options.flaw == TobFlaw::last_frame_cut && s + 1 == n)
-            slots[s].resize(slots[s].size() / 2);
-         sink.append(slots[s]);
+            out.resize(out.size() / 2);
+         sink.append(out);
       }
-      return record;
+      return total;
    }
 }

@@ -89,6 +89,38 @@ namespace tdwlsim
       }
    }
 
+   namespace
+   {
+      void add_device(std::vector<Device> &devices, Device const &added, Qel::StrUni const &parent_name)
+      {
+         std::size_t parent = devices.size();
+         for(std::size_t i = 0; i < devices.size(); ++i)
+         {
+            if(devices[i].name == added.name || devices[i].id == added.id)
+               return;
+            if(devices[i].name == parent_name && parent == devices.size())
+               parent = i;
+         }
+         if(parent == devices.size())
+            return;
+         Device device = added;
+         device.level = devices[parent].level + 1;
+         devices.insert(devices.begin() + static_cast<std::ptrdiff_t>(subtree_end(devices, parent)), device);
+      }
+
+      void remove_device(std::vector<Device> &devices, Qel::StrUni const &name)
+      {
+         // the root stays
+         for(std::size_t i = 1; i < devices.size(); ++i)
+            if(devices[i].name == name)
+            {
+               devices.erase(devices.begin() + static_cast<std::ptrdiff_t>(i),
+                  devices.begin() + static_cast<std::ptrdiff_t>(subtree_end(devices, i)));
+               return;
+            }
+      }
+   }
+
    TimedChange TimedChange::setting_node(std::chrono::milliseconds after, Qel::StrUni const &router_name, ZarvelNode const &node)
    {
       TimedChange rtn = on_router(after, Kind::set_node, router_name);
@@ -125,6 +157,24 @@ namespace tdwlsim
    TimedChange TimedChange::moving_device(std::chrono::milliseconds after, Qel::StrUni const &name, Qel::StrUni const &parent_name)
    { return on_device(after, Kind::move_device, name, parent_name); }
 
+   TimedChange TimedChange::adding_device(std::chrono::milliseconds after, Device const &device, Qel::StrUni const &parent_name)
+   {
+      TimedChange rtn = on_device(after, Kind::add_device, device.name, parent_name);
+      rtn.device = device;
+      return rtn;
+   }
+
+   TimedChange TimedChange::removing_device(std::chrono::milliseconds after, Qel::StrUni const &name)
+   { return on_device(after, Kind::remove_device, name, Qel::StrUni()); }
+
+   TimedChange TimedChange::setting_setting(
+      std::chrono::milliseconds after, Qel::StrUni const &name, std::uint32_t identifier, StoredSetting const &setting)
+   {
+      TimedChange rtn = on_device(after, Kind::set_setting, name, Qel::StrUni());
+      rtn.device.settings[identifier] = setting;
+      return rtn;
+   }
+
    void TimedChange::apply(Scenario &scenario) const
    {
       auto &routers = scenario.routers;
@@ -139,11 +189,35 @@ namespace tdwlsim
             routers.push_back(router);
          return;
       case Kind::rename_device:
-         if(auto *device = scenario.find_device(device_name))
-            device->name = new_name;
+         // a name another device has stays with that one
+         if(auto *renamed = scenario.find_device(device_name);
+            renamed != nullptr && (scenario.find_device(new_name) == nullptr || scenario.find_device(new_name) == renamed))
+         {
+            renamed->name = new_name;
+            // the routers name the device as the map does
+            for(auto &known: routers)
+            {
+               if(known.device == device_name)
+                  known.device = new_name;
+               for(auto &listed: known.nodes)
+                  if(listed.device == device_name)
+                     listed.device = new_name;
+            }
+         }
          return;
       case Kind::move_device:
          move_device(scenario.devices, device_name, new_name);
+         return;
+      case Kind::add_device:
+         add_device(scenario.devices, device, new_name);
+         return;
+      case Kind::remove_device:
+         remove_device(scenario.devices, device_name);
+         return;
+      case Kind::set_setting:
+         if(auto *target = scenario.find_device(device_name))
+            for(auto const &[identifier, setting]: device.settings)
+               target->settings[identifier] = setting;
          return;
       default:
          break;

@@ -110,8 +110,11 @@ namespace tdwlsim
          remove_node,   // the node of node.address on router.name
          set_link,      // the link on router.name, replacing one of the same ends
          remove_link,   // the link of link's ends on router.name
-         rename_device, // the device of device_name is called new_name
-         move_device    // the device of device_name, with the devices below it, goes under new_name
+         rename_device, // the device of device_name, and the routers' references to it, are called new_name
+         move_device,   // the device of device_name, with the devices below it, goes under new_name
+         add_device,    // device goes last under new_name, unless its name or id is taken
+         remove_device, // the device of device_name, with the devices below it
+         set_setting    // the settings of device are stored in the device of device_name
       };
 
       std::chrono::milliseconds after{0};
@@ -121,6 +124,7 @@ namespace tdwlsim
       ZarvelLink link;
       Qel::StrUni device_name;
       Qel::StrUni new_name;
+      Device device;
 
       static TimedChange adding(std::chrono::milliseconds after, ZarvelRouter const &router);
       static TimedChange removing(std::chrono::milliseconds after, Qel::StrUni const &router_name);
@@ -131,6 +135,10 @@ namespace tdwlsim
          std::chrono::milliseconds after, Qel::StrUni const &router_name, std::uint16_t node1, std::uint16_t node2);
       static TimedChange renaming_device(std::chrono::milliseconds after, Qel::StrUni const &name, Qel::StrUni const &new_name);
       static TimedChange moving_device(std::chrono::milliseconds after, Qel::StrUni const &name, Qel::StrUni const &parent_name);
+      static TimedChange adding_device(std::chrono::milliseconds after, Device const &device, Qel::StrUni const &parent_name);
+      static TimedChange removing_device(std::chrono::milliseconds after, Qel::StrUni const &name);
+      static TimedChange setting_setting(
+         std::chrono::milliseconds after, Qel::StrUni const &name, std::uint32_t identifier, StoredSetting const &setting);
 
       // A change whose router or device is not there changes nothing; so
       // does a move under the device itself or one below it.

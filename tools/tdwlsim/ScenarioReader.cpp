@@ -9,6 +9,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <initializer_list>
 #include <set>
 #include <vector>
 #include <fstream>
@@ -232,9 +233,11 @@ namespace tdwlsim
 
       // <setting id="5" uint2="4094" change-code="0"/>, or an override or
       // mark of a device.
-      void read_setting(Element const &element, std::string const &where, StoredSettings &into, bool with_code)
+      void read_setting(Element const &element, std::string const &where, StoredSettings &into, bool with_code,
+                        std::initializer_list<wchar_t const *> extra = {})
       {
          std::vector<wchar_t const *> names(std::begin(value_kinds), std::end(value_kinds));
+         names.insert(names.end(), extra.begin(), extra.end());
          names.push_back(L"id");
          if(with_code)
             names.push_back(L"change-code");
@@ -465,6 +468,40 @@ namespace tdwlsim
                check_leaf(*child, where);
                check_element(*child, where, {L"at", L"name", L"parent"});
                change = TimedChange::moving_device(read_at(*child, where), required(*child, L"name", where), required(*child, L"parent", where));
+            }
+            else if(kind == "add-device")
+            {
+               check_element(*child, where, {L"at", L"id", L"type", L"name", L"parent", L"access-level"});
+               Device device;
+               device.name = required(*child, L"name", where);
+               if(device.name.length() == 0)
+                  fail(where + ": name is empty");
+               device.id = static_cast<std::uint32_t>(required_integer(*child, L"id", where, 1, max_u4));
+               device.type = static_cast<std::uint32_t>(optional_integer(*child, L"type", where, 0, max_u4, 0));
+               if(auto const *level = find_attribute(*child, L"access-level"))
+                  device.access_level = read_level(*level, where);
+               std::uint32_t part = 0;
+               for(auto const &item: *child)
+               {
+                  std::string const inner = where + ", " + utf8(item->get_name()) + " " + std::to_string(++part);
+                  if(item->get_name() != StrUni(L"setting"))
+                     fail(where + ": unknown element <" + utf8(item->get_name()) + ">");
+                  read_setting(*item, inner, device.settings, true);
+               }
+               change = TimedChange::adding_device(read_at(*child, where), device, required(*child, L"parent", where));
+            }
+            else if(kind == "remove-device")
+            {
+               check_leaf(*child, where);
+               check_element(*child, where, {L"at", L"name"});
+               change = TimedChange::removing_device(read_at(*child, where), required(*child, L"name", where));
+            }
+            else if(kind == "set-setting")
+            {
+               StoredSettings settings;
+               read_setting(*child, where, settings, true, {L"at", L"device"});
+               auto const &[identifier, setting] = *settings.begin();
+               change = TimedChange::setting_setting(read_at(*child, where), required(*child, L"device", where), identifier, setting);
             }
             else
                fail("changes: unknown element <" + kind + ">");

@@ -59,6 +59,8 @@ namespace tdwlsim
    //       <set-link at="..." router="..." node1="..." node2="..." .../>
    //       <remove-link at="..." router="..." node1="..." node2="..."/>
    //       <rename-device at="..." name="..." new-name="..."/>  <move-device at="..." name="..." parent="..."/>
+   //       <add-device at="..." id="..." type="41" name="..." parent="..."><setting .../></add-device>
+   //       <remove-device at="..." name="..."/>  <set-setting at="..." device="..." id="55" uint2="..."/>
    //     </changes>
    //   </scenario>
    // A setting's value is given by exactly one attribute naming its wire

@@ -164,7 +164,7 @@ TEST(SettingCatalog, IncludeFailures)
    testsupport::ScratchDir dir;
    testsupport::write_file(dir / "bad.xml", "<settings-include><setting");
    std::filesystem::create_directories(dir / "folder.xml");
-   for(std::string const href: { "missing.xml", "", "folder.xml" })
+   for(std::string const &href: std::vector<std::string>{ "missing.xml", "", "folder.xml" })
    {
       std::string const error = what_of([&] {
          catalog_of("<setting-catalog major-version=\"0\"><include href=\"" + href + "\"/></setting-catalog>", dir.str());

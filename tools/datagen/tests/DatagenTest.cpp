@@ -84,10 +84,28 @@ namespace
       Datagen::Request csv;
       EXPECT_TRUE(Datagen::parse_arguments({"csv", "--delimiter", ";", "y.csv"}, csv, error));
       EXPECT_EQ(csv.delimiter, ';');
+      Datagen::Request tob;
+      EXPECT_TRUE(Datagen::parse_arguments({"tob2", "--frames", "8", "--records-per-frame", "4", "--types",
+         "SHORT,ASCII(3),IEEE8B", "--wrapped", "3", "--minor", "1,2", "--minor-after", "2", "--stamp", "77",
+         "--spare", "5", "--interval", "5", "--flaw", "bad_stamps", "t.dat"}, tob, error)) << error;
+      EXPECT_EQ(tob.tob.format, 2);
+      EXPECT_EQ(tob.tob.frames, 8u);
+      EXPECT_EQ(tob.tob.records_per_frame, 4u);
+      EXPECT_EQ(tob.tob.types, (std::vector<std::string>{"SHORT", "ASCII(3)", "IEEE8B"}));
+      EXPECT_EQ(tob.tob.wrapped, 3u);
+      EXPECT_EQ(tob.tob.minor_records, (std::vector<std::uint32_t>{1, 2}));
+      EXPECT_EQ(tob.tob.minor_after, 2u);
+      EXPECT_EQ(tob.tob.stamp, 77);
+      EXPECT_EQ(tob.tob.spare_bytes, 5u);
+      EXPECT_EQ(tob.tob.interval_seconds, 5u);
+      EXPECT_EQ(tob.tob.flaw, Datagen::TobFlaw::bad_stamps);
+      EXPECT_EQ(tob.path, "t.dat");
       for(std::vector<std::string> const &bad: std::vector<std::vector<std::string>>{{}, {"tob9", "x"}, {"toa5"},
              {"csv", "--delimiter", ";;", "x"},
              {"toa5", "--lines"}, {"toa5", "--lines", "-1", "x"}, {"toa5", "--flaw", "odd", "x"}, {"toa5", "a", "b"},
-             {"toa5", "--fields", "99999", "x"}})
+             {"toa5", "--fields", "99999", "x"}, {"tob3", "--types", "IEEE4,FOO", "x"},
+             {"tob3", "--records-per-frame", "0", "x"}, {"tob1", "--lines", "5", "x"}, {"tob2", "--minor", "1,x", "x"},
+             {"tob3", "--flaw", "bom", "x"}, {"tob3", "--types", "ASCII(4096),ASCII(4096),ASCII(4096),ASCII(4096),ASCII(4096),ASCII(4096),ASCII(4096),ASCII(4096),ASCII(4096),ASCII(4096)", "--records-per-frame", "65535", "x"}})
       {
          Datagen::Request other;
          EXPECT_FALSE(Datagen::parse_arguments(bad, other, error));

@@ -17,6 +17,9 @@ using tdwlsim::TimedChange;
 
 namespace
 {
+   std::string utf8_of(Qel::StrUni const &text)
+   { return text.to_utf8().c_str(); }
+
    std::string in_scenario(std::string const &inner)
    { return "<scenario version=\"1\">" + inner + "</scenario>"; }
 
@@ -156,6 +159,15 @@ TEST(NetworkScenario, RefusesFaultsOfMeaningByElement)
       {"<changes><remove-node at=\"1\" router=\"R\"/></changes>", "needs address"},
       {"<devices/><devices/>", "<devices> is given twice"},
       {"<server clock-offset=\"x\"/>", "server: clock-offset \"x\" is not a number"},
+      {"<changes><add-device at=\"1\" id=\"5\" name=\"a\"/></changes>", "change 1 <add-device>: needs parent"},
+      {"<changes><add-device at=\"1\" id=\"0\" name=\"a\" parent=\"r\"/></changes>", "id \"0\" is not a number from 1"},
+      {"<changes><add-device at=\"1\" id=\"5\" name=\"\" parent=\"r\"/></changes>", "name is empty"},
+      {"<changes><add-device at=\"1\" id=\"5\" name=\"a\" parent=\"r\" level=\"1\"/></changes>", "unknown attribute \"level\""},
+      {"<changes><add-device at=\"1\" id=\"5\" name=\"a\" parent=\"r\"><mark id=\"1\"/></add-device></changes>", "unknown element <mark>"},
+      {"<changes><remove-device at=\"1\"/></changes>", "change 1 <remove-device>: needs name"},
+      {"<changes><set-setting at=\"1\" device=\"a\" id=\"55\"/></changes>", "needs a value"},
+      {"<changes><set-setting at=\"1\" id=\"55\" uint2=\"3\"/></changes>", "needs device"},
+      {"<changes><set-setting device=\"a\" id=\"55\" uint2=\"3\"/></changes>", "needs at"},
    };
    for(auto const &c: cases)
    {
@@ -170,4 +182,39 @@ TEST(NetworkScenario, RefusesFaultsOfMeaningByElement)
          EXPECT_EQ(e.get_line(), 0u) << c.inner;
       }
    }
+}
+
+TEST(NetworkScenario, DeviceChangesAddRemoveAndSetSettings)
+{
+   auto const scenario = read_scenario(in_scenario(
+      devices() +
+      "<changes><add-device at=\"1\" id=\"3\" type=\"44\" name=\"CR3\" parent=\"root\"><setting id=\"55\" uint2=\"7\"/></add-device>"
+      "<add-device at=\"1\" id=\"4\" name=\"CR4\" parent=\"CR1\"/>"
+      "<add-device at=\"1\" id=\"2\" name=\"again\" parent=\"root\"/><add-device at=\"1\" id=\"9\" name=\"lost\" parent=\"none\"/>"
+      "<set-setting at=\"2\" device=\"CR3\" id=\"55\" uint2=\"8\"/><set-setting at=\"2\" device=\"none\" id=\"55\" uint2=\"8\"/>"
+      "<remove-device at=\"3\" name=\"CR1\"/><remove-device at=\"3\" name=\"root\"/></changes>"));
+   ASSERT_EQ(scenario.timed_changes.size(), 8u);
+   EXPECT_EQ(scenario.timed_changes[0].kind, TimedChange::Kind::add_device);
+   EXPECT_EQ(scenario.timed_changes[0].device.settings.at(55).value, (Bytes{0, 7}));
+   EXPECT_EQ(scenario.timed_changes[4].after, 2000ms);
+
+   auto world = scenario;
+   auto const names = [&] {
+      std::string rtn;
+      for(auto const &device: world.devices)
+         rtn += std::to_string(device.level) + utf8_of(device.name) + " ";
+      return rtn;
+   };
+   for(std::size_t i = 0; i < 4; ++i)
+      scenario.timed_changes[i].apply(world);
+   // a taken id or name, or a parent not there, adds nothing
+   EXPECT_EQ(names(), "0root 1CR1 2CR4 1CR3 ");
+   EXPECT_EQ(world.find_device(Qel::StrUni(L"CR3"))->type, 44u);
+   scenario.timed_changes[4].apply(world);
+   scenario.timed_changes[5].apply(world);
+   EXPECT_EQ(world.find_device(Qel::StrUni(L"CR3"))->settings.at(55).value, (Bytes{0, 8}));
+   // a device goes with the devices below it; the root stays
+   scenario.timed_changes[6].apply(world);
+   scenario.timed_changes[7].apply(world);
+   EXPECT_EQ(names(), "0root 1CR3 ");
 }

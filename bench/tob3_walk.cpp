@@ -1,0 +1,171 @@
+// How fast the binary reader walks the frames of a large TOB3 file, against
+// the goal: the walk (IndexFile to 220) at no less than 0.8 x the speed of a
+// sequential read of the same warm file (`dd bs=1M`); also when the first
+// rows are readable and the size of the frame index.
+//
+//   bench_tob3_walk [--file PATH] [--size BYTES] [--dir DIR]
+//
+// Without --file it makes (once) a file of 1 KiB frames and one of 64 KiB
+// frames in DIR (default $TMPDIR or /tmp).
+#include "plotwell/datafiles/TDFTFile.h"
+#include "plotwell/runtime/TObserver.h"
+#include "tools/datagen/TobWriter.h"
+
+#include "platform/MessageLoop.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace
+{
+   using Clock = std::chrono::steady_clock;
+
+   double seconds_since(Clock::time_point start)
+   {
+      return std::chrono::duration<double>(Clock::now() - start).count();
+   }
+
+   void warm(std::string const &path)
+   {
+      int const fd = ::open(path.c_str(), O_RDONLY);
+      if(fd < 0)
+         return;
+      std::vector<char> buffer(1 << 20);
+      while(::read(fd, buffer.data(), buffer.size()) > 0)
+      {
+      }
+      ::close(fd);
+   }
+
+   // `dd if=FILE of=/dev/null bs=1M`, spawned; the best of three runs.
+   double dd_seconds(std::string const &path)
+   {
+      double best = 1e9;
+      for(int run = 0; run < 3; ++run)
+      {
+         posix_spawn_file_actions_t actions;
+         posix_spawn_file_actions_init(&actions);
+         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+         std::string input = "if=" + path;
+         char arg0[] = "dd", out[] = "of=/dev/null", block[] = "bs=1M";
+         char *argv[] = {arg0, input.data(), out, block, nullptr};
+         pid_t pid = 0;
+         Clock::time_point const start = Clock::now();
+         int const spawned = posix_spawnp(&pid, "dd", &actions, nullptr, argv, environ);
+         posix_spawn_file_actions_destroy(&actions);
+         int status = 0;
+         if(spawned == 0)
+            ::waitpid(pid, &status, 0);
+         best = std::min(best, seconds_since(start));
+      }
+      return best;
+   }
+
+   struct Loaded: Plotwell::TObserver
+   {
+      Loaded() { SetSubscribedMessages({Plotwell::ViewFileMessage::LoadingFinished}); }
+      void ObserverNotify(Plotwell::TObject *, std::uint32_t, Plotwell::TObserverTag) override { done = true; }
+      bool done = false;
+   };
+
+   void measure(std::string const &path)
+   {
+      warm(path);
+      double const size = static_cast<double>(std::filesystem::file_size(path));
+      double const dd = dd_seconds(path);
+
+      Loaded loaded;
+      Clock::time_point const start = Clock::now();
+      auto *file = new Plotwell::TDFTFile;
+      file->Subscribe(&loaded);
+      file->IndexFile(path);
+      std::size_t cells = 0;
+      for(std::uint32_t row = 1; row <= 100 && row <= file->GetTotalLines(); ++row)
+         cells += file->GetElement(row, 2).size();
+      double const first_rows = seconds_since(start);
+      std::uint32_t const first_count = file->GetTotalLines();
+      platform::pump_until([&] { return loaded.done; }, std::chrono::minutes(20));
+      double const walked = seconds_since(start);
+
+      std::printf("%s: %.0f MB, frames of %u bytes, %u records (%u when IndexFile returned)\n", path.c_str(),
+         size / 1e6, file->FrameSize(), file->GetTotalLines(), first_count);
+      std::printf("  first rows after        %8.1f ms   (%zu bytes in rows 1-100)\n", first_rows * 1000, cells);
+      std::printf("  walk (to 220)           %8.3f s    %8.0f MB/s\n", walked, size / 1e6 / walked);
+      std::printf("  dd bs=1M, best of 3     %8.3f s    %8.0f MB/s\n", dd, size / 1e6 / dd);
+      std::printf("  walk against dd         %8.2f      (goal >= 0.8)\n", walked > 0 ? dd / walked : 0);
+      std::printf("  frame index             %8zu bytes\n", file->FrameIndexBytes());
+      file->UnSubscribe(&loaded);
+      file->Release();
+   }
+
+   std::string shape_file(std::string const &dir, std::uint32_t frame_bytes, std::uint64_t size)
+   {
+      std::string const path = dir + "/plotwell-bench-tob3-" + std::to_string(frame_bytes) + "-" + std::to_string(size) + ".dat";
+      std::error_code error;
+      if(!std::filesystem::exists(path, error))
+      {
+         std::printf("making %s ...\n", path.c_str());
+         std::fflush(stdout);
+         Datagen::TobOptions options;
+         options.format = 3;
+         options.types = {"IEEE4", "FP2", "ULONG"};   // 10 bytes a record
+         std::uint32_t const payload = frame_bytes - 16;
+         options.records_per_frame = payload / 10;
+         options.spare_bytes = payload % 10;
+         options.frames = size / frame_bytes;
+         options.interval_seconds = 1;
+         Datagen::write_tob(path + ".part", options);
+         std::filesystem::rename(path + ".part", path);
+      }
+      return path;
+   }
+}
+
+int main(int argc, char **argv)
+{
+   std::string file;
+   char const *tmp = std::getenv("TMPDIR");
+   std::string dir = tmp != nullptr && *tmp == '/' ? tmp : "/tmp";
+   std::uint64_t size = std::uint64_t(2) << 30;
+   for(int i = 1; i < argc; ++i)
+   {
+      std::string const arg = argv[i];
+      if(arg == "--file" && i + 1 < argc)
+         file = argv[++i];
+      else if(arg == "--dir" && i + 1 < argc)
+         dir = argv[++i];
+      else if(arg == "--size" && i + 1 < argc)
+         size = std::strtoull(argv[++i], nullptr, 10);
+      else
+      {
+         std::cerr << "usage: bench_tob3_walk [--file PATH] [--size BYTES] [--dir DIR]\n";
+         return 2;
+      }
+   }
+   try
+   {
+      if(!file.empty())
+         measure(file);
+      else
+         for(std::uint32_t frame_bytes: {1024u, 65536u})
+            measure(shape_file(dir, frame_bytes, size));
+   }
+   catch(std::exception const &e)
+   {
+      std::cerr << "bench_tob3_walk: " << e.what() << "\n";
+      return 1;
+   }
+   return 0;
+}

@@ -1,0 +1,692 @@
+#include "plotwell/datafiles/TDFTFile.h"
+
+#include "plotwell/datafiles/FileTypeDetection.h"
+#include "plotwell/datafiles/TIndexInfo.h"
+#include "plotwell/datafiles/TobValues.h"
+#include "plotwell/datafiles/ValueConversions.h"
+#include "plotwell/runtime/AsciiText.h"
+#include "plotwell/runtime/Formatter.h"
+#include "plotwell/runtime/TFormatSettings.h"
+#include "plotwell/runtime/Trace.h"
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <mutex>
+
+namespace Plotwell
+{
+   namespace
+   {
+      constexpr char news_class[] = "PlotwellBinaryFileNews";
+      constexpr std::uint8_t CR = 13, LF = 10;
+      constexpr std::uint32_t no_row = 999999999;
+      constexpr char invalid_structure[] = "Invalid TOB file structure.";
+
+      double seconds_now()
+      {
+         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+      }
+
+      bool whole_number(std::string const &text, std::uint64_t limit, std::uint64_t &value)
+      {
+         std::int64_t number = 0;
+         if(!TryStrToInt64(Trim(text), number) || number < 0 || static_cast<std::uint64_t>(number) > limit)
+            return false;
+         value = static_cast<std::uint64_t>(number);
+         return true;
+      }
+
+      // The width of a type name of a header; false for one outside the table.
+      bool type_of(std::string const &name, TTobTypeName &type, char const *ascii_error, std::function<void(std::string_view)> const &on_error)
+      {
+         if(TobTypeFromName(Trim(name), type))
+            return true;
+         if(SameText(Trim(name).substr(0, 5), "ASCII"))
+            on_error(ascii_error);
+         type = TTobTypeName{};
+         return false;
+      }
+   }
+
+   TDFTFile::TDFTFile(TViewFileType type, TDftExports const &exports): FDFTDLL(std::make_unique<TQELDFTDll>(exports))
+   {
+      FFileType = type;
+      FDFTDLL->LoadDLL("");
+      static std::once_flag registered;
+      std::call_once(registered, [] { platform::register_window_class(news_class, MessageCatcher); });
+      FMessageHWnd = platform::create_window(news_class, "binary file");
+      platform::set_window_user_data(FMessageHWnd, reinterpret_cast<std::uintptr_t>(this));
+      FHasTimeStamp = true;
+      FHasRecordNumbers = true;
+      FUseBuffer = true;
+   }
+
+   TDFTFile::~TDFTFile()
+   {
+      BeginDestroy();
+      StopFrameIndexing();
+      CloseFile();
+      platform::destroy_window(FMessageHWnd);
+   }
+
+   std::intptr_t TDFTFile::MessageCatcher(platform::WindowHandle window, std::uint32_t message, std::uintptr_t wparam,
+      std::intptr_t lparam)
+   {
+      auto *file = reinterpret_cast<TDFTFile *>(platform::window_user_data(window));
+      if(file == nullptr || message != TM_INDEXER_NEWS)
+         return platform::default_window_proc(window, message, wparam, lparam);
+      file->HandleNews(static_cast<std::uint32_t>(wparam), static_cast<std::uint32_t>(lparam));
+      return 1;
+   }
+
+   void TDFTFile::HandleNews(std::uint32_t news, std::uint32_t count)
+   {
+      if(news == IndexerNews::LinesCounted)
+      {
+         if(FTOB3IndexingThread && FTOB3IndexingThread->RecordCount() > FTotalLines)
+            FTotalLines = FTOB3IndexingThread->RecordCount();
+         FLoadElapsedTime = seconds_now() - FLoadBeginTime;
+         NotifySubscribers(this, ViewFileMessage::LinesCounted, count);
+      }
+      else if(news == IndexerNews::LocatingFinished)
+      {
+         if(FTOB3IndexingThread)
+         {
+            std::string const info = FTOB3IndexingThread->StopInfo();
+            if(!info.empty())
+               AddFileInfoLine(info);
+         }
+         FLoading = false;
+         NotifySubscribers(this, ViewFileMessage::LoadingFinished, reinterpret_cast<TObserverTag>(static_cast<TObject *>(this)));
+      }
+   }
+
+   void TDFTFile::CloseFile()
+   {
+      FFileStream.reset();
+      if(FFileHandle != nullptr)
+         FDFTDLL->CloseFile(FFileHandle);
+      FFileHandle = nullptr;
+      FBufferValid = false;
+      FLastRow = no_row;
+   }
+
+   void TDFTFile::OpenLibrary()
+   {
+      if(FFileHandle != nullptr)
+         FDFTDLL->CloseFile(FFileHandle);
+      FBufferValid = false;
+      FLastRow = no_row;
+      FFileHandle = FDFTDLL->OpenFile(FFilename);
+      switch(FDFTDLL->OpenFileResult)
+      {
+      case Dft::dftOpenSuccess: break;
+      case Dft::dftOpenFileCorrupt: FFileHandle = nullptr; throw TFileLoadException(invalid_structure);
+      case Dft::dftOpenUnknownFileType: FFileHandle = nullptr; throw TFileLoadException("Unknown file type.");
+      default: FFileHandle = nullptr; throw TFileLoadException(FFilename + " Failed to open.");
+      }
+   }
+
+   void TDFTFile::TakeFormatBuffer(std::vector<std::uint8_t> &into)
+   {
+      char const *buffer = nullptr;
+      std::uint32_t const length = FDFTDLL->GetFormatBuffer(FFileHandle, buffer);
+      if(buffer == nullptr)
+         into.clear();
+      else
+         into.assign(reinterpret_cast<std::uint8_t const *>(buffer), reinterpret_cast<std::uint8_t const *>(buffer) + length);
+   }
+
+   void TDFTFile::IndexFile(std::string const &FileName)
+   {
+      FLoading = true;
+      FLoadBeginTime = seconds_now();
+      LCEvent.ResetEvent();
+      ResetDateTimeStrings();
+      FPos = 0;
+      FFilename = FileName;
+      FFileSelections.clear();
+      try
+      {
+         OpenLibrary();
+         Dft::TDFTFileType const type = FDFTDLL->GetFileType(FFileHandle);
+         if(type == Dft::dftTypeInvalidHandle)
+            throw TFileLoadException("Invalid TOB file structure");
+         FFileType = static_cast<TViewFileType>(type);
+         if(FFileType != ftTOB1 && FFileType != ftTOB2 && FFileType != ftTOB3)
+            throw TFileLoadException("Unknown file type.");
+         FFormatOptions = 2;
+         FDFTDLL->FormatDataFileHeader(FFileHandle, Dft::dftOutputTOB1, FFormatOptions);
+         TakeFormatBuffer(HeaderBuffer);
+
+         if(FFileType == ftTOB1)
+            ReadTob1Header();
+         else
+            ReadTobHeader();
+         if(FFileType == ftTOB2)
+         {
+            FHeaderSize = 8;
+            FFooterSize = 4;
+         }
+         ReadFormattedHeader();
+
+         std::uint32_t const header_length = FDFTDLL->GetHeaderLength(FFileHandle);
+         if(FFileType == ftTOB1)
+         {
+            std::uint32_t widths = 0;
+            for(TField const &field: FFields)
+               if(!field.FFrameField)
+                  widths += field.FFieldSize;
+            FRecordSize = widths + (FHasTimeStamp ? 8 : 0);
+            FDataPosition = header_length;
+            FHeaderSize = 0;
+            FFooterSize = 0;
+            FRecordsPerFrame = 1;
+            if(FFrameSize == 0)
+               throw TFileLoadException(invalid_structure);
+         }
+         FAxisType = FHasTimeStamp ? atDateTimeAxis : atRecordNumberAxis;
+         MakeColumnSettings();
+
+         if(FFileType == ftTOB1)
+         {
+            FTotalLines = CountTob1Records();
+            if(FHasTimeStamp && FTotalLines > 1)
+               SetIntervalFromRecords();
+            else
+               FInterval = 0;
+            platform::post_message(FMessageHWnd, TM_INDEXER_NEWS, IndexerNews::LinesCounted, FTotalLines);
+            FLoading = false;
+            NotifySubscribers(this, ViewFileMessage::LoadingFinished, reinterpret_cast<TObserverTag>(static_cast<TObject *>(this)));
+         }
+         else
+         {
+            FDataPosition = header_length;
+            StartFrameIndexing(true);
+         }
+      }
+      catch(...)
+      {
+         FLoading = false;
+         StopFrameIndexing();
+         CloseFile();
+         throw;
+      }
+      NotifySubscribers(this, ViewFileMessage::IndexingStarted, 0);
+   }
+
+   std::uint32_t TDFTFile::CountTob1Records() const
+   {
+      if(FFrameSize == 0 || FSize <= FDataPosition)
+         return 0;
+      std::uint64_t const records = (FSize - FDataPosition) / FFrameSize;
+      return records > std::numeric_limits<std::uint32_t>::max() - 1 ? std::numeric_limits<std::uint32_t>::max() - 1
+                                                                     : static_cast<std::uint32_t>(records);
+   }
+
+   void TDFTFile::BeginOwnHeader()
+   {
+      FUseBuffer = false;
+      TViewFile::OpenFile(FFilename);
+      ReadFromMemory(nullptr, 0);
+      SetReadLimit(HeaderReadLimit);
+      SeekTo(0);
+      GetNextCharacter(true, true);
+      FFileTypeString = GetString();
+   }
+
+   void TDFTFile::EndOwnHeader()
+   {
+      SetReadLimit(UINT64_MAX);
+      FUseBuffer = true;
+   }
+
+   void TDFTFile::ReadEnvironment(bool with_table)
+   {
+      bool comma_missing = false;
+      for(std::string *value: {&FStationName, &FModelName, &FSerialNumber, &FOSVersion, &FDLDName, &FDLDSignature})
+         *value = NextHeaderValue(comma_missing);
+      if(with_table)
+         FTableName = NextHeaderValue(comma_missing);
+      if(FCurrentCharacter != CR && FCurrentCharacter != LF)
+         NextLine();
+   }
+
+   void TDFTFile::ReadTob1Header()
+   {
+      BeginOwnHeader();
+      FHasRecordNumbers = false;
+      ReadEnvironment(true);
+      FHasTimeStamp = false;
+      std::vector<std::string> names, skipped, types;
+      ReadValueLine(names, [this](std::string const &name) {
+         if(SameText(name, "SECONDS") || SameText(name, "NANOSECONDS"))
+            FHasTimeStamp = true;
+         if(SameText(name, "RECORD") || SameText(name, "RN"))
+            FHasRecordNumbers = true;
+      });
+      ReadValueLine(skipped);
+      ReadValueLine(skipped);
+      ReadValueLine(types);
+      std::uint64_t size = 0;
+      for(std::string const &name: types)
+      {
+         TTobTypeName type;
+         type_of(name, type, "Error reading string length in TOB1 File Header", [this](std::string_view text) { DoOnError(text); });
+         size += type.Width;
+      }
+      FFrameSize = size > 0x7FFFFFFF ? 0 : static_cast<std::uint32_t>(size);
+      EndOwnHeader();
+   }
+
+   void TDFTFile::ReadTobHeader()
+   {
+      BeginOwnHeader();
+      FFooterSize = 4;
+      FAxisType = atDateTimeAxis;
+      FHasRecordNumbers = true;
+      if(SameText(FFileTypeString, "TOB3"))
+      {
+         FFileType = ftTOB3;
+         FHeaderSize = 12;
+      }
+      else if(SameText(FFileTypeString, "TOB2"))
+      {
+         FFileType = ftTOB2;
+         FHeaderSize = 8;
+         FHasRecordNumbers = false;
+      }
+      else
+      {
+         FFileStream.reset();
+         EndOwnHeader();
+         return;
+      }
+      ReadEnvironment(false);
+      std::vector<std::string> table;
+      ReadValueLine(table);
+      table.resize(9);
+      FTableName = table[0];
+      FTableRecordInterval = table[1];
+      FTableRecordIntervalValue = IntervalFromString(FTableRecordInterval);
+      SetInterval(FTableRecordIntervalValue);
+      std::uint64_t frame = 0, records = 0, stamp = 0, ring = 0;
+      bool const geometry = whole_number(table[2], 0x7FFFFFFF, frame) && whole_number(table[4], 65535, stamp);
+      FFrameSize = static_cast<std::uint32_t>(frame);
+      FTableSize = whole_number(table[3], 0xFFFFFFFF, records) ? static_cast<std::uint32_t>(records) : 0;
+      FValidationStamp = static_cast<std::uint16_t>(stamp);
+      FResolution = table[5];
+      FRingRecord = whole_number(table[6], 0x7FFFFFFF, ring) ? static_cast<std::int32_t>(ring) : 0;
+      std::int64_t removal = 0;
+      FRemovalTime = FFileType == ftTOB3 && TryStrToInt64(Trim(table[7]), removal) ? removal : 0;
+
+      FFields.clear();
+      FHasTimeStamp = false;   // the own field lines take the columns from 1 below
+      ReadFieldLines(false);
+      std::uint64_t size = 0;
+      for(TField const &field: FFields)
+         size += field.FFieldSize;
+      FRecordSize = size > 0x7FFFFFFF ? 0 : static_cast<std::uint32_t>(size);
+      if(!geometry || FRecordSize == 0 || FFrameSize < FHeaderSize + FFooterSize)
+         throw TFileLoadException(invalid_structure);
+      FRecordsPerFrame = (FFrameSize - FHeaderSize - FFooterSize) / FRecordSize;
+      if(FRecordsPerFrame == 0 || FRecordsPerFrame > 0xFFFF)
+         throw TFileLoadException(invalid_structure);
+      std::uint64_t const frames = FSize / FFrameSize;
+      FNumberOfFrames = frames > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<std::int32_t>(frames);
+      std::uint64_t const estimate = frames * FRecordsPerFrame;
+      FTotalLines = estimate > 0xFFFFFFFEull ? 0xFFFFFFFEu : static_cast<std::uint32_t>(estimate);
+      FDataPosition = FPos;
+
+      FFields.clear();
+      RefreshSize();
+      FFileStream.reset();
+      EndOwnHeader();
+      FHasTimeStamp = true;
+   }
+
+   void TDFTFile::ReadFormattedHeader()
+   {
+      static std::uint8_t const nothing = 0;
+      ReadFromMemory(HeaderBuffer.empty() ? &nothing : HeaderBuffer.data(), HeaderBuffer.size());
+      SeekTo(0);
+      GetNextCharacter(true, true);
+      FFileTypeString = GetString();
+      ReadEnvironment(true);
+      FFields.clear();
+      FRecordIndex = -1;
+      FProcessFieldList.Clear();
+      if(FHasTimeStamp)
+      {
+         TField stamp;
+         stamp.FFieldIndex = 0;
+         stamp.FFieldName = "TimeStamp";
+         stamp.FDataType = dtBNSec;
+         stamp.FFieldOffset = 0;
+         stamp.FFieldSize = 8;
+         stamp.FFrameField = true;
+         stamp.FInterval = FTableRecordIntervalValue;
+         FFields.push_back(std::move(stamp));
+      }
+      ReadFieldLines(true);
+      ReadFromMemory(nullptr, 0);
+   }
+
+   void TDFTFile::RefreshSize()
+   {
+      if(FFileStream)
+         FSize = FFileStream->Size();
+   }
+
+   void TDFTFile::ReadFieldLines(bool formatted)
+   {
+      std::size_t const first = FFields.size();
+      std::vector<std::string> names, units, processing, types;
+      ReadValueLine(names, [&](std::string const &name) {
+         TField field;
+         field.FFieldIndex = static_cast<std::int32_t>(FFields.size());
+         field.FFieldName = name;
+         if(formatted && FRecordIndex == -1 && (SameText(name, "RECORD") || SameText(name, "RECNBR")))
+            FRecordIndex = field.FFieldIndex;
+         FFields.push_back(std::move(field));
+      });
+      if(formatted)
+         SetMaxColumns(FFields.empty() ? 0 : static_cast<std::uint32_t>(FFields.size() - 1));
+      ReadValueLine(units);
+      ReadValueLine(processing);
+      ReadValueLine(types);
+      for(std::size_t i = 0; first + i < FFields.size(); ++i)
+      {
+         TField &field = FFields[first + i];
+         if(i < units.size())
+            field.FUnit = units[i];
+         if(i < processing.size())
+         {
+            field.FProcessing = processing[i];
+            if(formatted)
+               FProcessFieldList.Recognize(field.FProcessing, static_cast<std::uint32_t>(field.FFieldIndex), true);
+         }
+      }
+      std::uint64_t offset = 0;
+      for(std::size_t i = 0; i < types.size() && first + i < FFields.size(); ++i)
+      {
+         TField &field = FFields[first + i];
+         TTobTypeName type;
+         if(!type_of(types[i], type, "Error reading string length in TOB3 File Header",
+               [this](std::string_view text) { DoOnError(text); }))
+            continue;   // no type, no offset, no width
+         field.FDataType = type.Type;
+         field.FFieldOffset = offset > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<std::uint32_t>(offset);
+         field.FFieldSize = type.Width;
+         offset += type.Width;
+      }
+      if(formatted)
+      {
+         trace("FFields.count = " + std::to_string(FFields.size()));
+         if(TraceListening("TOBHeader"))
+            for(TField const &field: FFields)
+            {
+               CustomTrace("TOBHeader", "FieldName = " + field.FFieldName);
+               CustomTrace("TOBHeader", "FieldOffset = " + std::to_string(field.FFieldOffset));
+            }
+      }
+   }
+
+   void TDFTFile::MakeColumnSettings()
+   {
+      FColumnSettings.Clear();
+      for(TField const &field: FFields)
+      {
+         auto *settings = new TColumnSettingsObject;
+         settings->FFormatType = TobColumnFormat(field.FDataType);
+         if(settings->FFormatType == cfDateTime)
+            settings->SetFormatString("yyyy-mm-dd hh:nn:ss.zzz");
+         FColumnSettings.AddObject(field.FFieldIndex, settings);
+      }
+   }
+
+   void TDFTFile::SetIntervalFromRecords()
+   {
+      // From the records' own nanoseconds: a day count carries no finer digits than microseconds.
+      if(!ReadFileRecord(1))
+         return;
+      std::int64_t const first = FLastRecordTimeStamp;
+      if(!ReadFileRecord(2))
+         return;
+      SetInterval(static_cast<std::int64_t>(static_cast<std::uint64_t>(FLastRecordTimeStamp) - static_cast<std::uint64_t>(first)));
+   }
+
+   void TDFTFile::StartFrameIndexing(bool wait)
+   {
+      TTobGeometry geometry;
+      geometry.FileType = FFileType;
+      geometry.RecordSize = FRecordSize;
+      geometry.FrameSize = FFrameSize;
+      geometry.RecordsPerFrame = FRecordsPerFrame;
+      geometry.HeaderSize = FFileType == ftTOB2 ? 8 : 12;
+      geometry.DataPosition = FDataPosition;
+      geometry.ValidationStamp = FValidationStamp;
+      {
+         std::lock_guard<std::recursive_mutex> guard(FRLEListCriticalSection);
+         FRLEList = std::make_unique<TDFTRLEList>();
+      }
+      LCEvent.ResetEvent();
+      FTOB3IndexingThread = std::make_unique<TDFTTOBIndexingThread>(FFilename, geometry, FRLEListCriticalSection,
+         *FRLEList, FMessageHWnd, wait ? &LCEvent : nullptr);
+      FTOB3IndexingThread->Start();
+      if(!wait)
+         return;
+      bool const timed_out = LCEvent.WaitFor(FFirstRecordsWaitMs) != TWaitResult::wrSignaled;
+      trace(timed_out ? "Wait for Event timed out" : "Event is in a signaled state");
+      FTotalLines = FTOB3IndexingThread->RecordCount();
+      if(!timed_out && FHasTimeStamp && FTotalLines > 1)
+         SetIntervalFromRecords();
+      else
+         FInterval = 0;
+   }
+
+   void TDFTFile::StopFrameIndexing()
+   {
+      // The thread's destructor ends and joins it; the list it fills goes after it.
+      FTOB3IndexingThread.reset();
+   }
+
+   std::size_t TDFTFile::FrameIndexBytes()
+   {
+      std::lock_guard<std::recursive_mutex> guard(FRLEListCriticalSection);
+      return FRLEList ? FRLEList->MemoryBytes() : 0;
+   }
+
+   void TDFTFile::Reload()
+   {
+      if(FFileHandle == nullptr)
+         return;
+      if(FFileType != ftTOB1 && FLoading)
+         return;
+      FLoading = true;
+      try
+      {
+         StopFrameIndexing();
+         OpenLibrary();
+      }
+      catch(...)
+      {
+         FLoading = false;
+         throw;
+      }
+      if(FFileType == ftTOB1)
+      {
+         FUseBuffer = true;
+         RefreshSize();
+         FTotalLines = CountTob1Records();
+         platform::post_message(FMessageHWnd, TM_INDEXER_NEWS, IndexerNews::LinesCounted, FTotalLines);
+         FLoading = false;
+      }
+      else
+      {
+         std::error_code error;
+         std::uintmax_t const size = std::filesystem::file_size(FFilename, error);
+         if(!error)
+            FSize = size;
+         StartFrameIndexing(false);
+      }
+   }
+
+   void TDFTFile::ReloadIfChanged()
+   {
+      std::error_code error;
+      std::uintmax_t const size = std::filesystem::file_size(FFilename, error);
+      if(!error && size != FSize)
+         Reload();
+   }
+
+   bool TDFTFile::ReadFileRecord(std::uint32_t row)
+   {
+      if(row > FTotalLines || FFileHandle == nullptr)
+         return false;
+      std::uint32_t const index = row == 0 ? 0 : row - 1;
+      if(FBufferValid && index == FLastRow)
+         return true;
+      if(!FBufferValid || index != FLastRow + 1)
+      {
+         std::int64_t position = 0;
+         if(FFileType == ftTOB1)
+            position = static_cast<std::int64_t>(std::uint64_t(index) * FFrameSize);
+         else
+         {
+            std::lock_guard<std::recursive_mutex> guard(FRLEListCriticalSection);
+            position = FRLEList ? static_cast<std::int64_t>(FRLEList->GetDataPosition(index)) : 0;
+         }
+         try
+         {
+            FDFTDLL->SeekDataEx(FFileHandle, position);
+         }
+         catch(TDFTSeekException const &)
+         {
+            FBufferValid = false;
+            throw TFileLoadException("Failed to load " + FFilename);
+         }
+      }
+      std::int32_t word1 = 0, word2 = 0;
+      std::int64_t stamp = 0;
+      Dft::TRecordResult result = Dft::dftReadUnknownFailure;
+      FBufferRecordNumber = FDFTDLL->ReadNextRecord(FFileHandle, word1, word2, stamp, result);
+      FLastRecordTimeStamp = stamp;
+      FBufferValid = result == Dft::dftReadSuccess
+         && FDFTDLL->FormatRecord(FFileHandle, Dft::dftOutputTOB1, FFormatOptions) == Dft::dftFormatSuccess;
+      if(!FBufferValid)
+      {
+         FLastRow = no_row;
+         return false;
+      }
+      TakeFormatBuffer(FormatBuffer);
+      FLastRow = index;
+      return true;
+   }
+
+   TField const *TDFTFile::FieldOfColumn(std::int32_t column) const noexcept
+   {
+      if(column < 0 || static_cast<std::size_t>(column) >= FFields.size())
+         return nullptr;
+      return &FFields[static_cast<std::size_t>(column)];
+   }
+
+   std::uint8_t const *TDFTFile::FieldBytes(TField const &field) const
+   {
+      // The header gave every typed field its width (ASCII: n).
+      if(field.FFieldSize == 0 || std::uint64_t(field.FFieldOffset) + field.FFieldSize > FormatBuffer.size())
+         return nullptr;
+      return FormatBuffer.data() + field.FFieldOffset;
+   }
+
+   std::string TDFTFile::GetElement(std::uint32_t row, std::int32_t column)
+   {
+      if(column == 0 && FHasTimeStamp)
+      {
+         if(!ReadFileRecord(row))
+            return std::string();
+         TFormatSettings const &settings = FormatSettings();
+         return FormatDateTime(settings.ShortDateFormat + " " + settings.LongTimeFormat,
+            TobNanosecondsToDateTime(FLastRecordTimeStamp));
+      }
+      if(column == FRecordIndex && column >= 0)
+      {
+         if(row > FTotalLines)
+            return std::string();
+         if(!FHasRecordNumbers)
+            return std::to_string(static_cast<std::int64_t>(row) - 1);
+         if(!ReadFileRecord(row))
+            return std::string();
+         return std::to_string(FBufferRecordNumber);
+      }
+      TField const *field = FieldOfColumn(column);
+      if(field == nullptr || !ReadFileRecord(row))
+         return std::string();
+      std::uint8_t const *bytes = FieldBytes(*field);
+      if(bytes == nullptr)
+         return std::string();
+      auto const *settings = static_cast<TColumnSettingsObject const *>(FColumnSettings.GetObjectById(column));
+      std::string const format = settings != nullptr ? settings->GetFormatString() : std::string("0.00");
+      iViewController *const controller = ViewControl();
+      bool const bool_strings = controller != nullptr && controller->GetUseBoolStrings();
+      return TobFieldText(field->FDataType, bytes, field->FFieldSize, format, bool_strings);
+   }
+
+   double TDFTFile::GetElementDouble(std::uint32_t row, std::int32_t column)
+   {
+      double const nan = std::numeric_limits<double>::quiet_NaN();
+      if(column == 0 && FHasTimeStamp)
+         return row > FTotalLines ? nan : GetTimeStamp(row);
+      if(column == FRecordIndex && column >= 0)
+         return row > FTotalLines ? nan : GetRecordNumber(row);
+      TField const *field = FieldOfColumn(column);
+      if(field == nullptr || row > FTotalLines || !ReadFileRecord(row))
+         return nan;
+      std::uint8_t const *bytes = FieldBytes(*field);
+      return bytes == nullptr ? nan : TobFieldNumber(field->FDataType, bytes);
+   }
+
+   TDateTime TDFTFile::GetTimeStamp(std::uint32_t row)
+   {
+      if(row == 0 || !FHasTimeStamp || !FUseBuffer || !ReadFileRecord(row))
+         return 0;
+      return TobNanosecondsToDateTime(FLastRecordTimeStamp);
+   }
+
+   std::string TDFTFile::GetTimeStampString(std::uint32_t row)
+   {
+      if(row == 0 || !FHasTimeStamp || !ReadFileRecord(row))
+         return std::string();
+      return FormatDateTime(FDateTimeString, TobNanosecondsToDateTime(FLastRecordTimeStamp));
+   }
+
+   std::uint32_t TDFTFile::GetRecordNumber(std::uint32_t row)
+   {
+      if(!FHasRecordNumbers || FieldOfColumn(FRecordIndex) == nullptr)
+         return row - 1;
+      if(!ReadFileRecord(row))
+         return 0;
+      return FBufferRecordNumber;
+   }
+
+   std::string TDFTFile::GetFieldName(std::int32_t index)
+   {
+      TField const *field = FieldOfColumn(index);
+      return field ? field->FFieldName : std::string();
+   }
+
+   std::string TDFTFile::GetFieldUnits(std::int32_t index)
+   {
+      TField const *field = FieldOfColumn(index);
+      return field ? field->FUnit : std::string();
+   }
+
+   std::string TDFTFile::GetProcessString(std::int32_t index)
+   {
+      TField const *field = FieldOfColumn(index);
+      return field ? field->FProcessing : std::string();
+   }
+}

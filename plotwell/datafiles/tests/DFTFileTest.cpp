@@ -1,0 +1,355 @@
+#include "plotwell/datafiles/TDFTFile.h"
+
+#include "plotwell/runtime/TStaticInterfacedObject.h"
+#include "tools/datagen/TobWriter.h"
+
+#include "ReaderFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+using namespace Plotwell;
+
+namespace
+{
+   struct Controller: TStaticInterfacedObject, iViewController
+   {
+      Controller() { SetViewControl(this); }
+      ~Controller() override { SetViewControl(nullptr); }
+      void Subscribe(iObserver *) override {}
+      void UnSubscribe(iObserver *) override {}
+      void NotifySubscribers(TObject *, std::uint32_t, TObserverTag) override {}
+      iSelectionHolder *GetSelectionHolder() override { return nullptr; }
+      bool GetGraphScroll() override { return false; }
+      bool GetUseBoolStrings() override { return bool_strings; }
+      bool bool_strings = false;
+   };
+
+   struct Binary: readertest::Reader<TDFTFile>
+   {
+      std::string name;
+
+      // Writes the file and indexes it; the refusal's text, or empty.
+      std::string open(Datagen::TobOptions const &options, std::string const &file = "t.dat")
+      {
+         name = path(file);
+         Datagen::write_tob(name, options);
+         return index();
+      }
+      std::string index()
+      {
+         try
+         {
+            this->file->IndexFile(name);
+         }
+         catch(TFileLoadException const &e)
+         {
+            return e.what();
+         }
+         return std::string();
+      }
+   };
+
+   Datagen::TobOptions tob(int format, std::uint64_t frames, std::uint32_t records_per_frame)
+   {
+      Datagen::TobOptions options;
+      options.format = format;
+      options.frames = frames;
+      options.records_per_frame = records_per_frame;
+      return options;
+   }
+
+   // 2020-01-01 plus the record's minutes, as the generator stamps them.
+   TDateTime stamp_of(std::uint64_t record)
+   {
+      return 32874 + 946684800.0 / 86400 + static_cast<double>(record) / 1440;
+   }
+
+   TEST(DFTFile, Tob1ColumnsCountAndValues)
+   {
+      Binary reader;
+      Datagen::TobOptions options = tob(1, 10, 1);
+      options.flaw = Datagen::TobFlaw::last_frame_cut;   // the last record half there
+      ASSERT_EQ(reader.open(options), "");
+      TDFTFile &file = *reader.file;
+      // SECONDS and NANOSECONDS make the time stamp of column 0; RECORD takes column 1.
+      EXPECT_EQ(file.GetFileType(), ftTOB1);
+      EXPECT_EQ(file.GetFieldName(0), "TimeStamp");
+      EXPECT_EQ(file.FieldOfColumn(0)->FDataType, dtBNSec);
+      EXPECT_EQ(file.GetFieldName(1), "RECORD");
+      EXPECT_EQ(file.RecordIndex(), 1);
+      EXPECT_EQ(file.GetFieldName(2), "Value1");
+      EXPECT_EQ(file.GetFieldUnits(2), "V");
+      EXPECT_EQ(file.GetProcessString(4), "Smp");
+      EXPECT_EQ(file.GetMaxColumns(), 4u);
+      EXPECT_EQ(file.RecordSize(), 4u + 4 + 2 + 4 + 8);
+      EXPECT_EQ(file.FrameSize(), 12u + 4 + 2 + 4);
+      EXPECT_EQ(file.GetTotalLines(), 9u);   // a record cut short is no row
+      EXPECT_FALSE(file.GetLoading());
+      EXPECT_TRUE(reader.listener.Heard(ViewFileMessage::LoadingFinished));
+      EXPECT_EQ(file.GetInterval(), 60000000000);
+      EXPECT_EQ(file.GetAxisType(), atDateTimeAxis);
+      EXPECT_EQ(file.GetFieldType(2), cfFloat);
+      EXPECT_EQ(file.GetFieldType(4), cfInt);
+      EXPECT_EQ(file.GetStationName(), "Station");
+      EXPECT_EQ(file.GetTableName(), "Table1");
+      EXPECT_EQ(file.GetModelName(), "CR1000X");
+      // Rows from 1, in any order; consecutive rows read on without a seek.
+      for(std::uint32_t row: {9u, 1u, 2u, 3u, 7u})
+      {
+         std::uint32_t const r = row - 1;
+         EXPECT_EQ(file.GetRecordNumber(row), r);
+         EXPECT_EQ(file.GetElement(row, 1), std::to_string(r));
+         EXPECT_EQ(file.GetElement(row, 2), std::to_string(r) + ".00");
+         EXPECT_DOUBLE_EQ(file.GetElementDouble(row, 2), r);
+         EXPECT_EQ(file.GetElement(row, 4), std::to_string(r * 10 + 2));
+         EXPECT_NEAR(file.GetTimeStamp(row), stamp_of(r), 1e-9);
+      }
+      EXPECT_EQ(file.GetElement(1, 0), "2020-01-01 00:00:00");
+      EXPECT_EQ(file.GetTimeStampString(2), "2020-01-01 00:01:00");
+      // Above the count: nothing, not the record last read.
+      EXPECT_EQ(file.GetElement(10, 2), "");
+      EXPECT_TRUE(std::isnan(file.GetElementDouble(10, 2)));
+      EXPECT_TRUE(std::isnan(file.GetElementDouble(10, 0)));
+      EXPECT_EQ(file.GetElement(3, 99), "");
+      // Halfway between two records: the earlier row.
+      EXPECT_EQ(file.GetRowIndex((stamp_of(3) + stamp_of(4)) / 2), 4u);
+      EXPECT_EQ(file.GetRowIndex(stamp_of(4) + 1e-5), 5u);
+      EXPECT_EQ(file.GetRowIndex(std::uint32_t(6)), 7u);
+      // The count also arrives as news.
+      ASSERT_TRUE(platform::pump_until([&] { return !reader.listener.counts.empty(); }, std::chrono::seconds(10)));
+      EXPECT_EQ(reader.listener.counts.back(), 9u);
+   }
+
+   TEST(DFTFile, Tob3WrappedRingReadsInTimeOrder)
+   {
+      Binary reader;
+      Datagen::TobOptions options = tob(3, 20, 7);
+      options.wrapped = 6;
+      ASSERT_EQ(reader.open(options), "");
+      ASSERT_TRUE(reader.loaded());
+      TDFTFile &file = *reader.file;
+      EXPECT_EQ(file.GetFileType(), ftTOB3);
+      EXPECT_EQ(file.GetTotalLines(), 140u);
+      EXPECT_EQ(reader.listener.counts.back(), 140u);
+      EXPECT_EQ(file.RecordsPerFrame(), 7u);
+      EXPECT_TRUE(file.HasRecordNumbers());
+      EXPECT_EQ(file.GetFieldName(1), "RECORD");
+      EXPECT_EQ(file.GetFieldName(2), "Value1");
+      EXPECT_EQ(file.GetInterval(), 60000000000);
+      for(std::uint32_t row: {140u, 1u, 2u, 8u, 99u, 100u, 101u})
+      {
+         std::uint32_t const r = row - 1;
+         EXPECT_EQ(file.GetRecordNumber(row), r) << row;
+         EXPECT_EQ(file.GetElement(row, 2), std::to_string(r) + ".00") << row;
+         EXPECT_NEAR(file.GetTimeStamp(row), stamp_of(r), 1e-9) << row;
+      }
+      EXPECT_EQ(file.GetRowIndex(std::uint32_t(77)), 78u);
+      EXPECT_EQ(file.GetRowIndex(stamp_of(50)), 51u);
+      EXPECT_EQ(file.GetFileInfo(), "");
+   }
+
+   TEST(DFTFile, Tob2MinorFramesAndPayloadRemainders)
+   {
+      {
+         // A payload of 110 bytes with records of 40 holds 2 a frame.
+         Binary reader;
+         Datagen::TobOptions options = tob(3, 5, 2);
+         options.types.assign(10, "IEEE4");
+         options.spare_bytes = 30;
+         ASSERT_EQ(reader.open(options), "");
+         ASSERT_TRUE(reader.loaded());
+         EXPECT_EQ(reader.file->FrameSize(), 12u + 110 + 4);
+         EXPECT_EQ(reader.file->RecordsPerFrame(), 2u);
+         EXPECT_EQ(reader.file->GetTotalLines(), 10u);
+         EXPECT_EQ(reader.file->GetElement(10, 2), "9.00");
+         EXPECT_EQ(reader.file->GetElement(10, 11), "11.25");
+      }
+      {
+         // TOB2: no record numbers, so row - 1; minor frames of 3 and 2 records after 4 frames of 10.
+         Binary reader;
+         Datagen::TobOptions options = tob(2, 8, 10);
+         options.minor_records = {3, 2};
+         options.minor_after = 4;
+         ASSERT_EQ(reader.open(options), "");
+         ASSERT_TRUE(reader.loaded());
+         TDFTFile &file = *reader.file;
+         EXPECT_EQ(file.GetFileType(), ftTOB2);
+         EXPECT_FALSE(file.HasRecordNumbers());
+         EXPECT_EQ(file.GetFieldName(1), "Value1");
+         EXPECT_EQ(file.GetTotalLines(), 4u * 10 + 3 + 2 + 3 * 10);
+         for(std::uint32_t row = 1; row <= file.GetTotalLines(); ++row)
+         {
+            EXPECT_EQ(file.GetRecordNumber(row), row - 1);
+            EXPECT_EQ(file.GetElement(row, 1), std::to_string(row - 1) + ".00") << row;
+            EXPECT_NEAR(file.GetTimeStamp(row), stamp_of(row - 1), 1e-9) << row;
+         }
+      }
+   }
+
+   TEST(DFTFile, BadStampsEndTheWalkWithAnInfoLine)
+   {
+      Binary reader;
+      Datagen::TobOptions options = tob(3, 30, 4);
+      options.flaw = Datagen::TobFlaw::bad_stamps;   // frames 2 to 12
+      ASSERT_EQ(reader.open(options), "");
+      ASSERT_TRUE(reader.loaded());
+      TDFTFile &file = *reader.file;
+      EXPECT_EQ(file.GetTotalLines(), 8u);
+      EXPECT_EQ(reader.listener.counts.back(), 8u);
+      EXPECT_EQ(file.GetFileInfo().rfind("Indexing stopped at byte ", 0), 0u) << file.GetFileInfo();
+      EXPECT_NE(file.GetFileInfo().find(": no valid frame found."), std::string::npos);
+      EXPECT_FALSE(reader.listener.Heard(ViewFileMessage::HeaderUnreadable));
+      for(std::uint32_t row = 1; row <= 8; ++row)
+         EXPECT_EQ(file.GetElement(row, 2), std::to_string(row - 1) + ".00");
+      EXPECT_EQ(file.GetElement(9, 2), "");
+   }
+
+   TEST(DFTFile, ValuesOfEveryTypeAndTheBoolStrings)
+   {
+      Controller controller;
+      Binary reader;
+      Datagen::TobOptions options = tob(3, 2, 3);
+      options.types = {"IEEE4", "IEEE4L", "IEEE4B", "FP2", "SHORT", "USHORT", "INT2", "UINT2", "INT4", "UINT4",
+         "ULONG", "LONG", "SecNano", "NSec", "ASCII(8)", "BOOL8", "BOOL4", "BOOL2", "BOOL", "IEEE8", "IEEE8B", "ASCII"};
+      ASSERT_EQ(reader.open(options), "");
+      ASSERT_TRUE(reader.loaded());
+      TDFTFile &file = *reader.file;
+      // Record 1: field k holds 1 + k/4 (floats), 10 + k (integers), odd record booleans.
+      std::vector<std::string> const expected{"1.00", "1.25", "1.50", "1.00", "14", "15", "16", "17", "18", "19",
+         "20", "21", "2020-01-01 00:00:01.500", "2020-01-01 00:00:01.500", "\"r1\"", "10100000", "26", "27", "-1",
+         "5.75", "6.00", "\"r\""};
+      for(std::size_t k = 0; k < expected.size(); ++k)
+         EXPECT_EQ(file.GetElement(2, static_cast<std::int32_t>(k + 2)), expected[k]) << options.types[k];
+      EXPECT_EQ(file.GetFieldType(16), cfString);
+      EXPECT_EQ(file.GetFieldType(17), cfBool8);
+      EXPECT_EQ(file.GetFieldType(20), cfBoolean);
+      EXPECT_EQ(file.GetFieldType(14), cfDateTime);
+      EXPECT_DOUBLE_EQ(file.GetElementDouble(2, 14), 946684801.5e9);
+      EXPECT_DOUBLE_EQ(file.GetElementDouble(2, 10), 18);
+      EXPECT_DOUBLE_EQ(file.GetElementDouble(2, 22), 6.0);
+      EXPECT_TRUE(std::isnan(file.GetElementDouble(2, 16)));
+      EXPECT_EQ(file.GetElement(1, 20), "0");
+      controller.bool_strings = true;
+      EXPECT_EQ(file.GetElement(2, 20), "True");
+      EXPECT_EQ(file.GetElement(1, 20), "False");
+      EXPECT_EQ(file.GetElement(2, 18), "True");
+      EXPECT_EQ(file.GetElement(2, 17), "10100000");   // BOOL8 stays bits
+   }
+
+   // Stand-ins of the library's entry points for the failures ours never gives.
+   Dft::TDFTFileType invalid_handle(Dft::THandle) { return Dft::dftTypeInvalidHandle; }
+   std::int64_t seek_only_to_start(Dft::THandle handle, std::int64_t const *offset, std::int64_t &position)
+   {
+      if(*offset != 0)
+      {
+         position = 0;
+         return 0;
+      }
+      return Dft::dft_seek_data_ex(handle, offset, position);
+   }
+
+   TEST(DFTFile, RefusalTexts)
+   {
+      using Datagen::TobFlaw;
+      for(TobFlaw flaw: {TobFlaw::header_cut, TobFlaw::unknown_type, TobFlaw::fewer_types})
+         for(int format: {1, 2, 3})
+         {
+            Binary reader;
+            Datagen::TobOptions options = tob(format, 3, 2);
+            options.flaw = flaw;
+            EXPECT_EQ(reader.open(options), "Invalid TOB file structure.") << format << " " << int(flaw);
+            EXPECT_FALSE(reader.file->GetLoading());
+         }
+      {
+         Binary reader;
+         reader.name = reader.write("empty.dat", "");
+         EXPECT_EQ(reader.index(), "Unknown file type.");
+         reader.name = reader.write("text.dat", "\"TOA5\",\"x\"\r\n");
+         EXPECT_EQ(reader.index(), "Unknown file type.");
+         reader.name = reader.path("missing.dat");
+         EXPECT_EQ(reader.index(), reader.name + " Failed to open.");
+      }
+      auto refusal = [](auto &&call) {
+         try
+         {
+            call();
+         }
+         catch(TFileLoadException const &e)
+         {
+            return std::string(e.what());
+         }
+         return std::string("none");
+      };
+      {
+         TDftExports exports = TDftExports::Ours();
+         exports.get_file_type = invalid_handle;
+         TDFTFile file(ftTOB3, exports);
+         testsupport::ScratchDir scratch;
+         std::string const name = (scratch / "t.dat").string();
+         Datagen::write_tob(name, tob(3, 3, 2));
+         EXPECT_EQ(refusal([&] { file.IndexFile(name); }), "Invalid TOB file structure");
+      }
+      {
+         TDftExports exports = TDftExports::Ours();
+         exports.seek_data_ex = seek_only_to_start;
+         TDFTFile file(ftTOB1, exports);
+         testsupport::ScratchDir scratch;
+         std::string const name = (scratch / "t.dat").string();
+         Datagen::write_tob(name, tob(1, 6, 1));
+         file.IndexFile(name);
+         EXPECT_EQ(file.GetElement(2, 2), "1.00");   // read on, no seek
+         EXPECT_EQ(refusal([&] { file.GetElement(5, 2); }), "Failed to load " + name);
+      }
+   }
+
+   TEST(DFTFile, GrownFilesRecountOnReloadIfChanged)
+   {
+      {
+         Binary reader;
+         ASSERT_EQ(reader.open(tob(1, 4, 1)), "");
+         EXPECT_EQ(reader.file->GetTotalLines(), 4u);
+         reader.file->ReloadIfChanged();
+         EXPECT_EQ(reader.file->GetTotalLines(), 4u);
+         Datagen::write_tob(reader.name, tob(1, 9, 1));
+         reader.file->ReloadIfChanged();
+         EXPECT_EQ(reader.file->GetTotalLines(), 9u);
+         EXPECT_EQ(reader.file->GetElement(9, 2), "8.00");
+      }
+      {
+         Binary reader;
+         ASSERT_EQ(reader.open(tob(3, 4, 5)), "");
+         ASSERT_TRUE(reader.loaded());
+         EXPECT_EQ(reader.file->GetTotalLines(), 20u);
+         Datagen::write_tob(reader.name, tob(3, 9, 5));
+         reader.listener.heard.clear();
+         reader.file->ReloadIfChanged();
+         ASSERT_TRUE(reader.loaded());
+         EXPECT_EQ(reader.file->GetTotalLines(), 45u);
+         EXPECT_EQ(reader.file->GetElement(45, 2), "44.00");
+         // The size was taken again: no new walk for an unchanged file.
+         reader.listener.heard.clear();
+         reader.file->ReloadIfChanged();
+         EXPECT_FALSE(reader.file->GetLoading());
+      }
+   }
+
+   TEST(DFTFile, LargeTob3ShowsItsFirstRowsWhenIndexFileReturns)
+   {
+      Binary reader;
+      // About 8 MiB of 1 KiB frames: the walk may go on after IndexFile.
+      Datagen::TobOptions options = tob(3, 8 * 1024, 84);
+      options.types = {"IEEE4", "FP2", "ULONG"};
+      ASSERT_EQ(reader.open(options), "");
+      TDFTFile &file = *reader.file;
+      EXPECT_GE(file.GetTotalLines(), 2u);
+      EXPECT_EQ(file.GetElement(1, 2), "0.00");
+      EXPECT_EQ(file.GetElement(2, 2), "1.00");
+      ASSERT_TRUE(reader.loaded(std::chrono::seconds(60)));
+      EXPECT_EQ(file.GetTotalLines(), 8u * 1024 * 84);
+      EXPECT_EQ(file.GetRecordNumber(file.GetTotalLines()), 8u * 1024 * 84 - 1);
+      EXPECT_LT(file.FrameIndexBytes(), 1024u);
+   }
+}

@@ -1,0 +1,126 @@
+#ifndef ZARVELGRAPH_APP_TESTS_GUI_DIALOGFIXTURE_H
+#define ZARVELGRAPH_APP_TESTS_GUI_DIALOGFIXTURE_H
+
+#include "zarvelgraph/app/DialogNode.h"
+#include "zarvelgraph/app/NodeDialogEvents.h"
+#include "zarvelgraph/app/logic/AppConfig.h"
+
+#include "messaging/EventReceiver.h"
+#include "platform/MessageLoop.h"
+#include "platform/wx/WxMessagePump.h"
+#include "testsupport/ConfigHome.h"
+#include "testsupport/DispatchFixture.h"
+#include "testsupport/FakeOneShot.h"
+#include "testsupport/wx/WxTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dialog_tests
+{
+   // A node shape as the dialogs see it: it writes down what they ask.
+   class FakeNode: public ZarvelGraph::DialogNode, public Qel::EventReceiver
+   {
+   public:
+      struct PingStart
+      {
+         std::uint32_t count;
+         std::uint32_t packet_size;
+         std::int32_t delay;
+         bool keep_connection;
+         std::uint16_t control_destination;
+         bool operator==(PingStart const &) const = default;
+      };
+
+      Qel::EventReceiver *get_dialog_receiver() override { return this; }
+      bool start_ping(std::uint32_t count, std::uint32_t packet_size, std::int32_t delay, bool keep_connection,
+         std::uint16_t control_destination) override
+      {
+         pings.push_back(PingStart{count, packet_size, delay, keep_connection, control_destination});
+         return accept_ping;
+      }
+      void stop_ping() override { ++stops; }
+      std::vector<ZarvelGraph::GraphNodeName> list_graph_nodes() override { return graph_nodes; }
+      Ivra::ClientBase *get_logged_on_client() override { return logged_on; }
+      std::vector<Qel::StrUni> get_port_names() override { return port_names; }
+      OneShot &get_one_shot() override { return one_shot; }
+      void add_log_at(Qel::LgrDate const &, Qel::StrAsc const &message) override
+      { log.emplace_back(message.c_str()); }
+      void receive(Qel::SharedPtr<Qel::Event> &event) override { events.push_back(event->get_type()); }
+
+      bool accept_ping = true;
+      std::vector<PingStart> pings;
+      int stops = 0;
+      std::vector<ZarvelGraph::GraphNodeName> graph_nodes;
+      Ivra::ClientBase *logged_on = nullptr;
+      std::vector<Qel::StrUni> port_names;
+      testsupport::FakeOneShot one_shot;
+      std::vector<std::string> log;
+      std::vector<std::uint32_t> events;
+   };
+
+   // The dispatcher and the toolkit's loop pumping it, a settings object
+   // following the network "North", and a frame to parent the dialogs.
+   class DialogTest: public testsupport::DispatchFixture
+   {
+   protected:
+      void SetUp() override
+      {
+         DispatchFixture::SetUp();
+         pump = std::make_unique<platform::WxMessagePump>();
+         config.bind(new ZarvelGraph::AppConfig(registry, logins));
+         config->router_selection = "North";
+         frame.reset(new wxFrame(nullptr, wxID_ANY, "view", wxDefaultPosition, wxSize(600, 400)));
+      }
+
+      void TearDown() override
+      {
+         frame.reset();
+         pump.reset();
+         DispatchFixture::TearDown();
+      }
+
+      // Delivers posted events and the window system's until the condition
+      // holds; false after the time-out.
+      template <class Predicate>
+      bool pump_until(Predicate &&done, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+      {
+         return testsupport::pump_wx_until(
+            [&] {
+               platform::pump_until([&] { return done(); }, std::chrono::milliseconds(1));
+               return done();
+            },
+            timeout);
+      }
+
+      void pump_posted()
+      {
+         testsupport::pump_wx();
+         testsupport::deliver_posted();
+         testsupport::pump_wx();
+      }
+
+      static void click(wxWindow *button)
+      {
+         wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+         event.SetEventObject(button);
+         button->GetEventHandler()->ProcessEvent(event);
+      }
+
+      testsupport::ScopedConfigHome home;
+      Qel::SharedPtr<Qel::Win32::RegistryManager> registry{new Qel::Win32::RegistryManager("ZarvelGraph", "2.06")};
+      Qel::SharedPtr<Qel::LoginManager> logins{new Qel::LoginManager("Tidewell", "4.2")};
+      Qel::SharedPtr<ZarvelGraph::AppConfig> config;
+      std::unique_ptr<platform::WxMessagePump> pump;
+      std::unique_ptr<wxFrame, testsupport::WindowCloser> frame;
+      FakeNode node;
+   };
+}
+
+#endif

@@ -1,0 +1,273 @@
+#include "zarvelgraph/app/PingDialog.h"
+
+#include "zarvelgraph/app/tests/gui/DialogFixture.h"
+
+#include "settings/panel/MyCheckBox.h"
+#include "settings/panel/MyChoice.h"
+#include "settings/panel/MyGrid.h"
+#include "settings/panel/MySpinCtrl.h"
+
+#include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+
+#include <cstdlib>
+#include <set>
+
+using ZarvelGraph::PingDialog;
+using ZarvelGraph::PingLogEvent;
+namespace NodeDialogEvents = ZarvelGraph::NodeDialogEvents;
+using dialog_tests::FakeNode;
+
+namespace
+{
+   class PingDialogTest: public dialog_tests::DialogTest
+   {
+   protected:
+      std::unique_ptr<PingDialog, testsupport::WindowCloser> open(std::uint16_t address = 5)
+      { return std::unique_ptr<PingDialog, testsupport::WindowCloser>(new PingDialog(frame.get(), address, &node, config)); }
+
+      static std::vector<std::string> texts(MyChoice const *choice)
+      {
+         std::vector<std::string> rtn;
+         for(unsigned i = 0; i < choice->GetCount(); ++i)
+            rtn.push_back(choice->GetString(i).utf8_string());
+         return rtn;
+      }
+
+      void log_line(PingDialog &dialog, std::string const &message)
+      { PingLogEvent::post_to(&dialog, "10:00:00.000", Qel::StrAsc(message.c_str())); }
+   };
+}
+
+TEST_F(PingDialogTest, WithNothingStoredItOpensWithTheDefaults)
+{
+   node.graph_nodes = {{" [1] ", 1}, {" [5] Logger5 ", 5}};
+   auto dialog = open();
+   EXPECT_EQ(dialog->GetTitle(), "Ping Setup - Node 5");
+   EXPECT_FALSE(dialog->IsShown()) << "the node shows it";
+   EXPECT_EQ(dialog->GetPosition(), wxPoint(100, 100));
+   EXPECT_EQ(dialog->GetSize(), wxSize(265, 350));
+   EXPECT_EQ(dialog->get_packet_size()->get_value(), 12) << "the stored default 10 is outside the range";
+   EXPECT_EQ(dialog->get_count()->get_value(), 10);
+   EXPECT_EQ(dialog->get_delay()->get_value(), 100);
+   EXPECT_EQ(dialog->get_units()->GetSelection(), 0);
+   EXPECT_TRUE(dialog->get_keep_connection()->GetValue());
+   EXPECT_FALSE(dialog->get_until_stopped()->GetValue());
+   EXPECT_TRUE(dialog->get_count()->IsEnabled());
+   EXPECT_TRUE(dialog->get_start()->IsEnabled());
+   EXPECT_FALSE(dialog->get_stop()->IsEnabled());
+   EXPECT_EQ(texts(dialog->get_originator()), (std::vector<std::string>{"server", " [1] ", " [5] Logger5 "}));
+   EXPECT_EQ(dialog->get_originator()->get_selected_key(), 0);
+   EXPECT_EQ(texts(dialog->get_units()), (std::vector<std::string>{"milli-seconds", "seconds", "minutes"}));
+   EXPECT_EQ(dialog->get_grid()->GetNumberRows(), 1);
+   EXPECT_EQ(dialog->get_grid()->GetColLabelValue(0), "Ping Messages");
+}
+
+TEST_F(PingDialogTest, ItsValuesAreKeptPerNodeAndReadBack)
+{
+   {
+      auto dialog = open();
+      dialog->get_packet_size()->set_value(200);
+      dialog->get_count()->set_value(3);
+      dialog->get_delay()->set_value(7);
+      dialog->get_units()->SetSelection(2);
+      dialog->get_keep_connection()->SetValue(false);
+      dialog->get_until_stopped()->SetValue(true);
+      dialog->SetSize(300, 400);
+      dialog->Move(30, 40);
+   }
+   std::int32_t stored_count = 0;
+   config->get_node_int(stored_count, 5, "ping_count");
+   EXPECT_EQ(stored_count, 3);
+   auto dialog = open();
+   EXPECT_EQ(dialog->get_packet_size()->get_value(), 200);
+   EXPECT_EQ(dialog->get_count()->get_value(), 3);
+   EXPECT_EQ(dialog->get_delay()->get_value(), 7);
+   EXPECT_EQ(dialog->get_units()->GetSelection(), 2);
+   EXPECT_FALSE(dialog->get_keep_connection()->GetValue());
+   EXPECT_TRUE(dialog->get_until_stopped()->GetValue());
+   EXPECT_FALSE(dialog->get_count()->IsEnabled());
+   EXPECT_EQ(dialog->GetSize(), wxSize(300, 400));
+
+   auto other = open(6);
+   EXPECT_EQ(other->get_count()->get_value(), 10) << "another node keeps its own";
+}
+
+TEST_F(PingDialogTest, UnreadableOrOutOfRangeStoredValuesKeepTheDefaults)
+{
+   ZarvelGraph::AppConfig::find_node_value(config->networks, "North", 5, "ping_count", true)->set_cdata_str("lots");
+   ZarvelGraph::AppConfig::find_node_value(config->networks, "North", 5, "ping_maintain_connection", true)->set_cdata_str("maybe");
+   config->set_node_int(70000, 5, "ping_delay");
+   config->set_node_int(9, 5, "ping_delay_units");
+   auto dialog = open();
+   EXPECT_EQ(dialog->get_count()->get_value(), 10);
+   EXPECT_TRUE(dialog->get_keep_connection()->GetValue());
+   EXPECT_EQ(dialog->get_delay()->get_value(), 0) << "outside the spin's range: the spin keeps its value";
+   EXPECT_EQ(dialog->get_units()->GetSelection(), 0);
+}
+
+TEST_F(PingDialogTest, StartHandsTheParametersToTheNode)
+{
+   node.graph_nodes = {{" [7] ", 7}};
+   auto dialog = open();
+   struct Case
+   {
+      std::int32_t delay;
+      int unit;
+      bool until_stopped;
+      std::int32_t delay_ms;
+      std::uint32_t count;
+   };
+   for(auto const &c: {Case{100, 0, false, 100, 10}, Case{2, 1, false, 2000, 10}, Case{3, 2, true, 180000, 4294967295u},
+          Case{65535, 2, false, 2147483647, 10}, Case{0, 1, false, 0, 10}})
+   {
+      dialog->get_delay()->set_value(c.delay);
+      dialog->get_units()->SetSelection(c.unit);
+      dialog->get_until_stopped()->SetValue(c.until_stopped);
+      dialog->get_originator()->select_key(7);
+      node.pings.clear();
+      click(dialog->get_start());
+      ASSERT_EQ(node.pings.size(), 1u);
+      EXPECT_EQ(node.pings[0], (FakeNode::PingStart{c.count, 12, c.delay_ms, true, 7})) << c.delay << " " << c.unit;
+      EXPECT_TRUE(dialog->is_running());
+      click(dialog->get_stop());
+   }
+   EXPECT_EQ(node.stops, 5);
+}
+
+TEST_F(PingDialogTest, RunningLocksTheSettingsUntilThePingingEnds)
+{
+   auto dialog = open();
+   dialog->get_until_stopped()->SetValue(true);
+   wxCommandEvent checked(wxEVT_CHECKBOX, PingDialog::id_until_stopped);
+   dialog->GetEventHandler()->ProcessEvent(checked);
+   EXPECT_FALSE(dialog->get_count()->IsEnabled());
+
+   node.accept_ping = false;
+   click(dialog->get_start());
+   EXPECT_FALSE(dialog->is_running()) << "a refusing node leaves the dialog idle";
+   EXPECT_TRUE(dialog->get_start()->IsEnabled());
+
+   node.accept_ping = true;
+   click(dialog->get_start());
+   for(wxWindow *control: std::initializer_list<wxWindow *>{dialog->get_originator(), dialog->get_start(),
+          dialog->get_packet_size(), dialog->get_count(), dialog->get_delay(), dialog->get_until_stopped(),
+          dialog->get_keep_connection(), dialog->get_units()})
+      EXPECT_FALSE(control->IsEnabled());
+   EXPECT_TRUE(dialog->get_stop()->IsEnabled());
+   EXPECT_EQ(dialog->GetTitle(), "Ping Setup - Node 5");
+
+   NodeDialogEvents::post(NodeDialogEvents::pinging_finished, dialog.get());
+   ASSERT_TRUE(pump_until([&] { return !dialog->is_running(); }));
+   EXPECT_TRUE(dialog->get_start()->IsEnabled());
+   EXPECT_FALSE(dialog->get_count()->IsEnabled()) << "until stopped is still checked";
+   EXPECT_FALSE(dialog->get_stop()->IsEnabled());
+}
+
+TEST_F(PingDialogTest, TheOriginatorListFollowsTheGraph)
+{
+   node.graph_nodes = {{" [1] ", 1}, {" [5] ", 5}, {" [9] ", 9}};
+   auto dialog = open();
+   dialog->update_originator(" [5] Logger5 ", 5, true);
+   dialog->update_originator(" [1] ", 1, true);
+   dialog->update_originator(" [12] ", 12, true);
+   EXPECT_EQ(texts(dialog->get_originator()), (std::vector<std::string>{"server", " [1] ", " [9] ", " [5] Logger5 ", " [12] "}))
+      << "a new label moves to the end, the same label stays put";
+   dialog->update_originator(" [9] ", 9, false);
+   dialog->update_originator(" [44] ", 44, false);
+   EXPECT_EQ(texts(dialog->get_originator()), (std::vector<std::string>{"server", " [1] ", " [5] Logger5 ", " [12] "}));
+
+   // the selection stays with its node while it is listed
+   dialog->get_originator()->select_key(5);
+   dialog->update_originator(" [5] North5 ", 5, true);
+   EXPECT_EQ(dialog->get_originator()->get_selected_key(), 5);
+   dialog->update_originator(" [5] North5 ", 5, false);
+   EXPECT_EQ(dialog->get_originator()->get_selected_key(), 0) << "the server, not a node that is gone";
+}
+
+TEST_F(PingDialogTest, TheMessageGridKeepsAtMost1001Rows)
+{
+   auto dialog = open();
+   click(dialog->get_start());
+   EXPECT_EQ(dialog->get_grid()->GetNumberRows(), 0) << "Start empties the grid";
+   for(int i = 1; i <= 1001; ++i)
+      log_line(*dialog, "Reply from 5: bytes=12 time=" + std::to_string(i) + " msec");
+   ASSERT_TRUE(pump_until([&] { return dialog->get_grid()->GetNumberRows() == 1001; }));
+   EXPECT_EQ(dialog->get_grid()->GetRowLabelValue(0), "10:00:00.000");
+   EXPECT_EQ(dialog->get_grid()->GetCellValue(1000, 0), "Reply from 5: bytes=12 time=1001 msec");
+   log_line(*dialog, "Ping statistics for 5:\n     Packets: Sent = 1002");
+   ASSERT_TRUE(pump_until([&] { return dialog->get_grid()->GetNumberRows() != 1001; }));
+   EXPECT_EQ(dialog->get_grid()->GetNumberRows(), 902);
+   EXPECT_EQ(dialog->get_grid()->GetCellValue(0, 0), "Reply from 5: bytes=12 time=101 msec");
+   EXPECT_EQ(dialog->get_grid()->GetCellValue(901, 0), "Ping statistics for 5:\n     Packets: Sent = 1002");
+}
+
+TEST_F(PingDialogTest, ClosingHidesSavesAndTellsTheNode)
+{
+   auto dialog = open();
+   dialog->Show();
+   dialog->get_count()->set_value(44);
+   dialog->Close();
+   EXPECT_FALSE(dialog->IsShown());
+   std::int32_t stored = 0;
+   config->get_node_int(stored, 5, "ping_count");
+   EXPECT_EQ(stored, 44);
+   ASSERT_TRUE(pump_until([&] { return !node.events.empty(); }));
+   EXPECT_EQ(node.events, std::vector<std::uint32_t>{NodeDialogEvents::ping_dialog_closed});
+   EXPECT_EQ(NodeDialogEvents::ping_dialog_closed, Qel::Event::registerType("MyNode::event_ping_dialog_closed"));
+
+   // a line for a dialog that is gone finds nothing
+   PingDialog *gone = dialog.get();
+   dialog.reset();
+   PingLogEvent::post_to(gone, "10:00:00.000", "late");
+   pump_posted();
+}
+
+// As the user sees a run: the lines of a run of three, with one reply and
+// two failures, and the statistics. The picture is taken from the screen;
+// with ZARVELGRAPH_SCREENSHOT_DIR set it is also kept there as ping_run.png.
+TEST_F(PingDialogTest, APingRunAsTheUserSeesIt)
+{
+   config->set_node_int(560, 5, "ping_w");
+   config->set_node_int(520, 5, "ping_h");
+   node.graph_nodes = {{" [1] ", 1}, {" [5] Logger5 ", 5}};
+   auto dialog = open();
+   dialog->Show();
+   dialog->Raise();
+   click(dialog->get_start());
+   for(char const *line: {"Reply from 5: bytes=12 time=20 msec", "Pinging 5  Ping failed: communications failed",
+          "Pinging 5  Ping failed: Unreachable node",
+          "Ping statistics for 5:\n     Packets: Sent = 3,   Received = 1,   Lost = 2 (67% loss),\n"
+          "Approximate round trip times in milli-seconds:\n     Minimum = 20ms,   Maximum = 20ms,   Average = 20ms"})
+      log_line(*dialog, line);
+   NodeDialogEvents::post(NodeDialogEvents::pinging_finished, dialog.get());
+   ASSERT_TRUE(pump_until([&] { return !dialog->is_running() && dialog->get_grid()->GetNumberRows() == 4; }));
+   EXPECT_GT(dialog->get_grid()->GetRowSize(3), dialog->get_grid()->GetRowSize(0)) << "the statistics row is sized to its lines";
+   for(int i = 0; i < 20; ++i)
+      pump_posted();
+
+   wxRect const area = dialog->GetScreenRect();
+   wxBitmap picture(area.GetWidth(), area.GetHeight());
+   {
+      wxScreenDC screen;
+      wxMemoryDC memory(picture);
+      memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
+   }
+   wxImage const image = picture.ConvertToImage();
+   // the grid shows text: its area is not of one colour
+   wxRect const cells = dialog->get_grid()->GetGridWindow()->GetScreenRect();
+   std::set<unsigned long> colours;
+   for(int y = cells.GetTop() - area.GetY(); y < cells.GetBottom() - area.GetY(); y += 2)
+      for(int x = cells.GetLeft() - area.GetX(); x < cells.GetRight() - area.GetX(); x += 2)
+         if(x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight())
+            colours.insert((unsigned long)image.GetRed(x, y) << 16 | image.GetGreen(x, y) << 8 | image.GetBlue(x, y));
+   EXPECT_GT(colours.size(), 2u);
+   if(char const *dir = std::getenv("ZARVELGRAPH_SCREENSHOT_DIR"))
+   {
+      if(wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+         wxImage::AddHandler(new wxPNGHandler);
+      EXPECT_TRUE(image.SaveFile(wxString::FromUTF8(dir) + "/ping_run.png", wxBITMAP_TYPE_PNG));
+   }
+}
