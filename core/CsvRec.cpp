@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <stdio.h>
 
 namespace Qel
@@ -14,9 +13,7 @@ namespace Qel
       escape_pending(false),
       in_quotes(false),
       separator_seen(false),
-      field_quoted(false),
-      line_buffer(nullptr),
-      line_capacity(0)
+      field_quoted(false)
    { }
 
    CsvRec::CsvRec(CsvRec const &other):
@@ -24,9 +21,7 @@ namespace Qel
       escape_pending(false),
       in_quotes(false),
       separator_seen(false),
-      field_quoted(false),
-      line_buffer(nullptr),
-      line_capacity(0)
+      field_quoted(false)
    { }
 
    CsvRec &CsvRec::operator=(CsvRec const &other)
@@ -41,7 +36,7 @@ namespace Qel
    }
 
    CsvRec::~CsvRec()
-   { std::free(line_buffer); }
+   { }
 
    void CsvRec::read(std::istream &in)
    {
@@ -85,8 +80,7 @@ namespace Qel
    void CsvRec::read(FILE *in)
    {
       start_record();
-#ifdef __GLIBC__
-      // The bytes the FILE holds are scanned where they lie, as
+      // The bytes the FILE holds are scanned where they lie (glibc), as
       // getc_unlocked would take them one at a time; under one lock for the
       // record, and stopping right after the line feed.
       struct FileLock
@@ -98,6 +92,7 @@ namespace Qel
       bool done = false;
       while(!done)
       {
+#ifdef __GLIBC__
          if(in->_IO_read_ptr < in->_IO_read_end)
          {
             std::size_t const took =
@@ -105,6 +100,7 @@ namespace Qel
             in->_IO_read_ptr += took;
             continue;
          }
+#endif
          // refills the buffer, or reads an unbuffered file
          int const got = getc_unlocked(in);
          if(got == EOF)
@@ -112,18 +108,6 @@ namespace Qel
          char const c = static_cast<char>(got);
          take(&c, 1, done);
       }
-#else
-      // getdelim stops right after the line feed, as reading a byte at a
-      // time would; a line feed taken by a backslash asks for another line.
-      bool done = false;
-      while(!done)
-      {
-         ssize_t const got = getdelim(&line_buffer, &line_capacity, '\n', in);
-         if(got <= 0)
-            break;
-         take(line_buffer, static_cast<std::size_t>(got), done);
-      }
-#endif
       finish_record();
    }
 

@@ -70,10 +70,6 @@ namespace Qel
       bool separator_seen;
       positions_type quoted_positions;
       bool field_quoted;
-
-      // The lines read from a file, kept from record to record.
-      char *line_buffer;
-      std::size_t line_capacity;
    };
 }
 
