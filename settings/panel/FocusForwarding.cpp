@@ -7,8 +7,10 @@ namespace
 {
    void report(wxWindow *control, wxEventType type)
    {
+      // The toolkit takes the focus from a window it is destroying: by then
+      // the parent's handlers may belong to a half-destroyed object.
       wxWindow *const parent = control->GetParent();
-      if(parent == nullptr)
+      if(parent == nullptr || control->IsBeingDeleted())
          return;
       wxCommandEvent command(type, control->GetId());
       command.SetEventObject(parent);

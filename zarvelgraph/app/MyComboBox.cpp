@@ -35,8 +35,9 @@ void MyComboBox::on_kill_focus(wxFocusEvent &event)
 
 void MyComboBox::tell_parent(wxEventType type)
 {
+   // no notices while the window or its parent is being destroyed
    wxWindow *const parent = GetParent();
-   if(parent == nullptr)
+   if(parent == nullptr || IsBeingDeleted())
       return;
    wxCommandEvent notice(type, GetId());
    notice.SetEventObject(parent);

@@ -304,3 +304,27 @@ TEST_F(SharedControls, AGridsTabMovesBetweenTheDialogsControls)
    press(grid, WXK_TAB);
    EXPECT_EQ(grid->GetGridCursorCol(), 1) << "released: consumed again";
 }
+
+TEST_F(SharedControls, NoFocusNoticeReachesAParentBeingDestroyed)
+{
+   // The toolkit takes the focus from a text field it destroys; the spin
+   // control around it is half gone by then.
+   MySpinCtrl *spin = make_spin(1, 10, 5);
+   wxTextCtrl *text = spin->get_text_part();
+   bool lost_sent = false;
+   int late_notices = 0;
+   text->Bind(wxEVT_DESTROY, [text, &lost_sent](wxWindowDestroyEvent &event) {
+      if(event.GetEventObject() == text)
+      {
+         wxFocusEvent lost(wxEVT_KILL_FOCUS, text->GetId());
+         lost.SetEventObject(text);
+         text->GetEventHandler()->ProcessEvent(lost);
+         lost_sent = true;
+      }
+      event.Skip();
+   });
+   spin->Bind(wxEVT_COMMAND_KILL_FOCUS, [&late_notices](wxCommandEvent &) { ++late_notices; });
+   frame.reset();
+   EXPECT_TRUE(lost_sent);
+   EXPECT_EQ(late_notices, 0);
+}
