@@ -1,6 +1,7 @@
 #include "settings/model/ReadHelpers.h"
 
 #include "core/xml/Element.h"
+#include "settings/components/settingcomp/DescBase.h"
 
 #include <cerrno>
 #include <limits>
@@ -11,11 +12,7 @@ namespace Qel::Prydon::ModelHelpers
 {
    StrAsc attr_text(Xml::Element &elem, StrUni const &name)
    {
-      StrAsc rtn;
-      auto const it = elem.find_attribute(name);
-      if(it != elem.attr_end())
-         it->second.to_utf8(rtn);
-      return rtn;
+      return SettingComp::attr_text(elem, name);
    }
 
    bool read_flag(Xml::Element &elem, StrUni const &name)

@@ -30,7 +30,8 @@ namespace Qel::Prydon::SettingComp
             if(child->has_attribute(L"min-minor"))
                item.min_minor = child->get_attr_uint1(L"min-minor");
          }
-         item.name = child->get_attr_str(L"name");
+         static StrUni const name_name(L"name");
+         item.name = attr_text(*child, name_name);
          if constexpr(std::is_same_v<V, std::uint8_t>)
             item.value = static_cast<std::uint8_t>(child->get_attr_int1(L"value"));
          else if constexpr(std::is_same_v<V, std::int32_t>)

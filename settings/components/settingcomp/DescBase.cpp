@@ -24,12 +24,16 @@ namespace Qel::Prydon::SettingComp
 
    void DescBase::read_xml(Xml::Element &elem, StrAsc const &folder)
    {
-      name = elem.get_attr_str(L"name");
-      format_prefix = elem.get_attr_str(L"format-prefix");
-      format_postfix = elem.get_attr_str(L"format-postfix");
-      read_only = false;
-      if(elem.has_attribute(L"read-only"))
-         read_only = elem.get_attr_bool(L"read-only");
+      // made once: a library reads these for every component
+      static StrUni const name_name(L"name");
+      static StrUni const prefix_name(L"format-prefix");
+      static StrUni const postfix_name(L"format-postfix");
+      static StrUni const read_only_name(L"read-only");
+      static StrUni const href_name(L"href");
+      name = attr_text(elem, name_name);
+      format_prefix = attr_text(elem, prefix_name);
+      format_postfix = attr_text(elem, postfix_name);
+      read_only = read_optional_bool(elem, read_only_name);
       for(auto &child: elem)
       {
          if(is_name(*child, L"description"))
@@ -44,7 +48,7 @@ namespace Qel::Prydon::SettingComp
          {
             // The library's files are found with "/" here; an href written
             // for the original platform may still use "\".
-            StrAsc href = child->get_attr_str(L"href");
+            StrAsc href = attr_text(*child, href_name);
             for(std::uint32_t i = 0; i < href.length(); ++i)
                if(href[i] == '\\')
                   href[i] = '/';
@@ -75,10 +79,19 @@ namespace Qel::Prydon::SettingComp
       }
    }
 
-   bool read_optional_bool(Xml::Element &elem, wchar_t const *name)
+   bool read_optional_bool(Xml::Element &elem, StrUni const &name)
    {
       if(!elem.has_attribute(name))
          return false;
       return elem.get_attr_bool(name);
+   }
+
+   StrAsc attr_text(Xml::Element &elem, StrUni const &name)
+   {
+      StrAsc rtn;
+      auto const it = elem.find_attribute(name);
+      if(it != elem.attr_end())
+         it->second.to_utf8(rtn);
+      return rtn;
    }
 }

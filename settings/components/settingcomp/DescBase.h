@@ -3,6 +3,7 @@
 
 #include "core/SharedPtr.h"
 #include "core/StrAsc.h"
+#include "core/StrUni.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -115,7 +116,12 @@ namespace Qel::Prydon::SettingComp
    };
 
    // Reads a boolean attribute only when the element has it; else false.
-   bool read_optional_bool(Xml::Element &elem, wchar_t const *name);
+   bool read_optional_bool(Xml::Element &elem, StrUni const &name);
+
+   // The attribute's text; empty when absent. Unlike the element's own
+   // reader it adds no empty attribute, which keeps reading a large library
+   // from making an allocation per absent attribute.
+   StrAsc attr_text(Xml::Element &elem, StrUni const &name);
 }
 
 #endif

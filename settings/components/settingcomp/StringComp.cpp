@@ -60,7 +60,8 @@ namespace Qel::Prydon::SettingComp
    {
       DescBase::read_xml(elem, folder);
       length = elem.get_attr_uint4(L"length");
-      validate = elem.get_attr_str(L"validate");
+      static StrUni const validate_name(L"validate");
+      validate = attr_text(elem, validate_name);
       multi_line = read_optional_bool(elem, L"multi-line");
       password = read_optional_bool(elem, L"password");
       browse = read_optional_bool(elem, L"browse");
@@ -87,8 +88,10 @@ namespace Qel::Prydon::SettingComp
          if(!(child->get_name() == L"item"))
             continue;
          item_type item;
-         item.name = child->get_attr_str(L"name");
-         item.value = child->get_attr_str(L"value");
+         static StrUni const name_name(L"name");
+         static StrUni const value_name(L"value");
+         item.name = attr_text(*child, name_name);
+         item.value = attr_text(*child, value_name);
          item.min_minor = 0;
          if(child->has_attribute(L"min-minor"))
             item.min_minor = child->get_attr_uint1(L"min-minor");
