@@ -1,23 +1,30 @@
 #ifndef BENCH_FILEBENCH_H
 #define BENCH_FILEBENCH_H
 
-// What the data-file benchmarks share: a warm file, a clock, a listener for
-// the end of loading, and their command line [--file PATH] [--size BYTES]
-// [--dir DIR].
+// What the data-file benchmarks share: a warm file, a clock, the file made
+// once, a command timed beside the reader, a listener for the end of
+// loading, and their command line [--file PATH] [--size BYTES] [--dir DIR].
 #include "plotwell/datafiles/ViewFileSupport.h"
 #include "plotwell/runtime/TObserver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char **environ;
 
 namespace filebench
 {
@@ -39,6 +46,62 @@ namespace filebench
       {
       }
       ::close(fd);
+   }
+
+   // The file at path, written by write the first time: under path.part and
+   // renamed once complete, so that a run broken off leaves no half file
+   // under the name the next run takes for made.
+   inline std::string made_once(std::string const &path, std::function<void(std::string const &)> const &write)
+   {
+      std::error_code error;
+      if(!std::filesystem::exists(path, error))
+      {
+         std::printf("making %s ...\n", path.c_str());
+         std::fflush(stdout);
+         write(path + ".part");
+         std::filesystem::rename(path + ".part", path);
+      }
+      return path;
+   }
+
+   // Runs the command (found on PATH, its errors to /dev/null) three times:
+   // the best time, and in output what it wrote the last time.
+   inline double best_of_three(std::vector<std::string> args, std::string *output = nullptr)
+   {
+      std::vector<char *> argv;
+      for(auto &arg: args)
+         argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      double best = 1e9;
+      for(int run = 0; run < 3; ++run)
+      {
+         int pipe_ends[2];
+         if(::pipe(pipe_ends) != 0)
+            return 0;
+         posix_spawn_file_actions_t actions;
+         posix_spawn_file_actions_init(&actions);
+         posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
+         posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
+         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+         pid_t pid = 0;
+         Clock::time_point const start = Clock::now();
+         int const spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+         posix_spawn_file_actions_destroy(&actions);
+         ::close(pipe_ends[1]);
+         std::string out;
+         char chunk[256];
+         ssize_t got = 0;
+         while(spawned == 0 && (got = ::read(pipe_ends[0], chunk, sizeof chunk)) > 0)
+            out.append(chunk, static_cast<std::size_t>(got));
+         ::close(pipe_ends[0]);
+         int status = 0;
+         if(spawned == 0)
+            ::waitpid(pid, &status, 0);
+         best = std::min(best, seconds_since(start));
+         if(output != nullptr)
+            *output = std::move(out);
+      }
+      return best;
    }
 
    struct Loaded: Plotwell::TObserver

@@ -25,13 +25,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char **environ;
-
 namespace
 {
    using filebench::Clock;
@@ -39,42 +32,14 @@ namespace
    using filebench::seconds_since;
    using filebench::warm;
 
-   // `wc -l` on the file, spawned; the best of three runs and the count.
+   // `wc -l` on the file: the best of three runs and the count.
    double wc_seconds(std::string const &path, unsigned long long &count)
    {
-      double best = 1e9;
-      for(int run = 0; run < 3; ++run)
-      {
-         int pipe_ends[2];
-         if(::pipe(pipe_ends) != 0)
-            return 0;
-         posix_spawn_file_actions_t actions;
-         posix_spawn_file_actions_init(&actions);
-         posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
-         posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
-         char arg0[] = "wc", arg1[] = "-l";
-         std::string file = path;
-         char *argv[] = {arg0, arg1, file.data(), nullptr};
-         pid_t pid = 0;
-         Clock::time_point const start = Clock::now();
-         int const spawned = posix_spawnp(&pid, "wc", &actions, nullptr, argv, environ);
-         posix_spawn_file_actions_destroy(&actions);
-         ::close(pipe_ends[1]);
-         std::string out;
-         char chunk[256];
-         ssize_t got = 0;
-         while(spawned == 0 && (got = ::read(pipe_ends[0], chunk, sizeof chunk)) > 0)
-            out.append(chunk, static_cast<std::size_t>(got));
-         ::close(pipe_ends[0]);
-         int status = 0;
-         if(spawned == 0)
-            ::waitpid(pid, &status, 0);
-         best = std::min(best, seconds_since(start));
-         count = std::strtoull(out.c_str(), nullptr, 10);
-      }
+      std::string out;
+      double const best = filebench::best_of_three({"wc", "-l", path}, &out);
+      count = std::strtoull(out.c_str(), nullptr, 10);
       return best;
    }
-
 
    void measure(std::string const &path)
    {
@@ -119,20 +84,14 @@ namespace
    {
       std::string const path = dir + "/plotwell-bench-toa5-" + (varying ? "varying-crlf-" : "equal-lf-")
          + std::to_string(size) + ".dat";
-      std::error_code error;
-      if(!std::filesystem::exists(path, error))
-      {
-         std::printf("making %s ...\n", path.c_str());
-         std::fflush(stdout);
+      return filebench::made_once(path, [&](std::string const &part) {
          Datagen::Toa5Options options;
          options.bytes = size;
          options.varying = varying;
          options.crlf = varying;
          options.fields = 4;
-         Datagen::write_toa5(path + ".part", options);
-         std::filesystem::rename(path + ".part", path);
-      }
-      return path;
+         Datagen::write_toa5(part, options);
+      });
    }
 }
 

@@ -22,13 +22,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char **environ;
-
 namespace
 {
    using filebench::Clock;
@@ -36,30 +29,9 @@ namespace
    using filebench::seconds_since;
    using filebench::warm;
 
-   // `dd if=FILE of=/dev/null bs=1M`, spawned; the best of three runs.
+   // `dd if=FILE of=/dev/null bs=1M`: the best of three runs.
    double dd_seconds(std::string const &path)
-   {
-      double best = 1e9;
-      for(int run = 0; run < 3; ++run)
-      {
-         posix_spawn_file_actions_t actions;
-         posix_spawn_file_actions_init(&actions);
-         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-         std::string input = "if=" + path;
-         char arg0[] = "dd", out[] = "of=/dev/null", block[] = "bs=1M";
-         char *argv[] = {arg0, input.data(), out, block, nullptr};
-         pid_t pid = 0;
-         Clock::time_point const start = Clock::now();
-         int const spawned = posix_spawnp(&pid, "dd", &actions, nullptr, argv, environ);
-         posix_spawn_file_actions_destroy(&actions);
-         int status = 0;
-         if(spawned == 0)
-            ::waitpid(pid, &status, 0);
-         best = std::min(best, seconds_since(start));
-      }
-      return best;
-   }
-
+   { return filebench::best_of_three({"dd", "if=" + path, "of=/dev/null", "bs=1M"}); }
 
    void measure(std::string const &path)
    {
@@ -94,11 +66,7 @@ namespace
    std::string shape_file(std::string const &dir, std::uint32_t frame_bytes, std::uint64_t size)
    {
       std::string const path = dir + "/plotwell-bench-tob3-" + std::to_string(frame_bytes) + "-" + std::to_string(size) + ".dat";
-      std::error_code error;
-      if(!std::filesystem::exists(path, error))
-      {
-         std::printf("making %s ...\n", path.c_str());
-         std::fflush(stdout);
+      return filebench::made_once(path, [&](std::string const &part) {
          Datagen::TobOptions options;
          options.format = 3;
          options.types = {"IEEE4", "FP2", "ULONG"};   // 10 bytes a record
@@ -107,10 +75,8 @@ namespace
          options.spare_bytes = payload % 10;
          options.frames = size / frame_bytes;
          options.interval_seconds = 1;
-         Datagen::write_tob(path + ".part", options);
-         std::filesystem::rename(path + ".part", path);
-      }
-      return path;
+         Datagen::write_tob(part, options);
+      });
    }
 }
 

@@ -1,6 +1,7 @@
 #ifndef CORE_SHAREDPTR_H
 #define CORE_SHAREDPTR_H
 
+#include "core/NodePool.h"
 #include "core/Win32CriticalSection.h"
 
 #include <cstdint>
@@ -75,6 +76,8 @@ namespace Qel
          std::int32_t count = 1;
          // The object lives in the same block, right after the group.
          bool joint = false;
+         // The size of the block when it came from NodePool, else 0.
+         std::uint16_t pooled_size = 0;
          Win32::Win32CriticalSection lock;
       };
 
@@ -85,6 +88,26 @@ namespace Qel
          Group group;
          alignas(T) unsigned char object[sizeof(T)];
       };
+
+      inline Group &group_of(Group &group)
+      { return group; }
+      template <class T>
+      Group &group_of(JointBlock<T> &block)
+      { return block.group; }
+
+      // A group or joint block, from NodePool when its size allows.
+      template <class Block>
+      Block *new_block()
+      {
+         if constexpr(NodePool::pooled(sizeof(Block), alignof(Block)))
+         {
+            Block *const rtn = new(NodePool::allocate(sizeof(Block))) Block;
+            group_of(*rtn).pooled_size = static_cast<std::uint16_t>(sizeof(Block));
+            return rtn;
+         }
+         else
+            return new(::operator new(sizeof(Block))) Block;
+      }
    }
 
    template <class T>
@@ -266,8 +289,12 @@ namespace Qel
       // block starts with its group.
       static void free_group(SharedPtrHelpers::Group *group_) noexcept
       {
+         std::size_t const pooled_size = group_->pooled_size;
          group_->~Group();
-         ::operator delete(group_);
+         if(pooled_size != 0)
+            NodePool::deallocate(group_, pooled_size);
+         else
+            ::operator delete(group_);
       }
 
       // The object goes; a joint block stays as long as its group.
@@ -289,7 +316,7 @@ namespace Qel
       {
          try
          {
-            return new(::operator new(sizeof(SharedPtrHelpers::Group))) SharedPtrHelpers::Group;
+            return SharedPtrHelpers::new_block<SharedPtrHelpers::Group>();
          }
          catch(...)
          {
@@ -351,10 +378,9 @@ namespace Qel
    SharedPtr<T> make_shared_ptr(Args &&...args)
    {
       using Block = SharedPtrHelpers::JointBlock<T>;
-      void *const memory = ::operator new(sizeof(Block));
       // the group is the block's first member, so the block goes back to the
       // allocator through the group's address
-      Block *const block = new(memory) Block;
+      Block *const block = SharedPtrHelpers::new_block<Block>();
       T *object;
       try
       {
@@ -362,8 +388,12 @@ namespace Qel
       }
       catch(...)
       {
+         std::size_t const pooled_size = block->group.pooled_size;
          block->~Block();
-         ::operator delete(memory);
+         if(pooled_size != 0)
+            NodePool::deallocate(block, pooled_size);
+         else
+            ::operator delete(block);
          throw;
       }
       block->group.joint = true;

@@ -103,6 +103,15 @@ namespace Qel::Messaging
       inline constexpr std::uint32_t control_message = 522;               // transaction, type, priority, expect, u2 node, ...
       inline constexpr std::uint32_t control_message_reply = 523;         // transaction, outcome, [type, tran, body, value]
 
+      // On a device session: holding the device's communication resource,
+      // from interface 1.3.1; older servers keep the device connected instead.
+      inline constexpr std::uint32_t device_resource_hold = 356;          // transaction, u4 option
+      inline constexpr std::uint32_t device_resource_held = 357;          // body not read
+      inline constexpr std::uint32_t device_resource_failed = 359;        // transaction, reason (ResourceReasons)
+      inline constexpr std::uint32_t device_connect = 273;                // transaction, u4 option, u1 flag B, u1 flag A
+      inline constexpr std::uint32_t device_connect_state = 274;          // transaction, bool shut down, bool state
+      inline constexpr std::uint32_t device_connect_reply = 278;          // transaction, outcome (ConnectOutcomes), [text]
+
       // On a device session: a search for Zarvel neighbours.
       inline constexpr std::uint32_t neighbour_search = 1012;             // u4 transaction
       inline constexpr std::uint32_t neighbour_search_started = 1013;
@@ -122,6 +131,22 @@ namespace Qel::Messaging
       inline constexpr std::uint32_t forwarded = 1516;             // text sender, request id, kind, payload
       inline constexpr std::uint32_t forwarded_handed_over = 1518; // u4 request id
       inline constexpr std::uint32_t close_request_received = 1521;
+   }
+
+   // Why the server ends the hold of a device's communication resource.
+   namespace ResourceReasons
+   {
+      inline constexpr std::uint32_t device_shut_down = 3;
+      inline constexpr std::uint32_t comm_disabled = 4;
+   }
+
+   // The server's answer to keeping a device connected.
+   namespace ConnectOutcomes
+   {
+      inline constexpr std::uint32_t connected = 1;
+      inline constexpr std::uint32_t refused = 2;
+      inline constexpr std::uint32_t unsupported = 3;
+      inline constexpr std::uint32_t unreachable = 4;             // followed by the server's text
    }
 
    // The server's answer to a setting change.

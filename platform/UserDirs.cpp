@@ -1,6 +1,7 @@
 #include "platform/UserDirs.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -15,6 +16,16 @@ namespace platform
          while(path.size() > 1 && path.back() == '/')
             path.pop_back();
          return path;
+      }
+
+      // Makes the folder when missing; true when it is the user's and
+      // closed to everyone else.
+      bool is_private_directory(std::string const &path)
+      {
+         ::mkdir(path.c_str(), 0700);
+         struct stat info{};
+         return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid()
+            && (info.st_mode & 077) == 0;
       }
    }
 
@@ -43,11 +54,17 @@ namespace platform
       if(xdg != nullptr && xdg[0] == '/')
          return strip_trailing_slashes(xdg);
       std::string const path = "/tmp/qel-runtime-" + std::to_string(getuid());
-      ::mkdir(path.c_str(), 0700);
-      struct stat info{};
-      if(::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()
-         || (info.st_mode & 077) != 0)
-         return std::string();
+      return is_private_directory(path) ? path : std::string();
+   }
+
+   std::string app_runtime_directory(std::string const &app)
+   {
+      char const *xdg = std::getenv("XDG_RUNTIME_DIR");
+      std::string const path = xdg != nullptr && xdg[0] == '/'
+         ? strip_trailing_slashes(xdg) + "/" + app
+         : "/tmp/" + app + "-" + std::to_string(getuid());
+      if(!is_private_directory(path))
+         throw std::runtime_error(path + " is not a folder of this user's closed to others");
       return path;
    }
 }

@@ -18,6 +18,12 @@ namespace platform
    // Empty when that folder is not a directory of the user's own, closed to
    // everyone else: someone may have planted it.
    std::string runtime_directory();
+
+   // A program's own folder of sockets and lock files:
+   // $XDG_RUNTIME_DIR/APP when that is an absolute path, else /tmp/APP-UID;
+   // made (mode 0700) when missing. Throws std::runtime_error when it is not
+   // a directory of the user's own, closed to everyone else.
+   std::string app_runtime_directory(std::string const &app);
 }
 
 #endif

@@ -1,6 +1,7 @@
 #ifndef CORE_JSON_ARRAY_H
 #define CORE_JSON_ARRAY_H
 
+#include "core/NodePool.h"
 #include "core/json/ValueBase.h"
 
 #include <cstddef>
@@ -15,7 +16,8 @@ namespace Qel
       class Array: public ValueBase
       {
       public:
-         using values_type = std::deque<value_handle>;
+         // deque blocks come from NodePool: a document has one per array
+         using values_type = std::deque<value_handle, NodeAllocator<value_handle>>;
          using iterator = values_type::iterator;
          using const_iterator = values_type::const_iterator;
 

@@ -1,6 +1,7 @@
 #ifndef CORE_JSON_OBJECT_H
 #define CORE_JSON_OBJECT_H
 
+#include "core/NodePool.h"
 #include "core/json/ValueBase.h"
 
 #include <deque>
@@ -16,7 +17,8 @@ namespace Qel
       {
       public:
          using member_type = std::pair<StrAsc, value_handle>;
-         using members_type = std::deque<member_type>;
+         // deque blocks come from NodePool: a document has one per object
+         using members_type = std::deque<member_type, NodeAllocator<member_type>>;
          using iterator = members_type::iterator;
          using const_iterator = members_type::const_iterator;
 

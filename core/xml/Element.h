@@ -1,6 +1,7 @@
 #ifndef CORE_XML_ELEMENT_H
 #define CORE_XML_ELEMENT_H
 
+#include "core/NodePool.h"
 #include "core/SharedPtr.h"
 #include "core/StrAsc.h"
 #include "core/StrBin.h"
@@ -26,11 +27,13 @@ namespace Qel
       {
       public:
          typedef SharedPtr<Element> value_type;
-         typedef std::list<value_type> elements_type;
+         // The nodes come from NodePool: a document is many small blocks.
+         typedef std::list<value_type, NodeAllocator<value_type>> elements_type;
          typedef elements_type::iterator iterator;
          typedef elements_type::const_iterator const_iterator;
          // StrUni's operator< ignores case, so Name and NAME are one attribute
-         typedef std::map<StrUni, StrUni> attributes_type;
+         typedef std::map<StrUni, StrUni, std::less<StrUni>, NodeAllocator<std::pair<StrUni const, StrUni>>>
+            attributes_type;
          typedef attributes_type::iterator attr_iterator;
 
          explicit Element(StrUni const &name = StrUni(), StrUni const &cdata = StrUni());

@@ -11,6 +11,7 @@
 #include "messaging/zvrouter/NodesLister.h"
 
 #include "testsupport/FakeRouterFixture.h"
+#include "testsupport/RecordingClients.h"
 
 #include <gtest/gtest.h>
 
@@ -39,64 +40,10 @@ namespace
       { message.add_wstr(Qel::StrUni(v)); return *this; }
    };
 
-   class MapClient: public Ivra::Tdwl::DeviceMapperClient
-   {
-   public:
-      void on_change_start(Ivra::Tdwl::DeviceMapper *) override
-      { heard.push_back("start"); }
-      void on_change_complete(Ivra::Tdwl::DeviceMapper *) override
-      { heard.push_back("complete"); }
-      void on_device_added(Ivra::Tdwl::DeviceMapper *, device_handle &device) override
-      { heard.push_back("added " + std::to_string(device->get_id())); }
-      void on_device_deleted(Ivra::Tdwl::DeviceMapper *, device_handle &device) override
-      { heard.push_back("deleted " + std::to_string(device->get_id())); }
-      void on_device_parent_change(Ivra::Tdwl::DeviceMapper *, device_handle &device, std::uint32_t) override
-      { heard.push_back("parent " + std::to_string(device->get_id()) + ">" + std::to_string(device->get_parent_id())); }
-      void on_failure(Ivra::Tdwl::DeviceMapper *, std::uint32_t failure) override
-      { heard.push_back("failure " + std::to_string(failure)); }
-
-      std::vector<std::string> heard;
-   };
-
-   class NotifyClient: public Ivra::Tdwl::NetworkMapperClient
-   {
-   public:
-      void on_failure(Ivra::Tdwl::NetworkMapper *, std::uint32_t failure) override
-      { heard.push_back("failure " + std::to_string(failure)); }
-      void on_notify(Ivra::Tdwl::NetworkMapper *, std::uint32_t, std::uint32_t, bool, std::uint32_t count) override
-      { heard.push_back("notify " + std::to_string(count)); }
-      void on_device(Ivra::Tdwl::NetworkMapper *, std::uint32_t, std::uint32_t id, Qel::StrUni const &, std::uint32_t, bool last) override
-      { heard.push_back("device " + std::to_string(id) + (last ? " last" : "")); }
-
-      std::vector<std::string> heard;
-   };
-
-   class LinkClient: public Ivra::ZvRouter::LinksEnumeratorClient
-   {
-   public:
-      void on_start(Ivra::ZvRouter::LinksEnumerator *) override
-      { heard.push_back("start"); }
-      void on_failure(Ivra::ZvRouter::LinksEnumerator *, std::uint32_t failure) override
-      { heard.push_back("failure " + std::to_string(failure)); }
-      void on_link_added(Ivra::ZvRouter::LinksEnumerator *, std::uint16_t a, std::uint32_t, bool, std::uint16_t b, std::uint32_t, bool, std::uint32_t) override
-      { heard.push_back("+" + std::to_string(a) + "-" + std::to_string(b)); }
-
-      std::vector<std::string> heard;
-   };
-
-   class ListClient: public Ivra::ZvRouter::NodesListerClient
-   {
-   public:
-      void on_complete(Ivra::ZvRouter::NodesLister *, std::uint32_t outcome_, Ivra::ZvRouter::NodesListerHelpers::nodes_type const &nodes_) override
-      {
-         outcome = outcome_;
-         nodes = nodes_.size();
-         ++calls;
-      }
-      std::uint32_t outcome = 99;
-      std::size_t nodes = 0;
-      int calls = 0;
-   };
+   using MapClient = testsupport::RecordingMapClient;
+   using NotifyClient = testsupport::RecordingNotifyClient;
+   using LinkClient = testsupport::RecordingLinkClient;
+   using ListClient = testsupport::RecordingListClient;
 
    class ClientsTest: public testsupport::FakeRouterFixture
    {
@@ -145,7 +92,7 @@ TEST_F(ClientsTest, ADeviceMapBuildsItsTreeByLevel)
    auto const session = mapper.get_session();
    // levels 0, 2, 1: both hang below the root
    receive(map(session, 1, 3).u4(1).u4(10).text(L"r").u4(0).u4(1).u4(11).text(L"x").u4(2).u4(1).u4(12).text(L"y").u4(1).message);
-   EXPECT_EQ(client.heard, (std::vector<std::string>{"start", "added 10", "added 11", "added 12", "parent 10>10", "parent 11>10", "parent 12>10", "complete"}));
+   EXPECT_EQ(client.heard, (std::vector<std::string>{"start", "added 10", "added 11", "added 12", "parent 10 0>10", "parent 11 0>10", "parent 12 0>10", "complete"}));
 
    // a notification shorter than its count: the devices not read are gone
    client.heard.clear();
@@ -194,7 +141,7 @@ TEST_F(ClientsTest, TheNetworkMapperPassesOnWhatItReads)
    receive(map(session, 1, 0).message);
    // a count the message does not hold
    receive(map(session, 1, 0xFFFFFFFF).u4(1).u4(10).text(L"r").u4(0).u4(1).message);
-   EXPECT_EQ(client.heard, (std::vector<std::string>{"notify 0", "notify 4294967295", "device 10"}));
+   EXPECT_EQ(client.heard, (std::vector<std::string>{"first 0", "notify 4294967295", "1/10/r/0"}));
 
    // an event still queued for the client of an earlier start reaches nobody
    NotifyClient second;
@@ -230,7 +177,7 @@ TEST_F(ClientsTest, TheLinksEnumeratorDecodesOnlyWhenAsked)
    Body list(links.get_router_session(), types::links_list);
    list.u4(3).u4(0xFFFFFFFF).u2(1).u4(0).u1(1).u2(2).u4(0).u1(0).u4(5).u2(3).u4(0);
    receive(list.message);
-   EXPECT_EQ(client.heard, (std::vector<std::string>{"+1-2", "start"}));
+   EXPECT_EQ(client.heard, (std::vector<std::string>{"+1/0R-2/0 5", "start"}));
    // a notice too short for its link tells nothing
    receive(Body(links.get_router_session(), types::link_change).u4(3).u2(1).u2(7).message);
    EXPECT_EQ(client.heard.size(), 2u);
@@ -269,7 +216,7 @@ TEST_F(ClientsTest, TheNodesListerKeepsTheNodesItReads)
    receive(Body(lister.get_router_session(), types::nodes_list).u4(1).u4(0xFFFFFFFF).u2(1).u2(1).u4(9).text(L"A").u2(2).message);
    EXPECT_EQ(client.calls, 1);
    EXPECT_EQ(client.outcome, Ivra::ZvRouter::NodesListerClient::outcome_success);
-   EXPECT_EQ(client.nodes, 1u);
+   EXPECT_EQ(client.nodes.size(), 1u);
    EXPECT_EQ(lister.get_lister_state(), 0u);
 
    // a client gone before the delivery hears nothing, and the lister is idle

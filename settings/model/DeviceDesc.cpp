@@ -78,7 +78,7 @@ namespace Qel::Prydon
    {
       using namespace ModelHelpers;
       model_no = root.get_attr_str(L"model-no");
-      device_type = root.get_attr_uint2(L"device-type");
+      device_type = read_uint2(root, L"device-type");
       connect_instructions = path_of(root.get_attr_str(L"connect-instructions"));
       if(root.has_attribute(L"connect-instructions-noip"))
          connect_instructions_noip = path_of(root.get_attr_str(L"connect-instructions-noip"));
@@ -91,11 +91,11 @@ namespace Qel::Prydon
       config_protocol = code_of(root.get_attr_str(L"config-protocol"), config_protocols, config_protocol_default);
       exclude = read_flag(root, L"exclude");
       if(root.has_attribute(L"refresh-interval"))
-         refresh_interval = root.get_attr_uint4(L"refresh-interval");
+         refresh_interval = read_uint4(root, L"refresh-interval");
       if(root.has_attribute(L"session-start-retries"))
-         session_start_retries = root.get_attr_uint4(L"session-start-retries");
+         session_start_retries = read_uint4(root, L"session-start-retries");
       if(root.has_attribute(L"session-start-timeout"))
-         session_start_timeout = root.get_attr_uint4(L"session-start-timeout");
+         session_start_timeout = read_uint4(root, L"session-start-timeout");
       if(root.has_attribute(L"default-summary"))
       {
          default_summary = path_of(root.get_attr_str(L"default-summary"));
@@ -109,7 +109,7 @@ namespace Qel::Prydon
          network_config_password_title = root.get_attr_str(L"network-config-password-title");
       }
       if(root.has_attribute(L"discovery-udp-port"))
-         discovery_udp_port = root.get_attr_uint2(L"discovery-udp-port");
+         discovery_udp_port = read_uint2(root, L"discovery-udp-port");
       supports_encryption = read_boolean(root, L"supports-encryption", supports_encryption);
       supports_zarvel_encryption = read_boolean(root, L"supports-zarvel-encryption", supports_zarvel_encryption);
       if(root.has_attribute(L"category"))
@@ -143,7 +143,7 @@ namespace Qel::Prydon
    {
       using namespace ModelHelpers;
       os_protocol = code_of(elem.get_attr_str(L"protocol"), os_protocols, os_protocol_none);
-      os_baud_rate = elem.get_attr_uint4(L"baud-rate");
+      os_baud_rate = read_uint4(elem, L"baud-rate");
       os_instructions_url = path_of(elem.get_attr_str(L"instructions-url"));
       os_file_name_image = elem.get_attr_str(L"file-name-image");
       os_admonition = elem.find_elem(L"os-admonition", 0, true)->get_cdata_str();
@@ -161,9 +161,9 @@ namespace Qel::Prydon
       Xml::Element &record = **srecord;
       srecord_model_no = record.get_attr_str(L"model-no");
       if(record.has_attribute(L"model-address"))
-         srecord_model_address = record.get_attr_uint4(L"model-address");
+         srecord_model_address = read_uint4(record, L"model-address");
       if(record.has_attribute(L"os-sig-address"))
-         srecord_os_sig_address = record.get_attr_uint4(L"os-sig-address");
+         srecord_os_sig_address = read_uint4(record, L"os-sig-address");
       srecord_should_confirm = read_boolean(record, L"should-confirm", true);
    }
 

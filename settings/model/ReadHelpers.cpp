@@ -15,6 +15,16 @@ namespace Qel::Prydon::ModelHelpers
       return SettingComp::attr_text(elem, name);
    }
 
+   std::uint16_t read_uint2(Xml::Element &elem, StrUni const &name)
+   {
+      return SettingComp::attr_number<std::uint16_t>(elem, name);
+   }
+
+   std::uint32_t read_uint4(Xml::Element &elem, StrUni const &name)
+   {
+      return SettingComp::attr_number<std::uint32_t>(elem, name);
+   }
+
    bool read_flag(Xml::Element &elem, StrUni const &name)
    {
       auto const it = elem.find_attribute(name);

@@ -27,6 +27,11 @@ namespace Qel::Prydon::ModelHelpers
    // other than true, false, 1 or 0 throws std::invalid_argument.
    bool read_boolean(Xml::Element &elem, StrUni const &name, bool default_value);
 
+   // The attribute read as the element's own get_attr_uint2 and
+   // get_attr_uint4 read it, with the same errors, without a stream.
+   std::uint16_t read_uint2(Xml::Element &elem, StrUni const &name);
+   std::uint32_t read_uint4(Xml::Element &elem, StrUni const &name);
+
    // The number its leading decimal digits give (0 for none), held at the
    // largest u4 rather than wrapping.
    std::uint32_t leading_uint4(StrAsc const &text);

@@ -44,7 +44,7 @@ namespace Qel::Prydon
       library_folder = library_folder_;
       // kept in eight bits: 260 is major version 4
       names_type const &n = names();
-      major_version = std::uint8_t(elem.get_attr_uint2(n.major_version));
+      major_version = std::uint8_t(ModelHelpers::read_uint2(elem, n.major_version));
       for(auto &child: elem)
       {
          if(child->get_name() == n.setting)

@@ -64,7 +64,7 @@ namespace Qel::Prydon
       names_type const &n = names();
       read_only = read_flag(elem, n.read_only);
       name = attr_text(elem, n.name);
-      identifier = elem.get_attr_uint2(n.id);
+      identifier = read_uint2(elem, n.id);
       StrAsc const repeat_text = attr_text(elem, n.repeat_count);
       if(repeat_text.length() == 0)
          repeat_count = 1;
@@ -82,9 +82,9 @@ namespace Qel::Prydon
       if(elem.has_attribute(n.tab_name))
          tab_name = attr_text(elem, n.tab_name);
       if(elem.has_attribute(n.sort_order))
-         sort_order = elem.get_attr_uint4(n.sort_order);
+         sort_order = read_uint4(elem, n.sort_order);
       if(elem.has_attribute(n.min_repeat_count))
-         min_repeat_count = elem.get_attr_uint4(n.min_repeat_count);
+         min_repeat_count = read_uint4(elem, n.min_repeat_count);
       ignore_summary = read_boolean(elem, n.ignore_summary, ignore_summary);
 
       SharedPtr<SettingComp::Factory> &factory = component_factory();

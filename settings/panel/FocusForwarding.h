@@ -15,4 +15,11 @@ void forward_focus_changes(wxWindow *control);
 // focus, not the grid): reported with the control's id to its parent.
 void forward_focus_changes(wxWindow *inner, wxWindow *control);
 
+// Only the gain of the focus, for a control that handles its loss itself.
+void forward_focus_gain(wxWindow *control);
+
+// Tells the control's parent, at once, of a focus change (type
+// wxEVT_COMMAND_SET_FOCUS or wxEVT_COMMAND_KILL_FOCUS) of the control.
+void report_focus_change(wxWindow *control, int type);
+
 #endif

@@ -3,8 +3,50 @@
 
 #include <wx/html/htmlwin.h>
 
+namespace Qel::Html
+{
+   class Document;
+}
+
+// A link was clicked in a MyHtmlWindow. A handler clears follow to keep the
+// window from loading the link itself.
+class MyHtmlWindowLinkEvent: public wxCommandEvent
+{
+public:
+   MyHtmlWindowLinkEvent(int id, wxHtmlLinkInfo const &link_);
+   wxEvent *Clone() const override
+   { return new MyHtmlWindowLinkEvent(*this); }
+
+   bool follow;
+   wxHtmlLinkInfo link;
+};
+
+// A MyHtmlWindow is about to open an address (a page, an image). A handler
+// may set status (wxHTML_OPEN, wxHTML_BLOCK, wxHTML_REDIRECT) and, for a
+// redirection, the address to open instead.
+class MyHtmlWindowOpeningUrlEvent: public wxCommandEvent
+{
+public:
+   MyHtmlWindowOpeningUrlEvent(int id, wxHtmlURLType url_type_, wxString const &url_);
+   wxEvent *Clone() const override
+   { return new MyHtmlWindowOpeningUrlEvent(*this); }
+
+   int status;
+   wxHtmlURLType url_type;
+   wxString url;
+   wxString redirect;
+};
+
+wxDECLARE_EVENT(myEVT_HTML_LINK, MyHtmlWindowLinkEvent);
+wxDECLARE_EVENT(myEVT_HTML_OPENING_URL, MyHtmlWindowOpeningUrlEvent);
+// The string of the command event is the new title.
+wxDECLARE_EVENT(myEVT_HTML_SET_TITLE, wxCommandEvent);
+
 // The toolkit's HTML view that states the character set of the pages it is
-// given, so that their text is read the way it was written.
+// given, so that their text is read the way it was written, tells link
+// clicks, title changes and the addresses it opens as command events with
+// its id (processed at once, travelling to the parents), and copies the
+// selection with Ctrl+C.
 class MyHtmlWindow: public wxHtmlWindow
 {
 public:
@@ -14,6 +56,37 @@ public:
 
    // Shows the page with the character-set declaration added.
    bool SetPage(wxString const &source) override;
+
+   // Shows the document with its character set set to the system's.
+   bool set_page(Qel::Html::Document &document);
+
+   void OnLinkClicked(wxHtmlLinkInfo const &link) override;
+   void OnSetTitle(wxString const &title) override;
+   wxHtmlOpeningStatus OnOpeningURL(wxHtmlURLType type, wxString const &url, wxString *redirect) const override;
+
+protected:
+   // The link event, then the toolkit's loading of the link unless a
+   // handler cleared follow.
+   void send_link_event(wxHtmlLinkInfo const &link);
+
+private:
+   void on_key_down(wxKeyEvent &event);
+};
+
+// An HTML view whose links, apart from anchors and queries, open outside
+// it: web addresses and local files (beside the shown page) in the default
+// browser.
+class MyLinkedHtmlWindow: public MyHtmlWindow
+{
+public:
+   MyLinkedHtmlWindow(wxWindow *parent, wxWindowID id = wxID_ANY,
+      wxPoint const &pos = wxDefaultPosition, wxSize const &size = wxDefaultSize,
+      long style = wxHW_DEFAULT_STYLE, wxString const &name = "htmlWindow");
+
+   void OnLinkClicked(wxHtmlLinkInfo const &link) override;
+
+   // The folder of the shown page in UTF-8; empty for a page given as text.
+   std::string get_page_folder() const;
 };
 
 #endif

@@ -1,6 +1,8 @@
 #ifndef TDWLSIM_NODEANSWERS_H
 #define TDWLSIM_NODEANSWERS_H
 
+#include "tools/tdwlsim/DeviceConfig.h"
+
 #include "core/StrUni.h"
 
 #include <cstdint>
@@ -31,6 +33,9 @@ namespace tdwlsim
       std::optional<std::uint16_t> ping_bytes;
       std::int64_t ping_sent = 1000000000;
       std::int64_t ping_back = 1020000000;
+      // Outcomes of the next pings, one taken by each, before ping_outcome
+      // holds again.
+      std::vector<std::uint32_t> ping_script;
 
       // A control message for the node: the server's outcome (1 carried) and
       // the value after the answer. The node answers an echo request with
@@ -54,6 +59,10 @@ namespace tdwlsim
       std::uint32_t write_outcome = 1;
       std::uint32_t write_value = 0;
       std::vector<std::vector<std::pair<std::string, std::string>>> writes;
+
+      // A node that answers the device-configuration protocol itself: its
+      // control messages of types 15 to 19 go to this device.
+      std::optional<DeviceConfig> device_config;
 
       // Applied to every request about the node in place of its answer.
       Fault fault = Fault::none;

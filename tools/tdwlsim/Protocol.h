@@ -1,6 +1,7 @@
 #ifndef TDWLSIM_PROTOCOL_H
 #define TDWLSIM_PROTOCOL_H
 
+#include <cstddef>
 #include <cstdint>
 
 // The server's own names for the numbers of the client protocol. They are
@@ -106,6 +107,12 @@ namespace tdwlsim::protocol
       inline constexpr std::uint32_t search_neighbours = 1012;    // client: transaction
       inline constexpr std::uint32_t search_started = 1013;       // server
       inline constexpr std::uint32_t search_failed = 1015;        // server: transaction, reason
+      inline constexpr std::uint32_t hold_device = 356;           // client: transaction, u4 option
+      inline constexpr std::uint32_t device_held = 357;           // server
+      inline constexpr std::uint32_t device_released = 359;       // server: transaction, reason
+      inline constexpr std::uint32_t keep_connected = 273;        // client: transaction, u4 option, u1 flag, u1 flag
+      inline constexpr std::uint32_t connection_state = 274;      // server: transaction, u1 shut down, u1 state
+      inline constexpr std::uint32_t connection_kept = 278;       // server: transaction, outcome, [text for 4]
    }
 
    // Router listings: what a notice says of the router.
@@ -163,6 +170,42 @@ namespace tdwlsim::protocol
       inline constexpr std::uint32_t unsupported = 1;
       inline constexpr std::uint32_t unknown_session = 3;         // then u4 length and the message as sent
       inline constexpr std::uint32_t access_denied = 4;
+   }
+   // A device's configuration protocol, carried in control messages (522,
+   // 523) to nodes that answer it: a request's type, a reply's is +128.
+   namespace device_config
+   {
+      inline constexpr std::uint8_t get_settings = 15;            // code, [u2 first id, [u2 end id]]
+      inline constexpr std::uint8_t set_settings = 16;            // code, then u2 id, u2 length word, bytes
+      inline constexpr std::uint8_t get_fragment = 17;            // code, u2 id, u4 offset
+      inline constexpr std::uint8_t set_fragment = 18;            // code, u2 id, u4 offset, u2 length word, bytes
+      inline constexpr std::uint8_t control = 19;                 // code, u1 action
+      inline constexpr std::uint8_t reply_bit = 0x80;
+      inline constexpr std::uint16_t more_pieces = 0x8000;        // in a length word
+      inline constexpr std::uint16_t read_only_bit = 0x4000;
+      inline constexpr std::uint16_t after_id = 0x8000;           // a first id: the ones after it
+      inline constexpr std::size_t max_piece = 980;
+
+      inline constexpr std::uint8_t done = 1;
+      inline constexpr std::uint8_t bad_code = 2;
+      inline constexpr std::uint8_t locked = 3;                   // of a set-settings reply
+      // a setting's status in a set-settings reply
+      inline constexpr std::uint8_t unknown_setting = 2;
+      inline constexpr std::uint8_t bad_value = 3;
+      inline constexpr std::uint8_t read_only = 4;
+      // control actions and their answers
+      inline constexpr std::uint8_t apply = 1;
+      inline constexpr std::uint8_t leave = 2;
+      inline constexpr std::uint8_t restore_defaults = 3;
+      inline constexpr std::uint8_t action_4 = 4;
+      inline constexpr std::uint8_t leave_too = 5;
+      inline constexpr std::uint8_t survey = 6;
+      inline constexpr std::uint8_t applied = 1;
+      inline constexpr std::uint8_t nothing_applied = 3;
+      inline constexpr std::uint8_t left = 4;
+      inline constexpr std::uint8_t defaults_restored = 5;
+      inline constexpr std::uint8_t answered_4 = 6;
+      inline constexpr std::uint8_t control_locked = 7;
    }
 }
 

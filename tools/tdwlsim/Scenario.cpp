@@ -175,6 +175,13 @@ namespace tdwlsim
       return rtn;
    }
 
+   TimedChange TimedChange::ending_holds(std::chrono::milliseconds after, Qel::StrUni const &name, std::uint32_t reason)
+   {
+      TimedChange rtn = on_device(after, Kind::end_holds, name, Qel::StrUni());
+      rtn.reason = reason;
+      return rtn;
+   }
+
    void TimedChange::apply(Scenario &scenario) const
    {
       auto &routers = scenario.routers;
@@ -218,6 +225,13 @@ namespace tdwlsim
          if(auto *target = scenario.find_device(device_name))
             for(auto const &[identifier, setting]: device.settings)
                target->settings[identifier] = setting;
+         return;
+      case Kind::end_holds:
+         if(auto *target = scenario.find_device(device_name))
+         {
+            ++target->comm_resource.holds_ended;
+            target->comm_resource.end_reason = reason;
+         }
          return;
       default:
          break;

@@ -1,6 +1,7 @@
 #ifndef TDWLSIM_SCENARIO_H
 #define TDWLSIM_SCENARIO_H
 
+#include "tools/tdwlsim/CommResource.h"
 #include "tools/tdwlsim/NodeAnswers.h"
 
 #include "core/StrUni.h"
@@ -55,6 +56,7 @@ namespace tdwlsim
       // server marks.
       StoredSettings overrides;
       std::set<std::uint32_t> marked_settings;
+      CommResource comm_resource;
    };
 
    // A node a Zarvel router knows.
@@ -114,7 +116,8 @@ namespace tdwlsim
          move_device,   // the device of device_name, with the devices below it, goes under new_name
          add_device,    // device goes last under new_name, unless its name or id is taken
          remove_device, // the device of device_name, with the devices below it
-         set_setting    // the settings of device are stored in the device of device_name
+         set_setting,   // the settings of device are stored in the device of device_name
+         end_holds      // the holds of device_name's resource end for reason
       };
 
       std::chrono::milliseconds after{0};
@@ -125,6 +128,7 @@ namespace tdwlsim
       Qel::StrUni device_name;
       Qel::StrUni new_name;
       Device device;
+      std::uint32_t reason = 0;
 
       static TimedChange adding(std::chrono::milliseconds after, ZarvelRouter const &router);
       static TimedChange removing(std::chrono::milliseconds after, Qel::StrUni const &router_name);
@@ -139,6 +143,7 @@ namespace tdwlsim
       static TimedChange removing_device(std::chrono::milliseconds after, Qel::StrUni const &name);
       static TimedChange setting_setting(
          std::chrono::milliseconds after, Qel::StrUni const &name, std::uint32_t identifier, StoredSetting const &setting);
+      static TimedChange ending_holds(std::chrono::milliseconds after, Qel::StrUni const &name, std::uint32_t reason);
 
       // A change whose router or device is not there changes nothing; so
       // does a move under the device itself or one below it.

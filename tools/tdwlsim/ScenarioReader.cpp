@@ -265,6 +265,23 @@ namespace tdwlsim
          }
       }
 
+      // <comm-resource>: how the server answers the device's hold (356) and
+      // the older request to keep it connected (273).
+      void read_comm_resource(Element const &element, std::string const &where, CommResource &resource)
+      {
+         check_leaf(element, where);
+         check_element(element, where, {L"hold-failure", L"connect-shut-down", L"connect-state", L"connect-outcome", L"connect-text"});
+         if(find_attribute(element, L"hold-failure") != nullptr)
+            resource.hold_failure = static_cast<std::uint32_t>(required_integer(element, L"hold-failure", where, 0, max_u4));
+         if(auto const *shut_down = find_attribute(element, L"connect-shut-down"))
+            resource.connect_shut_down = read_bool(*shut_down, where, "connect-shut-down");
+         if(auto const *state = find_attribute(element, L"connect-state"))
+            resource.connect_state = read_bool(*state, where, "connect-state");
+         resource.connect_outcome = static_cast<std::uint32_t>(optional_integer(element, L"connect-outcome", where, 0, max_u4, 1));
+         if(auto const *text = find_attribute(element, L"connect-text"))
+            resource.connect_text = *text;
+      }
+
       void read_devices(Element &devices, Scenario &scenario)
       {
          check_element(devices, "devices", {});
@@ -306,6 +323,8 @@ namespace tdwlsim
                   check_element(*item, inner, {L"id"});
                   device.marked_settings.insert(static_cast<std::uint32_t>(required_integer(*item, L"id", inner, 0, max_u4)));
                }
+               else if(item->get_name() == StrUni(L"comm-resource"))
+                  read_comm_resource(*item, inner, device.comm_resource);
                else
                   fail(where + ": unknown element <" + utf8(item->get_name()) + ">");
             }
@@ -503,6 +522,13 @@ namespace tdwlsim
                auto const &[identifier, setting] = *settings.begin();
                change = TimedChange::setting_setting(read_at(*child, where), required(*child, L"device", where), identifier, setting);
             }
+            else if(kind == "end-holds")
+            {
+               check_leaf(*child, where);
+               check_element(*child, where, {L"at", L"device", L"reason"});
+               change = TimedChange::ending_holds(read_at(*child, where), required(*child, L"device", where),
+                  static_cast<std::uint32_t>(required_integer(*child, L"reason", where, 0, max_u4)));
+            }
             else
                fail("changes: unknown element <" + kind + ">");
             scenario.timed_changes.push_back(std::move(change));
@@ -575,6 +601,92 @@ namespace tdwlsim
          }
       }
 
+      DeviceConfig::Fault read_fault(Element const &element, std::string const &where)
+      {
+         auto const *text = find_attribute(element, L"fault");
+         if(text == nullptr || *text == StrUni(L"none"))
+            return DeviceConfig::Fault::none;
+         if(*text == StrUni(L"no-answer"))
+            return DeviceConfig::Fault::no_answer;
+         if(*text == StrUni(L"short-body"))
+            return DeviceConfig::Fault::short_body;
+         if(*text == StrUni(L"outcome"))
+            return DeviceConfig::Fault::outcome;
+         fail(where + ": fault \"" + utf8(*text) + "\" is none of none, no-answer, short-body and outcome");
+      }
+
+      // <value id="1" uint4="12" read-only="false"><default uint4="0"/></value>
+      DeviceConfig::Value read_config_value(Element const &element, std::string const &where)
+      {
+         std::vector<wchar_t const *> names(std::begin(value_kinds), std::end(value_kinds));
+         names.push_back(L"id");
+         names.push_back(L"read-only");
+         check_element(element, where, names);
+         DeviceConfig::Value rtn;
+         rtn.value = read_setting_value(element, where);
+         if(auto const *flag = find_attribute(element, L"read-only"))
+            rtn.read_only = read_bool(*flag, where, "read-only");
+         for(auto const &item: element)
+         {
+            if(item->get_name() != StrUni(L"default") || rtn.default_value)
+               fail(where + ": unexpected element <" + utf8(item->get_name()) + ">");
+            std::string const inner = where + ", default";
+            check_leaf(*item, inner);
+            check_element(*item, inner, std::vector<wchar_t const *>(std::begin(value_kinds), std::end(value_kinds)));
+            rtn.default_value = read_setting_value(*item, inner);
+         }
+         return rtn;
+      }
+
+      // <node-configs>: the nodes that answer the device-configuration
+      // protocol themselves; each also gets the node settings "Model" and
+      // "ZvCtrlCodes" that the server reports.
+      void read_node_configs(Element &configs, Scenario &scenario)
+      {
+         check_element(configs, "node-configs", {});
+         std::set<std::uint16_t> seen;
+         std::uint32_t number = 0;
+         for(auto const &child: configs)
+         {
+            std::string const where = "node-config " + std::to_string(++number);
+            if(child->get_name() != StrUni(L"node-config"))
+               fail("node-configs: unknown element <" + utf8(child->get_name()) + ">");
+            check_element(*child, where,
+                          {L"node", L"model", L"ctrl-codes", L"device-type", L"major-version", L"minor-version",
+                           L"security-code", L"reply-budget", L"locked", L"fault", L"outcome"});
+            auto const node = static_cast<std::uint16_t>(required_integer(*child, L"node", where, min_node, max_node));
+            if(!seen.insert(node).second)
+               fail(where + ": the node " + std::to_string(node) + " is given twice");
+            DeviceConfig config;
+            config.device_type = static_cast<std::uint16_t>(required_integer(*child, L"device-type", where, 0, max_u2));
+            config.major_version = static_cast<std::uint8_t>(optional_integer(*child, L"major-version", where, 0, 255, 0));
+            config.minor_version = static_cast<std::uint8_t>(optional_integer(*child, L"minor-version", where, 0, 255, 0));
+            config.security_code = static_cast<std::uint16_t>(optional_integer(*child, L"security-code", where, 0, max_u2, 0));
+            config.reply_budget = static_cast<std::size_t>(optional_integer(*child, L"reply-budget", where, 1, max_u2, 980));
+            if(auto const *flag = find_attribute(*child, L"locked"))
+               config.locked = read_bool(*flag, where, "locked");
+            config.fault = read_fault(*child, where);
+            config.forced_outcome = static_cast<std::uint8_t>(optional_integer(*child, L"outcome", where, 0, 255, 0));
+            std::uint32_t part = 0;
+            for(auto const &item: *child)
+            {
+               std::string const inner = where + ", value " + std::to_string(++part);
+               if(item->get_name() != StrUni(L"value"))
+                  fail(where + ": unknown element <" + utf8(item->get_name()) + ">");
+               auto const id = static_cast<std::uint16_t>(required_integer(*item, L"id", inner, 0, max_u2));
+               if(config.settings.count(id) != 0)
+                  fail(inner + ": the id " + std::to_string(id) + " is given twice");
+               config.settings[id] = read_config_value(*item, inner);
+            }
+            NodeAnswers &answers = scenario.node_answers[node];
+            if(auto const *model = find_attribute(*child, L"model"))
+               answers.settings["Model"] = utf8(*model);
+            auto const *codes = find_attribute(*child, L"ctrl-codes");
+            answers.settings["ZvCtrlCodes"] = codes == nullptr ? std::string("1 15 16") : utf8(*codes);
+            answers.device_config = std::move(config);
+         }
+      }
+
       Scenario read_document(Element &root)
       {
          if(root.get_name() != StrUni(L"scenario"))
@@ -605,6 +717,12 @@ namespace tdwlsim
                   fail("<accounts> is given twice");
                seen_accounts = true;
                read_accounts(*child, scenario);
+            }
+            else if(name == "node-configs")
+            {
+               if(!seen.insert(name).second)
+                  fail("<" + name + "> is given twice");
+               read_node_configs(*child, scenario);
             }
             else if(name == "server-settings" || name == "devices" || name == "routers" || name == "changes")
             {

@@ -53,6 +53,13 @@ namespace tdwlsim
    //         <link node1="4094" node1-router="true" node2="1" node2-router="false" response-time="30"/>
    //       </router>
    //     </routers>
+   //     <node-configs>             nodes that answer the configuration protocol
+   //       <node-config node="5" model="CR6" ctrl-codes="1 15 16" device-type="30" major-version="5"
+   //                    minor-version="0" security-code="0" reply-budget="980" locked="false"
+   //                    fault="none|no-answer|short-body|outcome" outcome="0">
+   //         <value id="1" uint4="12" read-only="false"><default uint4="0"/></value>
+   //       </node-config>
+   //     </node-configs>
    //     <changes>                  at: seconds from the start, e.g. "2.5"
    //       <add-router at="..." name="..." .../>  <remove-router at="..." name="..."/>
    //       <set-node at="..." router="..." address="..." .../>  <remove-node at="..." router="..." address="..."/>

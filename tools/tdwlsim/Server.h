@@ -1,6 +1,7 @@
 #ifndef TDWLSIM_SERVER_H
 #define TDWLSIM_SERVER_H
 
+#include "tools/tdwlsim/CommResource.h"
 #include "tools/tdwlsim/FrameServer.h"
 #include "tools/tdwlsim/Scenario.h"
 #include "tools/tdwlsim/Wire.h"
@@ -31,6 +32,8 @@ namespace tdwlsim
       std::optional<Qel::StrUni> router;
       // The device a device session is attached to.
       std::optional<Qel::StrUni> device;
+      // The device's communication resource, while the session holds it.
+      std::optional<ResourceHold> hold;
    };
 
    // What a handler of a transaction gets: the request and the server's state

@@ -30,14 +30,8 @@ namespace ZarvelGraph
          strid_web_site
       };
 
-      Qel::LocalStringLoader::default_type const rows[] = {
-         {strid_title, "About", nullptr, 0},
-         {strid_version, "Version", nullptr, 0},
-         {strid_unknown, "unknown", nullptr, 0},
-         {strid_web_site, "https://www.tidewell.example/", nullptr, 0},
-         {0, nullptr, nullptr, 0}};
-
-      Qel::LocalStringLoader strings(WidgetryStrings::product, WidgetryStrings::version, "About", rows);
+      // the rows are the panel library's
+      ::WidgetryContext const strings(::WidgetryStrings::about);
 
       int const icon_top = 170;
       int const icon_limit = 64;
@@ -183,7 +177,7 @@ namespace ZarvelGraph
       return wxPoint(width - width / 4, icon_top);
    }
 
-   Qel::StrAsc const &AboutBox::get_web_site()
+   Qel::StrAsc AboutBox::get_web_site()
    { return strings.get_string(strid_web_site); }
 
    void AboutBox::on_paint(wxPaintEvent &)

@@ -43,7 +43,7 @@ namespace ZarvelGraph
       void render(wxDC &dc);
 
       // The web site address that the link opens.
-      static Qel::StrAsc const &get_web_site();
+      static Qel::StrAsc get_web_site();
 
    private:
       void on_paint(wxPaintEvent &event);

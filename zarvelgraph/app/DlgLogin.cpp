@@ -1,7 +1,7 @@
 #include "zarvelgraph/app/DlgLogin.h"
 
 #include "zarvelgraph/app/ConnectionStatus.h"
-#include "zarvelgraph/app/ModalCounter.h"
+#include "settings/panel/ModalCounter.h"
 #include "zarvelgraph/app/MyComboBox.h"
 #include "zarvelgraph/app/WidgetryStrings.h"
 
@@ -50,30 +50,8 @@ namespace ZarvelGraph
          strid_help
       };
 
-      Qel::LocalStringLoader::default_type const rows[] = {
-         {strid_server_address, "Server Address", nullptr, 0},
-         {strid_user_name, "Username", nullptr, 0},
-         {strid_password, "Password", nullptr, 0},
-         {strid_remember, "Remember username and password", nullptr, 0},
-         {strid_automatic, "Automatically log into this server", nullptr, 0},
-         {strid_please_wait, "Please wait while we connect to ", nullptr, 0},
-         {strid_unknown_failure, "An unrecognised failure has occurred", nullptr, 0},
-         {strid_invalid_logon, "The server did not recognise your user name/password", nullptr, 0},
-         {strid_socket_failed, "Socket connection failed", nullptr, 0},
-         {strid_unsupported, "The server does recognise our protocol", nullptr, 0},
-         {strid_no_permissions, "Your account does not have any permissions", nullptr, 0},
-         {strid_retry_advice,
-          "You can change your login information and/or press Connect to retry the connection or you can press "
-          "Cancel to close this dialogue.",
-          nullptr, 0},
-         {strid_title, "Log into Server", nullptr, 0},
-         {strid_failure_intro, "Connection to the server failed for the following reason", nullptr, 0},
-         {strid_security_note, "Note: If security is not enabled, username\nand password are not required.",
-          "Invitation to be cracked", 0},
-         {strid_help, "&Help", nullptr, 0},
-         {0, nullptr, nullptr, 0}};
-
-      Qel::LocalStringLoader strings(WidgetryStrings::product, WidgetryStrings::version, "Login Dialogue", rows);
+      // the rows are the panel library's
+      ::WidgetryContext const strings(::WidgetryStrings::login_dialogue);
 
       wxString text_of(std::uint32_t id)
       { return make_wxString(strings.get_string(id)); }

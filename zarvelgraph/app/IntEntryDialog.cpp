@@ -34,9 +34,21 @@ IntEntryDialog::IntEntryDialog(wxWindow *parent, wxString const &title, wxString
    Bind(myEVT_SPIN_CTRL_CHANGED, &IntEntryDialog::on_spin_changed, this, id_spin);
    ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) {
       value = spin->get_value();
-      EndModal(wxID_OK);
+      finish(wxID_OK);
    });
-   cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { EndModal(wxID_CANCEL); });
+   cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { finish(wxID_CANCEL); });
+}
+
+// Outside a modal loop (a caller that drives the dialog itself) the code is kept and the dialog hidden.
+void IntEntryDialog::finish(int code)
+{
+   if (IsModal())
+      EndModal(code);
+   else
+   {
+      SetReturnCode(code);
+      Hide();
+   }
 }
 
 void IntEntryDialog::on_spin_changed(MySpinCtrlChangedEvent &event)

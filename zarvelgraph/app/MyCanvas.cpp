@@ -118,14 +118,14 @@ MyCanvas::MyCanvas(ZarvelGraph::MyFrame *frame_, Qel::SharedPtr<Qel::LoginManage
    tracker_timer(0),
    layout_timer(0),
    closing(false),
-   selected_node(nullptr),
-   previous_node(nullptr),
-   menu_node(nullptr),
    route_shown(false),
    show_metrics(false),
    graph_scale(0),
+   broadcast_pending(false),
    graph_width(0),
    graph_height(0),
+   last_mouse_x(0),
+   last_mouse_y(0),
    frame(frame_),
    link_filter(0),
    tracker_started(false),
@@ -191,7 +191,12 @@ MyCanvas::~MyCanvas()
    tracker = decltype(tracker)();
    routers_enumerator = decltype(routers_enumerator)();
    layout_runner = decltype(layout_runner)();
-   selected_node = previous_node = menu_node = nullptr;
+   selected_node = previous_node = menu_node = std::nullopt;
+   resetter = decltype(resetter)();
+   server_setting_setter = decltype(server_setting_setter)();
+   device_setting_setter = decltype(device_setting_setter)();
+   if(HasCapture())
+      ReleaseMouse();
    clear_shapes();
    std::error_code error;
    if(layout_dir.length() != 0)
@@ -446,9 +451,9 @@ void MyCanvas::start_tracker()
 
 void MyCanvas::reset_graph()
 {
-   selected_node = nullptr;
-   previous_node = nullptr;
-   menu_node = nullptr;
+   selected_node = std::nullopt;
+   previous_node = std::nullopt;
+   menu_node = std::nullopt;
    clear_shapes();
    frame->refresh_node_list();
    layout_wanted = false;
@@ -465,32 +470,6 @@ void MyCanvas::on_failure(NetworkTracker *, std::uint32_t code)
    if(tracker_timer != 0)
       timers().disarm(tracker_timer);
    tracker_timer = timers().arm(this, retry_ms);
-}
-
-void MyCanvas::popup_node_menu(MyNode *, wxPoint const &)
-{
-   // the node commands come with the view's other half
-}
-
-void MyCanvas::on_node_clicked(MyNode *node)
-{
-   set_selected_node(node);
-}
-
-void MyCanvas::set_selected_node(MyNode *node)
-{
-   if(node != selected_node)
-   {
-      previous_node = selected_node;
-      selected_node = node;
-   }
-   if(node == nullptr)
-   {
-      previous_node = nullptr;
-      clear_route();
-   }
-   if(frame != nullptr)
-      frame->select_in_node_list(node);
 }
 
 void MyCanvas::list_nodes(std::vector<ZarvelGraph::NodeListEntry> &nodes)
@@ -515,77 +494,11 @@ void MyCanvas::list_nodes(std::vector<ZarvelGraph::NodeListEntry> &nodes)
    }
 }
 
-bool MyCanvas::set_menu_node(std::uint16_t address)
-{
-   menu_node = find_node(address);
-   return menu_node != nullptr;
-}
-
-void MyCanvas::add_node_menu_items(wxMenu &)
-{
-   // the node commands come with the view's other half
-}
-
-void MyCanvas::select_menu_node()
-{
-   if(menu_node != nullptr)
-      set_selected_node(menu_node);
-}
-
 wxEvtHandler *MyCanvas::get_command_handler()
 { return GetEventHandler(); }
-
-void MyCanvas::unlock_all_positions()
-{
-   for(auto const &shape: get_shapes())
-   {
-      if(auto *node = dynamic_cast<MyNode *>(shape.get_rep()); node != nullptr && node->get_locked())
-         node->set_locked(false, true);
-   }
-   schedule_layout();
-}
-
-void MyCanvas::clear_route()
-{
-   route_shown = false;
-}
-
-bool MyCanvas::find_route()
-{
-   return false;
-}
-
-void MyCanvas::set_scale(double scale)
-{
-   CanvasBase::set_scale(scale);
-   auto const &config = ZarvelGraph::AppServices::get().config;
-   wxString const network = frame->get_selected_router();
-   if(config.get_rep() != nullptr && !network.empty())
-      config->set_scale_factor(get_scale(), make_StrAsc(network));
-   frame->update_zoom_text();
-}
-
-void MyCanvas::set_origin(Shapes::WorldPoint const &origin)
-{
-   CanvasBase::set_origin(origin);
-   auto const &config = ZarvelGraph::AppServices::get().config;
-   wxString const network = frame->get_selected_router();
-   if(config.get_rep() != nullptr && !network.empty())
-      config->set_origin(get_origin().x, get_origin().y, make_StrAsc(network));
-}
 
 void MyCanvas::prepare_draw(wxDC &)
 { }
 
 void MyCanvas::on_right_up_empty(int, int)
 { }
-
-void MyCanvas::on_left_up_empty(int, int)
-{
-   set_selected_node(nullptr);
-}
-
-bool MyCanvas::forward_mouse(wxMouseEvent &)
-{
-   return false;
-}

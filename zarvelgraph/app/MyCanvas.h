@@ -4,8 +4,11 @@
 #include "messaging/EventReceiver.h"
 #include "messaging/OneShot.h"
 #include "messaging/ProgramRunner.h"
+#include "messaging/device/SettingSetter.h"
+#include "messaging/tdwl/SettingSetter.h"
 #include "messaging/tdwl/ZarvelRoutersEnumerator.h"
 #include "messaging/zvrouter/NetworkTracker.h"
+#include "messaging/zvrouter/RouterResetter.h"
 #include "zarvelgraph/app/NodeListView.h"
 #include "zarvelgraph/canvas/CanvasBase.h"
 
@@ -16,9 +19,12 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class MyLink;
+class wxDialog;
 class MyNode;
 
 namespace ZarvelGraph
@@ -28,13 +34,18 @@ namespace ZarvelGraph
 
 // The graph view: logs on to the server, lists its routers into the frame's
 // router choice, follows the network of the chosen router and draws it, laid
-// out by the outside layout program. GUI thread only.
+// out by the outside layout program; it runs the node commands, keeps two
+// selected nodes with the route between them, and the view of each network.
+// GUI thread only.
 class MyCanvas:
    public Shapes::CanvasBase,
    public OneShotClient,
    public Qel::EventReceiver,
    public Ivra::Tdwl::ZarvelRoutersEnumeratorClient,
+   public Ivra::ZvRouter::RouterResetterClient,
    public Ivra::ZvRouter::NetworkTrackerClient,
+   public Ivra::Tdwl::SettingSetterClient,
+   public Ivra::Device::SettingSetterClient,
    public ZarvelGraph::NodeListView
 {
 public:
@@ -46,6 +57,20 @@ public:
    static constexpr std::uint32_t layout_delay_ms = 500;
    static constexpr std::uint32_t sweep_ms = 5000;
    static constexpr std::uint32_t layout_timeout_ms = 30000;
+
+   // The node menu's commands.
+   enum command_id
+   {
+      id_reset_node = 7000,
+      id_edit_settings = 7001,
+      id_broadcast_reset = 7002,
+      id_ping_node = 7003,
+      id_change_address = 7004,
+      id_search_neighbours = 7005,
+      id_unlock_position = 7006,
+      id_verify_routing = 7007,
+      id_schedule_layout = 7008
+   };
 
    // Throws a standard exception, after telling the user, when the work
    // directory cannot be made.
@@ -61,6 +86,8 @@ public:
    void start_tracker();
    void reset_graph();
    wxString get_selected_router();
+   ZarvelGraph::MyFrame *get_frame() const
+   { return frame; }
    void clear_tracker_started()
    { tracker_started = false; }
 
@@ -93,11 +120,32 @@ public:
    Qel::StrAsc const &get_work_dir() const
    { return work_dir; }
 
-   // The node commands and the selection of the view's other half.
+   // The node commands.
    void popup_node_menu(MyNode *node, wxPoint const &point);
+   // The node's items, offered by its kind and lock, and by the server's
+   // interface version and the access level it granted.
+   void add_node_menu_items(wxMenu &menu, MyNode *node);
+   void on_command(wxCommandEvent &event);
+   void broadcast_reset();
+   void change_address();
+   // Null once the node has left the graph.
+   MyNode *get_menu_node();
+   bool is_broadcast_pending() const
+   { return broadcast_pending; }
+   // For tests: the address dialog is shown through this, modally by default.
+   void set_modal_runner(std::function<int(wxDialog &)> runner)
+   { modal_runner = std::move(runner); }
+
+   // Selection and route.
    void on_node_clicked(MyNode *node);
    void set_selected_node(MyNode *node);
+   MyNode *get_selected_node();
+   MyNode *get_previous_node();
    void unlock_all_positions();
+   void clear_route();
+   bool find_route();
+   bool is_route_shown() const
+   { return route_shown; }
 
    // The node list's side.
    void list_nodes(std::vector<ZarvelGraph::NodeListEntry> &nodes) override;
@@ -105,10 +153,10 @@ public:
    void add_node_menu_items(wxMenu &menu) override;
    void select_menu_node() override;
    wxEvtHandler *get_command_handler() override;
-   void clear_route();
-   bool find_route();
 
-   // Stores the view of the network as well.
+   // Links under nodes; cost labels only with hop metrics on.
+   void draw_shapes(wxDC &dc) override;
+   // Store the view of the network as well.
    void set_scale(double scale) override;
    void set_origin(Shapes::WorldPoint const &origin) override;
    void prepare_draw(wxDC &dc) override;
@@ -153,7 +201,18 @@ public:
    void on_link_changed(
       NetworkTracker *tracker, node_type const &a, node_type const &b, std::uint32_t cost, bool is_static) override;
 
+   void on_complete(Ivra::ZvRouter::RouterResetter *resetter, std::uint32_t outcome) override;
+   void on_complete(Ivra::Tdwl::SettingSetter *setter, std::uint32_t outcome) override;
+   void on_complete(Ivra::Device::SettingSetter *setter, std::uint32_t outcome) override;
+
 private:
+   void on_mouse(wxMouseEvent &event);
+   void on_capture_lost(wxMouseCaptureLostEvent &event);
+   MyNode *node_at(std::optional<std::uint16_t> const &address);
+   void set_normal_colour(MyNode *node);
+   void select_and_route(MyNode *node);
+   void show_route();
+   std::uint32_t access_level() const;
    OneShot &timers();
    bool automatic_logon() const
    { return login_store->automatic; }
@@ -177,9 +236,10 @@ private:
    std::uint32_t tracker_timer;
    std::uint32_t layout_timer;
    bool closing;
-   MyNode *selected_node;
-   MyNode *previous_node;
-   MyNode *menu_node;
+   // Held by address, so that a node that has left is never touched.
+   std::optional<std::uint16_t> selected_node;
+   std::optional<std::uint16_t> previous_node;
+   std::optional<std::uint16_t> menu_node;
    bool route_shown;
    bool show_metrics;
    Qel::StrAsc dot_graph_attributes;
@@ -187,8 +247,14 @@ private:
    Qel::StrAsc dot_edge_attributes;
    double graph_scale;
    Qel::SharedPtr<Qel::Win32::ProgramRunner> layout_runner;
+   Qel::SharedPtr<Ivra::ZvRouter::RouterResetter> resetter;
+   bool broadcast_pending;
+   Qel::SharedPtr<Ivra::Tdwl::SettingSetter> server_setting_setter;
+   Qel::SharedPtr<Ivra::Device::SettingSetter> device_setting_setter;
    std::int32_t graph_width;
    std::int32_t graph_height;
+   std::int32_t last_mouse_x;
+   std::int32_t last_mouse_y;
    ZarvelGraph::MyFrame *frame;
    Qel::SharedPtr<NetworkTracker> tracker;
    std::int32_t link_filter;
@@ -205,6 +271,13 @@ private:
    std::uint32_t layout_count;
    std::uint32_t connection_attempts;
    std::uint32_t retry_ms;
+   // A setter that reported its end is kept until the next one: it may
+   // still be on the call stack of its own report.
+   Qel::SharedPtr<Ivra::Tdwl::SettingSetter> ended_server_setter;
+   Qel::SharedPtr<Ivra::Device::SettingSetter> ended_device_setter;
+   std::function<int(wxDialog &)> modal_runner;
+
+   wxDECLARE_EVENT_TABLE();
 };
 
 #endif

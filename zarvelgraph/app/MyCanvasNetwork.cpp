@@ -98,16 +98,16 @@ bool MyCanvas::filtered_out(bool is_static) const
 
 void MyCanvas::selection_fix_up(MyNode *node)
 {
-   if(node == selected_node)
+   if(node->get_address() == selected_node)
    {
       clear_route();
       selected_node = previous_node;
-      previous_node = nullptr;
+      previous_node = std::nullopt;
    }
-   else if(node == previous_node)
+   else if(node->get_address() == previous_node)
    {
       clear_route();
-      previous_node = nullptr;
+      previous_node = std::nullopt;
    }
 }
 
@@ -129,8 +129,13 @@ void MyCanvas::remove_shape(Shapes::ShapeBase *shape)
          sweep_timer = timers().arm(this, sweep_ms);
       return;
    }
-   if(shape == menu_node)
-      menu_node = nullptr;
+   if(auto *node = dynamic_cast<MyNode *>(shape); node != nullptr)
+   {
+      // also for the sweep, which removes nodes its callers never fixed up
+      selection_fix_up(node);
+      if(node->get_address() == menu_node)
+         menu_node = std::nullopt;
+   }
    CanvasBase::remove_shape(shape);
 }
 

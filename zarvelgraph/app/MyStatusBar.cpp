@@ -1,5 +1,7 @@
 #include "zarvelgraph/app/MyStatusBar.h"
 
+#include "settings/panel/logic/WidgetryStrings.h"
+
 #include "core/LocalStringLoader.h"
 #include "core/wx/OwxStringStream.h"
 
@@ -9,14 +11,8 @@
 
 namespace
 {
-   Qel::LocalStringLoader::default_type const status_strings[] = {
-      {1, "Connecting:", nullptr, 0},
-      {2, "Unknown:", nullptr, 0},
-      {3, "Connected:", nullptr, 0},
-      {4, "Disconnected:", nullptr, 0},
-      {5, "Logging in", nullptr, 0},
-      {0, nullptr, nullptr, 0}};
-   Qel::LocalStringLoader const strings("widgetry", "2.10", "Status Bar", status_strings);
+   // the rows are the panel library's
+   WidgetryContext const strings(WidgetryStrings::status_bar);
 
    std::uint32_t label_id(std::int32_t state)
    {

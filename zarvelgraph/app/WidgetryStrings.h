@@ -1,7 +1,7 @@
 #ifndef ZARVELGRAPH_APP_WIDGETRYSTRINGS_H
 #define ZARVELGRAPH_APP_WIDGETRYSTRINGS_H
 
-#include "core/LocalStringLoader.h"
+#include "settings/panel/logic/WidgetryStrings.h"
 
 namespace ZarvelGraph
 {
@@ -17,7 +17,7 @@ namespace ZarvelGraph
          common_ok = 1,
          common_cancel = 2
       };
-      Qel::LocalStringLoader const &common();
+      ::WidgetryContext common();
    }
 }
 

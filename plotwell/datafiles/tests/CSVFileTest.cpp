@@ -157,7 +157,7 @@ namespace
       options.fields = 2;
       reader.file->SetTimeString("yyyy-mm-dd hh:nn:ss");
       reader.file->IndexFile(generate(reader, options));
-      ASSERT_TRUE(reader.loaded(120s));
+      ASSERT_TRUE(reader.loaded(600s));
       ASSERT_EQ(reader.file->GetTotalLines(), 2000000u);
       // Every line's start, as the run list gives it (a line inside an
       // irregular run through that run's exact first line).

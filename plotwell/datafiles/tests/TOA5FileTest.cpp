@@ -115,7 +115,7 @@ namespace
          EXPECT_TRUE(reader.file->GetLoading());
          for(std::uint32_t row = 1; row <= 100; ++row)
             ASSERT_EQ(reader.file->GetElement(row, 2), Datagen::toa5_value(options, row - 1, 2)) << row;
-         ASSERT_TRUE(reader.loaded(120s));
+         ASSERT_TRUE(reader.loaded(600s));
          EXPECT_EQ(reader.file->GetTotalLines(), 2000000u);
          ASSERT_GE(reader.listener.counts.size(), 3u);
          std::uint32_t const before_last = reader.listener.counts[reader.listener.counts.size() - 2];

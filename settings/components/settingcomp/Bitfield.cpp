@@ -20,7 +20,7 @@ namespace Qel::Prydon::SettingComp
    void BitfieldDesc::read_xml(Xml::Element &elem, StrAsc const &folder)
    {
       DescBase::read_xml(elem, folder);
-      std::uint32_t const bits = elem.get_attr_uint4(L"size");
+      std::uint32_t const bits = attr_number<std::uint32_t>(elem, L"size");
       if(bits > 31)
          throw std::out_of_range("unsupported bitfield size");
       size = bits;

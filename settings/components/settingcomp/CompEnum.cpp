@@ -28,16 +28,16 @@ namespace Qel::Prydon::SettingComp
          if constexpr(std::is_same_v<V, std::uint8_t>)
          {
             if(child->has_attribute(L"min-minor"))
-               item.min_minor = child->get_attr_uint1(L"min-minor");
+               item.min_minor = attr_number<std::uint8_t>(*child, L"min-minor");
          }
          static StrUni const name_name(L"name");
          item.name = attr_text(*child, name_name);
          if constexpr(std::is_same_v<V, std::uint8_t>)
-            item.value = static_cast<std::uint8_t>(child->get_attr_int1(L"value"));
+            item.value = static_cast<std::uint8_t>(attr_number<std::int8_t>(*child, L"value"));
          else if constexpr(std::is_same_v<V, std::int32_t>)
-            item.value = child->get_attr_int4(L"value");
+            item.value = attr_number<std::int32_t>(*child, L"value");
          else
-            item.value = child->get_attr_int2(L"value");
+            item.value = attr_number<std::int16_t>(*child, L"value");
          items.push_back(item);
       }
    }

@@ -333,6 +333,14 @@ namespace Qel::Prydon::SettingComp
       changed = true;
    }
 
+   void CompIpAddr6::set_address(SocketAddress const &address_, std::uint32_t net_size_)
+   {
+      if(net_size_ > 128)
+         throw std::invalid_argument("invalid network size specified");
+      address = address_;
+      net_size = net_size_;
+   }
+
    void CompIpAddr6::copy(CompBase const &other)
    {
       auto const *source = &copy_source<CompIpAddr6>(other);

@@ -33,6 +33,9 @@ namespace Qel::Prydon::SettingComp
       { return address; }
       void set_address(SocketAddress const &address_)
       { address = address_; }
+      // Both, as an editor stores them; std::invalid_argument "invalid
+      // network size specified" above 128, the component then unchanged.
+      void set_address(SocketAddress const &address_, std::uint32_t net_size_);
       std::uint32_t get_net_size() const
       { return net_size; }
 

@@ -3,7 +3,6 @@
 
 #include "settings/components/settingcomp/DescBase.h"
 
-#include "core/IBuffStreamw.h"
 #include "core/xml/Element.h"
 
 #include <cstdint>
@@ -88,7 +87,7 @@ namespace Qel::Prydon::SettingComp
          {
             digits = ScalarTraits<T>::default_digits;
             if(elem.has_attribute(L"digits"))
-               digits = elem.get_attr_int4(L"digits");
+               digits = attr_number<std::int32_t>(elem, L"digits");
          }
          else
             digits = 0;
@@ -115,22 +114,18 @@ namespace Qel::Prydon::SettingComp
       static void read_bound(Xml::Element &elem, wchar_t const *name, T &bound)
       {
          if constexpr(std::is_same_v<T, std::uint8_t>)
-            bound = elem.get_attr_uint1(name);
+            bound = attr_number<std::uint8_t>(elem, name);
          else if constexpr(std::is_same_v<T, std::int8_t>)
-            bound = elem.get_attr_int1(name);
+            bound = attr_number<std::int8_t>(elem, name);
          else if constexpr(std::is_same_v<T, float>)
-            bound = elem.get_attr_float(name);
+            bound = attr_number<float>(elem, name);
          else if constexpr(std::is_same_v<T, double>)
-            bound = elem.get_attr_double(name);
+            bound = attr_number<double>(elem, name);
          else
          {
             // A bound that does not read leaves the default, without error.
             StrUni const &text = elem.attribute(name);
-            IBuffStreamw in(text.c_str(), text.length());
-            T value;
-            in >> value;
-            if(!in.fail())
-               bound = value;
+            read_number(text.c_str(), text.length(), bound);
          }
       }
 

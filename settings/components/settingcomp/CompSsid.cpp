@@ -24,10 +24,10 @@ namespace Qel::Prydon::SettingComp
    void CompSsidDesc::read_xml(Xml::Element &elem, StrAsc const &folder)
    {
       DescBase::read_xml(elem, folder);
-      pick_id = elem.get_attr_uint2(L"pick");
-      ssid_pos = elem.get_attr_uint4(L"ssid-pos");
-      dbm_pos = elem.get_attr_uint4(L"dbm-pos");
-      encrypted_pos = elem.get_attr_uint4(L"encrypted-pos");
+      pick_id = attr_number<std::uint16_t>(elem, L"pick");
+      ssid_pos = attr_number<std::uint32_t>(elem, L"ssid-pos");
+      dbm_pos = attr_number<std::uint32_t>(elem, L"dbm-pos");
+      encrypted_pos = attr_number<std::uint32_t>(elem, L"encrypted-pos");
    }
 
    CompSsid::CompSsid(SharedPtr<DescBase> const &desc_):

@@ -59,7 +59,7 @@ namespace Qel::Prydon::SettingComp
    void StringCompDesc::read_xml(Xml::Element &elem, StrAsc const &folder)
    {
       DescBase::read_xml(elem, folder);
-      length = elem.get_attr_uint4(L"length");
+      length = attr_number<std::uint32_t>(elem, L"length");
       static StrUni const validate_name(L"validate");
       validate = attr_text(elem, validate_name);
       multi_line = read_optional_bool(elem, L"multi-line");
@@ -94,7 +94,7 @@ namespace Qel::Prydon::SettingComp
          item.value = attr_text(*child, value_name);
          item.min_minor = 0;
          if(child->has_attribute(L"min-minor"))
-            item.min_minor = child->get_attr_uint1(L"min-minor");
+            item.min_minor = attr_number<std::uint8_t>(*child, L"min-minor");
          items.push_back(item);
       }
    }

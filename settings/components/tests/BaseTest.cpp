@@ -4,12 +4,22 @@
 #include "settings/components/settingcomp/Factory.h"
 #include "settings/components/settingcomp/InvalidComponentConversion.h"
 
+#include "core/IBuffStreamw.h"
+#include "core/xml/Element.h"
+
 #include "testsupport/Exceptions.h"
 #include "testsupport/ProcessLocale.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <locale>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
 
 using namespace support;
 using Qel::Prydon::SettingComp::Factory;
@@ -82,6 +92,89 @@ TEST(DescBase, ValidateRulesInOrderFromTheFirstValidateOnly)
    EXPECT_EQ("negative", text(rules.front().message));
    EXPECT_EQ("n > 9", text(rules.back().predicate));
    EXPECT_EQ("", text(rules.back().message));
+}
+
+namespace
+{
+   // The element's own reader: a wide stream in the classic locale, 8-bit
+   // numbers through 16-bit ones.
+   template <class T>
+   bool stream_reads(std::wstring const &text, T &value)
+   {
+      using read_type = std::conditional_t<std::is_same_v<T, std::int8_t>, std::int16_t,
+         std::conditional_t<std::is_same_v<T, std::uint8_t>, std::uint16_t, T>>;
+      Qel::IBuffStreamw in(text.data(), text.length());
+      in.imbue(std::locale::classic());
+      read_type read = 0;
+      in >> read;
+      value = static_cast<T>(read);
+      return !in.fail();
+   }
+
+   template <class T>
+   void expect_read_as_the_stream(std::wstring const &text)
+   {
+      T expected = 0;
+      bool const expected_ok = stream_reads(text, expected);
+      T value = T(7);
+      bool const ok = Qel::Prydon::SettingComp::read_number(text.data(), text.length(), value);
+      std::string const shown(text.begin(), text.end());
+      ASSERT_EQ(ok, expected_ok) << "[" << shown << "] as " << typeid(T).name();
+      if(ok)
+      {
+         if constexpr(std::is_floating_point_v<T>)
+         {
+            EXPECT_EQ(std::signbit(value), std::signbit(expected)) << "[" << shown << "]";
+         }
+         EXPECT_EQ(value, expected) << "[" << shown << "] as " << typeid(T).name();
+      }
+      else
+         EXPECT_EQ(value, T(7)) << "a failed read leaves the value: [" << shown << "]";
+   }
+}
+
+TEST(DescBase, NumbersReadAsTheElementsStreamReadsThem)
+{
+   std::wstring const texts[] = {L"", L"  ", L"0", L"12", L"+12", L"-12", L"-0", L"007", L" \t\n\v\f\r5",
+      L"\x00a0" L"5", L"\x2003" L"5", L"\x3000" L"5", L"\xff11", L"12 ", L"12abc", L"1,5", L"0x1F", L"++5", L"+-5",
+      L"-+5", L"- 5", L"-", L"+", L"127", L"128", L"-128", L"-129", L"255", L"256", L"300", L"-300", L"32767",
+      L"32768", L"-32768", L"-32769", L"65535", L"65536", L"70000", L"2147483647", L"2147483648", L"-2147483648",
+      L"-2147483649", L"4294967295", L"4294967296", L"-1", L"-4294967295", L"-4294967296",
+      L"9223372036854775807", L"9223372036854775808", L"-9223372036854775808", L"-9223372036854775809",
+      L"18446744073709551615", L"18446744073709551616", L"000000000000000000000000000000000000000000000001",
+      L"99999999999999999999999999999999999999999999999999", L"1.5", L"1.", L".5", L"-.5", L"+.5e-2", L".",
+      L"..5", L"1..2", L"1e", L"1e+", L"1e-", L"e5", L".e5", L"1E5", L"1e5x", L"1e1.5", L"1.5e3.2", L"0e5",
+      L"inf", L"-inf", L"nan", L"infinity", L"1e38", L"3.4e38", L"3.5e38", L"1e308", L"1.8e308", L"1e400",
+      L"-1e400", L"1e-38", L"1e-45", L"1e-46", L"1e-310", L"1e-400", L"-1e-400", L"0.1", L"0.30000000000000004",
+      L"123456789012345678901234567890", L"1.00000000000000000000000000000000000000000000001",
+      L"2.2250738585072011e-308", L"4.9406564584124654e-324", L"  -0.0"};
+   for(auto const &text: texts)
+   {
+      expect_read_as_the_stream<std::int8_t>(text);
+      expect_read_as_the_stream<std::uint8_t>(text);
+      expect_read_as_the_stream<std::int16_t>(text);
+      expect_read_as_the_stream<std::uint16_t>(text);
+      expect_read_as_the_stream<std::int32_t>(text);
+      expect_read_as_the_stream<std::uint32_t>(text);
+      expect_read_as_the_stream<std::int64_t>(text);
+      expect_read_as_the_stream<std::uint64_t>(text);
+      expect_read_as_the_stream<float>(text);
+      expect_read_as_the_stream<double>(text);
+   }
+}
+
+TEST(DescBase, ANumberAttributeThatDoesNotReadThrowsTheElementsError)
+{
+   using Qel::Prydon::SettingComp::attr_number;
+   Qel::Xml::Element elem(L"r\x00e9gion");
+   elem.set_attr_str("42", L"count");
+   elem.set_attr_str("x", L"bad");
+   EXPECT_EQ(attr_number<std::uint32_t>(elem, L"count"), 42u);
+   EXPECT_EQ("Failed to get attribute \"bad\" from element \"r\xc3\xa9gion\"",
+      what_of([&] { attr_number<std::uint32_t>(elem, L"bad"); }));
+   EXPECT_EQ("Failed to get attribute \"gone\" from element \"r\xc3\xa9gion\"",
+      what_of([&] { attr_number<double>(elem, L"gone"); }));
+   EXPECT_FALSE(elem.has_attribute(L"gone")) << "an absent attribute is not added";
 }
 
 TEST(CompBase, NewComponentStateAndReadOnly)

@@ -13,5 +13,6 @@ namespace tdwlsim::handlers
       add_server_clock(server);
       add_device_settings(server);
       add_nodes(server);
+      add_comm_resource(server);
    }
 }

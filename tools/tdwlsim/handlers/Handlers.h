@@ -1,6 +1,11 @@
 #ifndef TDWLSIM_HANDLERS_HANDLERS_H
 #define TDWLSIM_HANDLERS_HANDLERS_H
 
+#include "tools/tdwlsim/CommResource.h"
+
+#include <cstdint>
+#include <optional>
+
 namespace tdwlsim
 {
    class Server;
@@ -41,6 +46,13 @@ namespace tdwlsim::handlers
    // The Zarvel nodes of a router's network (ping, control messages, the
    // communication resource, node settings) and a device's neighbour search.
    void add_nodes(Server &server);
+
+   // A device session's hold of the device's communication resource (356),
+   // or the older request to keep the device connected (273).
+   void add_comm_resource(Server &server);
+   // The hold a session of the connection has now: none once the session
+   // ended or the device's holds were ended.
+   std::optional<ResourceHold> resource_hold(Server const &server, std::uint32_t session, std::uint32_t connection = 0);
 
    // Every family, as a new server gets them.
    void add_all(Server &server);

@@ -28,6 +28,11 @@ namespace tdwlsim::handlers
       constexpr std::uint8_t echo_unreachable = 1;
       constexpr std::int64_t nsec_per_msec = 1000000;
 
+      bool is_device_config(std::uint8_t message_type)
+      {
+         return message_type >= protocol::device_config::get_settings && message_type <= protocol::device_config::control;
+      }
+
       void refuse_unsupported(Exchange &exchange)
       { exchange.reply(type::refused, ByteWriter().u4(protocol::refusal::unsupported).take()); }
 
@@ -106,6 +111,12 @@ namespace tdwlsim::handlers
          if(!on_router_session(exchange, node.value_or(0), [&](Scenario &scenario, About const &found) {
                counts = scenario.counts_ping_bytes();
                about = found;
+               if(about.answers && !about.answers->ping_script.empty())
+               {
+                  auto &script = scenario.node_answers[node.value_or(0)].ping_script;
+                  about.answers->ping_outcome = script.front();
+                  script.erase(script.begin());
+               }
             }))
             return;
          ByteWriter out;
@@ -146,8 +157,19 @@ namespace tdwlsim::handlers
             content = body.raw(*length);
          About about;
          std::optional<NodeAnswers> echoed;
+         std::optional<DeviceConfig::Reply> configured;
+         bool configures = false;
          if(!on_router_session(exchange, node.value_or(0), [&](Scenario &scenario, About const &found) {
                about = found;
+               // the device keeps what it was told, so it answers in place
+               auto const here = scenario.node_answers.find(node.value_or(0));
+               if(content && message_type && here != scenario.node_answers.end() && here->second.device_config &&
+                  is_device_config(*message_type) && here->second.fault == Fault::none &&
+                  here->second.control_outcome == done)
+               {
+                  configures = true;
+                  configured = here->second.device_config->answer(*message_type, *content);
+               }
                if(content && content->size() >= 2)
                {
                   auto const echoed_node = ByteReader(*content).u2();
@@ -162,6 +184,18 @@ namespace tdwlsim::handlers
          if(!transaction || !message_type || !content || !about.answers)
          {
             out.u4(unreachable);
+            reply(exchange, type::control_carried, out.take(), about.cut);
+            return;
+         }
+         if(configures)
+         {
+            // a device that does not answer is a message the router could not deliver
+            if(!configured)
+               out.u4(unreachable);
+            else
+               out.u4(done).u1(configured->type).u1(static_cast<std::uint8_t>(*transaction))
+                  .u4(static_cast<std::uint32_t>(configured->body.size())).raw(configured->body)
+                  .u4(about.answers->control_value);
             reply(exchange, type::control_carried, out.take(), about.cut);
             return;
          }

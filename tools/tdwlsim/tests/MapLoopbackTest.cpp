@@ -4,6 +4,8 @@
 #include "messaging/tdwl/NetworkMapper.h"
 
 #include "testsupport/Exceptions.h"
+#include "testsupport/RecordingClients.h"
+#include "testsupport/ScenarioParts.h"
 #include "testsupport/SimulatorLoopback.h"
 #include "tools/tdwlsim/Protocol.h"
 #include "tools/tdwlsim/Server.h"
@@ -26,64 +28,9 @@ using tdwlsim::TimedChange;
 
 namespace
 {
-   std::string text(Qel::StrUni const &name)
-   { return name.to_utf8().c_str(); }
-
-   class MapClient: public DeviceMapperClient
-   {
-   public:
-      void on_change_start(DeviceMapper *) override
-      { heard.push_back("start"); }
-      void on_change_complete(DeviceMapper *) override
-      { heard.push_back("complete"); }
-      void on_device_added(DeviceMapper *, device_handle &device) override
-      { heard.push_back("added " + std::to_string(device->get_id())); }
-      void on_device_deleted(DeviceMapper *, device_handle &device) override
-      { heard.push_back("deleted " + std::to_string(device->get_id())); }
-      void on_device_renamed(DeviceMapper *, device_handle &device, Qel::StrUni const &old_name) override
-      { heard.push_back("renamed " + std::to_string(device->get_id()) + " " + text(old_name) + ">" + text(device->get_name())); }
-      void on_device_parent_change(DeviceMapper *, device_handle &device, std::uint32_t old_parent) override
-      {
-         heard.push_back(
-            "parent " + std::to_string(device->get_id()) + " " + std::to_string(old_parent) + ">" +
-            std::to_string(device->get_parent_id()));
-      }
-      void on_failure(DeviceMapper *mapper, std::uint32_t failure) override
-      {
-         heard.push_back("failure " + std::to_string(failure));
-         state_when_failed = mapper->get_mapper_state();
-      }
-
-      std::vector<std::string> heard;
-      std::uint32_t state_when_failed = 99;
-   };
-
-   class NotifyClient: public NetworkMapperClient
-   {
-   public:
-      void on_failure(NetworkMapper *, std::uint32_t failure) override
-      { heard.push_back("failure " + std::to_string(failure)); }
-      void on_notify(NetworkMapper *, std::uint32_t, std::uint32_t, bool first, std::uint32_t count) override
-      { heard.push_back(std::string(first ? "first " : "notify ") + std::to_string(count)); }
-      void on_device(NetworkMapper *, std::uint32_t type, std::uint32_t id, Qel::StrUni const &name, std::uint32_t level, bool last) override
-      {
-         heard.push_back(
-            std::to_string(type) + "/" + std::to_string(id) + "/" + text(name) + "/" + std::to_string(level) +
-            (last ? " last" : ""));
-      }
-
-      std::vector<std::string> heard;
-   };
-
-   tdwlsim::Device device(std::uint32_t id, std::uint32_t type, wchar_t const *name, std::uint32_t level)
-   {
-      tdwlsim::Device rtn;
-      rtn.id = id;
-      rtn.type = type;
-      rtn.name = Qel::StrUni(name);
-      rtn.level = level;
-      return rtn;
-   }
+   using testsupport::scenario::device;
+   using MapClient = testsupport::RecordingMapClient;
+   using NotifyClient = testsupport::RecordingNotifyClient;
 
    Scenario root_and_child()
    {

@@ -4,6 +4,8 @@
 #include "messaging/zvrouter/NodesLister.h"
 
 #include "testsupport/Exceptions.h"
+#include "testsupport/RecordingClients.h"
+#include "testsupport/ScenarioParts.h"
 #include "testsupport/SimulatorLoopback.h"
 #include "tools/tdwlsim/Protocol.h"
 #include "tools/tdwlsim/Server.h"
@@ -32,91 +34,22 @@ namespace
 {
    namespace type = tdwlsim::protocol::type;
 
-   class ListClient: public NodesListerClient
-   {
-   public:
-      void on_complete(NodesLister *lister, std::uint32_t outcome_, Ivra::ZvRouter::NodesListerHelpers::nodes_type const &nodes_) override
-      {
-         ++calls;
-         outcome = outcome_;
-         nodes.assign(nodes_.begin(), nodes_.end());
-         state_when_complete = lister->get_lister_state();
-      }
-
-      int calls = 0;
-      std::uint32_t outcome = 99;
-      std::vector<Ivra::ZvRouter::NodesListerHelpers::node_type> nodes;
-      std::uint32_t state_when_complete = 99;
-   };
-
-   std::string link_text(std::uint16_t a1, std::uint32_t d1, bool r1, std::uint16_t a2, std::uint32_t d2, bool r2, std::uint32_t time)
-   {
-      return std::to_string(a1) + "/" + std::to_string(d1) + (r1 ? "R" : "") + "-" + std::to_string(a2) + "/" +
-         std::to_string(d2) + (r2 ? "R" : "") + " " + std::to_string(time);
-   }
-
-   class LinkClient: public LinksEnumeratorClient
-   {
-   public:
-      void on_start(LinksEnumerator *) override
-      { heard.push_back("start"); }
-      void on_failure(LinksEnumerator *enumerator, std::uint32_t failure) override
-      {
-         heard.push_back("failure " + std::to_string(failure));
-         state_when_failed = enumerator->get_enum_state();
-      }
-      void on_link_added(LinksEnumerator *, std::uint16_t a1, std::uint32_t d1, bool r1, std::uint16_t a2, std::uint32_t d2, bool r2, std::uint32_t time) override
-      { heard.push_back("+" + link_text(a1, d1, r1, a2, d2, r2, time)); }
-      void on_link_deleted(LinksEnumerator *, std::uint16_t a1, std::uint32_t d1, std::uint16_t a2, std::uint32_t d2) override
-      { heard.push_back("-" + std::to_string(a1) + "/" + std::to_string(d1) + "-" + std::to_string(a2) + "/" + std::to_string(d2)); }
-      void on_link_changed(LinksEnumerator *, std::uint16_t a1, std::uint32_t d1, bool r1, std::uint16_t a2, std::uint32_t d2, bool r2, std::uint32_t time) override
-      { heard.push_back("~" + link_text(a1, d1, r1, a2, d2, r2, time)); }
-
-      std::vector<std::string> heard;
-      std::uint32_t state_when_failed = 99;
-   };
-
-   tdwlsim::Device device(std::uint32_t id, wchar_t const *name, std::uint32_t level)
-   {
-      tdwlsim::Device rtn;
-      rtn.id = id;
-      rtn.type = 41;
-      rtn.name = Qel::StrUni(name);
-      rtn.level = level;
-      return rtn;
-   }
-
-   ZarvelLink link(std::uint16_t node1, bool router1, std::uint16_t node2, bool router2, std::uint32_t time)
-   {
-      ZarvelLink rtn;
-      rtn.node1 = node1;
-      rtn.node1_is_router = router1;
-      rtn.node2 = node2;
-      rtn.node2_is_router = router2;
-      rtn.response_time = time;
-      return rtn;
-   }
-
-   ZarvelNode node(std::uint16_t address, std::uint16_t via, std::uint32_t time, wchar_t const *device_name)
-   {
-      ZarvelNode rtn;
-      rtn.address = address;
-      rtn.via_address = via;
-      rtn.response_time = time;
-      rtn.device = Qel::StrUni(device_name);
-      return rtn;
-   }
+   using testsupport::scenario::device;
+   using testsupport::scenario::link;
+   using testsupport::scenario::node;
+   using LinkClient = testsupport::RecordingLinkClient;
+   using ListClient = testsupport::RecordingListClient;
 
    Scenario network()
    {
       Scenario rtn;
-      rtn.devices = {device(10, L"North", 0), device(11, L"CR1", 1), device(12, L"CR2", 1)};
+      rtn.devices = {device(10, 41, L"North", 0), device(11, 41, L"CR1", 1), device(12, 41, L"CR2", 1)};
       ZarvelRouter north;
       north.name = Qel::StrUni(L"North");
       north.address = 4094;
       north.device = Qel::StrUni(L"North");
       north.nodes = {node(1, 1, 20, L"CR1"), node(2, 1, 45, L"CR2"), node(3, 3, 15, L"")};
-      north.links = {link(4094, true, 1, false, 20), link(1, false, 2, false, 25)};
+      north.links = {link(4094, 1, 20, true), link(1, 2, 25)};
       ZarvelRouter empty;
       empty.name = Qel::StrUni(L"Empty");
       empty.address = 7;
@@ -234,8 +167,8 @@ TEST_P(NetworkLoopback, TheEnumeratorListsThenFollowsTheLinks)
    EXPECT_EQ(requests[0].message.body, ByteWriter().u4(3).take());
 
    // the scenario's changes over time reach it as notices
-   server->schedule_change(TimedChange::setting_link(0ms, Qel::StrUni(L"North"), link(2, false, 3, false, 60)));
-   server->schedule_change(TimedChange::setting_link(10ms, Qel::StrUni(L"North"), link(1, false, 2, false, 90)));
+   server->schedule_change(TimedChange::setting_link(0ms, Qel::StrUni(L"North"), link(2, 3, 60)));
+   server->schedule_change(TimedChange::setting_link(10ms, Qel::StrUni(L"North"), link(1, 2, 90)));
    server->schedule_change(TimedChange::removing_link(20ms, Qel::StrUni(L"North"), 4094, 1));
    auto const heard = heard_when(6);
    EXPECT_EQ(

@@ -7,6 +7,7 @@
 #include "testsupport/Exceptions.h"
 #include "testsupport/FakeOneShot.h"
 #include "testsupport/HandClock.h"
+#include "testsupport/ScenarioParts.h"
 #include "testsupport/SimulatorLoopback.h"
 #include "tools/tdwlsim/Protocol.h"
 #include "tools/tdwlsim/ScenarioReader.h"
@@ -85,36 +86,9 @@ namespace
       std::uint32_t state_when_failed = 99;
    };
 
-   tdwlsim::Device device(std::uint32_t id, std::uint32_t type, wchar_t const *name, std::uint32_t level)
-   {
-      tdwlsim::Device rtn;
-      rtn.id = id;
-      rtn.type = type;
-      rtn.name = Qel::StrUni(name);
-      rtn.level = level;
-      return rtn;
-   }
-
-   ZarvelNode node(std::uint16_t address, std::uint16_t via, std::uint32_t time, wchar_t const *device_name)
-   {
-      ZarvelNode rtn;
-      rtn.address = address;
-      rtn.via_address = via;
-      rtn.response_time = time;
-      rtn.device = Qel::StrUni(device_name);
-      return rtn;
-   }
-
-   ZarvelLink link(std::uint16_t node1, std::uint16_t node2, std::uint32_t time, bool router1 = false, bool router2 = false)
-   {
-      ZarvelLink rtn;
-      rtn.node1 = node1;
-      rtn.node1_is_router = router1;
-      rtn.node2 = node2;
-      rtn.node2_is_router = router2;
-      rtn.response_time = time;
-      return rtn;
-   }
+   using testsupport::scenario::device;
+   using testsupport::scenario::link;
+   using testsupport::scenario::node;
 
    Qel::StrUni const north(L"North");
    constexpr std::uint16_t north_address = 4094;

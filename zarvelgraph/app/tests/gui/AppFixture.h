@@ -87,7 +87,7 @@ namespace app_tests
       void open_frame(std::function<void(MyCanvas &)> const &before_start = {})
       {
          logins.bind(new Qel::LoginManager("Tidewell", "4.2"));
-         logins->add_login(("localhost:" + std::to_string(port)).c_str(), L"admin", L"admin", true, true);
+         logins->add_login(("localhost:" + std::to_string(port)).c_str(), user.c_str(), password.c_str(), true, true);
          Qel::SharedPtr<Qel::Win32::RegistryManager> registry(new Qel::Win32::RegistryManager("ZarvelGraph", "2.06"));
          services().config.bind(new ZarvelGraph::AppConfig(registry, logins));
          frame = new ZarvelGraph::MyFrame(logins, "Zarvel Graph 2.06", wxPoint(0, 0), wxSize(1000, 700),
@@ -166,6 +166,9 @@ namespace app_tests
       std::unique_ptr<platform::WxMessagePump> pump;
       std::unique_ptr<tdwlsim::Server> server;
       std::uint16_t port = 0;
+      // the stored logon open_frame makes
+      std::wstring user = L"admin";
+      std::wstring password = L"admin";
       Qel::SharedPtr<Qel::LoginManager> logins;
       ZarvelGraph::MyFrame *frame = nullptr;
       MyCanvas *canvas = nullptr;

@@ -1,4 +1,4 @@
-#include "zarvelgraph/app/ModalCounter.h"
+#include "settings/panel/ModalCounter.h"
 
 #include <cstdint>
 

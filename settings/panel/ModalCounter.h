@@ -1,8 +1,9 @@
-#ifndef ZARVELGRAPH_APP_MODALCOUNTER_H
-#define ZARVELGRAPH_APP_MODALCOUNTER_H
+#ifndef SETTINGS_PANEL_MODALCOUNTER_H
+#define SETTINGS_PANEL_MODALCOUNTER_H
 
 // Counts, for as long as it lives, one modal dialog or message box being
-// shown; the count is the process's. GUI thread only.
+// shown; the count is the process's, one for both programs and the panel
+// library. GUI thread only.
 class ModalCounter
 {
 public:

@@ -1,0 +1,99 @@
+#include "core/NodePool.h"
+
+#include <mutex>
+
+namespace Qel::NodePool
+{
+   namespace
+   {
+      constexpr std::size_t slab_size = 64 * 1024;
+      constexpr std::size_t class_count = largest / granularity;
+
+      struct FreeBlock
+      {
+         FreeBlock *next;
+      };
+
+      // The first bytes of a slab chain it to the others, so that the slabs
+      // stay reachable for leak checkers.
+      struct Slab
+      {
+         Slab *next;
+      };
+      constexpr std::size_t slab_header = (sizeof(Slab) + granularity - 1) / granularity * granularity;
+
+      struct SizeClass
+      {
+         std::mutex lock;
+         FreeBlock *free = nullptr;
+         std::size_t free_count = 0;
+         char *fresh = nullptr;
+         char *fresh_end = nullptr;
+         Slab *slabs = nullptr;
+         std::size_t slab_count = 0;
+      };
+
+      // Never destroyed: blocks may be released while statics go down.
+      SizeClass *classes()
+      {
+         alignas(SizeClass) static unsigned char storage[sizeof(SizeClass) * class_count];
+         static SizeClass *const rtn = [] {
+            SizeClass *first = reinterpret_cast<SizeClass *>(storage);
+            for(std::size_t i = 0; i < class_count; ++i)
+               new(first + i) SizeClass;
+            return first;
+         }();
+         return rtn;
+      }
+
+      std::size_t class_of(std::size_t bytes)
+      { return bytes == 0 ? 0 : (bytes - 1) / granularity; }
+   }
+
+   void *allocate(std::size_t bytes)
+   {
+      std::size_t const index = class_of(bytes);
+      std::size_t const block_size = (index + 1) * granularity;
+      SizeClass &c = classes()[index];
+      std::lock_guard<std::mutex> guard(c.lock);
+      if(c.free != nullptr)
+      {
+         FreeBlock *const rtn = c.free;
+         c.free = rtn->next;
+         --c.free_count;
+         return rtn;
+      }
+      if(static_cast<std::size_t>(c.fresh_end - c.fresh) < block_size)
+      {
+         char *const memory = static_cast<char *>(::operator new(slab_size));
+         Slab *const slab = new(memory) Slab{ c.slabs };
+         c.slabs = slab;
+         ++c.slab_count;
+         c.fresh = memory + slab_header;
+         c.fresh_end = memory + slab_size;
+      }
+      void *const rtn = c.fresh;
+      c.fresh += block_size;
+      return rtn;
+   }
+
+   void deallocate(void *block, std::size_t bytes) noexcept
+   {
+      if(block == nullptr)
+         return;
+      SizeClass &c = classes()[class_of(bytes)];
+      std::lock_guard<std::mutex> guard(c.lock);
+      c.free = new(block) FreeBlock{ c.free };
+      ++c.free_count;
+   }
+
+   Usage usage(std::size_t bytes)
+   {
+      SizeClass &c = classes()[class_of(bytes)];
+      std::lock_guard<std::mutex> guard(c.lock);
+      Usage rtn;
+      rtn.slab_bytes = c.slab_count * slab_size;
+      rtn.free_blocks = c.free_count;
+      return rtn;
+   }
+}

@@ -1,0 +1,259 @@
+#include "settings/panel/DlgPrydonSsid.h"
+#include "settings/panel/MyGrid.h"
+
+#include "settings/model/LibraryManager.h"
+#include "settings/model/SessionBase.h"
+#include "settings/model/SettingsManager.h"
+
+#include "settings/components/Message.h"
+
+#include "tools/tdwlsim/DeviceConfig.h"
+#include "tools/tdwlsim/Wire.h"
+
+#include "testsupport/wx/WxTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/frame.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+using Qel::SharedPtr;
+using Qel::Prydon::Message;
+using Qel::Prydon::SettingsManager;
+using Qel::Prydon::TransactionClient;
+
+namespace
+{
+   // A session to the simulated device that answers only when the test
+   // says so, in the order the requests came.
+   class HeldSession: public Qel::Prydon::SessionBase
+   {
+   public:
+      tdwlsim::DeviceConfig device;
+      std::vector<std::uint8_t> types;
+
+      void add_transaction(TransactionClient *client, SharedPtr<Message> request, std::uint32_t, std::uint32_t,
+         bool) override
+      {
+         types.push_back(request->get_message_type());
+         held.push_back({client, request});
+      }
+
+      // Answers until nothing waits.
+      void answer_all()
+      {
+         while(!held.empty())
+         {
+            auto item = held.front();
+            held.pop_front();
+            auto const *bytes = item.request->get_storage() + Message::header_size;
+            auto const reply = device.answer(item.request->get_message_type(),
+               tdwlsim::Bytes(bytes, bytes + item.request->length() - Message::header_size));
+            if(!TransactionClient::is_valid_instance(item.client))
+               continue;
+            if(!reply)
+            {
+               item.client->on_failure(item.request, TransactionClient::failure_session);
+               continue;
+            }
+            SharedPtr<Message> message(new Message);
+            message->set_message_type(reply->type);
+            message->set_transaction_no(item.request->get_transaction_no());
+            message->add_bytes(reply->body.data(), std::uint32_t(reply->body.size()));
+            item.client->on_message(item.request, message);
+         }
+      }
+
+      std::size_t count(std::uint8_t type) const
+      { return std::size_t(std::count(types.begin(), types.end(), type)); }
+
+   private:
+      struct Held
+      {
+         TransactionClient *client;
+         SharedPtr<Message> request;
+      };
+      std::deque<Held> held;
+   };
+
+   std::string const library_xml =
+      "<device-description device-type=\"30\" model-no=\"CR6\"><setting-catalog major-version=\"1\">"
+      "<setting name=\"Network\" id=\"1\"><ssid name=\"ssid\" pick=\"2\" ssid-pos=\"0\" dbm-pos=\"1\""
+      " encrypted-pos=\"2\"/></setting>"
+      "<setting name=\"Seen\" id=\"2\" repeat-count=\"16\" read-only=\"true\"><string name=\"name\" length=\"33\"/>"
+      "<float name=\"dbm\"/><int4 name=\"enc\"/></setting>"
+      "<setting name=\"Other\" id=\"3\"><int4 name=\"n\"/></setting>"
+      "<setting name=\"Bad\" id=\"4\"><ssid name=\"ssid\" pick=\"99\" ssid-pos=\"0\" dbm-pos=\"1\""
+      " encrypted-pos=\"2\"/></setting>"
+      "</setting-catalog></device-description>";
+
+   struct Entry
+   {
+      char const *name;
+      float dbm;
+      std::int32_t encrypted;
+   };
+
+   tdwlsim::Bytes records(std::vector<Entry> const &entries)
+   {
+      tdwlsim::ByteWriter out;
+      for(auto const &e: entries)
+      {
+         out.raw(reinterpret_cast<std::uint8_t const *>(e.name), std::strlen(e.name) + 1);
+         std::uint32_t bits;
+         std::memcpy(&bits, &e.dbm, 4);
+         out.u4(bits).u4(std::uint32_t(e.encrypted));
+      }
+      return out.take();
+   }
+
+   tdwlsim::Bytes text_value(std::string const &text)
+   {
+      tdwlsim::Bytes rtn(text.begin(), text.end());
+      rtn.push_back(0);
+      return rtn;
+   }
+
+   class SsidDialogTest: public ::testing::Test
+   {
+   protected:
+      void SetUp() override
+      {
+         session.bind(new HeldSession);
+         auto &device = session->device;
+         device.device_type = 30;
+         device.major_version = 1;
+         device.security_code = 0;
+         device.settings[1].value = text_value("home");
+         device.settings[2].value = {};
+         device.settings[2].read_only = true;
+         device.settings[3].value = {0, 0, 0, 1};
+         device.settings[4].value = text_value("x");
+         device.survey = tdwlsim::DeviceConfig::Survey{
+            2, records({{"home", -70, 0}, {"cafe", -80, 2}, {"home", -55, 0}}), records({{"cafe", -60, 1}}), 3};
+         SharedPtr<Qel::Prydon::LibraryManager> library(
+            new Qel::Prydon::LibraryManager(library_xml.data(), library_xml.size(), "/lib"));
+         manager.bind(new SettingsManager(library));
+         manager->start(session, 0);
+         session->answer_all();
+         ASSERT_EQ(manager->get_state(), SettingsManager::state_ready);
+         frame.reset(new wxFrame(nullptr, wxID_ANY, "survey"));
+      }
+
+      std::unique_ptr<DlgPrydonSsid, testsupport::WindowCloser> open(std::uint16_t id = 1)
+      {
+         std::unique_ptr<DlgPrydonSsid, testsupport::WindowCloser> rtn(
+            new DlgPrydonSsid(manager, manager->get_setting(id)->get_comp(0), frame.get(), wxID_ANY, "ssid"));
+         // the test takes the timer's place
+         rtn->get_timer().Stop();
+         return rtn;
+      }
+
+      static std::vector<std::string> rows(DlgPrydonSsid &dialog)
+      {
+         std::vector<std::string> rtn;
+         for(int row = 0; row < dialog.get_grid()->GetNumberRows(); ++row)
+            rtn.push_back(dialog.get_grid()->GetCellValue(row, 0).utf8_string());
+         return rtn;
+      }
+
+      SharedPtr<HeldSession> session;
+      SharedPtr<SettingsManager> manager;
+      std::unique_ptr<wxFrame, testsupport::WindowCloser> frame;
+   };
+}
+
+TEST_F(SsidDialogTest, SurveysAtTheFirstTickThenListsOneRowPerName)
+{
+   auto dialog = open();
+   EXPECT_EQ(dialog->GetName(), "dialog");
+   EXPECT_EQ(dialog->get_selected(), "home");
+   EXPECT_TRUE(rows(*dialog).empty()) << "no survey yet";
+   EXPECT_FALSE(dialog->get_ok_button()->IsEnabled());
+   EXPECT_EQ(dialog->get_grid()->GetId(), 10699);
+   EXPECT_EQ(dialog->get_grid()->GetNumberCols(), 3);
+
+   dialog->on_tick();
+   EXPECT_EQ(dialog->get_timer().GetInterval(), 1000);
+   EXPECT_TRUE(dialog->get_survey_busy());
+   EXPECT_FALSE(dialog->get_refresh_button()->IsEnabled());
+   dialog->on_tick();
+   EXPECT_FALSE(dialog->get_poll_busy()) << "no poll while the survey runs";
+   session->answer_all();
+   EXPECT_EQ(session->count(Message::type_control), 1u);
+   EXPECT_TRUE(dialog->get_refresh_button()->IsEnabled());
+
+   EXPECT_EQ(rows(*dialog), (std::vector<std::string>{"home", "cafe"}));
+   auto const &services = dialog->get_services();
+   ASSERT_EQ(services.size(), 2u);
+   EXPECT_EQ(services[0]->signal, -55.0f) << "the stronger entry of the name";
+   EXPECT_EQ(DlgPrydonSsidHelpers::signal_picture(services[0]->signal), 3u);
+   EXPECT_EQ(DlgPrydonSsidHelpers::signal_picture(services[1]->signal), 1u) << "exactly -80";
+   EXPECT_TRUE(services[1]->encrypted) << "flag 2";
+   EXPECT_FALSE(services[0]->encrypted);
+   EXPECT_TRUE(dialog->get_grid()->IsInSelection(0, 0)) << "the stored name";
+   EXPECT_FALSE(dialog->get_grid()->IsInSelection(1, 0));
+   EXPECT_FALSE(dialog->get_ok_button()->IsEnabled()) << "until the user chooses";
+   EXPECT_EQ(dialog->get_selected(), "home");
+
+   dialog->choose_row(1);
+   EXPECT_EQ(dialog->get_selected(), "cafe");
+   EXPECT_TRUE(dialog->get_ok_button()->IsEnabled());
+   EXPECT_EQ(dialog->get_grid()->GetGridCursorRow(), 1);
+
+   // the device's list changes on its third read: "home" goes
+   dialog->on_tick();
+   session->answer_all();
+   dialog->on_tick();
+   session->answer_all();
+   EXPECT_EQ(rows(*dialog), (std::vector<std::string>{"cafe"}));
+   EXPECT_EQ(dialog->get_services()[0]->signal, -60.0f);
+   EXPECT_TRUE(dialog->get_grid()->IsInSelection(0, 0)) << "the chosen name";
+}
+
+TEST_F(SsidDialogTest, RefreshEmptiesTheListAndSurveysOnce)
+{
+   auto dialog = open();
+   dialog->on_tick();
+   session->answer_all();
+   ASSERT_EQ(rows(*dialog).size(), 2u);
+
+   dialog->refresh_clicked();
+   EXPECT_TRUE(rows(*dialog).empty());
+   EXPECT_TRUE(dialog->get_services().empty());
+   dialog->refresh_clicked();
+   session->answer_all();
+   EXPECT_EQ(session->count(Message::type_control), 2u) << "a second press during the survey sends nothing";
+   EXPECT_EQ(rows(*dialog), (std::vector<std::string>{"home", "cafe"}));
+}
+
+TEST_F(SsidDialogTest, ADoubleClickPicksTheRow)
+{
+   auto dialog = open();
+   dialog->on_tick();
+   session->answer_all();
+   wxGridEvent click(dialog->get_grid()->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, dialog->get_grid(), 1, 2);
+   dialog->get_grid()->GetEventHandler()->ProcessEvent(click);
+   EXPECT_EQ(dialog->get_selected(), "cafe");
+   EXPECT_EQ(dialog->GetReturnCode(), wxID_OK);
+}
+
+TEST_F(SsidDialogTest, AnUnusablePickOrComponentFailsTheConstruction)
+{
+   EXPECT_THROW(open(4), std::invalid_argument) << "pick 99 is not the device's";
+   EXPECT_THROW(open(3), std::bad_cast) << "not an SSID";
+}
+
+TEST_F(SsidDialogTest, ADialogGoneBeforeTheReplyIsNotCalled)
+{
+   auto dialog = open();
+   dialog->on_tick();
+   dialog.reset();
+   session->answer_all();
+   EXPECT_EQ(session->count(Message::type_control), 1u);
+}

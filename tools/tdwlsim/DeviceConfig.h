@@ -1,0 +1,97 @@
+#ifndef TDWLSIM_DEVICECONFIG_H
+#define TDWLSIM_DEVICECONFIG_H
+
+#include "tools/tdwlsim/Wire.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+
+namespace tdwlsim
+{
+   // A device that answers the device-configuration protocol itself: its
+   // type and versions, its security code and its settings as value bytes.
+   // Writes are held until the apply action; long values travel in pieces
+   // both ways. Not thread-safe: the server calls it under its scenario lock.
+   class DeviceConfig
+   {
+   public:
+      struct Value
+      {
+         Bytes value;
+         bool read_only = false;
+         std::optional<Bytes> default_value;
+      };
+
+      // How a request is failed instead of answered.
+      enum class Fault
+      {
+         none,
+         no_answer,  // nothing comes back
+         short_body, // the reply's body is empty
+         outcome     // the reply carries forced_outcome as its first byte
+      };
+
+      struct Reply
+      {
+         std::uint8_t type = 0;
+         Bytes body;
+      };
+
+      std::uint16_t device_type = 0;
+      std::uint8_t major_version = 0;
+      std::uint8_t minor_version = 0;
+      std::uint16_t security_code = 0;
+      std::map<std::uint16_t, Value> settings;
+      // Value bytes one get-settings reply carries at most; the rest sets
+      // the more flag.
+      std::size_t reply_budget = 980;
+      // Another settings client holds the device: writes and the apply are
+      // refused.
+      bool locked = false;
+      Fault fault = Fault::none;
+      std::uint8_t forced_outcome = 0;
+
+      // What a wireless survey (control action 6) writes into the setting
+      // that reports the networks seen: the first list at once, the second
+      // (when given) from the reads_to_second-th read of that setting on.
+      struct Survey
+      {
+         std::uint16_t pick_id = 0;
+         Bytes first;
+         std::optional<Bytes> second;
+         std::uint32_t reads_to_second = 1;
+      };
+      std::optional<Survey> survey;
+
+      // The reply to a request of the type (15 to 19) and body, or none.
+      // Any body is safe: what does not read gives a refusal.
+      std::optional<Reply> answer(std::uint8_t type, Bytes const &body);
+
+      // What the last apply stored, and how many writes wait for one.
+      std::map<std::uint16_t, Bytes> const &get_applied() const
+      { return applied; }
+      std::size_t pending_writes() const
+      { return staged.size(); }
+
+   private:
+      Bytes on_get_settings(ByteReader &in);
+      Bytes on_set_settings(ByteReader &in);
+      Bytes on_get_fragment(ByteReader &in);
+      Bytes on_set_fragment(ByteReader &in);
+      Bytes on_control(ByteReader &in);
+      // A write (or its last piece) arrived for id.
+      std::uint8_t take_value(std::uint16_t id, Bytes value);
+
+      // reads of the survey's setting since the last survey; none before one
+      std::optional<std::uint32_t> survey_reads;
+      std::map<std::uint16_t, Bytes> staged;
+      std::map<std::uint16_t, Bytes> applied;
+      // the value arriving in pieces
+      std::optional<std::uint16_t> incoming_id;
+      Bytes incoming;
+   };
+}
+
+#endif

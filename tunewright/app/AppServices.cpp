@@ -1,0 +1,12 @@
+#include "tunewright/app/AppServices.h"
+
+#include "settings/model/LibraryManager.h"
+
+namespace Tunewright
+{
+   AppServices &AppServices::get()
+   {
+      static AppServices services;
+      return services;
+   }
+}

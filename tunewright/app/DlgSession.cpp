@@ -1,0 +1,371 @@
+#include "tunewright/app/DlgSession.h"
+
+#include "tunewright/app/AppServices.h"
+#include "tunewright/app/art/app_icon.xpm"
+#include "tunewright/session/LauncherPort.h"
+#include "tunewright/session/StartCommand.h"
+
+#include "core/LocalStringLoader.h"
+#include "core/PositionalFormat.h"
+#include "core/wx/OwxStringStream.h"
+#include "messaging/Router.h"
+#include "messaging/SettingStrAsc.h"
+#include "messaging/SettingStrUni.h"
+#include "messaging/SettingUInt2.h"
+#include "messaging/SocketConnection.h"
+#include "settings/model/IvraZarvelSession.h"
+#include "settings/model/LibraryManager.h"
+
+#include <wx/bitmap.h>
+#include <wx/icon.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+#include <exception>
+#include <sstream>
+
+namespace
+{
+   enum strings_id_type : std::uint32_t
+   {
+      strid_title = 1,
+      strid_connecting = 2,
+      strid_failed = 3,
+      strid_close_question = 4,
+      strid_close_caption = 5,
+      strid_no_network = 6,
+      strid_no_address = 7
+   };
+
+   Qel::LocalStringLoader::default_type const rows[] = {
+      {strid_title, "Settings for %1% (%2%)", nullptr, 0},
+      {strid_connecting, "Connecting to the server.  Please wait...", nullptr, 0},
+      {strid_failed, "Failed to connect to the server: %1%", nullptr, 0},
+      {strid_close_question,
+       "One or more settings have been changed.  Do you want to save these changes (yes), cancel the changes (no), "
+       "or continue editing (cancel)?",
+       nullptr, 0},
+      {strid_close_caption, "Confirm Close", nullptr, 0},
+      {strid_no_network, "Station \"%1%\" does not belong to a Zarvel network.", nullptr, 0},
+      {strid_no_address, "Station \"%1%\" does not have a valid Zarvel address.", nullptr, 0},
+      {0, nullptr, nullptr, 0}};
+   Qel::LocalStringLoader const strings(Tunewright::strings_product, Tunewright::strings_version, "DlgSession", rows);
+
+   // The launcher link's failures, which the session's texts do not name.
+   Qel::LocalStringLoader::default_type const launcher_rows[] = {
+      {Qel::ToolbarCommunicatorClient::failure_session_lost, "the link with the launcher tool bar has been lost", nullptr, 0},
+      {Qel::ToolbarCommunicatorClient::failure_registration_refused, "the launcher tool bar refused the program", nullptr, 0},
+      {0, nullptr, nullptr, 0}};
+   Qel::LocalStringLoader const launcher_strings(
+      Tunewright::strings_product, Tunewright::strings_version, "Tunewright::LauncherLink", launcher_rows);
+
+   constexpr std::uint32_t setting_security_code = 6;
+   constexpr std::uint32_t setting_zarvel_address = 55;
+   constexpr std::uint32_t setting_network_name = 86;
+
+   char const *const launcher_host = "127.0.0.1";
+   char const *const application_name = "tunewright";
+
+   wxString text(std::uint32_t id, std::initializer_list<char const *> args = {})
+   { return wxString::FromUTF8(Qel::format_positional(strings.get_string(id), args).c_str()); }
+
+   std::string utf8(Qel::StrUni const &value)
+   { return value.to_utf8().c_str(); }
+
+   std::uint16_t decimal_low_16(Qel::StrAsc const &value)
+   { return static_cast<std::uint16_t>(std::strtoul(value.c_str(), nullptr, 10) & 0xFFFF); }
+}
+
+wxBEGIN_EVENT_TABLE(DlgSession, wxDialog)
+   EVT_CLOSE(DlgSession::on_close_event)
+   EVT_SIZE(DlgSession::on_size_event)
+   EVT_MOVE(DlgSession::on_move_event)
+wxEND_EVENT_TABLE()
+
+DlgSession::DlgSession(Session *session_):
+   wxDialog(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+      wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxMAXIMIZE_BOX, "dialog"),
+   session(session_),
+   help(nullptr),
+   zarvel_address(0),
+   security_code(0),
+   closing(false)
+{
+   auto &services = Tunewright::AppServices::get();
+   int width = -1;
+   int height = -1;
+   int xpos = -1;
+   int ypos = -1;
+   if(services.config.get_rep() != nullptr)
+   {
+      if(auto const params = services.config->find_session(session->get_key()); params.get_rep() != nullptr)
+      {
+         width = params->width;
+         height = params->height;
+         xpos = params->xpos;
+         ypos = params->ypos;
+      }
+   }
+   SetIcon(wxIcon(app_icon_xpm));
+   SetTitle(text(strid_title, {utf8(session->get_station()).c_str(), session->get_server_address().c_str()}));
+
+   help = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(480, 320),
+      wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP, wxDefaultValidator, "help");
+   auto *const sizer = new wxBoxSizer(wxVERTICAL);
+   sizer->Add(help, 1, wxEXPAND | wxALL, 10);
+   SetSizerAndFit(sizer);
+   SetSize(xpos, ypos, width, height, wxSIZE_AUTO);
+
+   if(auto const port = Tunewright::launcher_port(std::getenv("ToolbarPort")))
+   {
+      try
+      {
+         Qel::SharedPtr<Qel::Messaging::Router> router(
+            new Qel::Messaging::Router(new Qel::Win32::SocketConnection(launcher_host, *port)));
+         launcher.bind(new Qel::ToolbarCommunicator);
+         launcher->set_application_name(application_name);
+         launcher->start(this, router);
+      }
+      catch(std::exception const &)
+      {
+         launcher = Qel::SharedPtr<Qel::ToolbarCommunicator>();
+      }
+   }
+   if(launcher.get_rep() == nullptr)
+      start_connection();
+}
+
+DlgSession::~DlgSession()
+{
+   if(session != nullptr)
+      session->forget_dialog();
+}
+
+void DlgSession::start_connection()
+{
+   try
+   {
+      Qel::SharedPtr<Qel::Messaging::Router> router(new Qel::Messaging::Router(
+         new Qel::Win32::SocketConnection(session->get_server_address(), session->get_server_port())));
+      resource_manager.bind(new Ivra::Device::CommResourceManager);
+      resource_manager->set_logon_name(session->get_user_name());
+      resource_manager->set_logon_password(session->get_password());
+      resource_manager->set_device_name(session->get_station());
+      resource_manager->set_application_name(Qel::StrUni(application_name));
+      resource_manager->start(static_cast<Ivra::Device::CommResourceManagerClient *>(this), router);
+      show_help(text(strid_connecting));
+   }
+   catch(std::exception const &e)
+   {
+      show_failure(wxString::FromUTF8(e.what()));
+   }
+}
+
+void DlgSession::show_help(wxString const &text_)
+{ help->SetValue(text_); }
+
+void DlgSession::show_failure(wxString const &argument)
+{
+   auto const bytes = argument.utf8_str();
+   show_help(text(strid_failed, {bytes.data()}));
+}
+
+wxString DlgSession::get_help_text() const
+{ return help->GetValue(); }
+
+void DlgSession::on_started(Ivra::Device::CommResourceManager *)
+{
+   try
+   {
+      enumerator.bind(new Ivra::Device::SettingsEnumerator);
+      enumerator->set_device_name(session->get_station());
+      enumerator->start(static_cast<Ivra::Device::SettingsEnumeratorClient *>(this), resource_manager.get_rep());
+   }
+   catch(std::exception const &e)
+   {
+      show_failure(wxString::FromUTF8(e.what()));
+   }
+}
+
+void DlgSession::on_failure(Ivra::Device::CommResourceManager *, std::uint32_t failure)
+{
+   std::ostringstream out;
+   Ivra::Device::CommResourceManager::format_failure(out, failure);
+   show_failure(wxString::FromUTF8(out.str()));
+}
+
+void DlgSession::on_setting_changed(Ivra::Device::SettingsEnumerator *, Qel::SharedPtr<Ivra::Setting> &setting)
+{
+   switch(setting->get_identifier())
+   {
+   case setting_zarvel_address:
+      if(auto const *value = dynamic_cast<Ivra::SettingUInt2 const *>(setting.get_rep()))
+         zarvel_address = value->get_value();
+      break;
+   case setting_network_name:
+      if(auto const *value = dynamic_cast<Ivra::SettingStrUni const *>(setting.get_rep()))
+         network_name = value->get_value();
+      break;
+   case setting_security_code:
+      if(auto const *value = dynamic_cast<Ivra::SettingStrAsc const *>(setting.get_rep()))
+         security_code = decimal_low_16(value->get_value());
+      break;
+   default:
+      break;
+   }
+}
+
+void DlgSession::on_started(Ivra::Device::SettingsEnumerator *)
+{
+   enumerator = Qel::SharedPtr<Ivra::Device::SettingsEnumerator>();
+   std::string const station = utf8(session->get_station());
+   if(zarvel_address == 0)
+      show_failure(text(strid_no_address, {station.c_str()}));
+   else if(network_name.length() == 0)
+      show_failure(text(strid_no_network, {station.c_str()}));
+   else
+      start_manager();
+}
+
+void DlgSession::start_manager()
+{
+   auto const &library = Tunewright::AppServices::get().library;
+   if(library.get_rep() == nullptr)
+   {
+      // without a library there is nothing to show the settings by
+      show_help(wxString::FromUTF8(Tunewright::app_strings().get_string(Tunewright::app_library_error_2).c_str()));
+      return;
+   }
+   try
+   {
+      manager.bind(new Qel::Prydon::SettingsManager(library));
+      Qel::SharedPtr<Qel::Prydon::SessionBase> zarvel_session(new Qel::Prydon::IvraZarvelSession(
+         library, Qel::SharedPtr<Ivra::ClientBase>(resource_manager), network_name, zarvel_address));
+      manager->start(zarvel_session, security_code);
+   }
+   catch(std::exception const &e)
+   {
+      show_failure(wxString::FromUTF8(e.what()));
+   }
+}
+
+void DlgSession::on_failure(Ivra::Device::SettingsEnumerator *, std::uint32_t failure)
+{
+   std::ostringstream out;
+   Ivra::Device::SettingsEnumerator::format_failure(out, failure);
+   show_failure(wxString::FromUTF8(out.str()));
+}
+
+void DlgSession::on_registered(Qel::ToolbarCommunicator *)
+{ start_connection(); }
+
+bool DlgSession::on_hide(Qel::ToolbarCommunicator *)
+{ return Hide(); }
+
+bool DlgSession::on_show(Qel::ToolbarCommunicator *)
+{ return Show(); }
+
+bool DlgSession::on_restore(Qel::ToolbarCommunicator *)
+{
+   bring_to_front();
+   return true;
+}
+
+bool DlgSession::on_close(Qel::ToolbarCommunicator *)
+{
+   Close(false);
+   return true;
+}
+
+void DlgSession::on_failure(Qel::ToolbarCommunicator *, std::uint32_t failure)
+{
+   // a link that fails after the server connection started changes nothing
+   if(resource_manager.get_rep() != nullptr)
+      return;
+   show_failure(wxString::FromUTF8(launcher_strings.get_string(failure).c_str()));
+}
+
+void DlgSession::bring_to_front()
+{
+   if(IsIconized())
+      Iconize(false);
+   if(!IsShown())
+      Show();
+   if(IsActive())
+      return;
+   Raise();
+   RequestUserAttention();
+}
+
+void DlgSession::leave_table()
+{
+   auto &services = Tunewright::AppServices::get();
+   Qel::StrAsc const key = session->get_key();
+   session->forget_dialog();
+   session = nullptr;
+   services.sessions.erase(key);
+   if(services.sessions.empty() && services.exit_main_loop)
+      services.exit_main_loop();
+}
+
+void DlgSession::on_close_event(wxCloseEvent &event)
+{
+   if(event.CanVeto() && manager.get_rep() != nullptr && !closing && manager->has_changes())
+   {
+      auto const answer = wxMessageBox(text(strid_close_question), text(strid_close_caption), wxYES_NO | wxCANCEL, this);
+      if(answer == wxCANCEL)
+      {
+         event.Veto();
+         return;
+      }
+      try
+      {
+         closing = true;
+         if(answer == wxYES)
+            manager->commit();
+         else
+            manager->cancel(true);
+      }
+      catch(std::exception const &e)
+      {
+         // a manager that cannot end the session leaves the window to the user
+         closing = false;
+         show_failure(wxString::FromUTF8(e.what()));
+      }
+   }
+   if(closing && event.CanVeto())
+   {
+      event.Veto();
+      return;
+   }
+   manager = Qel::SharedPtr<Qel::Prydon::SettingsManager>();
+   launcher = Qel::SharedPtr<Qel::ToolbarCommunicator>();
+   resource_manager = Qel::SharedPtr<Ivra::Device::CommResourceManager>();
+   enumerator = Qel::SharedPtr<Ivra::Device::SettingsEnumerator>();
+   // the session record is not used once it has left the table
+   if(session != nullptr)
+      leave_table();
+   Destroy();
+}
+
+void DlgSession::store_geometry(wxPoint const &position, wxSize const &size)
+{
+   auto &services = Tunewright::AppServices::get();
+   if(services.config.get_rep() != nullptr && session != nullptr)
+      services.config->set_session_geometry(
+         session->get_key(), position.x, position.y, size.GetWidth(), size.GetHeight(), IsMaximized());
+}
+
+void DlgSession::on_size_event(wxSizeEvent &event)
+{
+   store_geometry(GetPosition(), event.GetSize());
+   event.Skip();
+}
+
+void DlgSession::on_move_event(wxMoveEvent &event)
+{
+   store_geometry(GetPosition(), GetSize());
+   event.Skip();
+}

@@ -1,0 +1,99 @@
+#ifndef TUNEWRIGHT_APP_DLGSESSION_H
+#define TUNEWRIGHT_APP_DLGSESSION_H
+
+#include "tunewright/session/Session.h"
+
+#include "core/SharedPtr.h"
+#include "core/StrUni.h"
+#include "messaging/ToolbarCommunicator.h"
+#include "messaging/device/CommResourceManager.h"
+#include "messaging/device/SettingsEnumerator.h"
+#include "settings/model/SettingsManager.h"
+
+#include <wx/dialog.h>
+
+#include <cstdint>
+
+class wxTextCtrl;
+
+// Tunewright's window for one session: connects to the server for the
+// station (after the launcher tool bar accepted the program, when it named
+// a port), holds the station's communication resource, reads the station's
+// Zarvel settings, starts the settings manager on the station's Zarvel
+// session, and shows progress and failures in its help pane. It keeps its
+// geometry in the window settings, asks before closing with changes, and
+// ends the program when its session was the last. The settings panel, which
+// takes the help pane's place and becomes the manager's client, comes with
+// the panel library; until then the window keeps the manager itself and
+// shows the pane alone. GUI thread only.
+class DlgSession: public wxDialog,
+                  public Qel::Prydon::SettingsManagerClient,
+                  public Ivra::Device::CommResourceManagerClient,
+                  public Ivra::Device::SettingsEnumeratorClient,
+                  public Qel::ToolbarCommunicatorClient,
+                  public SessionWindow
+{
+public:
+   // Builds the window and starts the connection; the caller shows it.
+   explicit DlgSession(Session *session_);
+   ~DlgSession() override;
+
+   // Restores, raises and asks for the user's attention.
+   void bring_to_front() override;
+
+   void on_started(Ivra::Device::CommResourceManager *manager) override;
+   void on_failure(Ivra::Device::CommResourceManager *manager, std::uint32_t failure) override;
+
+   void on_started(Ivra::Device::SettingsEnumerator *enumerator) override;
+   void on_failure(Ivra::Device::SettingsEnumerator *enumerator, std::uint32_t failure) override;
+   void on_setting_changed(Ivra::Device::SettingsEnumerator *enumerator, Qel::SharedPtr<Ivra::Setting> &setting) override;
+
+   void on_registered(Qel::ToolbarCommunicator *communicator) override;
+   bool on_hide(Qel::ToolbarCommunicator *communicator) override;
+   bool on_show(Qel::ToolbarCommunicator *communicator) override;
+   bool on_restore(Qel::ToolbarCommunicator *communicator) override;
+   bool on_close(Qel::ToolbarCommunicator *communicator) override;
+   void on_failure(Qel::ToolbarCommunicator *communicator, std::uint32_t failure) override;
+
+   // What the help pane shows.
+   wxString get_help_text() const;
+   Session *get_session() const noexcept
+   { return session; }
+   bool has_launcher_link() const noexcept
+   { return launcher.get_rep() != nullptr; }
+   Ivra::Device::CommResourceManager *get_resource_manager() const noexcept
+   { return resource_manager.get_rep(); }
+   Qel::Prydon::SettingsManager *get_manager() const noexcept
+   { return manager.get_rep(); }
+
+   // The server connection: at once without a launcher, else once the
+   // launcher accepted the program.
+   void start_connection();
+
+private:
+   void start_manager();
+   void show_help(wxString const &text);
+   void show_failure(wxString const &argument);
+   void on_close_event(wxCloseEvent &event);
+   void on_size_event(wxSizeEvent &event);
+   void on_move_event(wxMoveEvent &event);
+   void store_geometry(wxPoint const &position, wxSize const &size);
+   // Out of the table and gone; the main loop ends with the last session.
+   void leave_table();
+
+   Session *session;
+   Qel::SharedPtr<Ivra::Device::CommResourceManager> resource_manager;
+   Qel::SharedPtr<Ivra::Device::SettingsEnumerator> enumerator;
+   wxTextCtrl *help;
+   Qel::StrUni network_name;
+   std::uint16_t zarvel_address;
+   std::uint16_t security_code;
+   bool closing;
+   Qel::SharedPtr<Qel::ToolbarCommunicator> launcher;
+   // The panel's to keep once there is one.
+   Qel::SharedPtr<Qel::Prydon::SettingsManager> manager;
+
+   wxDECLARE_EVENT_TABLE();
+};
+
+#endif

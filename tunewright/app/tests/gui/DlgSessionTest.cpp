@@ -1,0 +1,227 @@
+// The session window against the simulated server (and launcher), the
+// toolkit's loop pumping the client library's messages as the program's does.
+#include "tunewright/app/AppServices.h"
+#include "tunewright/app/DlgSession.h"
+
+#include "platform/wx/WxMessagePump.h"
+#include "testsupport/ConfigHome.h"
+#include "testsupport/DispatchFixture.h"
+#include "testsupport/EnvGuard.h"
+#include "testsupport/Files.h"
+#include "testsupport/wx/WxTestApp.h"
+#include "tools/launchersim/Launcher.h"
+#include "tools/tdwlsim/Protocol.h"
+#include "tools/tdwlsim/ScenarioReader.h"
+#include "tools/tdwlsim/Server.h"
+#include "tools/tdwlsim/Wire.h"
+#include "tools/tdwlsim/handlers/Handlers.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+   using testsupport::pump_wx_until;
+   using Tunewright::AppServices;
+   namespace type = tdwlsim::protocol::type;
+
+   // Shows every session in a window of its own, as the application does.
+   class Windows: public SessionWindowMaker
+   {
+   public:
+      SessionWindow *show_session(Session &session) override
+      {
+         last = new DlgSession(&session);
+         last->Show();
+         return last;
+      }
+      DlgSession *last = nullptr;
+   };
+
+   class DlgSessionTest: public testsupport::DispatchFixture
+   {
+   protected:
+      void SetUp() override
+      {
+         DispatchFixture::SetUp();
+         home.keep("ToolbarPort");
+         ::unsetenv("ToolbarPort");
+         pump = std::make_unique<platform::WxMessagePump>();
+         auto &services = AppServices::get();
+         services.config.bind(new Tunewright::AppConfig);
+         services.exit_main_loop = [this] { ++exits; };
+         Session::set_window_maker(&windows);
+         server = std::make_unique<tdwlsim::Server>(tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/demo.xml"));
+         server->start();
+      }
+
+      void TearDown() override
+      {
+         auto &services = AppServices::get();
+         for(auto *window: wxTopLevelWindows)
+            window->Destroy();
+         pump_wx_until([] { return wxTopLevelWindows.empty(); });
+         services.sessions.clear();
+         services.exit_main_loop = nullptr;
+         services.config = decltype(services.config)();
+         Session::set_window_maker(nullptr);
+         server.reset();
+         pump.reset();
+         DispatchFixture::TearDown();
+      }
+
+      // Opens the station's window as a sessions-file line would.
+      DlgSession *open(wchar_t const *station, char const *host = "localhost")
+      {
+         std::string const line = std::string("--server-address={") + host + "} --server-port=" +
+            std::to_string(server->get_port()) + " --user-name={admin} --password={admin} --station={" +
+            Qel::StrUni(station).to_utf8().c_str() + "}";
+         windows.last = nullptr;
+         AppServices::get().sessions.open(Qel::SharedPtr<Session>(new Session(line.c_str())));
+         return windows.last;
+      }
+
+      bool help_becomes(DlgSession *dialog, wxString const &text)
+      { return pump_wx_until([&] { return dialog->get_help_text() == text; }); }
+
+      bool holds(std::size_t count = 1)
+      { return pump_wx_until([&] { return server->received_of_type(type::hold_device).size() >= count; }); }
+
+      testsupport::ScopedConfigHome home;
+      std::unique_ptr<platform::WxMessagePump> pump;
+      std::unique_ptr<tdwlsim::Server> server;
+      Windows windows;
+      int exits = 0;
+   };
+}
+
+TEST_F(DlgSessionTest, ConnectsHoldsTheStationAndReadsItsZarvelSettings)
+{
+   auto *const dialog = open(L"Stn1");
+   ASSERT_NE(dialog, nullptr);
+   EXPECT_EQ(dialog->GetTitle(), "Settings for Stn1 (localhost)");
+   EXPECT_EQ(dialog->get_help_text(), "Connecting to the server.  Please wait...");
+   ASSERT_TRUE(holds());
+   // the enumerator shares the holder's logon and asks for the station's settings
+   EXPECT_TRUE(pump_wx_until([&] { return !server->received_of_type(type::follow_device_settings).empty(); }));
+   // without a device-description library there is no manager to start
+   EXPECT_TRUE(help_becomes(dialog, "Zarvel settings will not be displayed.")) << dialog->get_help_text();
+   EXPECT_EQ(dialog->get_manager(), nullptr);
+}
+
+TEST_F(DlgSessionTest, AStationWithoutAddressOrNetworkSaysSo)
+{
+   auto *const dialog = open(L"Stn2");
+   EXPECT_TRUE(help_becomes(dialog,
+      "Failed to connect to the server: Station \"Stn2\" does not have a valid Zarvel address."))
+      << dialog->get_help_text();
+   server->update_scenario([](tdwlsim::Scenario &s) {
+      auto *station = s.find_device(Qel::StrUni(L"Stn2"));
+      station->settings[55].value = tdwlsim::ByteWriter().u2(9).take();
+      station->settings[86].value = tdwlsim::ByteWriter().u4(0).take();
+   });
+   dialog->Close(true);
+   auto *const again = open(L"Stn2", "127.0.0.1");
+   EXPECT_TRUE(help_becomes(again, "Failed to connect to the server: Station \"Stn2\" does not belong to a Zarvel network."))
+      << again->get_help_text();
+}
+
+TEST_F(DlgSessionTest, TheServersFailuresReachTheHelpPane)
+{
+   auto *const unknown = open(L"NoStation");
+   EXPECT_TRUE(help_becomes(unknown, "Failed to connect to the server: Specified device is not defined"))
+      << unknown->get_help_text();
+
+   auto *const dialog = open(L"Stn1");
+   ASSERT_TRUE(holds());
+   ASSERT_TRUE(pump_wx_until([&] {
+      auto const *manager = dialog->get_resource_manager();
+      return manager != nullptr && tdwlsim::handlers::resource_hold(*server, manager->get_device_session());
+   }));
+   ASSERT_TRUE(help_becomes(dialog, "Zarvel settings will not be displayed.")) << "the station's settings are read";
+   // a later end of the hold
+   server->update_scenario([](tdwlsim::Scenario &s) {
+      tdwlsim::TimedChange::ending_holds(std::chrono::milliseconds(0), Qel::StrUni(L"Stn1"), 3).apply(s);
+   });
+   EXPECT_TRUE(help_becomes(dialog, "Failed to connect to the server: the device has been shut down"))
+      << dialog->get_help_text();
+
+   dialog->Close(true);
+   auto *const dropped = open(L"Stn1");
+   ASSERT_TRUE(holds(2));
+   server->drop_connection();
+   EXPECT_TRUE(help_becomes(dropped, "Failed to connect to the server: Communication with the server has been lost"))
+      << dropped->get_help_text();
+}
+
+TEST_F(DlgSessionTest, ClosingTheLastCleanWindowEndsTheProgram)
+{
+   auto *const first = open(L"Stn1");
+   auto *const second = open(L"Stn2");
+   EXPECT_EQ(AppServices::get().sessions.size(), 2u);
+   first->Close(false);
+   EXPECT_TRUE(pump_wx_until([&] { return AppServices::get().sessions.size() == 1; }));
+   EXPECT_EQ(exits, 0);
+   second->Close(false);
+   EXPECT_TRUE(pump_wx_until([&] { return AppServices::get().sessions.empty(); }));
+   EXPECT_EQ(exits, 1);
+}
+
+TEST_F(DlgSessionTest, ASecondStartBringsTheWindowForwardAndTheGeometryIsKept)
+{
+   auto *const dialog = open(L"Stn1");
+   dialog->Iconize(true);
+   open(L"stn1");
+   EXPECT_EQ(windows.last, nullptr) << "no second window";
+   EXPECT_EQ(AppServices::get().sessions.size(), 1u);
+   EXPECT_FALSE(dialog->IsIconized());
+
+   dialog->SetSize(40, 50, 420, 330);
+   wxSize shown;
+   ASSERT_TRUE(pump_wx_until([&] {
+      auto params = AppServices::get().config->find_session("localhost_Stn1");
+      shown = dialog->GetSize();
+      return params.get_rep() != nullptr && params->width == shown.GetWidth() && params->height == shown.GetHeight() &&
+         shown.GetWidth() >= 400;
+   }));
+   dialog->Close(false);
+   pump_wx_until([] { return wxTopLevelWindows.empty(); });
+   auto &services = AppServices::get();
+   std::string const file = services.config->get_settings_file().c_str();
+   services.config = decltype(services.config)();
+   EXPECT_NE(testsupport::read_file(file).find("width=\"" + std::to_string(shown.GetWidth()) + "\""), std::string::npos);
+   services.config.bind(new Tunewright::AppConfig);
+   auto *const restored = open(L"Stn1");
+   EXPECT_EQ(restored->GetSize(), shown);
+}
+
+TEST_F(DlgSessionTest, WithALauncherTheConnectionWaitsForItsAcceptance)
+{
+   launchersim::Launcher launcher;
+   launcher.start();
+   testsupport::EnvGuard port("ToolbarPort", std::to_string(launcher.get_port()).c_str());
+   auto *const dialog = open(L"Stn1");
+   ASSERT_TRUE(dialog->has_launcher_link());
+   EXPECT_EQ(dialog->get_help_text(), "") << "nothing before the launcher accepts";
+   // once accepted the whole road runs: connection, hold, the station's settings
+   EXPECT_TRUE(holds());
+   EXPECT_TRUE(help_becomes(dialog, "Zarvel settings will not be displayed.")) << dialog->get_help_text();
+   // the launcher's close order closes the clean window
+   launcher.request_close();
+   EXPECT_TRUE(pump_wx_until([&] { return AppServices::get().sessions.empty(); }));
+
+   // a refusal says so
+   launcher.set_registration(launchersim::Registration{false, "", std::nullopt});
+   auto *const refused = open(L"Stn1");
+   EXPECT_TRUE(help_becomes(refused, "Failed to connect to the server: the launcher tool bar refused the program"))
+      << refused->get_help_text();
+   EXPECT_EQ(server->received_of_type(type::hold_device).size(), 1u);
+
+   // a port text of 20 characters or more is no port
+   testsupport::EnvGuard long_port("ToolbarPort", "00000000000000000001");
+   refused->Close(true);
+   auto *const plain = open(L"Stn1");
+   EXPECT_FALSE(plain->has_launcher_link());
+}

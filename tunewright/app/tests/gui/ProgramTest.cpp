@@ -1,0 +1,183 @@
+// The program itself: the first instance, the hand-over of stations from
+// later starts, the guard of a killed first instance, and the options that
+// need no display.
+#include "platform/ChildProcess.h"
+#include "platform/DataProtection.h"
+#include "testsupport/EnvGuard.h"
+#include "testsupport/DispatchFixture.h"
+#include "testsupport/Files.h"
+#include "testsupport/ScratchDir.h"
+#include "testsupport/SimulatorLoopback.h"
+#include "tools/tdwlsim/Protocol.h"
+#include "tools/tdwlsim/ScenarioReader.h"
+#include "tools/tdwlsim/Server.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace
+{
+   using testsupport::pump_for;
+   namespace type = tdwlsim::protocol::type;
+   using std::chrono::seconds;
+
+   class ProgramTest: public ::testing::Test
+   {
+   protected:
+      void SetUp() override
+      {
+         ::mkdir((scratch / "runtime").c_str(), 0700);
+         server = std::make_unique<tdwlsim::Server>(tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/demo.xml"));
+         server->start();
+      }
+
+      // The test's own, with the program's folders in the scratch folder
+      // and, without display, no DISPLAY.
+      std::vector<std::string> environment(bool display) const
+      {
+         std::vector<std::string> rtn;
+         for(char **entry = environ; *entry != nullptr; ++entry)
+         {
+            std::string const text(*entry);
+            bool replaced = false;
+            for(char const *name: {"HOME=", "XDG_CONFIG_HOME=", "XDG_RUNTIME_DIR=", "ToolbarPort=", "DISPLAY="})
+               replaced = replaced || text.rfind(name, 0) == 0;
+            if(!replaced)
+               rtn.push_back(text);
+         }
+         rtn.push_back("HOME=" + (scratch / "home").string());
+         rtn.push_back("XDG_CONFIG_HOME=" + (scratch / "config").string());
+         rtn.push_back("XDG_RUNTIME_DIR=" + (scratch / "runtime").string());
+         if(display && std::getenv("DISPLAY") != nullptr)
+            rtn.push_back(std::string("DISPLAY=") + std::getenv("DISPLAY"));
+         return rtn;
+      }
+
+      std::unique_ptr<platform::ChildProcess> run(std::vector<std::string> const &arguments, bool display = true)
+      {
+         auto const env = environment(display);
+         return std::make_unique<platform::ChildProcess>(TUNEWRIGHT_PROGRAM, arguments, &env);
+      }
+
+      std::vector<std::string> station(char const *name) const
+      {
+         return {"--server-address={127.0.0.1}", "--server-port=" + std::to_string(server->get_port()),
+                 "--user-name={admin}", "--password={admin}", std::string("--station={") + name + "}"};
+      }
+
+      std::filesystem::path sessions_file() const
+      { return scratch / "home/BrenmoorInst/ZarvelGraph/1.0/sys/inifiles/tunewright.sessions"; }
+
+      // The first instance listens for later ones.
+      bool listening() const
+      { return pump_for([&] { return std::filesystem::exists(scratch / "runtime/tunewright/tunewright_comm"); }, seconds(20)); }
+
+      // The stations whose resource the server holds for some window.
+      std::size_t holds() const
+      { return server->received_of_type(type::hold_device).size(); }
+
+      bool holds_become(std::size_t count) const
+      { return pump_for([&] { return holds() >= count; }, seconds(20)); }
+
+      testsupport::ScratchDir scratch;
+      std::unique_ptr<tdwlsim::Server> server;
+   };
+}
+
+TEST_F(ProgramTest, LaterStartsHandTheirStationsToTheFirst)
+{
+   auto first = run({});
+   ASSERT_TRUE(listening());
+   EXPECT_FALSE(first->has_ended()) << "a first instance without a station stays";
+   EXPECT_EQ(holds(), 0u);
+
+   auto second = run(station("Stn1"));
+   ASSERT_TRUE(second->wait_for(seconds(20)));
+   EXPECT_EQ(second->get_exit_code(), 0);
+   ASSERT_TRUE(holds_become(1)) << "the first opened the station's window";
+   EXPECT_TRUE(pump_for([&] { return !std::filesystem::exists(sessions_file()); }, seconds(20)));
+
+   // the same key in another letter case only raises that window; a later
+   // station, handled after it, shows that no second window connected
+   auto third = run(station("stn1"));
+   ASSERT_TRUE(third->wait_for(seconds(20)));
+   EXPECT_EQ(third->get_exit_code(), 0);
+   auto fourth = run(station("Stn2"));
+   ASSERT_TRUE(fourth->wait_for(seconds(20)));
+   ASSERT_TRUE(holds_become(2));
+   EXPECT_TRUE(pump_for([&] { return server->received_of_type(type::attach_device).size() >= 4; }, seconds(20)));
+   EXPECT_EQ(holds(), 2u);
+   EXPECT_FALSE(first->has_ended());
+   first->terminate();
+}
+
+TEST_F(ProgramTest, EveryValidLineOfTheSessionsFileOpensAWindow)
+{
+   std::filesystem::create_directories(sessions_file().parent_path());
+   std::string const port = std::to_string(server->get_port());
+   std::string password;
+   {
+      // protected as the program's user does it
+      testsupport::EnvGuard config("XDG_CONFIG_HOME", (scratch / "config").c_str());
+      password = " --password={" + platform::protect_data("admin") + "}";
+   }
+   std::string const logon = " --user-name={admin}" + password;
+   std::string const line1 = "--server-address={127.0.0.1} --server-port=" + port + " --station={Stn1}";
+   // a password in clear is no protected one: its line is dropped
+   testsupport::write_file(sessions_file(),
+      "\n" + line1 + " --user-name={admin} --password={admin}\r\n\r\n--server-address={127.0.0.1} --server-port=0 "
+      "--station={Stn2}" + logon + "\n--server-address={127.0.0.1} --server-port=" + port + " --station={Stn2}" + logon +
+      "\r\n" + line1 + logon + "\n");
+   auto first = run({});
+   ASSERT_TRUE(listening());
+   ASSERT_TRUE(pump_for([&] { return !std::filesystem::exists(sessions_file()); }, seconds(20)));
+   ASSERT_TRUE(holds_become(2));
+   std::set<std::string> stations;
+   for(auto const &attached: server->received_of_type(type::attach_device))
+   {
+      tdwlsim::ByteReader body(attached.message.body);
+      stations.insert(body.wstr().value_or(Qel::StrUni()).to_utf8().c_str());
+   }
+   EXPECT_EQ(stations, (std::set<std::string>{"Stn1", "Stn2"}));
+   first->terminate();
+}
+
+TEST_F(ProgramTest, AStartAfterAKilledFirstInstanceIsTheFirst)
+{
+   auto killed = run({});
+   ASSERT_TRUE(listening());
+   ::kill(killed->get_pid(), SIGKILL);
+   ASSERT_TRUE(killed->wait_for(seconds(20)));
+   auto next = run(station("Stn1"));
+   ASSERT_TRUE(holds_become(1)) << "it opened the window itself";
+   EXPECT_FALSE(next->has_ended());
+   next->terminate();
+}
+
+TEST_F(ProgramTest, OptionsWithoutADisplay)
+{
+   auto const strings = scratch / "strings";
+   auto writer = run({"--write-strings=" + strings.string()}, false);
+   ASSERT_TRUE(writer->wait_for(seconds(20)));
+   EXPECT_EQ(writer->get_exit_code(), 0);
+   EXPECT_TRUE(std::filesystem::is_directory(strings / "tunewright"));
+   for(auto const &bad: {std::vector<std::string>{"--bogus=1"}, std::vector<std::string>{"--server-port=abc"}})
+   {
+      auto refused = run(bad, false);
+      ASSERT_TRUE(refused->wait_for(seconds(20)));
+      EXPECT_EQ(refused->get_exit_code(), 1) << bad[0];
+   }
+   auto help = run({"--help"}, false);
+   ASSERT_TRUE(help->wait_for(seconds(20)));
+   EXPECT_EQ(help->get_exit_code(), 0);
+   EXPECT_FALSE(std::filesystem::exists(scratch / "runtime/tunewright")) << "no guard was started";
+}
