@@ -1,0 +1,321 @@
+#include "settings/panel/tests/gui/PanelSession.h"
+
+#include "settings/panel/MyButton.h"
+#include "settings/panel/MyChoice.h"
+#include "settings/panel/MyHtmlWindow.h"
+#include "settings/panel/MySpinCtrl.h"
+#include "settings/panel/paneltunewright2/CompEditorBase.h"
+#include "settings/panel/paneltunewright2/IntegerEditor.h"
+#include "settings/panel/paneltunewright2/SettingsPanel.h"
+#include "settings/panel/paneltunewright2/Tunewright.h"
+#include "settings/panel/paneltunewright2/event_session_ended.h"
+#include "settings/panel/paneltunewright2/event_setting_changed.h"
+
+#include "settings/model/LibraryManager.h"
+#include "settings/model/SettingsManager.h"
+
+#include "tools/tdwlsim/Wire.h"
+
+#include "testsupport/DispatchFixture.h"
+#include "testsupport/wx/WxTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/splitter.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace panel_support;
+using namespace PanelTunewright2;
+using Qel::Prydon::SettingsManager;
+
+namespace
+{
+   tdwlsim::Bytes int4_value(std::int32_t value)
+   { return tdwlsim::ByteWriter().u4(static_cast<std::uint32_t>(value)).take(); }
+
+   // Settings in this order once sorted: Pair (tab "More"), Alpha (no
+   // tab), Gone (not shown), Bits (tab "more": the same page), Other (no tab,
+   // a component named as one of Pair's).
+   std::string library_xml(bool tabs, std::uint16_t device_type = 30, std::uint8_t major = 1)
+   {
+      std::string const more = tabs ? " tab-name=\"More\"" : "";
+      std::string const more_lower = tabs ? " tab-name=\"more\"" : "";
+      return "<device-description device-type=\"" + std::to_string(device_type) +
+         "\" model-no=\"CR6\"><setting-catalog major-version=\"" + std::to_string(major) + "\">"
+         "<setting name=\"Alpha\" id=\"2\" sort-order=\"20\"><int4 name=\"a\">"
+         "<validate><rule><predicate>value &gt; 10</predicate><message>Alpha too big</message></rule></validate>"
+         "</int4></setting>"
+         "<setting name=\"Pair\" id=\"1\" sort-order=\"10\"" + more + "><int4 name=\"x\"/><int4 name=\"y\"/></setting>"
+         "<setting name=\"Gone\" id=\"3\" sort-order=\"25\" displayable=\"false\"><int4 name=\"g\"/></setting>"
+         "<setting name=\"Bits\" id=\"4\" sort-order=\"30\"" + more_lower + "><bitfield name=\"lo\" size=\"8\"/>"
+         "<bitfield name=\"secret\" size=\"8\" hidden=\"true\"/><bitfield name=\"hi\" size=\"16\"/></setting>"
+         "<setting name=\"Other\" id=\"5\" sort-order=\"40\"><int4 name=\"x\"/></setting>"
+         "</setting-catalog></device-description>";
+   }
+
+   class PanelTest: public testsupport::DispatchFixture
+   {
+   protected:
+      void SetUp() override
+      {
+         DispatchFixture::SetUp();
+         session.bind(new HeldSession);
+         auto &device = session->device;
+         device.device_type = 30;
+         device.major_version = 1;
+         device.settings[1].value = tdwlsim::ByteWriter().u4(3).u4(4).take();
+         device.settings[2].value = int4_value(7);
+         device.settings[3].value = int4_value(0);
+         device.settings[4].value = int4_value(0);
+         device.settings[5].value = int4_value(9);
+         frame.reset(new wxFrame(nullptr, wxID_ANY, "panel", wxDefaultPosition, wxSize(600, 600)));
+      }
+
+      void TearDown() override
+      {
+         frame.reset();
+         DispatchFixture::TearDown();
+      }
+
+      // The panel as the hosts make it, given a manager of the library
+      // that then starts.
+      void open(std::string const &xml, bool has_buttons = true)
+      {
+         SharedPtr<Qel::Prydon::LibraryManager> library(
+            new Qel::Prydon::LibraryManager(xml.data(), xml.size(), "/lib"));
+         manager.bind(new SettingsManager(library));
+         panel = new Tunewright(frame.get(), SharedPtr<SettingsManager>(), &host, has_buttons, "/work", nullptr);
+         panel->set_manager(manager);
+         manager->start(session, 0);
+         session->answer_all();
+         testsupport::deliver_posted();
+      }
+
+      std::vector<std::string> chooser_items() const
+      {
+         std::vector<std::string> rtn;
+         for(unsigned i = 0; i < panel->get_chooser()->GetCount(); ++i)
+            rtn.push_back(panel->get_chooser()->GetString(i).utf8_string());
+         return rtn;
+      }
+
+      std::vector<std::string> page_captions() const
+      {
+         std::vector<std::string> rtn;
+         for(std::size_t i = 0; i < panel->get_notebook()->GetPageCount(); ++i)
+            rtn.push_back(panel->get_notebook()->GetPageText(i).utf8_string());
+         return rtn;
+      }
+
+      // The editors' names on each page, pages in order.
+      std::vector<std::vector<std::string>> page_editors() const
+      {
+         std::vector<std::vector<std::string>> rtn;
+         for(auto const *page: panel->get_pages())
+         {
+            rtn.emplace_back();
+            for(auto const &editor: page->get_editors())
+               rtn.back().push_back(editor->get_name().utf8_string());
+         }
+         return rtn;
+      }
+
+      CompEditorBase *editor_of(std::uint16_t id, std::int32_t pos) const
+      {
+         for(auto const &editor: panel->get_editors())
+            if(editor->get_setting()->get_desc()->get_identifier() == id && editor->get_comp_pos() == pos)
+               return editor.get_rep();
+         return nullptr;
+      }
+
+      std::string pane_text() const
+      { return panel->get_help_pane()->ToText().utf8_string(); }
+
+      SharedPtr<HeldSession> session;
+      SharedPtr<SettingsManager> manager;
+      EventHost host;
+      std::unique_ptr<wxFrame, testsupport::WindowCloser> frame;
+      Tunewright *panel = nullptr;
+   };
+}
+
+TEST_F(PanelTest, LayoutBeforeAManager)
+{
+   panel = new Tunewright(frame.get(), SharedPtr<SettingsManager>(), &host, true, "/work", nullptr);
+   EXPECT_EQ(panel->GetName(), "panel");
+   EXPECT_TRUE(panel->HasFlag(wxTAB_TRAVERSAL));
+   EXPECT_EQ(panel->get_chooser()->GetId(), 10404);
+   EXPECT_EQ(panel->get_chooser()->GetName(), "choice");
+   EXPECT_EQ(panel->get_chooser()->GetCount(), 0u);
+   EXPECT_EQ(panel->get_splitter()->GetId(), 10403);
+   EXPECT_EQ(panel->get_splitter()->GetMinimumPaneSize(), 150);
+   EXPECT_EQ(panel->get_splitter()->GetSashGravity(), 1.0);
+   EXPECT_EQ(panel->get_splitter()->GetSplitMode(), wxSPLIT_HORIZONTAL);
+   EXPECT_EQ(panel->get_splitter()->GetWindow1(), panel->get_notebook());
+   EXPECT_EQ(panel->get_splitter()->GetWindow2(), panel->get_help_pane());
+   EXPECT_EQ(panel->get_notebook()->GetId(), 10412);
+   EXPECT_EQ(panel->get_help_pane()->GetId(), 10408);
+   EXPECT_EQ(panel->get_help_pane()->GetName(), "htmlwindow");
+   EXPECT_TRUE(panel->get_uses_tabs());
+   EXPECT_TRUE(panel->get_auto_refresh());
+   EXPECT_EQ(panel->get_manager().get_rep(), nullptr);
+
+   struct
+   {
+      MyButton *button;
+      int id;
+      char const *caption;
+   } const buttons[] = {
+      {panel->get_apply_button(), 10405, "&Apply"},
+      {panel->get_cancel_button(), 10407, "&Cancel"},
+      {panel->get_factory_defaults_button(), 10406, "&Factory Defaults"},
+      {panel->get_read_file_button(), 10409, "&Read File"},
+      {panel->get_summary_button(), 10410, "&Summary"},
+   };
+   int last_x = -1;
+   frame->Show();
+   frame->Layout();
+   for(auto const &b: buttons)
+   {
+      ASSERT_NE(b.button, nullptr) << b.id;
+      EXPECT_EQ(b.button->GetId(), b.id);
+      EXPECT_EQ(b.button->GetLabel(), b.caption);
+      EXPECT_EQ(b.button->GetName(), "button");
+      EXPECT_FALSE(b.button->IsEnabled()) << b.id;
+      EXPECT_GT(b.button->GetPosition().x, last_x) << "left to right";
+      last_x = b.button->GetPosition().x;
+   }
+   EXPECT_THROW(panel->can_commit(), std::exception) << "no manager";
+   EXPECT_THROW(panel->rebuild(), std::exception);
+
+   auto *bare = new Tunewright(frame.get(), SharedPtr<SettingsManager>(), &host, false, "", nullptr);
+   EXPECT_EQ(bare->get_apply_button(), nullptr);
+   EXPECT_EQ(bare->get_summary_button(), nullptr);
+}
+
+// Pages come in the order of their first editors, "Main" where the first
+// setting without a tab comes; tab names match whatever their letter case.
+TEST_F(PanelTest, MixedTabNames)
+{
+   open(library_xml(true));
+   ASSERT_EQ(manager->get_state(), SettingsManager::state_ready);
+   EXPECT_TRUE(panel->get_uses_tabs());
+   EXPECT_EQ(panel->get_splitter()->GetWindow1(), panel->get_notebook());
+   EXPECT_EQ(page_captions(), (std::vector<std::string>{"More", "Main"}));
+   EXPECT_EQ(page_editors(), (std::vector<std::vector<std::string>>{{"x", "y", "lo", "hi"}, {"a", "x"}}))
+      << "no editor for the hidden bit field or the setting not displayable";
+   EXPECT_EQ(chooser_items(), (std::vector<std::string>{"a", "hi", "lo", "x", "x", "y"}))
+      << "sorted; both components named x";
+   EXPECT_EQ(editor_of(3, 0), nullptr);
+   EXPECT_EQ(editor_of(4, 1), nullptr) << "hidden";
+   ASSERT_NE(editor_of(4, 2), nullptr);
+   EXPECT_EQ(editor_of(4, 2)->get_name(), "hi");
+
+   // after a start: the values shown, buttons as a fresh session has them
+   auto *x = dynamic_cast<IntegerEditor *>(editor_of(1, 0));
+   ASSERT_NE(x, nullptr);
+   ASSERT_NE(x->get_spin(), nullptr);
+   EXPECT_EQ(x->get_spin()->get_value(), 3);
+   EXPECT_EQ(x->get_spin()->GetParent(), panel->get_pages().front());
+   EXPECT_TRUE(panel->IsEnabled());
+   EXPECT_FALSE(panel->get_apply_button()->IsEnabled());
+   EXPECT_TRUE(panel->get_factory_defaults_button()->IsEnabled());
+   EXPECT_FALSE(panel->get_cancel_button()->IsEnabled());
+   EXPECT_TRUE(panel->get_read_file_button()->IsEnabled());
+   EXPECT_TRUE(panel->get_summary_button()->IsEnabled());
+   ASSERT_NE(panel->get_summary().get_rep(), nullptr);
+   EXPECT_EQ(panel->get_summary()->size(), manager->settings_size());
+   EXPECT_TRUE(host.events.empty());
+}
+
+TEST_F(PanelTest, WithoutDefaultsTheirButtonStaysOff)
+{
+   session->defaults = false;
+   open(library_xml(true));
+   EXPECT_FALSE(panel->get_factory_defaults_button()->IsEnabled());
+   EXPECT_TRUE(panel->get_summary_button()->IsEnabled());
+}
+
+// No tab names: one page in the notebook's place, kept by the next start
+// with the same editors and controls, showing the new values; the chooser
+// is not filled again.
+TEST_F(PanelTest, NoTabsOnePageKeptByTheNextStart)
+{
+   open(library_xml(false));
+   EXPECT_FALSE(panel->get_uses_tabs());
+   ASSERT_EQ(panel->get_pages().size(), 1u);
+   SettingsPanel *page = panel->get_pages().front();
+   EXPECT_EQ(panel->get_splitter()->GetWindow1(), page);
+   EXPECT_EQ(page->GetName(), "panel");
+   EXPECT_EQ(page->get_tab_name(), "");
+   EXPECT_FALSE(panel->get_notebook()->IsShown());
+   EXPECT_EQ(panel->get_notebook()->GetPageCount(), 0u);
+   EXPECT_EQ(page_editors(), (std::vector<std::vector<std::string>>{{"x", "y", "a", "lo", "hi", "x"}}));
+
+   auto *alpha = dynamic_cast<IntegerEditor *>(editor_of(2, 0));
+   ASSERT_NE(alpha, nullptr);
+   MySpinCtrl *spin = alpha->get_spin();
+   auto const old_setting = alpha->get_setting();
+   std::size_t const children = page->GetChildren().size();
+   std::size_t const editors = panel->get_editors().size();
+   panel->get_chooser()->SetSelection(2);
+
+   session->device.settings[2].value = int4_value(5);
+   manager->refresh();
+   session->answer_all();
+   testsupport::deliver_posted();
+
+   EXPECT_EQ(panel->get_pages().front(), page);
+   EXPECT_EQ(panel->get_splitter()->GetWindow1(), page);
+   EXPECT_EQ(page->GetChildren().size(), children) << "no new windows";
+   EXPECT_EQ(panel->get_editors().size(), editors);
+   EXPECT_EQ(editor_of(2, 0), alpha);
+   EXPECT_EQ(alpha->get_spin(), spin);
+   EXPECT_NE(alpha->get_setting().get_rep(), old_setting.get_rep()) << "bound to the new setting object";
+   EXPECT_EQ(alpha->get_setting().get_rep(), manager->get_setting(2).get_rep());
+   EXPECT_EQ(alpha->get_comp().get_rep(), manager->get_setting(2)->get_comp(0).get_rep());
+   EXPECT_EQ(spin->get_value(), 5);
+   EXPECT_EQ(panel->get_chooser()->GetSelection(), 2) << "the chooser was not filled again";
+}
+
+// A device that now names tabs after a session without them, and back.
+TEST_F(PanelTest, TabsComeAndGo)
+{
+   open(library_xml(false));
+   SettingsPanel *single = panel->get_pages().front();
+
+   std::string const tabbed = library_xml(true);
+   SharedPtr<Qel::Prydon::LibraryManager> library(
+      new Qel::Prydon::LibraryManager(tabbed.data(), tabbed.size(), "/lib"));
+   manager.bind(new SettingsManager(library));
+   panel->set_manager(manager);
+   manager->start(session, 0);
+   session->answer_all();
+   EXPECT_TRUE(panel->get_uses_tabs());
+   EXPECT_EQ(panel->get_splitter()->GetWindow1(), panel->get_notebook());
+   EXPECT_TRUE(panel->get_notebook()->IsShown());
+   EXPECT_FALSE(single->IsShown());
+   EXPECT_EQ(page_captions(), (std::vector<std::string>{"More", "Main"}));
+   EXPECT_EQ(page_editors(), (std::vector<std::vector<std::string>>{{"x", "y", "lo", "hi"}, {"a", "x"}}));
+
+   std::string const plain = library_xml(false);
+   library.bind(new Qel::Prydon::LibraryManager(plain.data(), plain.size(), "/lib"));
+   manager.bind(new SettingsManager(library));
+   panel->set_manager(manager);
+   manager->start(session, 0);
+   session->answer_all();
+   EXPECT_FALSE(panel->get_uses_tabs());
+   EXPECT_EQ(panel->get_notebook()->GetPageCount(), 0u);
+   EXPECT_FALSE(panel->get_notebook()->IsShown());
+   ASSERT_EQ(panel->get_pages().size(), 1u);
+   EXPECT_EQ(panel->get_splitter()->GetWindow1(), panel->get_pages().front());
+   EXPECT_EQ(page_editors(), (std::vector<std::vector<std::string>>{{"x", "y", "a", "lo", "hi", "x"}}));
+   auto *x = dynamic_cast<IntegerEditor *>(editor_of(1, 0));
+   ASSERT_NE(x, nullptr);
+   EXPECT_EQ(x->get_spin()->GetParent(), panel->get_pages().front());
+}
