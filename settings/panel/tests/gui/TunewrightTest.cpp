@@ -50,6 +50,23 @@ TEST_F(PanelTest, LayoutBeforeAManager)
       EXPECT_GT(b.button->GetPosition().x, last_x) << "left to right";
       last_x = b.button->GetPosition().x;
    }
+   struct
+   {
+      int key;
+      int modifiers;
+      int command;
+   } const keys[] = {
+      {WXK_F5, wxMOD_NONE, 10401}, {WXK_TAB, wxMOD_CONTROL, 10400}, {WXK_TAB, wxMOD_CONTROL | wxMOD_SHIFT, 10399},
+      {WXK_TAB, wxMOD_NONE, -1},
+   };
+   for(auto const &k: keys)
+   {
+      wxKeyEvent key(wxEVT_KEY_DOWN);
+      key.m_keyCode = k.key;
+      key.m_controlDown = (k.modifiers & wxMOD_CONTROL) != 0;
+      key.m_shiftDown = (k.modifiers & wxMOD_SHIFT) != 0;
+      EXPECT_EQ(panel->GetAcceleratorTable()->GetCommand(key), k.command) << k.key << " " << k.modifiers;
+   }
    EXPECT_THROW(panel->can_commit(), std::exception) << "no manager";
    EXPECT_THROW(panel->rebuild(), std::exception);
 
@@ -178,4 +195,92 @@ TEST_F(PanelTest, TabsComeAndGo)
    auto *x = dynamic_cast<IntegerEditor *>(editor_of(1, 0));
    ASSERT_NE(x, nullptr);
    EXPECT_EQ(x->get_spin()->GetParent(), panel->get_pages().front());
+}
+
+// A manager that has started already shows its settings as the panel takes
+// it.
+TEST_F(PanelTest, GivenAStartedManager)
+{
+   std::string const xml = library_xml(true);
+   SharedPtr<Qel::Prydon::LibraryManager> library(new Qel::Prydon::LibraryManager(xml.data(), xml.size(), "/lib"));
+   manager.bind(new SettingsManager(library));
+   manager->start(session, 0);
+   session->answer_all();
+   panel = new Tunewright(frame.get(), manager, &host, false, "", nullptr);
+   EXPECT_EQ(panel->get_manager().get_rep(), manager.get_rep());
+   EXPECT_EQ(panel->get_editors().size(), 6u);
+   EXPECT_EQ(page_captions(), (std::vector<std::string>{"More", "Main"}));
+}
+
+// A later device without tabs and with more settings: the single page is
+// laid out once more, each editor's controls on it once.
+TEST_F(PanelTest, MoreSettingsOnTheSinglePage)
+{
+   open(library_xml(false));
+   SettingsPanel *page = panel->get_pages().front();
+   std::size_t const children = page->GetChildren().size();
+
+   session->device.settings[6].value = int4_value(2);
+   std::string const xml =
+      library_xml(false, 30, 1, "<setting name=\"Late\" id=\"6\" sort-order=\"50\"><int4 name=\"late\"/></setting>");
+   SharedPtr<Qel::Prydon::LibraryManager> library(new Qel::Prydon::LibraryManager(xml.data(), xml.size(), "/lib"));
+   manager.bind(new SettingsManager(library));
+   panel->set_manager(manager);
+   manager->start(session, 0);
+   session->answer_all();
+
+   EXPECT_EQ(panel->get_pages().front(), page);
+   EXPECT_EQ(page_editors(), (std::vector<std::vector<std::string>>{{"x", "y", "a", "lo", "hi", "x", "late"}}));
+   EXPECT_EQ(page->GetChildren().size(), children / 6 * 7) << "no controls left from the first layout";
+   EXPECT_EQ(chooser_items(), (std::vector<std::string>{"a", "hi", "late", "lo", "x", "x", "y"}));
+}
+
+namespace
+{
+   // The flag that the factory-defaults command sets.
+   class DefaultsPanel: public Tunewright
+   {
+   public:
+      using Tunewright::Tunewright;
+
+      void set_loading_defaults()
+      { loading_defaults = true; }
+   };
+}
+
+TEST_F(PanelTest, DefaultsLoaded)
+{
+   session->device.settings[2].default_value = int4_value(1);
+   std::string const xml = library_xml(true);
+   SharedPtr<Qel::Prydon::LibraryManager> library(new Qel::Prydon::LibraryManager(xml.data(), xml.size(), "/lib"));
+   manager.bind(new SettingsManager(library));
+   auto *defaults = new DefaultsPanel(frame.get(), SharedPtr<SettingsManager>(), &host, true, "", nullptr);
+   panel = defaults;
+   panel->set_manager(manager);
+   manager->start(session, 0);
+   session->answer_all();
+   auto *alpha = dynamic_cast<IntegerEditor *>(editor_of(2, 0));
+   ASSERT_NE(alpha, nullptr);
+   defaults->set_loading_defaults();
+   panel->Enable(false);
+   manager->revert();
+   session->answer_all();
+   testsupport::deliver_posted();
+
+   EXPECT_TRUE(panel->IsEnabled());
+   EXPECT_EQ(pane_text(), "Default setting values loaded.");
+   EXPECT_EQ(editor_of(2, 0), alpha);
+   EXPECT_EQ(alpha->get_setting().get_rep(), manager->get_setting(2).get_rep());
+   EXPECT_EQ(alpha->get_spin()->get_value(), 1);
+   EXPECT_TRUE(panel->get_apply_button()->IsEnabled());
+   EXPECT_TRUE(panel->get_cancel_button()->IsEnabled());
+   EXPECT_TRUE(panel->get_summary_button()->IsEnabled());
+   EXPECT_EQ(host.of<event_setting_changed>().size(), 1u);
+
+   // only once
+   host.events.clear();
+   manager->revert();
+   session->answer_all();
+   testsupport::deliver_posted();
+   EXPECT_TRUE(host.events.empty());
 }
