@@ -446,7 +446,7 @@ namespace PanelTunewright2
          chooser->Clear();
          std::sort(names.begin(), names.end());
          for(auto const &name: names)
-            chooser->Append(name);
+            chooser->append_text(name);
 
          for(auto *page: pages)
          {
