@@ -112,7 +112,10 @@ TEST_F(PanelTest, EditThenSessionSaved)
    host.events.clear();
 
    auto const summary = panel->get_summary();
+   ASSERT_TRUE(summary->get_errors().empty());
    std::size_t const chooser_count = panel->get_chooser()->GetCount();
+   // the device keeps the value but calls the setting read-only
+   session->scripted[16].push_back(tdwlsim::ByteWriter().u1(1).u2(2).u1(4).take());
    manager->commit();
    session->answer_all();
    testsupport::deliver_posted();
@@ -122,7 +125,10 @@ TEST_F(PanelTest, EditThenSessionSaved)
    ASSERT_EQ(ended.size(), 1u);
    EXPECT_STREQ(ended[0]->message.c_str(), "The setting changes have been saved");
    EXPECT_EQ(ended[0]->summary.get_rep(), summary.get_rep());
-   EXPECT_NE(ended[0]->summary.get_rep(), nullptr);
+   ASSERT_NE(ended[0]->summary.get_rep(), nullptr);
+   EXPECT_EQ(ended[0]->summary->get_errors(),
+      (std::list<Qel::StrAsc>{"Setting ID 2, Alpha, has been reported as read only."}))
+      << "the commit's messages are added to the summary";
    EXPECT_FALSE(ended[0]->security_code_invalid);
    EXPECT_FALSE(ended[0]->ended_by_cancel);
    EXPECT_EQ(pane_text(), "The setting changes have been saved");
