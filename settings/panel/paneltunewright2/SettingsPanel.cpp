@@ -16,6 +16,11 @@ namespace PanelTunewright2
       SetScrollRate(5, 5);
    }
 
+   void SettingsPanel::add_editor(Qel::SharedPtr<CompEditorBase> const &editor)
+   {
+      editors.push_back(editor);
+   }
+
    void SettingsPanel::clear()
    {
       while(sizer->GetItemCount() != 0)

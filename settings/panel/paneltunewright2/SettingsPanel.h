@@ -22,8 +22,7 @@ namespace PanelTunewright2
       // Empties the sizer, destroys every control and forgets the editors.
       void clear();
 
-      void add_editor(Qel::SharedPtr<CompEditorBase> const &editor)
-      { editors.push_back(editor); }
+      void add_editor(Qel::SharedPtr<CompEditorBase> const &editor);
 
       wxBoxSizer *get_sizer() const
       { return sizer; }
