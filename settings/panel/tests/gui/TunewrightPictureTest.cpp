@@ -1,4 +1,5 @@
 #include "settings/panel/tests/gui/PanelFixture.h"
+#include "settings/panel/tests/gui/WindowPicture.h"
 
 #include "settings/panel/MyTextCtrl.h"
 #include "settings/panel/paneltunewright2/StringEditor.h"
@@ -7,14 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
-#include <wx/image.h>
-#include <wx/imagpng.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 using namespace panel_fixture;
@@ -49,19 +45,8 @@ TEST_F(PanelTest, Picture)
 
    SettingsPanel *first = panel->get_pages().front();
    EXPECT_GT(first->GetVirtualSize().GetHeight(), first->GetClientSize().GetHeight()) << "the page scrolls";
-   wxSize const size = panel->GetClientSize();
-   wxBitmap picture(size);
-   {
-      wxMemoryDC memory(picture);
-      wxClientDC client(panel);
-      memory.Blit(0, 0, size.GetWidth(), size.GetHeight(), &client, 0, 0);
-   }
-   if(wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
-      wxImage::AddHandler(new wxPNGHandler);
    testsupport::ScratchDir scratch;
    std::filesystem::path const file = scratch.path() / "panel.png";
-   ASSERT_TRUE(picture.ConvertToImage().SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG));
+   ASSERT_TRUE(window_picture::save_png(panel, file, "SETTINGS_PANEL_PNG"));
    EXPECT_GT(std::filesystem::file_size(file), 0u);
-   if(char const *copy = std::getenv("SETTINGS_PANEL_PNG"))
-      std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
 }
