@@ -1,8 +1,8 @@
 #include "settings/panel/DlgPrydonSsid.h"
 #include "settings/panel/MyGrid.h"
+#include "settings/panel/tests/gui/PanelSession.h"
 
 #include "settings/model/LibraryManager.h"
-#include "settings/model/SessionBase.h"
 #include "settings/model/SettingsManager.h"
 
 #include "settings/components/Message.h"
@@ -17,7 +17,6 @@
 #include <wx/button.h>
 #include <wx/frame.h>
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,61 +24,10 @@
 using Qel::SharedPtr;
 using Qel::Prydon::Message;
 using Qel::Prydon::SettingsManager;
-using Qel::Prydon::TransactionClient;
 
 namespace
 {
-   // A session to the simulated device that answers only when the test
-   // says so, in the order the requests came.
-   class HeldSession: public Qel::Prydon::SessionBase
-   {
-   public:
-      tdwlsim::DeviceConfig device;
-      std::vector<std::uint8_t> types;
-
-      void add_transaction(TransactionClient *client, SharedPtr<Message> request, std::uint32_t, std::uint32_t,
-         bool) override
-      {
-         types.push_back(request->get_message_type());
-         held.push_back({client, request});
-      }
-
-      // Answers until nothing waits.
-      void answer_all()
-      {
-         while(!held.empty())
-         {
-            auto item = held.front();
-            held.pop_front();
-            auto const *bytes = item.request->get_storage() + Message::header_size;
-            auto const reply = device.answer(item.request->get_message_type(),
-               tdwlsim::Bytes(bytes, bytes + item.request->length() - Message::header_size));
-            if(!TransactionClient::is_valid_instance(item.client))
-               continue;
-            if(!reply)
-            {
-               item.client->on_failure(item.request, TransactionClient::failure_session);
-               continue;
-            }
-            SharedPtr<Message> message(new Message);
-            message->set_message_type(reply->type);
-            message->set_transaction_no(item.request->get_transaction_no());
-            message->add_bytes(reply->body.data(), std::uint32_t(reply->body.size()));
-            item.client->on_message(item.request, message);
-         }
-      }
-
-      std::size_t count(std::uint8_t type) const
-      { return std::size_t(std::count(types.begin(), types.end(), type)); }
-
-   private:
-      struct Held
-      {
-         TransactionClient *client;
-         SharedPtr<Message> request;
-      };
-      std::deque<Held> held;
-   };
+   using panel_support::HeldSession;
 
    std::string const library_xml =
       "<device-description device-type=\"30\" model-no=\"CR6\"><setting-catalog major-version=\"1\">"
