@@ -1,6 +1,6 @@
 #include "settings/panel/logic/SettingComparer.h"
 
-#include "settings/panel/logic/tests/SummaryFiles.h"
+#include "testsupport/SummaryFiles.h"
 
 #include "core/html/Document.h"
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-using namespace summary_files;
+using namespace testsupport::summary_files;
 using Qel::SharedPtr;
 using Qel::Prydon::ConfigSummary;
 using SettingComparerHelpers::make_report;

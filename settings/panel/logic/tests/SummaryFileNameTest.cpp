@@ -1,6 +1,6 @@
 #include "settings/panel/logic/SummaryFileName.h"
 
-#include "settings/panel/logic/tests/SummaryFiles.h"
+#include "testsupport/SummaryFiles.h"
 
 #include "settings/model/ConfigSummary.h"
 
@@ -44,9 +44,9 @@ TEST(SummaryFileName, ModelSerialAndDate)
 
 TEST(SummaryFileName, FromTheSummarysOwnTimeStamp)
 {
-   summary_files::Files files;
-   std::string const file = files.write("old.xml",
-      summary_files::summary_xml(summary_files::setting_xml(2, "5"), "Wren", "20190301 23:59:59"));
+   using namespace testsupport::summary_files;
+   Files files;
+   std::string const file = files.write("old.xml", summary_xml(setting_xml(2, "5"), "Wren", "20190301 23:59:59"));
    Qel::Prydon::ConfigSummary summary(file.c_str(), files.library);
    EXPECT_STREQ(default_summary_file_name(summary).c_str(), "Wren-20190301.xml");
 }

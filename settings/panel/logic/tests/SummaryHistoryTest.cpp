@@ -1,6 +1,6 @@
 #include "settings/panel/logic/SummaryHistory.h"
 
-#include "settings/panel/logic/tests/SummaryFiles.h"
+#include "testsupport/SummaryFiles.h"
 
 #include "core/html/Document.h"
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-using namespace summary_files;
+using namespace testsupport::summary_files;
 using SummaryHistoryHelpers::find_entry;
 using SummaryHistoryHelpers::list_summary_files;
 using SummaryHistoryHelpers::summary_page;

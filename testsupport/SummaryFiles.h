@@ -1,5 +1,8 @@
-#ifndef SETTINGS_PANEL_LOGIC_TESTS_SUMMARYFILES_H
-#define SETTINGS_PANEL_LOGIC_TESTS_SUMMARYFILES_H
+#ifndef TESTSUPPORT_SUMMARYFILES_H
+#define TESTSUPPORT_SUMMARYFILES_H
+
+// Description libraries and summary files for the tests of the summary
+// windows; for tests that link settings_model.
 
 #include "settings/model/LibraryManager.h"
 
@@ -12,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-namespace summary_files
+namespace testsupport::summary_files
 {
    // Two device types: "Wren" (type 7) with a text, a number, a password, a
    // read-only and a repeated setting; "Finch" (type 9) with one number.
