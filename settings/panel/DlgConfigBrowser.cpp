@@ -31,15 +31,6 @@ wxEND_EVENT_TABLE()
 
 namespace
 {
-   namespace common_row
-   {
-      std::uint32_t const print = 3;
-      std::uint32_t const forward = 4;
-      std::uint32_t const back = 5;
-      std::uint32_t const compare = 30;
-      std::uint32_t const select_compare = 31;
-   }
-
    // The library's file names are UTF-8.
    Qel::StrAsc utf8_of(wxString const &text)
    { return Qel::StrAsc(text.utf8_string().c_str()); }
@@ -103,13 +94,13 @@ DlgConfigBrowser::DlgConfigBrowser(wxWindow *parent, wxString const &title,
    else if(printer != nullptr)
    {
       buttons->Add(10, 10);
-      print_button = new wxButton(this, id_print, common_string(common_row::print));
+      print_button = new wxButton(this, id_print, common_string(common_strings::print));
       print_button->Disable();
       buttons->Add(print_button);
    }
-   back_button = new wxButton(this, id_back, common_string(common_row::back));
-   forward_button = new wxButton(this, id_forward, common_string(common_row::forward));
-   compare_button = new wxButton(this, id_compare, common_string(common_row::compare));
+   back_button = new wxButton(this, id_back, common_string(common_strings::back));
+   forward_button = new wxButton(this, id_forward, common_string(common_strings::forward));
+   compare_button = new wxButton(this, id_compare, common_string(common_strings::compare));
    for(wxButton *button: { back_button, forward_button, compare_button })
    {
       button->Disable();
@@ -214,7 +205,7 @@ void DlgConfigBrowser::compare()
 {
    try
    {
-      wxFileDialog dialog(this, common_string(common_row::select_compare), picker->GetPath(), wxEmptyString, "*.xml",
+      wxFileDialog dialog(this, common_string(common_strings::select_compare), picker->GetPath(), wxEmptyString, "*.xml",
          wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
       ModalCounter counter;
       if(run_modal(modal_runner, dialog) != wxID_OK)

@@ -19,11 +19,6 @@ wxBEGIN_EVENT_TABLE(DlgConfigCompare, wxDialog)
    EVT_BUTTON(DlgConfigCompare::id_print, DlgConfigCompare::on_print)
 wxEND_EVENT_TABLE()
 
-namespace
-{
-   std::uint32_t const common_print = 3;
-}
-
 DlgConfigCompare::DlgConfigCompare(wxWindow *parent, Qel::SharedPtr<Qel::Prydon::LibraryManager> const &library,
    Qel::SharedPtr<Qel::Prydon::ConfigSummary> const &first_, Qel::SharedPtr<Qel::Prydon::ConfigSummary> const &second_,
    Qel::StrAsc const &first_file_, Qel::StrAsc const &second_file_, PanelTunewright2::HtmlPrinter *printer_):
@@ -50,7 +45,7 @@ DlgConfigCompare::DlgConfigCompare(wxWindow *parent, Qel::SharedPtr<Qel::Prydon:
    if(printer != nullptr)
    {
       buttons->Add(10, 10);
-      print_button = new wxButton(this, id_print, common_string(common_print));
+      print_button = new wxButton(this, id_print, common_string(common_strings::print));
       buttons->Add(print_button);
    }
    top->Add(buttons, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);

@@ -28,11 +28,6 @@ wxEND_EVENT_TABLE()
 
 namespace
 {
-   std::uint32_t const common_print = 3;
-   std::uint32_t const common_save = 6;
-   std::uint32_t const common_compare = 30;
-   std::uint32_t const common_select_compare = 31;
-
    enum summary_text: std::uint32_t
    {
       text_choose_save_name = 1,
@@ -63,10 +58,10 @@ DlgConfigSummary::DlgConfigSummary(wxWindow *parent, wxString const &title,
    html_window = new wxHtmlWindow(
       this, id_html, wxDefaultPosition, wxSize(500, 400), wxSUNKEN_BORDER | wxHW_SCROLLBAR_AUTO, "htmlWindow");
    ok_button = new wxButton(this, wxID_OK, common_string(common_strings::ok));
-   save_button = new wxButton(this, id_save, common_string(common_save));
+   save_button = new wxButton(this, id_save, common_string(common_strings::save));
    if(printer != nullptr)
-      print_button = new wxButton(this, id_print, common_string(common_print));
-   compare_button = new wxButton(this, id_compare, common_string(common_compare));
+      print_button = new wxButton(this, id_print, common_string(common_strings::print));
+   compare_button = new wxButton(this, id_compare, common_string(common_strings::compare));
    html_window->SetPage(make_page());
 
    auto *top = new wxBoxSizer(wxVERTICAL);
@@ -133,7 +128,7 @@ void DlgConfigSummary::on_compare(wxCommandEvent &)
 {
    try
    {
-      wxFileDialog dialog(this, common_string(common_select_compare), make_wxString(directory), wxEmptyString, "*.xml",
+      wxFileDialog dialog(this, common_string(common_strings::select_compare), make_wxString(directory), wxEmptyString, "*.xml",
          wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
       ModalCounter counter;
       if(run_modal(modal_runner, dialog) != wxID_OK)
