@@ -21,7 +21,13 @@ namespace common_strings
 {
    inline constexpr std::uint32_t ok = 1;
    inline constexpr std::uint32_t cancel = 2;
+   inline constexpr std::uint32_t print = 3;
+   inline constexpr std::uint32_t forward = 4;
+   inline constexpr std::uint32_t back = 5;
+   inline constexpr std::uint32_t save = 6;
    inline constexpr std::uint32_t apply = 7;
+   inline constexpr std::uint32_t compare = 30;
+   inline constexpr std::uint32_t select_compare = 31;
    inline constexpr std::uint32_t true_text = 32;
    inline constexpr std::uint32_t false_text = 33;
 }
