@@ -6,6 +6,7 @@
 #include "settings/panel/MyHtmlWindow.h"
 #include "settings/panel/paneltunewright2/CompEditorBase.h"
 #include "settings/panel/paneltunewright2/LevelStandIn.h"
+#include "settings/panel/paneltunewright2/MakeEditor.h"
 
 #include "core/wx/OwxStringStream.h"
 

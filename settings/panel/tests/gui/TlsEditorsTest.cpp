@@ -2,6 +2,8 @@
 
 #include "settings/panel/ModalCounter.h"
 #include "settings/panel/MyButton.h"
+#include "settings/panel/paneltunewright2/MakeEditor.h"
+#include "settings/panel/paneltunewright2/RepeatingEditor.h"
 #include "settings/panel/paneltunewright2/TlsCertificateEditor.h"
 #include "settings/panel/paneltunewright2/TlsKeyEditor.h"
 
@@ -238,4 +240,28 @@ TEST_F(TlsEditors, FocusShowsHelpWithoutMovingTheChooser)
    editor->enable(false);
    EXPECT_FALSE(editor->get_set_button()->IsEnabled());
    EXPECT_FALSE(editor->get_clear_button()->IsEnabled());
+}
+
+// The shared editor making gives these types their editors whether or not
+// anything is read-only, and a repeated setting its levels editor.
+TEST(MakeEditorRows, TlsTypesAndRepeatedSettings)
+{
+   std::unique_ptr<wxFrame, testsupport::WindowCloser> frame(new wxFrame(nullptr, wxID_ANY, "make"));
+   for(char const *read_only: {"", R"( read-only="true")"})
+   {
+      auto setting = make_setting(std::string(R"(<setting name="S" id="4")") + read_only +
+         R"(><tls-private-key name="k"/><tls-certificate name="c"/></setting>)");
+      auto repeated = make_setting(std::string(R"(<setting name="R" id="5" repeat-count="3")") + read_only +
+         R"(><int4 name="n"/></setting>)");
+      Host *host = new Host(frame.get());
+      TunewrightBase::editors_type editors;
+      make_editor(host, editors, setting, setting->get_comp(0), 0);
+      make_editor(host, editors, setting, setting->get_comp(1), 1);
+      make_editor(host, editors, repeated, SharedPtr<Qel::Prydon::SettingComp::CompBase>(), 0);
+      ASSERT_EQ(editors.size(), 3u);
+      EXPECT_NE(dynamic_cast<TlsKeyEditor *>(editors[0].get_rep()), nullptr) << read_only;
+      EXPECT_NE(dynamic_cast<TlsCertificateEditor *>(editors[1].get_rep()), nullptr) << read_only;
+      EXPECT_NE(dynamic_cast<RepeatingEditor *>(editors[2].get_rep()), nullptr) << read_only;
+      EXPECT_EQ(editors[2]->get_comp().get_rep(), nullptr);
+   }
 }
