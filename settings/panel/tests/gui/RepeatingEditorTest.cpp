@@ -12,6 +12,8 @@
 #include "settings/panel/paneltunewright2/RepeatingEditor.h"
 #include "settings/panel/paneltunewright2/StringEditor.h"
 
+#include "settings/model/SettingsManager.h"
+
 #include "testsupport/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -368,4 +370,51 @@ TEST_F(Repeating, AnOkAfterEditsChangesThePanelsSettingAndItsText)
    EXPECT_EQ(setting->get_levels(), 3u);
    EXPECT_EQ(setting->get_comp(6)->format_str(), "cy");
    EXPECT_EQ(editor->get_text()->GetValue().utf8_string(), "ann\n ******\n 100\n\nbob\n ******\n 101\n\ncy\n \n 0\n");
+}
+
+// The level dialog stands in for the panel: every component enabled, help
+// in its own pane, OK enabled by a change, no editor for a hidden bit field.
+TEST_F(Repeating, TheLevelDialogShowsEveryComponentButAHiddenBitField)
+{
+   auto setting = make_setting(R"(<setting name="Ports" id="31" repeat-count="4"><uint2 name="Number"/>)"
+                               R"(<bitfield name="Flags" size="2" hidden="true"/>)"
+                               R"(<string name="Label" length="8" enable-expr="SettingVal(1) = 0">)"
+                               R"(<description>What it is called</description></string>)"
+                               R"(<uint1 name="Index" enable-expr="CompPos() = 3"/></setting>)");
+   setting->add_level();
+   SharedPtr<Setting> level(new Setting(*setting, 0));
+   level->clear_changed();
+   {
+      DlgRepeatLevel dialog(frame.get(), level, 2);
+      EXPECT_EQ(dialog.GetTitle(), "Ports");
+      EXPECT_EQ(dialog.GetName(), "dialog");
+      ASSERT_EQ(dialog.get_editors().size(), 3u) << "no editor for the hidden bit field";
+      EXPECT_EQ(dialog.get_editors()[1]->get_comp_pos(), 2);
+      EXPECT_EQ(dialog.get_ok_button()->GetId(), wxID_OK);
+      EXPECT_EQ(dialog.get_ok_button()->GetLabel(), "&Ok");
+      EXPECT_EQ(dialog.get_cancel_button()->GetId(), wxID_CANCEL);
+      EXPECT_EQ(dialog.get_manager().get_rep(), nullptr);
+      EXPECT_FALSE(dialog.set_auto_refresh(true));
+      EXPECT_FALSE(dialog.get_auto_refresh());
+      EXPECT_TRUE(dialog.can_commit());
+
+      // the expressions are never applied here; the one without a manager
+      // would leave its component enabled anyway, CompPos still works
+      dialog.check_enabled();
+      auto *label = dynamic_cast<StringEditor *>(dialog.get_editors()[1].get_rep());
+      ASSERT_NE(label, nullptr);
+      EXPECT_TRUE(label->get_text()->IsEnabled());
+      EXPECT_TRUE(label->is_enabled());
+      EXPECT_TRUE(dialog.get_editors()[2]->is_enabled()) << "CompPos is 3";
+
+      wxCommandEvent focus(wxEVT_COMMAND_SET_FOCUS, label->get_text()->GetId());
+      label->get_text()->GetEventHandler()->ProcessEvent(focus);
+      EXPECT_NE(dialog.get_help()->ToText().Find("What it is called"), wxNOT_FOUND);
+
+      label->get_text()->SetValue("uplink");
+      EXPECT_TRUE(dialog.get_ok_button()->IsEnabled());
+      EXPECT_EQ(std::string(level->get_comp(2)->format_str().c_str()), "uplink") << "edited in place";
+   }
+   EXPECT_EQ(level.get_rep()->comps_size(), 4u);
+   EXPECT_EQ(frame->GetEventHandler(), frame.get());
 }
