@@ -23,7 +23,7 @@ namespace PanelTunewright2
    DlgRepeatLevel::DlgRepeatLevel(
       wxWindow *parent, Qel::SharedPtr<Qel::Prydon::Setting> const &setting_, std::uint32_t focus_pos):
       wxDialog(parent, wxID_ANY, make_wxString(setting_->get_desc()->get_name()), wxDefaultPosition, wxDefaultSize,
-         wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER, "dialog"),
+         level_dialog_style, "dialog"),
       setting(setting_),
       page(nullptr),
       help(nullptr),
@@ -48,9 +48,7 @@ namespace PanelTunewright2
       main->Add(page, 2, wxEXPAND | wxALL, 10);
       main->SetItemMinSize(page, 400, 300);
 
-      help = new MyLinkedHtmlWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-         wxHW_SCROLLBAR_AUTO | wxSUNKEN_BORDER, "htmlwindow");
-      main->Add(help, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+      help = add_help_pane(this, main);
 
       auto *buttons = new wxBoxSizer(wxHORIZONTAL);
       ok_button = new MyButton(this, wxID_OK, common_string(common_strings::ok), wxDefaultPosition, wxDefaultSize, 0,
@@ -81,14 +79,25 @@ namespace PanelTunewright2
       setting.bind(nullptr);
    }
 
-   void DlgRepeatLevel::show_help(Qel::StrAsc const &text, bool is_url)
+   MyLinkedHtmlWindow *add_help_pane(wxWindow *parent, wxSizer *sizer)
+   {
+      auto *help = new MyLinkedHtmlWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+         wxHW_SCROLLBAR_AUTO | wxSUNKEN_BORDER, "htmlwindow");
+      sizer->Add(help, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+      return help;
+   }
+
+   void show_level_help(MyLinkedHtmlWindow &help, Qel::StrAsc const &text, bool is_url)
    {
       wxString const shown = make_wxString(text);
       if(!is_url)
-         help->SetPage(shown);
+         help.SetPage(shown);
       else if(wxFileName::FileExists(shown))
-         help->LoadFile(wxFileName(shown));
+         help.LoadFile(wxFileName(shown));
    }
+
+   void DlgRepeatLevel::show_help(Qel::StrAsc const &text, bool is_url)
+   { show_level_help(*help, text, is_url); }
 
    void DlgRepeatLevel::select_editor_name(CompEditorBase *)
    { }

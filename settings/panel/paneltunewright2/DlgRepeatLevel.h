@@ -13,6 +13,7 @@
 
 class MyButton;
 class MyLinkedHtmlWindow;
+class wxSizer;
 
 namespace PanelTunewright2
 {
@@ -61,6 +62,12 @@ namespace PanelTunewright2
 
       wxDECLARE_EVENT_TABLE();
    };
+
+   // What both level dialogs share: their style, their help pane below the
+   // main part, and what it shows: a text, or a help file that exists.
+   inline constexpr long level_dialog_style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER;
+   MyLinkedHtmlWindow *add_help_pane(wxWindow *parent, wxSizer *sizer);
+   void show_level_help(MyLinkedHtmlWindow &help, Qel::StrAsc const &text, bool is_url);
 }
 
 #endif

@@ -11,7 +11,6 @@
 #include "core/wx/OwxStringStream.h"
 
 #include <wx/accel.h>
-#include <wx/filename.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
@@ -34,7 +33,7 @@ namespace PanelTunewright2
 
    DlgRepeatingLevels::DlgRepeatingLevels(wxWindow *parent, Qel::SharedPtr<Qel::Prydon::Setting> const &setting_):
       wxDialog(parent, wxID_ANY, make_wxString(setting_->get_desc()->get_name()), wxDefaultPosition, wxDefaultSize,
-         wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER, "dialog"),
+         level_dialog_style, "dialog"),
       setting(setting_)
    {
       auto const desc = setting->get_desc();
@@ -50,9 +49,7 @@ namespace PanelTunewright2
       main->Add(grid, 2, wxEXPAND | wxALL, 10);
       main->SetItemMinSize(grid, 400, 300);
 
-      help = new MyLinkedHtmlWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-         wxHW_SCROLLBAR_AUTO | wxSUNKEN_BORDER, "htmlwindow");
-      main->Add(help, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+      help = add_help_pane(this, main);
 
       auto *buttons = new wxBoxSizer(wxHORIZONTAL);
       auto make_button = [this](wxWindowID id, wxString const &caption) {
@@ -200,11 +197,7 @@ namespace PanelTunewright2
          if(event.GetRow() >= 0 && event.GetCol() >= 0 && index < setting->comps_size())
          {
             auto const comp = setting->get_comp(static_cast<std::uint32_t>(index));
-            wxString const text = make_wxString(comp->get_description());
-            if(!comp->description_is_url())
-               help->SetPage(text);
-            else if(wxFileName::FileExists(text))
-               help->LoadFile(wxFileName(text));
+            show_level_help(*help, comp->get_description(), comp->description_is_url());
          }
       }
       catch(std::exception &)

@@ -3,6 +3,7 @@
 #include "settings/panel/ModalCounter.h"
 #include "settings/panel/MyButton.h"
 #include "settings/panel/MyTextCtrl.h"
+#include "settings/panel/TextScroll.h"
 #include "settings/panel/logic/MaskedSetting.h"
 #include "settings/panel/paneltunewright2/DlgRepeatingLevels.h"
 
@@ -54,12 +55,7 @@ namespace PanelTunewright2
    {
       if(text == nullptr)
          return;
-      int line = 0;
-      int const position = text->GetScrollPos(wxVERTICAL);
-      int const range = text->GetScrollRange(wxVERTICAL);
-      int const lines = text->GetNumberOfLines();
-      if(range > 1 && lines > 0)
-         line = static_cast<int>(static_cast<double>(range) / lines * position);
+      int const line = scrolled_line(*text);
       // the levels' passwords are shown as stars, as everywhere else
       Qel::OStrAscStream value;
       format_setting_masked(*setting, value, true);
@@ -67,8 +63,7 @@ namespace PanelTunewright2
       if(text->GetValue() != shown)
       {
          text->SetValue(shown);
-         if(line != 0)
-            text->ShowPosition(text->XYToPosition(0, line));
+         scroll_to_line(*text, line);
       }
    }
 

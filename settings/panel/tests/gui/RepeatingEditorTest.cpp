@@ -14,6 +14,7 @@
 
 #include "settings/model/SettingsManager.h"
 
+#include "testsupport/ScratchDir.h"
 #include "testsupport/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <wx/frame.h>
 #include <wx/stattext.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -410,6 +412,14 @@ TEST_F(Repeating, TheLevelDialogShowsEveryComponentButAHiddenBitField)
       wxCommandEvent focus(wxEVT_COMMAND_SET_FOCUS, label->get_text()->GetId());
       label->get_text()->GetEventHandler()->ProcessEvent(focus);
       EXPECT_NE(dialog.get_help()->ToText().Find("What it is called"), wxNOT_FOUND);
+
+      // a help file is shown when it exists; a missing one changes nothing
+      testsupport::ScratchDir scratch;
+      std::ofstream(scratch / "help.html") << "<html><body>From the file</body></html>";
+      dialog.show_help((scratch / "help.html").string().c_str(), true);
+      EXPECT_NE(dialog.get_help()->ToText().Find("From the file"), wxNOT_FOUND);
+      dialog.show_help((scratch / "gone.html").string().c_str(), true);
+      EXPECT_NE(dialog.get_help()->ToText().Find("From the file"), wxNOT_FOUND);
 
       label->get_text()->SetValue("uplink");
       EXPECT_TRUE(dialog.get_ok_button()->IsEnabled());
