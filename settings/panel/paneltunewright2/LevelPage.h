@@ -1,7 +1,8 @@
-#ifndef SETTINGS_PANEL_PANELTUNEWRIGHT2_LEVELSTANDIN_H
-#define SETTINGS_PANEL_PANELTUNEWRIGHT2_LEVELSTANDIN_H
+#ifndef SETTINGS_PANEL_PANELTUNEWRIGHT2_LEVELPAGE_H
+#define SETTINGS_PANEL_PANELTUNEWRIGHT2_LEVELPAGE_H
 
-// Temporary: stands in for the panel's page until it is merged.
+// Temporary: stands in for the panel's page (SettingsPanel) until that is
+// merged; named apart so that the two never meet.
 
 #include "settings/panel/paneltunewright2/CompEditorBase.h"
 
@@ -10,10 +11,10 @@
 
 namespace PanelTunewright2
 {
-   class SettingsPanel: public wxScrolledWindow
+   class LevelPage: public wxScrolledWindow
    {
    public:
-      SettingsPanel(wxWindow *parent, Qel::StrAsc const &):
+      LevelPage(wxWindow *parent, Qel::StrAsc const &):
          wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
             wxVSCROLL | wxHSCROLL | wxSUNKEN_BORDER | wxTAB_TRAVERSAL, "panel"),
          sizer(new wxBoxSizer(wxVERTICAL))
