@@ -1,8 +1,9 @@
 // The simulator's scenario reader: any bytes give a scenario or a
-// ScenarioError, never another exception; a scenario read is usable, and
-// its timed changes apply.
+// ScenarioError, never another exception; a scenario read is usable, its
+// timed changes apply, and its devices answer a survey and reads over time.
 #include "tools/tdwlsim/ScenarioReader.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -25,6 +26,19 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
          change.apply(world);
       if(!world.devices.empty() && world.devices.front().level != 0)
          std::abort();
+      for(auto &[node, answers]: world.node_answers)
+      {
+         if(!answers.device_config)
+            continue;
+         auto &device = *answers.device_config;
+         auto const code = device.security_code;
+         tdwlsim::Bytes const survey{static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code), 6};
+         tdwlsim::Bytes const all{static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code)};
+         if(!device.answer(19, survey).has_value() && device.fault != tdwlsim::DeviceConfig::Fault::no_answer)
+            std::abort();
+         for(long seconds: {0L, 1L, 5L, 3600L})
+            device.answer(15, all, std::chrono::seconds(seconds));
+      }
    }
    catch(tdwlsim::ScenarioError const &e)
    {

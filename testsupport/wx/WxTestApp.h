@@ -11,6 +11,8 @@
 #include <wx/window.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -28,7 +30,13 @@ namespace testsupport
          static char name[] = "gui_tests";
          static char *argv[] = {name, nullptr};
          int argc = 1;
-         ASSERT_TRUE(wxEntryStart(argc, argv));
+         // Fails the run outright: the tests would otherwise be reported as
+         // skipped, and ending a toolkit that never started crashes.
+         if(!wxEntryStart(argc, argv))
+         {
+            std::fputs("the toolkit could not start: no display\n", stderr);
+            std::_Exit(1);
+         }
          ASSERT_TRUE(wxTheApp->CallOnInit());
          loop = std::make_unique<wxGUIEventLoop>();
          wxEventLoopBase::SetActive(loop.get());

@@ -18,8 +18,26 @@ namespace tdwlsim
       constexpr std::uint16_t piece_bits = 0x7FFF;
    }
 
-   std::optional<DeviceConfig::Reply> DeviceConfig::answer(std::uint8_t type, Bytes const &body)
+   void DeviceConfig::step_cycles(std::chrono::milliseconds elapsed)
    {
+      for(std::size_t i = 0; i < cycles.size(); ++i)
+      {
+         Cycle const &cycle = cycles[i];
+         if(cycle.values.empty() || cycle.period.count() <= 0)
+            continue;
+         std::int64_t const step = std::max<std::int64_t>(elapsed.count(), 0) / cycle.period.count();
+         auto const last = cycle_steps.find(i);
+         if(last != cycle_steps.end() && last->second == step)
+            continue;
+         cycle_steps[i] = step;
+         settings[cycle.id].value = cycle.values[static_cast<std::size_t>(step) % cycle.values.size()];
+      }
+   }
+
+   std::optional<DeviceConfig::Reply> DeviceConfig::answer(std::uint8_t type, Bytes const &body,
+                                                           std::chrono::milliseconds elapsed)
+   {
+      step_cycles(elapsed);
       ByteReader in(body);
       auto const code = in.u2();
       Reply rtn;

@@ -3,10 +3,12 @@
 
 #include "tools/tdwlsim/Wire.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace tdwlsim
 {
@@ -65,9 +67,22 @@ namespace tdwlsim
       };
       std::optional<Survey> survey;
 
-      // The reply to a request of the type (15 to 19) and body, or none.
-      // Any body is safe: what does not read gives a refusal.
-      std::optional<Reply> answer(std::uint8_t type, Bytes const &body);
+      // A setting whose value changes by itself: step i of the time the
+      // device has run (counted in periods) stores values[i % size] once,
+      // so a write applied within a step is seen until the next one.
+      struct Cycle
+      {
+         std::uint16_t id = 0;
+         std::chrono::milliseconds period{1000};
+         std::vector<Bytes> values;
+      };
+      std::vector<Cycle> cycles;
+
+      // The reply to a request of the type (15 to 19) and body, or none,
+      // when the device has run for elapsed. Any body is safe: what does
+      // not read gives a refusal.
+      std::optional<Reply> answer(std::uint8_t type, Bytes const &body,
+                                  std::chrono::milliseconds elapsed = std::chrono::milliseconds(0));
 
       // What the last apply stored, and how many writes wait for one.
       std::map<std::uint16_t, Bytes> const &get_applied() const
@@ -83,9 +98,13 @@ namespace tdwlsim
       Bytes on_control(ByteReader &in);
       // A write (or its last piece) arrived for id.
       std::uint8_t take_value(std::uint16_t id, Bytes value);
+      // Stores the cycles' values of the step elapsed falls in.
+      void step_cycles(std::chrono::milliseconds elapsed);
 
       // reads of the survey's setting since the last survey; none before one
       std::optional<std::uint32_t> survey_reads;
+      // per cycle, the step last stored
+      std::map<std::size_t, std::int64_t> cycle_steps;
       std::map<std::uint16_t, Bytes> staged;
       std::map<std::uint16_t, Bytes> applied;
       // the value arriving in pieces

@@ -8,14 +8,16 @@
 #include <charconv>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdint>
-#include <initializer_list>
-#include <set>
-#include <vector>
+#include <cstring>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
+#include <set>
 #include <sstream>
+#include <vector>
 
 namespace tdwlsim
 {
@@ -146,10 +148,10 @@ namespace tdwlsim
             fail(where + ": unexpected element <" + utf8((*element.begin())->get_name()) + ">");
       }
 
-      // Seconds from the start, with up to three decimals: "12" or "2.5".
-      std::chrono::milliseconds read_at(Element const &element, std::string const &where)
+      // Seconds with up to three decimals, "12" or "2.5", of the named attribute.
+      std::chrono::milliseconds read_seconds(Element const &element, wchar_t const *name, std::string const &where)
       {
-         std::string const text = utf8(required(element, L"at", where));
+         std::string const text = utf8(required(element, name, where));
          auto const point = text.find('.');
          std::string const whole = text.substr(0, point);
          std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
@@ -157,10 +159,14 @@ namespace tdwlsim
          for(char const ch: whole + fraction)
             good = good && ch >= '0' && ch <= '9';
          if(!good)
-            fail(where + ": at \"" + text + "\" is not a time in seconds from 0 to 999999.999");
+            fail(where + ": " + utf8(StrUni(name)) + " \"" + text + "\" is not a time in seconds from 0 to 999999.999");
          fraction.resize(3, '0');
          return std::chrono::milliseconds(std::stoll(whole) * 1000 + std::stoll(fraction));
       }
+
+      // Seconds from the start.
+      std::chrono::milliseconds read_at(Element const &element, std::string const &where)
+      { return read_seconds(element, L"at", where); }
 
       void append_be(Bytes &out, std::uint64_t value, int width)
       {
@@ -170,7 +176,21 @@ namespace tdwlsim
 
       // The value of a setting in the wire form of its kind; the kinds are
       // the attribute names.
-      wchar_t const *const value_kinds[] = {L"bool", L"byte", L"uint2", L"uint4", L"int4", L"int8", L"ascii", L"text", L"hex"};
+      wchar_t const *const value_kinds[] = {L"bool", L"byte", L"uint2", L"uint4", L"int4", L"int8", L"ascii", L"text",
+                                            L"hex", L"cstring", L"ieee4", L"ieee8"};
+
+      // A decimal number as the named attribute; finite and, for ieee4, inside a float's range.
+      double read_real(StrUni const &text, std::string const &where, char const *name, bool single)
+      {
+         std::string const digits = utf8(text);
+         double value = 0;
+         auto const [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+         if(digits.empty() || error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value) ||
+            (single && std::fabs(value) > std::numeric_limits<float>::max()))
+            fail(where + ": " + name + " \"" + digits + "\" is not a finite decimal number" +
+                 (single ? " within a float's range" : ""));
+         return value;
+      }
 
       Bytes read_setting_value(Element const &element, std::string const &where)
       {
@@ -185,7 +205,7 @@ namespace tdwlsim
                kind = utf8(StrUni(name));
             }
          if(value == nullptr)
-            fail(where + ": needs a value (bool, byte, uint2, uint4, int4, int8, ascii, text or hex)");
+            fail(where + ": needs a value (bool, byte, uint2, uint4, int4, int8, ascii, text, hex, cstring, ieee4 or ieee8)");
          Bytes out;
          if(kind == "bool")
             out.push_back(read_bool(*value, where, "bool") ? 255 : 0);
@@ -204,6 +224,28 @@ namespace tdwlsim
             std::string const text = utf8(*value);
             append_be(out, text.size(), 4);
             out.insert(out.end(), text.begin(), text.end());
+         }
+         else if(kind == "cstring")
+         {
+            std::string const text = utf8(*value);
+            if(text.find('\0') != std::string::npos)
+               fail(where + ": cstring holds a zero character, which would end it");
+            out.insert(out.end(), text.begin(), text.end());
+            out.push_back(0);
+         }
+         else if(kind == "ieee4")
+         {
+            float const number = static_cast<float>(read_real(*value, where, "ieee4", true));
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &number, sizeof bits);
+            append_be(out, bits, 4);
+         }
+         else if(kind == "ieee8")
+         {
+            double const number = read_real(*value, where, "ieee8", false);
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &number, sizeof bits);
+            append_be(out, bits, 8);
          }
          else if(kind == "text")
          {
@@ -615,26 +657,142 @@ namespace tdwlsim
          fail(where + ": fault \"" + utf8(*text) + "\" is none of none, no-answer, short-body and outcome");
       }
 
+      // Bounds of a device's values: its protocol carries no longer ones.
+      constexpr std::size_t max_device_value = 65535;
+      constexpr std::uint32_t max_parts = 256;
+      constexpr std::uint32_t max_cycles = 64;
+      constexpr std::uint32_t max_steps = 64;
+
+      bool has_value_kind(Element const &element)
+      {
+         for(auto const *name: value_kinds)
+            if(find_attribute(element, name) != nullptr)
+               return true;
+         return false;
+      }
+
+      // A device's value: one value attribute, or <part> children with one
+      // each, their bytes joined (a setting of several components). The
+      // element's other children, of the names in others, are left to the
+      // caller.
+      Bytes read_device_bytes(Element const &element, std::string const &where,
+                              std::initializer_list<wchar_t const *> others = {})
+      {
+         Bytes rtn;
+         std::uint32_t parts = 0;
+         for(auto const &item: element)
+         {
+            bool other = false;
+            for(auto const *name: others)
+               other = other || item->get_name() == StrUni(name);
+            if(other)
+               continue;
+            if(item->get_name() != StrUni(L"part"))
+               fail(where + ": unexpected element <" + utf8(item->get_name()) + ">");
+            std::string const inner = where + ", part " + std::to_string(++parts);
+            if(parts > max_parts)
+               fail(where + ": more than " + std::to_string(max_parts) + " parts");
+            check_leaf(*item, inner);
+            check_element(*item, inner, std::vector<wchar_t const *>(std::begin(value_kinds), std::end(value_kinds)));
+            Bytes const bytes = read_setting_value(*item, inner);
+            rtn.insert(rtn.end(), bytes.begin(), bytes.end());
+            if(rtn.size() > max_device_value)
+               break;
+         }
+         if(parts > 0 && has_value_kind(element))
+            fail(where + ": gives both a value and parts");
+         if(parts == 0)
+            rtn = read_setting_value(element, where);
+         if(rtn.size() > max_device_value)
+            fail(where + ": the value is longer than " + std::to_string(max_device_value) + " bytes");
+         return rtn;
+      }
+
+      std::vector<wchar_t const *> kinds_and(std::initializer_list<wchar_t const *> names)
+      {
+         std::vector<wchar_t const *> rtn(std::begin(value_kinds), std::end(value_kinds));
+         rtn.insert(rtn.end(), names.begin(), names.end());
+         return rtn;
+      }
+
       // <value id="1" uint4="12" read-only="false"><default uint4="0"/></value>
       DeviceConfig::Value read_config_value(Element const &element, std::string const &where)
       {
-         std::vector<wchar_t const *> names(std::begin(value_kinds), std::end(value_kinds));
-         names.push_back(L"id");
-         names.push_back(L"read-only");
-         check_element(element, where, names);
+         check_element(element, where, kinds_and({L"id", L"read-only"}));
          DeviceConfig::Value rtn;
-         rtn.value = read_setting_value(element, where);
+         rtn.value = read_device_bytes(element, where, {L"default"});
          if(auto const *flag = find_attribute(element, L"read-only"))
             rtn.read_only = read_bool(*flag, where, "read-only");
          for(auto const &item: element)
          {
-            if(item->get_name() != StrUni(L"default") || rtn.default_value)
+            if(item->get_name() != StrUni(L"default"))
+               continue;
+            if(rtn.default_value)
                fail(where + ": unexpected element <" + utf8(item->get_name()) + ">");
             std::string const inner = where + ", default";
-            check_leaf(*item, inner);
-            check_element(*item, inner, std::vector<wchar_t const *>(std::begin(value_kinds), std::end(value_kinds)));
-            rtn.default_value = read_setting_value(*item, inner);
+            check_element(*item, inner, kinds_and({}));
+            rtn.default_value = read_device_bytes(*item, inner);
          }
+         return rtn;
+      }
+
+      // <cycle id="7" every="5"><step uint4="1"/><step uint4="2"/></cycle>
+      DeviceConfig::Cycle read_cycle(Element const &element, std::string const &where)
+      {
+         check_element(element, where, {L"id", L"every"});
+         DeviceConfig::Cycle rtn;
+         rtn.id = static_cast<std::uint16_t>(required_integer(element, L"id", where, 0, max_u2));
+         rtn.period = read_seconds(element, L"every", where);
+         if(rtn.period.count() == 0)
+            fail(where + ": every is 0; a value cannot change that often");
+         std::uint32_t number = 0;
+         for(auto const &item: element)
+         {
+            std::string const inner = where + ", step " + std::to_string(++number);
+            if(item->get_name() != StrUni(L"step"))
+               fail(where + ": unexpected element <" + utf8(item->get_name()) + ">");
+            if(number > max_steps)
+               fail(where + ": more than " + std::to_string(max_steps) + " steps");
+            check_element(*item, inner, kinds_and({}));
+            rtn.values.push_back(read_device_bytes(*item, inner));
+         }
+         if(rtn.values.empty())
+            fail(where + ": needs a <step>");
+         return rtn;
+      }
+
+      // <survey pick="36" second-after="3"><first .../><second .../></survey>
+      DeviceConfig::Survey read_survey(Element const &element, std::string const &where)
+      {
+         check_element(element, where, {L"pick", L"second-after"});
+         DeviceConfig::Survey rtn;
+         rtn.pick_id = static_cast<std::uint16_t>(required_integer(element, L"pick", where, 0, max_u2));
+         bool first = false;
+         for(auto const &item: element)
+         {
+            std::string const name = utf8(item->get_name());
+            std::string const inner = where + ", " + name;
+            if(name == "first" && !first)
+            {
+               check_element(*item, inner, kinds_and({}));
+               rtn.first = read_device_bytes(*item, inner);
+               first = true;
+            }
+            else if(name == "second" && !rtn.second)
+            {
+               check_element(*item, inner, kinds_and({}));
+               rtn.second = read_device_bytes(*item, inner);
+            }
+            else
+               fail(where + ": unexpected element <" + name + ">");
+         }
+         if(!first)
+            fail(where + ": needs a <first> list");
+         auto const after = find_attribute(element, L"second-after");
+         if(after != nullptr && !rtn.second)
+            fail(where + ": second-after without a <second> list");
+         // the reads that still see the first list, then the second from the next
+         rtn.reads_to_second = static_cast<std::uint32_t>(optional_integer(element, L"second-after", where, 0, max_u2, 1)) + 1;
          return rtn;
       }
 
@@ -667,17 +825,49 @@ namespace tdwlsim
                config.locked = read_bool(*flag, where, "locked");
             config.fault = read_fault(*child, where);
             config.forced_outcome = static_cast<std::uint8_t>(optional_integer(*child, L"outcome", where, 0, 255, 0));
-            std::uint32_t part = 0;
+            std::uint32_t values = 0;
+            std::uint32_t cycles = 0;
             for(auto const &item: *child)
             {
-               std::string const inner = where + ", value " + std::to_string(++part);
-               if(item->get_name() != StrUni(L"value"))
+               if(item->get_name() == StrUni(L"value"))
+               {
+                  std::string const inner = where + ", value " + std::to_string(++values);
+                  auto const id = static_cast<std::uint16_t>(required_integer(*item, L"id", inner, 0, max_u2));
+                  if(config.settings.count(id) != 0)
+                     fail(inner + ": the id " + std::to_string(id) + " is given twice");
+                  config.settings[id] = read_config_value(*item, inner);
+               }
+               else if(item->get_name() == StrUni(L"cycle"))
+               {
+                  std::string const inner = where + ", cycle " + std::to_string(++cycles);
+                  if(cycles > max_cycles)
+                     fail(where + ": more than " + std::to_string(max_cycles) + " cycles");
+                  config.cycles.push_back(read_cycle(*item, inner));
+                  for(std::size_t i = 0; i + 1 < config.cycles.size(); ++i)
+                     if(config.cycles[i].id == config.cycles.back().id)
+                        fail(inner + ": the id " + std::to_string(config.cycles.back().id) + " already changes");
+               }
+               else if(item->get_name() == StrUni(L"survey"))
+               {
+                  if(config.survey)
+                     fail(where + ": <survey> is given twice");
+                  config.survey = read_survey(*item, where + ", survey");
+               }
+               else
                   fail(where + ": unknown element <" + utf8(item->get_name()) + ">");
-               auto const id = static_cast<std::uint16_t>(required_integer(*item, L"id", inner, 0, max_u2));
-               if(config.settings.count(id) != 0)
-                  fail(inner + ": the id " + std::to_string(id) + " is given twice");
-               config.settings[id] = read_config_value(*item, inner);
             }
+            // what changes by itself is a setting of the device
+            std::uint32_t cycle_number = 0;
+            for(auto const &cycle: config.cycles)
+            {
+               ++cycle_number;
+               if(config.settings.count(cycle.id) == 0)
+                  fail(where + ", cycle " + std::to_string(cycle_number) + ": the id " + std::to_string(cycle.id) +
+                       " is no <value> of the node-config");
+            }
+            if(config.survey && config.settings.count(config.survey->pick_id) == 0)
+               fail(where + ", survey: the pick " + std::to_string(config.survey->pick_id) +
+                    " is no <value> of the node-config");
             NodeAnswers &answers = scenario.node_answers[node];
             if(auto const *model = find_attribute(*child, L"model"))
                answers.settings["Model"] = utf8(*model);

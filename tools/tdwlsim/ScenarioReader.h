@@ -58,6 +58,9 @@ namespace tdwlsim
    //                    minor-version="0" security-code="0" reply-budget="980" locked="false"
    //                    fault="none|no-answer|short-body|outcome" outcome="0">
    //         <value id="1" uint4="12" read-only="false"><default uint4="0"/></value>
+   //         <value id="2"><part cstring="a"/><part ieee4="1.5"/></value>   parts joined
+   //         <cycle id="1" every="5"><step uint4="1"/><step uint4="2"/></cycle>
+   //         <survey pick="2" second-after="3"><first hex="..."/><second><part .../></second></survey>
    //       </node-config>
    //     </node-configs>
    //     <changes>                  at: seconds from the start, e.g. "2.5"
@@ -72,7 +75,15 @@ namespace tdwlsim
    //   </scenario>
    // A setting's value is given by exactly one attribute naming its wire
    // form: bool, byte, uint2, uint4, int4, int8, ascii (u4 count and 8-bit
-   // text), text (u4 count and UTF-16 units) or hex (the bytes as they are).
+   // text), text (u4 count and UTF-16 units), hex (the bytes as they are),
+   // cstring (8-bit text and a zero byte), ieee4 or ieee8 (big-endian
+   // floats). A node-config's value, default, step, first or second list may
+   // instead join <part> children of one such attribute each (at most 256,
+   // 65535 bytes in all). A cycle's value changes to its next step every
+   // "every" seconds from the server's start; the survey's first list is
+   // written into the pick setting by a survey (control action 6), its
+   // second from the read after the second-after-th (default 1) on; both
+   // name a <value> of the node-config. At most 64 cycles of 64 steps.
    // Every part is optional; what is left out keeps Scenario's default, and an
    // <accounts> element replaces the default accounts. Unknown elements and
    // attributes are refused so that a misspelt name is not silently ignored.

@@ -68,6 +68,9 @@ namespace tdwlsim
    void Exchange::send(std::uint32_t session, std::uint32_t type, Bytes const &body)
    { server.queue_message(connection, session, type, body); }
 
+   std::chrono::milliseconds Exchange::running_for() const
+   { return server.running_for(); }
+
    void Broadcast::for_each_session(Visit const &visit) const
    {
       for(auto const &[connection, states]: server.sessions)
@@ -79,12 +82,12 @@ namespace tdwlsim
    { server.queue_message(connection, session, type, body); }
 
    Server::Server(Scenario scenario_):
-      scenario(std::move(scenario_))
+      scenario(std::move(scenario_)),
+      made(Clock::now())
    {
       handlers::add_all(*this);
-      auto const now = Clock::now();
       for(auto const &change: scenario.timed_changes)
-         schedule(now + change.after, [this, change] { update_scenario([&](Scenario &s) { change.apply(s); }); });
+         schedule(made + change.after, [this, change] { update_scenario([&](Scenario &s) { change.apply(s); }); });
    }
 
    Server::~Server()
@@ -179,6 +182,9 @@ namespace tdwlsim
          watcher(before, scenario, broadcast);
       changed();
    }
+
+   std::chrono::milliseconds Server::running_for() const
+   { return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - made); }
 
    void Server::schedule_change(TimedChange const &change)
    {

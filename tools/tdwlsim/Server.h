@@ -71,6 +71,8 @@ namespace tdwlsim
       // Sends on the request's session.
       void reply(std::uint32_t type, Bytes const &body = {});
       void send(std::uint32_t session, std::uint32_t type, Bytes const &body = {});
+      // How long the server has run (Server::running_for).
+      std::chrono::milliseconds running_for() const;
 
    private:
       friend class Server;
@@ -132,6 +134,9 @@ namespace tdwlsim
       void schedule_change(TimedChange const &change);
       // A copy of the scenario as it stands.
       Scenario get_scenario() const;
+      // The time since the server was made, which its devices' changing
+      // values count in as the timed changes do.
+      std::chrono::milliseconds running_for() const;
 
       // Replaces the handler of the type (a new server has those of
       // handlers::add_all).
@@ -160,6 +165,7 @@ namespace tdwlsim
       Handler route(std::uint32_t connection, Message const &message);
 
       Scenario scenario;
+      Clock::time_point made;
       std::map<std::uint32_t, Registered> handlers;
       std::vector<Watcher> watchers;
       // Per live connection, its sessions.

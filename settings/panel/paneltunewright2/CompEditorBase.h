@@ -61,6 +61,15 @@ namespace PanelTunewright2
       // The component's name, else the setting's.
       wxString get_name() const;
 
+      // The manager reads its settings into new objects (a refresh): the
+      // editor goes on with these, keeping its controls.
+      void bind(Qel::SharedPtr<Qel::Prydon::Setting> const &setting_,
+         Qel::SharedPtr<Qel::Prydon::SettingComp::CompBase> const &comp_)
+      {
+         setting = setting_;
+         comp = comp_;
+      }
+
       Qel::SharedPtr<Qel::Prydon::Setting> const &get_setting() const
       { return setting; }
       Qel::SharedPtr<Qel::Prydon::SettingComp::CompBase> const &get_comp() const

@@ -5,7 +5,7 @@
 #include "settings/panel/MyButton.h"
 #include "settings/panel/MyHtmlWindow.h"
 #include "settings/panel/paneltunewright2/CompEditorBase.h"
-#include "settings/panel/paneltunewright2/LevelPage.h"
+#include "settings/panel/paneltunewright2/SettingsPanel.h"
 #include "settings/panel/paneltunewright2/MakeEditor.h"
 
 #include "core/wx/OwxStringStream.h"
@@ -31,7 +31,7 @@ namespace PanelTunewright2
       cancel_button(nullptr)
    {
       auto *main = new wxBoxSizer(wxVERTICAL);
-      page = new LevelPage(this, Qel::StrAsc());
+      page = new SettingsPanel(this, Qel::StrAsc());
       std::int32_t position = 0;
       for(auto it = setting->comps_begin(); it != setting->comps_end(); ++it, ++position)
       {

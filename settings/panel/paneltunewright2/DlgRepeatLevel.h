@@ -17,7 +17,7 @@ class wxSizer;
 
 namespace PanelTunewright2
 {
-   class LevelPage;
+   class SettingsPanel;
 
    // Edits, in place, a setting that holds one level of a repeated setting,
    // with the panel's ordinary editors on one page. It stands in for the
@@ -41,7 +41,7 @@ namespace PanelTunewright2
 
       Qel::SharedPtr<Qel::Prydon::Setting> const &get_setting() const
       { return setting; }
-      LevelPage *get_page() const
+      SettingsPanel *get_page() const
       { return page; }
       MyLinkedHtmlWindow *get_help() const
       { return help; }
@@ -55,7 +55,7 @@ namespace PanelTunewright2
       void on_cancel(wxCommandEvent &event);
 
       Qel::SharedPtr<Qel::Prydon::Setting> setting;
-      LevelPage *page;
+      SettingsPanel *page;
       MyLinkedHtmlWindow *help;
       MyButton *ok_button;
       MyButton *cancel_button;

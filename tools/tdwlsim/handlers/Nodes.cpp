@@ -159,6 +159,7 @@ namespace tdwlsim::handlers
          std::optional<NodeAnswers> echoed;
          std::optional<DeviceConfig::Reply> configured;
          bool configures = false;
+         auto const elapsed = exchange.running_for();
          if(!on_router_session(exchange, node.value_or(0), [&](Scenario &scenario, About const &found) {
                about = found;
                // the device keeps what it was told, so it answers in place
@@ -168,7 +169,7 @@ namespace tdwlsim::handlers
                   here->second.control_outcome == done)
                {
                   configures = true;
-                  configured = here->second.device_config->answer(*message_type, *content);
+                  configured = here->second.device_config->answer(*message_type, *content, elapsed);
                }
                if(content && content->size() >= 2)
                {

@@ -21,6 +21,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -94,7 +96,12 @@ namespace
          static char name[] = "platform_wx_gui_tests";
          static char *argv[] = {name, nullptr};
          int argc = 1;
-         ASSERT_TRUE(wxEntryStart(argc, argv));
+         // no display: fail the run rather than end a toolkit that never started
+         if(!wxEntryStart(argc, argv))
+         {
+            std::fputs("the toolkit could not start: no display\n", stderr);
+            std::_Exit(1);
+         }
          ASSERT_TRUE(wxTheApp->CallOnInit());
       }
 

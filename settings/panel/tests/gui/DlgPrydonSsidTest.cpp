@@ -3,7 +3,6 @@
 #include "settings/panel/tests/gui/SurveyDevice.h"
 
 #include "settings/model/LibraryManager.h"
-#include "settings/model/SessionBase.h"
 #include "settings/model/SettingsManager.h"
 
 #include "settings/components/Message.h"
@@ -18,7 +17,6 @@
 #include <wx/button.h>
 #include <wx/frame.h>
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +24,6 @@
 using Qel::SharedPtr;
 using Qel::Prydon::Message;
 using Qel::Prydon::SettingsManager;
-using Qel::Prydon::TransactionClient;
 
 namespace
 {

@@ -1,4 +1,5 @@
 #include "settings/panel/tests/gui/EditorHost.h"
+#include "settings/panel/tests/gui/WindowPicture.h"
 
 #include "settings/panel/paneltunewright2/BoolEditor.h"
 #include "settings/panel/paneltunewright2/ChoiceEditor.h"
@@ -15,13 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/frame.h>
-#include <wx/image.h>
-#include <wx/imagpng.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -66,20 +62,9 @@ TEST(EditorsPage, ShowsOneEditorOfEachKind)
    for(int i = 0; i < 20; ++i)
       testsupport::pump_wx();
 
-   wxSize const size = host->GetClientSize();
-   wxBitmap picture(size);
-   {
-      wxMemoryDC memory(picture);
-      wxClientDC client(host);
-      memory.Blit(0, 0, size.GetWidth(), size.GetHeight(), &client, 0, 0);
-   }
-   if(wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
-      wxImage::AddHandler(new wxPNGHandler);
    testsupport::ScratchDir scratch;
    std::filesystem::path const file = scratch.path() / "page.png";
-   ASSERT_TRUE(picture.ConvertToImage().SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG));
+   ASSERT_TRUE(window_picture::save_png(host, file, "EDITORS_PAGE_PNG"));
    EXPECT_GT(std::filesystem::file_size(file), 0u);
    EXPECT_EQ(host->get_editors().size(), 9u);
-   if(char const *copy = std::getenv("EDITORS_PAGE_PNG"))
-      std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
 }

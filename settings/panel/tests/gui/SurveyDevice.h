@@ -1,84 +1,28 @@
 #ifndef SETTINGS_PANEL_TESTS_GUI_SURVEYDEVICE_H
 #define SETTINGS_PANEL_TESTS_GUI_SURVEYDEVICE_H
 
-// A simulated device with a wireless survey, reached through a session that
-// answers only when the test says so, and the description library it needs.
+// A simulated device with a wireless survey, reached through the held
+// session, and the description library it needs.
+
+#include "settings/panel/tests/gui/PanelSession.h"
 
 #include "settings/model/LibraryManager.h"
-#include "settings/model/SessionBase.h"
 #include "settings/model/SettingsManager.h"
-#include "settings/model/TransactionClient.h"
-
-#include "settings/components/Message.h"
 
 #include "tools/tdwlsim/DeviceConfig.h"
 #include "tools/tdwlsim/Wire.h"
 
 #include "core/SharedPtr.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <vector>
 
 namespace survey_device
 {
    using Qel::SharedPtr;
-   using Qel::Prydon::Message;
-   using Qel::Prydon::TransactionClient;
-
-   // Answers in the order the requests came, when answer_all is called.
-   class HeldSession: public Qel::Prydon::SessionBase
-   {
-   public:
-      tdwlsim::DeviceConfig device;
-      std::vector<std::uint8_t> types;
-
-      void add_transaction(TransactionClient *client, SharedPtr<Message> request, std::uint32_t, std::uint32_t,
-         bool) override
-      {
-         types.push_back(request->get_message_type());
-         held.push_back({client, request});
-      }
-
-      // Answers until nothing waits.
-      void answer_all()
-      {
-         while(!held.empty())
-         {
-            auto item = held.front();
-            held.pop_front();
-            auto const *bytes = item.request->get_storage() + Message::header_size;
-            auto const reply = device.answer(item.request->get_message_type(),
-               tdwlsim::Bytes(bytes, bytes + item.request->length() - Message::header_size));
-            if(!TransactionClient::is_valid_instance(item.client))
-               continue;
-            if(!reply)
-            {
-               item.client->on_failure(item.request, TransactionClient::failure_session);
-               continue;
-            }
-            SharedPtr<Message> message(new Message);
-            message->set_message_type(reply->type);
-            message->set_transaction_no(item.request->get_transaction_no());
-            message->add_bytes(reply->body.data(), std::uint32_t(reply->body.size()));
-            item.client->on_message(item.request, message);
-         }
-      }
-
-      std::size_t count(std::uint8_t type) const
-      { return std::size_t(std::count(types.begin(), types.end(), type)); }
-
-   private:
-      struct Held
-      {
-         TransactionClient *client;
-         SharedPtr<Message> request;
-      };
-      std::deque<Held> held;
-   };
+   using panel_support::HeldSession;
 
    // Setting 1 picks from the survey list of setting 2; setting 3 is no
    // SSID; setting 4 picks from a setting the device does not have.

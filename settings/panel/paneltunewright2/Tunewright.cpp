@@ -1,0 +1,516 @@
+#include "settings/panel/paneltunewright2/Tunewright.h"
+
+#include "settings/panel/CommonStrings.h"
+#include "settings/panel/MyButton.h"
+#include "settings/panel/MyChoice.h"
+#include "settings/panel/MyHtmlWindow.h"
+#include "settings/panel/logic/PanelTexts.h"
+#include "settings/panel/paneltunewright2/CompEditorBase.h"
+#include "settings/panel/paneltunewright2/MakeEditor.h"
+#include "settings/panel/paneltunewright2/SettingsPanel.h"
+#include "settings/panel/paneltunewright2/event_session_ended.h"
+#include "settings/panel/paneltunewright2/event_setting_changed.h"
+
+#include "core/OStrAscStream.h"
+#include "core/PositionalFormat.h"
+#include "core/wx/OwxStringStream.h"
+
+#include <wx/accel.h>
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace PanelTunewright2
+{
+   namespace
+   {
+      using Qel::SharedPtr;
+      using Qel::StrAsc;
+      using Qel::Prydon::Setting;
+      using Qel::Prydon::SettingsManager;
+      using Qel::Prydon::SettingComp::CompBase;
+
+      StrAsc panel_text(std::uint32_t id)
+      { return WidgetryStrings::get_string(WidgetryStrings::tunewright, id); }
+
+      // The whole file as bytes; false when it does not open.
+      bool read_file(char const *name, StrAsc &out)
+      {
+         std::FILE *file = std::fopen(name, "rb");
+         if(file == nullptr)
+            return false;
+         char buffer[4096];
+         std::size_t count;
+         while((count = std::fread(buffer, 1, sizeof(buffer), file)) != 0)
+            out.append(buffer, static_cast<std::uint32_t>(count));
+         std::fclose(file);
+         return true;
+      }
+   }
+
+   Tunewright::Tunewright(wxWindow *parent, SharedPtr<SettingsManager> const &manager_, Qel::EventReceiver *host_,
+      bool has_buttons_, StrAsc const &work_folder_, HtmlPrinter *printing_):
+      wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel"),
+      apply_button(nullptr),
+      factory_defaults_button(nullptr),
+      cancel_button(nullptr),
+      read_file_button(nullptr),
+      summary_button(nullptr),
+      button_row(nullptr),
+      host(host_),
+      has_buttons(has_buttons_),
+      uses_tabs(true),
+      work_folder(work_folder_),
+      printing(printing_),
+      loading_defaults(false),
+      schedule_id(0),
+      poll_pending(false),
+      close_after_commit(false),
+      auto_refresh(true),
+      link_redirected(false)
+   {
+      main_sizer = new wxBoxSizer(wxVERTICAL);
+      top_row = new wxBoxSizer(wxHORIZONTAL);
+      current_setting_label = new wxStaticText(this, wxID_ANY, make_wxString(panel_text(text_current_setting)),
+         wxDefaultPosition, wxDefaultSize, 0, "staticText");
+      top_row->Add(current_setting_label, 0, wxALIGN_CENTER_VERTICAL, 0);
+      top_row->Add(5, 5);
+      chooser = new MyChoice(this, id_chooser, wxDefaultPosition, wxDefaultSize, wxArrayString(), 0,
+         wxDefaultValidator, "choice");
+      top_row->Add(chooser, 1, wxRIGHT, 10);
+      main_sizer->Add(10, 10);
+      main_sizer->Add(top_row, 0, wxEXPAND, 0);
+
+      splitter = new wxSplitterWindow(this, id_splitter, wxDefaultPosition, wxDefaultSize,
+         wxSP_3DSASH | wxSP_3DBORDER, "splitter");
+      splitter->SetMinimumPaneSize(150);
+      splitter->SetSashGravity(1.0);
+      main_sizer->Add(splitter, 1, wxEXPAND | wxRIGHT | wxTOP | wxBOTTOM, 10);
+      notebook = new wxNotebook(splitter, id_notebook, wxDefaultPosition, wxDefaultSize, 0, "notebook");
+      help_pane = new MyLinkedHtmlWindow(splitter, id_help_pane, wxDefaultPosition, wxDefaultSize,
+         wxHW_SCROLLBAR_AUTO | wxSUNKEN_BORDER, "htmlwindow");
+      splitter->SplitHorizontally(notebook, help_pane, 0);
+
+      if(has_buttons)
+      {
+         button_row = new wxBoxSizer(wxHORIZONTAL);
+         struct
+         {
+            MyButton *&button;
+            int id;
+            wxString caption;
+         } const buttons[] = {
+            {apply_button, id_apply, common_string(common_strings::apply)},
+            {cancel_button, id_cancel, common_string(common_strings::cancel)},
+            {factory_defaults_button, id_factory_defaults, make_wxString(panel_text(1))},
+            {read_file_button, id_read_file, make_wxString(panel_text(2))},
+            {summary_button, id_summary, make_wxString(panel_text(3))},
+         };
+         for(auto const &b: buttons)
+         {
+            if(button_row->GetItemCount() != 0)
+               button_row->Add(10, 10);
+            b.button = new MyButton(this, b.id, b.caption, wxDefaultPosition, wxDefaultSize, 0,
+               wxDefaultValidator, "button");
+            b.button->Enable(false);
+            button_row->Add(b.button, 0, 0, 0);
+         }
+         main_sizer->Add(button_row, 0, wxALL, 10);
+      }
+
+      wxAcceleratorEntry entries[3];
+      entries[0].Set(wxACCEL_NORMAL, WXK_F5, id_refresh);
+      entries[1].Set(wxACCEL_CTRL, WXK_TAB, id_next_page);
+      entries[2].Set(wxACCEL_CTRL | wxACCEL_SHIFT, WXK_TAB, id_previous_page);
+      SetAcceleratorTable(wxAcceleratorTable(3, entries));
+
+      SetSizerAndFit(main_sizer);
+      Bind(myEVT_HTML_OPENING_URL, &Tunewright::on_opening_url, this, id_help_pane);
+
+      if(manager_.get_rep() != nullptr)
+         set_manager(manager_);
+   }
+
+   Tunewright::~Tunewright()
+   {
+      drop_editors();
+      if(scheduler.get_rep() != nullptr && schedule_id != 0)
+         scheduler->cancel_schedule(schedule_id);
+      // the children go while this class's handlers can still take their
+      // last events
+      DestroyChildren();
+   }
+
+   void Tunewright::set_manager(SharedPtr<SettingsManager> const &manager_)
+   {
+      manager = manager_;
+      if(manager.get_rep() != nullptr)
+         manager->add_client(this);
+   }
+
+   void Tunewright::show_help(StrAsc const &text, bool is_url)
+   {
+      if(text.length() == 0)
+         return;
+      help_text.cut(0);
+      if(!is_url)
+         help_text = text;
+      else
+      {
+         StrAsc content;
+         if(read_file(text.c_str(), content))
+         {
+            std::string const name(text.c_str());
+            std::size_t const slash = name.rfind('/');
+            help_folder = slash == std::string::npos ? StrAsc() : StrAsc(name.substr(0, slash).c_str());
+            help_text = content;
+         }
+      }
+      show_help_page();
+   }
+
+   void Tunewright::select_editor_name(CompEditorBase *editor)
+   {
+      wxString const name = editor->get_name();
+      for(unsigned i = 0; i < chooser->GetCount(); ++i)
+      {
+         if(chooser->GetString(i).IsSameAs(name, false))
+         {
+            chooser->SetSelection(static_cast<int>(i));
+            return;
+         }
+      }
+   }
+
+   void Tunewright::on_editor_changed(CompEditorBase *)
+   {
+      check_enabled();
+      if(has_buttons)
+      {
+         apply_button->Enable(can_commit());
+         cancel_button->Enable(true);
+         read_file_button->Enable(true);
+      }
+      event_setting_changed::cpost(host, this);
+   }
+
+   bool Tunewright::can_commit()
+   {
+      if(!manager->has_changes() || !rule_messages.empty())
+         return false;
+      for(auto const &editor: editors)
+         if(editor->get_has_error())
+            return false;
+      return true;
+   }
+
+   void Tunewright::make_editor(SharedPtr<Setting> const &setting, SharedPtr<CompBase> const &comp,
+      std::int32_t comp_pos)
+   {
+      PanelTunewright2::make_editor(this, editors, setting, comp, comp_pos);
+   }
+
+   void Tunewright::check_enabled()
+   {
+      manager->check_rules(rule_messages);
+      for(auto const &editor: editors)
+         editor->enable(editor->is_enabled());
+      show_help_page();
+   }
+
+   SharedPtr<SettingsManager> Tunewright::get_manager()
+   { return manager; }
+
+   bool Tunewright::set_auto_refresh(bool enabled)
+   {
+      bool const previous = auto_refresh;
+      auto_refresh = enabled;
+      return previous;
+   }
+
+   bool Tunewright::get_auto_refresh()
+   { return auto_refresh; }
+
+   void Tunewright::on_start_failure(SettingsManager *manager_, SettingsManager::start_outcome_type reason)
+   {
+      StrAsc const text =
+         start_failure_text(reason, manager_->get_device_type(), manager_->get_major_version(), &panel_text);
+      show_page(text);
+      event_session_ended::cpost(host, this, text, SharedPtr<Qel::Prydon::ConfigSummary>(),
+         reason == SettingsManager::start_outcome_invalid_security_code, false);
+   }
+
+   void Tunewright::on_started(SettingsManager *)
+   {
+      summary.bind(new Qel::Prydon::ConfigSummary(*manager, false));
+      rebuild();
+      Enable(true);
+      check_enabled();
+      show_page(StrAsc());
+      if(has_buttons)
+      {
+         apply_button->Enable(false);
+         factory_defaults_button->Enable(manager->supports_defaults());
+         cancel_button->Enable(false);
+         read_file_button->Enable(true);
+         summary_button->Enable(true);
+      }
+   }
+
+   void Tunewright::on_revert_complete(SettingsManager *)
+   {
+      if(!loading_defaults)
+         return;
+      loading_defaults = false;
+      Enable(true);
+      rebuild();
+      check_enabled();
+      show_page(panel_text(text_defaults_loaded));
+      if(has_buttons)
+      {
+         cancel_button->Enable(true);
+         apply_button->Enable(true);
+         summary_button->Enable(true);
+      }
+      event_setting_changed::cpost(host, this);
+   }
+
+   void Tunewright::on_commit_failure(SettingsManager *, SettingsManager::commit_outcome_type outcome)
+   {
+      Qel::OStrAscStream reason;
+      SettingsManager::format_commit_outcome(reason, outcome);
+      StrAsc const text = Qel::format_positional(panel_text(text_commit_failed), {reason.str().c_str()});
+      show_page(text);
+      event_session_ended::cpost(host, this, text, SharedPtr<Qel::Prydon::ConfigSummary>(), false, false);
+   }
+
+   void Tunewright::on_session_ended(SettingsManager *, bool cancelled)
+   {
+      drop_editors();
+      for(auto *page: pages)
+         page->clear();
+      if(cancelled)
+      {
+         show_page(panel_text(text_cancelled));
+         post_closing_event();
+         return;
+      }
+      StrAsc const saved = panel_text(text_saved);
+      show_page(saved);
+      if(close_after_commit)
+      {
+         post_closing_event();
+         return;
+      }
+      if(summary.get_rep() != nullptr && manager.get_rep() != nullptr)
+         summary->add_errors(*manager);
+      event_session_ended::cpost(host, this, saved, summary, false, false);
+   }
+
+   void Tunewright::post_closing_event()
+   {
+      bool const changes = manager.get_rep() != nullptr && manager->has_changes();
+      event_session_ended::cpost(host, this, changes ? panel_text(text_cancelled) : StrAsc(),
+         SharedPtr<Qel::Prydon::ConfigSummary>(), false, true);
+   }
+
+   void Tunewright::drop_editors()
+   {
+      while(!editors.empty())
+      {
+         RemoveEventHandler(editors.back().get_rep());
+         editors.pop_back();
+      }
+   }
+
+   void Tunewright::rebuild()
+   {
+      SettingsManager &man = *manager;
+      bool const old_tabs = uses_tabs;
+      uses_tabs = man.uses_tabs();
+      bool relayout = old_tabs != uses_tabs;
+      bool const first_build = editors.empty();
+      std::uint32_t auto_refreshed = 0;
+
+      // The existing editor of the setting at that position, else a new
+      // one on the handler chain.
+      auto place = [&](SharedPtr<Setting> const &setting, SharedPtr<CompBase> const &comp, std::int32_t pos) {
+         if(!first_build)
+         {
+            std::uint16_t const id = setting->get_desc()->get_identifier();
+            for(auto const &editor: editors)
+            {
+               if(editor->get_setting()->get_desc()->get_identifier() == id && editor->get_comp_pos() == pos)
+               {
+                  editor->bind(setting, comp);
+                  return;
+               }
+            }
+         }
+         std::size_t const count = editors.size();
+         make_editor(setting, comp, pos);
+         if(editors.size() > count)
+         {
+            relayout = true;
+            PushEventHandler(editors.back().get_rep());
+         }
+      };
+
+      for(auto it = man.settings_begin(); it != man.settings_end(); ++it)
+      {
+         SharedPtr<Setting> const setting = *it;
+         auto const desc = setting->get_desc();
+         if(!desc->get_displayable())
+            continue;
+         if(desc->get_auto_refresh())
+            ++auto_refreshed;
+         if(desc->get_repeat_count() < 2)
+         {
+            std::int32_t pos = 0;
+            for(auto comp = setting->comps_begin(); comp != setting->comps_end(); ++comp, ++pos)
+               place(setting, *comp, pos);
+         }
+         else
+            place(setting, SharedPtr<CompBase>(), 0);
+      }
+
+      if(relayout)
+      {
+         splitter->Hide();
+         for(auto const &editor: editors)
+            editor->release_controls();
+         if(old_tabs && uses_tabs)
+            notebook->DeleteAllPages();
+         else if(!old_tabs && uses_tabs)
+         {
+            wxWindow *single = splitter->GetWindow1();
+            splitter->ReplaceWindow(single, notebook);
+            single->Hide();
+            notebook->Show();
+         }
+         else if(old_tabs && !uses_tabs)
+         {
+            notebook->Hide();
+            auto *single = new SettingsPanel(splitter, StrAsc());
+            splitter->ReplaceWindow(notebook, single);
+            notebook->DeleteAllPages();
+         }
+         else
+         {
+            // the controls of the released editors are still on it
+            static_cast<SettingsPanel *>(splitter->GetWindow1())->clear();
+         }
+
+         pages.clear();
+         if(!uses_tabs)
+            pages.push_back(static_cast<SettingsPanel *>(splitter->GetWindow1()));
+
+         std::vector<wxString> names;
+         for(auto const &editor: editors)
+         {
+            names.push_back(editor->get_name());
+            SettingsPanel *page = pages.empty() ? nullptr : pages.front();
+            if(uses_tabs)
+            {
+               StrAsc tab = editor->get_setting()->get_desc()->get_tab_name();
+               if(tab.length() == 0)
+                  tab = panel_text(text_main_tab);
+               page = nullptr;
+               for(auto *candidate: pages)
+               {
+                  if(candidate->get_tab_name() == tab)
+                  {
+                     page = candidate;
+                     break;
+                  }
+               }
+               if(page == nullptr)
+               {
+                  page = new SettingsPanel(notebook, tab);
+                  pages.push_back(page);
+                  notebook->AddPage(page, make_wxString(tab), false);
+               }
+            }
+            editor->create_controls(page, page->get_sizer());
+            editor->show_value();
+            page->add_editor(editor);
+         }
+
+         chooser->Clear();
+         std::sort(names.begin(), names.end());
+         for(auto const &name: names)
+            chooser->append_text(name);
+
+         for(auto *page: pages)
+         {
+            page->FitInside();
+            page->Layout();
+         }
+         splitter->Show();
+         Layout();
+      }
+      else
+      {
+         for(auto const &editor: editors)
+            editor->show_value();
+      }
+      start_periodic_refresh(auto_refreshed);
+   }
+
+   void Tunewright::start_periodic_refresh(std::uint32_t)
+   { }
+
+   void Tunewright::on_complete(std::uint32_t)
+   { }
+
+   void Tunewright::on_schedule_due(std::uint32_t)
+   { }
+
+   void Tunewright::set_sash_pos(std::int32_t pixels)
+   {
+      splitter->SetSashPosition(pixels, true);
+   }
+
+   std::int32_t Tunewright::get_sash_pos() const
+   {
+      return splitter->GetSashPosition();
+   }
+
+   StrAsc Tunewright::make_help_page() const
+   {
+      return with_rule_block(help_text, rule_messages);
+   }
+
+   void Tunewright::show_help_page()
+   {
+      show_page(make_help_page());
+   }
+
+   void Tunewright::show_page(StrAsc const &page)
+   {
+      help_pane->SetPage(make_wxString(page));
+   }
+
+   void Tunewright::on_opening_url(MyHtmlWindowOpeningUrlEvent &event)
+   {
+      if(link_redirected)
+         link_redirected = false;
+      else
+      {
+         StrAsc name(help_folder);
+         name += "/";
+         name += make_StrAsc(event.url);
+         event.redirect = wxFileSystem::FileNameToURL(wxFileName(make_wxString(name)));
+         event.status = wxHTML_REDIRECT;
+         link_redirected = true;
+      }
+      event.Skip();
+   }
+}
