@@ -11,13 +11,6 @@ namespace
 {
    using Qel::Prydon::SettingComp::CompBase;
 
-   bool is_secret(CompBase const &comp)
-   {
-      std::uint32_t const type = comp.get_type();
-      return (type == Qel::Prydon::SettingComp::type_string && comp.is_password()) ||
-         type == Qel::Prydon::SettingComp::type_tls_private_key;
-   }
-
    // Stands for a secret component in a copy of its setting: writes a "*"
    // per character of the component's text and nothing else.
    class MaskedComp: public CompBase
@@ -27,12 +20,7 @@ namespace
          CompBase(secret.get_desc())
       {
          set_repeat_level(secret.get_repeat_level());
-         Qel::OStrAscStream text;
-         secret.format(text, true);
-         Qel::StrAsc const &utf8 = text.str();
-         for(std::uint32_t i = 0; i < utf8.length(); ++i)
-            if((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80)
-               stars += '*';
+         stars = masked_component_text(secret);
       }
 
       void read(Qel::SharedPtr<Qel::Prydon::Message> const &) override
@@ -56,11 +44,32 @@ namespace
    };
 }
 
+bool is_secret_component(CompBase const &comp)
+{
+   std::uint32_t const type = comp.get_type();
+   return (type == Qel::Prydon::SettingComp::type_string && comp.is_password()) ||
+      type == Qel::Prydon::SettingComp::type_tls_private_key;
+}
+
+Qel::StrAsc masked_component_text(CompBase const &comp)
+{
+   Qel::OStrAscStream text;
+   comp.format(text, true);
+   if(!is_secret_component(comp))
+      return text.str();
+   Qel::StrAsc stars;
+   Qel::StrAsc const &utf8 = text.str();
+   for(std::uint32_t i = 0; i < utf8.length(); ++i)
+      if((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80)
+         stars += '*';
+   return stars;
+}
+
 void format_setting_masked(Qel::Prydon::Setting const &setting, std::ostream &out, bool for_display)
 {
    bool any = false;
    for(auto it = setting.comps_begin(); it != setting.comps_end() && !any; ++it)
-      any = is_secret(**it);
+      any = is_secret_component(**it);
    if(!any)
    {
       setting.format(out, for_display);
@@ -68,7 +77,7 @@ void format_setting_masked(Qel::Prydon::Setting const &setting, std::ostream &ou
    }
    Qel::Prydon::Setting masked(setting);
    for(auto it = masked.comps_begin(); it != masked.comps_end(); ++it)
-      if(is_secret(**it))
+      if(is_secret_component(**it))
          *it = Qel::SharedPtr<CompBase>(new MaskedComp(**it));
    masked.format(out, for_display);
 }

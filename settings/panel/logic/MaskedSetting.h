@@ -3,14 +3,27 @@
 
 #include <iosfwd>
 
+#include "core/StrAsc.h"
+
 namespace Qel::Prydon
 {
    class Setting;
+   namespace SettingComp
+   {
+      class CompBase;
+   }
 }
 
 // Writes the setting as Setting::format does, with every character of a
 // password string or a TLS private key replaced by "*" (its length stays
 // visible), as the settings report shows them.
 void format_setting_masked(Qel::Prydon::Setting const &setting, std::ostream &out, bool for_display);
+
+// Whether the component holds a secret: a password string or a TLS
+// private key.
+bool is_secret_component(Qel::Prydon::SettingComp::CompBase const &comp);
+
+// The component's display text (UTF-8), a secret's as one "*" per character.
+Qel::StrAsc masked_component_text(Qel::Prydon::SettingComp::CompBase const &comp);
 
 #endif

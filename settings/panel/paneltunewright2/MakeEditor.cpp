@@ -7,8 +7,11 @@
 #include "settings/panel/paneltunewright2/IntegerEditor.h"
 #include "settings/panel/paneltunewright2/IpAddr6Editor.h"
 #include "settings/panel/paneltunewright2/IpAddrEditor.h"
+#include "settings/panel/paneltunewright2/RepeatingEditor.h"
 #include "settings/panel/paneltunewright2/SsidEditor.h"
 #include "settings/panel/paneltunewright2/StringEditor.h"
+#include "settings/panel/paneltunewright2/TlsCertificateEditor.h"
+#include "settings/panel/paneltunewright2/TlsKeyEditor.h"
 
 #include "settings/components/settingcomp/BitfieldDesc.h"
 #include "settings/components/settingcomp/CompBase.h"
@@ -63,6 +66,9 @@ namespace PanelTunewright2
          {type_ipaddr6, true, &make<IpAddr6Editor>},
          {type_choice, false, &make<ChoiceEditor>},
          {type_ssid, false, &make<SsidEditor>},
+         {type_tls_private_key, false, &make<TlsKeyEditor>},
+         {type_tls_certificate, false, &make<TlsCertificateEditor>},
+         {repeated_setting, false, &make<RepeatingEditor>},
       };
 
       editor_row const *find_row(std::uint32_t type)

@@ -3,6 +3,7 @@
 #include "settings/panel/ModalCounter.h"
 #include "settings/panel/MyButton.h"
 #include "settings/panel/MyTextCtrl.h"
+#include "settings/panel/TextScroll.h"
 #include "settings/panel/logic/MaskedSetting.h"
 
 #include "settings/components/settingcomp/StringCompDesc.h"
@@ -131,16 +132,8 @@ namespace PanelTunewright2
    {
       if(text == nullptr)
          return;
-      int line = 0;
       // a single-line field has no scroll bar to ask
-      if(multi_line)
-      {
-         int const position = text->GetScrollPos(wxVERTICAL);
-         int const range = text->GetScrollRange(wxVERTICAL);
-         int const lines = text->GetNumberOfLines();
-         if(range > 1 && lines > 0)
-            line = static_cast<int>(static_cast<double>(range) / lines * position);
-      }
+      int const line = multi_line ? scrolled_line(*text) : 0;
       Qel::OStrAscStream value;
       value.imbue(std::locale::classic());
       updating = true;
@@ -155,8 +148,7 @@ namespace PanelTunewright2
          text->SetValue(shown);
          if(confirm != nullptr)
             confirm->SetValue(shown);
-         if(multi_line && line != 0)
-            text->ShowPosition(text->XYToPosition(0, line));
+         scroll_to_line(*text, line);
       }
       updating = false;
    }

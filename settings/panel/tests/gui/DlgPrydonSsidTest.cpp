@@ -1,6 +1,6 @@
 #include "settings/panel/DlgPrydonSsid.h"
 #include "settings/panel/MyGrid.h"
-#include "settings/panel/tests/gui/PanelSession.h"
+#include "settings/panel/tests/gui/SurveyDevice.h"
 
 #include "settings/model/LibraryManager.h"
 #include "settings/model/SettingsManager.h"
@@ -27,45 +27,7 @@ using Qel::Prydon::SettingsManager;
 
 namespace
 {
-   using panel_support::HeldSession;
-
-   std::string const library_xml =
-      "<device-description device-type=\"30\" model-no=\"CR6\"><setting-catalog major-version=\"1\">"
-      "<setting name=\"Network\" id=\"1\"><ssid name=\"ssid\" pick=\"2\" ssid-pos=\"0\" dbm-pos=\"1\""
-      " encrypted-pos=\"2\"/></setting>"
-      "<setting name=\"Seen\" id=\"2\" repeat-count=\"16\" read-only=\"true\"><string name=\"name\" length=\"33\"/>"
-      "<float name=\"dbm\"/><int4 name=\"enc\"/></setting>"
-      "<setting name=\"Other\" id=\"3\"><int4 name=\"n\"/></setting>"
-      "<setting name=\"Bad\" id=\"4\"><ssid name=\"ssid\" pick=\"99\" ssid-pos=\"0\" dbm-pos=\"1\""
-      " encrypted-pos=\"2\"/></setting>"
-      "</setting-catalog></device-description>";
-
-   struct Entry
-   {
-      char const *name;
-      float dbm;
-      std::int32_t encrypted;
-   };
-
-   tdwlsim::Bytes records(std::vector<Entry> const &entries)
-   {
-      tdwlsim::ByteWriter out;
-      for(auto const &e: entries)
-      {
-         out.raw(reinterpret_cast<std::uint8_t const *>(e.name), std::strlen(e.name) + 1);
-         std::uint32_t bits;
-         std::memcpy(&bits, &e.dbm, 4);
-         out.u4(bits).u4(std::uint32_t(e.encrypted));
-      }
-      return out.take();
-   }
-
-   tdwlsim::Bytes text_value(std::string const &text)
-   {
-      tdwlsim::Bytes rtn(text.begin(), text.end());
-      rtn.push_back(0);
-      return rtn;
-   }
+   using namespace survey_device;
 
    class SsidDialogTest: public ::testing::Test
    {
@@ -73,22 +35,8 @@ namespace
       void SetUp() override
       {
          session.bind(new HeldSession);
-         auto &device = session->device;
-         device.device_type = 30;
-         device.major_version = 1;
-         device.security_code = 0;
-         device.settings[1].value = text_value("home");
-         device.settings[2].value = {};
-         device.settings[2].read_only = true;
-         device.settings[3].value = {0, 0, 0, 1};
-         device.settings[4].value = text_value("x");
-         device.survey = tdwlsim::DeviceConfig::Survey{
-            2, records({{"home", -70, 0}, {"cafe", -80, 2}, {"home", -55, 0}}), records({{"cafe", -60, 1}}), 3};
-         SharedPtr<Qel::Prydon::LibraryManager> library(
-            new Qel::Prydon::LibraryManager(library_xml.data(), library_xml.size(), "/lib"));
-         manager.bind(new SettingsManager(library));
-         manager->start(session, 0);
-         session->answer_all();
+         set_up_device(session->device);
+         manager = started_manager(session);
          ASSERT_EQ(manager->get_state(), SettingsManager::state_ready);
          frame.reset(new wxFrame(nullptr, wxID_ANY, "survey"));
       }
