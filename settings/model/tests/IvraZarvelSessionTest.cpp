@@ -309,6 +309,36 @@ TEST_P(SessionLoopback, FailuresReachEveryQueuedClient)
    EXPECT_EQ(send(15, {0, 0}).heard, std::vector<std::string>{"message 143"});
 }
 
+TEST_P(SessionLoopback, LocalAnswersEdgesFailOrAnswerNeverHalfWay)
+{
+   // the last entry of a set-settings may have an empty value: it is read, not dropped
+   open("15 16", false, local_xml);
+   auto &empty_last = send(16, {0, 0, 0, 10, 0, 4, 0, 0, 0, 7, 0, 99, 0, 0});
+   EXPECT_EQ(empty_last.body(), (Bytes{1, 0, 10, 1, 0, 99, 2}));
+
+   // requests queued behind the one that ends the session are told it went
+   Recorder commit;
+   Recorder behind;
+   session->add_transaction(&commit, request(19, {0, 0, 2}), 3, 3000, false);
+   session->add_transaction(&behind, request(15, {0, 0}), 3, 3000, false);
+   ASSERT_TRUE(pump_for([&] { return !behind.heard.empty(); }));
+   EXPECT_EQ(commit.heard, std::vector<std::string>{"message 147"});
+   EXPECT_EQ(behind.heard, std::vector<std::string>{"failure 1"});
+}
+
+TEST_P(SessionLoopback, ALocalValueTooLongForAReplyFailsItsRequest)
+{
+   std::string xml = local_xml;
+   xml.insert(xml.find("</setting-catalog>"), "<setting name=\"Big\" id=\"40\"><string name=\"v\" length=\"20000\"/></setting>");
+   open("15 16", false, xml);
+   server->update_scenario([](Scenario &s) {
+      s.node_answers[node].settings["Big"] = std::string(IvraZarvelSession::max_local_value + 1, 'x');
+   });
+   EXPECT_EQ(send(15, {0, 0}).heard, std::vector<std::string>{"failure 1"});
+   // the settings below it are still answered
+   EXPECT_EQ(send(15, {0, 0, 0, 10, 0, 20}).heard, std::vector<std::string>{"message 143"});
+}
+
 TEST_P(SessionLoopback, AnEmptyRouterNameFailsBeforeTheCallReturns)
 {
    open("15 16", false, local_xml, L"");
