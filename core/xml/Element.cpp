@@ -11,6 +11,7 @@
 #include "core/xml/OElementStream.h"
 #include "core/xml/PackedAttributes.h"
 
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -75,7 +76,9 @@ namespace Qel
          PackedAttributes::release(packed);
          // A child held only here would release its own children in turn, one
          // stack frame per level; taking them over first releases a deep tree
-         // (as read from a file) in a loop.
+         // (as read from a file) in a loop. The children go before the next
+         // sibling, in the order a reading made them, so that the release
+         // walks memory as it was handed out.
          elements_type doomed;
          doomed.splice(doomed.end(), children);
          while(!doomed.empty())
@@ -85,7 +88,7 @@ namespace Qel
             {
                child->parent = nullptr;
                if(doomed.front().get_reference_count() == 1)
-                  doomed.splice(doomed.end(), child->children);
+                  doomed.splice(std::next(doomed.begin()), child->children);
             }
             doomed.pop_front();
          }
