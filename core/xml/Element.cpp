@@ -11,7 +11,6 @@
 #include "core/xml/OElementStream.h"
 #include "core/xml/PackedAttributes.h"
 
-#include <iterator>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -65,33 +64,42 @@ namespace Qel
 
       Element::Element(StrUni const &name_, StrUni const &cdata_):
          packed(nullptr),
-         name(name_),
-         cdata(cdata_),
+         parent(nullptr),
          use_cdata(false),
-         parent(nullptr)
+         name(name_),
+         cdata(cdata_)
       { }
+
+      namespace
+      {
+         // The children waiting in the release under way on this thread.
+         thread_local Element::elements_type *releasing = nullptr;
+      }
 
       Element::~Element()
       {
          PackedAttributes::release(packed);
          // A child held only here would release its own children in turn, one
-         // stack frame per level; taking them over first releases a deep tree
-         // (as read from a file) in a loop. The children go before the next
-         // sibling, in the order a reading made them, so that the release
-         // walks memory as it was handed out.
+         // stack frame per level; the outermost release takes them over
+         // instead and releases a deep tree (as read from a file) in a loop.
+         // They go before the next sibling, in the order a reading made
+         // them, so that the release walks memory as it was handed out.
+         if(releasing != nullptr)
+         {
+            releasing->splice(releasing->begin(), children);
+            return;
+         }
          elements_type doomed;
          doomed.splice(doomed.end(), children);
+         releasing = &doomed;
          while(!doomed.empty())
          {
-            Element *child = doomed.front().get_rep();
-            if(child != nullptr)
-            {
+            // a child kept elsewhere survives with a null parent
+            if(Element *child = doomed.front().get_rep())
                child->parent = nullptr;
-               if(doomed.front().get_reference_count() == 1)
-                  doomed.splice(std::next(doomed.begin()), child->children);
-            }
             doomed.pop_front();
          }
+         releasing = nullptr;
       }
 
       void Element::unpack() const

@@ -185,13 +185,14 @@ namespace Qel
          }
          void unpack() const;
 
-         mutable attributes_type attributes;
+         // What a release touches comes first, near the shared pointer's count.
          mutable PackedAttributes *packed;
+         Element *parent;
          elements_type children;
+         bool use_cdata;
+         mutable attributes_type attributes;
          StrUni name;
          StrUni cdata;
-         bool use_cdata;
-         Element *parent;
       };
 
       // Writes text escaped as ASCII with character references.
