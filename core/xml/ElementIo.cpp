@@ -42,7 +42,20 @@ namespace Qel
          // UTF-8 and is taken as code page 1252 as a whole.
          void decode_name(StrUni &out, StrAsc const &bytes)
          {
+            // names are ASCII nearly always, and each byte is then its unit
+            std::uint32_t const length = bytes.length();
+            char const *const text = bytes.c_str();
+            std::uint32_t plain = 0;
+            while(plain < length && static_cast<unsigned char>(text[plain]) < 0x80)
+               ++plain;
             out.clear();
+            if(plain == length)
+            {
+               out.reserve(length);
+               for(std::uint32_t i = 0; i < length; ++i)
+                  out.append_char(static_cast<wchar_t>(text[i]));
+               return;
+            }
             out.append_utf8(bytes.c_str(), bytes.length());
             std::uint32_t ascii_bytes = 0;
             for(std::uint32_t i = 0; i < bytes.length(); ++i)
@@ -55,6 +68,32 @@ namespace Qel
                out.clear();
                out.append_mb(bytes.c_str(), bytes.length());
             }
+         }
+
+         // Whether the name read compares equal to the element's: an ASCII
+         // name is its own units, and anything else is decoded first.
+         bool names_match(StrAsc const &bytes, StrUni const &name)
+         {
+            std::uint32_t const length = bytes.length();
+            char const *const text = bytes.c_str();
+            bool ascii = true;
+            for(std::uint32_t i = 0; i < length && ascii; ++i)
+               ascii = static_cast<unsigned char>(text[i]) < 0x80;
+            if(!ascii)
+            {
+               StrUni decoded;
+               decode_name(decoded, bytes);
+               return decoded == name;
+            }
+            if(length != name.length())
+               return false;
+            wchar_t const *const units = name.contents();
+            for(std::uint32_t i = 0; i < length; ++i)
+            {
+               if(BuffHelpers::compare_elements(static_cast<wchar_t>(text[i]), units[i], false) != 0)
+                  return false;
+            }
+            return true;
          }
 
          void append_decimal(std::string &out, std::uint32_t value)
@@ -566,7 +605,6 @@ namespace Qel
 
          std::vector<std::pair<State, Element *>> stack;
          StrAsc buffer;
-         StrUni attr_name;
          PackedAttributes::Builder pending;
          std::uint32_t line = 0;
          std::uint32_t column = 0;
@@ -907,7 +945,7 @@ namespace Qel
                add(static_cast<char>(ch));
                break;
             }
-            decode_name(attr_name, buffer);
+            decode_name(pending.next_name(), buffer);
             buffer.clear();
             state = white ? before_equals : before_value;
             break;
@@ -931,7 +969,6 @@ namespace Qel
                StrUni &value = pending.next_value();
                value.clear();
                decode_into(value);
-               pending.next_name() = attr_name;
                pending.add();
                state = in_start_tag;
             }
@@ -966,11 +1003,9 @@ namespace Qel
             add(static_cast<char>(ch));
             return;
          }
-         StrUni name;
-         decode_name(name, buffer);
          // an end tag before any start tag would close the root unnamed, and
          // no writer could give that back
-         if(!root_named || !(name == element.name))
+         if(!root_named || !names_match(buffer, element.name))
             fail("End tag mismatch");
          if(ch == '>')
             close();
