@@ -23,7 +23,9 @@ namespace Qel
 
       // One XML element: name, attributes, children, text (cdata) and a link to
       // its parent. Names compare without regard to letter case. Elements are
-      // held by SharedPtr and never copied. Not safe for concurrent use.
+      // held by SharedPtr and never copied. Not safe for concurrent use, not
+      // even by readers only: the first look at the attributes of an element
+      // read from a stream unpacks them.
       class Element
       {
       public:
