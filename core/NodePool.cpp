@@ -1,6 +1,8 @@
 #include "core/NodePool.h"
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 namespace Qel::NodePool
 {
@@ -22,9 +24,29 @@ namespace Qel::NodePool
       };
       constexpr std::size_t slab_header = (sizeof(Slab) + granularity - 1) / granularity * granularity;
 
+      // A pop or push under it takes a few instructions; a mutex's lock and
+      // unlock cost several times that on every block of a tree.
+      class SpinLock
+      {
+      public:
+         void lock() noexcept
+         {
+            while(held.exchange(true, std::memory_order_acquire))
+            {
+               while(held.load(std::memory_order_relaxed))
+                  std::this_thread::yield();
+            }
+         }
+         void unlock() noexcept
+         { held.store(false, std::memory_order_release); }
+
+      private:
+         std::atomic<bool> held{ false };
+      };
+
       struct SizeClass
       {
-         std::mutex lock;
+         SpinLock lock;
          FreeBlock *free = nullptr;
          std::size_t free_count = 0;
          char *fresh = nullptr;
@@ -55,7 +77,7 @@ namespace Qel::NodePool
       std::size_t const index = class_of(bytes);
       std::size_t const block_size = (index + 1) * granularity;
       SizeClass &c = classes()[index];
-      std::lock_guard<std::mutex> guard(c.lock);
+      std::lock_guard<SpinLock> guard(c.lock);
       if(c.free != nullptr)
       {
          FreeBlock *const rtn = c.free;
@@ -82,7 +104,7 @@ namespace Qel::NodePool
       if(block == nullptr)
          return;
       SizeClass &c = classes()[class_of(bytes)];
-      std::lock_guard<std::mutex> guard(c.lock);
+      std::lock_guard<SpinLock> guard(c.lock);
       c.free = new(block) FreeBlock{ c.free };
       ++c.free_count;
    }
@@ -90,7 +112,7 @@ namespace Qel::NodePool
    Usage usage(std::size_t bytes)
    {
       SizeClass &c = classes()[class_of(bytes)];
-      std::lock_guard<std::mutex> guard(c.lock);
+      std::lock_guard<SpinLock> guard(c.lock);
       Usage rtn;
       rtn.slab_bytes = c.slab_count * slab_size;
       rtn.free_blocks = c.free_count;

@@ -22,7 +22,14 @@ namespace Qel
          {
             if(row == nullptr && column == nullptr)
                return;
-            // as single steps leave them, wrapping as unsigned
+            // as single steps leave them, wrapping as unsigned; most runs
+            // hold no line feed and only move the column
+            if(std::memchr(text, '\n', length) == nullptr)
+            {
+               if(column != nullptr)
+                  *column = static_cast<int>(static_cast<unsigned>(*column) + static_cast<unsigned>(length));
+               return;
+            }
             std::size_t line_feeds = 0;
             for(std::size_t i = 0; i < length; ++i)
                line_feeds += text[i] == '\n';

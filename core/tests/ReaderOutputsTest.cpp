@@ -167,6 +167,55 @@ TEST(ReaderOutputs, XmlErrorsAndTheirPositionsAsBefore)
    EXPECT_EQ(md5_of(damaged_outcomes(xml_oddities, 1, xml_outcome)), "daa0845a5271de15db46f6b69919bec4");
 }
 
+TEST(ReaderOutputs, XmlWrittenAlikeBeforeAndAfterTheAttributesAreTouched)
+{
+   std::vector<std::string> docs{ testsupport::make_xml(60000, 7), xml_oddities };
+   for(char const *doc : xml_small_docs)
+      docs.emplace_back(doc);
+   for(std::string const &doc : docs)
+   {
+      Qel::Xml::Element root;
+      Qel::IBuffStream in(doc.data(), doc.size());
+      try
+      {
+         root.input(in);
+      }
+      catch(std::exception const &)
+      {
+         continue;
+      }
+      std::string const untouched = xml_written(root, true, true, true);
+      tree_dump(root);
+      EXPECT_EQ(untouched, xml_written(root, true, true, true));
+   }
+}
+
+TEST(ReaderOutputs, XmlFaultInAStartTagKeepsTheAttributesReadBeforeIt)
+{
+   struct Case
+   {
+      char const *text;
+      wchar_t const *name;
+      wchar_t const *value;
+   };
+   Case const cases[] = {
+      { "<a x=\"1\" y", L"x", L"1" },
+      { "<a x='1' X=\"2\" y>", L"x", L"2" },
+      { "<a x=\"1\" y=\"&bogus;\"/>", L"x", L"1" },
+      { "<a x=\"1\" y \"2\"/>", L"x", L"1" },
+   };
+   for(Case const &c : cases)
+   {
+      Qel::Xml::Element root;
+      std::string const text(c.text);
+      Qel::IBuffStream in(text.data(), text.size());
+      EXPECT_ANY_THROW(root.input(in)) << c.text;
+      ASSERT_EQ(root.get_attributes().size(), 1u) << c.text;
+      EXPECT_TRUE(root.get_attributes().begin()->first == Qel::StrUni(c.name)) << c.text;
+      EXPECT_TRUE(root.get_attributes().begin()->second == Qel::StrUni(c.value)) << c.text;
+   }
+}
+
 namespace
 {
    std::string json_written(Qel::Json::ValueBase const &value, bool indent)

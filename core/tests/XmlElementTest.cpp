@@ -247,6 +247,32 @@ TEST(XmlElement, FindAndFindElem)
    EXPECT_EQ(root.find_elem(L"item", 0).get_rep(), first.get_rep());
 }
 
+TEST(XmlElement, DescendantKeptElsewhereSurvivesTheReleaseOfItsTreeWithItsChildren)
+{
+   Element::value_type kept;
+   Element::value_type kept_inside;
+   {
+      Element::value_type root(new Element(L"r"));
+      Element::value_type a = root->add_element(L"a");
+      kept = a->add_element(L"b")->add_element(L"kept");
+      kept->add_element(L"k1")->add_element(L"k2");
+      kept->add_element(L"k3");
+      a->add_element(L"after");
+      root->add_element(L"sibling")->add_element(L"deep");
+      // a child kept by the kept one's subtree and also here
+      kept_inside = kept->find_elem(L"k3");
+   }
+   EXPECT_EQ(kept->get_parent(), nullptr);
+   ASSERT_EQ(kept->size(), 2u);
+   EXPECT_EQ(wide((*kept->begin())->get_name()), L"k1");
+   EXPECT_EQ((*kept->begin())->get_parent(), kept.get_rep());
+   EXPECT_EQ(wide((*(*kept->begin())->begin())->get_name()), L"k2");
+   EXPECT_EQ(kept_inside->get_parent(), kept.get_rep());
+   kept = Element::value_type();
+   EXPECT_EQ(kept_inside->get_parent(), nullptr);
+   EXPECT_TRUE(kept_inside->empty());
+}
+
 TEST(XmlElement, ChildOutlivesItsParentDetached)
 {
    Element::value_type kept;

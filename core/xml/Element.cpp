@@ -9,6 +9,7 @@
 #include "core/xml/IElementStream.h"
 #include "core/xml/OAttributeStream.h"
 #include "core/xml/OElementStream.h"
+#include "core/xml/PackedAttributes.h"
 
 #include <stdexcept>
 #include <utility>
@@ -62,30 +63,65 @@ namespace Qel
       }
 
       Element::Element(StrUni const &name_, StrUni const &cdata_):
-         name(name_),
-         cdata(cdata_),
+         packed(nullptr),
+         parent(nullptr),
          use_cdata(false),
-         parent(nullptr)
+         name(name_),
+         cdata(cdata_)
       { }
+
+      namespace
+      {
+         // The children waiting in the release under way on this thread.
+         thread_local Element::elements_type *releasing = nullptr;
+      }
 
       Element::~Element()
       {
+         PackedAttributes::release(packed);
          // A child held only here would release its own children in turn, one
-         // stack frame per level; taking them over first releases a deep tree
-         // (as read from a file) in a loop.
+         // stack frame per level; the outermost release takes them over
+         // instead and releases a deep tree (as read from a file) in a loop.
+         // They go before the next sibling, in the order a reading made
+         // them, so that the release walks memory as it was handed out.
+         if(releasing != nullptr)
+         {
+            releasing->splice(releasing->begin(), children);
+            return;
+         }
          elements_type doomed;
          doomed.splice(doomed.end(), children);
+         releasing = &doomed;
          while(!doomed.empty())
          {
-            Element *child = doomed.front().get_rep();
-            if(child != nullptr)
-            {
+            // a child kept elsewhere survives with a null parent
+            if(Element *child = doomed.front().get_rep())
                child->parent = nullptr;
-               if(doomed.front().get_reference_count() == 1)
-                  doomed.splice(doomed.end(), child->children);
-            }
             doomed.pop_front();
          }
+         releasing = nullptr;
+      }
+
+      void Element::unpack() const
+      {
+         PackedAttributes *const taken = packed;
+         packed = nullptr;
+         try
+         {
+            StrUni name_, value;
+            taken->for_each([&](PackedAttributes::Entry const &entry) {
+               PackedAttributes::assign(name_, entry.name, entry.name_length);
+               PackedAttributes::assign(value, entry.value, entry.value_length);
+               attributes.emplace_hint(attributes.end(), std::move(name_), std::move(value));
+            });
+         }
+         catch(...)
+         {
+            attributes.clear();
+            packed = taken;
+            throw;
+         }
+         PackedAttributes::release(taken);
       }
 
       Element::value_type Element::add_element(StrUni const &name_, StrUni const &cdata_)
@@ -151,10 +187,10 @@ namespace Qel
             Element const &b = *pending.back().second;
             pending.pop_back();
             if(!(a.name == b.name) ||
-               a.attributes.size() != b.attributes.size() ||
+               a.unpacked().size() != b.unpacked().size() ||
                a.children.size() != b.children.size())
                return false;
-            for(auto x = a.attributes.begin(), y = b.attributes.begin(); x != a.attributes.end(); ++x, ++y)
+            for(auto x = a.unpacked().begin(), y = b.unpacked().begin(); x != a.unpacked().end(); ++x, ++y)
             {
                if(!(x->second == y->second))
                   return false;
@@ -180,34 +216,34 @@ namespace Qel
       StrUni &Element::attribute(StrUni const &name_, StrUni const &name_space)
       {
          if(name_space.length() == 0)
-            return attributes[name_];
-         return attributes[qualified_name(name_, name_space)];
+            return unpacked()[name_];
+         return unpacked()[qualified_name(name_, name_space)];
       }
 
       bool Element::has_attribute(StrUni const &name_, StrUni const &name_space) const
       {
          if(name_space.length() == 0)
-            return attributes.find(name_) != attributes.end();
-         return attributes.find(qualified_name(name_, name_space)) != attributes.end();
+            return unpacked().find(name_) != unpacked().end();
+         return unpacked().find(qualified_name(name_, name_space)) != unpacked().end();
       }
 
       Element::attr_iterator Element::find_attribute(StrUni const &name_, StrUni const &name_space)
       {
          if(name_space.length() == 0)
-            return attributes.find(name_);
-         return attributes.find(qualified_name(name_, name_space));
+            return unpacked().find(name_);
+         return unpacked().find(qualified_name(name_, name_space));
       }
 
       void Element::remove_attribute(StrUni const &name_, StrUni const &name_space)
       {
          attr_iterator it = find_attribute(name_, name_space);
-         if(it != attributes.end())
-            attributes.erase(it);
+         if(it != unpacked().end())
+            unpacked().erase(it);
       }
 
       void Element::set_attr_wstr(StrUni const &name_, StrUni const &value)
       {
-         attributes[name_] = value;
+         unpacked()[name_] = value;
       }
 
       template <class T>
@@ -416,7 +452,7 @@ namespace Qel
             bool found = false;
             for(Element const *e = this; e != nullptr && !found; e = e->parent)
             {
-               for(auto const &attr : e->attributes)
+               for(auto const &attr : e->unpacked())
                {
                   if(attr.second == name_space)
                   {
@@ -449,8 +485,8 @@ namespace Qel
          }
          for(Element const *e = this; e != nullptr; e = e->parent)
          {
-            auto it = e->attributes.find(key);
-            if(it != e->attributes.end() && it->second.length() != 0)
+            auto it = e->unpacked().find(key);
+            if(it != e->unpacked().end() && it->second.length() != 0)
                return it->second;
          }
          return StrUni();

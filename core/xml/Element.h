@@ -19,10 +19,13 @@ namespace Qel
    namespace Xml
    {
       class OElementBuff;
+      class PackedAttributes;
 
       // One XML element: name, attributes, children, text (cdata) and a link to
       // its parent. Names compare without regard to letter case. Elements are
-      // held by SharedPtr and never copied. Not safe for concurrent use.
+      // held by SharedPtr and never copied. Not safe for concurrent use, not
+      // even by readers only: the first look at the attributes of an element
+      // read from a stream unpacks them.
       class Element
       {
       public:
@@ -80,9 +83,9 @@ namespace Qel
          void set_use_cdata(bool value) { use_cdata = value; }
 
          // attributes
-         attributes_type const &get_attributes() const { return attributes; }
-         attr_iterator attr_begin() { return attributes.begin(); }
-         attr_iterator attr_end() { return attributes.end(); }
+         attributes_type const &get_attributes() const { return unpacked(); }
+         attr_iterator attr_begin() { return unpacked().begin(); }
+         attr_iterator attr_end() { return unpacked().end(); }
          StrUni &attribute(StrUni const &name, StrUni const &name_space = StrUni());
          bool has_attribute(StrUni const &name, StrUni const &name_space = StrUni()) const;
          attr_iterator find_attribute(StrUni const &name, StrUni const &name_space = StrUni());
@@ -174,12 +177,24 @@ namespace Qel
          template <class T>
          void write_cdata(T value);
 
-         attributes_type attributes;
+         // The map, made from the packed attributes a reading left when
+         // they are first asked for.
+         attributes_type &unpacked() const
+         {
+            if(packed != nullptr)
+               unpack();
+            return attributes;
+         }
+         void unpack() const;
+
+         // What a release touches comes first, near the shared pointer's count.
+         mutable PackedAttributes *packed;
+         Element *parent;
          elements_type children;
+         bool use_cdata;
+         mutable attributes_type attributes;
          StrUni name;
          StrUni cdata;
-         bool use_cdata;
-         Element *parent;
       };
 
       // Writes text escaped as ASCII with character references.

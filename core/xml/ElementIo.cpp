@@ -1,6 +1,7 @@
 // Writing and reading of Qel::Xml::Element as XML text.
 #include "core/xml/Element.h"
 
+#include "core/xml/PackedAttributes.h"
 #include "core/xml/ParsingError.h"
 
 #include "core/Ascii.h"
@@ -41,7 +42,20 @@ namespace Qel
          // UTF-8 and is taken as code page 1252 as a whole.
          void decode_name(StrUni &out, StrAsc const &bytes)
          {
+            // names are ASCII nearly always, and each byte is then its unit
+            std::uint32_t const length = bytes.length();
+            char const *const text = bytes.c_str();
+            std::uint32_t plain = 0;
+            while(plain < length && static_cast<unsigned char>(text[plain]) < 0x80)
+               ++plain;
             out.clear();
+            if(plain == length)
+            {
+               out.reserve(length);
+               for(std::uint32_t i = 0; i < length; ++i)
+                  out.append_char(static_cast<wchar_t>(text[i]));
+               return;
+            }
             out.append_utf8(bytes.c_str(), bytes.length());
             std::uint32_t ascii_bytes = 0;
             for(std::uint32_t i = 0; i < bytes.length(); ++i)
@@ -54,6 +68,32 @@ namespace Qel
                out.clear();
                out.append_mb(bytes.c_str(), bytes.length());
             }
+         }
+
+         // Whether the name read compares equal to the element's: an ASCII
+         // name is its own units, and anything else is decoded first.
+         bool names_match(StrAsc const &bytes, StrUni const &name)
+         {
+            std::uint32_t const length = bytes.length();
+            char const *const text = bytes.c_str();
+            bool ascii = true;
+            for(std::uint32_t i = 0; i < length && ascii; ++i)
+               ascii = static_cast<unsigned char>(text[i]) < 0x80;
+            if(!ascii)
+            {
+               StrUni decoded;
+               decode_name(decoded, bytes);
+               return decoded == name;
+            }
+            if(length != name.length())
+               return false;
+            wchar_t const *const units = name.contents();
+            for(std::uint32_t i = 0; i < length; ++i)
+            {
+               if(BuffHelpers::compare_elements(static_cast<wchar_t>(text[i]), units[i], false) != 0)
+                  return false;
+            }
+            return true;
          }
 
          void append_decimal(std::string &out, std::uint32_t value)
@@ -347,6 +387,7 @@ namespace Qel
          // Each tag is made in one buffer, reused, and written at once.
          std::string tag;
          StrAsc scratch;
+         StrUni packed_name, packed_value;
          auto indent_tag = [&](int depth) {
             for(int i = 0; i < depth; ++i)
                tag += "  ";
@@ -362,15 +403,27 @@ namespace Qel
                indent_tag(depth);
             tag += '<';
             append_utf8(tag, scratch, e.name);
-            for(auto const &attr : e.attributes)
-            {
-               if(attr.first.length() == 0)
-                  continue;
+            auto attribute = [&](StrUni const &attr_name, StrUni const &value) {
+               if(attr_name.length() == 0)
+                  return;
                tag += ' ';
-               append_utf8(tag, scratch, attr.first);
+               append_utf8(tag, scratch, attr_name);
                tag += "=\"";
-               append_escaped(tag, attr.second);
+               append_escaped(tag, value);
                tag += '"';
+            };
+            if(e.packed != nullptr)
+            {
+               e.packed->for_each([&](PackedAttributes::Entry const &entry) {
+                  PackedAttributes::assign(packed_name, entry.name, entry.name_length);
+                  PackedAttributes::assign(packed_value, entry.value, entry.value_length);
+                  attribute(packed_name, packed_value);
+               });
+            }
+            else
+            {
+               for(auto const &attr : e.attributes)
+                  attribute(attr.first, attr.second);
             }
             bool const empty = e.children.empty() && e.cdata.length() == 0;
             tag += empty ? " />" : ">";
@@ -492,7 +545,7 @@ namespace Qel
          void read_declaration(State &state, unsigned char ch);
          void read_cdata(State &state, Element &element, unsigned char ch);
          void read_start_tag(State &state, Element &element, unsigned char ch, bool white);
-         void read_attribute(State &state, Element &element, unsigned char ch, bool white);
+         void read_attribute(State &state, unsigned char ch, bool white);
          void read_content(State &state, Element &element, unsigned char ch);
          void read_end_tag(State &state, Element &element, unsigned char ch, bool white);
 
@@ -506,11 +559,15 @@ namespace Qel
          // The buffer, its references decoded.
          StrUni decoded() const
          {
+            StrUni rtn;
+            decode_into(rtn);
+            return rtn;
+         }
+         void decode_into(StrUni &out) const
+         {
             try
             {
-               StrUni rtn;
-               decode_entities(rtn, buffer.c_str(), buffer.length());
-               return rtn;
+               decode_entities(out, buffer.c_str(), buffer.length());
             }
             catch(std::exception &e)
             {
@@ -518,12 +575,37 @@ namespace Qel
             }
          }
 
+         // A fault within a start tag leaves the attributes read before it
+         // in the element, as they were when each went in by itself.
+         void keep_pending()
+         {
+            if(!pending.empty() && !stack.empty())
+               keep_attributes(*stack.back().second);
+         }
+
+         // The attributes of the start tag just read go to its element:
+         // packed when they can be, else into the map.
+         void keep_attributes(Element &element)
+         {
+            if(pending.empty())
+               return;
+            if(element.packed == nullptr && element.attributes.empty())
+            {
+               element.packed = pending.pack();
+               if(element.packed != nullptr)
+                  return;
+            }
+            for(std::uint32_t i = 0; i < pending.size(); ++i)
+               element.unpacked()[pending.name_at(i)] = pending.value_at(i);
+            pending.clear();
+         }
+
          void add(char ch)
          { buffer.append_char(ch); }
 
          std::vector<std::pair<State, Element *>> stack;
          StrAsc buffer;
-         StrUni attr_name;
+         PackedAttributes::Builder pending;
          std::uint32_t line = 0;
          std::uint32_t column = 0;
          bool root_named = false;
@@ -561,6 +643,7 @@ namespace Qel
                if(std::istream::traits_type::eq_int_type(got, std::istream::traits_type::eof()))
                {
                   in.setstate(std::ios::eofbit | std::ios::failbit);
+                  keep_pending();
                   fail(stack.size() == 1 ? "Element never started" : "Element started but not stopped");
                }
                run = StreamBufferRun::begin(buf);
@@ -572,7 +655,15 @@ namespace Qel
                buf.sbumpc();
                char const ch = std::istream::traits_type::to_char_type(got);
                char const *p = &ch;
-               read_run(p, &ch + 1);
+               try
+               {
+                  read_run(p, &ch + 1);
+               }
+               catch(...)
+               {
+                  keep_pending();
+                  throw;
+               }
                continue;
             }
             // what was read stays read when a fault ends the element, as it
@@ -585,6 +676,7 @@ namespace Qel
             catch(...)
             {
                StreamBufferRun::take(buf, static_cast<std::size_t>(p - run));
+               keep_pending();
                throw;
             }
             StreamBufferRun::take(buf, static_cast<std::size_t>(p - run));
@@ -688,7 +780,7 @@ namespace Qel
          case before_value:
          case double_quoted:
          case single_quoted:
-            read_attribute(state, element, ch, white);
+            read_attribute(state, ch, white);
             break;
          case content:
             read_content(state, element, ch);
@@ -828,9 +920,14 @@ namespace Qel
             return;
          }
          if(ch == '/')
+         {
+            keep_attributes(element);
             state = empty_end;
+         }
          else if(ch == '>' || !white)
          {
+            if(ch == '>')
+               keep_attributes(element);
             buffer.clear();
             if(ch != '>')
                add(static_cast<char>(ch));
@@ -838,7 +935,7 @@ namespace Qel
          }
       }
 
-      void Element::Reader::read_attribute(State &state, Element &element, unsigned char ch, bool white)
+      void Element::Reader::read_attribute(State &state, unsigned char ch, bool white)
       {
          switch(state)
          {
@@ -848,7 +945,7 @@ namespace Qel
                add(static_cast<char>(ch));
                break;
             }
-            decode_name(attr_name, buffer);
+            decode_name(pending.next_name(), buffer);
             buffer.clear();
             state = white ? before_equals : before_value;
             break;
@@ -869,7 +966,10 @@ namespace Qel
                add(static_cast<char>(ch));
             else
             {
-               element.attributes[attr_name] = decoded();
+               StrUni &value = pending.next_value();
+               value.clear();
+               decode_into(value);
+               pending.add();
                state = in_start_tag;
             }
             break;
@@ -903,11 +1003,9 @@ namespace Qel
             add(static_cast<char>(ch));
             return;
          }
-         StrUni name;
-         decode_name(name, buffer);
          // an end tag before any start tag would close the root unnamed, and
          // no writer could give that back
-         if(!root_named || !(name == element.name))
+         if(!root_named || !names_match(buffer, element.name))
             fail("End tag mismatch");
          if(ch == '>')
             close();
@@ -926,6 +1024,8 @@ namespace Qel
          }
          children.clear();
          attributes.clear();
+         PackedAttributes::release(packed);
+         packed = nullptr;
          Reader(*this).read(in);
       }
    }
