@@ -2,6 +2,8 @@
 #include "settings/panel/tests/gui/RecordingHtmlPrinter.h"
 
 #include "settings/panel/DlgConfigBrowser.h"
+#include "settings/panel/MyTextCtrl.h"
+#include "settings/panel/paneltunewright2/StringEditor.h"
 #include "settings/panel/paneltunewright2/SummaryRequestEvent.h"
 #include "settings/panel/paneltunewright2/event_sash_pos_changed.h"
 
@@ -289,6 +291,9 @@ TEST_F(PanelCommands, PeriodicRefreshPollsAndShowsTheValues)
    auto *battery = editor_of(7, 0);
    ASSERT_NE(battery, nullptr);
    EXPECT_EQ(manager->get_setting(7)->get_comp_int4(0), 13);
+   auto *shown = dynamic_cast<StringEditor *>(battery);
+   ASSERT_NE(shown, nullptr) << "read-only: shown as text";
+   EXPECT_EQ(shown->get_text()->GetValue(), "13");
    EXPECT_TRUE(ended().empty());
    panel->on_schedule_due(panel->get_schedule_id() + 1);
    EXPECT_EQ(polls(), 1u) << "another schedule's id";
