@@ -68,6 +68,10 @@ namespace
    constexpr std::uint32_t setting_zarvel_address = 55;
    constexpr std::uint32_t setting_network_name = 86;
 
+   // A window whose geometry was never stored.
+   constexpr int default_width = 640;
+   constexpr int default_height = 640;
+
    char const *const launcher_host = "127.0.0.1";
    char const *const application_name = "tunewright";
 
@@ -76,6 +80,25 @@ namespace
 
    std::string utf8(Qel::StrUni const &value)
    { return value.to_utf8().c_str(); }
+
+   // The session's texts are plain, and the names and failure texts from
+   // outside stay text; spaces and line ends show as they stand.
+   Qel::StrAsc plain_to_html(wxString const &text)
+   {
+      Qel::StrAsc const escaped = Qel::Html::Text::escape(Qel::StrAsc(text.utf8_str().data()));
+      Qel::StrAsc rtn;
+      for(std::uint32_t i = 0; i < escaped.length(); ++i)
+      {
+         char const ch = escaped[i];
+         if(ch == ' ' && i > 0 && escaped[i - 1] == ' ')
+            rtn += "&nbsp;";
+         else if(ch == '\n')
+            rtn += "<br>";
+         else
+            rtn.append_char(ch);
+      }
+      return rtn;
+   }
 
    std::uint16_t decimal_low_16(Qel::StrAsc const &value)
    { return static_cast<std::uint16_t>(std::strtoul(value.c_str(), nullptr, 10) & 0xFFFF); }
@@ -122,7 +145,8 @@ DlgSession::DlgSession(Session *session_):
    auto *const sizer = new wxBoxSizer(wxVERTICAL);
    sizer->Add(panel, 1, wxEXPAND | wxALL, 10);
    SetSizer(sizer);
-   SetSize(xpos, ypos, width, height, wxSIZE_AUTO);
+   // the empty panel's own size is too small for the pages to come
+   SetSize(xpos, ypos, width == -1 ? default_width : width, height == -1 ? default_height : height, wxSIZE_AUTO);
 
    if(auto const port = Tunewright::launcher_port(std::getenv("ToolbarPort")))
    {
@@ -170,10 +194,7 @@ void DlgSession::start_connection()
 }
 
 void DlgSession::show_help(wxString const &text_)
-{
-   // the texts are plain; names and failure texts from outside stay text
-   panel->show_help(Qel::Html::Text::escape(Qel::StrAsc(text_.utf8_str().data())), false);
-}
+{ panel->show_help(plain_to_html(text_), false); }
 
 void DlgSession::show_failure(wxString const &argument)
 {
@@ -182,7 +203,11 @@ void DlgSession::show_failure(wxString const &argument)
 }
 
 wxString DlgSession::get_help_text() const
-{ return panel->get_help_pane()->ToText().Trim().Trim(false); }
+{
+   wxString rtn = panel->get_help_pane()->ToText();
+   rtn.Replace(wxString(wxUniChar(0xA0)), " ");
+   return rtn.Trim().Trim(false);
+}
 
 Qel::SharedPtr<Qel::Prydon::SettingsManager> DlgSession::get_manager() const
 { return panel->get_manager(); }
