@@ -276,10 +276,20 @@ TEST_F(DlgSessionPanelTest, AConnectionLostMidEditThenApply)
    EXPECT_EQ(exits, 0);
 }
 
-TEST_F(DlgSessionPanelTest, AHoldEndedMidEdit)
+// Apply refused by the device: the window stays with the failure; the end
+// of the station's hold later still reaches the help pane.
+TEST_F(DlgSessionPanelTest, ApplyRefusedThenTheHoldEnds)
 {
    auto *const dialog = started();
    edit(dialog);
+   server->update_scenario([&](tdwlsim::Scenario &s) { stn1_device(s).locked = true; });
+   click(dialog->get_panel()->get_apply_button());
+   EXPECT_TRUE(help_becomes(dialog, "Commit failed: The device is locked by another settings client"))
+      << dialog->get_help_text();
+   testsupport::deliver_posted();
+   EXPECT_TRUE(shown(dialog));
+   EXPECT_TRUE(in_table());
+
    server->update_scenario([](tdwlsim::Scenario &s) {
       tdwlsim::TimedChange::ending_holds(std::chrono::milliseconds(0), Qel::StrUni(L"Stn1"), 3).apply(s);
    });
@@ -287,7 +297,7 @@ TEST_F(DlgSessionPanelTest, AHoldEndedMidEdit)
       << dialog->get_help_text();
    EXPECT_TRUE(shown(dialog));
    EXPECT_TRUE(in_table());
-   EXPECT_NE(dialog->get_manager().get_rep(), nullptr);
+   EXPECT_EQ(exits, 0);
 }
 
 // A library that does not read: the box, and no settings for the station.
