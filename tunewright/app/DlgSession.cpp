@@ -16,9 +16,9 @@
 #include "messaging/SocketConnection.h"
 #include "settings/model/IvraZarvelSession.h"
 #include "settings/model/LibraryManager.h"
+#include "settings/panel/MyHtmlWindow.h"
 #include "settings/panel/paneltunewright2/Tunewright.h"
 #include "settings/panel/paneltunewright2/event_session_ended.h"
-#include "settings/panel/MyHtmlWindow.h"
 
 #include <wx/bitmap.h>
 #include <wx/icon.h>
