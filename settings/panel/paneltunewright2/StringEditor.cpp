@@ -109,7 +109,10 @@ namespace PanelTunewright2
          style |= wxTE_READONLY;
       text = new MyTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, style,
          wxDefaultValidator, "text");
-      text->SetMaxLength(max_length);
+      // GTK's multi-line text has no length limit (the toolkit asserts);
+      // the component still refuses a longer text
+      if(!text->IsMultiLine())
+         text->SetMaxLength(max_length);
       row->Add(text, 1, wxEXPAND);
       if(browse)
       {

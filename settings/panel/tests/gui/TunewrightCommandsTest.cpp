@@ -1,6 +1,7 @@
 #include "settings/panel/tests/gui/PanelFixture.h"
 #include "settings/panel/tests/gui/RecordingHtmlPrinter.h"
 
+#include "settings/panel/DlgConfigBrowser.h"
 #include "settings/panel/paneltunewright2/SummaryRequestEvent.h"
 #include "settings/panel/paneltunewright2/event_sash_pos_changed.h"
 
@@ -8,6 +9,7 @@
 
 #include "testsupport/FakeOneShot.h"
 #include "testsupport/HandClock.h"
+#include "testsupport/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -538,4 +540,32 @@ TEST_F(PanelCommands, SummaryDialogShowsTheCurrentValues)
       if(setting->get_desc()->get_identifier() == 2)
          found = setting->get_comp_int4(0) == 5;
    EXPECT_TRUE(found);
+}
+
+// A summary file picked in the browser is applied: the editors show its
+// values, Apply and Cancel are offered and the host is told.
+TEST_F(PanelCommands, SummaryFileIsAppliedAndShown)
+{
+   open_timed(timed_library(0));
+   testsupport::ScratchDir scratch;
+   manager->get_setting(2)->get_comp(0)->set_int4(9);
+   Qel::Prydon::ConfigSummary(*manager, false).save((scratch.path() / "saved.xml").string().c_str());
+   manager->get_setting(2)->get_comp(0)->set_int4(7);
+   manager->get_setting(2)->clear_changed();
+   ASSERT_FALSE(manager->has_changes());
+   host.events.clear();
+   panel->set_modal_runner([&](wxDialog &dialog) {
+      auto &browser = dynamic_cast<DlgConfigBrowser &>(dialog);
+      browser.load_directory(scratch.path().string().c_str(), true);
+      browser.show_summary(0, true);
+      return int(wxID_OK);
+   });
+   panel->read_summary_file();
+   EXPECT_EQ(manager->get_setting(2)->get_comp_int4(0), 9);
+   auto *alpha = dynamic_cast<IntegerEditor *>(editor_of(2, 0));
+   EXPECT_EQ(alpha->get_spin()->get_text_part()->GetValue(), "9");
+   EXPECT_TRUE(panel->get_apply_button()->IsEnabled());
+   EXPECT_TRUE(panel->get_cancel_button()->IsEnabled());
+   testsupport::deliver_posted();
+   EXPECT_FALSE(host.of<event_setting_changed>().empty());
 }
