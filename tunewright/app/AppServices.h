@@ -5,14 +5,19 @@
 #include "tunewright/session/SessionTable.h"
 
 #include "core/SharedPtr.h"
+#include "core/StrAsc.h"
+#include "settings/panel/ModalRunner.h"
 
 #include <functional>
-
-class wxHtmlEasyPrinting;
 
 namespace Qel::Prydon
 {
    class LibraryManager;
+}
+
+namespace PanelTunewright2
+{
+   class HtmlPrinter;
 }
 
 namespace Tunewright
@@ -26,12 +31,18 @@ namespace Tunewright
       // Null when the device-description library could not be read.
       Qel::SharedPtr<Qel::Prydon::LibraryManager> library;
       SessionTable sessions;
-      wxHtmlEasyPrinting *printing = nullptr;
+      // The printing service of the panels; not owned.
+      PanelTunewright2::HtmlPrinter *printing = nullptr;
       // Ends the main loop; called when the last session has left the table.
       std::function<void()> exit_main_loop;
 
       static AppServices &get();
    };
+
+   // Reads the device-description library of the folder into the services;
+   // one that does not read is reported in a box (shown through the runner)
+   // and leaves the services without a library.
+   void load_library(Qel::StrAsc const &path, ModalRunner const &runner = ModalRunner());
 }
 
 #endif

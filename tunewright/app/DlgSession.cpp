@@ -6,6 +6,7 @@
 #include "tunewright/session/StartCommand.h"
 
 #include "core/LocalStringLoader.h"
+#include "core/html/Text.h"
 #include "core/PositionalFormat.h"
 #include "core/wx/OwxStringStream.h"
 #include "messaging/Router.h"
@@ -15,12 +16,14 @@
 #include "messaging/SocketConnection.h"
 #include "settings/model/IvraZarvelSession.h"
 #include "settings/model/LibraryManager.h"
+#include "settings/panel/MyHtmlWindow.h"
+#include "settings/panel/paneltunewright2/Tunewright.h"
+#include "settings/panel/paneltunewright2/event_session_ended.h"
 
 #include <wx/bitmap.h>
 #include <wx/icon.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
-#include <wx/textctrl.h>
 
 #include <cstdlib>
 #include <exception>
@@ -65,6 +68,10 @@ namespace
    constexpr std::uint32_t setting_zarvel_address = 55;
    constexpr std::uint32_t setting_network_name = 86;
 
+   // A window whose geometry was never stored.
+   constexpr int default_width = 640;
+   constexpr int default_height = 640;
+
    char const *const launcher_host = "127.0.0.1";
    char const *const application_name = "tunewright";
 
@@ -73,6 +80,25 @@ namespace
 
    std::string utf8(Qel::StrUni const &value)
    { return value.to_utf8().c_str(); }
+
+   // The session's texts are plain, and the names and failure texts from
+   // outside stay text; spaces and line ends show as they stand.
+   Qel::StrAsc plain_to_html(wxString const &text)
+   {
+      Qel::StrAsc const escaped = Qel::Html::Text::escape(Qel::StrAsc(text.utf8_str().data()));
+      Qel::StrAsc rtn;
+      for(std::uint32_t i = 0; i < escaped.length(); ++i)
+      {
+         char const ch = escaped[i];
+         if(ch == ' ' && i > 0 && escaped[i - 1] == ' ')
+            rtn += "&nbsp;";
+         else if(ch == '\n')
+            rtn += "<br>";
+         else
+            rtn.append_char(ch);
+      }
+      return rtn;
+   }
 
    std::uint16_t decimal_low_16(Qel::StrAsc const &value)
    { return static_cast<std::uint16_t>(std::strtoul(value.c_str(), nullptr, 10) & 0xFFFF); }
@@ -88,18 +114,21 @@ DlgSession::DlgSession(Session *session_):
    wxDialog(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
       wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxMAXIMIZE_BOX, "dialog"),
    session(session_),
-   help(nullptr),
+   panel(nullptr),
    zarvel_address(0),
    security_code(0),
-   closing(false)
+   closing(false),
+   closing_by_commit(false)
 {
    auto &services = Tunewright::AppServices::get();
+   Qel::StrAsc work_folder;
    int width = -1;
    int height = -1;
    int xpos = -1;
    int ypos = -1;
    if(services.config.get_rep() != nullptr)
    {
+      work_folder = services.config->get_work_dir();
       if(auto const params = services.config->find_session(session->get_key()); params.get_rep() != nullptr)
       {
          width = params->width;
@@ -111,12 +140,13 @@ DlgSession::DlgSession(Session *session_):
    SetIcon(wxIcon(app_icon_xpm));
    SetTitle(text(strid_title, {utf8(session->get_station()).c_str(), session->get_server_address().c_str()}));
 
-   help = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(480, 320),
-      wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP, wxDefaultValidator, "help");
+   panel = new PanelTunewright2::Tunewright(this, Qel::SharedPtr<Qel::Prydon::SettingsManager>(),
+      static_cast<Qel::ToolbarCommunicatorClient *>(this), true, work_folder, services.printing);
    auto *const sizer = new wxBoxSizer(wxVERTICAL);
-   sizer->Add(help, 1, wxEXPAND | wxALL, 10);
-   SetSizerAndFit(sizer);
-   SetSize(xpos, ypos, width, height, wxSIZE_AUTO);
+   sizer->Add(panel, 1, wxEXPAND | wxALL, 10);
+   SetSizer(sizer);
+   // the empty panel's own size is too small for the pages to come
+   SetSize(xpos, ypos, width == -1 ? default_width : width, height == -1 ? default_height : height, wxSIZE_AUTO);
 
    if(auto const port = Tunewright::launcher_port(std::getenv("ToolbarPort")))
    {
@@ -164,7 +194,7 @@ void DlgSession::start_connection()
 }
 
 void DlgSession::show_help(wxString const &text_)
-{ help->SetValue(text_); }
+{ panel->show_help(plain_to_html(text_), false); }
 
 void DlgSession::show_failure(wxString const &argument)
 {
@@ -173,7 +203,14 @@ void DlgSession::show_failure(wxString const &argument)
 }
 
 wxString DlgSession::get_help_text() const
-{ return help->GetValue(); }
+{
+   wxString rtn = panel->get_help_pane()->ToText();
+   rtn.Replace(wxString(wxUniChar(0xA0)), " ");
+   return rtn.Trim().Trim(false);
+}
+
+Qel::SharedPtr<Qel::Prydon::SettingsManager> DlgSession::get_manager() const
+{ return panel->get_manager(); }
 
 void DlgSession::on_started(Ivra::Device::CommResourceManager *)
 {
@@ -240,7 +277,8 @@ void DlgSession::start_manager()
    }
    try
    {
-      manager.bind(new Qel::Prydon::SettingsManager(library));
+      Qel::SharedPtr<Qel::Prydon::SettingsManager> manager(new Qel::Prydon::SettingsManager(library));
+      panel->set_manager(manager);
       Qel::SharedPtr<Qel::Prydon::SessionBase> zarvel_session(new Qel::Prydon::IvraZarvelSession(
          library, Qel::SharedPtr<Ivra::ClientBase>(resource_manager), network_name, zarvel_address));
       manager->start(zarvel_session, security_code);
@@ -299,40 +337,48 @@ void DlgSession::bring_to_front()
    RequestUserAttention();
 }
 
-void DlgSession::leave_table()
+bool DlgSession::leave_table()
 {
    auto &services = Tunewright::AppServices::get();
    Qel::StrAsc const key = session->get_key();
    session->forget_dialog();
    session = nullptr;
    services.sessions.erase(key);
-   if(services.sessions.empty() && services.exit_main_loop)
+   if(!services.sessions.empty())
+      return false;
+   if(services.exit_main_loop)
       services.exit_main_loop();
+   return true;
 }
 
 void DlgSession::on_close_event(wxCloseEvent &event)
 {
+   auto const manager = panel->get_manager();
    if(event.CanVeto() && manager.get_rep() != nullptr && !closing && manager->has_changes())
    {
-      auto const answer = wxMessageBox(text(strid_close_question), text(strid_close_caption), wxYES_NO | wxCANCEL, this);
-      if(answer == wxCANCEL)
+      wxMessageDialog question(this, text(strid_close_question), text(strid_close_caption), wxYES_NO | wxCANCEL);
+      int const answer = run_modal(modal_runner, question);
+      if(answer != wxID_YES && answer != wxID_NO)
       {
          event.Veto();
          return;
       }
       try
       {
-         closing = true;
-         if(answer == wxYES)
+         if(answer == wxID_YES)
             manager->commit();
          else
             manager->cancel(true);
+         closing = true;
+         closing_by_commit = answer == wxID_YES;
       }
       catch(std::exception const &e)
       {
-         // a manager that cannot end the session leaves the window to the user
-         closing = false;
-         show_failure(wxString::FromUTF8(e.what()));
+         // a manager busy with a command of the panel's cannot end the
+         // session now: the window stays for the user
+         show_help(wxString::FromUTF8(e.what()));
+         event.Veto();
+         return;
       }
    }
    if(closing && event.CanVeto())
@@ -340,7 +386,6 @@ void DlgSession::on_close_event(wxCloseEvent &event)
       event.Veto();
       return;
    }
-   manager = Qel::SharedPtr<Qel::Prydon::SettingsManager>();
    launcher = Qel::SharedPtr<Qel::ToolbarCommunicator>();
    resource_manager = Qel::SharedPtr<Ivra::Device::CommResourceManager>();
    enumerator = Qel::SharedPtr<Ivra::Device::SettingsEnumerator>();
@@ -348,6 +393,25 @@ void DlgSession::on_close_event(wxCloseEvent &event)
    if(session != nullptr)
       leave_table();
    Destroy();
+}
+
+void DlgSession::receive(Qel::SharedPtr<Qel::Event> &event)
+{
+   auto const *ended = dynamic_cast<PanelTunewright2::event_session_ended const *>(event.get_rep());
+   if(ended == nullptr || ended->panel != panel)
+      return;
+   bool const was_closing = closing;
+   bool const by_commit = closing_by_commit;
+   closing = false;
+   closing_by_commit = false;
+   // a commit that succeeded brings its summary; one that failed keeps the
+   // window with the failure shown, and the next close goes through
+   bool const commit_failed = by_commit && !ended->ended_by_cancel && ended->summary.get_rep() == nullptr;
+   if(!(was_closing && !commit_failed) && !ended->ended_by_cancel)
+      return;
+   if(session != nullptr && leave_table())
+      return;
+   Close(false);
 }
 
 void DlgSession::store_geometry(wxPoint const &position, wxSize const &size)

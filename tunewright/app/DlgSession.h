@@ -9,23 +9,25 @@
 #include "messaging/device/CommResourceManager.h"
 #include "messaging/device/SettingsEnumerator.h"
 #include "settings/model/SettingsManager.h"
+#include "settings/panel/ModalRunner.h"
 
 #include <wx/dialog.h>
 
 #include <cstdint>
 
-class wxTextCtrl;
+namespace PanelTunewright2
+{
+   class Tunewright;
+}
 
 // Tunewright's window for one session: connects to the server for the
 // station (after the launcher tool bar accepted the program, when it named
 // a port), holds the station's communication resource, reads the station's
-// Zarvel settings, starts the settings manager on the station's Zarvel
-// session, and shows progress and failures in its help pane. It keeps its
-// geometry in the window settings, asks before closing with changes, and
-// ends the program when its session was the last. The settings panel, which
-// takes the help pane's place and becomes the manager's client, comes with
-// the panel library; until then the window keeps the manager itself and
-// shows the pane alone. GUI thread only.
+// Zarvel settings, and gives the settings panel the manager it then starts
+// on the station's Zarvel session. Progress and failures show in the panel's
+// help pane. It keeps its geometry in the window settings, asks before
+// closing with changes, and ends the program when its session was the last.
+// GUI thread only.
 class DlgSession: public wxDialog,
                   public Qel::Prydon::SettingsManagerClient,
                   public Ivra::Device::CommResourceManagerClient,
@@ -55,7 +57,10 @@ public:
    bool on_close(Qel::ToolbarCommunicator *communicator) override;
    void on_failure(Qel::ToolbarCommunicator *communicator, std::uint32_t failure) override;
 
-   // What the help pane shows.
+   // The panel's events; the session's end is the only one acted upon.
+   void receive(Qel::SharedPtr<Qel::Event> &event) override;
+
+   // What the help pane shows, as text.
    wxString get_help_text() const;
    Session *get_session() const noexcept
    { return session; }
@@ -63,8 +68,16 @@ public:
    { return launcher.get_rep() != nullptr; }
    Ivra::Device::CommResourceManager *get_resource_manager() const noexcept
    { return resource_manager.get_rep(); }
-   Qel::Prydon::SettingsManager *get_manager() const noexcept
-   { return manager.get_rep(); }
+   PanelTunewright2::Tunewright *get_panel() const noexcept
+   { return panel; }
+   // The panel's manager; empty before the station's settings were read.
+   Qel::SharedPtr<Qel::Prydon::SettingsManager> get_manager() const;
+   bool get_closing() const noexcept
+   { return closing; }
+
+   // How the close question is shown; tests answer it.
+   void set_modal_runner(ModalRunner runner)
+   { modal_runner = std::move(runner); }
 
    // The server connection: at once without a launcher, else once the
    // launcher accepted the program.
@@ -78,20 +91,22 @@ private:
    void on_size_event(wxSizeEvent &event);
    void on_move_event(wxMoveEvent &event);
    void store_geometry(wxPoint const &position, wxSize const &size);
-   // Out of the table and gone; the main loop ends with the last session.
-   void leave_table();
+   // Out of the table; the main loop ends with the last session. False
+   // when the table still holds others.
+   bool leave_table();
 
    Session *session;
    Qel::SharedPtr<Ivra::Device::CommResourceManager> resource_manager;
    Qel::SharedPtr<Ivra::Device::SettingsEnumerator> enumerator;
-   wxTextCtrl *help;
+   PanelTunewright2::Tunewright *panel;
    Qel::StrUni network_name;
    std::uint16_t zarvel_address;
    std::uint16_t security_code;
    bool closing;
+   // The close waits for a commit, whose failure keeps the window.
+   bool closing_by_commit;
    Qel::SharedPtr<Qel::ToolbarCommunicator> launcher;
-   // The panel's to keep once there is one.
-   Qel::SharedPtr<Qel::Prydon::SettingsManager> manager;
+   ModalRunner modal_runner;
 
    wxDECLARE_EVENT_TABLE();
 };

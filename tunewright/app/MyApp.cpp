@@ -14,6 +14,7 @@
 #include "messaging/Win32Dispatch.h"
 #include "platform/wx/WxMessagePump.h"
 #include "settings/model/LibraryManager.h"
+#include "settings/panel/HtmlPrinter.h"
 
 #include <wx/html/htmprint.h>
 #include <wx/image.h>
@@ -83,7 +84,8 @@ namespace Tunewright
          Qel::LgrDate::system_clock_mode = 2;
          services.config.bind(new AppConfig);
          printing = new wxHtmlEasyPrinting(text(app_print_settings), nullptr);
-         services.printing = printing;
+         printer = std::make_unique<PanelTunewright2::EasyHtmlPrinter>(*printing);
+         services.printing = printer.get();
          services.exit_main_loop = [] {
             if(wxTheApp != nullptr)
                wxTheApp->ExitMainLoop();
@@ -134,16 +136,7 @@ namespace Tunewright
          show_error(wxString::FromUTF8(e.what()), text(app_zarvel_graph_error));
          return false;
       }
-      try
-      {
-         services.library.bind(new Qel::Prydon::LibraryManager(Qel::Prydon::LibraryManager::default_library_path()));
-      }
-      catch(std::exception const &e)
-      {
-         show_error(text(app_library_error) + "\"" + wxString::FromUTF8(e.what()) + "\"\n\n" + text(app_library_error_2),
-            text(app_library_error_title));
-         services.library = decltype(services.library)();
-      }
+      load_library(Qel::Prydon::LibraryManager::default_library_path());
       start_exit_code.reset();
       return true;
    }
@@ -174,6 +167,7 @@ namespace Tunewright
       // the last holder writes the window settings when they changed
       services.config = decltype(services.config)();
       services.printing = nullptr;
+      printer.reset();
       delete printing;
       printing = nullptr;
       services.exit_main_loop = nullptr;

@@ -16,6 +16,11 @@
 
 class wxHtmlEasyPrinting;
 
+namespace PanelTunewright2
+{
+   class EasyHtmlPrinter;
+}
+
 namespace platform
 {
    class WxMessagePump;
@@ -58,6 +63,7 @@ namespace Tunewright
       MyFrame *frame;
       Qel::SharedPtr<Qel::Win32::AppExcluder> guard;
       wxHtmlEasyPrinting *printing;
+      std::unique_ptr<PanelTunewright2::EasyHtmlPrinter> printer;
       bool services_up;
    };
 }

@@ -1,101 +1,8 @@
-// The session window against the simulated server (and launcher), the
-// toolkit's loop pumping the client library's messages as the program's does.
-#include "tunewright/app/AppServices.h"
-#include "tunewright/app/DlgSession.h"
+// The session window's road to the station's settings, its closing and its
+// geometry, without a device-description library.
+#include "tunewright/app/tests/gui/DlgSessionFixture.h"
 
-#include "platform/wx/WxMessagePump.h"
-#include "testsupport/ConfigHome.h"
-#include "testsupport/DispatchFixture.h"
-#include "testsupport/EnvGuard.h"
-#include "testsupport/Files.h"
-#include "testsupport/wx/WxTestApp.h"
-#include "tools/launchersim/Launcher.h"
-#include "tools/tdwlsim/Protocol.h"
-#include "tools/tdwlsim/ScenarioReader.h"
-#include "tools/tdwlsim/Server.h"
-#include "tools/tdwlsim/Wire.h"
-#include "tools/tdwlsim/handlers/Handlers.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-
-namespace
-{
-   using testsupport::pump_wx_until;
-   using Tunewright::AppServices;
-   namespace type = tdwlsim::protocol::type;
-
-   // Shows every session in a window of its own, as the application does.
-   class Windows: public SessionWindowMaker
-   {
-   public:
-      SessionWindow *show_session(Session &session) override
-      {
-         last = new DlgSession(&session);
-         last->Show();
-         return last;
-      }
-      DlgSession *last = nullptr;
-   };
-
-   class DlgSessionTest: public testsupport::DispatchFixture
-   {
-   protected:
-      void SetUp() override
-      {
-         DispatchFixture::SetUp();
-         home.keep("ToolbarPort");
-         ::unsetenv("ToolbarPort");
-         pump = std::make_unique<platform::WxMessagePump>();
-         auto &services = AppServices::get();
-         services.config.bind(new Tunewright::AppConfig);
-         services.exit_main_loop = [this] { ++exits; };
-         Session::set_window_maker(&windows);
-         server = std::make_unique<tdwlsim::Server>(tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/demo.xml"));
-         server->start();
-      }
-
-      void TearDown() override
-      {
-         auto &services = AppServices::get();
-         for(auto *window: wxTopLevelWindows)
-            window->Destroy();
-         pump_wx_until([] { return wxTopLevelWindows.empty(); });
-         services.sessions.clear();
-         services.exit_main_loop = nullptr;
-         services.config = decltype(services.config)();
-         Session::set_window_maker(nullptr);
-         server.reset();
-         pump.reset();
-         DispatchFixture::TearDown();
-      }
-
-      // Opens the station's window as a sessions-file line would.
-      DlgSession *open(wchar_t const *station, char const *host = "localhost")
-      {
-         std::string const line = std::string("--server-address={") + host + "} --server-port=" +
-            std::to_string(server->get_port()) + " --user-name={admin} --password={admin} --station={" +
-            Qel::StrUni(station).to_utf8().c_str() + "}";
-         windows.last = nullptr;
-         AppServices::get().sessions.open(Qel::SharedPtr<Session>(new Session(line.c_str())));
-         return windows.last;
-      }
-
-      bool help_becomes(DlgSession *dialog, wxString const &text)
-      { return pump_wx_until([&] { return dialog->get_help_text() == text; }); }
-
-      bool holds(std::size_t count = 1)
-      { return pump_wx_until([&] { return server->received_of_type(type::hold_device).size() >= count; }); }
-
-      testsupport::ScopedConfigHome home;
-      std::unique_ptr<platform::WxMessagePump> pump;
-      std::unique_ptr<tdwlsim::Server> server;
-      Windows windows;
-      int exits = 0;
-   };
-}
+using namespace dlg_session_fixture;
 
 TEST_F(DlgSessionTest, ConnectsHoldsTheStationAndReadsItsZarvelSettings)
 {
@@ -108,15 +15,17 @@ TEST_F(DlgSessionTest, ConnectsHoldsTheStationAndReadsItsZarvelSettings)
    EXPECT_TRUE(pump_wx_until([&] { return !server->received_of_type(type::follow_device_settings).empty(); }));
    // without a device-description library there is no manager to start
    EXPECT_TRUE(help_becomes(dialog, "Zarvel settings will not be displayed.")) << dialog->get_help_text();
-   EXPECT_EQ(dialog->get_manager(), nullptr);
+   EXPECT_EQ(dialog->get_manager().get_rep(), nullptr);
 }
 
 TEST_F(DlgSessionTest, AStationWithoutAddressOrNetworkSaysSo)
 {
+   use_demo_library();
    auto *const dialog = open(L"Stn2");
    EXPECT_TRUE(help_becomes(dialog,
       "Failed to connect to the server: Station \"Stn2\" does not have a valid Zarvel address."))
       << dialog->get_help_text();
+   EXPECT_EQ(dialog->get_manager().get_rep(), nullptr);
    server->update_scenario([](tdwlsim::Scenario &s) {
       auto *station = s.find_device(Qel::StrUni(L"Stn2"));
       station->settings[55].value = tdwlsim::ByteWriter().u2(9).take();

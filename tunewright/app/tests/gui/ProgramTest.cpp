@@ -8,6 +8,7 @@
 #include "testsupport/Files.h"
 #include "testsupport/ScratchDir.h"
 #include "testsupport/SimulatorLoopback.h"
+#include "tools/launchersim/Launcher.h"
 #include "tools/tdwlsim/Protocol.h"
 #include "tools/tdwlsim/ScenarioReader.h"
 #include "tools/tdwlsim/Server.h"
@@ -62,10 +63,19 @@ namespace
          return rtn;
       }
 
-      std::unique_ptr<platform::ChildProcess> run(std::vector<std::string> const &arguments, bool display = true)
+      std::unique_ptr<platform::ChildProcess> run(
+         std::vector<std::string> const &arguments, bool display = true, std::vector<std::string> const &extra = {})
       {
-         auto const env = environment(display);
+         auto env = environment(display);
+         env.insert(env.end(), extra.begin(), extra.end());
          return std::make_unique<platform::ChildProcess>(TUNEWRIGHT_PROGRAM, arguments, &env);
+      }
+
+      // The program's registry store names the demo's description library.
+      void use_demo_library() const
+      {
+         testsupport::write_file(scratch / "config/qel-registry/HKLM.txt",
+            std::string("SOFTWARE\\Brenmoor Instruments\tPrydonLib\tsz\t") + TDWLSIM_SCENARIOS "/prydon/library/en\n");
       }
 
       std::vector<std::string> station(char const *name) const
@@ -161,6 +171,27 @@ TEST_F(ProgramTest, AStartAfterAKilledFirstInstanceIsTheFirst)
    ASSERT_TRUE(holds_become(1)) << "it opened the window itself";
    EXPECT_FALSE(next->has_ended());
    next->terminate();
+}
+
+// The station's device shown in the panel; the launcher's close order
+// closes the clean window, the last, and the program ends with its geometry
+// written.
+TEST_F(ProgramTest, ClosingTheLastCleanWindowEndsTheProgram)
+{
+   use_demo_library();
+   launchersim::Launcher launcher;
+   launcher.start();
+   auto program = run(station("Stn1"), true, {"ToolbarPort=" + std::to_string(launcher.get_port())});
+   ASSERT_TRUE(holds_become(1));
+   // the manager reads the device's settings through the server
+   ASSERT_TRUE(pump_for([&] { return server->received_of_type(type::carry_control).size() >= 2; }, seconds(20)));
+   ASSERT_TRUE(launcher.request_close());
+   ASSERT_TRUE(program->wait_for(seconds(20)));
+   EXPECT_EQ(program->get_exit_code(), 0);
+   std::string const settings =
+      testsupport::read_file(scratch / "home/BrenmoorInst/ZarvelGraph/1.0/sys/inifiles/tunewright.xml");
+   EXPECT_NE(settings.find("name=\"127.0.0.1_Stn1\""), std::string::npos) << settings;
+   EXPECT_NE(settings.find("width=\""), std::string::npos) << settings;
 }
 
 TEST_F(ProgramTest, OptionsWithoutADisplay)

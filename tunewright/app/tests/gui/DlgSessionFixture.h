@@ -1,0 +1,118 @@
+#ifndef TUNEWRIGHT_APP_TESTS_GUI_DLGSESSIONFIXTURE_H
+#define TUNEWRIGHT_APP_TESTS_GUI_DLGSESSIONFIXTURE_H
+
+// The session window against the simulated server (and launcher), the
+// toolkit's loop pumping the client library's messages as the program's does.
+#include "tunewright/app/AppServices.h"
+#include "tunewright/app/DlgSession.h"
+
+#include "platform/wx/WxMessagePump.h"
+#include "testsupport/ConfigHome.h"
+#include "testsupport/DispatchFixture.h"
+#include "testsupport/EnvGuard.h"
+#include "testsupport/Files.h"
+#include "testsupport/wx/WxTestApp.h"
+#include "tools/launchersim/Launcher.h"
+#include "tools/tdwlsim/Protocol.h"
+#include "tools/tdwlsim/ScenarioReader.h"
+#include "tools/tdwlsim/Server.h"
+#include "tools/tdwlsim/Wire.h"
+#include "tools/tdwlsim/handlers/Handlers.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace dlg_session_fixture
+{
+   using testsupport::pump_wx_until;
+   using Tunewright::AppServices;
+   namespace type = tdwlsim::protocol::type;
+
+   // Shows every session in a window of its own, as the application does.
+   class Windows: public SessionWindowMaker
+   {
+   public:
+      SessionWindow *show_session(Session &session) override
+      {
+         last = new DlgSession(&session);
+         last->Show();
+         return last;
+      }
+      DlgSession *last = nullptr;
+   };
+
+   // A failed toolkit assertion fails the test at once instead of waiting
+   // in the toolkit's box.
+   inline void fail_on_assert(
+      wxString const &file, int line, wxString const &, wxString const &cond, wxString const &message)
+   { ADD_FAILURE() << "toolkit assertion " << cond << " at " << file << ":" << line << ": " << message; }
+
+   class DlgSessionTest: public testsupport::DispatchFixture
+   {
+   protected:
+      void SetUp() override
+      {
+         DispatchFixture::SetUp();
+         previous_assert_handler = wxSetAssertHandler(fail_on_assert);
+         home.keep("ToolbarPort");
+         ::unsetenv("ToolbarPort");
+         pump = std::make_unique<platform::WxMessagePump>();
+         auto &services = AppServices::get();
+         services.config.bind(new Tunewright::AppConfig);
+         services.exit_main_loop = [this] { ++exits; };
+         Session::set_window_maker(&windows);
+         server = std::make_unique<tdwlsim::Server>(tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/demo.xml"));
+         server->start();
+      }
+
+      void TearDown() override
+      {
+         auto &services = AppServices::get();
+         for(auto *window: wxTopLevelWindows)
+            window->Destroy();
+         pump_wx_until([] { return wxTopLevelWindows.empty(); });
+         services.sessions.clear();
+         services.library = decltype(services.library)();
+         services.printing = nullptr;
+         services.exit_main_loop = nullptr;
+         services.config = decltype(services.config)();
+         Session::set_window_maker(nullptr);
+         server.reset();
+         pump.reset();
+         wxSetAssertHandler(previous_assert_handler);
+         DispatchFixture::TearDown();
+      }
+
+      // Opens the station's window as a sessions-file line would.
+      DlgSession *open(wchar_t const *station, char const *host = "localhost")
+      {
+         std::string const line = std::string("--server-address={") + host + "} --server-port=" +
+            std::to_string(server->get_port()) + " --user-name={admin} --password={admin} --station={" +
+            Qel::StrUni(station).to_utf8().c_str() + "}";
+         windows.last = nullptr;
+         AppServices::get().sessions.open(Qel::SharedPtr<Session>(new Session(line.c_str())));
+         return windows.last;
+      }
+
+      // The demo model's description, as the program finds it.
+      static void use_demo_library()
+      { Tunewright::load_library(TDWLSIM_SCENARIOS "/prydon/library/en/v2"); }
+
+      bool help_becomes(DlgSession *dialog, wxString const &text)
+      { return pump_wx_until([&] { return dialog->get_help_text() == text; }); }
+
+      bool holds(std::size_t count = 1)
+      { return pump_wx_until([&] { return server->received_of_type(type::hold_device).size() >= count; }); }
+
+      testsupport::ScopedConfigHome home;
+      std::unique_ptr<platform::WxMessagePump> pump;
+      std::unique_ptr<tdwlsim::Server> server;
+      Windows windows;
+      int exits = 0;
+      wxAssertHandler_t previous_assert_handler = nullptr;
+   };
+}
+
+#endif

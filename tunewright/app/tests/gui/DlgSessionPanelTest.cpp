@@ -1,0 +1,321 @@
+// The session window with the settings panel on the demo model of Stn1:
+// the panel's start, the close question, and the failures met while editing.
+#include "tunewright/app/tests/gui/DlgSessionFixture.h"
+
+#include "settings/model/LibraryManager.h"
+#include "settings/panel/HtmlPrinter.h"
+#include "settings/panel/MyButton.h"
+#include "settings/panel/MyChoice.h"
+#include "settings/panel/MySpinCtrl.h"
+#include "settings/panel/paneltunewright2/IntegerEditor.h"
+#include "settings/panel/paneltunewright2/Tunewright.h"
+#include "settings/panel/paneltunewright2/event_session_ended.h"
+#include "testsupport/ScratchDir.h"
+
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+
+#include <fstream>
+
+using namespace dlg_session_fixture;
+
+namespace
+{
+   using PanelTunewright2::Tunewright;
+
+   // Stn1's device: node 11 of North.
+   constexpr std::uint16_t stn1_node = 11;
+   // Its "Measurement" interval, an integer of 60.
+   constexpr std::uint16_t interval_setting = 10;
+
+   class NoPrinter: public PanelTunewright2::HtmlPrinter
+   {
+   public:
+      bool print_text(wxString const &, wxString const &) override
+      { return false; }
+      bool preview_text(wxString const &, wxString const &) override
+      { return false; }
+   };
+
+   // Plays the user's part in the close question.
+   struct Answers
+   {
+      int answer = wxID_CANCEL;
+      int asked = 0;
+      wxString message;
+      wxString caption;
+
+      ModalRunner runner()
+      {
+         return [this](wxDialog &dialog) {
+            ++asked;
+            if(auto *box = dynamic_cast<wxMessageDialog *>(&dialog))
+            {
+               message = box->GetMessage();
+               caption = box->GetTitle();
+            }
+            return answer;
+         };
+      }
+   };
+
+   class DlgSessionPanelTest: public DlgSessionTest
+   {
+   protected:
+      void SetUp() override
+      {
+         DlgSessionTest::SetUp();
+         use_demo_library();
+         AppServices::get().printing = &printer;
+      }
+
+      tdwlsim::DeviceConfig &stn1_device(tdwlsim::Scenario &s)
+      { return *s.node_answers[stn1_node].device_config; }
+
+      // Stn1's window once the panel shows the device's settings.
+      DlgSession *started()
+      {
+         auto *const dialog = open(L"Stn1");
+         dialog->set_modal_runner(answers.runner());
+         bool const ok = pump_wx_until(
+            [&] { return !dialog->get_panel()->get_editors().empty() && dialog->get_panel()->IsEnabled(); },
+            std::chrono::seconds(30));
+         EXPECT_TRUE(ok) << dialog->get_help_text();
+         return dialog;
+      }
+
+      // As the user typing into the interval's editor.
+      void edit(DlgSession *dialog, char const *value = "61")
+      {
+         for(auto const &editor: dialog->get_panel()->get_editors())
+         {
+            if(editor->get_setting()->get_desc()->get_identifier() != interval_setting)
+               continue;
+            auto *integer = dynamic_cast<PanelTunewright2::IntegerEditor *>(editor.get_rep());
+            ASSERT_NE(integer, nullptr);
+            integer->get_spin()->get_text_part()->SetValue(value);
+            ASSERT_TRUE(dialog->get_manager()->has_changes());
+            return;
+         }
+         FAIL() << "no editor of the interval";
+      }
+
+      void click(MyButton *button)
+      {
+         ASSERT_TRUE(button->IsEnabled());
+         wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+         event.SetEventObject(button);
+         button->GetEventHandler()->ProcessEvent(event);
+      }
+
+      bool shown(DlgSession *dialog) const
+      {
+         for(auto *window: wxTopLevelWindows)
+            if(window == dialog && !dialog->IsBeingDeleted())
+               return true;
+         return false;
+      }
+
+      bool in_table(char const *key = "localhost_Stn1") const
+      { return AppServices::get().sessions.find(key).get_rep() != nullptr; }
+
+      NoPrinter printer;
+      Answers answers;
+   };
+}
+
+TEST_F(DlgSessionPanelTest, ThePanelShowsTheStationsSettings)
+{
+   auto *const dialog = open(L"Stn1");
+   ASSERT_NE(dialog, nullptr);
+   EXPECT_EQ(dialog->GetTitle(), "Settings for Stn1 (localhost)");
+   EXPECT_EQ(dialog->get_help_text(), "Connecting to the server.  Please wait...");
+   auto *const panel = dialog->get_panel();
+   ASSERT_NE(panel, nullptr);
+   EXPECT_EQ(panel->GetParent(), dialog);
+   EXPECT_EQ(panel->get_host(), static_cast<Qel::EventReceiver *>(static_cast<Qel::ToolbarCommunicatorClient *>(dialog)));
+   EXPECT_NE(panel->get_apply_button(), nullptr) << "the panel has its buttons";
+   EXPECT_STREQ(panel->get_work_folder().c_str(), AppServices::get().config->get_work_dir().c_str());
+   EXPECT_EQ(panel->get_printing(), &printer);
+   EXPECT_EQ(dialog->get_manager().get_rep(), nullptr) << "no manager before the station's settings";
+
+   ASSERT_TRUE(pump_wx_until([&] { return !panel->get_editors().empty(); }, std::chrono::seconds(30)))
+      << dialog->get_help_text();
+   ASSERT_NE(dialog->get_manager().get_rep(), nullptr);
+   EXPECT_FALSE(dialog->get_manager()->has_changes());
+   EXPECT_GT(panel->get_chooser()->GetCount(), 10u);
+   EXPECT_TRUE(panel->get_summary_button()->IsEnabled());
+   EXPECT_FALSE(panel->get_apply_button()->IsEnabled());
+   EXPECT_EQ(dialog->get_help_text(), "") << "the started panel empties its help pane";
+}
+
+// Cancel keeps editing; Yes commits and the window waits for the commit's
+// end, refusing a second close without asking; with the last session gone
+// the program ends.
+TEST_F(DlgSessionPanelTest, CancelThenYes)
+{
+   auto *const dialog = started();
+   edit(dialog);
+   answers.answer = wxID_CANCEL;
+   dialog->Close(false);
+   EXPECT_EQ(answers.asked, 1);
+   EXPECT_EQ(answers.caption, "Confirm Close");
+   EXPECT_EQ(answers.message,
+      "One or more settings have been changed.  Do you want to save these changes (yes), cancel the changes (no), "
+      "or continue editing (cancel)?");
+   EXPECT_TRUE(shown(dialog));
+   EXPECT_TRUE(in_table());
+   EXPECT_FALSE(dialog->get_closing());
+   EXPECT_TRUE(dialog->get_manager()->has_changes());
+
+   answers.answer = wxID_YES;
+   dialog->Close(false);
+   EXPECT_EQ(answers.asked, 2);
+   EXPECT_TRUE(dialog->get_closing());
+   dialog->Close(false);
+   EXPECT_EQ(answers.asked, 2) << "a second close is refused unasked";
+   EXPECT_TRUE(shown(dialog));
+   EXPECT_TRUE(in_table());
+
+   ASSERT_TRUE(pump_wx_until([&] { return !in_table(); }, std::chrono::seconds(30))) << dialog->get_help_text();
+   EXPECT_EQ(exits, 1);
+   server->update_scenario([&](tdwlsim::Scenario &s) {
+      auto const &applied = stn1_device(s).get_applied();
+      auto const found = applied.find(interval_setting);
+      ASSERT_NE(found, applied.end());
+      EXPECT_EQ(found->second, tdwlsim::ByteWriter().u4(61).take());
+   });
+}
+
+// No cancels the session; the window, not the last, closes once it ended.
+TEST_F(DlgSessionPanelTest, NoClosesTheWindowAtTheSessionsEnd)
+{
+   auto *const other = open(L"Stn2");
+   auto *const dialog = started();
+   edit(dialog);
+   answers.answer = wxID_NO;
+   dialog->Close(false);
+   EXPECT_EQ(answers.asked, 1);
+   EXPECT_TRUE(dialog->get_closing());
+   dialog->Close(false);
+   EXPECT_EQ(answers.asked, 1);
+   EXPECT_TRUE(shown(dialog));
+
+   ASSERT_TRUE(pump_wx_until([&] { return !shown(dialog); }, std::chrono::seconds(30)));
+   EXPECT_FALSE(in_table());
+   EXPECT_TRUE(shown(other));
+   EXPECT_EQ(AppServices::get().sessions.size(), 1u);
+   EXPECT_EQ(exits, 0);
+   server->update_scenario([&](tdwlsim::Scenario &s) {
+      EXPECT_EQ(stn1_device(s).get_applied().count(interval_setting), 0u) << "nothing written";
+   });
+}
+
+// The panel's end of a session closes the window only when it was a cancel.
+TEST_F(DlgSessionPanelTest, ASessionsEndWithoutACloseLeavesTheWindowUnlessCancelled)
+{
+   auto *const other = open(L"Stn2");
+   auto *const dialog = started();
+   auto *const receiver = static_cast<Qel::ToolbarCommunicatorClient *>(dialog);
+   PanelTunewright2::event_session_ended::cpost(
+      receiver, dialog->get_panel(), "ended", Qel::SharedPtr<Qel::Prydon::ConfigSummary>(), false, false);
+   testsupport::deliver_posted();
+   EXPECT_TRUE(shown(dialog));
+   EXPECT_TRUE(in_table());
+
+   // another panel's event is not this window's
+   PanelTunewright2::event_session_ended::cpost(
+      receiver, nullptr, "", Qel::SharedPtr<Qel::Prydon::ConfigSummary>(), false, true);
+   testsupport::deliver_posted();
+   EXPECT_TRUE(in_table());
+
+   PanelTunewright2::event_session_ended::cpost(
+      receiver, dialog->get_panel(), "", Qel::SharedPtr<Qel::Prydon::ConfigSummary>(), false, true);
+   ASSERT_TRUE(pump_wx_until([&] { return !shown(dialog); }));
+   EXPECT_FALSE(in_table());
+   EXPECT_TRUE(shown(other));
+   EXPECT_EQ(exits, 0);
+}
+
+// Yes, then the device refuses the commit: the window stays with the
+// failure, and the next close goes through without a question.
+TEST_F(DlgSessionPanelTest, ARefusedCommitKeepsTheWindow)
+{
+   auto *const dialog = started();
+   edit(dialog);
+   server->update_scenario([&](tdwlsim::Scenario &s) { stn1_device(s).locked = true; });
+   answers.answer = wxID_YES;
+   dialog->Close(false);
+   ASSERT_TRUE(dialog->get_closing());
+   ASSERT_TRUE(pump_wx_until([&] { return !dialog->get_closing(); }, std::chrono::seconds(30)));
+   EXPECT_EQ(dialog->get_help_text(), "Commit failed: The device is locked by another settings client");
+   EXPECT_TRUE(shown(dialog));
+   EXPECT_TRUE(in_table());
+   EXPECT_EQ(exits, 0);
+
+   dialog->Close(false);
+   EXPECT_EQ(answers.asked, 1);
+   EXPECT_FALSE(in_table());
+   EXPECT_EQ(exits, 1);
+}
+
+TEST_F(DlgSessionPanelTest, AConnectionLostMidEditThenApply)
+{
+   auto *const dialog = started();
+   edit(dialog);
+   server->drop_connection();
+   EXPECT_TRUE(help_becomes(dialog, "Failed to connect to the server: Communication with the server has been lost"))
+      << dialog->get_help_text();
+
+   click(dialog->get_panel()->get_apply_button());
+   EXPECT_TRUE(help_becomes(dialog, "Commit failed: Communications error occurred while committing settings"))
+      << dialog->get_help_text();
+   testsupport::deliver_posted();
+   EXPECT_TRUE(shown(dialog));
+   EXPECT_TRUE(in_table());
+   EXPECT_EQ(exits, 0);
+}
+
+// Apply refused by the device: the window stays with the failure; the end
+// of the station's hold later still reaches the help pane.
+TEST_F(DlgSessionPanelTest, ApplyRefusedThenTheHoldEnds)
+{
+   auto *const dialog = started();
+   edit(dialog);
+   server->update_scenario([&](tdwlsim::Scenario &s) { stn1_device(s).locked = true; });
+   click(dialog->get_panel()->get_apply_button());
+   EXPECT_TRUE(help_becomes(dialog, "Commit failed: The device is locked by another settings client"))
+      << dialog->get_help_text();
+   testsupport::deliver_posted();
+   EXPECT_TRUE(shown(dialog));
+   EXPECT_TRUE(in_table());
+
+   server->update_scenario([](tdwlsim::Scenario &s) {
+      tdwlsim::TimedChange::ending_holds(std::chrono::milliseconds(0), Qel::StrUni(L"Stn1"), 3).apply(s);
+   });
+   EXPECT_TRUE(help_becomes(dialog, "Failed to connect to the server: the device has been shut down"))
+      << dialog->get_help_text();
+   EXPECT_TRUE(shown(dialog));
+   EXPECT_TRUE(in_table());
+   EXPECT_EQ(exits, 0);
+}
+
+// A library that does not read: the box, and no settings for the station.
+TEST_F(DlgSessionPanelTest, ABrokenLibrary)
+{
+   testsupport::ScratchDir folder;
+   std::ofstream(folder.path() / "broken.dd") << "<device-description model-no=\"Broken\"><setting";
+   Answers box;
+   box.answer = wxID_OK;
+   Tunewright::load_library((folder.path().string()).c_str(), box.runner());
+   EXPECT_EQ(box.asked, 1);
+   EXPECT_EQ(box.caption, "Zarvel Settings Library Read Error");
+   EXPECT_TRUE(box.message.StartsWith("There was a critical error reading the settings library:\n\n\""))
+      << box.message;
+   EXPECT_TRUE(box.message.EndsWith("\"\n\nZarvel settings will not be displayed.")) << box.message;
+   EXPECT_EQ(AppServices::get().library.get_rep(), nullptr);
+
+   auto *const dialog = open(L"Stn1");
+   EXPECT_TRUE(help_becomes(dialog, "Zarvel settings will not be displayed.")) << dialog->get_help_text();
+   EXPECT_EQ(dialog->get_manager().get_rep(), nullptr);
+}
