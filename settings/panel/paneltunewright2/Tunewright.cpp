@@ -27,8 +27,15 @@
 #include <cstdio>
 #include <vector>
 
+wxDEFINE_EVENT(myEVT_PRINT_SUMMARY_REQUEST, PanelTunewright2::SummaryRequestEvent);
+wxDEFINE_EVENT(myEVT_PREVIEW_SUMMARY_REQUEST, PanelTunewright2::SummaryRequestEvent);
+wxDEFINE_EVENT(myEVT_REFRESH_REQUEST, wxCommandEvent);
+
 namespace PanelTunewright2
 {
+   wxBEGIN_EVENT_TABLE(Tunewright, wxPanel)
+   wxEND_EVENT_TABLE()
+
    namespace
    {
       using Qel::SharedPtr;
@@ -465,6 +472,51 @@ namespace PanelTunewright2
    }
 
    void Tunewright::start_periodic_refresh(std::uint32_t)
+   { }
+
+   SharedPtr<Scheduler> Tunewright::make_scheduler()
+   { return SharedPtr<Scheduler>(new Scheduler); }
+
+   void Tunewright::commit_changes()
+   { }
+
+   bool Tunewright::cancel_session()
+   { return true; }
+
+   void Tunewright::load_factory_defaults()
+   { }
+
+   void Tunewright::read_summary_file()
+   { }
+
+   void Tunewright::show_summary()
+   { }
+
+   void Tunewright::refresh_settings()
+   { }
+
+   void Tunewright::select_setting(wxString const &)
+   { }
+
+   void Tunewright::on_page_command(wxCommandEvent &event)
+   { event.Skip(); }
+
+   void Tunewright::on_summary_request(SummaryRequestEvent &)
+   { }
+
+   void Tunewright::on_chooser(wxCommandEvent &)
+   { }
+
+   void Tunewright::on_button(wxCommandEvent &)
+   { }
+
+   void Tunewright::on_button_focus(wxCommandEvent &)
+   { }
+
+   void Tunewright::on_refresh_command(wxCommandEvent &)
+   { }
+
+   void Tunewright::on_sash_changed(wxSplitterEvent &)
    { }
 
    void Tunewright::on_complete(std::uint32_t)

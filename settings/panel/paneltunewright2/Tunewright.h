@@ -2,6 +2,9 @@
 #define SETTINGS_PANEL_PANELTUNEWRIGHT2_TUNEWRIGHT_H
 
 #include "settings/panel/paneltunewright2/TunewrightBase.h"
+#include "settings/panel/paneltunewright2/SummaryRequestEvent.h"
+
+#include "settings/panel/ModalRunner.h"
 
 #include "settings/model/ConfigSummary.h"
 #include "settings/model/SettingPoller.h"
@@ -20,6 +23,7 @@
 
 class MyButton;
 class MyChoice;
+class wxSplitterEvent;
 class MyHtmlWindowOpeningUrlEvent;
 class MyLinkedHtmlWindow;
 class wxBoxSizer;
@@ -95,11 +99,48 @@ namespace PanelTunewright2
          Qel::Prydon::SettingsManager::commit_outcome_type outcome) override;
       void on_session_ended(Qel::Prydon::SettingsManager *manager_, bool cancelled) override;
 
+      // The commands of the buttons, which a host without buttons calls
+      // itself. Without a manager they throw the shared-pointer exception,
+      // except where said.
+      //
+      // Writes the changed settings; the panel stays disabled until the
+      // manager's answer.
+      void commit_changes();
+      // Ends the session without writing, asking first (Yes applies, No
+      // cancels) when there are changes. True when the session goes on.
+      // Without a manager: posts the session's end, "Cancelled", and
+      // returns true.
+      bool cancel_session();
+      // Asks the device for its factory defaults and reads them.
+      void load_factory_defaults();
+      // Lets the user pick a summary file and applies it; failures go to a
+      // message box.
+      void read_summary_file();
+      // Shows the summary of the current values; failures are swallowed.
+      void show_summary();
+      // Reads all settings again; a failure (no manager, not ready) goes to
+      // the help pane.
+      void refresh_settings();
+      // The chooser's pick: the editor of that name, its tab selected, gets
+      // the focus.
+      void select_setting(wxString const &name);
+      // Next or previous tab, wrapping; the wrap is marked and passed on.
+      void on_page_command(wxCommandEvent &event);
+      // The summary as HTML to the request's printing service.
+      void on_summary_request(SummaryRequestEvent &event);
+
+      // How the message boxes and the dialogs the panel opens are shown.
+      void set_modal_runner(ModalRunner runner)
+      { modal_runner = std::move(runner); }
+
       // Editors for the manager's settings, made or bound anew to its
       // setting objects; the pages and the chooser are laid out again only
       // when editors were added or the use of tabs changed. The shared-pointer
       // exception without a manager.
       void rebuild();
+
+      // SchedulerClient: the periodic refresh is due.
+      void on_schedule_due(std::uint32_t schedule_id) override;
 
       void set_sash_pos(std::int32_t pixels);
       std::int32_t get_sash_pos() const;
@@ -143,16 +184,32 @@ namespace PanelTunewright2
       { return work_folder; }
       HtmlPrinter *get_printing() const
       { return printing; }
+      Qel::SharedPtr<Scheduler> const &get_scheduler() const
+      { return scheduler; }
+      std::uint32_t get_schedule_id() const
+      { return schedule_id; }
+      bool get_poll_pending() const
+      { return poll_pending; }
+      bool get_close_after_commit() const
+      { return close_after_commit; }
 
    protected:
+      // The scheduler of the periodic refresh, with a timer service of its
+      // own.
+      virtual Qel::SharedPtr<Scheduler> make_scheduler();
+
       // The last step of rebuild, given the count of shown settings that are
       // refreshed automatically: the periodic refresh starts from here.
       virtual void start_periodic_refresh(std::uint32_t auto_refreshed);
 
       // SettingPoller: the periodic refresh's poll has ended.
       void on_complete(std::uint32_t outcome) override;
-      // SchedulerClient: the periodic refresh is due.
-      void on_schedule_due(std::uint32_t schedule_id) override;
+
+      void on_chooser(wxCommandEvent &event);
+      void on_button(wxCommandEvent &event);
+      void on_button_focus(wxCommandEvent &event);
+      void on_refresh_command(wxCommandEvent &event);
+      void on_sash_changed(wxSplitterEvent &event);
 
       // The help page into the help pane.
       void show_help_page();
@@ -199,6 +256,9 @@ namespace PanelTunewright2
       Qel::StrAsc help_folder;
       bool link_redirected;
       messages_type rule_messages;
+      ModalRunner modal_runner;
+
+      wxDECLARE_EVENT_TABLE();
    };
 }
 
