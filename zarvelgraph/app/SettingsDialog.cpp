@@ -145,7 +145,8 @@ SettingsDialog::SettingsDialog(wxWindow *parent_, std::uint16_t node_address_, M
    summary_button = make_button(id_summary, 10, true);
    main_sizer->Add(button_sizer, 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL, 0);
    main_sizer->Add(10, 10);
-   SetSizer(main_sizer);
+   // the default size is what the panel's minimum needs
+   SetSizerAndFit(main_sizer);
 
    std::int32_t const width = read_node_value(configuration, node_address, width_name);
    std::int32_t const height = read_node_value(configuration, node_address, height_name);
@@ -155,7 +156,7 @@ SettingsDialog::SettingsDialog(wxWindow *parent_, std::uint16_t node_address_, M
    int const w = width == not_stored ? -1 : width;
    int const h = height == not_stored ? -1 : height;
    if(xpos == not_stored || ypos == not_stored)
-      Centre(wxBOTH);
+      CentreOnScreen(wxBOTH);
    else
    {
       if(wxDisplay::GetFromPoint(wxPoint(xpos, ypos)) == wxNOT_FOUND)
