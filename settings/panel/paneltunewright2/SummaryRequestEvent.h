@@ -31,4 +31,7 @@ wxDECLARE_EVENT(myEVT_PRINT_SUMMARY_REQUEST, PanelTunewright2::SummaryRequestEve
 wxDECLARE_EVENT(myEVT_PREVIEW_SUMMARY_REQUEST, PanelTunewright2::SummaryRequestEvent);
 wxDECLARE_EVENT(myEVT_REFRESH_REQUEST, wxCommandEvent);
 
+typedef void (wxEvtHandler::*SummaryRequestEventFunction)(PanelTunewright2::SummaryRequestEvent &);
+#define SummaryRequestEventHandler(func) wxEVENT_HANDLER_CAST(SummaryRequestEventFunction, func)
+
 #endif

@@ -1,6 +1,11 @@
 #include "settings/panel/paneltunewright2/Tunewright.h"
 
 #include "settings/panel/CommonStrings.h"
+#include "settings/panel/DlgConfigBrowser.h"
+#include "settings/panel/DlgConfigSummary.h"
+#include "settings/panel/HtmlPage.h"
+#include "settings/panel/HtmlPrinter.h"
+#include "settings/panel/ModalCounter.h"
 #include "settings/panel/MyButton.h"
 #include "settings/panel/MyChoice.h"
 #include "settings/panel/MyHtmlWindow.h"
@@ -8,16 +13,19 @@
 #include "settings/panel/paneltunewright2/CompEditorBase.h"
 #include "settings/panel/paneltunewright2/MakeEditor.h"
 #include "settings/panel/paneltunewright2/SettingsPanel.h"
+#include "settings/panel/paneltunewright2/event_sash_pos_changed.h"
 #include "settings/panel/paneltunewright2/event_session_ended.h"
 #include "settings/panel/paneltunewright2/event_setting_changed.h"
 
 #include "core/OStrAscStream.h"
+#include "core/html/Document.h"
 #include "core/PositionalFormat.h"
 #include "core/wx/OwxStringStream.h"
 
 #include <wx/accel.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
+#include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
@@ -34,6 +42,24 @@ wxDEFINE_EVENT(myEVT_REFRESH_REQUEST, wxCommandEvent);
 namespace PanelTunewright2
 {
    wxBEGIN_EVENT_TABLE(Tunewright, wxPanel)
+      EVT_CHOICE(Tunewright::id_chooser, Tunewright::on_chooser)
+      EVT_BUTTON(Tunewright::id_apply, Tunewright::on_button)
+      EVT_BUTTON(Tunewright::id_factory_defaults, Tunewright::on_button)
+      EVT_BUTTON(Tunewright::id_cancel, Tunewright::on_button)
+      EVT_BUTTON(Tunewright::id_read_file, Tunewright::on_button)
+      EVT_BUTTON(Tunewright::id_summary, Tunewright::on_button)
+      EVT_COMMAND(Tunewright::id_apply, wxEVT_COMMAND_SET_FOCUS, Tunewright::on_button_focus)
+      EVT_COMMAND(Tunewright::id_factory_defaults, wxEVT_COMMAND_SET_FOCUS, Tunewright::on_button_focus)
+      EVT_COMMAND(Tunewright::id_cancel, wxEVT_COMMAND_SET_FOCUS, Tunewright::on_button_focus)
+      EVT_COMMAND(Tunewright::id_read_file, wxEVT_COMMAND_SET_FOCUS, Tunewright::on_button_focus)
+      EVT_COMMAND(Tunewright::id_summary, wxEVT_COMMAND_SET_FOCUS, Tunewright::on_button_focus)
+      wx__DECLARE_EVT0(myEVT_PRINT_SUMMARY_REQUEST, SummaryRequestEventHandler(Tunewright::on_summary_request))
+      wx__DECLARE_EVT0(myEVT_PREVIEW_SUMMARY_REQUEST, SummaryRequestEventHandler(Tunewright::on_summary_request))
+      EVT_MENU(Tunewright::id_refresh, Tunewright::on_refresh_command)
+      EVT_MENU(Tunewright::id_previous_page, Tunewright::on_page_command)
+      EVT_MENU(Tunewright::id_next_page, Tunewright::on_page_command)
+      wx__DECLARE_EVT0(myEVT_REFRESH_REQUEST, wxCommandEventHandler(Tunewright::on_refresh_command))
+      EVT_SPLITTER_SASH_POS_CHANGED(Tunewright::id_splitter, Tunewright::on_sash_changed)
    wxEND_EVENT_TABLE()
 
    namespace
@@ -46,6 +72,45 @@ namespace PanelTunewright2
 
       StrAsc panel_text(std::uint32_t id)
       { return WidgetryStrings::get_string(WidgetryStrings::tunewright, id); }
+
+      // The rows of the panel's table its commands use.
+      enum: std::uint32_t
+      {
+         text_saving = 4,
+         text_cancelling = 5,
+         text_cancel_without_session = 6,
+         text_reverting = 7,
+         text_choose_summary = 8,
+         text_application_error = 12,
+         text_summary_title = 13,
+         text_apply_help = 26,
+         text_defaults_help = 27,
+         text_cancel_help = 28,
+         text_read_file_help = 29,
+         text_summary_help = 30,
+         text_reloading = 31,
+         text_confirm_cancel = 39,
+         text_confirm_cancel_caption = 40
+      };
+
+      // Auto refresh off while a modal window is open, the old state back
+      // after, however the window ends.
+      class AutoRefreshPause
+      {
+      public:
+         explicit AutoRefreshPause(TunewrightBase &panel_):
+            panel(panel_),
+            previous(panel_.set_auto_refresh(false))
+         { }
+         ~AutoRefreshPause()
+         { panel.set_auto_refresh(previous); }
+         AutoRefreshPause(AutoRefreshPause const &) = delete;
+         AutoRefreshPause &operator=(AutoRefreshPause const &) = delete;
+
+      private:
+         TunewrightBase &panel;
+         bool previous;
+      };
 
       // The whole file as bytes; false when it does not open.
       bool read_file(char const *name, StrAsc &out)
@@ -471,59 +536,329 @@ namespace PanelTunewright2
       start_periodic_refresh(auto_refreshed);
    }
 
-   void Tunewright::start_periodic_refresh(std::uint32_t)
-   { }
+   void Tunewright::start_periodic_refresh(std::uint32_t auto_refreshed)
+   {
+      std::uint32_t const interval = manager->get_device_desc()->get_refresh_interval();
+      if(schedule_id != 0 || interval == 0 || auto_refreshed == 0)
+         return;
+      scheduler = make_scheduler();
+      schedule_id = scheduler->start_schedule(this, Qel::LgrDate(), interval, false);
+   }
 
    SharedPtr<Scheduler> Tunewright::make_scheduler()
    { return SharedPtr<Scheduler>(new Scheduler); }
 
+   void Tunewright::on_schedule_due(std::uint32_t id)
+   {
+      if(poll_pending || id != schedule_id || manager.get_rep() == nullptr || manager->has_changes() ||
+         !auto_refresh || !IsShownOnScreen())
+         return;
+      std::uint32_t count = 0;
+      for(auto it = manager->settings_begin(); it != manager->settings_end(); ++it)
+      {
+         if((*it)->get_desc()->get_auto_refresh())
+         {
+            ++count;
+            add_setting(*it);
+         }
+      }
+      if(count != 0)
+      {
+         start(manager->get_session(), manager->get_security_code());
+         poll_pending = true;
+      }
+   }
+
+   void Tunewright::on_complete(std::uint32_t outcome)
+   {
+      poll_pending = false;
+      if(!auto_refresh)
+         return;
+      if(outcome == outcome_success)
+      {
+         for(auto const &editor: editors)
+            if(editor->get_setting()->get_desc()->get_auto_refresh())
+               editor->show_value();
+         return;
+      }
+      auto_refresh = false;
+      Qel::OStrAscStream text;
+      format_outcome(text, outcome);
+      event_session_ended::cpost(host, this, text.str().c_str(), SharedPtr<Qel::Prydon::ConfigSummary>(), false,
+         false);
+   }
+
    void Tunewright::commit_changes()
-   { }
+   {
+      SettingsManager &man = *manager;
+      Enable(false);
+      show_page(panel_text(text_saving));
+      summary.bind(new Qel::Prydon::ConfigSummary(man, true));
+      man.commit();
+   }
 
    bool Tunewright::cancel_session()
-   { return true; }
+   {
+      enum { keep_session, apply_first, cancel_it } choice = keep_session;
+      if(manager.get_rep() != nullptr)
+      {
+         if(manager->has_changes())
+         {
+            ModalCounter counter;
+            wxMessageDialog box(this, make_wxString(panel_text(text_confirm_cancel)),
+               make_wxString(panel_text(text_confirm_cancel_caption)), wxYES_NO | wxCANCEL);
+            int answer;
+            {
+               AutoRefreshPause pause(*this);
+               answer = run_modal(modal_runner, box);
+            }
+            if(answer == wxID_YES)
+               choice = apply_first;
+            else if(answer == wxID_NO)
+               choice = cancel_it;
+         }
+         else
+            choice = cancel_it;
+      }
+      if(choice == apply_first)
+      {
+         commit_changes();
+         close_after_commit = true;
+      }
+      else if(choice == cancel_it)
+      {
+         Enable(false);
+         show_page(panel_text(text_cancelling));
+         manager->cancel(true);
+      }
+      else if(manager.get_rep() == nullptr)
+         event_session_ended::cpost(host, this, panel_text(text_cancel_without_session),
+            SharedPtr<Qel::Prydon::ConfigSummary>(), false, false);
+      return choice == keep_session;
+   }
 
    void Tunewright::load_factory_defaults()
-   { }
+   {
+      loading_defaults = true;
+      Enable(false);
+      show_page(panel_text(text_reverting));
+      manager->revert();
+   }
 
    void Tunewright::read_summary_file()
-   { }
+   {
+      DlgConfigBrowser browser(this, make_wxString(panel_text(text_choose_summary)), manager->get_library(),
+         DlgConfigBrowser::mode_choosing, nullptr, work_folder);
+      int answer;
+      {
+         ModalCounter counter;
+         AutoRefreshPause pause(*this);
+         answer = run_modal(modal_runner, browser);
+      }
+      if(answer != wxID_OK)
+         return;
+      try
+      {
+         summary.bind(new Qel::Prydon::ConfigSummary(browser.get_summary_file_name().c_str(), manager->get_library()));
+         summary->apply(*manager, false);
+         rebuild();
+         if(has_buttons)
+         {
+            apply_button->Enable(true);
+            cancel_button->Enable(true);
+         }
+         event_setting_changed::cpost(host, this);
+      }
+      catch(std::exception &e)
+      {
+         // whatever the apply wrote before it failed is what Apply would
+         // commit: the editors and the buttons show it before the box
+         try
+         {
+            rebuild();
+            check_enabled();
+            if(manager->has_changes())
+            {
+               if(has_buttons)
+               {
+                  apply_button->Enable(can_commit());
+                  cancel_button->Enable(true);
+               }
+               event_setting_changed::cpost(host, this);
+            }
+         }
+         catch(std::exception &)
+         { }
+         ModalCounter counter;
+         wxMessageDialog box(this, make_wxString(e.what()), make_wxString(panel_text(text_application_error)),
+            wxOK | wxICON_ERROR);
+         run_modal(modal_runner, box);
+      }
+   }
 
    void Tunewright::show_summary()
-   { }
+   {
+      try
+      {
+         ModalCounter counter;
+         summary.bind(new Qel::Prydon::ConfigSummary(*manager, false));
+         DlgConfigSummary dialog(this, make_wxString(panel_text(text_summary_title)), summary, printing, work_folder);
+         AutoRefreshPause pause(*this);
+         run_modal(modal_runner, dialog);
+      }
+      catch(std::exception &)
+      { }
+   }
 
    void Tunewright::refresh_settings()
-   { }
+   {
+      try
+      {
+         Enable(false);
+         show_page(panel_text(text_reloading));
+         manager->refresh();
+      }
+      catch(std::exception &e)
+      {
+         show_page(e.what());
+      }
+   }
 
-   void Tunewright::select_setting(wxString const &)
-   { }
+   void Tunewright::select_setting(wxString const &name)
+   {
+      for(auto const &editor: editors)
+      {
+         if(editor->get_name() != name)
+            continue;
+         if(uses_tabs)
+         {
+            for(auto const *page: pages)
+            {
+               auto const &held = page->get_editors();
+               if(std::none_of(held.begin(), held.end(),
+                     [&](SharedPtr<CompEditorBase> const &e) { return e.get_rep() == editor.get_rep(); }))
+                  continue;
+               wxString const caption = make_wxString(page->get_tab_name());
+               for(std::size_t i = 0; i < notebook->GetPageCount(); ++i)
+               {
+                  if(notebook->GetPageText(i) == caption)
+                  {
+                     notebook->ChangeSelection(i);
+                     break;
+                  }
+               }
+            }
+         }
+         editor->set_focus();
+         return;
+      }
+   }
 
    void Tunewright::on_page_command(wxCommandEvent &event)
-   { event.Skip(); }
+   {
+      if(!uses_tabs || event.GetExtraLong() != 0)
+      {
+         event.Skip();
+         return;
+      }
+      int const count = static_cast<int>(notebook->GetPageCount());
+      if(count == 0)
+         return;
+      int const current = notebook->GetSelection();
+      int target;
+      if(event.GetId() == id_next_page)
+      {
+         if(current == count - 1)
+         {
+            event.SetExtraLong(1);
+            event.Skip();
+         }
+         target = (current + 1) % count;
+      }
+      else
+      {
+         if(current <= 0)
+         {
+            event.SetExtraLong(1);
+            event.Skip();
+         }
+         target = current <= 0 ? count - 1 : current - 1;
+      }
+      notebook->SetSelection(static_cast<std::size_t>(target));
+   }
 
-   void Tunewright::on_summary_request(SummaryRequestEvent &)
-   { }
+   void Tunewright::on_summary_request(SummaryRequestEvent &event)
+   {
+      if(summary.get_rep() == nullptr || event.printing == nullptr)
+         return;
+      Qel::Html::Document document("Settings Summary");
+      summary->format_html(document);
+      wxString const html = html_page_text(document);
+      if(event.GetEventType() == myEVT_PRINT_SUMMARY_REQUEST)
+         event.printing->print_text(html, wxEmptyString);
+      else
+         event.printing->preview_text(html, wxEmptyString);
+   }
 
-   void Tunewright::on_chooser(wxCommandEvent &)
-   { }
+   void Tunewright::on_chooser(wxCommandEvent &event)
+   {
+      select_setting(event.GetString());
+   }
 
-   void Tunewright::on_button(wxCommandEvent &)
-   { }
+   void Tunewright::on_button(wxCommandEvent &event)
+   {
+      switch(event.GetId())
+      {
+      case id_apply:
+         commit_changes();
+         break;
+      case id_factory_defaults:
+         load_factory_defaults();
+         break;
+      case id_cancel:
+         cancel_session();
+         break;
+      case id_read_file:
+         read_summary_file();
+         break;
+      case id_summary:
+         show_summary();
+         break;
+      }
+   }
 
-   void Tunewright::on_button_focus(wxCommandEvent &)
-   { }
+   void Tunewright::on_button_focus(wxCommandEvent &event)
+   {
+      switch(event.GetId())
+      {
+      case id_apply:
+         show_page(panel_text(text_apply_help));
+         break;
+      case id_factory_defaults:
+         show_page(panel_text(text_defaults_help));
+         break;
+      case id_cancel:
+         show_page(panel_text(text_cancel_help));
+         break;
+      case id_read_file:
+         show_page(panel_text(text_read_file_help));
+         break;
+      case id_summary:
+         show_page(panel_text(text_summary_help));
+         break;
+      }
+   }
 
    void Tunewright::on_refresh_command(wxCommandEvent &)
-   { }
+   {
+      refresh_settings();
+   }
 
-   void Tunewright::on_sash_changed(wxSplitterEvent &)
-   { }
-
-   void Tunewright::on_complete(std::uint32_t)
-   { }
-
-   void Tunewright::on_schedule_due(std::uint32_t)
-   { }
+   void Tunewright::on_sash_changed(wxSplitterEvent &event)
+   {
+      event_sash_pos_changed::cpost(host, this, event.GetSashPosition());
+      event.Skip();
+   }
 
    void Tunewright::set_sash_pos(std::int32_t pixels)
    {
