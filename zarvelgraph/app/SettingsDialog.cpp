@@ -107,7 +107,8 @@ SettingsDialog::SettingsDialog(wxWindow *parent_, std::uint16_t node_address_, M
    close_after_commit(false),
    configuration(ZarvelGraph::AppServices::get().config),
    start_failed(false),
-   commit_failed(false)
+   commit_failed(false),
+   managers_made(0)
 {
    // the session starts from the event loop, once the window is built
    post_start();
@@ -181,7 +182,6 @@ SettingsDialog::~SettingsDialog()
    enumerator = decltype(enumerator)();
    ended_enumerator = decltype(ended_enumerator)();
    manager = decltype(manager)();
-   ended_manager = decltype(ended_manager)();
 }
 
 MySettingButton *SettingsDialog::get_button(control_id id) const
@@ -252,8 +252,10 @@ void SettingsDialog::start_manager()
          }
          return;
       }
-      ended_manager = manager;
+      // start_manager never runs inside a manager's report, so the one
+      // replaced goes at once and reports nothing more
       manager.bind(new Qel::Prydon::SettingsManager(library));
+      ++managers_made;
       manager->add_client(this);
       panel->set_manager(manager);
       Qel::SharedPtr<Ivra::ClientBase> client;

@@ -95,6 +95,9 @@ public:
    { return close_after_commit; }
    std::uint32_t get_close_timer() const
    { return close_timer; }
+   // Managers made so far.
+   std::uint32_t get_managers_made() const
+   { return managers_made; }
 
 private:
    void on_close_event(wxCloseEvent &event);
@@ -138,10 +141,10 @@ private:
    // session would wipe the failure and the edited values.
    bool start_failed;
    bool commit_failed;
+   std::uint32_t managers_made;
    ModalRunner modal_runner;
-   // A manager or enumerator that reported its end is kept until the next
-   // start: it may still be on the call stack of its own report.
-   Qel::SharedPtr<Qel::Prydon::SettingsManager> ended_manager;
+   // An enumerator that reported its failure is kept until the next start:
+   // it may still be on the call stack of its own report.
    Qel::SharedPtr<Ivra::Device::SettingsEnumerator> ended_enumerator;
 
    wxDECLARE_EVENT_TABLE();

@@ -9,6 +9,7 @@
 #include "settings/panel/MyChoice.h"
 #include "settings/panel/MyHtmlWindow.h"
 #include "settings/panel/MySpinCtrl.h"
+#include "settings/panel/paneltunewright2/IntegerEditor.h"
 #include "settings/panel/paneltunewright2/Tunewright.h"
 #include "tools/tdwlsim/Protocol.h"
 
@@ -170,6 +171,48 @@ protected:
       return rtn;
    }
 
+   PanelTunewright2::IntegerEditor *integer_editor(SettingsDialog *dialog, std::uint16_t id)
+   {
+      for(auto const &editor: dialog->get_panel()->get_editors())
+      {
+         if(editor->get_setting()->get_desc()->get_identifier() == id && editor->get_comp_pos() == 0)
+            return dynamic_cast<PanelTunewright2::IntegerEditor *>(editor.get_rep());
+      }
+      return nullptr;
+   }
+
+   // Types into the editor of the demo's setting 10 (an interval of 60):
+   // Apply can be pressed.
+   wxTextCtrl *edit_interval(SettingsDialog *dialog, char const *value)
+   {
+      auto *const editor = integer_editor(dialog, 10);
+      EXPECT_NE(editor, nullptr);
+      if(editor == nullptr)
+         return nullptr;
+      wxTextCtrl *const text = editor->get_spin()->get_text_part();
+      text->SetValue(value);
+      EXPECT_TRUE(pump_until([&] { return dialog->get_button(SettingsDialog::id_apply)->IsEnabled(); }));
+      return text;
+   }
+
+   std::string pane(SettingsDialog *dialog)
+   { return dialog->get_panel()->get_help_pane()->ToText().Trim().Trim(false).utf8_string(); }
+
+   bool device_refuses_writes(bool locked = true)
+   {
+      server->update_scenario([&](tdwlsim::Scenario &s) { s.node_answers[1].device_config->locked = locked; });
+      return true;
+   }
+
+   // The dialog and its manager (already started) while pumping a little
+   // more: a restart would replace the manager.
+   bool keeps_manager(SettingsDialog *dialog, std::uint32_t made)
+   {
+      for(int i = 0; i < 20; ++i)
+         testsupport::pump_wx();
+      return node(1).get_settings_dialog() == dialog && dialog->get_managers_made() == made;
+   }
+
    Qel::SharedPtr<OneShot> real_timer;
 };
 
@@ -208,9 +251,9 @@ TEST_F(SettingsDialogTest, EditSettingsOpensTheNodesDialogWithItsSecurityCodeFro
    EXPECT_FALSE(dialog->get_button(SettingsDialog::id_apply)->IsEnabled());
 
    // again: the same dialog, a new session
-   SettingsManager *const first = dialog->get_manager();
+   std::uint32_t const made = dialog->get_managers_made();
    EXPECT_EQ(edit_settings(1), dialog);
-   ASSERT_TRUE(pump_until([&] { return dialog->get_manager() != first && ready(dialog); }));
+   ASSERT_TRUE(pump_until([&] { return dialog->get_managers_made() > made && ready(dialog); }));
    EXPECT_EQ(dialog->get_security_code(), 1234);
 
    // nothing changed: a close does not ask and the node destroys the dialog
@@ -344,9 +387,9 @@ TEST_F(SettingsDialogTest, ReturnIsPassedOnOnlyFromTheCommitButtonsAndF5Restarts
    EXPECT_FALSE(key_passed_on(*dialog, WXK_RETURN));
    EXPECT_TRUE(dialog->IsShown());
 
-   SettingsManager *const first = dialog->get_manager();
+   std::uint32_t const made = dialog->get_managers_made();
    EXPECT_FALSE(key_passed_on(*dialog, WXK_F5));
-   ASSERT_TRUE(pump_until([&] { return dialog->get_manager() != first && ready(dialog); }));
+   ASSERT_TRUE(pump_until([&] { return dialog->get_managers_made() > made && ready(dialog); }));
 }
 
 TEST_F(SettingsDialogTest, TheNodesClosedEventDestroysOnlyItsLiveDialog)
@@ -360,4 +403,160 @@ TEST_F(SettingsDialogTest, TheNodesClosedEventDestroysOnlyItsLiveDialog)
    dialog->Hide();
    ZarvelGraph::NodeDialogEvents::post(ZarvelGraph::NodeDialogEvents::setting_dialog_closed, &node(1));
    ASSERT_TRUE(dialog_gone(1));
+}
+
+TEST_F(SettingsDialogTest, ApplyShowsTheSuccessAndStartsANewSession)
+{
+   open_north();
+   SettingsDialog *const dialog = edit_settings(1);
+   ASSERT_TRUE(started(dialog));
+   ASSERT_NE(edit_interval(dialog, "90"), nullptr);
+   EXPECT_TRUE(dialog->get_button(SettingsDialog::id_apply_and_close)->IsEnabled());
+   std::uint32_t const made = dialog->get_managers_made();
+   click(dialog->get_button(SettingsDialog::id_apply));
+   EXPECT_TRUE(dialog->is_commit_running());
+   ASSERT_TRUE(pump_until([&] { return dialog->get_managers_made() > made && ready(dialog); }))
+      << pane(dialog) << " state " << (dialog->get_manager() ? dialog->get_manager()->get_state() : 99);
+   EXPECT_FALSE(dialog->is_commit_running());
+   EXPECT_EQ(help(dialog), "<b>Result:</b><br><br>Settings committed successfully.");
+   EXPECT_TRUE(dialog->IsShown());
+   // the new session reads what was written
+   ASSERT_TRUE(pump_until([&] { return integer_editor(dialog, 10) != nullptr; }));
+   EXPECT_EQ(integer_editor(dialog, 10)->get_spin()->get_text_part()->GetValue(), "90");
+   EXPECT_FALSE(dialog->get_button(SettingsDialog::id_apply)->IsEnabled());
+}
+
+TEST_F(SettingsDialogTest, ApplyAndCloseClosesOnceTheCommitHasEnded)
+{
+   open_north();
+   SettingsDialog *const dialog = edit_settings(1);
+   ASSERT_TRUE(started(dialog));
+   ASSERT_NE(edit_interval(dialog, "75"), nullptr);
+   click(dialog->get_button(SettingsDialog::id_apply_and_close));
+   EXPECT_TRUE(dialog->get_close_after_commit());
+   EXPECT_TRUE(dialog->IsShown());
+   ASSERT_TRUE(dialog_gone(1));
+   EXPECT_EQ(node_value(1, "width") > 0, true);
+}
+
+TEST_F(SettingsDialogTest, ClosingDuringACommitHidesAtOnceAndTellsTheNodeAfterTheSessionsEnd)
+{
+   open_north();
+   SettingsDialog *const dialog = edit_settings(1);
+   ASSERT_TRUE(started(dialog));
+   ASSERT_NE(edit_interval(dialog, "80"), nullptr);
+   auto *const timer = use_fake_timer();
+   click(dialog->get_button(SettingsDialog::id_apply));
+   dialog->Close();
+   EXPECT_FALSE(dialog->IsShown());
+   std::uint32_t const id = dialog->get_close_timer();
+   ASSERT_NE(id, 0u);
+   EXPECT_EQ(timer->interval_of(id), 2000u);
+   // due while the commit still runs: another wait
+   dialog->onOneShotFired(id);
+   EXPECT_EQ(node(1).get_settings_dialog(), dialog);
+   EXPECT_NE(dialog->get_close_timer(), 0u);
+   EXPECT_EQ(timer->interval_of(dialog->get_close_timer()), 2000u);
+   ASSERT_TRUE(dialog_gone(1));
+}
+
+TEST_F(SettingsDialogTest, AfterTheCloseQuestionsYesTheDialogWaitsHiddenForTheCommit)
+{
+   open_north();
+   SettingsDialog *const dialog = edit_settings(1);
+   ASSERT_TRUE(started(dialog));
+   ASSERT_NE(edit_interval(dialog, "85"), nullptr);
+   int asked = 0;
+   dialog->get_panel()->set_modal_runner([&](wxDialog &) { ++asked; return static_cast<int>(wxID_YES); });
+   use_fake_timer();
+   dialog->Close();
+   EXPECT_EQ(asked, 1);
+   EXPECT_FALSE(dialog->IsShown());
+   EXPECT_TRUE(dialog->is_commit_running());
+   EXPECT_TRUE(dialog->get_close_after_commit());
+   EXPECT_NE(dialog->get_close_timer(), 0u);
+   ASSERT_TRUE(dialog_gone(1));
+}
+
+TEST_F(SettingsDialogTest, ACommitTheDeviceRefusesKeepsTheDialogAndItsValues)
+{
+   open_north();
+   SettingsDialog *const dialog = edit_settings(1);
+   ASSERT_TRUE(started(dialog));
+   wxTextCtrl *const text = edit_interval(dialog, "95");
+   ASSERT_NE(text, nullptr);
+   device_refuses_writes();
+   std::vector<std::string> helps;
+   std::uint32_t const made = dialog->get_managers_made();
+   click(dialog->get_button(SettingsDialog::id_apply));
+   ASSERT_TRUE(pump_until([&] { return !dialog->is_commit_running(); }));
+   EXPECT_EQ(help(dialog), "<b>Result:</b><br><br>Settings commit failed.");
+   ASSERT_TRUE(pump_until([&] { return pane(dialog).rfind("Commit failed: ", 0) == 0; })) << pane(dialog);
+   EXPECT_TRUE(keeps_manager(dialog, made)) << "no restart";
+   EXPECT_TRUE(dialog->IsShown());
+   EXPECT_EQ(text->GetValue(), "95");
+   EXPECT_FALSE(dialog->get_button(SettingsDialog::id_apply)->IsEnabled());
+
+   // Apply && Close the same: the dialog stays, and the next close goes through
+   auto *const again = edit_settings(1);
+   ASSERT_EQ(again, dialog);
+   ASSERT_TRUE(pump_until([&] { return dialog->get_managers_made() > made && ready(dialog); }));
+   ASSERT_NE(edit_interval(dialog, "96"), nullptr);
+   std::uint32_t const made_again = dialog->get_managers_made();
+   click(dialog->get_button(SettingsDialog::id_apply_and_close));
+   ASSERT_TRUE(pump_until([&] { return pane(dialog).rfind("Commit failed: ", 0) == 0; })) << pane(dialog);
+   EXPECT_TRUE(keeps_manager(dialog, made_again));
+   EXPECT_TRUE(dialog->IsShown());
+   EXPECT_FALSE(dialog->get_close_after_commit());
+   dialog->Close();
+   ASSERT_TRUE(dialog_gone(1));
+}
+
+TEST_F(SettingsDialogTest, AFailedCommitAfterTheCloseQuestionsYesShowsTheDialogAgain)
+{
+   open_north();
+   SettingsDialog *const dialog = edit_settings(1);
+   ASSERT_TRUE(started(dialog));
+   ASSERT_NE(edit_interval(dialog, "97"), nullptr);
+   device_refuses_writes();
+   dialog->get_panel()->set_modal_runner([&](wxDialog &) { return static_cast<int>(wxID_YES); });
+   use_fake_timer();
+   std::uint32_t const made = dialog->get_managers_made();
+   dialog->Close();
+   EXPECT_FALSE(dialog->IsShown());
+   ASSERT_TRUE(pump_until([&] { return dialog->IsShown(); }));
+   EXPECT_EQ(dialog->get_close_timer(), 0u);
+   ASSERT_TRUE(pump_until([&] { return pane(dialog).rfind("Commit failed: ", 0) == 0; })) << pane(dialog);
+   EXPECT_TRUE(keeps_manager(dialog, made));
+}
+
+TEST_F(SettingsDialogTest, ADroppedConnectionFailsTheCommitAndKeepsTheEditedValues)
+{
+   open_north();
+   SettingsDialog *const dialog = edit_settings(1);
+   ASSERT_TRUE(started(dialog));
+   wxTextCtrl *const text = edit_interval(dialog, "99");
+   ASSERT_NE(text, nullptr);
+   server->drop_connection();
+   click(dialog->get_button(SettingsDialog::id_apply));
+   ASSERT_TRUE(pump_until([&] {
+      return pane(dialog) == "Commit failed: Communications error occurred while committing settings";
+   })) << pane(dialog);
+   EXPECT_EQ(text->GetValue(), "99");
+   EXPECT_TRUE(dialog->IsShown());
+}
+
+TEST_F(SettingsDialogTest, AStartThatFailsWithTheServerGoneIsNotRepeated)
+{
+   open_north();
+   SettingsDialog *const dialog = edit_settings(1);
+   ASSERT_TRUE(started(dialog));
+   server->drop_connection();
+   EXPECT_FALSE(key_passed_on(*dialog, WXK_F5));
+   std::uint32_t const made = dialog->get_managers_made();
+   ASSERT_TRUE(pump_until([&] {
+      return dialog->get_managers_made() > made && dialog->get_manager()->get_state() == SettingsManager::state_standby;
+   }));
+   EXPECT_TRUE(keeps_manager(dialog, made + 1)) << pane(dialog);
+   EXPECT_TRUE(dialog->IsShown());
 }
