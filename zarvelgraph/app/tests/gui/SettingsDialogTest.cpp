@@ -15,10 +15,14 @@
 
 #include "testsupport/FakeOneShot.h"
 
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/display.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 
+#include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -559,4 +563,61 @@ TEST_F(SettingsDialogTest, AStartThatFailsWithTheServerGoneIsNotRepeated)
    }));
    EXPECT_TRUE(keeps_manager(dialog, made + 1)) << pane(dialog);
    EXPECT_TRUE(dialog->IsShown());
+}
+
+TEST_F(SettingsDialogTest, TheDialogOnADemoNodeIsDrawnWithItsSettings)
+{
+   open_north();
+   store(1, {{"width", 720}, {"height", 640}, {"xpos", 20}, {"ypos", 20}});
+   SettingsDialog *const dialog = edit_settings(1);
+   ASSERT_TRUE(started(dialog));
+   ASSERT_TRUE(pump_until([&] { return integer_editor(dialog, 10) != nullptr; }));
+   ASSERT_NE(edit_interval(dialog, "90"), nullptr);
+   // a picture needs a true-colour screen (scripts/test gives one)
+   if(wxDisplayDepth() < 24)
+      GTEST_SKIP() << "the screen has " << wxDisplayDepth() << " bits a pixel";
+   auto take_picture = [&] {
+      wxRect const area = dialog->GetScreenRect();
+      wxBitmap picture(area.GetWidth(), area.GetHeight());
+      {
+         wxScreenDC screen;
+         wxMemoryDC memory(picture);
+         memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
+      }
+      return picture.ConvertToImage();
+   };
+   // the colours of the panel: many once its editors and texts are drawn
+   auto panel_colours = [&](wxImage const &image) {
+      wxRect const area = dialog->GetScreenRect();
+      wxRect const inner = dialog->get_panel()->GetScreenRect();
+      std::set<unsigned long> colours;
+      for(int y = inner.GetTop() - area.GetY(); y < inner.GetBottom() - area.GetY(); y += 2)
+         for(int x = inner.GetLeft() - area.GetX(); x < inner.GetRight() - area.GetX(); x += 2)
+            if(x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight())
+               colours.insert((unsigned long)image.GetRed(x, y) << 16 | image.GetGreen(x, y) << 8 | image.GetBlue(x, y));
+      return colours.size();
+   };
+   // the window system paints when it gets round to it
+   wxImage image;
+   for(int round = 0; round < 200; ++round)
+   {
+      testsupport::pump_wx();
+      image = take_picture();
+      if(panel_colours(image) > 8)
+         break;
+   }
+   EXPECT_GT(panel_colours(image), 8u);
+   // and the buttons' states once the rest is painted too
+   for(int round = 0; round < 30; ++round)
+      testsupport::pump_wx();
+   image = take_picture();
+   EXPECT_TRUE(dialog->get_button(SettingsDialog::id_apply)->IsEnabled()) << "the edit is still to be applied";
+   EXPECT_TRUE(dialog->get_manager()->has_changes());
+   EXPECT_TRUE(dialog->get_panel()->IsEnabled());
+   if(char const *dir = std::getenv("ZARVELGRAPH_SCREENSHOT_DIR"))
+   {
+      if(wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+         wxImage::AddHandler(new wxPNGHandler);
+      EXPECT_TRUE(image.SaveFile(wxString::FromUTF8(dir) + "/settings_dialog.png", wxBITMAP_TYPE_PNG));
+   }
 }
