@@ -379,6 +379,15 @@ TEST_F(SettingsDialogTest, ReturnIsPassedOnOnlyFromTheCommitButtonsAndF5Restarts
    open_north();
    SettingsDialog *const dialog = edit_settings(1);
    ASSERT_TRUE(started(dialog));
+   // Return in an editor with a change to apply: swallowed, nothing applied
+   wxTextCtrl *const text = edit_interval(dialog, "70");
+   ASSERT_NE(text, nullptr);
+   text->SetFocus();
+   EXPECT_FALSE(key_passed_on(*dialog, WXK_RETURN));
+   testsupport::pump_wx();
+   EXPECT_FALSE(dialog->is_commit_running());
+   EXPECT_TRUE(dialog->get_button(SettingsDialog::id_apply)->IsEnabled());
+   EXPECT_TRUE(dialog->get_manager()->has_changes());
    dialog->get_panel()->get_chooser()->SetFocus();
    EXPECT_FALSE(key_passed_on(*dialog, WXK_RETURN));
    EXPECT_FALSE(key_passed_on(*dialog, WXK_NUMPAD_ENTER));
