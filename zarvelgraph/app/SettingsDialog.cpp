@@ -23,6 +23,7 @@
 
 #include <wx/display.h>
 #include <wx/sizer.h>
+#include <wx/weakref.h>
 
 #include <climits>
 #include <cstdlib>
@@ -378,16 +379,23 @@ void SettingsDialog::on_panel_session_ended(Qel::Event &event)
    if(ended.security_code_invalid)
    {
       start_failed = false;
-      IntEntryDialog question(
-         this, make_wxString(text(6)), make_wxString(ended.message), security_code, 0, 65535);
+      // the node may destroy the dialog, and the question with it, while
+      // the question is shown
+      wxWeakRef<SettingsDialog> const self(this);
+      wxWeakRef<IntEntryDialog> const question(
+         new IntEntryDialog(this, make_wxString(text(6)), make_wxString(ended.message), security_code, 0, 65535));
       int result;
       {
          ModalCounter counter;
-         result = run_modal(modal_runner, question);
+         result = run_modal(modal_runner, *question);
       }
+      if(self.get() == nullptr || question.get() == nullptr)
+         return;
+      std::int32_t const value = question->get_value();
+      question->Destroy();
       if(result == wxID_OK)
       {
-         security_code = static_cast<std::uint16_t>(question.get_value());
+         security_code = static_cast<std::uint16_t>(value);
          post_start();
       }
       return;
