@@ -171,6 +171,9 @@ public:
    { return tracker.get_rep(); }
    Ivra::Tdwl::ZarvelRoutersEnumerator *get_routers_enumerator() const
    { return routers_enumerator.get_rep(); }
+   // The logged-on server client, whose session other clients share.
+   Qel::SharedPtr<Ivra::ClientBase> get_logged_on_client() const
+   { return Qel::SharedPtr<Ivra::ClientBase>(routers_enumerator); }
    bool is_tracker_started() const
    { return tracker_started; }
    std::int32_t get_graph_width() const

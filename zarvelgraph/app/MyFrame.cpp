@@ -10,6 +10,7 @@
 #include "zarvelgraph/app/Pictures.h"
 #include "zarvelgraph/app/QelArtProvider.h"
 #include "zarvelgraph/app/logic/ZoomSteps.h"
+#include "settings/panel/HtmlPrinter.h"
 
 #include "core/FileUtils.h"
 #include "core/LanguageChoice.h"
@@ -160,6 +161,7 @@ namespace ZarvelGraph
          Qel::LocalStringLoader::load_strings(languages, Qel::get_user_language_id());
 
       html_printer = new wxHtmlEasyPrinting("Settings Summary Printing", nullptr);
+      panel_printer = std::make_unique<PanelTunewright2::EasyHtmlPrinter>(*html_printer);
       static bool art_pushed = false;
       if(!art_pushed)
       {
@@ -205,6 +207,7 @@ namespace ZarvelGraph
    {
       if(auto *app = MyApp::get(); app != nullptr)
          app->arm_exit_timer();
+      panel_printer.reset();
       delete html_printer;
       html_printer = nullptr;
       server_link.reset();

@@ -28,6 +28,11 @@ class wxHtmlEasyPrinting;
 class wxArtProvider;
 class wxPanel;
 
+namespace PanelTunewright2
+{
+   class HtmlPrinter;
+}
+
 namespace ZarvelGraph
 {
    class ComponentList;
@@ -105,6 +110,9 @@ namespace ZarvelGraph
       { return log_lines; }
       wxHtmlEasyPrinting *get_html_printer() const
       { return html_printer; }
+      // The same printer as the settings panel prints through it.
+      PanelTunewright2::HtmlPrinter *get_panel_printer() const
+      { return panel_printer.get(); }
       Qel::SharedPtr<Qel::LoginManager> const &get_login_store() const
       { return login_store; }
 
@@ -177,6 +185,7 @@ namespace ZarvelGraph
       Qel::SharedPtr<Qel::LoginManager> login_store;
       Qel::SharedPtr<AppConfig> config;
       wxHtmlEasyPrinting *html_printer;
+      std::unique_ptr<PanelTunewright2::HtmlPrinter> panel_printer;
       bool load_problem_told;
 
       wxDECLARE_EVENT_TABLE();

@@ -8,6 +8,7 @@
 #include "zarvelgraph/app/NodeFinderDialog.h"
 #include "zarvelgraph/app/PingDialog.h"
 #include "zarvelgraph/app/ServerLink.h"
+#include "zarvelgraph/app/SettingsDialog.h"
 #include "zarvelgraph/canvas/LineBase.h"
 
 #include "core/LocalStringLoader.h"
@@ -64,7 +65,6 @@ namespace
       {36, "Started managing router connection.", "managing_conn", 0},
       {37, "Failed to start managing router connection", "managing_conn_failed", 0},
       {38, "Unreachable node", "ping_unreachable", 0},
-      {39, "Edit Settings: device settings are not available in this version", "settings_not_available", 0},
       {0, nullptr, nullptr, 0}};
    Qel::LocalStringLoader const node_strings(
       ZarvelGraph::product_name, ZarvelGraph::strings_version, "MyNode", node_rows);
@@ -143,6 +143,7 @@ MyNode::~MyNode()
    ended_comm_resource = decltype(ended_comm_resource)();
    destroy_dialog(ping_dialog);
    destroy_dialog(search_dialog);
+   destroy_dialog(settings_dialog);
 }
 
 void MyNode::draw_selected(wxDC &dc)
@@ -313,9 +314,20 @@ void MyNode::on_complete(Ivra::ZvRouter::RouterResetter *ended, std::uint32_t ou
 
 void MyNode::open_settings_dialog()
 {
-   // device settings have no dialog in this version: nothing is made, so
-   // the node's settings dialog stays null
-   main_log(text(39));
+   if(settings_dialog == nullptr)
+      settings_dialog = new SettingsDialog(view, record.address, this);
+   else
+   {
+      try
+      {
+         (new Qel::Event(SettingsDialog::event_start_settings_manager, settings_dialog))->post();
+      }
+      catch(std::exception &)
+      { }
+   }
+   settings_dialog->Show();
+   settings_dialog->Raise();
+   settings_dialog->SetFocus();
 }
 
 void MyNode::open_ping_dialog()
@@ -348,7 +360,11 @@ void MyNode::receive(Qel::SharedPtr<Qel::Event> &event)
    }
    else if(type == ZarvelGraph::NodeDialogEvents::search_dialog_closed)
       destroy_dialog(search_dialog);
-   // the settings dialog's closed event finds no dialog in this version
+   else if(type == ZarvelGraph::NodeDialogEvents::setting_dialog_closed)
+   {
+      if(settings_dialog != nullptr && Qel::EventReceiver::is_valid_instance(settings_dialog))
+         destroy_dialog(settings_dialog);
+   }
 }
 
 bool MyNode::start_ping(std::uint32_t count_, std::uint32_t packet_size, std::int32_t delay_, bool keep_connection_,

@@ -17,7 +17,7 @@
 #include <cstdint>
 
 class MyCanvas;
-class wxDialog;
+class SettingsDialog;
 
 namespace ZarvelGraph
 {
@@ -120,9 +120,10 @@ public:
    { return ping_dialog; }
    ZarvelGraph::NodeFinderDialog *get_search_dialog() const
    { return search_dialog; }
-   // Always null: device settings have no dialog in this version.
-   wxDialog *get_settings_dialog() const
+   SettingsDialog *get_settings_dialog() const
    { return settings_dialog; }
+   MyCanvas *get_view() const
+   { return view; }
 
 protected:
    // The node's dialogs that are shown.
@@ -141,7 +142,7 @@ private:
 
    Qel::SharedPtr<Ivra::ZvRouter::RouterResetter> resetter;
    Qel::SharedPtr<Ivra::ZvRouter::Pinger> pinger;
-   wxDialog *settings_dialog;
+   SettingsDialog *settings_dialog;
    ZarvelGraph::PingDialog *ping_dialog;
    ZarvelGraph::NodeFinderDialog *search_dialog;
    MyCanvas *view;

@@ -6,6 +6,7 @@
 #include "zarvelgraph/app/NodeFinderDialog.h"
 #include "zarvelgraph/app/PingDialog.h"
 #include "zarvelgraph/app/ServerLink.h"
+#include "zarvelgraph/app/SettingsDialog.h"
 #include "settings/panel/MyGrid.h"
 #include "settings/panel/MySpinCtrl.h"
 #include "tools/tdwlsim/Protocol.h"
@@ -153,12 +154,18 @@ TEST_F(NodeCommands, TheNodeListsMenuActsOnItsNode)
    EXPECT_EQ(canvas->get_menu_node(), nullptr);
 }
 
-TEST_F(NodeCommands, EditSettingsSaysItIsNotThereAndMakesNothing)
+TEST_F(NodeCommands, EditSettingsShowsTheNodesDialogWhichWithoutALibraryStartsNothing)
 {
    open_hub();
    command(5, MyCanvas::id_edit_settings);
-   EXPECT_EQ(times_logged("Edit Settings: device settings are not available in this version"), 1u);
-   EXPECT_EQ(node(5).get_settings_dialog(), nullptr);
+   EXPECT_EQ(times_logged("device settings are not available"), 0u);
+   SettingsDialog *const dialog = node(5).get_settings_dialog();
+   ASSERT_NE(dialog, nullptr);
+   EXPECT_TRUE(dialog->IsShown());
+   testsupport::pump_wx();
+   EXPECT_EQ(dialog->get_manager(), nullptr);
+   EXPECT_EQ(dialog->get_enumerator(), nullptr);
+   EXPECT_FALSE(node(5).can_remove());
 }
 
 TEST_F(NodeCommands, ClicksSelectTwoNodesAndLogTheRouteBetweenThem)

@@ -1,0 +1,632 @@
+#include "zarvelgraph/app/tests/gui/AppFixture.h"
+
+#include "zarvelgraph/app/IntEntryDialog.h"
+#include "zarvelgraph/app/MySettingButton.h"
+#include "zarvelgraph/app/NodeDialogEvents.h"
+#include "zarvelgraph/app/SecurityCodeSettingFactory.h"
+#include "zarvelgraph/app/SettingsDialog.h"
+#include "settings/model/LibraryManager.h"
+#include "settings/panel/MyChoice.h"
+#include "settings/panel/MyHtmlWindow.h"
+#include "settings/panel/MySpinCtrl.h"
+#include "settings/panel/paneltunewright2/IntegerEditor.h"
+#include "settings/panel/paneltunewright2/Tunewright.h"
+#include "tools/tdwlsim/Protocol.h"
+
+#include "testsupport/FakeOneShot.h"
+
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/display.h>
+#include <wx/splitter.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace app_tests;
+using Qel::Prydon::SettingsManager;
+
+namespace
+{
+   char const library_folder[] = TDWLSIM_SCENARIOS "/prydon/library/en/v2";
+
+   // The demo with Stn1 (server setting 6 "1234") at node 1 of North, whose
+   // device takes 1234.
+   tdwlsim::Scenario stn1_at_node_1()
+   {
+      auto rtn = demo_scenario();
+      for(auto &router: rtn.routers)
+      {
+         if(router.name == Qel::StrUni(L"North"))
+         {
+            for(auto &node: router.nodes)
+            {
+               if(node.address == 1)
+                  node.device = Qel::StrUni(L"Stn1");
+            }
+         }
+      }
+      rtn.node_answers[1].device_config->security_code = 1234;
+      return rtn;
+   }
+
+   void click(wxButton *button)
+   {
+      wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+      event.SetEventObject(button);
+      button->GetEventHandler()->ProcessEvent(event);
+   }
+
+   // Whether the dialog passed the key on.
+   bool key_passed_on(wxDialog &dialog, int key)
+   {
+      wxKeyEvent event(wxEVT_CHAR_HOOK);
+      event.m_keyCode = key;
+      event.SetEventObject(&dialog);
+      dialog.GetEventHandler()->ProcessEvent(event);
+      return event.GetSkipped();
+   }
+}
+
+namespace
+{
+   // Toolkit assertions fail the test instead of opening a message box. The
+   // panel's string editor still limits the length of its multi-line
+   // controls, which the toolkit refuses with an assertion and ignores;
+   // that one alone is let through until the panel stops doing it.
+   void on_assert(wxString const &file, int line, wxString const &func, wxString const &cond, wxString const &msg)
+   {
+      if(file.EndsWith("textctrl.cpp") && cond == "\"IsSingleLine()\"")
+         return;
+      ADD_FAILURE() << "toolkit assertion " << file << ":" << line << " " << func << " " << cond << " " << msg;
+   }
+}
+
+class SettingsDialogTest: public AppFixture
+{
+protected:
+   void SetUp() override
+   {
+      previous_assert_handler = wxSetAssertHandler(on_assert);
+      AppFixture::SetUp();
+      services().library.bind(new Qel::Prydon::LibraryManager(library_folder));
+   }
+
+   void TearDown() override
+   {
+      close_frame();
+      services().library = decltype(services().library)();
+      if(real_timer.get_rep() != nullptr)
+         services().timer = real_timer;
+      AppFixture::TearDown();
+      wxSetAssertHandler(previous_assert_handler);
+   }
+
+   wxAssertHandler_t previous_assert_handler = nullptr;
+
+   // North on the view; stores nothing unless told.
+   void open_north(tdwlsim::Scenario scenario = stn1_at_node_1())
+   {
+      start_server(std::move(scenario));
+      open_frame();
+      ASSERT_TRUE(pump_until([&] { return north_is_shown(); }));
+      // chosen, so that the node values have their network
+      ASSERT_TRUE(frame->get_router_choice()->SetStringSelection("North"));
+      wxCommandEvent choice;
+      frame->on_router_choice(choice);
+      ASSERT_TRUE(pump_until([&] { return north_is_shown(); }));
+   }
+
+   MyNode &node(std::uint16_t address)
+   {
+      MyNode *const rtn = canvas->find_node(address);
+      EXPECT_NE(rtn, nullptr) << address;
+      return *rtn;
+   }
+
+   // "Edit Settings" on the node's menu.
+   SettingsDialog *edit_settings(std::uint16_t address)
+   {
+      EXPECT_TRUE(canvas->set_menu_node(address));
+      wxCommandEvent event(wxEVT_MENU, MyCanvas::id_edit_settings);
+      canvas->GetEventHandler()->ProcessEvent(event);
+      return node(address).get_settings_dialog();
+   }
+
+   static bool ready(SettingsDialog *dialog)
+   {
+      return dialog->get_manager() != nullptr && dialog->get_manager()->get_state() == SettingsManager::state_ready &&
+         dialog->get_panel()->get_manager().get_rep() == dialog->get_manager();
+   }
+
+   bool started(SettingsDialog *dialog)
+   { return pump_until([&] { return ready(dialog); }); }
+
+   // The node's dialog is gone, as the node destroys it.
+   bool dialog_gone(std::uint16_t address)
+   { return pump_until([&] { return node(address).get_settings_dialog() == nullptr; }); }
+
+   std::int32_t node_value(std::uint16_t address, char const *name)
+   {
+      std::int32_t rtn = -12345;
+      services().config->get_node_int(rtn, address, name);
+      return rtn;
+   }
+
+   void store(std::uint16_t address, std::vector<std::pair<char const *, std::int32_t>> const &values)
+   {
+      for(auto const &[name, value]: values)
+         services().config->set_node_int(value, address, name);
+   }
+
+   std::string help(SettingsDialog *dialog)
+   { return dialog->get_panel()->get_help_text().c_str(); }
+
+   // Another timer service for the dialog's close; the one the program
+   // started with lives on for the rest of it.
+   testsupport::FakeOneShot *use_fake_timer()
+   {
+      real_timer = services().timer;
+      auto *const rtn = new testsupport::FakeOneShot;
+      services().timer.bind(rtn);
+      return rtn;
+   }
+
+   PanelTunewright2::IntegerEditor *integer_editor(SettingsDialog *dialog, std::uint16_t id)
+   {
+      for(auto const &editor: dialog->get_panel()->get_editors())
+      {
+         if(editor->get_setting()->get_desc()->get_identifier() == id && editor->get_comp_pos() == 0)
+            return dynamic_cast<PanelTunewright2::IntegerEditor *>(editor.get_rep());
+      }
+      return nullptr;
+   }
+
+   // Types into the editor of the demo's setting 10 (an interval of 60):
+   // Apply can be pressed.
+   wxTextCtrl *edit_interval(SettingsDialog *dialog, char const *value)
+   {
+      auto *const editor = integer_editor(dialog, 10);
+      EXPECT_NE(editor, nullptr);
+      if(editor == nullptr)
+         return nullptr;
+      wxTextCtrl *const text = editor->get_spin()->get_text_part();
+      text->SetValue(value);
+      EXPECT_TRUE(pump_until([&] { return dialog->get_button(SettingsDialog::id_apply)->IsEnabled(); }));
+      return text;
+   }
+
+   std::string pane(SettingsDialog *dialog)
+   { return dialog->get_panel()->get_help_pane()->ToText().Trim().Trim(false).utf8_string(); }
+
+   bool device_refuses_writes(bool locked = true)
+   {
+      server->update_scenario([&](tdwlsim::Scenario &s) { s.node_answers[1].device_config->locked = locked; });
+      return true;
+   }
+
+   // The dialog and its manager (already started) while pumping a little
+   // more: a restart would replace the manager.
+   bool keeps_manager(SettingsDialog *dialog, std::uint32_t made)
+   {
+      for(int i = 0; i < 20; ++i)
+         testsupport::pump_wx();
+      return node(1).get_settings_dialog() == dialog && dialog->get_managers_made() == made;
+   }
+
+   Qel::SharedPtr<OneShot> real_timer;
+};
+
+TEST(SecurityCodeSettingFactory, MakesTheSecurityCodeAlone)
+{
+   SecurityCodeSettingFactory factory;
+   auto code = factory.make_setting(6);
+   ASSERT_NE(code, nullptr);
+   EXPECT_EQ(code->get_identifier(), 6u);
+   for(std::uint32_t id: {1u, 5u, 7u, 55u, 86u, 130u, 131u})
+      EXPECT_EQ(factory.make_setting(id), nullptr) << id;
+}
+
+TEST_F(SettingsDialogTest, EditSettingsOpensTheNodesDialogWithItsSecurityCodeFromTheServer)
+{
+   open_north();
+   SettingsDialog *const dialog = edit_settings(1);
+   ASSERT_NE(dialog, nullptr);
+   EXPECT_TRUE(dialog->IsShown());
+   EXPECT_EQ(dialog->GetParent(), canvas);
+   EXPECT_EQ(dialog->GetTitle(), "Settings For [1] Stn1 ");
+   EXPECT_EQ(times_logged("device settings are not available"), 0u);
+   std::vector<std::string> labels;
+   for(int id = SettingsDialog::id_apply_and_close; id <= SettingsDialog::id_summary; ++id)
+   {
+      auto *const button = dialog->get_button(static_cast<SettingsDialog::control_id>(id));
+      labels.push_back(std::string(button->GetLabel().utf8_str()) + (button->IsEnabled() ? "" : " (grey)"));
+   }
+   EXPECT_EQ(labels, (std::vector<std::string>{"Apply && Close (grey)", "Cancel", "Apply (grey)",
+      "Factory Defaults (grey)", "Read File", "Summary"}));
+
+   ASSERT_TRUE(started(dialog));
+   EXPECT_EQ(dialog->get_security_code(), 1234);
+   // the demo device supports its defaults
+   EXPECT_TRUE(dialog->get_button(SettingsDialog::id_factory_defaults)->IsEnabled());
+   EXPECT_FALSE(dialog->get_button(SettingsDialog::id_apply)->IsEnabled());
+
+   // again: the same dialog, a new session
+   std::uint32_t const made = dialog->get_managers_made();
+   EXPECT_EQ(edit_settings(1), dialog);
+   ASSERT_TRUE(pump_until([&] { return dialog->get_managers_made() > made && ready(dialog); }));
+   EXPECT_EQ(dialog->get_security_code(), 1234);
+
+   // nothing changed: a close does not ask and the node destroys the dialog
+   dialog->Close();
+   EXPECT_FALSE(dialog->IsShown());
+   ASSERT_TRUE(dialog_gone(1));
+}
+
+TEST_F(SettingsDialogTest, ARefusedSecurityCodeAsksForAnother)
+{
+   open_north(demo_scenario());
+   SettingsDialog *const dialog = edit_settings(2);
+   ASSERT_NE(dialog, nullptr);
+   std::vector<std::string> asked;
+   std::string answer = "2020";
+   dialog->set_modal_runner([&](wxDialog &shown) {
+      auto &question = dynamic_cast<IntEntryDialog &>(shown);
+      asked.push_back(std::string(question.GetTitle().utf8_str()) + "|" +
+         std::to_string(question.get_spin()->get_minimum()) + "|" +
+         std::to_string(question.get_spin()->get_maximum()) + "|" +
+         question.get_spin()->get_text_part()->GetValue().utf8_str().data());
+      if(answer.empty())
+         return static_cast<int>(wxID_CANCEL);
+      question.get_spin()->get_text_part()->SetValue(answer);
+      click(question.get_ok_button());
+      return question.GetReturnCode();
+   });
+   ASSERT_TRUE(started(dialog)) << help(dialog);
+   // the server's 2002 first, then the code entered
+   ASSERT_EQ(asked, std::vector<std::string>{"Enter the Nodes Security Code|0|65535|2002"});
+   EXPECT_EQ(dialog->get_security_code(), 2020);
+
+   // a refused code whose question is cancelled leaves the dialog open
+   asked.clear();
+   answer.clear();
+   server->update_scenario([](tdwlsim::Scenario &s) { s.node_answers[2].device_config->security_code = 2222; });
+   ASSERT_TRUE(key_passed_on(*dialog, WXK_F5) == false);
+   ASSERT_TRUE(pump_until([&] { return asked.size() == 1; }));
+   testsupport::pump_wx();
+   EXPECT_EQ(asked, std::vector<std::string>{"Enter the Nodes Security Code|0|65535|2020"});
+   EXPECT_TRUE(dialog->IsShown());
+   EXPECT_FALSE(ready(dialog));
+   EXPECT_EQ(node(2).get_settings_dialog(), dialog);
+}
+
+TEST_F(SettingsDialogTest, WithoutStoredGeometryTheDialogIsCentredAtItsDefaultSize)
+{
+   open_north();
+   SettingsDialog *const dialog = edit_settings(1);
+   wxRect const area = wxDisplay(0u).GetClientArea();
+   wxRect const rect = dialog->GetRect();
+   EXPECT_NEAR(rect.x, area.x + (area.width - rect.width) / 2, 1);
+   EXPECT_NEAR(rect.y, area.y + (area.height - rect.height) / 2, 1);
+   EXPECT_GE(rect.width, 400);
+   EXPECT_GE(rect.height, 400);
+}
+
+TEST_F(SettingsDialogTest, StoredGeometryIsUsedWhenItsPositionIsOnADisplay)
+{
+   struct Case
+   {
+      std::int32_t xpos;
+      std::int32_t ypos;
+      std::int32_t sash;
+      bool on_display;
+   };
+   // a sash at 0 or less leaves it where the panel put it
+   for(Case const c: {Case{30, 40, 200, true}, Case{-30000, -30000, 180, false}, Case{30, 40, 0, true},
+          Case{50, 60, -5, true}})
+   {
+      SCOPED_TRACE(std::to_string(c.xpos) + " " + std::to_string(c.sash));
+      close_frame();
+      server.reset();
+      open_north();
+      // node 3 as node 1 but with no sash stored: where the panel puts it
+      store(3, {{"width", 620}, {"height", 700}, {"xpos", c.xpos}, {"ypos", c.ypos}});
+      std::int32_t const panel_default = edit_settings(3)->get_panel()->get_sash_pos();
+      store(1, {{"width", 620}, {"height", 700}, {"xpos", c.xpos}, {"ypos", c.ypos}, {"sash_pos", c.sash}});
+      SettingsDialog *const dialog = edit_settings(1);
+      wxRect const rect = dialog->GetRect();
+      EXPECT_EQ(rect.width, 620);
+      EXPECT_EQ(rect.height, 700);
+      if(c.on_display)
+         EXPECT_EQ(rect.GetPosition(), wxPoint(c.xpos, c.ypos));
+      else
+         EXPECT_NE(wxDisplay::GetFromPoint(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)), wxNOT_FOUND);
+      if(c.sash > 0)
+         EXPECT_EQ(dialog->get_panel()->get_sash_pos(), c.sash);
+      else
+         EXPECT_EQ(dialog->get_panel()->get_sash_pos(), panel_default);
+   }
+}
+
+TEST_F(SettingsDialogTest, GeometryIsStoredOnCloseAndTheSashWhenTheDialogGoes)
+{
+   open_north();
+   SettingsDialog *const dialog = edit_settings(1);
+   ASSERT_TRUE(started(dialog));
+   dialog->SetSize(70, 80, 640, 560);
+   testsupport::pump_wx();
+   dialog->get_panel()->set_sash_pos(150);
+   std::int32_t const sash = dialog->get_panel()->get_sash_pos();
+   wxRect const rect = dialog->GetRect();
+   dialog->Close();
+   EXPECT_EQ(node_value(1, "width"), rect.width);
+   EXPECT_EQ(node_value(1, "height"), rect.height);
+   EXPECT_EQ(node_value(1, "xpos"), rect.x);
+   EXPECT_EQ(node_value(1, "ypos"), rect.y);
+   ASSERT_TRUE(dialog_gone(1));
+   EXPECT_EQ(node_value(1, "sash_pos"), sash);
+
+   // the next one opens where this one was
+   SettingsDialog *const again = edit_settings(1);
+   EXPECT_EQ(again->GetRect(), rect);
+}
+
+TEST_F(SettingsDialogTest, ReturnIsPassedOnOnlyFromTheCommitButtonsAndF5Restarts)
+{
+   open_north();
+   SettingsDialog *const dialog = edit_settings(1);
+   ASSERT_TRUE(started(dialog));
+   // Return in an editor with a change to apply: swallowed, nothing applied
+   wxTextCtrl *const text = edit_interval(dialog, "70");
+   ASSERT_NE(text, nullptr);
+   text->SetFocus();
+   EXPECT_FALSE(key_passed_on(*dialog, WXK_RETURN));
+   testsupport::pump_wx();
+   EXPECT_FALSE(dialog->is_commit_running());
+   EXPECT_TRUE(dialog->get_button(SettingsDialog::id_apply)->IsEnabled());
+   EXPECT_TRUE(dialog->get_manager()->has_changes());
+   dialog->get_panel()->get_chooser()->SetFocus();
+   EXPECT_FALSE(key_passed_on(*dialog, WXK_RETURN));
+   EXPECT_FALSE(key_passed_on(*dialog, WXK_NUMPAD_ENTER));
+   EXPECT_TRUE(key_passed_on(*dialog, 'A'));
+   EXPECT_TRUE(key_passed_on(*dialog, WXK_TAB));
+   dialog->get_button(SettingsDialog::id_cancel)->SetFocus();
+   if(wxWindow::FindFocus() == dialog->get_button(SettingsDialog::id_cancel))
+      EXPECT_TRUE(key_passed_on(*dialog, WXK_RETURN));
+   dialog->get_button(SettingsDialog::id_summary)->SetFocus();
+   EXPECT_FALSE(key_passed_on(*dialog, WXK_RETURN));
+   EXPECT_TRUE(dialog->IsShown());
+
+   std::uint32_t const made = dialog->get_managers_made();
+   EXPECT_FALSE(key_passed_on(*dialog, WXK_F5));
+   ASSERT_TRUE(pump_until([&] { return dialog->get_managers_made() > made && ready(dialog); }));
+}
+
+TEST_F(SettingsDialogTest, TheNodesClosedEventDestroysOnlyItsLiveDialog)
+{
+   open_north();
+   // no dialog yet: the event finds nothing
+   ZarvelGraph::NodeDialogEvents::post(ZarvelGraph::NodeDialogEvents::setting_dialog_closed, &node(1));
+   testsupport::pump_wx();
+   EXPECT_EQ(node(1).get_settings_dialog(), nullptr);
+   SettingsDialog *const dialog = edit_settings(1);
+   dialog->Hide();
+   ZarvelGraph::NodeDialogEvents::post(ZarvelGraph::NodeDialogEvents::setting_dialog_closed, &node(1));
+   ASSERT_TRUE(dialog_gone(1));
+}
+
+TEST_F(SettingsDialogTest, ApplyShowsTheSuccessAndStartsANewSession)
+{
+   open_north();
+   SettingsDialog *const dialog = edit_settings(1);
+   ASSERT_TRUE(started(dialog));
+   ASSERT_NE(edit_interval(dialog, "90"), nullptr);
+   EXPECT_TRUE(dialog->get_button(SettingsDialog::id_apply_and_close)->IsEnabled());
+   std::uint32_t const made = dialog->get_managers_made();
+   click(dialog->get_button(SettingsDialog::id_apply));
+   EXPECT_TRUE(dialog->is_commit_running());
+   ASSERT_TRUE(pump_until([&] { return dialog->get_managers_made() > made && ready(dialog); }))
+      << pane(dialog) << " state " << (dialog->get_manager() ? dialog->get_manager()->get_state() : 99);
+   EXPECT_FALSE(dialog->is_commit_running());
+   EXPECT_EQ(help(dialog), "<b>Result:</b><br><br>Settings committed successfully.");
+   EXPECT_TRUE(dialog->IsShown());
+   // the new session reads what was written
+   ASSERT_TRUE(pump_until([&] { return integer_editor(dialog, 10) != nullptr; }));
+   EXPECT_EQ(integer_editor(dialog, 10)->get_spin()->get_text_part()->GetValue(), "90");
+   EXPECT_FALSE(dialog->get_button(SettingsDialog::id_apply)->IsEnabled());
+}
+
+TEST_F(SettingsDialogTest, ApplyAndCloseClosesOnceTheCommitHasEnded)
+{
+   open_north();
+   SettingsDialog *const dialog = edit_settings(1);
+   ASSERT_TRUE(started(dialog));
+   ASSERT_NE(edit_interval(dialog, "75"), nullptr);
+   click(dialog->get_button(SettingsDialog::id_apply_and_close));
+   EXPECT_TRUE(dialog->get_close_after_commit());
+   EXPECT_TRUE(dialog->IsShown());
+   ASSERT_TRUE(dialog_gone(1));
+   EXPECT_EQ(node_value(1, "width") > 0, true);
+}
+
+TEST_F(SettingsDialogTest, ClosingDuringACommitHidesAtOnceAndTellsTheNodeAfterTheSessionsEnd)
+{
+   open_north();
+   SettingsDialog *const dialog = edit_settings(1);
+   ASSERT_TRUE(started(dialog));
+   ASSERT_NE(edit_interval(dialog, "80"), nullptr);
+   auto *const timer = use_fake_timer();
+   click(dialog->get_button(SettingsDialog::id_apply));
+   dialog->Close();
+   EXPECT_FALSE(dialog->IsShown());
+   std::uint32_t const id = dialog->get_close_timer();
+   ASSERT_NE(id, 0u);
+   EXPECT_EQ(timer->interval_of(id), 2000u);
+   // due while the commit still runs: another wait
+   dialog->onOneShotFired(id);
+   EXPECT_EQ(node(1).get_settings_dialog(), dialog);
+   EXPECT_NE(dialog->get_close_timer(), 0u);
+   EXPECT_EQ(timer->interval_of(dialog->get_close_timer()), 2000u);
+   ASSERT_TRUE(dialog_gone(1));
+}
+
+TEST_F(SettingsDialogTest, AfterTheCloseQuestionsYesTheDialogWaitsHiddenForTheCommit)
+{
+   open_north();
+   SettingsDialog *const dialog = edit_settings(1);
+   ASSERT_TRUE(started(dialog));
+   ASSERT_NE(edit_interval(dialog, "85"), nullptr);
+   int asked = 0;
+   dialog->get_panel()->set_modal_runner([&](wxDialog &) { ++asked; return static_cast<int>(wxID_YES); });
+   use_fake_timer();
+   dialog->Close();
+   EXPECT_EQ(asked, 1);
+   EXPECT_FALSE(dialog->IsShown());
+   EXPECT_TRUE(dialog->is_commit_running());
+   EXPECT_TRUE(dialog->get_close_after_commit());
+   EXPECT_NE(dialog->get_close_timer(), 0u);
+   ASSERT_TRUE(dialog_gone(1));
+}
+
+TEST_F(SettingsDialogTest, ACommitTheDeviceRefusesKeepsTheDialogAndItsValues)
+{
+   open_north();
+   SettingsDialog *const dialog = edit_settings(1);
+   ASSERT_TRUE(started(dialog));
+   wxTextCtrl *const text = edit_interval(dialog, "95");
+   ASSERT_NE(text, nullptr);
+   device_refuses_writes();
+   std::vector<std::string> helps;
+   std::uint32_t const made = dialog->get_managers_made();
+   click(dialog->get_button(SettingsDialog::id_apply));
+   ASSERT_TRUE(pump_until([&] { return !dialog->is_commit_running(); }));
+   EXPECT_EQ(help(dialog), "<b>Result:</b><br><br>Settings commit failed.");
+   ASSERT_TRUE(pump_until([&] { return pane(dialog).rfind("Commit failed: ", 0) == 0; })) << pane(dialog);
+   EXPECT_TRUE(keeps_manager(dialog, made)) << "no restart";
+   EXPECT_TRUE(dialog->IsShown());
+   EXPECT_EQ(text->GetValue(), "95");
+   EXPECT_FALSE(dialog->get_button(SettingsDialog::id_apply)->IsEnabled());
+
+   // Apply && Close the same: the dialog stays, and the next close goes through
+   auto *const again = edit_settings(1);
+   ASSERT_EQ(again, dialog);
+   ASSERT_TRUE(pump_until([&] { return dialog->get_managers_made() > made && ready(dialog); }));
+   ASSERT_NE(edit_interval(dialog, "96"), nullptr);
+   std::uint32_t const made_again = dialog->get_managers_made();
+   click(dialog->get_button(SettingsDialog::id_apply_and_close));
+   ASSERT_TRUE(pump_until([&] { return pane(dialog).rfind("Commit failed: ", 0) == 0; })) << pane(dialog);
+   EXPECT_TRUE(keeps_manager(dialog, made_again));
+   EXPECT_TRUE(dialog->IsShown());
+   EXPECT_FALSE(dialog->get_close_after_commit());
+   dialog->Close();
+   ASSERT_TRUE(dialog_gone(1));
+}
+
+TEST_F(SettingsDialogTest, AFailedCommitAfterTheCloseQuestionsYesShowsTheDialogAgain)
+{
+   open_north();
+   SettingsDialog *const dialog = edit_settings(1);
+   ASSERT_TRUE(started(dialog));
+   ASSERT_NE(edit_interval(dialog, "97"), nullptr);
+   device_refuses_writes();
+   dialog->get_panel()->set_modal_runner([&](wxDialog &) { return static_cast<int>(wxID_YES); });
+   use_fake_timer();
+   std::uint32_t const made = dialog->get_managers_made();
+   dialog->Close();
+   EXPECT_FALSE(dialog->IsShown());
+   ASSERT_TRUE(pump_until([&] { return dialog->IsShown(); }));
+   EXPECT_EQ(dialog->get_close_timer(), 0u);
+   ASSERT_TRUE(pump_until([&] { return pane(dialog).rfind("Commit failed: ", 0) == 0; })) << pane(dialog);
+   EXPECT_TRUE(keeps_manager(dialog, made));
+}
+
+TEST_F(SettingsDialogTest, ADroppedConnectionFailsTheCommitAndKeepsTheEditedValues)
+{
+   open_north();
+   SettingsDialog *const dialog = edit_settings(1);
+   ASSERT_TRUE(started(dialog));
+   wxTextCtrl *const text = edit_interval(dialog, "99");
+   ASSERT_NE(text, nullptr);
+   server->drop_connection();
+   click(dialog->get_button(SettingsDialog::id_apply));
+   ASSERT_TRUE(pump_until([&] {
+      return pane(dialog) == "Commit failed: Communications error occurred while committing settings";
+   })) << pane(dialog);
+   EXPECT_EQ(text->GetValue(), "99");
+   EXPECT_TRUE(dialog->IsShown());
+}
+
+TEST_F(SettingsDialogTest, AStartThatFailsWithTheServerGoneIsNotRepeated)
+{
+   open_north();
+   SettingsDialog *const dialog = edit_settings(1);
+   ASSERT_TRUE(started(dialog));
+   server->drop_connection();
+   EXPECT_FALSE(key_passed_on(*dialog, WXK_F5));
+   std::uint32_t const made = dialog->get_managers_made();
+   ASSERT_TRUE(pump_until([&] {
+      return dialog->get_managers_made() > made && dialog->get_manager()->get_state() == SettingsManager::state_standby;
+   }));
+   EXPECT_TRUE(keeps_manager(dialog, made + 1)) << pane(dialog);
+   EXPECT_TRUE(dialog->IsShown());
+}
+
+TEST_F(SettingsDialogTest, TheDialogOnADemoNodeIsDrawnWithItsSettings)
+{
+   open_north();
+   store(1, {{"width", 720}, {"height", 640}, {"xpos", 20}, {"ypos", 20}});
+   SettingsDialog *const dialog = edit_settings(1);
+   ASSERT_TRUE(started(dialog));
+   ASSERT_TRUE(pump_until([&] { return integer_editor(dialog, 10) != nullptr; }));
+   ASSERT_NE(edit_interval(dialog, "90"), nullptr);
+   // a picture needs a true-colour screen (scripts/test gives one)
+   if(wxDisplayDepth() < 24)
+      GTEST_SKIP() << "the screen has " << wxDisplayDepth() << " bits a pixel";
+   auto take_picture = [&] {
+      wxRect const area = dialog->GetScreenRect();
+      wxBitmap picture(area.GetWidth(), area.GetHeight());
+      {
+         wxScreenDC screen;
+         wxMemoryDC memory(picture);
+         memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
+      }
+      return picture.ConvertToImage();
+   };
+   // the colours of the panel: many once its editors and texts are drawn
+   auto panel_colours = [&](wxImage const &image) {
+      wxRect const area = dialog->GetScreenRect();
+      wxRect const inner = dialog->get_panel()->GetScreenRect();
+      std::set<unsigned long> colours;
+      for(int y = inner.GetTop() - area.GetY(); y < inner.GetBottom() - area.GetY(); y += 2)
+         for(int x = inner.GetLeft() - area.GetX(); x < inner.GetRight() - area.GetX(); x += 2)
+            if(x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight())
+               colours.insert((unsigned long)image.GetRed(x, y) << 16 | image.GetGreen(x, y) << 8 | image.GetBlue(x, y));
+      return colours.size();
+   };
+   // the window system paints when it gets round to it
+   wxImage image;
+   for(int round = 0; round < 200; ++round)
+   {
+      testsupport::pump_wx();
+      image = take_picture();
+      if(panel_colours(image) > 8)
+         break;
+   }
+   EXPECT_GT(panel_colours(image), 8u);
+   // and the buttons' states once the rest is painted too
+   for(int round = 0; round < 30; ++round)
+      testsupport::pump_wx();
+   image = take_picture();
+   EXPECT_TRUE(dialog->get_button(SettingsDialog::id_apply)->IsEnabled()) << "the edit is still to be applied";
+   EXPECT_TRUE(dialog->get_manager()->has_changes());
+   EXPECT_TRUE(dialog->get_panel()->IsEnabled());
+   if(char const *dir = std::getenv("ZARVELGRAPH_SCREENSHOT_DIR"))
+   {
+      if(wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+         wxImage::AddHandler(new wxPNGHandler);
+      EXPECT_TRUE(image.SaveFile(wxString::FromUTF8(dir) + "/settings_dialog.png", wxBITMAP_TYPE_PNG));
+   }
+}
