@@ -73,14 +73,9 @@ namespace
 
 namespace
 {
-   // Toolkit assertions fail the test instead of opening a message box. The
-   // panel's string editor still limits the length of its multi-line
-   // controls, which the toolkit refuses with an assertion and ignores;
-   // that one alone is let through until the panel stops doing it.
+   // Toolkit assertions fail the test instead of opening a message box.
    void on_assert(wxString const &file, int line, wxString const &func, wxString const &cond, wxString const &msg)
    {
-      if(file.EndsWith("textctrl.cpp") && cond == "\"IsSingleLine()\"")
-         return;
       ADD_FAILURE() << "toolkit assertion " << file << ":" << line << " " << func << " " << cond << " " << msg;
    }
 }
