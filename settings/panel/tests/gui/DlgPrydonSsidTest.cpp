@@ -1,5 +1,6 @@
 #include "settings/panel/DlgPrydonSsid.h"
 #include "settings/panel/MyGrid.h"
+#include "settings/panel/SsidPictures.h"
 #include "settings/panel/tests/gui/SurveyDevice.h"
 
 #include "settings/model/LibraryManager.h"
@@ -15,7 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
 
 #include <memory>
 #include <string>
@@ -48,6 +52,45 @@ namespace
          // the test takes the timer's place
          rtn->get_timer().Stop();
          return rtn;
+      }
+
+      // The 32 by 32 picture a cell's renderer draws, where it draws it.
+      static wxImage drawn_picture(MyGrid &grid, int row, int col)
+      {
+         wxBitmap bitmap(40, 40);
+         {
+            wxMemoryDC dc(bitmap);
+            wxGridCellAttrPtr const attr(new wxGridCellAttr(*wxBLACK, *wxWHITE, *wxNORMAL_FONT, wxALIGN_LEFT, wxALIGN_CENTRE));
+            wxGridCellRendererPtr const renderer(grid.GetCellRenderer(row, col));
+            renderer->Draw(grid, *attr, dc, wxRect(0, 0, 40, 40), row, col, false);
+         }
+         return bitmap.ConvertToImage().GetSubImage(wxRect(2, 4, 32, 32));
+      }
+
+      static wxImage picture(ssid_picture_id id)
+      {
+         if(wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+            wxImage::AddHandler(new wxPNGHandler);
+         auto const bytes = ssid_picture_of(id);
+         wxMemoryInputStream in(bytes.data, bytes.size);
+         return wxImage(in, wxBITMAP_TYPE_PNG);
+      }
+
+      // Every opaque pixel of the picture is what was drawn.
+      static bool shows(wxImage const &drawn, wxImage const &expected)
+      {
+         for(int y = 0; y < 32; ++y)
+         {
+            for(int x = 0; x < 32; ++x)
+            {
+               if(expected.HasAlpha() && expected.GetAlpha(x, y) != 255)
+                  continue;
+               if(drawn.GetRed(x, y) != expected.GetRed(x, y) || drawn.GetGreen(x, y) != expected.GetGreen(x, y) ||
+                  drawn.GetBlue(x, y) != expected.GetBlue(x, y))
+                  return false;
+            }
+         }
+         return true;
       }
 
       static std::vector<std::string> rows(DlgPrydonSsid &dialog)
@@ -110,6 +153,24 @@ TEST_F(SsidDialogTest, SurveysAtTheFirstTickThenListsOneRowPerName)
    EXPECT_EQ(rows(*dialog), (std::vector<std::string>{"cafe"}));
    EXPECT_EQ(dialog->get_services()[0]->signal, -60.0f);
    EXPECT_TRUE(dialog->get_grid()->IsInSelection(0, 0)) << "the chosen name";
+}
+
+TEST_F(SsidDialogTest, TheCellsDrawTheSignalAndThePadlockOfEachNetwork)
+{
+   auto dialog = open();
+   dialog->on_tick();
+   session->answer_all();
+   ASSERT_EQ(rows(*dialog), (std::vector<std::string>{"home", "cafe"}));
+   MyGrid &grid = *dialog->get_grid();
+   wxImage const closed = picture(ssid_padlock_closed);
+   wxImage const open = picture(ssid_padlock_open);
+   ASSERT_TRUE(closed.IsOk() && open.IsOk());
+   ASSERT_FALSE(shows(open, closed)) << "the two padlocks must differ for this test to tell them apart";
+
+   EXPECT_TRUE(shows(drawn_picture(grid, 1, 2), closed)) << "cafe is encrypted";
+   EXPECT_TRUE(shows(drawn_picture(grid, 0, 2), open));
+   EXPECT_TRUE(shows(drawn_picture(grid, 0, 1), picture(ssid_signal_3))) << "-55 dBm";
+   EXPECT_TRUE(shows(drawn_picture(grid, 1, 1), picture(ssid_signal_1))) << "-80 dBm";
 }
 
 TEST_F(SsidDialogTest, RefreshEmptiesTheListAndSurveysOnce)
