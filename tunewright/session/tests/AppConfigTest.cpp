@@ -91,3 +91,31 @@ TEST(AppConfig, ReadingStopsAtTheFirstFaultKeepingWhatWasRead)
       EXPECT_TRUE(AppConfig().get_sessions().empty()) << bad;
    }
 }
+
+TEST(AppConfig, ASashPosReadOrMissingIsWrittenBack)
+{
+   testsupport::ScopedConfigHome home;
+   std::string file;
+   {
+      AppConfig config;
+      file = config.get_settings_file().c_str();
+   }
+   testsupport::write_file(file,
+      "<tunewright>"
+      "<session name=\"a\" width=\"1\" height=\"2\" pos-x=\"3\" pos-y=\"4\" maximised=\"0\"/>"
+      "<session name=\"b\" width=\"5\" height=\"6\" pos-x=\"7\" pos-y=\"8\" maximised=\"1\" sash-pos=\"9\"/>"
+      "</tunewright>");
+   {
+      AppConfig config;
+      ASSERT_TRUE(config.find_session("a").get_rep() != nullptr);
+      EXPECT_EQ(config.find_session("a")->sash_pos, -1);
+      EXPECT_EQ(config.find_session("b")->sash_pos, 9);
+      // a moved window changes its geometry only
+      config.set_session_geometry("b", 70, 80, 50, 60, false);
+   }
+   EXPECT_EQ(testsupport::read_file(file),
+      "<tunewright>\r\n"
+      "  <session height=\"2\" maximised=\"false\" name=\"a\" pos-x=\"3\" pos-y=\"4\" sash-pos=\"-1\" width=\"1\" />\r\n"
+      "  <session height=\"60\" maximised=\"false\" name=\"b\" pos-x=\"70\" pos-y=\"80\" sash-pos=\"9\" width=\"50\" />\r\n"
+      "</tunewright>");
+}
