@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
+
+#include <sys/resource.h>
 
 using Tunewright::AppConfig;
 
@@ -90,4 +93,77 @@ TEST(AppConfig, ReadingStopsAtTheFirstFaultKeepingWhatWasRead)
       testsupport::write_file(file, bad);
       EXPECT_TRUE(AppConfig().get_sessions().empty()) << bad;
    }
+}
+
+TEST(AppConfig, ASashPosReadOrMissingIsWrittenBack)
+{
+   testsupport::ScopedConfigHome home;
+   std::string file;
+   {
+      AppConfig config;
+      file = config.get_settings_file().c_str();
+   }
+   testsupport::write_file(file,
+      "<tunewright>"
+      "<session name=\"a\" width=\"1\" height=\"2\" pos-x=\"3\" pos-y=\"4\" maximised=\"0\"/>"
+      "<session name=\"b\" width=\"5\" height=\"6\" pos-x=\"7\" pos-y=\"8\" maximised=\"1\" sash-pos=\"9\"/>"
+      "</tunewright>");
+   {
+      AppConfig config;
+      ASSERT_TRUE(config.find_session("a").get_rep() != nullptr);
+      EXPECT_EQ(config.find_session("a")->sash_pos, -1);
+      EXPECT_EQ(config.find_session("b")->sash_pos, 9);
+      // a moved window changes its geometry only
+      config.set_session_geometry("b", 70, 80, 50, 60, false);
+   }
+   EXPECT_EQ(testsupport::read_file(file),
+      "<tunewright>\r\n"
+      "  <session height=\"2\" maximised=\"false\" name=\"a\" pos-x=\"3\" pos-y=\"4\" sash-pos=\"-1\" width=\"1\" />\r\n"
+      "  <session height=\"60\" maximised=\"false\" name=\"b\" pos-x=\"70\" pos-y=\"80\" sash-pos=\"9\" width=\"50\" />\r\n"
+      "</tunewright>");
+}
+
+TEST(AppConfig, AFailedWriteLeavesTheOldFileWhole)
+{
+   testsupport::ScopedConfigHome home;
+   std::string file;
+   {
+      AppConfig config;
+      file = config.get_settings_file().c_str();
+      config.set_session_geometry("old", 1, 2, 3, 4, false);
+   }
+   std::string const old = testsupport::read_file(file);
+   std::string const temporary = file + ".tmp";
+
+   // the temporary file cannot be made
+   std::filesystem::create_directory(temporary);
+   {
+      AppConfig config;
+      config.set_session_geometry("new", 5, 6, 7, 8, false);
+      config.save_sessions();
+      EXPECT_TRUE(config.get_changed()) << "not written";
+      EXPECT_EQ(testsupport::read_file(file), old);
+      std::filesystem::remove(temporary);
+   }
+   EXPECT_NE(testsupport::read_file(file).find("name=\"new\""), std::string::npos) << "written once it could be";
+
+   // the disk fills up part way through
+   std::string const before = testsupport::read_file(file);
+   auto const previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+   rlimit previous{};
+   ::getrlimit(RLIMIT_FSIZE, &previous);
+   {
+      AppConfig config;
+      config.set_session_geometry(std::string(300, 'n').c_str(), 5, 6, 7, 8, false);
+      rlimit small = previous;
+      small.rlim_cur = 64;
+      ::setrlimit(RLIMIT_FSIZE, &small);
+      config.save_sessions();
+      ::setrlimit(RLIMIT_FSIZE, &previous);
+      std::signal(SIGXFSZ, previous_handler);
+      EXPECT_TRUE(config.get_changed()) << "not written";
+      EXPECT_EQ(testsupport::read_file(file), before);
+      EXPECT_FALSE(std::filesystem::exists(temporary)) << "the partial file is removed";
+   }
+   EXPECT_NE(testsupport::read_file(file).find(std::string(300, 'n')), std::string::npos) << "written once it could be";
 }

@@ -1,6 +1,9 @@
 // The single-instance guard: the first instance, the wake-up of later
 // ones, and the mutex of a killed first instance.
 #include "tunewright/session/AppExcluder.h"
+#include "tunewright/session/Session.h"
+#include "tunewright/session/SessionTable.h"
+#include "tunewright/session/SessionsFile.h"
 
 #include "messaging/EventReceiver.h"
 #include "testsupport/DispatchFixture.h"
@@ -10,7 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -105,4 +111,64 @@ TEST_F(AppExcluderTest, AGuardThatCannotMakeItsObjectsThrowsFromStart)
    EXPECT_THROW(guard.start(), std::runtime_error);
    EXPECT_FALSE(guard.get_first_instance());
    ::chmod(runtime.str().c_str(), 0700);
+}
+
+namespace
+{
+   // The first instance's part of the hand-over: every wake-up reads the
+   // sessions file into the table.
+   class HandOver: public Qel::EventReceiver, public SessionWindowMaker, public SessionWindow
+   {
+   public:
+      explicit HandOver(Qel::StrAsc const &path):
+         file(path)
+      { Session::set_window_maker(this); }
+      ~HandOver() override
+      { Session::set_window_maker(nullptr); }
+
+      void receive(Qel::SharedPtr<Qel::Event> &event) override
+      {
+         if(event->get_type() != AppExcluder::comm_event_signalled::event_id)
+            return;
+         table.take_sessions_file(file);
+         opened_by_wake.push_back(shown.size());
+      }
+      SessionWindow *show_session(Session &session) override
+      {
+         shown.push_back(session.get_key().c_str());
+         return this;
+      }
+      void bring_to_front() override
+      { shown.push_back("front"); }
+
+      Tunewright::SessionsFile const file;
+      Tunewright::SessionTable table;
+      std::vector<std::string> shown;
+      std::vector<std::size_t> opened_by_wake;
+   };
+}
+
+TEST_F(AppExcluderTest, TwoStartsBeforeTheFirstWakesBothOpen)
+{
+   HandOver first_app((runtime.str() + "/tunewright.sessions").c_str());
+   AppExcluder first(&first_app, "twboth");
+   first.start();
+   ASSERT_TRUE(first.get_first_instance());
+   // each later start appends its line and sets the signal, as the program
+   // does; the first handles nothing until both have
+   for(char const *station: {"Stn1", "Stn2"})
+   {
+      std::ostringstream line;
+      Session(("--server-address={h} --station={" + std::string(station) + "}").c_str()).format_command_line(line);
+      first_app.file.append(line.str().c_str());
+      AppExcluder later(nullptr, "twboth");
+      later.start();
+      EXPECT_FALSE(later.get_first_instance());
+   }
+   ASSERT_TRUE(platform::pump_until([&] { return !first_app.opened_by_wake.empty(); }, std::chrono::seconds(5)));
+   EXPECT_EQ(first_app.opened_by_wake.front(), 2u) << "the first wake-up read both lines";
+   testsupport::deliver_posted();
+   EXPECT_EQ(first_app.shown, (std::vector<std::string>{"h_Stn1", "h_Stn2"}));
+   EXPECT_EQ(first_app.table.size(), 2u);
+   first.stop();
 }

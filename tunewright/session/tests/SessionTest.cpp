@@ -124,6 +124,24 @@ TEST(Session, ThePasswordIsNeverWrittenInClear)
    EXPECT_THROW(line_of(Session("--station={a\nb}")), std::invalid_argument);
 }
 
+TEST(Session, AValueThatWouldAddOptionsToItsLineIsRefused)
+{
+   testsupport::ScopedConfigHome home;
+   // read back, each line would give the session another station or server
+   for(char const *command_line: {"--station=\"a} --station={evil\"", "--server-address=\"h} --station={x\"",
+                                  "--station={S} --user-name=\"op} --server-address={elsewhere\"",
+                                  "--station={a{b}c}"})
+   {
+      Session const session(command_line);
+      EXPECT_EQ(what_of([&] { line_of(session); }), "a session value holds a brace or a line break") << command_line;
+   }
+   // the password is written protected, so a brace in it is carried
+   Session const braced("--station={S} --password=\"pw} x\"");
+   Session const back(line_of(braced).c_str(), true);
+   EXPECT_EQ(back.get_password(), Qel::StrUni(L"pw} x"));
+   EXPECT_EQ(back.get_station(), Qel::StrUni(L"S"));
+}
+
 TEST(Session, StartShowsOneWindowAndThenBringsItForward)
 {
    Windows windows;

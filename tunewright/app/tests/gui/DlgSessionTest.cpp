@@ -134,3 +134,18 @@ TEST_F(DlgSessionTest, WithALauncherTheConnectionWaitsForItsAcceptance)
    auto *const plain = open(L"Stn1");
    EXPECT_FALSE(plain->has_launcher_link());
 }
+
+TEST_F(DlgSessionTest, OnceTheLauncherAcceptsTheWindowSaysItIsConnecting)
+{
+   // the server hears the connection and says nothing: the text stays
+   server->set_handler(type::query_interface, [](tdwlsim::Exchange &) {}, tdwlsim::Server::Admits::any_session);
+   launchersim::Launcher launcher;
+   launcher.start();
+   testsupport::EnvGuard port("ToolbarPort", std::to_string(launcher.get_port()).c_str());
+   auto *const dialog = open(L"Stn1");
+   ASSERT_TRUE(dialog->has_launcher_link());
+   EXPECT_TRUE(help_becomes(dialog, "Connecting to the server.  Please wait...")) << dialog->get_help_text();
+   EXPECT_TRUE(launcher.registered().has_value());
+   EXPECT_TRUE(pump_wx_until([&] { return !server->received_of_type(type::query_interface).empty(); }));
+   EXPECT_EQ(dialog->get_help_text(), "Connecting to the server.  Please wait...");
+}

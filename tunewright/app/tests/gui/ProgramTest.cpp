@@ -71,6 +71,18 @@ namespace
          return std::make_unique<platform::ChildProcess>(TUNEWRIGHT_PROGRAM, arguments, &env);
       }
 
+      // Runs the program without display through the shell, its standard
+      // output into out.txt of the scratch folder.
+      std::unique_ptr<platform::ChildProcess> run_to_file(std::vector<std::string> const &arguments)
+      {
+         std::string command = "exec '" TUNEWRIGHT_PROGRAM "'";
+         for(auto const &argument: arguments)
+            command += " '" + argument + "'";
+         command += " >'" + (scratch / "out.txt").string() + "'";
+         auto const env = environment(false);
+         return std::make_unique<platform::ChildProcess>("/bin/sh", std::vector<std::string>{"-c", command}, &env);
+      }
+
       // The program's registry store names the demo's description library.
       void use_demo_library() const
       {
@@ -207,8 +219,12 @@ TEST_F(ProgramTest, OptionsWithoutADisplay)
       ASSERT_TRUE(refused->wait_for(seconds(20)));
       EXPECT_EQ(refused->get_exit_code(), 1) << bad[0];
    }
-   auto help = run({"--help"}, false);
+   auto help = run_to_file({"--help"});
    ASSERT_TRUE(help->wait_for(seconds(20)));
    EXPECT_EQ(help->get_exit_code(), 0);
+   std::string const usage = testsupport::read_file(scratch / "out.txt");
+   for(char const *option: {"--server-address", "--server-port", "--station", "--user-name", "--password", "--write-strings"})
+      EXPECT_NE(usage.find(option), std::string::npos) << option;
+   EXPECT_NE(usage.find("the password, shows in the process list"), std::string::npos) << usage;
    EXPECT_FALSE(std::filesystem::exists(scratch / "runtime/tunewright")) << "no guard was started";
 }
