@@ -176,6 +176,9 @@ TEST_F(Frame, ToolBarCheckBoxesShowThePanesAndTheMetricsSetting)
    EXPECT_TRUE(list_box->GetValue());
    EXPECT_TRUE(log_box->GetValue());
    EXPECT_TRUE(metrics_box->GetValue());
+   // a colour of their own would hide the check mark under GTK
+   for(wxCheckBox *box: {list_box, log_box, metrics_box})
+      EXPECT_FALSE(box->UseBgCol()) << box->GetLabel();
    EXPECT_TRUE(pump_until([&] { return list_box->GetValue() && log_box->GetValue() && metrics_box->GetValue(); }, 5s));
    frame->get_manager().GetPane(ZarvelGraph::pane_log).Hide();
    frame->get_manager().Update();
