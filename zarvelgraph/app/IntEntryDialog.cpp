@@ -39,6 +39,11 @@ IntEntryDialog::IntEntryDialog(wxWindow *parent, wxString const &title, wxString
    cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { finish(wxID_CANCEL); });
 }
 
+wxString IntEntryDialog::get_prompt() const
+{
+   return label->GetLabel();
+}
+
 // Outside a modal loop (a caller that drives the dialog itself) the code is kept and the dialog hidden.
 void IntEntryDialog::finish(int code)
 {

@@ -31,6 +31,7 @@ public:
    std::int32_t get_value() const
    { return value; }
 
+   wxString get_prompt() const;
    MySpinCtrl *get_spin() const
    { return spin; }
    wxButton *get_ok_button() const

@@ -269,7 +269,8 @@ namespace ZarvelGraph
       auto check_box = [&](int id, std::uint32_t label_id) {
          auto *box = new wxCheckBox(tool_bar, id, text(label_id), wxDefaultPosition, wxDefaultSize, 0,
             wxDefaultValidator, "CheckBox");
-         box->SetBackgroundColour(background);
+         // no colour of its own: GTK paints it over the check mark, so a checked
+         // box looks unchecked; the tool bar shows through anyway
          tool_bar->AddControl(box);
          return box;
       };

@@ -166,11 +166,20 @@ TEST_F(Frame, StatusBarBoxesAndTexts)
 
 TEST_F(Frame, ToolBarCheckBoxesShowThePanesAndTheMetricsSetting)
 {
+   auto *list_box = dynamic_cast<wxCheckBox *>(frame->FindWindow(ZarvelGraph::id_show_list));
    auto *log_box = dynamic_cast<wxCheckBox *>(frame->FindWindow(ZarvelGraph::id_show_log));
    auto *metrics_box = dynamic_cast<wxCheckBox *>(frame->FindWindow(ZarvelGraph::id_show_hop_metrics));
+   ASSERT_NE(list_box, nullptr);
    ASSERT_NE(log_box, nullptr);
    ASSERT_NE(metrics_box, nullptr);
-   EXPECT_TRUE(pump_until([&] { return log_box->GetValue() && metrics_box->GetValue(); }, 5s));
+   // checked from the start, before any idle time
+   EXPECT_TRUE(list_box->GetValue());
+   EXPECT_TRUE(log_box->GetValue());
+   EXPECT_TRUE(metrics_box->GetValue());
+   // a colour of their own would hide the check mark under GTK
+   for(wxCheckBox *box: {list_box, log_box, metrics_box})
+      EXPECT_FALSE(box->UseBgCol()) << box->GetLabel();
+   EXPECT_TRUE(pump_until([&] { return list_box->GetValue() && log_box->GetValue() && metrics_box->GetValue(); }, 5s));
    frame->get_manager().GetPane(ZarvelGraph::pane_log).Hide();
    frame->get_manager().Update();
    EXPECT_TRUE(pump_until([&] { return !log_box->GetValue(); }, 5s));

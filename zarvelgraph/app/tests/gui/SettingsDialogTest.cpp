@@ -268,9 +268,12 @@ TEST_F(SettingsDialogTest, ARefusedSecurityCodeAsksForAnother)
    ASSERT_NE(dialog, nullptr);
    std::vector<std::string> asked;
    std::string answer = "2020";
+   // the panel's start failure text for a refused code is the prompt
+   std::string const refused = "Load Failed: \nAn invalid security code was supplied";
    dialog->set_modal_runner([&](wxDialog &shown) {
       auto &question = dynamic_cast<IntEntryDialog &>(shown);
       asked.push_back(std::string(question.GetTitle().utf8_str()) + "|" +
+         std::string(question.get_prompt().utf8_str()) + "|" +
          std::to_string(question.get_spin()->get_minimum()) + "|" +
          std::to_string(question.get_spin()->get_maximum()) + "|" +
          question.get_spin()->get_text_part()->GetValue().utf8_str().data());
@@ -282,7 +285,7 @@ TEST_F(SettingsDialogTest, ARefusedSecurityCodeAsksForAnother)
    });
    ASSERT_TRUE(started(dialog)) << help(dialog);
    // the server's 2002 first, then the code entered
-   ASSERT_EQ(asked, std::vector<std::string>{"Enter the Nodes Security Code|0|65535|2002"});
+   ASSERT_EQ(asked, std::vector<std::string>{"Enter the Nodes Security Code|" + refused + "|0|65535|2002"});
    EXPECT_EQ(dialog->get_security_code(), 2020);
 
    // a refused code whose question is cancelled leaves the dialog open
@@ -292,7 +295,7 @@ TEST_F(SettingsDialogTest, ARefusedSecurityCodeAsksForAnother)
    ASSERT_TRUE(key_passed_on(*dialog, WXK_F5) == false);
    ASSERT_TRUE(pump_until([&] { return asked.size() == 1; }));
    testsupport::pump_wx();
-   EXPECT_EQ(asked, std::vector<std::string>{"Enter the Nodes Security Code|0|65535|2020"});
+   EXPECT_EQ(asked, std::vector<std::string>{"Enter the Nodes Security Code|" + refused + "|0|65535|2020"});
    EXPECT_TRUE(dialog->IsShown());
    EXPECT_FALSE(ready(dialog));
    EXPECT_EQ(node(2).get_settings_dialog(), dialog);
