@@ -48,7 +48,17 @@ namespace PanelTunewright2
       std::optional<std::uint32_t> size;
       Qel::SharedPtr<Qel::Prydon::SettingComp::CompIpAddr6Desc> const desc(target.get_desc());
       if(desc->get_include_net_size())
-         size = ipv6_net_size_part(get_control()->GetValue().utf8_string());
+      {
+         // the refusal names the component, as every other one does
+         try
+         {
+            size = ipv6_net_size_part(get_control()->GetValue().utf8_string());
+         }
+         catch(std::invalid_argument const &)
+         {
+            throw std::invalid_argument(target.get_name().c_str());
+         }
+      }
       target.set_address(address, size.value_or(target.get_net_size()));
       target.set_changed(true);
    }

@@ -323,7 +323,7 @@ TEST_F(Editors, Ipv6StoresATypedSizeOnlyWhereTheComponentKeepsOne)
    EXPECT_EQ(marker_of(with), "*");
 
    type(with->get_control(), "fe80::1/200");
-   EXPECT_EQ(marker_of(with), "Invalid value for invalid network size specified");
+   EXPECT_EQ(marker_of(with), "Invalid value for With");
    EXPECT_EQ(stored.get_net_size(), 48u);
 
    type(without->get_control(), "fe80::2/48");
