@@ -1,6 +1,7 @@
 #include "settings/panel/DlgPrydonSsid.h"
 
 #include "settings/panel/CommonStrings.h"
+#include "settings/panel/ModalRunner.h"
 #include "settings/panel/MyGrid.h"
 #include "settings/panel/SsidPictures.h"
 
@@ -43,7 +44,7 @@ namespace
          ssid_picture_id const id = col == 1
             ? ssid_picture_id(DlgPrydonSsidHelpers::signal_picture(service.signal))
             : (service.encrypted ? ssid_padlock_closed : ssid_padlock_open);
-         wxBitmap const picture(decode(id));
+         wxBitmap const &picture = dialog->get_picture(id);
          int picture_width = 0;
          if(picture.IsOk())
          {
@@ -88,16 +89,6 @@ namespace
       }
 
    private:
-      static wxBitmap decode(ssid_picture_id id)
-      {
-         if(wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
-            wxImage::AddHandler(new wxPNGHandler);
-         auto const picture = ssid_picture_of(id);
-         wxMemoryInputStream in(picture.data, picture.size);
-         wxImage image(in, wxBITMAP_TYPE_ANY);
-         return image.IsOk() ? wxBitmap(image) : wxBitmap();
-      }
-
       DlgPrydonSsid *dialog;
    };
 
@@ -297,17 +288,28 @@ void DlgPrydonSsid::on_select_cell(wxGridEvent &event)
    event.Skip();
 }
 
+wxBitmap const &DlgPrydonSsid::get_picture(ssid_picture_id id)
+{
+   std::size_t const index = std::size_t(id);
+   if(!decoded[index])
+   {
+      if(wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+         wxImage::AddHandler(new wxPNGHandler);
+      auto const picture = ssid_picture_of(id);
+      wxMemoryInputStream in(picture.data, picture.size);
+      wxImage image(in, wxBITMAP_TYPE_ANY);
+      if(image.IsOk())
+         pictures[index] = wxBitmap(image);
+      decoded[index] = true;
+   }
+   return pictures[index];
+}
+
 void DlgPrydonSsid::on_cell_dclick(wxGridEvent &event)
 {
    int const row = event.GetRow();
    if(row < 0 || row >= grid->GetNumberRows())
       return;
    selected = make_StrAsc(grid->GetCellValue(row, 0));
-   if(IsModal())
-      EndModal(wxID_OK);
-   else
-   {
-      SetReturnCode(wxID_OK);
-      Hide();
-   }
+   finish_dialog(*this, wxID_OK);
 }

@@ -13,9 +13,13 @@
 #include "core/SharedPtr.h"
 #include "core/StrAsc.h"
 
+#include "settings/panel/SsidPictures.h"
+
+#include <wx/bitmap.h>
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
+#include <array>
 #include <cstdint>
 
 class MyGrid;
@@ -74,6 +78,10 @@ public:
    void choose_row(int row);
    void refresh_clicked();
 
+   // The grid's pictures, decoded once per dialog (an empty bitmap for one
+   // that does not decode).
+   wxBitmap const &get_picture(ssid_picture_id id);
+
 private:
    void on_timer(wxTimerEvent &event);
    void on_refresh(wxCommandEvent &event);
@@ -96,6 +104,8 @@ private:
    bool poll_busy;
    bool survey_busy;
    bool refreshing;
+   std::array<wxBitmap, 7> pictures;
+   std::array<bool, 7> decoded{};
 
    wxDECLARE_EVENT_TABLE();
 };

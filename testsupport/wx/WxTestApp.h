@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/debug.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/window.h>
@@ -18,6 +19,15 @@
 
 namespace testsupport
 {
+   // A failed toolkit assertion fails the running test at once instead of
+   // waiting in the toolkit's box, which nobody answers under a virtual display.
+   inline void fail_on_toolkit_assert(
+      wxString const &file, int line, wxString const &func, wxString const &cond, wxString const &message)
+   {
+      ADD_FAILURE() << "toolkit assertion " << cond << " in " << func << " at " << file << ":" << line << ": "
+                    << message;
+   }
+
    // Starts the toolkit once for a display test executable, with an active
    // event loop so that yielding delivers the window system's events, and
    // ends it after the last test. Including this header is enough.
@@ -37,6 +47,7 @@ namespace testsupport
             std::fputs("the toolkit could not start: no display\n", stderr);
             std::_Exit(1);
          }
+         wxSetAssertHandler(fail_on_toolkit_assert);
          ASSERT_TRUE(wxTheApp->CallOnInit());
          loop = std::make_unique<wxGUIEventLoop>();
          wxEventLoopBase::SetActive(loop.get());

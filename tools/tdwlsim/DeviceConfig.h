@@ -1,6 +1,7 @@
 #ifndef TDWLSIM_DEVICECONFIG_H
 #define TDWLSIM_DEVICECONFIG_H
 
+#include "tools/tdwlsim/Protocol.h"
 #include "tools/tdwlsim/Wire.h"
 
 #include <chrono>
@@ -48,7 +49,7 @@ namespace tdwlsim
       std::map<std::uint16_t, Value> settings;
       // Value bytes one get-settings reply carries at most; the rest sets
       // the more flag.
-      std::size_t reply_budget = 980;
+      std::size_t reply_budget = protocol::device_config::max_piece;
       // Another settings client holds the device: writes and the apply are
       // refused.
       bool locked = false;

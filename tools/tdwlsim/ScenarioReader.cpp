@@ -820,7 +820,7 @@ namespace tdwlsim
             config.major_version = static_cast<std::uint8_t>(optional_integer(*child, L"major-version", where, 0, 255, 0));
             config.minor_version = static_cast<std::uint8_t>(optional_integer(*child, L"minor-version", where, 0, 255, 0));
             config.security_code = static_cast<std::uint16_t>(optional_integer(*child, L"security-code", where, 0, max_u2, 0));
-            config.reply_budget = static_cast<std::size_t>(optional_integer(*child, L"reply-budget", where, 1, max_u2, 980));
+            config.reply_budget = static_cast<std::size_t>(optional_integer(*child, L"reply-budget", where, 1, max_u2, config.reply_budget));
             if(auto const *flag = find_attribute(*child, L"locked"))
                config.locked = read_bool(*flag, where, "locked");
             config.fault = read_fault(*child, where);
@@ -908,13 +908,8 @@ namespace tdwlsim
                seen_accounts = true;
                read_accounts(*child, scenario);
             }
-            else if(name == "node-configs")
-            {
-               if(!seen.insert(name).second)
-                  fail("<" + name + "> is given twice");
-               read_node_configs(*child, scenario);
-            }
-            else if(name == "server-settings" || name == "devices" || name == "routers" || name == "changes")
+            else if(name == "server-settings" || name == "devices" || name == "routers" || name == "changes" ||
+                    name == "node-configs")
             {
                if(!seen.insert(name).second)
                   fail("<" + name + "> is given twice");
@@ -924,6 +919,8 @@ namespace tdwlsim
                   read_devices(*child, scenario);
                else if(name == "routers")
                   read_routers(*child, scenario);
+               else if(name == "node-configs")
+                  read_node_configs(*child, scenario);
                else
                   read_changes(*child, scenario);
             }

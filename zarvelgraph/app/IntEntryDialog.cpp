@@ -1,6 +1,7 @@
 #include "zarvelgraph/app/IntEntryDialog.h"
 
 #include "settings/panel/CommonStrings.h"
+#include "settings/panel/ModalRunner.h"
 #include "settings/panel/MySpinCtrl.h"
 
 #include <wx/button.h>
@@ -34,26 +35,14 @@ IntEntryDialog::IntEntryDialog(wxWindow *parent, wxString const &title, wxString
    Bind(myEVT_SPIN_CTRL_CHANGED, &IntEntryDialog::on_spin_changed, this, id_spin);
    ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) {
       value = spin->get_value();
-      finish(wxID_OK);
+      finish_dialog(*this, wxID_OK);
    });
-   cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { finish(wxID_CANCEL); });
+   cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { finish_dialog(*this, wxID_CANCEL); });
 }
 
 wxString IntEntryDialog::get_prompt() const
 {
    return label->GetLabel();
-}
-
-// Outside a modal loop (a caller that drives the dialog itself) the code is kept and the dialog hidden.
-void IntEntryDialog::finish(int code)
-{
-   if (IsModal())
-      EndModal(code);
-   else
-   {
-      SetReturnCode(code);
-      Hide();
-   }
 }
 
 void IntEntryDialog::on_spin_changed(MySpinCtrlChangedEvent &event)

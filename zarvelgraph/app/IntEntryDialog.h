@@ -41,7 +41,6 @@ public:
 
 private:
    void on_spin_changed(MySpinCtrlChangedEvent &event);
-   void finish(int code);
 
    std::int32_t value;
    wxStaticText *label;

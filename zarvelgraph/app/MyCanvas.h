@@ -9,6 +9,7 @@
 #include "messaging/tdwl/ZarvelRoutersEnumerator.h"
 #include "messaging/zvrouter/NetworkTracker.h"
 #include "messaging/zvrouter/RouterResetter.h"
+#include "settings/panel/ModalRunner.h"
 #include "zarvelgraph/app/NodeListView.h"
 #include "zarvelgraph/canvas/CanvasBase.h"
 
@@ -19,7 +20,6 @@
 #include <wx/string.h>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -133,7 +133,7 @@ public:
    bool is_broadcast_pending() const
    { return broadcast_pending; }
    // For tests: the address dialog is shown through this, modally by default.
-   void set_modal_runner(std::function<int(wxDialog &)> runner)
+   void set_modal_runner(ModalRunner runner)
    { modal_runner = std::move(runner); }
 
    // Selection and route.
@@ -278,7 +278,7 @@ private:
    // still be on the call stack of its own report.
    Qel::SharedPtr<Ivra::Tdwl::SettingSetter> ended_server_setter;
    Qel::SharedPtr<Ivra::Device::SettingSetter> ended_device_setter;
-   std::function<int(wxDialog &)> modal_runner;
+   ModalRunner modal_runner;
 
    wxDECLARE_EVENT_TABLE();
 };

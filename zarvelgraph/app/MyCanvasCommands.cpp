@@ -192,7 +192,7 @@ void MyCanvas::change_address()
    if(node == nullptr || !node->get_record().is_tracked_router)
       return;
    IntEntryDialog dialog(this, text(44), text(45), node->get_address(), lowest_address, highest_address);
-   int const result = modal_runner ? modal_runner(dialog) : dialog.ShowModal();
+   int const result = run_modal(modal_runner, dialog);
    if(result != wxID_OK)
       return;
    try

@@ -14,25 +14,6 @@ namespace PanelTunewright2
 {
    namespace
    {
-      bool same_name(Qel::StrUni const &word, wchar_t const *name)
-      {
-         Qel::StrUni const other(name);
-         if(word.length() != other.length())
-            return false;
-         for(std::uint32_t i = 0; i < word.length(); ++i)
-         {
-            wchar_t a = word[i];
-            wchar_t b = other[i];
-            if(a >= L'A' && a <= L'Z')
-               a = a - L'A' + L'a';
-            if(b >= L'A' && b <= L'Z')
-               b = b - L'A' + L'a';
-            if(a != b)
-               return false;
-         }
-         return true;
-      }
-
       std::uint16_t setting_id_of(Qel::SharedPtr<Qel::Expression::Token> const &token)
       {
          return static_cast<std::uint16_t>(Qel::Expression::operand_cast(token).get_val_int8());
@@ -46,11 +27,11 @@ namespace PanelTunewright2
    Qel::SharedPtr<Qel::Expression::Token> EnableExpressionTokenFactory::make_token(
       Qel::SharedPtr<Qel::Expression::Token> const &previous, Qel::StrUni const &word, std::uint32_t position)
    {
-      if(same_name(word, L"CompPos"))
+      if(word == L"CompPos")
          return Qel::SharedPtr<Qel::Expression::Token>(new FuncComponentPos(editor));
-      if(same_name(word, L"SettingVal"))
+      if(word == L"SettingVal")
          return Qel::SharedPtr<Qel::Expression::Token>(new FuncSettingVal(editor));
-      if(same_name(word, L"CompValue"))
+      if(word == L"CompValue")
          return Qel::SharedPtr<Qel::Expression::Token>(new FuncCompValue(editor));
       return TokenFactory::make_token(previous, word, position);
    }

@@ -36,9 +36,6 @@ namespace PanelTunewright2
          TunewrightBase *panel, SharedPtr<Setting> const &setting, SharedPtr<CompBase> const &comp, std::int32_t pos)
       { return new Editor(panel, setting, comp, pos); }
 
-      // Not a type code: the row of a setting that repeats in levels.
-      constexpr std::uint32_t repeated_setting = 0;
-
       struct editor_row
       {
          std::uint32_t type;
@@ -68,7 +65,6 @@ namespace PanelTunewright2
          {type_ssid, false, &make<SsidEditor>},
          {type_tls_private_key, false, &make<TlsKeyEditor>},
          {type_tls_certificate, false, &make<TlsCertificateEditor>},
-         {repeated_setting, false, &make<RepeatingEditor>},
       };
 
       editor_row const *find_row(std::uint32_t type)
@@ -102,10 +98,7 @@ namespace PanelTunewright2
             maker = row->maker;
       }
       else if(setting->get_desc()->get_repeat_count() >= 2)
-      {
-         if(editor_row const *row = find_row(repeated_setting))
-            maker = row->maker;
-      }
+         maker = &make<RepeatingEditor>;
       return SharedPtr<CompEditorBase>(maker(panel, setting, comp, comp_pos));
    }
 

@@ -43,19 +43,12 @@ namespace dlg_session_fixture
       DlgSession *last = nullptr;
    };
 
-   // A failed toolkit assertion fails the test at once instead of waiting
-   // in the toolkit's box.
-   inline void fail_on_assert(
-      wxString const &file, int line, wxString const &, wxString const &cond, wxString const &message)
-   { ADD_FAILURE() << "toolkit assertion " << cond << " at " << file << ":" << line << ": " << message; }
-
    class DlgSessionTest: public testsupport::DispatchFixture
    {
    protected:
       void SetUp() override
       {
          DispatchFixture::SetUp();
-         previous_assert_handler = wxSetAssertHandler(fail_on_assert);
          home.keep("ToolbarPort");
          ::unsetenv("ToolbarPort");
          pump = std::make_unique<platform::WxMessagePump>();
@@ -81,7 +74,6 @@ namespace dlg_session_fixture
          Session::set_window_maker(nullptr);
          server.reset();
          pump.reset();
-         wxSetAssertHandler(previous_assert_handler);
          DispatchFixture::TearDown();
       }
 
@@ -111,7 +103,6 @@ namespace dlg_session_fixture
       std::unique_ptr<tdwlsim::Server> server;
       Windows windows;
       int exits = 0;
-      wxAssertHandler_t previous_assert_handler = nullptr;
    };
 }
 

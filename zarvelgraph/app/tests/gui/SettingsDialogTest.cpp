@@ -71,21 +71,11 @@ namespace
    }
 }
 
-namespace
-{
-   // Toolkit assertions fail the test instead of opening a message box.
-   void on_assert(wxString const &file, int line, wxString const &func, wxString const &cond, wxString const &msg)
-   {
-      ADD_FAILURE() << "toolkit assertion " << file << ":" << line << " " << func << " " << cond << " " << msg;
-   }
-}
-
 class SettingsDialogTest: public AppFixture
 {
 protected:
    void SetUp() override
    {
-      previous_assert_handler = wxSetAssertHandler(on_assert);
       AppFixture::SetUp();
       services().library.bind(new Qel::Prydon::LibraryManager(library_folder));
    }
@@ -97,10 +87,7 @@ protected:
       if(real_timer.get_rep() != nullptr)
          services().timer = real_timer;
       AppFixture::TearDown();
-      wxSetAssertHandler(previous_assert_handler);
    }
-
-   wxAssertHandler_t previous_assert_handler = nullptr;
 
    // North on the view; stores nothing unless told.
    void open_north(tdwlsim::Scenario scenario = stn1_at_node_1())
