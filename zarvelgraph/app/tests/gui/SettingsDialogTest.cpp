@@ -552,10 +552,14 @@ TEST_F(SettingsDialogTest, AStartThatFailsWithTheServerGoneIsNotRepeated)
    server->drop_connection();
    EXPECT_FALSE(key_passed_on(*dialog, WXK_F5));
    std::uint32_t const made = dialog->get_managers_made();
+   // F5 restarts, and so may the old session's end if the link reports it
+   // first: whichever start comes last fails, and that one is not repeated
    ASSERT_TRUE(pump_until([&] {
-      return dialog->get_managers_made() > made && dialog->get_manager()->get_state() == SettingsManager::state_standby;
-   }));
-   EXPECT_TRUE(keeps_manager(dialog, made + 1)) << pane(dialog);
+      return dialog->get_managers_made() > made &&
+         dialog->get_manager()->get_state() == SettingsManager::state_standby &&
+         pane(dialog).rfind("Load Failed: ", 0) == 0;
+   })) << pane(dialog);
+   EXPECT_TRUE(keeps_manager(dialog, dialog->get_managers_made())) << pane(dialog);
    EXPECT_TRUE(dialog->IsShown());
 }
 
