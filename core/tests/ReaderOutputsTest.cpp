@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <istream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -213,6 +214,121 @@ TEST(ReaderOutputs, XmlFaultInAStartTagKeepsTheAttributesReadBeforeIt)
       ASSERT_EQ(root.get_attributes().size(), 1u) << c.text;
       EXPECT_TRUE(root.get_attributes().begin()->first == Qel::StrUni(c.name)) << c.text;
       EXPECT_TRUE(root.get_attributes().begin()->second == Qel::StrUni(c.value)) << c.text;
+   }
+}
+
+TEST(ReaderOutputs, XmlFaultInTextKeepsTheTextBeforeIt)
+{
+   struct Case
+   {
+      char const *text;
+      wchar_t const *kept;
+   };
+   Case const cases[] = {
+      { "<a>one &bogus; two</a>", L"" },
+      { "<a>one<![CDATA[two]]>three&bogus;</a>", L"onetwo" },
+      { "<a><b/>x&#x41;&q;<c/></a>", L"" },
+   };
+   for(Case const &c : cases)
+   {
+      Qel::Xml::Element root;
+      std::string const text(c.text);
+      Qel::IBuffStream in(text.data(), text.size());
+      EXPECT_ANY_THROW(root.input(in)) << c.text;
+      EXPECT_TRUE(root.get_cdata_wstr() == Qel::StrUni(c.kept)) << c.text;
+   }
+}
+
+namespace
+{
+   // Hands the text out in runs of at most run characters, as a file's
+   // buffer hands out what each read brought, so that tokens are split.
+   class RunsInput: public std::streambuf
+   {
+   public:
+      RunsInput(std::string const &text_, std::size_t run_):
+         text(text_),
+         run(run_)
+      { }
+
+   protected:
+      int_type underflow() override
+      {
+         std::size_t const at = taken();
+         if(at >= text.size())
+            return traits_type::eof();
+         char *const base = const_cast<char *>(text.data());
+         setg(base, base + at, base + std::min(text.size(), at + run));
+         return traits_type::to_int_type(*gptr());
+      }
+
+      pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override
+      {
+         if(off != 0 || dir != std::ios_base::cur)
+            return pos_type(off_type(-1));
+         return pos_type(static_cast<off_type>(taken()));
+      }
+
+   private:
+      std::size_t taken() const
+      { return gptr() == nullptr ? 0 : static_cast<std::size_t>(gptr() - text.data()); }
+
+      std::string const &text;
+      std::size_t const run;
+   };
+
+   // The tree as far as it was read (after a fault too), the error text and
+   // where the stream stopped.
+   std::string xml_outcome_in_runs(std::string const &text, std::size_t run)
+   {
+      Qel::Xml::Element root;
+      RunsInput buf(text, run);
+      std::istream in(&buf);
+      std::string rtn;
+      try
+      {
+         root.input(in);
+      }
+      catch(std::exception const &e)
+      {
+         rtn = e.what();
+      }
+      rtn += tree_dump(root);
+      rtn += in.good() ? 'g' : 'f';
+      put_u32(rtn, static_cast<std::uint32_t>(in.rdbuf()->pubseekoff(0, std::ios_base::cur, std::ios_base::in)));
+      return rtn;
+   }
+}
+
+TEST(ReaderOutputs, XmlReadAlikeWhateverRunsTheStreamBufferHolds)
+{
+   std::vector<std::string> docs{ testsupport::make_xml(20000, 2), xml_oddities,
+      "<a b=\"1\"  =\"2\" c='3'\n d=\"4\"/>",
+      "<a\n><b\tx = \"1\" y\n=\n'2'/></a >",
+      "<a><b/ ></a\n><c/>",
+      "<a>x<!-- c --><b/></a>",
+      "<a><b>\n</a>",
+      "<a><b x=\"&bad;\"/></a>",
+      "<a>one<![CDATA[two]]>three<b>four</b>&#x41;</a>",
+      "<a><></a>",
+      "<a></>",
+      "<a x=\"1\"z=\"2\"></a>",
+   };
+   for(char const *doc : xml_small_docs)
+      docs.emplace_back(doc);
+   std::string const library = testsupport::make_xml(3000, 5);
+   for(std::size_t pos = 0, k = 0; pos < library.size(); pos += 7, ++k)
+   {
+      std::string changed = library;
+      changed[pos] = "<>&\"'=/ \n!x"[k % 11];
+      docs.push_back(changed);
+      docs.push_back(library.substr(0, pos));
+   }
+   for(std::string const &doc : docs)
+   {
+      std::string const whole = xml_outcome_in_runs(doc, doc.size() + 1);
+      for(std::size_t run : { 1, 2, 3, 5, 8, 13, 64 })
+         ASSERT_EQ(xml_outcome_in_runs(doc, run), whole) << "run " << run << " of " << doc.substr(0, 200);
    }
 }
 

@@ -9,6 +9,7 @@
 #include "core/StreamBufferRun.h"
 #include "core/Utf16.h"
 
+#include <cstring>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
@@ -40,49 +41,43 @@ namespace Qel
          // characters (a blank, "/", ">", "=") that would end or open markup
          // once the name is written back; a name with such a form is not
          // UTF-8 and is taken as code page 1252 as a whole.
-         void decode_name(StrUni &out, StrAsc const &bytes)
+         void decode_name(StrUni &out, char const *text, std::uint32_t length)
          {
             // names are ASCII nearly always, and each byte is then its unit
-            std::uint32_t const length = bytes.length();
-            char const *const text = bytes.c_str();
             std::uint32_t plain = 0;
             while(plain < length && static_cast<unsigned char>(text[plain]) < 0x80)
                ++plain;
             out.clear();
             if(plain == length)
             {
-               out.reserve(length);
-               for(std::uint32_t i = 0; i < length; ++i)
-                  out.append_char(static_cast<wchar_t>(text[i]));
+               out.append_mb(text, length);
                return;
             }
-            out.append_utf8(bytes.c_str(), bytes.length());
+            out.append_utf8(text, length);
             std::uint32_t ascii_bytes = 0;
-            for(std::uint32_t i = 0; i < bytes.length(); ++i)
-               ascii_bytes += static_cast<unsigned char>(bytes.c_str()[i]) < 0x80;
+            for(std::uint32_t i = 0; i < length; ++i)
+               ascii_bytes += static_cast<unsigned char>(text[i]) < 0x80;
             std::uint32_t ascii_units = 0;
             for(std::uint32_t i = 0; i < out.length(); ++i)
                ascii_units += static_cast<std::uint32_t>(out.contents()[i]) < 0x80;
             if(ascii_units != ascii_bytes)
             {
                out.clear();
-               out.append_mb(bytes.c_str(), bytes.length());
+               out.append_mb(text, length);
             }
          }
 
          // Whether the name read compares equal to the element's: an ASCII
          // name is its own units, and anything else is decoded first.
-         bool names_match(StrAsc const &bytes, StrUni const &name)
+         bool names_match(char const *text, std::uint32_t length, StrUni const &name)
          {
-            std::uint32_t const length = bytes.length();
-            char const *const text = bytes.c_str();
             bool ascii = true;
             for(std::uint32_t i = 0; i < length && ascii; ++i)
                ascii = static_cast<unsigned char>(text[i]) < 0x80;
             if(!ascii)
             {
                StrUni decoded;
-               decode_name(decoded, bytes);
+               decode_name(decoded, text, length);
                return decoded == name;
             }
             if(length != name.length())
@@ -556,24 +551,83 @@ namespace Qel
             buffer.clear();
          }
 
-         // The buffer, its references decoded.
-         StrUni decoded() const
-         {
-            StrUni rtn;
-            decode_into(rtn);
-            return rtn;
-         }
-         void decode_into(StrUni &out) const
+         // Appends the text with its references decoded.
+         void decode_into(StrUni &out, char const *text, std::uint32_t length) const
          {
             try
             {
-               decode_entities(out, buffer.c_str(), buffer.length());
+               decode_entities(out, text, length);
             }
             catch(std::exception &e)
             {
                throw ParsingError(e.what(), line, column);
             }
          }
+
+         // The element's text becomes the decoded text; a fault leaves it
+         // as it was.
+         void set_text(Element &element, char const *text, std::uint32_t length)
+         {
+            StrUni &out = element.cdata;
+            std::uint32_t const before = out.length();
+            try
+            {
+               decode_into(out, text, length);
+            }
+            catch(...)
+            {
+               out.cut(before);
+               throw;
+            }
+            if(before > 0)
+               out.cut(0, before);
+         }
+
+         // The counters after the characters of [from, to).
+         void count(char const *from, char const *to)
+         {
+            void const *feed;
+            while((feed = std::memchr(from, '\n', static_cast<std::size_t>(to - from))) != nullptr)
+            {
+               ++line;
+               column = 0;
+               from = static_cast<char const *>(feed) + 1;
+            }
+            column += static_cast<std::uint32_t>(to - from);
+         }
+
+         void count(unsigned char ch)
+         {
+            if(ch == '\n')
+            {
+               ++line;
+               column = 0;
+            }
+            else
+               ++column;
+         }
+
+         // A name from name to stop, where p is after its first character:
+         // with its end in the run, that end is taken and true returned;
+         // else the name so far goes to the buffer, as the steps take it.
+         bool take_name(char const *name, char const *&p, char const *stop, char const *end)
+         {
+            column += static_cast<std::uint32_t>(stop - p);
+            p = stop;
+            if(stop == end)
+            {
+               buffer.append(name, static_cast<std::uint32_t>(stop - name));
+               return false;
+            }
+            count(static_cast<unsigned char>(*p++));
+            return true;
+         }
+
+         // Reads plain text and tags that lie wholly in [p, end) without the
+         // buffer or a step per character; anything else is left to the
+         // steps, in the state they would have reached.
+         void read_plain(char const *&p, char const *end);
+         bool read_plain_start_tag(char const *&p, char const *end);
 
          // A fault within a start tag leaves the attributes read before it
          // in the element, as they were when each went in by itself.
@@ -687,6 +741,13 @@ namespace Qel
       {
          while(p < end && !stack.empty())
          {
+            if(stack.back().first == content && buffer.empty())
+            {
+               char const *const before = p;
+               read_plain(p, end);
+               if(p != before)
+                  continue;
+            }
             State const state = stack.back().first;
             // text and names go into the buffer in one piece, up to the
             // character that ends them or a line feed; that character and
@@ -736,6 +797,150 @@ namespace Qel
                ++column;
             step(ch);
          }
+      }
+
+      void Element::Reader::read_plain(char const *&p, char const *end)
+      {
+         while(!stack.empty() && stack.back().first == content)
+         {
+            Element &element = *stack.back().second;
+            auto const *const open =
+               static_cast<char const *>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
+            if(open == nullptr)
+               return;
+            char const *const text = p;
+            count(text, open + 1);
+            p = open + 1;
+            set_text(element, text, static_cast<std::uint32_t>(open - text));
+            stack.back().first = tag_open;
+            if(p == end)
+               return;
+            char const first = *p;
+            if(first == '/')
+            {
+               ++column;
+               ++p;
+               stack.back().first = end_name;
+               char const *stop = p;
+               while(stop < end && !Ascii::is_space(*stop) && *stop != '>')
+                  ++stop;
+               if(stop == end)
+                  return;
+               char const *const name = p;
+               auto const length = static_cast<std::uint32_t>(stop - name);
+               unsigned char const ch = static_cast<unsigned char>(*stop);
+               column += length;
+               count(ch);
+               p = stop + 1;
+               if(!names_match(name, length, element.name))
+                  fail("End tag mismatch");
+               if(ch == '>')
+                  close();
+               else
+               {
+                  stack.back().first = after_end_name;
+                  return;
+               }
+               continue;
+            }
+            if(first == '!' || first == '?' || first == '>' || Ascii::is_space(first))
+               return;
+            // a child: as the step at its first character makes it
+            element.cdata.clear();
+            element.children.push_back(make_shared_ptr<Element>());
+            Element *const child = element.children.back().get_rep();
+            child->parent = &element;
+            stack.back().first = content;
+            stack.emplace_back(start_name, child);
+            if(!read_plain_start_tag(p, end))
+               return;
+         }
+      }
+
+      // From the child's name on, as far as the run and the common forms go;
+      // true when the tag was read whole and its element is in content or
+      // closed.
+      bool Element::Reader::read_plain_start_tag(char const *&p, char const *end)
+      {
+         Element &element = *stack.back().second;
+         State &state = stack.back().first;
+         // the first character belongs to the name whatever it is
+         char const *const name = p++;
+         ++column;
+         char const *stop = p;
+         while(stop < end && !Ascii::is_space(*stop) && *stop != '>' && *stop != '/')
+            ++stop;
+         if(!take_name(name, p, stop, end))
+            return false;
+         unsigned char ch = static_cast<unsigned char>(*stop);
+         decode_name(element.name, name, static_cast<std::uint32_t>(stop - name));
+         state = ch == '>' ? content : ch == '/' ? empty_end : in_start_tag;
+         if(ch == '>')
+            return true;
+         while(state == in_start_tag)
+         {
+            while(p < end && Ascii::is_space(*p))
+               count(static_cast<unsigned char>(*p++));
+            if(p == end)
+               return false;
+            ch = static_cast<unsigned char>(*p);
+            if(ch == '>')
+            {
+               ++column;
+               ++p;
+               keep_attributes(element);
+               state = content;
+               return true;
+            }
+            if(ch == '/')
+            {
+               ++column;
+               ++p;
+               keep_attributes(element);
+               state = empty_end;
+               break;
+            }
+            state = attribute_name;
+            char const *const attribute = p++;
+            ++column;
+            stop = p;
+            while(stop < end && !Ascii::is_space(*stop) && *stop != '=')
+               ++stop;
+            if(!take_name(attribute, p, stop, end))
+               return false;
+            ch = static_cast<unsigned char>(*stop);
+            decode_name(pending.next_name(), attribute, static_cast<std::uint32_t>(stop - attribute));
+            if(ch != '=')
+            {
+               state = before_equals;
+               return false;
+            }
+            state = before_value;
+            if(p == end || (*p != '"' && *p != '\''))
+               return false;
+            char const quote = *p++;
+            ++column;
+            state = quote == '"' ? double_quoted : single_quoted;
+            auto const *const close_quote =
+               static_cast<char const *>(std::memchr(p, quote, static_cast<std::size_t>(end - p)));
+            if(close_quote == nullptr)
+               return false;
+            char const *const value = p;
+            count(value, close_quote + 1);
+            p = close_quote + 1;
+            StrUni &out = pending.next_value();
+            out.clear();
+            decode_into(out, value, static_cast<std::uint32_t>(close_quote - value));
+            pending.add();
+            state = in_start_tag;
+         }
+         // after the '/' of an empty element
+         if(p == end || *p != '>')
+            return false;
+         ++column;
+         ++p;
+         close();
+         return true;
       }
 
       void Element::Reader::step(unsigned char ch)
@@ -913,7 +1118,7 @@ namespace Qel
                add(static_cast<char>(ch));
                return;
             }
-            decode_name(element.name, buffer);
+            decode_name(element.name, buffer.c_str(), buffer.length());
             if(ch == '>')
                buffer.clear();
             state = ch == '>' ? content : ch == '/' ? empty_end : in_start_tag;
@@ -945,7 +1150,7 @@ namespace Qel
                add(static_cast<char>(ch));
                break;
             }
-            decode_name(pending.next_name(), buffer);
+            decode_name(pending.next_name(), buffer.c_str(), buffer.length());
             buffer.clear();
             state = white ? before_equals : before_value;
             break;
@@ -968,7 +1173,7 @@ namespace Qel
             {
                StrUni &value = pending.next_value();
                value.clear();
-               decode_into(value);
+               decode_into(value, buffer.c_str(), buffer.length());
                pending.add();
                state = in_start_tag;
             }
@@ -983,7 +1188,7 @@ namespace Qel
             add(static_cast<char>(ch));
             return;
          }
-         element.cdata = decoded();
+         set_text(element, buffer.c_str(), buffer.length());
          state = tag_open;
       }
 
@@ -1005,7 +1210,7 @@ namespace Qel
          }
          // an end tag before any start tag would close the root unnamed, and
          // no writer could give that back
-         if(!root_named || !names_match(buffer, element.name))
+         if(!root_named || !names_match(buffer.c_str(), buffer.length(), element.name))
             fail("End tag mismatch");
          if(ch == '>')
             close();
