@@ -216,7 +216,7 @@ namespace Qel
          T *new_storage = nullptr;
          try
          {
-            new_storage = new T[static_cast<std::size_t>(new_capacity)]();
+            new_storage = new T[static_cast<std::size_t>(new_capacity)];
          }
          catch(std::bad_alloc &)
          {

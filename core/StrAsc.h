@@ -14,7 +14,7 @@ namespace Qel
    // case of a to z, so maps keyed by StrAsc are case-insensitive; exact
    // comparison needs compare(), find(), rfind() or replace() with
    // case_sensitive set. Characters order as signed bytes.
-   class StrAsc: public TermStr<char>
+   class StrAsc final: public TermStr<char>
    {
    public:
       static constexpr std::uint32_t npos = UINT32_MAX;

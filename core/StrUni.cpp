@@ -29,9 +29,18 @@ namespace Qel
       // invalid at the first invalid sequence. Lenient: a lead byte of 0xF8
       // and above still leads (up to five more bytes), any byte with the top
       // bit set continues, overlong forms and lone surrogates are taken.
-      std::uint32_t decode_utf8(wchar_t *out, unsigned char const *b, std::uint32_t count)
+      // Eight units for eight ASCII bytes.
+      template <class Unit>
+      inline void widen8(Unit *out, unsigned char const *b)
       {
-         wchar_t *const first = out;
+         for(unsigned k = 0; k < 8; ++k)
+            out[k] = static_cast<Unit>(b[k]);
+      }
+
+      template <class Unit>
+      std::uint32_t decode_utf8(Unit *out, unsigned char const *b, std::uint32_t count)
+      {
+         Unit *const first = out;
          std::uint32_t i = 0;
          while(i < count)
          {
@@ -42,17 +51,22 @@ namespace Qel
                std::uint64_t word;
                std::memcpy(&word, b + i, sizeof(word));
                std::uint64_t const high = word & 0x8080808080808080ull;
-               unsigned const plain = high == 0 ? 8 : ByteScan::Helpers::first_marked(high);
+               if(high == 0)
+               {
+                  widen8(out, b + i);
+                  out += 8;
+                  i += 8;
+                  continue;
+               }
+               unsigned const plain = ByteScan::Helpers::first_marked(high);
                for(unsigned k = 0; k < plain; ++k)
-                  out[k] = static_cast<wchar_t>(b[i + k]);
+                  out[k] = static_cast<Unit>(b[i + k]);
                out += plain;
                i += plain;
-               if(plain == 8)
-                  continue;
             }
             else if(b[i] < 0x80)
             {
-               *out++ = static_cast<wchar_t>(b[i]);
+               *out++ = static_cast<Unit>(b[i]);
                ++i;
                continue;
             }
@@ -60,13 +74,13 @@ namespace Qel
             // the usual two and three byte forms, then all the others
             if((lead & 0xE0) == 0xC0 && count - i > 1 && (b[i + 1] & 0x80) != 0)
             {
-               *out++ = static_cast<wchar_t>((lead & 0x1F) << 6 | (b[i + 1] & 0x3F));
+               *out++ = static_cast<Unit>((lead & 0x1F) << 6 | (b[i + 1] & 0x3F));
                i += 2;
                continue;
             }
             if((lead & 0xF0) == 0xE0 && count - i > 2 && (b[i + 1] & b[i + 2] & 0x80) != 0)
             {
-               *out++ = static_cast<wchar_t>((lead & 0x0F) << 12 | (b[i + 1] & 0x3F) << 6 | (b[i + 2] & 0x3F));
+               *out++ = static_cast<Unit>((lead & 0x0F) << 12 | (b[i + 1] & 0x3F) << 6 | (b[i + 2] & 0x3F));
                i += 3;
                continue;
             }
@@ -87,11 +101,11 @@ namespace Qel
             }
             i += follow + 1;
             if(value <= 0xFFFF)
-               *out++ = static_cast<wchar_t>(value);
+               *out++ = static_cast<Unit>(value);
             else if(value <= 0x10FFFF)
             {
-               *out++ = high_surrogate_of(value);
-               *out++ = low_surrogate_of(value);
+               *out++ = static_cast<Unit>(high_surrogate_of(value));
+               *out++ = static_cast<Unit>(low_surrogate_of(value));
             }
             else
                return invalid;
@@ -187,13 +201,14 @@ namespace Qel
    {
       if(bytes == nullptr || count == 0)
          return true;
-      reserve(count);
+      if(std::uint64_t(length_) + count + 1 > capacity_)
+         reserve(count);
       std::uint32_t const units =
          decode_utf8(storage_ + length_, reinterpret_cast<unsigned char const *>(bytes), count);
       if(units != invalid)
          length_ += units;
       // the units were written past the end, over the terminator
-      terminate();
+      storage_[length_] = 0;
       return units != invalid;
    }
 
@@ -201,12 +216,24 @@ namespace Qel
    {
       if(bytes == nullptr || count == 0)
          return;
-      reserve(count);
+      if(std::uint64_t(length_) + count + 1 > capacity_)
+         reserve(count);
       wchar_t *const out = storage_ + length_;
       for(std::uint32_t i = 0; i < count; ++i)
          out[i] = cp1252_to_unit(static_cast<unsigned char>(bytes[i]));
       length_ += count;
-      terminate();
+      storage_[length_] = 0;
+   }
+
+   std::uint32_t utf8_to_units(std::uint16_t *out, char const *bytes, std::uint32_t count)
+   {
+      auto const *const b = reinterpret_cast<unsigned char const *>(bytes);
+      std::uint32_t const units = decode_utf8(out, b, count);
+      if(units != invalid)
+         return units;
+      for(std::uint32_t i = 0; i < count; ++i)
+         out[i] = static_cast<std::uint16_t>(cp1252_to_unit(b[i]));
+      return count;
    }
 
    void StrUni::encode_utf8(StrAsc &dest, std::uint32_t value)

@@ -14,7 +14,7 @@ namespace Qel
    // 0xFFFF), so a character beyond the basic plane is a surrogate pair and
    // counts 2 in length(). Relational operators ignore the case of a to z
    // only; units order as unsigned values.
-   class StrUni: public TermStr<wchar_t>
+   class StrUni final: public TermStr<wchar_t>
    {
    public:
       static constexpr std::uint32_t npos = UINT32_MAX;
@@ -198,6 +198,11 @@ namespace Qel
    // has a unit (the five unassigned bytes map to the C1 controls of the same
    // value, as Windows maps them).
    wchar_t cp1252_to_unit(unsigned char byte);
+
+   // The units StrUni::append_utf8 would append for the bytes (UTF-8, or
+   // code page 1252 when they are not), as 16 bits each, into out, which has
+   // room for count; the units written.
+   std::uint32_t utf8_to_units(std::uint16_t *out, char const *bytes, std::uint32_t count);
    // The byte for a unit; false when the unit has no form in the code page.
    bool unit_to_cp1252(wchar_t unit, unsigned char &byte);
 }

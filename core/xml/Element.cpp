@@ -62,6 +62,12 @@ namespace Qel
          template <> struct stream_type<std::uint8_t> { typedef std::uint16_t type; };
       }
 
+      Element::Element():
+         packed(nullptr),
+         parent(nullptr),
+         use_cdata(false)
+      { }
+
       Element::Element(StrUni const &name_, StrUni const &cdata_):
          packed(nullptr),
          parent(nullptr),

@@ -39,7 +39,8 @@ namespace Qel
             attributes_type;
          typedef attributes_type::iterator attr_iterator;
 
-         explicit Element(StrUni const &name = StrUni(), StrUni const &cdata = StrUni());
+         Element();
+         explicit Element(StrUni const &name, StrUni const &cdata = StrUni());
          Element(Element const &) = delete;
          Element &operator=(Element const &) = delete;
 

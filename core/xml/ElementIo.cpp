@@ -192,14 +192,8 @@ namespace Qel
                std::uint32_t amp = length;
                if(length - pos > 1)
                {
-                  for(std::uint32_t i = pos; i < length; ++i)
-                  {
-                     if(bytes[i] == '&')
-                     {
-                        amp = i;
-                        break;
-                     }
-                  }
+                  if(void const *found = std::memchr(bytes + pos, '&', length - pos))
+                     amp = static_cast<std::uint32_t>(static_cast<char const *>(found) - bytes);
                }
                if(amp > pos)
                   sink.text(bytes + pos, amp - pos);
@@ -208,14 +202,8 @@ namespace Qel
                std::uint32_t semi = length;
                if(length - amp > 1)
                {
-                  for(std::uint32_t i = amp; i < length; ++i)
-                  {
-                     if(bytes[i] == ';')
-                     {
-                        semi = i;
-                        break;
-                     }
-                  }
+                  if(void const *found = std::memchr(bytes + amp, ';', length - amp))
+                     semi = static_cast<std::uint32_t>(static_cast<char const *>(found) - bytes);
                }
                char const *ref = bytes + amp + 1;
                std::size_t const ref_len = semi > amp ? semi - amp - 1 : 0;
@@ -257,6 +245,15 @@ namespace Qel
             StrUni &out;
             void text(char const *bytes, std::uint32_t count) { out.append_utf8(bytes, count); }
             void unit(wchar_t ch) { out.append_char(ch); }
+         };
+
+         // Into room for as many units as there are bytes: no text or
+         // reference gives more units than it has bytes.
+         struct units_sink
+         {
+            std::uint16_t *out;
+            void text(char const *bytes, std::uint32_t count) { out += utf8_to_units(out, bytes, count); }
+            void unit(wchar_t ch) { *out++ = static_cast<std::uint16_t>(ch); }
          };
 
          // UTF-8 of UTF-16 units, a surrogate pair as one four-byte sequence
@@ -564,6 +561,37 @@ namespace Qel
             }
          }
 
+         // The name of the attribute being read.
+         void set_attribute_name(char const *text, std::uint32_t length)
+         {
+            std::uint32_t plain = 0;
+            while(plain < length && static_cast<unsigned char>(text[plain]) < 0x80)
+               ++plain;
+            if(plain == length)
+               pending.set_name_ascii(text, length);
+            else
+            {
+               decode_name(name_scratch, text, length);
+               pending.set_name(name_scratch);
+            }
+         }
+
+         // The value, decoded, and with it the attribute.
+         void add_attribute(char const *text, std::uint32_t length)
+         {
+            std::uint16_t *const room = pending.value_room(length);
+            units_sink sink{ room };
+            try
+            {
+               decode_run(sink, text, length);
+            }
+            catch(std::exception &e)
+            {
+               throw ParsingError(e.what(), line, column);
+            }
+            pending.add_written(static_cast<std::uint32_t>(sink.out - room));
+         }
+
          // The element's text becomes the decoded text; a fault leaves it
          // as it was.
          void set_text(Element &element, char const *text, std::uint32_t length)
@@ -660,6 +688,7 @@ namespace Qel
          std::vector<std::pair<State, Element *>> stack;
          StrAsc buffer;
          PackedAttributes::Builder pending;
+         StrUni name_scratch;
          std::uint32_t line = 0;
          std::uint32_t column = 0;
          bool root_named = false;
@@ -909,7 +938,7 @@ namespace Qel
             if(!take_name(attribute, p, stop, end))
                return false;
             ch = static_cast<unsigned char>(*stop);
-            decode_name(pending.next_name(), attribute, static_cast<std::uint32_t>(stop - attribute));
+            set_attribute_name(attribute, static_cast<std::uint32_t>(stop - attribute));
             if(ch != '=')
             {
                state = before_equals;
@@ -928,10 +957,7 @@ namespace Qel
             char const *const value = p;
             count(value, close_quote + 1);
             p = close_quote + 1;
-            StrUni &out = pending.next_value();
-            out.clear();
-            decode_into(out, value, static_cast<std::uint32_t>(close_quote - value));
-            pending.add();
+            add_attribute(value, static_cast<std::uint32_t>(close_quote - value));
             state = in_start_tag;
          }
          // after the '/' of an empty element
@@ -1150,7 +1176,7 @@ namespace Qel
                add(static_cast<char>(ch));
                break;
             }
-            decode_name(pending.next_name(), buffer.c_str(), buffer.length());
+            set_attribute_name(buffer.c_str(), buffer.length());
             buffer.clear();
             state = white ? before_equals : before_value;
             break;
@@ -1171,10 +1197,7 @@ namespace Qel
                add(static_cast<char>(ch));
             else
             {
-               StrUni &value = pending.next_value();
-               value.clear();
-               decode_into(value, buffer.c_str(), buffer.length());
-               pending.add();
+               add_attribute(buffer.c_str(), buffer.length());
                state = in_start_tag;
             }
             break;

@@ -3,6 +3,7 @@
 #include "core/NodePool.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace Qel
@@ -14,18 +15,11 @@ namespace Qel
          std::size_t padded(std::size_t bytes)
          { return (bytes + 3) / 4 * 4; }
 
-         // The units as 16 bits each; every unit is or-ed into seen.
-         std::uint16_t *narrow(std::uint16_t *out, wchar_t const *units, std::uint32_t count, std::uint32_t &seen)
+         // StrUni holds no unit above 0xFFFF
+         void narrow(std::uint16_t *out, wchar_t const *units, std::uint32_t count)
          {
-            std::uint32_t all = 0;
             for(std::uint32_t k = 0; k < count; ++k)
-            {
-               std::uint32_t const unit = static_cast<std::uint32_t>(units[k]);
-               all |= unit;
-               out[k] = static_cast<std::uint16_t>(unit);
-            }
-            seen |= all;
-            return out + count;
+               out[k] = static_cast<std::uint16_t>(units[k]);
          }
 
          void *allocate_block(std::size_t bytes)
@@ -44,94 +38,143 @@ namespace Qel
          }
       }
 
-      StrUni &PackedAttributes::Builder::next_name()
+      std::uint16_t *PackedAttributes::Builder::room(std::uint32_t at, std::uint64_t count)
       {
-         if(count == pending.size())
-            pending.emplace_back();
-         return pending[count].name;
+         if(at + count > UINT32_MAX)
+            throw std::bad_alloc();
+         if(at + count > units.size())
+            units.resize(std::max<std::size_t>(at + count, 2 * units.size()));
+         return units.data() + at;
       }
 
-      StrUni &PackedAttributes::Builder::next_value()
+      void PackedAttributes::Builder::set_name(StrUni const &name)
       {
-         if(count == pending.size())
-            pending.emplace_back();
-         return pending[count].value;
+         narrow(room(used, name.length()), name.contents(), name.length());
+         name_length = name.length();
+      }
+
+      void PackedAttributes::Builder::set_name_ascii(char const *bytes, std::uint32_t length)
+      {
+         std::uint16_t *const out = room(used, length);
+         for(std::uint32_t i = 0; i < length; ++i)
+            out[i] = static_cast<unsigned char>(bytes[i]);
+         name_length = length;
+      }
+
+      void PackedAttributes::Builder::add(StrUni const &value)
+      {
+         narrow(value_room(value.length()), value.contents(), value.length());
+         add_written(value.length());
+      }
+
+      std::uint16_t *PackedAttributes::Builder::value_room(std::uint32_t most)
+      { return room(used + name_length, most); }
+
+      void PackedAttributes::Builder::add_written(std::uint32_t length)
+      {
+         entries.push_back({ used, name_length, used + name_length, length });
+         used += name_length + length;
+         name_length = 0;
+      }
+
+      void PackedAttributes::Builder::clear()
+      {
+         entries.clear();
+         used = 0;
+         name_length = 0;
+      }
+
+      StrUni PackedAttributes::Builder::name_at(std::uint32_t i) const
+      {
+         StrUni rtn;
+         assign(rtn, units.data() + entries[i].name_at, entries[i].name_length);
+         return rtn;
+      }
+
+      StrUni PackedAttributes::Builder::value_at(std::uint32_t i) const
+      {
+         StrUni rtn;
+         assign(rtn, units.data() + entries[i].value_at, entries[i].value_length);
+         return rtn;
       }
 
       PackedAttributes *PackedAttributes::Builder::pack()
       {
-         order.resize(count);
-         for(std::uint32_t i = 0; i < count; ++i)
-            order[i] = i;
-         // an element has a handful: insertion keeps equal names in the order
-         // read without the buffer a library sort takes; a long list (a
-         // hostile one, say) gets the library's
-         auto const before = [this](std::uint32_t a, std::uint32_t b) {
-            StrUni const &x = pending[a].name;
-            StrUni const &y = pending[b].name;
-            return BuffHelpers::compare_runs(x.contents(), x.length(), y.contents(), y.length(), false) < 0;
-         };
-         if(count > 16)
-            std::stable_sort(order.begin(), order.end(), before);
-         else
-         {
-            for(std::uint32_t i = 1; i < count; ++i)
-            {
-               std::uint32_t const moving = order[i];
-               std::uint32_t k = i;
-               while(k > 0 && before(moving, order[k - 1]))
-               {
-                  order[k] = order[k - 1];
-                  --k;
-               }
-               order[k] = moving;
-            }
-         }
-         // each run of equal names: the first one's name, the last one's value
-         runs.resize(count);
-         std::uint32_t run_count = 0;
          std::size_t bytes = sizeof(PackedAttributes);
-         for(std::uint32_t i = 0; i < count;)
-         {
-            std::uint32_t last = i;
-            while(last + 1 < count && !before(order[i], order[last + 1]))
-               ++last;
-            std::size_t const units = std::size_t(pending[order[i]].name.length()) + pending[order[last]].value.length();
-            bytes += padded(8 + 2 * units);
-            runs[run_count++] = { order[i], order[last] };
-            i = last + 1;
-         }
+         for(Pending const &entry : entries)
+            bytes += padded(8 + 2 * (std::size_t(entry.name_length) + entry.value_length));
          if(bytes > UINT32_MAX)
             return nullptr;
          unsigned char *const block = static_cast<unsigned char *>(allocate_block(bytes));
          PackedAttributes *const rtn = new(block) PackedAttributes;
-         rtn->count = run_count;
+         rtn->count = static_cast<std::uint32_t>(entries.size());
          rtn->bytes = static_cast<std::uint32_t>(bytes);
          unsigned char *p = block + sizeof(PackedAttributes);
-         std::uint32_t all_units = 0;
-         for(std::uint32_t r = 0; r < run_count; ++r)
+         for(Pending const &entry : entries)
          {
-            StrUni const &name = pending[runs[r].first].name;
-            StrUni const &value = pending[runs[r].second].value;
-            std::uint32_t const name_length = name.length();
-            std::uint32_t const value_length = value.length();
-            std::memcpy(p, &name_length, 4);
-            std::memcpy(p + 4, &value_length, 4);
-            std::uint16_t *units = reinterpret_cast<std::uint16_t *>(p + 8);
-            units = narrow(units, name.contents(), name_length, all_units);
-            units = narrow(units, value.contents(), value_length, all_units);
-            std::size_t const used = padded(8 + 2 * (std::size_t(name_length) + value_length));
-            if((name_length + value_length) % 2 != 0)
-               *units = 0;
-            p += used;
+            // a name and its value lie one after the other in units
+            std::uint32_t const length = entry.name_length + entry.value_length;
+            std::memcpy(p, &entry.name_length, 4);
+            std::memcpy(p + 4, &entry.value_length, 4);
+            std::memcpy(p + 8, units.data() + entry.name_at, 2 * std::size_t(length));
+            if(length % 2 != 0)
+               std::memset(p + 8 + 2 * std::size_t(length), 0, 2);
+            p += padded(8 + 2 * std::size_t(length));
          }
-         if(all_units > 0xFFFF)
-         {
-            release_block(block, bytes);
-            return nullptr;
-         }
-         count = 0;
+         clear();
          return rtn;
+      }
+
+      std::uint32_t PackedAttributes::in_map_order(Entry *out) const
+      {
+         unsigned char const *p = reinterpret_cast<unsigned char const *>(this) + sizeof(PackedAttributes);
+         for(std::uint32_t i = 0; i < count; ++i)
+         {
+            Entry &entry = out[i];
+            std::memcpy(&entry.name_length, p, 4);
+            std::memcpy(&entry.value_length, p + 4, 4);
+            entry.name = reinterpret_cast<std::uint16_t const *>(p + 8);
+            entry.value = entry.name + entry.name_length;
+            p += padded(8 + 2 * (std::size_t(entry.name_length) + entry.value_length));
+         }
+         // a to z fold, units compared as unsigned values, as StrUni's < does
+         auto const before = [](Entry const &a, Entry const &b) {
+            return BuffHelpers::compare_runs(a.name, a.name_length, b.name, b.name_length, false) < 0;
+         };
+         // an element has a handful: insertion keeps equal names in the order
+         // read without the buffer a library sort takes; a long list (a
+         // hostile one, say) gets the library's
+         if(count > 16)
+            std::stable_sort(out, out + count, before);
+         else
+         {
+            for(std::uint32_t i = 1; i < count; ++i)
+            {
+               Entry const moving = out[i];
+               std::uint32_t k = i;
+               while(k > 0 && before(moving, out[k - 1]))
+               {
+                  out[k] = out[k - 1];
+                  --k;
+               }
+               out[k] = moving;
+            }
+         }
+         // each run of equal names: the first one's name, the last one's value
+         std::uint32_t merged = 0;
+         for(std::uint32_t i = 0; i < count;)
+         {
+            std::uint32_t last = i;
+            while(last + 1 < count && !before(out[i], out[last + 1]))
+               ++last;
+            Entry &kept = out[merged++];
+            kept.name = out[i].name;
+            kept.name_length = out[i].name_length;
+            kept.value = out[last].value;
+            kept.value_length = out[last].value_length;
+            i = last + 1;
+         }
+         return merged;
       }
 
       void PackedAttributes::release(PackedAttributes *packed) noexcept

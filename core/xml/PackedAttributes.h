@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -13,8 +14,9 @@ namespace Qel
    namespace Xml
    {
       // The attributes of an element as read, until someone asks for them by
-      // reference: names and values as 16-bit units in one block, in the
-      // order and with the one-name-one-attribute rule of the element's map.
+      // reference: names and values as 16-bit units (StrUni's never pass
+      // 0xFFFF) in one block, in the order and with the one-name-one-attribute
+      // rule of the element's map.
       // A map node of two strings costs some 200 bytes; an attribute here
       // costs its units and eight bytes.
       class PackedAttributes
@@ -28,72 +30,87 @@ namespace Qel
             std::uint32_t value_length;
          };
 
-         // Gathers attributes in the order they are read.
+         // Gathers attributes in the order they are read, as 16-bit units
+         // in one buffer reused from tag to tag.
          class Builder
          {
          public:
-            // Where the next attribute's name and value go; add() keeps them.
-            StrUni &next_name();
-            StrUni &next_value();
-            void add()
-            { ++count; }
-            bool empty() const
-            { return count == 0; }
-            void clear()
-            { count = 0; }
+            // The name of the attribute being read; replaces a name whose
+            // value never came.
+            void set_name(StrUni const &name);
+            // A name of ASCII bytes, each its own unit.
+            void set_name_ascii(char const *bytes, std::uint32_t length);
 
-            // Sorts, merges names that compare equal (the first spelling,
-            // the last value, as assignments to the map leave them) and packs
-            // the result; null, leaving the builder as it was, when a unit
-            // does not fit in 16 bits.
+            // The value, and with it the attribute, goes in.
+            void add(StrUni const &value);
+
+            // Or the value is written in place: room for at most `most`
+            // units after the name, filled by the caller, then add_written()
+            // with the units written.
+            std::uint16_t *value_room(std::uint32_t most);
+            void add_written(std::uint32_t length);
+
+            bool empty() const
+            { return entries.empty(); }
+            void clear();
+
+            // The attributes in one block, in the order read; null,
+            // leaving the builder as it was, when it would pass 4 GB.
             PackedAttributes *pack();
 
             // What the map gets, in the order read, when pack() gives null.
             std::uint32_t size() const
-            { return count; }
-            StrUni const &name_at(std::uint32_t i) const
-            { return pending[i].name; }
-            StrUni const &value_at(std::uint32_t i) const
-            { return pending[i].value; }
+            { return static_cast<std::uint32_t>(entries.size()); }
+            StrUni name_at(std::uint32_t i) const;
+            StrUni value_at(std::uint32_t i) const;
 
          private:
             struct Pending
             {
-               StrUni name;
-               StrUni value;
+               std::uint32_t name_at;
+               std::uint32_t name_length;
+               std::uint32_t value_at;
+               std::uint32_t value_length;
             };
-            std::vector<Pending> pending;
-            std::vector<std::uint32_t> order;
-            std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;
-            std::uint32_t count = 0;
+            std::uint16_t *room(std::uint32_t at, std::uint64_t count);
+
+            std::vector<std::uint16_t> units;
+            std::vector<Pending> entries;
+            // the name being read lies after the units of the added ones
+            std::uint32_t used = 0;
+            std::uint32_t name_length = 0;
          };
 
          static void release(PackedAttributes *packed) noexcept;
 
-         std::uint32_t size() const
-         { return count; }
-
-         // Calls visit(Entry const &) for each attribute in map order.
+         // Calls visit(Entry const &) for each attribute in map order: sorted
+         // by name, and of names that compare equal the first spelling with
+         // the last value, as assignments to the map leave them. Sorting
+         // here rather than when reading keeps the work off documents whose
+         // attributes nobody writes.
          template <class Visit>
          void for_each(Visit &&visit) const
          {
-            unsigned char const *p = reinterpret_cast<unsigned char const *>(this) + sizeof(PackedAttributes);
-            for(std::uint32_t i = 0; i < count; ++i)
+            Entry few[16];
+            std::unique_ptr<Entry[]> many;
+            Entry *entries = few;
+            if(count > 16)
             {
-               Entry entry;
-               std::memcpy(&entry.name_length, p, 4);
-               std::memcpy(&entry.value_length, p + 4, 4);
-               entry.name = reinterpret_cast<std::uint16_t const *>(p + 8);
-               entry.value = entry.name + entry.name_length;
-               visit(static_cast<Entry const &>(entry));
-               p += (8 + 2 * (std::size_t(entry.name_length) + entry.value_length) + 3) / 4 * 4;
+               many.reset(new Entry[count]);
+               entries = many.get();
             }
+            std::uint32_t const merged = in_map_order(entries);
+            for(std::uint32_t i = 0; i < merged; ++i)
+               visit(static_cast<Entry const &>(entries[i]));
          }
 
          static void assign(StrUni &out, std::uint16_t const *units, std::uint32_t length);
 
       private:
          PackedAttributes() = default;
+
+         // The entries in map order into out (room for count); how many.
+         std::uint32_t in_map_order(Entry *out) const;
 
          std::uint32_t count = 0;
          std::uint32_t bytes = 0;
