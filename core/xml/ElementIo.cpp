@@ -778,12 +778,28 @@ namespace Qel
                   continue;
             }
             State const state = stack.back().first;
+            // what a comment or declaration holds up to the character that
+            // may end it is passed over
+            if(state == comment || state == skip_to_close)
+            {
+               char const *const stop = state == comment ? ByteScan::find_first<'-', '\n'>(p, end)
+                                                         : ByteScan::find_first<'>', '\n'>(p, end);
+               if(stop > p)
+               {
+                  column += static_cast<std::uint32_t>(stop - p);
+                  p = stop;
+                  continue;
+               }
+            }
             // text and names go into the buffer in one piece, up to the
             // character that ends them or a line feed; that character and
             // all the rest of the markup take a step each
             char const *stop = p;
             switch(state)
             {
+            case cdata_text:
+               stop = ByteScan::find_first<']', '\n'>(p, end);
+               break;
             case content:
                stop = ByteScan::find_first<'<', '\n'>(p, end);
                break;
