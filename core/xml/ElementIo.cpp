@@ -548,12 +548,16 @@ namespace Qel
             buffer.clear();
          }
 
-         // Appends the text with its references decoded.
-         void decode_into(StrUni &out, char const *text, std::uint32_t length) const
+         // Appends the text with its references decoded; text known to
+         // hold none is only decoded.
+         void decode_into(StrUni &out, char const *text, std::uint32_t length, bool references = true) const
          {
             try
             {
-               decode_entities(out, text, length);
+               if(references)
+                  decode_entities(out, text, length);
+               else
+                  out.append_utf8(text, length);
             }
             catch(std::exception &e)
             {
@@ -577,10 +581,16 @@ namespace Qel
          }
 
          // The value, decoded, and with it the attribute.
-         void add_attribute(char const *text, std::uint32_t length)
+         void add_attribute(char const *text, std::uint32_t length, bool references = true)
          {
             std::uint16_t *const room = pending.value_room(length);
             units_sink sink{ room };
+            if(!references)
+            {
+               sink.text(text, length);
+               pending.add_written(static_cast<std::uint32_t>(sink.out - room));
+               return;
+            }
             try
             {
                decode_run(sink, text, length);
@@ -593,14 +603,14 @@ namespace Qel
          }
 
          // The element's text becomes the decoded text; a fault leaves it
-         // as it was.
-         void set_text(Element &element, char const *text, std::uint32_t length)
+         // as it was. Text without references is only decoded.
+         void set_text(Element &element, char const *text, std::uint32_t length, bool references = true)
          {
             StrUni &out = element.cdata;
             std::uint32_t const before = out.length();
             try
             {
-               decode_into(out, text, length);
+               decode_into(out, text, length, references);
             }
             catch(...)
             {
@@ -611,17 +621,41 @@ namespace Qel
                out.cut(0, before);
          }
 
-         // The counters after the characters of [from, to).
-         void count(char const *from, char const *to)
+         // The first Stop from p on, with the lines before it counted and
+         // whether a reference came before it; null, counting nothing, when
+         // the run ends first.
+         template <char Stop>
+         char const *scan_to(char const *p, char const *end, bool &references)
          {
-            void const *feed;
-            while((feed = std::memchr(from, '\n', static_cast<std::size_t>(to - from))) != nullptr)
+            std::uint32_t lines = 0;
+            char const *line_start = nullptr;
+            char const *const from = p;
+            references = false;
+            while(true)
             {
-               ++line;
-               column = 0;
-               from = static_cast<char const *>(feed) + 1;
+               p = ByteScan::find_first<Stop, '&', '\n'>(p, end);
+               if(p == end)
+                  return nullptr;
+               if(*p == Stop)
+                  break;
+               if(*p == '&')
+                  references = true;
+               else
+               {
+                  ++lines;
+                  line_start = p + 1;
+               }
+               ++p;
             }
-            column += static_cast<std::uint32_t>(to - from);
+            // the stop itself moves the column too
+            if(lines == 0)
+               column += static_cast<std::uint32_t>(p + 1 - from);
+            else
+            {
+               line += lines;
+               column = static_cast<std::uint32_t>(p + 1 - line_start);
+            }
+            return p;
          }
 
          void count(unsigned char ch)
@@ -849,14 +883,13 @@ namespace Qel
          while(!stack.empty() && stack.back().first == content)
          {
             Element &element = *stack.back().second;
-            auto const *const open =
-               static_cast<char const *>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
+            bool references;
+            char const *const open = scan_to<'<'>(p, end, references);
             if(open == nullptr)
                return;
             char const *const text = p;
-            count(text, open + 1);
             p = open + 1;
-            set_text(element, text, static_cast<std::uint32_t>(open - text));
+            set_text(element, text, static_cast<std::uint32_t>(open - text), references);
             stack.back().first = tag_open;
             if(p == end)
                return;
@@ -966,14 +999,14 @@ namespace Qel
             char const quote = *p++;
             ++column;
             state = quote == '"' ? double_quoted : single_quoted;
-            auto const *const close_quote =
-               static_cast<char const *>(std::memchr(p, quote, static_cast<std::size_t>(end - p)));
+            bool references;
+            char const *const close_quote =
+               quote == '"' ? scan_to<'"'>(p, end, references) : scan_to<'\''>(p, end, references);
             if(close_quote == nullptr)
                return false;
             char const *const value = p;
-            count(value, close_quote + 1);
             p = close_quote + 1;
-            add_attribute(value, static_cast<std::uint32_t>(close_quote - value));
+            add_attribute(value, static_cast<std::uint32_t>(close_quote - value), references);
             state = in_start_tag;
          }
          // after the '/' of an empty element
