@@ -71,24 +71,21 @@ namespace Qel
          // name is its own units, and anything else is decoded first.
          bool names_match(char const *text, std::uint32_t length, StrUni const &name)
          {
-            bool ascii = true;
-            for(std::uint32_t i = 0; i < length && ascii; ++i)
-               ascii = static_cast<unsigned char>(text[i]) < 0x80;
-            if(!ascii)
-            {
-               StrUni decoded;
-               decode_name(decoded, text, length);
-               return decoded == name;
-            }
-            if(length != name.length())
-               return false;
+            bool same = length == name.length();
             wchar_t const *const units = name.contents();
             for(std::uint32_t i = 0; i < length; ++i)
             {
-               if(BuffHelpers::compare_elements(static_cast<wchar_t>(text[i]), units[i], false) != 0)
-                  return false;
+               auto const byte = static_cast<unsigned char>(text[i]);
+               if(byte >= 0x80)
+               {
+                  StrUni decoded;
+                  decode_name(decoded, text, length);
+                  return decoded == name;
+               }
+               if(same && byte != static_cast<std::uint32_t>(units[i]))
+                  same = BuffHelpers::compare_elements(static_cast<wchar_t>(byte), units[i], false) == 0;
             }
-            return true;
+            return same;
          }
 
          void append_decimal(std::string &out, std::uint32_t value)

@@ -38,43 +38,17 @@ namespace Qel
          }
       }
 
-      std::uint16_t *PackedAttributes::Builder::room(std::uint32_t at, std::uint64_t count)
+      void PackedAttributes::Builder::grow(std::uint64_t size)
       {
-         if(at + count > UINT32_MAX)
+         if(size > UINT32_MAX)
             throw std::bad_alloc();
-         if(at + count > units.size())
-            units.resize(std::max<std::size_t>(at + count, 2 * units.size()));
-         return units.data() + at;
+         units.resize(std::max<std::size_t>(size, 2 * units.size()));
       }
 
       void PackedAttributes::Builder::set_name(StrUni const &name)
       {
          narrow(room(used, name.length()), name.contents(), name.length());
          name_length = name.length();
-      }
-
-      void PackedAttributes::Builder::set_name_ascii(char const *bytes, std::uint32_t length)
-      {
-         std::uint16_t *const out = room(used, length);
-         for(std::uint32_t i = 0; i < length; ++i)
-            out[i] = static_cast<unsigned char>(bytes[i]);
-         name_length = length;
-      }
-
-      void PackedAttributes::Builder::add(StrUni const &value)
-      {
-         narrow(value_room(value.length()), value.contents(), value.length());
-         add_written(value.length());
-      }
-
-      std::uint16_t *PackedAttributes::Builder::value_room(std::uint32_t most)
-      { return room(used + name_length, most); }
-
-      void PackedAttributes::Builder::add_written(std::uint32_t length)
-      {
-         entries.push_back({ used, name_length, used + name_length, length });
-         used += name_length + length;
-         name_length = 0;
       }
 
       void PackedAttributes::Builder::clear()

@@ -39,16 +39,25 @@ namespace Qel
             // value never came.
             void set_name(StrUni const &name);
             // A name of ASCII bytes, each its own unit.
-            void set_name_ascii(char const *bytes, std::uint32_t length);
+            void set_name_ascii(char const *bytes, std::uint32_t length)
+            {
+               std::uint16_t *const out = room(used, length);
+               for(std::uint32_t i = 0; i < length; ++i)
+                  out[i] = static_cast<unsigned char>(bytes[i]);
+               name_length = length;
+            }
 
-            // The value, and with it the attribute, goes in.
-            void add(StrUni const &value);
-
-            // Or the value is written in place: room for at most `most`
-            // units after the name, filled by the caller, then add_written()
-            // with the units written.
-            std::uint16_t *value_room(std::uint32_t most);
-            void add_written(std::uint32_t length);
+            // The value is written in place: room for at most `most` units
+            // after the name, filled by the caller, then add_written() with
+            // the units written, and the attribute goes in.
+            std::uint16_t *value_room(std::uint32_t most)
+            { return room(used + name_length, most); }
+            void add_written(std::uint32_t length)
+            {
+               entries.push_back({ used, name_length, used + name_length, length });
+               used += name_length + length;
+               name_length = 0;
+            }
 
             bool empty() const
             { return entries.empty(); }
@@ -72,7 +81,14 @@ namespace Qel
                std::uint32_t value_at;
                std::uint32_t value_length;
             };
-            std::uint16_t *room(std::uint32_t at, std::uint64_t count);
+            // Room for count units from at on.
+            std::uint16_t *room(std::uint32_t at, std::uint64_t count)
+            {
+               if(at + count > units.size())
+                  grow(at + count);
+               return units.data() + at;
+            }
+            void grow(std::uint64_t size);
 
             std::vector<std::uint16_t> units;
             std::vector<Pending> entries;
