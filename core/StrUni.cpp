@@ -66,6 +66,32 @@ namespace Qel
             }
             else if(b[i] < 0x80)
             {
+               // the last eight bytes again, when all before them were
+               // ASCII and so each is its unit at the same place
+               std::uint32_t const rest = count - i;
+               if(i >= 8 && static_cast<std::uint32_t>(out - first) == i)
+               {
+                  std::uint64_t word;
+                  std::memcpy(&word, b + count - 8, sizeof(word));
+                  if((word & 0x8080808080808080ull) == 0)
+                  {
+                     widen8(out - (8 - rest), b + count - 8);
+                     return count;
+                  }
+               }
+               else if(rest >= 4)
+               {
+                  std::uint32_t word;
+                  std::memcpy(&word, b + i, sizeof(word));
+                  if((word & 0x80808080u) == 0)
+                  {
+                     for(unsigned k = 0; k < 4; ++k)
+                        out[k] = static_cast<Unit>(b[i + k]);
+                     out += 4;
+                     i += 4;
+                     continue;
+                  }
+               }
                *out++ = static_cast<Unit>(b[i]);
                ++i;
                continue;

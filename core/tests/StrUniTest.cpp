@@ -85,7 +85,7 @@ TEST(StrUni, DecodesSequencesAtEveryPlaceInALongerText)
    {
       for(std::size_t before = 0; before < 18; ++before)
       {
-         for(std::size_t after: { 0, 1, 9 })
+         for(std::size_t after: { 0, 1, 4, 5, 7, 9, 12 })
          {
             std::string const bytes = std::string(before, 'a') + form.bytes + std::string(after, 'b');
             SCOPED_TRACE(::testing::PrintToString(bytes));
@@ -95,6 +95,12 @@ TEST(StrUni, DecodesSequencesAtEveryPlaceInALongerText)
                expected.push_back(unit);
             expected.insert(expected.end(), after, 'b');
             EXPECT_EQ(units_of(decode(bytes)), expected);
+            // the same units in 16 bits each
+            std::vector<std::uint16_t> narrow(bytes.size() + 1, 0xFFFF);
+            std::uint32_t const written =
+               Qel::utf8_to_units(narrow.data(), bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+            EXPECT_EQ(std::vector<unsigned>(narrow.begin(), narrow.begin() + written), expected);
+            EXPECT_EQ(narrow[bytes.size()], 0xFFFF);
             // cut inside the sequence it is no UTF-8
             if(form.bytes.size() > 1)
             {

@@ -50,7 +50,8 @@ namespace Qel
             out.clear();
             if(plain == length)
             {
-               out.append_mb(text, length);
+               // ASCII is its own UTF-8
+               out.try_append_utf8(text, length);
                return;
             }
             out.append_utf8(text, length);
