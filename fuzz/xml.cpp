@@ -1,10 +1,14 @@
 // A parse either succeeds or throws ParsingError; whatever it read writes out
-// as text that reads back to a tree writing the same bytes.
+// as text that reads back to a tree writing the same bytes. Read again from a
+// buffer that hands the text out in short runs, it gives the same tree, or
+// the same error with as much of the tree, and stops at the same place.
 #include "core/xml/Element.h"
 #include "core/xml/ParsingError.h"
+#include "testsupport/RunsInput.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <istream>
 #include <sstream>
 #include <string>
 
@@ -16,14 +20,36 @@ namespace
       element.output(out, false, 0, false, false);
       return out.str();
    }
+
+   // The tree as far as it was read, the error if any and where the stream
+   // stopped, read in runs of at most run characters.
+   std::string outcome(std::string const &text, std::size_t run)
+   {
+      Qel::Xml::Element tree;
+      testsupport::RunsInput buf(text, run);
+      std::istream in(&buf);
+      std::string rtn;
+      try
+      {
+         tree.input(in);
+      }
+      catch(Qel::Xml::ParsingError &e)
+      {
+         rtn = e.what();
+      }
+      return rtn + written(tree) + (in.good() ? 'g' : 'f') + std::to_string(buf.taken());
+   }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size)
 {
    using Qel::Xml::Element;
+   std::string const text(reinterpret_cast<char const *>(data), size);
+   if(size > 0 && outcome(text, 1 + data[0] % 7) != outcome(text, size))
+      std::abort();
    Element::value_type tree(new Element);
    {
-      std::istringstream in(std::string(reinterpret_cast<char const *>(data), size));
+      std::istringstream in(text);
       try
       {
          tree->input(in);

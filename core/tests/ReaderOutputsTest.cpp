@@ -13,6 +13,7 @@
 #include "core/xml/Element.h"
 #include "testsupport/Files.h"
 #include "testsupport/ReaderInputs.h"
+#include "testsupport/RunsInput.h"
 #include "testsupport/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -241,48 +242,12 @@ TEST(ReaderOutputs, XmlFaultInTextKeepsTheTextBeforeIt)
 
 namespace
 {
-   // Hands the text out in runs of at most run characters, as a file's
-   // buffer hands out what each read brought, so that tokens are split.
-   class RunsInput: public std::streambuf
-   {
-   public:
-      RunsInput(std::string const &text_, std::size_t run_):
-         text(text_),
-         run(run_)
-      { }
-
-   protected:
-      int_type underflow() override
-      {
-         std::size_t const at = taken();
-         if(at >= text.size())
-            return traits_type::eof();
-         char *const base = const_cast<char *>(text.data());
-         setg(base, base + at, base + std::min(text.size(), at + run));
-         return traits_type::to_int_type(*gptr());
-      }
-
-      pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override
-      {
-         if(off != 0 || dir != std::ios_base::cur)
-            return pos_type(off_type(-1));
-         return pos_type(static_cast<off_type>(taken()));
-      }
-
-   private:
-      std::size_t taken() const
-      { return gptr() == nullptr ? 0 : static_cast<std::size_t>(gptr() - text.data()); }
-
-      std::string const &text;
-      std::size_t const run;
-   };
-
    // The tree as far as it was read (after a fault too), the error text and
    // where the stream stopped.
    std::string xml_outcome_in_runs(std::string const &text, std::size_t run)
    {
       Qel::Xml::Element root;
-      RunsInput buf(text, run);
+      testsupport::RunsInput buf(text, run);
       std::istream in(&buf);
       std::string rtn;
       try
@@ -313,6 +278,9 @@ TEST(ReaderOutputs, XmlReadAlikeWhateverRunsTheStreamBufferHolds)
       "<a><></a>",
       "<a></>",
       "<a x=\"1\"z=\"2\"></a>",
+      // a CDATA section before the root leaves it to be named in content
+      "<![CDATA[]]>x<a><b/></a>",
+      "<![CDATA[]]>x</>",
    };
    for(char const *doc : xml_small_docs)
       docs.emplace_back(doc);

@@ -802,7 +802,9 @@ namespace Qel
       {
          while(p < end && !stack.empty())
          {
-            if(stack.back().first == content && buffer.empty())
+            // (a CDATA section before the root also leaves the state at
+            // content, with the root still to be named)
+            if(stack.back().first == content && buffer.empty() && root_named)
             {
                char const *const before = p;
                read_plain(p, end);

@@ -380,7 +380,9 @@ TEST_F(SettingsDialogTest, ReturnIsPassedOnOnlyFromTheCommitButtonsAndF5Restarts
    EXPECT_TRUE(key_passed_on(*dialog, WXK_TAB));
    dialog->get_button(SettingsDialog::id_cancel)->SetFocus();
    if(wxWindow::FindFocus() == dialog->get_button(SettingsDialog::id_cancel))
+   {
       EXPECT_TRUE(key_passed_on(*dialog, WXK_RETURN));
+   }
    dialog->get_button(SettingsDialog::id_summary)->SetFocus();
    EXPECT_FALSE(key_passed_on(*dialog, WXK_RETURN));
    EXPECT_TRUE(dialog->IsShown());
