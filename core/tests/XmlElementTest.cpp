@@ -57,6 +57,40 @@ TEST(XmlElement, AttributeNamesIgnoreCaseAndKeepTheFirstSpelling)
    EXPECT_FALSE(e.has_attribute(L"Name"));
 }
 
+TEST(XmlElement, AttributeValuesAreReadWithoutMakingAnything)
+{
+   std::istringstream in("<e x=\"1\" y='&lt;' X=\"2\" ab=\"3\" b=\"4\"/>");
+   Element read;
+   read.input(in);
+   Element built(L"e");
+   built.set_attr_wstr(L"x", L"1");
+   built.set_attr_wstr(L"y", L"<");
+   built.set_attr_wstr(L"X", L"2");
+   built.set_attr_wstr(L"ab", L"3");
+   built.set_attr_wstr(L"b", L"4");
+   for(Element *e : { &read, &built })
+   {
+      Qel::StrUni value(L"kept");
+      // of names that compare equal, the value read last
+      EXPECT_TRUE(e->get_attr_value(L"x", value));
+      EXPECT_EQ(wide(value), L"2");
+      EXPECT_TRUE(e->get_attr_value(L"Y", value));
+      EXPECT_EQ(wide(value), L"<");
+      EXPECT_TRUE(e->get_attr_value(L"b", value));
+      EXPECT_EQ(wide(value), L"4");
+      EXPECT_TRUE(e->has_attribute(L"AB"));
+      EXPECT_FALSE(e->get_attr_value(L"a", value));
+      EXPECT_FALSE(e->has_attribute(L"a"));
+      EXPECT_EQ(wide(value), L"4");
+      EXPECT_EQ(e->get_attr_str(L"X"), Qel::StrAsc("2"));
+      // the typed reads still make an absent attribute empty
+      EXPECT_ANY_THROW(e->get_attr_bool(L"missing"));
+   }
+   // only they made anything
+   EXPECT_EQ(written(read), "<e ab=\"3\" b=\"4\" missing=\"\" x=\"2\" y=\"&lt;\" />");
+   EXPECT_EQ(written(read), written(built));
+}
+
 TEST(XmlElement, AttributesAreWrittenInCaseInsensitiveOrder)
 {
    Element e(L"e");

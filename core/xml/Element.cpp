@@ -229,8 +229,30 @@ namespace Qel
       bool Element::has_attribute(StrUni const &name_, StrUni const &name_space) const
       {
          if(name_space.length() == 0)
-            return unpacked().find(name_) != unpacked().end();
+         {
+            PackedAttributes::Entry entry;
+            if(packed != nullptr)
+               return packed->find(name_, entry);
+            return attributes.find(name_) != attributes.end();
+         }
          return unpacked().find(qualified_name(name_, name_space)) != unpacked().end();
+      }
+
+      bool Element::get_attr_value(StrUni const &name_, StrUni &value) const
+      {
+         if(packed != nullptr)
+         {
+            PackedAttributes::Entry entry;
+            if(!packed->find(name_, entry))
+               return false;
+            PackedAttributes::assign(value, entry.value, entry.value_length);
+            return true;
+         }
+         auto const it = attributes.find(name_);
+         if(it == attributes.end())
+            return false;
+         value = it->second;
+         return true;
       }
 
       Element::attr_iterator Element::find_attribute(StrUni const &name_, StrUni const &name_space)
@@ -299,11 +321,17 @@ namespace Qel
 
       StrAsc Element::get_attr_str(StrUni const &name_, StrUni const &name_space)
       {
+         StrUni value;
+         if(name_space.length() == 0 && get_attr_value(name_, value))
+            return utf8_of(value);
          return utf8_of(attribute(name_, name_space));
       }
 
       bool Element::get_attr_bool(StrUni const &name_, StrUni const &name_space)
       {
+         StrUni value;
+         if(name_space.length() == 0 && get_attr_value(name_, value))
+            return parse_bool(value, "Unable to interpret attribute as boolean");
          return parse_bool(attribute(name_, name_space), "Unable to interpret attribute as boolean");
       }
 

@@ -90,6 +90,10 @@ namespace Qel
          StrUni &attribute(StrUni const &name, StrUni const &name_space = StrUni());
          bool has_attribute(StrUni const &name, StrUni const &name_space = StrUni()) const;
          attr_iterator find_attribute(StrUni const &name, StrUni const &name_space = StrUni());
+         // Copies the attribute's value into value; false, leaving value as
+         // it was, when there is none. Unlike attribute() it makes nothing,
+         // and the attributes of a read element stay packed.
+         bool get_attr_value(StrUni const &name, StrUni &value) const;
          void remove_attribute(StrUni const &name, StrUni const &name_space = StrUni());
          void set_attr_wstr(StrUni const &name, StrUni const &value);
 

@@ -151,6 +151,37 @@ namespace Qel
          return merged;
       }
 
+      bool PackedAttributes::find(StrUni const &name, Entry &found) const
+      {
+         bool rtn = false;
+         std::uint32_t const length = name.length();
+         wchar_t const *const wanted = name.contents();
+         unsigned char const *p = reinterpret_cast<unsigned char const *>(this) + sizeof(PackedAttributes);
+         for(std::uint32_t i = 0; i < count; ++i)
+         {
+            Entry entry;
+            std::memcpy(&entry.name_length, p, 4);
+            std::memcpy(&entry.value_length, p + 4, 4);
+            entry.name = reinterpret_cast<std::uint16_t const *>(p + 8);
+            entry.value = entry.name + entry.name_length;
+            p += padded(8 + 2 * (std::size_t(entry.name_length) + entry.value_length));
+            if(entry.name_length != length)
+               continue;
+            // names mostly differ at once, and match exactly when they match
+            std::uint32_t k = 0;
+            while(k < length &&
+               (static_cast<std::uint32_t>(entry.name[k]) == static_cast<std::uint32_t>(wanted[k]) ||
+                  BuffHelpers::compare_elements(static_cast<wchar_t>(entry.name[k]), wanted[k], false) == 0))
+               ++k;
+            if(k == length)
+            {
+               found = entry;
+               rtn = true;
+            }
+         }
+         return rtn;
+      }
+
       void PackedAttributes::release(PackedAttributes *packed) noexcept
       {
          if(packed != nullptr)
@@ -161,8 +192,15 @@ namespace Qel
       {
          out.clear();
          out.reserve(length);
-         for(std::uint32_t i = 0; i < length; ++i)
-            out.append_char(static_cast<wchar_t>(units[i]));
+         // widened a piece at a time, each piece appended at once
+         wchar_t piece[64];
+         for(std::uint32_t i = 0; i < length; i += 64)
+         {
+            std::uint32_t const n = std::min<std::uint32_t>(64, length - i);
+            for(std::uint32_t k = 0; k < n; ++k)
+               piece[k] = static_cast<wchar_t>(units[i + k]);
+            out.append(piece, n);
+         }
       }
    }
 }

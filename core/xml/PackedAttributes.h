@@ -120,6 +120,10 @@ namespace Qel
                visit(static_cast<Entry const &>(entries[i]));
          }
 
+         // The attribute whose name compares equal to name, with the value
+         // the map would hold (the last read); false when there is none.
+         bool find(StrUni const &name, Entry &found) const;
+
          static void assign(StrUni &out, std::uint16_t const *units, std::uint32_t length);
 
       private:

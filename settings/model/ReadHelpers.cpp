@@ -27,10 +27,10 @@ namespace Qel::Prydon::ModelHelpers
 
    bool read_flag(Xml::Element &elem, StrUni const &name)
    {
-      auto const it = elem.find_attribute(name);
-      if(it == elem.attr_end())
+      StrUni value;
+      if(!elem.get_attr_value(name, value))
          return false;
-      return it->second == L"1" || it->second == L"true";
+      return value == L"1" || value == L"true";
    }
 
    bool read_boolean(Xml::Element &elem, StrUni const &name, bool default_value)

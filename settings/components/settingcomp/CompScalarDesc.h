@@ -124,7 +124,8 @@ namespace Qel::Prydon::SettingComp
          else
          {
             // A bound that does not read leaves the default, without error.
-            StrUni const &text = elem.attribute(name);
+            StrUni text;
+            elem.get_attr_value(name, text);
             read_number(text.c_str(), text.length(), bound);
          }
       }

@@ -45,10 +45,13 @@ namespace Qel::Prydon::SettingComp
       {
          if(is_name(*child, L"description"))
          {
-            description = "<b>";
+            StrAsc const text = child->get_cdata_str();
+            description.clear();
+            description.reserve(name.length() + text.length() + 15);
+            description += "<b>";
             description += name;
             description += "</b>\n<p>";
-            description += child->get_cdata_str();
+            description += text;
             description += "</p>";
          }
          else if(is_name(*child, L"description-url"))
@@ -96,9 +99,9 @@ namespace Qel::Prydon::SettingComp
    StrAsc attr_text(Xml::Element &elem, StrUni const &name)
    {
       StrAsc rtn;
-      auto const it = elem.find_attribute(name);
-      if(it != elem.attr_end())
-         it->second.to_utf8(rtn);
+      StrUni value;
+      if(elem.get_attr_value(name, value))
+         value.to_utf8(rtn);
       return rtn;
    }
 
@@ -230,9 +233,9 @@ namespace Qel::Prydon::SettingComp
    template <class T>
    T attr_number(Xml::Element &elem, StrUni const &name)
    {
-      auto const it = elem.find_attribute(name);
+      StrUni value;
       T rtn = 0;
-      if(it != elem.attr_end() && read_number(it->second.c_str(), it->second.length(), rtn))
+      if(elem.get_attr_value(name, value) && read_number(value.c_str(), value.length(), rtn))
          return rtn;
       StrAsc message("Failed to get attribute \"");
       message += name.to_utf8();

@@ -1,6 +1,7 @@
 #ifndef SETTINGS_COMPONENTS_SETTINGCOMP_DESCBASE_H
 #define SETTINGS_COMPONENTS_SETTINGCOMP_DESCBASE_H
 
+#include "core/NodePool.h"
 #include "core/SharedPtr.h"
 #include "core/StrAsc.h"
 #include "core/StrUni.h"
@@ -63,6 +64,22 @@ namespace Qel::Prydon::SettingComp
       virtual ~DescBase() = default;
       DescBase(DescBase const &) = delete;
       DescBase &operator=(DescBase const &) = delete;
+
+      // A library holds a description per component, made one by one: they
+      // come from NodePool when their size allows.
+      static void *operator new(std::size_t bytes)
+      {
+         if(NodePool::pooled(bytes, alignof(std::max_align_t)))
+            return NodePool::allocate(bytes);
+         return ::operator new(bytes);
+      }
+      static void operator delete(void *block, std::size_t bytes) noexcept
+      {
+         if(NodePool::pooled(bytes, alignof(std::max_align_t)))
+            NodePool::deallocate(block, bytes);
+         else
+            ::operator delete(block);
+      }
 
       // A new component on this description; self is the pointer that holds
       // it, previous the component made just before in the same repeat level

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include <string_view>
+
 namespace Qel::Prydon::SettingComp
 {
    namespace
@@ -24,7 +26,7 @@ namespace Qel::Prydon::SettingComp
 
       struct keyword_type
       {
-         wchar_t const *keyword;
+         std::wstring_view keyword;
          DescBase *(*maker)();
       };
 
@@ -56,8 +58,10 @@ namespace Qel::Prydon::SettingComp
 
    SharedPtr<DescBase> Factory::create_desc(StrUni const &keyword)
    {
+      // a library asks once per component: the length rules out most
       for(auto const &entry: keywords)
-         if(keyword.compare(entry.keyword, false) == 0)
+         if(keyword.length() == entry.keyword.size() &&
+            keyword.compare(entry.keyword.data(), static_cast<std::uint32_t>(entry.keyword.size()), false) == 0)
             return SharedPtr<DescBase>(entry.maker());
       return SharedPtr<DescBase>();
    }
