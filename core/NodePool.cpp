@@ -83,6 +83,10 @@ namespace Qel::NodePool
          FreeBlock *const rtn = c.free;
          c.free = rtn->next;
          --c.free_count;
+         // the next pop reads that block's link: a chain of loads the
+         // processor cannot see coming, so it is fetched now
+         if(c.free != nullptr)
+            __builtin_prefetch(c.free, 1);
          return rtn;
       }
       if(static_cast<std::size_t>(c.fresh_end - c.fresh) < block_size)
