@@ -256,6 +256,11 @@ namespace Qel
       char Number::parse(std::istream &in, char first, int *row, int *column)
       {
          Source source(in, row, column);
+         return parse_from(source, first);
+      }
+
+      char Number::parse_from(Source &source, char first)
+      {
 
          // Most numbers and the character after them are in the buffer
          // already: read them there, and fall back to one character at a

@@ -114,6 +114,12 @@ namespace Qel
 
       char Object::parse(std::istream &in, char first, int *row, int *column)
       {
+         Source source(in, row, column);
+         return parse_from(source, first);
+      }
+
+      char Object::parse_from(Source &source, char first)
+      {
          enum state_type
          {
             state_before,
@@ -122,11 +128,10 @@ namespace Qel
             state_expect_value,
             state_after_value
          };
-         Source source(in, row, column);
          NestingGuard guard(source);
          state_type state = first == '{' ? state_expect_name : state_before;
          clear();
-         String name;
+         StrAsc name;
          char c = first;
          while(true)
          {
@@ -146,7 +151,7 @@ namespace Qel
                {
                   try
                   {
-                     name.parse(in, c, row, column);
+                     String::read_text(source, c, name);
                   }
                   catch(parse_exception const &)
                   {
@@ -164,22 +169,22 @@ namespace Qel
                if(c == ':')
                   state = state_expect_value;
                else if(!is_space(c))
-                  source.fail(StrAsc("error before value: ") + name.get_value());
+                  source.fail(StrAsc("error before value: ") + name);
                break;
 
             case state_expect_value:
             {
                if(is_space(c))
                   break;
-               value_handle value = make_held_value(c);
-               ValueBase *const made = value.get_rep();
-               if(made == nullptr)
-                  source.fail(StrAsc("invalid value type for: ") + name.get_value());
-               char const last = made->parse(in, c, row, column);
-               members.emplace_back(name.get_value(), std::move(value));
+               if(!opens_value(c))
+                  source.fail(StrAsc("invalid value type for: ") + name);
+               char last;
+               value_handle value = read_held_value(source, c, last);
+               // the name starts afresh for the next member
+               members.emplace_back(std::move(name), std::move(value));
                if(last == ',')
                   state = state_expect_name;
-               else if(last == '}' && made->get_type() != value_object)
+               else if(last == '}' && c != '{')
                   return last;
                else
                   state = state_after_value;

@@ -18,56 +18,34 @@ namespace Qel
    {
       namespace ReadHelpers
       {
-         // Pulls characters from the stream's buffer, as get() would one at a
-         // time, and keeps the counters.
+         // Reads one document from the stream's buffer: the characters come
+         // straight from the run the buffer holds, as get() would give them
+         // one at a time, and the buffer and the counters catch up when the
+         // run is spent, before a fault is thrown and when the source goes.
+         // Every value of the document reads through the one source.
          class Source
          {
          public:
             Source(std::istream &in_, int *row_, int *column_):
                in(in_),
                row(row_),
-               column(column_),
-               started(false)
+               column(column_)
             { }
+            ~Source()
+            { sync(); }
+            Source(Source const &) = delete;
+            Source &operator=(Source const &) = delete;
 
             // False at the end of input (or any stream failure); c is then
             // left as it was.
             bool next(char &c)
             {
-               if(!started && !start())
-                  return false;
-               if(!in.good())
+               if(pos != end)
                {
-                  in.setstate(std::ios::failbit);
-                  return false;
+                  c = *pos++;
+                  return true;
                }
-               std::istream::int_type ch;
-               try
-               {
-                  ch = in.rdbuf()->sbumpc();
-               }
-               catch(...)
-               {
-                  // as get() reports a buffer that throws
-                  in.setstate(std::ios::badbit);
-                  return false;
-               }
-               if(std::istream::traits_type::eq_int_type(ch, std::istream::traits_type::eof()))
-               {
-                  in.setstate(std::ios::eofbit | std::ios::failbit);
-                  return false;
-               }
-               c = std::istream::traits_type::to_char_type(ch);
-               if(column != nullptr)
-                  ++*column;
-               if(c == '\n')
-               {
-                  if(column != nullptr)
-                     *column = 0;
-                  if(row != nullptr)
-                     ++*row;
-               }
-               return true;
+               return next_from_stream(c);
             }
 
             // The characters the buffer holds ready, for a reader that
@@ -75,16 +53,15 @@ namespace Qel
             // refilled first.
             std::string_view ready()
             {
-               if((!started && !start()) || !in.good())
+               if(!started && !start())
                   return std::string_view();
-               std::streambuf &buf = *in.rdbuf();
-               char const *const begin = StreamBufferRun::begin(buf);
-               return std::string_view(begin, static_cast<std::size_t>(StreamBufferRun::end(buf) - begin));
+               return std::string_view(pos, static_cast<std::size_t>(end - pos));
             }
 
             // Takes count characters of ready(), as count calls of next()
             // would.
-            void advance(std::size_t count);
+            void advance(std::size_t count)
+            { pos += count; }
 
             // Appends the characters up to the next double quote or
             // backslash, as far as the buffer holds them, as if each came
@@ -92,8 +69,8 @@ namespace Qel
             // empty: next() then reads on.
             void take_text(StrAsc &out);
 
-            [[noreturn]] void fail(char const *message) const;
-            [[noreturn]] void fail(StrAsc const &message) const;
+            [[noreturn]] void fail(char const *message);
+            [[noreturn]] void fail(StrAsc const &message);
 
             std::istream &in;
             int *row;
@@ -102,23 +79,34 @@ namespace Qel
          private:
             // The checks get() makes before it reads; false when the stream
             // cannot be read.
-            bool start()
+            bool start();
+
+            // next() once the run is spent: one character through the
+            // stream buffer, which may refill it.
+            bool next_from_stream(char &c);
+
+            // Hands the characters taken from the run to the buffer and the
+            // counters.
+            void sync()
             {
-               started = true;
-               if(!in.good())
+               if(pos != counted)
                {
-                  in.setstate(std::ios::failbit);
-                  return false;
+                  std::size_t const taken = static_cast<std::size_t>(pos - counted);
+                  count(counted, taken);
+                  StreamBufferRun::take(*in.rdbuf(), taken);
+                  counted = pos;
                }
-               if(in.tie() != nullptr)
-                  in.tie()->flush();
-               return true;
             }
 
             // The counters after the characters of text.
             void count(char const *text, std::size_t length);
 
-            bool started;
+            // The buffer's run: pos is the next character, counted the
+            // buffer's own position (where the counters stand).
+            char const *pos = nullptr;
+            char const *end = nullptr;
+            char const *counted = nullptr;
+            bool started = false;
          };
 
          using Ascii::is_digit;
@@ -133,7 +121,7 @@ namespace Qel
          class NestingGuard
          {
          public:
-            explicit NestingGuard(Source const &source);
+            explicit NestingGuard(Source &source);
             ~NestingGuard();
             NestingGuard(NestingGuard const &) = delete;
             NestingGuard &operator=(NestingGuard const &) = delete;

@@ -30,8 +30,16 @@ namespace Qel
 
       char String::parse(std::istream &in, char first, int *row, int *column)
       {
-         char const *unterminated = "improperly terminated string value";
          Source source(in, row, column);
+         return read_text(source, first, value);
+      }
+
+      char String::parse_from(Source &source, char first)
+      { return read_text(source, first, value); }
+
+      char String::read_text(Source &source, char first, StrAsc &value)
+      {
+         char const *unterminated = "improperly terminated string value";
          value.clear();
          char c = first;
          if(c != '"')
