@@ -150,54 +150,46 @@ namespace Qel
          // nothing, for anything else, which the character steps then read.
          bool read_common_number(char first, std::string_view ready, std::size_t &taken, char &last, double &value)
          {
-            std::size_t i = 0;
+            char const *p = ready.data();
+            char const *const end = p + ready.size();
             char c = first;
-            auto next = [&]() {
-               if(i >= ready.size())
-                  return false;
-               c = ready[i++];
-               return true;
-            };
             bool const negative = c == '-';
-            if((c == '-' || c == '+') && !next())
-               return false;
+            if(c == '-' || c == '+')
+            {
+               if(p == end)
+                  return false;
+               c = *p++;
+            }
+            // Every digit goes into the mantissa; only those from the first
+            // that is not zero count as significant. More than fifteen of
+            // them, and the mantissa is not used.
             std::uint64_t mantissa = 0;
             int significant = 0;
             int scale = 0;
             bool any_digit = false;
-            bool exact = true;
-            auto digit = [&](int fraction) {
-               any_digit = true;
-               unsigned const d = static_cast<unsigned>(c - '0');
-               if(mantissa == 0 && d == 0)
-               {
-                  scale -= fraction;
-                  return;
-               }
-               if(significant < 19)
-               {
-                  mantissa = mantissa * 10 + d;
-                  ++significant;
-                  scale -= fraction;
-               }
-               else
-                  exact = false;
-            };
             while(is_digit(c))
             {
-               digit(0);
-               if(!next())
+               any_digit = true;
+               mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+               significant += mantissa != 0 || significant != 0;
+               if(p == end)
                   return false;
+               c = *p++;
             }
             if(c == '.')
             {
-               if(!next())
+               if(p == end)
                   return false;
+               c = *p++;
                while(is_digit(c))
                {
-                  digit(1);
-                  if(!next())
+                  any_digit = true;
+                  mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+                  significant += mantissa != 0 || significant != 0;
+                  --scale;
+                  if(p == end)
                      return false;
+                  c = *p++;
                }
             }
             if(!any_digit)
@@ -205,31 +197,36 @@ namespace Qel
             int exponent = 0;
             if(c == 'e' || c == 'E')
             {
-               if(!next())
+               if(p == end)
                   return false;
+               c = *p++;
                bool const exponent_negative = c == '-';
-               if((c == '-' || c == '+') && !next())
-                  return false;
+               if(c == '-' || c == '+')
+               {
+                  if(p == end)
+                     return false;
+                  c = *p++;
+               }
                if(!is_digit(c))
                   return false;
                while(is_digit(c))
                {
                   if(exponent < 100000)
                      exponent = exponent * 10 + (c - '0');
-                  if(!next())
+                  if(p == end)
                      return false;
+                  c = *p++;
                }
                if(exponent_negative)
                   exponent = -exponent;
             }
             if(!is_terminator(c))
                return false;
-            taken = i;
-            last = c;
+            std::size_t const i = static_cast<std::size_t>(p - ready.data());
             int const power = exponent + scale;
-            if(exact && mantissa == 0)
+            if(significant == 0)
                value = negative ? -0.0 : 0.0;
-            else if(exact && significant <= 15 && power >= -22 && power <= 22)
+            else if(significant <= 15 && power >= -22 && power <= 22)
             {
                // both operands exact, so one rounding: the correctly rounded
                // value, as from_chars and the stream give it
@@ -246,6 +243,8 @@ namespace Qel
                std::memcpy(text + 1, ready.data(), i - 1);
                convert(text, i, value);
             }
+            taken = i;
+            last = c;
             return true;
          }
       }

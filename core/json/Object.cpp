@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace Qel
@@ -131,75 +132,88 @@ namespace Qel
          NestingGuard guard(source);
          state_type state = first == '{' ? state_expect_name : state_before;
          clear();
-         StrAsc name;
-         char c = first;
-         while(true)
+         // Each member is read in place, its name first; until its value
+         // is read it is taken out again should the read fail.
+         bool pending = false;
+         try
          {
-            if(!source.next(c))
-               source.fail("premature end of object input");
-            switch(state)
+            char c = first;
+            while(true)
             {
-            case state_before:
-               if(c == '{')
-                  state = state_expect_name;
-               else if(!is_space(c))
-                  source.fail("opening brace not found");
-               break;
-
-            case state_expect_name:
-               if(c == '"')
+               if(!source.next(c))
+                  source.fail("premature end of object input");
+               switch(state)
                {
-                  try
-                  {
-                     String::read_text(source, c, name);
-                  }
-                  catch(parse_exception const &)
-                  {
-                     source.fail("a value name was not terminated");
-                  }
-                  state = state_expect_colon;
-               }
-               else if(c == '}')
-                  return c;
-               else if(!is_space(c))
-                  source.fail("value name not found");
-               break;
-
-            case state_expect_colon:
-               if(c == ':')
-                  state = state_expect_value;
-               else if(!is_space(c))
-                  source.fail(StrAsc("error before value: ") + name);
-               break;
-
-            case state_expect_value:
-            {
-               if(is_space(c))
+               case state_before:
+                  if(c == '{')
+                     state = state_expect_name;
+                  else if(!is_space(c))
+                     source.fail("opening brace not found");
                   break;
-               if(!opens_value(c))
-                  source.fail(StrAsc("invalid value type for: ") + name);
-               char last;
-               value_handle value = read_held_value(source, c, last);
-               // the name starts afresh for the next member
-               members.emplace_back(std::move(name), std::move(value));
-               if(last == ',')
-                  state = state_expect_name;
-               else if(last == '}' && c != '{')
-                  return last;
-               else
-                  state = state_after_value;
-               break;
-            }
 
-            case state_after_value:
-               if(c == ',')
-                  state = state_expect_name;
-               else if(c == '}')
-                  return c;
-               else if(!is_space(c))
-                  source.fail("invalid post-value termination");
-               break;
+               case state_expect_name:
+                  if(c == '"')
+                  {
+                     members.emplace_back(std::piecewise_construct, std::forward_as_tuple(),
+                        std::forward_as_tuple(value_handle::unheld()));
+                     pending = true;
+                     try
+                     {
+                        String::read_text(source, c, members.back().first);
+                     }
+                     catch(parse_exception const &)
+                     {
+                        source.fail("a value name was not terminated");
+                     }
+                     state = state_expect_colon;
+                  }
+                  else if(c == '}')
+                     return c;
+                  else if(!is_space(c))
+                     source.fail("value name not found");
+                  break;
+
+               case state_expect_colon:
+                  if(c == ':')
+                     state = state_expect_value;
+                  else if(!is_space(c))
+                     source.fail(StrAsc("error before value: ") + members.back().first);
+                  break;
+
+               case state_expect_value:
+               {
+                  if(is_space(c))
+                     break;
+                  if(!opens_value(c))
+                     source.fail(StrAsc("invalid value type for: ") + members.back().first);
+                  char last;
+                  members.back().second = read_held_value(source, c, last);
+                  pending = false;
+                  if(last == ',')
+                     state = state_expect_name;
+                  else if(last == '}' && c != '{')
+                     return last;
+                  else
+                     state = state_after_value;
+                  break;
+               }
+
+               case state_after_value:
+                  if(c == ',')
+                     state = state_expect_name;
+                  else if(c == '}')
+                     return c;
+                  else if(!is_space(c))
+                     source.fail("invalid post-value termination");
+                  break;
+               }
             }
+         }
+         catch(...)
+         {
+            if(pending)
+               members.pop_back();
+            throw;
          }
       }
    }

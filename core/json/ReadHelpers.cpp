@@ -37,18 +37,25 @@ namespace Qel
                return;
             }
             // as single steps leave them, wrapping as unsigned; most runs
-            // hold no line feed and only move the column
-            if(std::memchr(text, '\n', length) == nullptr)
+            // hold no line feed and only move the column, and a document's
+            // text counted in one piece is passed line feed to line feed
+            char const *const stop = text + length;
+            char const *p = static_cast<char const *>(std::memchr(text, '\n', length));
+            if(p == nullptr)
             {
                if(column != nullptr)
                   *column = static_cast<int>(static_cast<unsigned>(*column) + static_cast<unsigned>(length));
                return;
             }
             std::size_t line_feeds = 0;
-            for(std::size_t i = 0; i < length; ++i)
-               line_feeds += text[i] == '\n';
-            auto const *last = static_cast<char const *>(memrchr(text, '\n', length));
-            std::size_t const after = static_cast<std::size_t>(text + length - last - 1);
+            char const *last = p;
+            while(p != nullptr)
+            {
+               ++line_feeds;
+               last = p;
+               p = static_cast<char const *>(std::memchr(last + 1, '\n', static_cast<std::size_t>(stop - last - 1)));
+            }
+            std::size_t const after = static_cast<std::size_t>(stop - last - 1);
             if(column != nullptr)
                *column = static_cast<int>(after);
             if(row != nullptr)
@@ -114,18 +121,14 @@ namespace Qel
             return true;
          }
 
-         void Source::take_text(StrAsc &out)
+         void Source::append_long_text(StrAsc &out, char const *stop)
          {
-            char const *const stop = ByteScan::find_first<'"', '\\'>(pos, end);
-            if(stop == pos)
-               return;
             for(char const *piece = pos; piece < stop;)
             {
                auto const length = static_cast<std::uint32_t>(std::min<std::ptrdiff_t>(stop - piece, INT32_MAX));
                out.append(piece, length);
                piece += length;
             }
-            pos = stop;
          }
 
          void Source::fail(char const *message)

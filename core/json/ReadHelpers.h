@@ -4,9 +4,11 @@
 #include "core/json/ValueBase.h"
 
 #include "core/Ascii.h"
+#include "core/ByteScan.h"
 #include "core/StreamBufferRun.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <ostream>
 #include <string_view>
@@ -67,7 +69,17 @@ namespace Qel
             // backslash, as far as the buffer holds them, as if each came
             // from next(). Takes nothing at a stop or when the buffer is
             // empty: next() then reads on.
-            void take_text(StrAsc &out);
+            void take_text(StrAsc &out)
+            {
+               char const *const stop = ByteScan::find_first<'"', '\\'>(pos, end);
+               if(stop == pos)
+                  return;
+               if(stop - pos <= INT32_MAX)
+                  out.append(pos, static_cast<std::uint32_t>(stop - pos));
+               else
+                  append_long_text(out, stop);
+               pos = stop;
+            }
 
             [[noreturn]] void fail(char const *message);
             [[noreturn]] void fail(StrAsc const &message);
@@ -80,6 +92,8 @@ namespace Qel
             // The checks get() makes before it reads; false when the stream
             // cannot be read.
             bool start();
+
+            void append_long_text(StrAsc &out, char const *stop);
 
             // next() once the run is spent: one character through the
             // stream buffer, which may refill it.

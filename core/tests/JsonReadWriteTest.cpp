@@ -311,11 +311,19 @@ TEST(JsonRead, RefusesHostileNesting)
 
 TEST(JsonRead, FailedReadKeepsMembersReadSoFar)
 {
-   std::istringstream in("{\"a\":1,\"b\":tru}");
-   Object object;
-   object.set_property("old", value_handle(new Null));
-   EXPECT_THROW(object.parse(in, 0, nullptr, nullptr), parse_exception);
-   EXPECT_EQ(write(object), "{\"a\": 1}");
+   // a fault anywhere in the next member, name or value, leaves it out
+   char const *const texts[] = {
+      "{\"a\":1,\"b\":tru}", "{\"a\":1,\"b", "{\"a\":1,\"b\\q\":2}", "{\"a\":1,\"b\" 2}", "{\"a\":1,\"b\":",
+      "{\"a\":1,\"b\":x}", "{\"a\":1,\"b\":[2,{\"c\":3,\"d\":}]}",
+   };
+   for(char const *text : texts)
+   {
+      std::istringstream in(text);
+      Object object;
+      object.set_property("old", value_handle(new Null));
+      EXPECT_THROW(object.parse(in, 0, nullptr, nullptr), parse_exception) << text;
+      EXPECT_EQ(write(object), "{\"a\": 1}") << text;
+   }
 }
 
 namespace
