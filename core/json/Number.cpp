@@ -154,68 +154,76 @@ namespace Qel
             char const *const end = p + ready.size();
             char c = first;
             bool const negative = c == '-';
-            if(c == '-' || c == '+')
-            {
+            // The mantissa takes every digit from the first that is not
+            // zero on; with more than fifteen of them it is not used. The
+            // marks are where p stood with c at a run's first character.
+            auto const next = [&]() {
                if(p == end)
                   return false;
                c = *p++;
-            }
-            // Every digit goes into the mantissa; only those from the first
-            // that is not zero count as significant. More than fifteen of
-            // them, and the mantissa is not used.
+               return true;
+            };
+            if((c == '-' || c == '+') && !next())
+               return false;
             std::uint64_t mantissa = 0;
-            int significant = 0;
-            int scale = 0;
-            bool any_digit = false;
+            char const *const integer = p;
+            while(c == '0')
+            {
+               if(!next())
+                  return false;
+            }
+            char const *const integer_significant = p;
             while(is_digit(c))
             {
-               any_digit = true;
                mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-               significant += mantissa != 0 || significant != 0;
-               if(p == end)
+               if(!next())
                   return false;
-               c = *p++;
             }
+            std::ptrdiff_t significant = p - integer_significant;
+            bool any_digit = p != integer;
+            std::ptrdiff_t scale = 0;
             if(c == '.')
             {
-               if(p == end)
+               if(!next())
                   return false;
-               c = *p++;
+               char const *const fraction = p;
+               if(significant == 0)
+               {
+                  while(c == '0')
+                  {
+                     if(!next())
+                        return false;
+                  }
+               }
+               char const *const fraction_significant = p;
                while(is_digit(c))
                {
-                  any_digit = true;
                   mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-                  significant += mantissa != 0 || significant != 0;
-                  --scale;
-                  if(p == end)
+                  if(!next())
                      return false;
-                  c = *p++;
                }
+               significant += p - fraction_significant;
+               scale = -(p - fraction);
+               any_digit = any_digit || p != fraction;
             }
             if(!any_digit)
                return false;
             int exponent = 0;
             if(c == 'e' || c == 'E')
             {
-               if(p == end)
+               if(!next())
                   return false;
-               c = *p++;
                bool const exponent_negative = c == '-';
-               if(c == '-' || c == '+')
-               {
-                  if(p == end)
-                     return false;
-                  c = *p++;
-               }
+               if((c == '-' || c == '+') && !next())
+                  return false;
                if(!is_digit(c))
                   return false;
                while(is_digit(c))
                {
                   if(exponent < 100000)
                      exponent = exponent * 10 + (c - '0');
-                  if(p == end)
+                  if(!next())
                      return false;
-                  c = *p++;
                }
                if(exponent_negative)
                   exponent = -exponent;
@@ -223,7 +231,7 @@ namespace Qel
             if(!is_terminator(c))
                return false;
             std::size_t const i = static_cast<std::size_t>(p - ready.data());
-            int const power = exponent + scale;
+            std::ptrdiff_t const power = exponent + scale;
             if(significant == 0)
                value = negative ? -0.0 : 0.0;
             else if(significant <= 15 && power >= -22 && power <= 22)

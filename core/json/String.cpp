@@ -40,7 +40,9 @@ namespace Qel
       char String::read_text(Source &source, char first, StrAsc &value)
       {
          char const *unterminated = "improperly terminated string value";
-         value.clear();
+         // a new string is empty and terminated already
+         if(!value.empty())
+            value.clear();
          char c = first;
          if(c != '"')
          {
