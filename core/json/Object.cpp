@@ -134,7 +134,7 @@ namespace Qel
          clear();
          // Each member is read in place, its name first; until its value
          // is read it is taken out again should the read fail.
-         bool pending = false;
+         member_type *pending = nullptr;
          try
          {
             char c = first;
@@ -154,12 +154,11 @@ namespace Qel
                case state_expect_name:
                   if(c == '"')
                   {
-                     members.emplace_back(std::piecewise_construct, std::forward_as_tuple(),
+                     pending = &members.emplace_back(std::piecewise_construct, std::forward_as_tuple(),
                         std::forward_as_tuple(value_handle::unheld()));
-                     pending = true;
                      try
                      {
-                        String::read_text(source, c, members.back().first);
+                        String::read_text(source, c, pending->first);
                      }
                      catch(parse_exception const &)
                      {
@@ -177,7 +176,7 @@ namespace Qel
                   if(c == ':')
                      state = state_expect_value;
                   else if(!is_space(c))
-                     source.fail(StrAsc("error before value: ") + members.back().first);
+                     source.fail(StrAsc("error before value: ") + pending->first);
                   break;
 
                case state_expect_value:
@@ -185,10 +184,11 @@ namespace Qel
                   if(is_space(c))
                      break;
                   if(!opens_value(c))
-                     source.fail(StrAsc("invalid value type for: ") + members.back().first);
+                     source.fail(StrAsc("invalid value type for: ") + pending->first);
                   char last;
-                  members.back().second = read_held_value(source, c, last);
-                  pending = false;
+                  // a reference to a deque's element outlives appends
+                  pending->second = read_held_value(source, c, last);
+                  pending = nullptr;
                   if(last == ',')
                      state = state_expect_name;
                   else if(last == '}' && c != '{')
@@ -211,7 +211,7 @@ namespace Qel
          }
          catch(...)
          {
-            if(pending)
+            if(pending != nullptr)
                members.pop_back();
             throw;
          }

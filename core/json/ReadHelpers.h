@@ -67,18 +67,24 @@ namespace Qel
 
             // Appends the characters up to the next double quote or
             // backslash, as far as the buffer holds them, as if each came
-            // from next(). Takes nothing at a stop or when the buffer is
-            // empty: next() then reads on.
-            void take_text(StrAsc &out)
+            // from next(); a double quote that stops them is taken too and
+            // gives true. Otherwise next() reads on: at a backslash or
+            // where the buffer must be refilled.
+            bool take_text_to_quote(StrAsc &out)
             {
                char const *const stop = ByteScan::find_first<'"', '\\'>(pos, end);
-               if(stop == pos)
-                  return;
-               if(stop - pos <= INT32_MAX)
-                  out.append(pos, static_cast<std::uint32_t>(stop - pos));
-               else
-                  append_long_text(out, stop);
-               pos = stop;
+               if(stop != pos)
+               {
+                  if(stop - pos <= INT32_MAX)
+                     out.append(pos, static_cast<std::uint32_t>(stop - pos));
+                  else
+                     append_long_text(out, stop);
+                  pos = stop;
+               }
+               if(pos == end || *pos != '"')
+                  return false;
+               ++pos;
+               return true;
             }
 
             [[noreturn]] void fail(char const *message);

@@ -59,7 +59,8 @@ namespace Qel
          }
          while(true)
          {
-            source.take_text(value);
+            if(source.take_text_to_quote(value))
+               return '"';
             if(!source.next(c))
                source.fail(unterminated);
             if(c == '"')
