@@ -2,7 +2,6 @@
 
 #include "core/json/MakeValue.h"
 #include "core/json/ReadHelpers.h"
-#include "core/json/String.h"
 
 #include <memory>
 #include <stdexcept>
@@ -158,7 +157,7 @@ namespace Qel
                         std::forward_as_tuple(value_handle::unheld()));
                      try
                      {
-                        String::read_text(source, c, pending->first);
+                        read_quoted(source, pending->first);
                      }
                      catch(parse_exception const &)
                      {

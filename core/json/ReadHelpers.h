@@ -129,6 +129,19 @@ namespace Qel
             bool started = false;
          };
 
+         // The rest of a string whose opening quote was read (its text
+         // goes into value, decoded), up to the closing quote it gives back.
+         // Throws parse_exception; what was read stays in value.
+         char read_quoted_rest(Source &source, StrAsc &value);
+         // The same, with the common string (no escape, all in the buffer)
+         // read here.
+         inline char read_quoted(Source &source, StrAsc &value)
+         {
+            if(source.take_text_to_quote(value))
+               return '"';
+            return read_quoted_rest(source, value);
+         }
+
          using Ascii::is_digit;
          using Ascii::is_space;
 

@@ -32,11 +32,12 @@ namespace Qel
          char parse(std::istream &in, char first, int *row, int *column) override;
          // The same within a document whose source is already open.
          char parse_from(ReadHelpers::Source &source, char first);
-         // Reads a string's text into value (emptied first) as parse does;
-         // a failed read leaves what was read so far.
-         static char read_text(ReadHelpers::Source &source, char first, StrAsc &value);
 
       private:
+         // Reads a string's text into value (emptied first); a failed read
+         // leaves what was read so far.
+         static char read_text(ReadHelpers::Source &source, char first, StrAsc &value);
+
          StrAsc value;
       };
 
