@@ -242,6 +242,14 @@ namespace Qel
                double const v = power >= 0 ? m * exact_powers[power] : m / exact_powers[-power];
                value = negative ? -v : v;
             }
+            else if(significant <= 15 && power > 22 && power <= 22 + 15 &&
+                    static_cast<double>(mantissa) * exact_powers[power - 22] <= 9007199254740991.0)
+            {
+               // the mantissa with the excess power is still an exact integer
+               // (below 2 to the 53rd), so again one rounding
+               double const v = static_cast<double>(mantissa) * exact_powers[power - 22] * exact_powers[22];
+               value = negative ? -v : v;
+            }
             else
             {
                char text[64];

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -174,6 +175,25 @@ TEST(JsonRead, Documents)
    EXPECT_EQ(write(read_object("{\"big\":1e999,\"small\":-1e999}")), "{\"big\": \"INF\",\"small\": \"-INF\"}");
    // A lone point is no number: the value keeps what it held.
    EXPECT_EQ(write(read_object("{\"p\":.}")), "{\"p\": 0}");
+}
+
+TEST(JsonRead, NumbersRoundAsTheLibraryDoes)
+{
+   // both sides of each quick conversion's limits, checked bit for bit
+   char const *const texts[] = {
+      "123456789e30", "441.358660e34", "-9007199254740991e22", "9007199254740993e22", "900719925474099e23",
+      "1e37", "1e38", "999999999999999e22", "99999999999999.9e24", "0.000123456789e40", "1234567890123456e23",
+      "17e-22", "17e-23", "123.456e-20", "4.9e-324", "1.7976931348623157e308",
+   };
+   for(char const *text : texts)
+   {
+      std::istringstream in(std::string(text) + " ");
+      Number number;
+      number.parse(in, 0, nullptr, nullptr);
+      double const expected = std::strtod(text, nullptr);
+      double const got = number.get_value();
+      EXPECT_EQ(std::memcmp(&got, &expected, sizeof(got)), 0) << text << ": " << got << " " << expected;
+   }
 }
 
 TEST(JsonRead, Strings)
