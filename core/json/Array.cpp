@@ -96,6 +96,8 @@ namespace Qel
                   source.fail("invalid character between array values");
                char last;
                values.push_back(read_held_value(source, c, last));
+               // as for an object's members: the block's next line
+               prefetch_for_write(&values.back(), 4 * sizeof(value_handle));
                if(last == ']' && c != '[')
                   return last;
                if(last != ',')

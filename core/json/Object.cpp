@@ -155,6 +155,10 @@ namespace Qel
                   {
                      pending = &members.emplace_back(std::piecewise_construct, std::forward_as_tuple(),
                         std::forward_as_tuple(value_handle::unheld()));
+                     // the place of the member after next is most likely
+                     // right behind: have it on its way while this one is
+                     // read (the tree is far larger than the caches)
+                     prefetch_for_write(pending, 2 * sizeof(member_type));
                      try
                      {
                         read_quoted(source, pending->first);

@@ -142,6 +142,12 @@ namespace Qel
             return read_quoted_rest(source, value);
          }
 
+         // Asks for the memory ahead bytes on from place, where a container
+         // writes its next elements; a prefetch never faults, so the address
+         // need not lie in the container's block.
+         inline void prefetch_for_write(void const *place, std::size_t ahead)
+         { __builtin_prefetch(reinterpret_cast<void const *>(reinterpret_cast<std::uintptr_t>(place) + ahead), 1); }
+
          using Ascii::is_digit;
          using Ascii::is_space;
 
