@@ -97,7 +97,9 @@ namespace Qel
                char last;
                values.push_back(read_held_value(source, c, last));
                // as for an object's members: the block's next line
-               prefetch_for_write(&values.back(), 4 * sizeof(value_handle));
+               value_handle const *const placed = &values.back();
+               prefetch_for_write(placed, 4 * sizeof(value_handle));
+               prefetch_for_write(placed, 8 * sizeof(value_handle));
                if(last == ']' && c != '[')
                   return last;
                if(last != ',')

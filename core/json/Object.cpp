@@ -159,6 +159,7 @@ namespace Qel
                      // right behind: have it on its way while this one is
                      // read (the tree is far larger than the caches)
                      prefetch_for_write(pending, 2 * sizeof(member_type));
+                     prefetch_for_write(pending, 4 * sizeof(member_type));
                      try
                      {
                         read_quoted(source, pending->first);
