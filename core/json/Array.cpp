@@ -100,6 +100,8 @@ namespace Qel
                value_handle const *const placed = &values.back();
                prefetch_for_write(placed, 4 * sizeof(value_handle));
                prefetch_for_write(placed, 8 * sizeof(value_handle));
+               if(values.size() == 1)
+                  prefetch_for_write(placed, deque_block_bytes);
                if(last == ']' && c != '[')
                   return last;
                if(last != ',')

@@ -160,6 +160,8 @@ namespace Qel
                      // read (the tree is far larger than the caches)
                      prefetch_for_write(pending, 2 * sizeof(member_type));
                      prefetch_for_write(pending, 4 * sizeof(member_type));
+                     if(members.size() == 1)
+                        prefetch_for_write(pending, deque_block_bytes);
                      try
                      {
                         read_quoted(source, pending->first);

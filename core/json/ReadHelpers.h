@@ -148,6 +148,13 @@ namespace Qel
          inline void prefetch_for_write(void const *place, std::size_t ahead)
          { __builtin_prefetch(reinterpret_cast<void const *>(reinterpret_cast<std::uintptr_t>(place) + ahead), 1); }
 
+         // The bytes of a deque's block (the library's buffer size, which
+         // the pool serves in blocks of just that size). The containers of
+         // a tree read again after one was released get their blocks back
+         // in the order they lie in, so the next container's block most
+         // likely follows the current one.
+         constexpr std::size_t deque_block_bytes = 512;
+
          using Ascii::is_digit;
          using Ascii::is_space;
 
