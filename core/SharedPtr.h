@@ -184,6 +184,11 @@ namespace Qel
       ~SharedPtr()
       { release(); }
 
+      // Null, as one moved from holds it: without a count until one is
+      // needed, so that a place held for a value to come costs nothing.
+      static SharedPtr unheld() noexcept
+      { return SharedPtr(nullptr, nullptr); }
+
       SharedPtr &operator=(SharedPtr const &other)
       {
          if(rep != other.rep)

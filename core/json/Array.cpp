@@ -50,6 +50,12 @@ namespace Qel
 
       char Array::parse(std::istream &in, char first, int *row, int *column)
       {
+         Source source(in, row, column);
+         return parse_from(source, first);
+      }
+
+      char Array::parse_from(Source &source, char first)
+      {
          char const *preceding = "invalid character preceding an array";
          enum state_type
          {
@@ -57,7 +63,6 @@ namespace Qel
             state_expect_value,
             state_after_value
          };
-         Source source(in, row, column);
          NestingGuard guard(source);
          state_type state;
          if(first == '[')
@@ -87,13 +92,17 @@ namespace Qel
                   return c;
                if(is_space(c))
                   break;
-               value_handle value = make_held_value(c);
-               ValueBase *const made = value.get_rep();
-               if(made == nullptr)
+               if(!opens_value(c))
                   source.fail("invalid character between array values");
-               char const last = made->parse(in, c, row, column);
-               values.push_back(std::move(value));
-               if(last == ']' && made->get_type() != value_array)
+               char last;
+               values.push_back(read_held_value(source, c, last));
+               // as for an object's members: the block's next line
+               value_handle const *const placed = &values.back();
+               prefetch_for_write(placed, 4 * sizeof(value_handle));
+               prefetch_for_write(placed, 8 * sizeof(value_handle));
+               if(values.size() == 1)
+                  prefetch_for_write(placed, deque_block_bytes);
+               if(last == ']' && c != '[')
                   return last;
                if(last != ',')
                   state = state_after_value;

@@ -13,8 +13,13 @@ namespace Qel
 
       char Boolean::parse(std::istream &in, char first, int *row, int *column)
       {
-         char const *syntax = "invalid boolean syntax";
          Source source(in, row, column);
+         return parse_from(source, first);
+      }
+
+      char Boolean::parse_from(Source &source, char first)
+      {
+         char const *syntax = "invalid boolean syntax";
          char c = first;
          if(is_space(c))
          {

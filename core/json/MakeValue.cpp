@@ -8,6 +8,8 @@
 #include "core/json/ReadHelpers.h"
 #include "core/json/String.h"
 
+#include <utility>
+
 namespace Qel
 {
    namespace Json
@@ -33,6 +35,37 @@ namespace Qel
                return new Null;
             default:
                return nullptr;
+            }
+         }
+
+         namespace
+         {
+            template <class T, class... Args>
+            value_handle read_made(Source &source, char c, char &last, Args... args)
+            {
+               SharedPtr<T> made = make_shared_ptr<T>(args...);
+               last = made.get_rep()->parse_from(source, c);
+               return value_handle(std::move(made));
+            }
+         }
+
+         value_handle read_held_value(Source &source, char c, char &last)
+         {
+            switch(c)
+            {
+            case '"':
+               return read_made<String>(source, c, last);
+            case '[':
+               return read_made<Array>(source, c, last);
+            case '{':
+               return read_made<Object>(source, c, last);
+            case 't':
+            case 'f':
+               return read_made<Boolean>(source, c, last);
+            case 'n':
+               return read_made<Null>(source, c, last);
+            default:
+               return read_made<Number>(source, c, last, 0.0);
             }
          }
 

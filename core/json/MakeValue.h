@@ -16,6 +16,26 @@ namespace Qel
          // The same, made with its count and lock in one block; a null
          // handle when c opens none.
          value_handle make_held_value(char c);
+
+         // Whether c opens a value that make_held_value() makes.
+         inline bool opens_value(char c)
+         {
+            switch(c)
+            {
+            case '"': case '[': case '{': case 't': case 'f': case 'n':
+            case '+': case '-': case '.':
+            case '0': case '1': case '2': case '3': case '4':
+            case '5': case '6': case '7': case '8': case '9':
+               return true;
+            default:
+               return false;
+            }
+         }
+
+         // The value that c opens (c must open one), made as
+         // make_held_value() makes it and read on from source; last is set
+         // to the last character its reader took.
+         value_handle read_held_value(Source &source, char c, char &last);
       }
    }
 }

@@ -13,8 +13,13 @@ namespace Qel
 
       char Null::parse(std::istream &in, char first, int *row, int *column)
       {
-         char const *syntax = "invalid null syntax";
          Source source(in, row, column);
+         return parse_from(source, first);
+      }
+
+      char Null::parse_from(Source &source, char first)
+      {
+         char const *syntax = "invalid null syntax";
          char c = first;
          while(is_space(c))
          {

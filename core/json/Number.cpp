@@ -150,55 +150,61 @@ namespace Qel
          // nothing, for anything else, which the character steps then read.
          bool read_common_number(char first, std::string_view ready, std::size_t &taken, char &last, double &value)
          {
-            std::size_t i = 0;
+            char const *p = ready.data();
+            char const *const end = p + ready.size();
             char c = first;
-            auto next = [&]() {
-               if(i >= ready.size())
+            bool const negative = c == '-';
+            // The mantissa takes every digit from the first that is not
+            // zero on; with more than fifteen of them it is not used. The
+            // marks are where p stood with c at a run's first character.
+            auto const next = [&]() {
+               if(p == end)
                   return false;
-               c = ready[i++];
+               c = *p++;
                return true;
             };
-            bool const negative = c == '-';
             if((c == '-' || c == '+') && !next())
                return false;
             std::uint64_t mantissa = 0;
-            int significant = 0;
-            int scale = 0;
-            bool any_digit = false;
-            bool exact = true;
-            auto digit = [&](int fraction) {
-               any_digit = true;
-               unsigned const d = static_cast<unsigned>(c - '0');
-               if(mantissa == 0 && d == 0)
-               {
-                  scale -= fraction;
-                  return;
-               }
-               if(significant < 19)
-               {
-                  mantissa = mantissa * 10 + d;
-                  ++significant;
-                  scale -= fraction;
-               }
-               else
-                  exact = false;
-            };
-            while(is_digit(c))
+            char const *const integer = p;
+            while(c == '0')
             {
-               digit(0);
                if(!next())
                   return false;
             }
+            char const *const integer_significant = p;
+            while(is_digit(c))
+            {
+               mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+               if(!next())
+                  return false;
+            }
+            std::ptrdiff_t significant = p - integer_significant;
+            bool any_digit = p != integer;
+            std::ptrdiff_t scale = 0;
             if(c == '.')
             {
                if(!next())
                   return false;
+               char const *const fraction = p;
+               if(significant == 0)
+               {
+                  while(c == '0')
+                  {
+                     if(!next())
+                        return false;
+                  }
+               }
+               char const *const fraction_significant = p;
                while(is_digit(c))
                {
-                  digit(1);
+                  mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
                   if(!next())
                      return false;
                }
+               significant += p - fraction_significant;
+               scale = -(p - fraction);
+               any_digit = any_digit || p != fraction;
             }
             if(!any_digit)
                return false;
@@ -224,17 +230,24 @@ namespace Qel
             }
             if(!is_terminator(c))
                return false;
-            taken = i;
-            last = c;
-            int const power = exponent + scale;
-            if(exact && mantissa == 0)
+            std::size_t const i = static_cast<std::size_t>(p - ready.data());
+            std::ptrdiff_t const power = exponent + scale;
+            if(significant == 0)
                value = negative ? -0.0 : 0.0;
-            else if(exact && significant <= 15 && power >= -22 && power <= 22)
+            else if(significant <= 15 && power >= -22 && power <= 22)
             {
                // both operands exact, so one rounding: the correctly rounded
                // value, as from_chars and the stream give it
                double const m = static_cast<double>(mantissa);
                double const v = power >= 0 ? m * exact_powers[power] : m / exact_powers[-power];
+               value = negative ? -v : v;
+            }
+            else if(significant <= 15 && power > 22 && power <= 22 + 15 &&
+                    static_cast<double>(mantissa) * exact_powers[power - 22] <= 9007199254740991.0)
+            {
+               // the mantissa with the excess power is still an exact integer
+               // (below 2 to the 53rd), so again one rounding
+               double const v = static_cast<double>(mantissa) * exact_powers[power - 22] * exact_powers[22];
                value = negative ? -v : v;
             }
             else
@@ -246,6 +259,8 @@ namespace Qel
                std::memcpy(text + 1, ready.data(), i - 1);
                convert(text, i, value);
             }
+            taken = i;
+            last = c;
             return true;
          }
       }
@@ -256,6 +271,11 @@ namespace Qel
       char Number::parse(std::istream &in, char first, int *row, int *column)
       {
          Source source(in, row, column);
+         return parse_from(source, first);
+      }
+
+      char Number::parse_from(Source &source, char first)
+      {
 
          // Most numbers and the character after them are in the buffer
          // already: read them there, and fall back to one character at a

@@ -28,6 +28,8 @@ namespace Qel
          // strings "NAN", "INF" and "-INF".
          void format(std::ostream &out, bool indent = false, int level = 0) const override;
          char parse(std::istream &in, char first, int *row, int *column) override;
+         // The same within a document whose source is already open.
+         char parse_from(ReadHelpers::Source &source, char first);
 
       private:
          double value;

@@ -2,10 +2,10 @@
 
 #include "core/json/MakeValue.h"
 #include "core/json/ReadHelpers.h"
-#include "core/json/String.h"
 
 #include <memory>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace Qel
@@ -114,6 +114,12 @@ namespace Qel
 
       char Object::parse(std::istream &in, char first, int *row, int *column)
       {
+         Source source(in, row, column);
+         return parse_from(source, first);
+      }
+
+      char Object::parse_from(Source &source, char first)
+      {
          enum state_type
          {
             state_before,
@@ -122,79 +128,98 @@ namespace Qel
             state_expect_value,
             state_after_value
          };
-         Source source(in, row, column);
          NestingGuard guard(source);
          state_type state = first == '{' ? state_expect_name : state_before;
          clear();
-         String name;
-         char c = first;
-         while(true)
+         // Each member is read in place, its name first; until its value
+         // is read it is taken out again should the read fail.
+         member_type *pending = nullptr;
+         try
          {
-            if(!source.next(c))
-               source.fail("premature end of object input");
-            switch(state)
+            char c = first;
+            while(true)
             {
-            case state_before:
-               if(c == '{')
-                  state = state_expect_name;
-               else if(!is_space(c))
-                  source.fail("opening brace not found");
-               break;
-
-            case state_expect_name:
-               if(c == '"')
+               if(!source.next(c))
+                  source.fail("premature end of object input");
+               switch(state)
                {
-                  try
-                  {
-                     name.parse(in, c, row, column);
-                  }
-                  catch(parse_exception const &)
-                  {
-                     source.fail("a value name was not terminated");
-                  }
-                  state = state_expect_colon;
-               }
-               else if(c == '}')
-                  return c;
-               else if(!is_space(c))
-                  source.fail("value name not found");
-               break;
-
-            case state_expect_colon:
-               if(c == ':')
-                  state = state_expect_value;
-               else if(!is_space(c))
-                  source.fail(StrAsc("error before value: ") + name.get_value());
-               break;
-
-            case state_expect_value:
-            {
-               if(is_space(c))
+               case state_before:
+                  if(c == '{')
+                     state = state_expect_name;
+                  else if(!is_space(c))
+                     source.fail("opening brace not found");
                   break;
-               value_handle value = make_held_value(c);
-               ValueBase *const made = value.get_rep();
-               if(made == nullptr)
-                  source.fail(StrAsc("invalid value type for: ") + name.get_value());
-               char const last = made->parse(in, c, row, column);
-               members.emplace_back(name.get_value(), std::move(value));
-               if(last == ',')
-                  state = state_expect_name;
-               else if(last == '}' && made->get_type() != value_object)
-                  return last;
-               else
-                  state = state_after_value;
-               break;
-            }
 
-            case state_after_value:
-               if(c == ',')
-                  state = state_expect_name;
-               else if(c == '}')
-                  return c;
-               else if(!is_space(c))
-                  source.fail("invalid post-value termination");
-               break;
+               case state_expect_name:
+                  if(c == '"')
+                  {
+                     pending = &members.emplace_back(std::piecewise_construct, std::forward_as_tuple(),
+                        std::forward_as_tuple(value_handle::unheld()));
+                     // the place of the member after next is most likely
+                     // right behind: have it on its way while this one is
+                     // read (the tree is far larger than the caches)
+                     prefetch_for_write(pending, 2 * sizeof(member_type));
+                     prefetch_for_write(pending, 4 * sizeof(member_type));
+                     if(members.size() == 1)
+                        prefetch_for_write(pending, deque_block_bytes);
+                     try
+                     {
+                        read_quoted(source, pending->first);
+                     }
+                     catch(parse_exception const &)
+                     {
+                        source.fail("a value name was not terminated");
+                     }
+                     state = state_expect_colon;
+                  }
+                  else if(c == '}')
+                     return c;
+                  else if(!is_space(c))
+                     source.fail("value name not found");
+                  break;
+
+               case state_expect_colon:
+                  if(c == ':')
+                     state = state_expect_value;
+                  else if(!is_space(c))
+                     source.fail(StrAsc("error before value: ") + pending->first);
+                  break;
+
+               case state_expect_value:
+               {
+                  if(is_space(c))
+                     break;
+                  if(!opens_value(c))
+                     source.fail(StrAsc("invalid value type for: ") + pending->first);
+                  char last;
+                  // a reference to a deque's element outlives appends
+                  pending->second = read_held_value(source, c, last);
+                  pending = nullptr;
+                  if(last == ',')
+                     state = state_expect_name;
+                  else if(last == '}' && c != '{')
+                     return last;
+                  else
+                     state = state_after_value;
+                  break;
+               }
+
+               case state_after_value:
+                  if(c == ',')
+                     state = state_expect_name;
+                  else if(c == '}')
+                     return c;
+                  else if(!is_space(c))
+                     source.fail("invalid post-value termination");
+                  break;
+               }
             }
+         }
+         catch(...)
+         {
+            if(pending != nullptr)
+               members.pop_back();
+            throw;
          }
       }
    }

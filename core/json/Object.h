@@ -64,6 +64,8 @@ namespace Qel
          // Names are written as stored, without escapes.
          void format(std::ostream &out, bool indent = false, int level = 0) const override;
          char parse(std::istream &in, char first, int *row, int *column) override;
+         // The same within a document whose source is already open.
+         char parse_from(ReadHelpers::Source &source, char first);
 
       private:
          members_type members;

@@ -22,67 +22,128 @@ namespace Qel
          {
             if(row == nullptr && column == nullptr)
                return;
+            if(row == column)
+            {
+               // one counter for both: only single steps tell what it holds
+               for(std::size_t i = 0; i < length; ++i)
+               {
+                  ++*column;
+                  if(text[i] == '\n')
+                  {
+                     *column = 0;
+                     ++*row;
+                  }
+               }
+               return;
+            }
             // as single steps leave them, wrapping as unsigned; most runs
-            // hold no line feed and only move the column
-            if(std::memchr(text, '\n', length) == nullptr)
+            // hold no line feed and only move the column, and a document's
+            // text counted in one piece is passed line feed to line feed
+            char const *const stop = text + length;
+            char const *p = static_cast<char const *>(std::memchr(text, '\n', length));
+            if(p == nullptr)
             {
                if(column != nullptr)
                   *column = static_cast<int>(static_cast<unsigned>(*column) + static_cast<unsigned>(length));
                return;
             }
             std::size_t line_feeds = 0;
-            for(std::size_t i = 0; i < length; ++i)
-               line_feeds += text[i] == '\n';
-            std::size_t after = length;
-            if(line_feeds > 0)
+            char const *last = p;
+            while(p != nullptr)
             {
-               auto const *last = static_cast<char const *>(memrchr(text, '\n', length));
-               after = static_cast<std::size_t>(text + length - last - 1);
+               ++line_feeds;
+               last = p;
+               p = static_cast<char const *>(std::memchr(last + 1, '\n', static_cast<std::size_t>(stop - last - 1)));
             }
+            std::size_t const after = static_cast<std::size_t>(stop - last - 1);
             if(column != nullptr)
-            {
-               unsigned const base = line_feeds > 0 ? 0u : static_cast<unsigned>(*column);
-               *column = static_cast<int>(base + static_cast<unsigned>(after));
-            }
+               *column = static_cast<int>(after);
             if(row != nullptr)
                *row = static_cast<int>(static_cast<unsigned>(*row) + static_cast<unsigned>(line_feeds));
          }
 
-         void Source::advance(std::size_t count_)
+         bool Source::start()
          {
-            if(count_ == 0)
-               return;
+            started = true;
+            if(!in.good())
+            {
+               in.setstate(std::ios::failbit);
+               return false;
+            }
+            if(in.tie() != nullptr)
+               in.tie()->flush();
             std::streambuf &buf = *in.rdbuf();
-            count(StreamBufferRun::begin(buf), count_);
-            StreamBufferRun::take(buf, count_);
+            pos = counted = StreamBufferRun::begin(buf);
+            end = StreamBufferRun::end(buf);
+            return true;
          }
 
-         void Source::take_text(StrAsc &out)
+         bool Source::next_from_stream(char &c)
          {
-            if(!started || !in.good())
-               return;
+            sync();
+            if(!started)
+            {
+               if(!start())
+                  return false;
+               if(pos != end)
+               {
+                  c = *pos++;
+                  return true;
+               }
+            }
+            if(!in.good())
+            {
+               in.setstate(std::ios::failbit);
+               return false;
+            }
             std::streambuf &buf = *in.rdbuf();
-            char const *const begin = StreamBufferRun::begin(buf);
-            char const *const stop = ByteScan::find_first<'"', '\\'>(begin, StreamBufferRun::end(buf));
-            if(stop == begin)
-               return;
-            for(char const *piece = begin; piece < stop;)
+            std::istream::int_type ch;
+            try
+            {
+               ch = buf.sbumpc();
+            }
+            catch(...)
+            {
+               // as get() reports a buffer that throws
+               in.setstate(std::ios::badbit);
+               return false;
+            }
+            if(std::istream::traits_type::eq_int_type(ch, std::istream::traits_type::eof()))
+            {
+               in.setstate(std::ios::eofbit | std::ios::failbit);
+               return false;
+            }
+            c = std::istream::traits_type::to_char_type(ch);
+            count(&c, 1);
+            // the buffer may hold a new run now
+            pos = counted = StreamBufferRun::begin(buf);
+            end = StreamBufferRun::end(buf);
+            return true;
+         }
+
+         void Source::append_long_text(StrAsc &out, char const *stop)
+         {
+            for(char const *piece = pos; piece < stop;)
             {
                auto const length = static_cast<std::uint32_t>(std::min<std::ptrdiff_t>(stop - piece, INT32_MAX));
                out.append(piece, length);
                piece += length;
             }
-            count(begin, static_cast<std::size_t>(stop - begin));
-            StreamBufferRun::take(buf, static_cast<std::size_t>(stop - begin));
          }
 
-         void Source::fail(char const *message) const
-         { throw parse_exception(StrAsc(message), row, column); }
+         void Source::fail(char const *message)
+         {
+            sync();
+            throw parse_exception(StrAsc(message), row, column);
+         }
 
-         void Source::fail(StrAsc const &message) const
-         { throw parse_exception(message, row, column); }
+         void Source::fail(StrAsc const &message)
+         {
+            sync();
+            throw parse_exception(message, row, column);
+         }
 
-         NestingGuard::NestingGuard(Source const &source)
+         NestingGuard::NestingGuard(Source &source)
          {
             if(depth >= max_depth)
                source.fail("values nested too deeply");

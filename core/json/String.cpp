@@ -13,6 +13,8 @@ namespace Qel
 
       namespace
       {
+         char const unterminated_string[] = "improperly terminated string value";
+
          void write_unit_escape(std::ostream &out, unsigned unit)
          {
             char buffer[8];
@@ -30,9 +32,24 @@ namespace Qel
 
       char String::parse(std::istream &in, char first, int *row, int *column)
       {
-         char const *unterminated = "improperly terminated string value";
          Source source(in, row, column);
-         value.clear();
+         return read_text(source, first, value);
+      }
+
+      char String::parse_from(Source &source, char first)
+      {
+         if(first != '"')
+            return read_text(source, first, value);
+         if(!value.empty())
+            value.clear();
+         return read_quoted(source, value);
+      }
+
+      char String::read_text(Source &source, char first, StrAsc &value)
+      {
+         // a new string is empty and terminated already
+         if(!value.empty())
+            value.clear();
          char c = first;
          if(c != '"')
          {
@@ -41,67 +58,78 @@ namespace Qel
             do
             {
                if(!source.next(c))
-                  source.fail(unterminated);
+                  source.fail(unterminated_string);
                if(c != '"' && !is_space(c))
                   source.fail("invalid character preceding a string value.");
             }
             while(c != '"');
          }
-         while(true)
+         return read_quoted(source, value);
+      }
+
+      namespace ReadHelpers
+      {
+         char read_quoted_rest(Source &source, StrAsc &value)
          {
-            source.take_text(value);
-            if(!source.next(c))
-               source.fail(unterminated);
-            if(c == '"')
-               return c;
-            if(c != '\\')
+            char const *unterminated = unterminated_string;
+            char c;
+            while(true)
             {
-               value.append_char(c);
-               continue;
-            }
-            if(!source.next(c))
-               source.fail(unterminated);
-            switch(c)
-            {
-            case '"':
-            case '\'':
-            case '/':
-            case '\\':
-               value.append_char(c);
-               break;
-            case 'b':
-               value.append_char('\b');
-               break;
-            case 'f':
-               value.append_char('\f');
-               break;
-            case 'n':
-               value.append_char('\n');
-               break;
-            case 'r':
-               value.append_char('\r');
-               break;
-            case 't':
-               value.append_char('\t');
-               break;
-            case 'u':
-            {
-               std::uint32_t unit = 0;
-               for(int i = 0; i < 4; ++i)
+               if(source.take_text_to_quote(value))
+                  return '"';
+               if(!source.next(c))
+                  source.fail(unterminated);
+               if(c == '"')
+                  return c;
+               if(c != '\\')
                {
-                  if(!source.next(c))
-                     source.fail(unterminated);
-                  int const digit = Ascii::hex_value(c);
-                  if(digit < 0)
-                     source.fail("invalid unicode sequence in a string");
-                  unit = unit * 16 + static_cast<std::uint32_t>(digit);
+                  value.append_char(c);
+                  continue;
                }
-               // Each half of a surrogate pair is stored by itself.
-               StrUni::encode_utf8(value, unit);
-               break;
-            }
-            default:
-               source.fail("invalid escape sequence in a string");
+               if(!source.next(c))
+                  source.fail(unterminated);
+               switch(c)
+               {
+               case '"':
+               case '\'':
+               case '/':
+               case '\\':
+                  value.append_char(c);
+                  break;
+               case 'b':
+                  value.append_char('\b');
+                  break;
+               case 'f':
+                  value.append_char('\f');
+                  break;
+               case 'n':
+                  value.append_char('\n');
+                  break;
+               case 'r':
+                  value.append_char('\r');
+                  break;
+               case 't':
+                  value.append_char('\t');
+                  break;
+               case 'u':
+               {
+                  std::uint32_t unit = 0;
+                  for(int i = 0; i < 4; ++i)
+                  {
+                     if(!source.next(c))
+                        source.fail(unterminated);
+                     int const digit = Ascii::hex_value(c);
+                     if(digit < 0)
+                        source.fail("invalid unicode sequence in a string");
+                     unit = unit * 16 + static_cast<std::uint32_t>(digit);
+                  }
+                  // Each half of a surrogate pair is stored by itself.
+                  StrUni::encode_utf8(value, unit);
+                  break;
+               }
+               default:
+                  source.fail("invalid escape sequence in a string");
+               }
             }
          }
       }

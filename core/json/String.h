@@ -30,8 +30,14 @@ namespace Qel
          { return value_string; }
          void format(std::ostream &out, bool indent = false, int level = 0) const override;
          char parse(std::istream &in, char first, int *row, int *column) override;
+         // The same within a document whose source is already open.
+         char parse_from(ReadHelpers::Source &source, char first);
 
       private:
+         // Reads a string's text into value (emptied first); a failed read
+         // leaves what was read so far.
+         static char read_text(ReadHelpers::Source &source, char first, StrAsc &value);
+
          StrAsc value;
       };
 

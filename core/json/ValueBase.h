@@ -12,6 +12,11 @@ namespace Qel
 {
    namespace Json
    {
+      namespace ReadHelpers
+      {
+         class Source;
+      }
+
       enum value_type
       {
          value_null = 0,

@@ -6,10 +6,14 @@
 #include "core/json/String.h"
 
 #include "testsupport/Exceptions.h"
+#include "testsupport/ReaderInputs.h"
+#include "testsupport/UnbufferedInput.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -173,6 +177,25 @@ TEST(JsonRead, Documents)
    EXPECT_EQ(write(read_object("{\"p\":.}")), "{\"p\": 0}");
 }
 
+TEST(JsonRead, NumbersRoundAsTheLibraryDoes)
+{
+   // both sides of each quick conversion's limits, checked bit for bit
+   char const *const texts[] = {
+      "123456789e30", "441.358660e34", "-9007199254740991e22", "9007199254740993e22", "900719925474099e23",
+      "1e37", "1e38", "999999999999999e22", "99999999999999.9e24", "0.000123456789e40", "1234567890123456e23",
+      "17e-22", "17e-23", "123.456e-20", "4.9e-324", "1.7976931348623157e308",
+   };
+   for(char const *text : texts)
+   {
+      std::istringstream in(std::string(text) + " ");
+      Number number;
+      number.parse(in, 0, nullptr, nullptr);
+      double const expected = std::strtod(text, nullptr);
+      double const got = number.get_value();
+      EXPECT_EQ(std::memcmp(&got, &expected, sizeof(got)), 0) << text << ": " << got << " " << expected;
+   }
+}
+
 TEST(JsonRead, Strings)
 {
    struct Case { char const *text; std::string stored; };
@@ -308,9 +331,148 @@ TEST(JsonRead, RefusesHostileNesting)
 
 TEST(JsonRead, FailedReadKeepsMembersReadSoFar)
 {
-   std::istringstream in("{\"a\":1,\"b\":tru}");
-   Object object;
-   object.set_property("old", value_handle(new Null));
-   EXPECT_THROW(object.parse(in, 0, nullptr, nullptr), parse_exception);
-   EXPECT_EQ(write(object), "{\"a\": 1}");
+   // a fault anywhere in the next member, name or value, leaves it out
+   char const *const texts[] = {
+      "{\"a\":1,\"b\":tru}", "{\"a\":1,\"b", "{\"a\":1,\"b\\q\":2}", "{\"a\":1,\"b\" 2}", "{\"a\":1,\"b\":",
+      "{\"a\":1,\"b\":x}", "{\"a\":1,\"b\":[2,{\"c\":3,\"d\":}]}",
+   };
+   for(char const *text : texts)
+   {
+      std::istringstream in(text);
+      Object object;
+      object.set_property("old", value_handle(new Null));
+      EXPECT_THROW(object.parse(in, 0, nullptr, nullptr), parse_exception) << text;
+      EXPECT_EQ(write(object), "{\"a\": 1}") << text;
+   }
+}
+
+namespace
+{
+   // Hands out its text a few characters per refill, so that names, numbers
+   // and escapes are split between two runs of the buffer.
+   class ChunkedInput: public std::streambuf
+   {
+   public:
+      ChunkedInput(std::string text_, std::size_t chunk_):
+         text(std::move(text_)),
+         chunk(chunk_)
+      { }
+
+      // How many characters have been taken.
+      std::size_t position() const
+      { return handed - static_cast<std::size_t>(egptr() - gptr()); }
+
+   protected:
+      int_type underflow() override
+      {
+         if(handed >= text.size())
+            return traits_type::eof();
+         char *const begin = text.data() + handed;
+         std::size_t const count = std::min(chunk, text.size() - handed);
+         handed += count;
+         setg(begin, begin, begin + count);
+         return traits_type::to_int_type(*begin);
+      }
+
+   private:
+      std::string text;
+      std::size_t chunk;
+      std::size_t handed = 0;
+   };
+
+   void dump(std::string &out, ValueBase const &value)
+   {
+      switch(value.get_type())
+      {
+      case value_object:
+         out += '{';
+         for(auto const &member : static_cast<Object const &>(value))
+         {
+            out.append(member.first.c_str(), member.first.length()).append(1, ':');
+            dump(out, *member.second);
+         }
+         out += '}';
+         break;
+      case value_array:
+         out += '[';
+         for(auto const &element : static_cast<Array const &>(value))
+            dump(out, *element);
+         out += ']';
+         break;
+      case value_number:
+      {
+         double const number = static_cast<Number const &>(value).get_value();
+         char bits[sizeof(number)];
+         std::memcpy(bits, &number, sizeof(number));
+         out.append(bits, sizeof(bits));
+         break;
+      }
+      default:
+         out += write(value);
+         break;
+      }
+      out += ';';
+   }
+
+   // All a read shows: the tree or the error with its position, the
+   // stream's state and how much of it was taken.
+   template <class Value, class Buffer>
+   std::string outcome(Buffer &buf)
+   {
+      std::istream in(&buf);
+      Value value;
+      int row = 1, column = 0;
+      std::string rtn;
+      try
+      {
+         rtn += value.parse(in, 0, &row, &column);
+      }
+      catch(std::exception const &e)
+      {
+         rtn += e.what();
+      }
+      dump(rtn, value);
+      rtn += in.good() ? 'g' : '-';
+      rtn += in.eof() ? 'e' : '-';
+      rtn += in.bad() ? 'b' : '-';
+      rtn += " " + std::to_string(row) + " " + std::to_string(column) + " " + std::to_string(buf.position());
+      return rtn;
+   }
+
+   template <class Value>
+   void expect_alike_whatever_the_buffer_holds(std::string const &text)
+   {
+      ChunkedInput whole(text, text.size() + 1);
+      std::string const expected = outcome<Value>(whole);
+      for(std::size_t const chunk : { 1, 2, 3, 5, 16 })
+      {
+         ChunkedInput split(text, chunk);
+         EXPECT_EQ(outcome<Value>(split), expected) << chunk << ": " << text;
+      }
+      testsupport::UnbufferedInput unbuffered(text);
+      EXPECT_EQ(outcome<Value>(unbuffered), expected) << text;
+   }
+}
+
+TEST(JsonRead, AlikeWhateverTheStreamBufferHolds)
+{
+   std::string const doc = testsupport::make_json(3000, 7);
+   char const *const others[] = {
+      "{\"a\" : [1, -2.5e1, .5, 5., +3, 007, 1e400, 123456789012345678901234567890, .], \"b\":{\"c\":true},"
+      "\"d\":null, \"e\":\"x\\\"y\\u00e9\\n\", \"f\":false,\n\"g\":[[],{}] }",
+      "{\"x\":1e}", "{\"x\":\"\\u12G4\"}", "{\"x\":tru}", "{\"x\" 1}", "{\"x\":1 ", "{\"x\\q\":1}",
+   };
+   expect_alike_whatever_the_buffer_holds<Object>(doc);
+   for(char const *text : others)
+      expect_alike_whatever_the_buffer_holds<Object>(text);
+   expect_alike_whatever_the_buffer_holds<Array>("[1, 2.5 ,\t-3e-2\n]");
+   // cut short and damaged, so that every kind of fault falls on a split
+   static char const damage[] = "x\"{}[],:\\ \n0e.";
+   for(std::size_t pos = 0, k = 0; pos < doc.size(); pos += 11, ++k)
+   {
+      expect_alike_whatever_the_buffer_holds<Object>(doc.substr(0, pos));
+      std::string changed = doc;
+      changed[pos] = damage[k % (sizeof(damage) - 1)];
+      expect_alike_whatever_the_buffer_holds<Object>(changed);
+   }
 }

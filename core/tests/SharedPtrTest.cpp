@@ -223,6 +223,18 @@ TEST(SharedPtr, MovesTakeTheReferenceOverAndJointBlocksDeleteOnce)
       EXPECT_EQ(copy_of_null.get_rep(), nullptr);
       a.bind(new Base(&log, "rebound"));
       EXPECT_EQ(a.get_reference_count(), 1);
+      // unheld() is that state from the start, and as usable
+      SharedPtr<Base> unheld = SharedPtr<Base>::unheld();
+      EXPECT_EQ(unheld.get_rep(), nullptr);
+      EXPECT_EQ(unheld.get_reference_count(), 1);
+      EXPECT_THROW(*unheld, Qel::SharedPtrException<Base>);
+      SharedPtr<Base> copy_of_unheld(unheld);
+      EXPECT_EQ(copy_of_unheld.get_reference_count(), 1);
+      unheld = copy_of_null;
+      EXPECT_EQ(unheld.get_rep(), nullptr);
+      SharedPtr<Base> filled = SharedPtr<Base>::unheld();
+      filled = Qel::make_shared_ptr<Base>(&log, "filled");
+      EXPECT_EQ(filled.get_reference_count(), 1);
 
       SharedPtr<Base> joint = Qel::make_shared_ptr<Derived>(&log, "joint");
       EXPECT_EQ(joint.get_reference_count(), 1);
@@ -240,5 +252,5 @@ TEST(SharedPtr, MovesTakeTheReferenceOverAndJointBlocksDeleteOnce)
       EXPECT_EQ(log, std::vector<std::string>{ "delete last" });
    }
    std::sort(log.begin(), log.end());
-   EXPECT_EQ(log, (std::vector<std::string>{ "delete a", "delete after", "delete joint", "delete last", "delete rebound" }));
+   EXPECT_EQ(log, (std::vector<std::string>{ "delete a", "delete after", "delete filled", "delete joint", "delete last", "delete rebound" }));
 }
