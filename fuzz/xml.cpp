@@ -56,7 +56,7 @@ namespace
       {
          rtn = e.what();
       }
-      return rtn + written(tree) + (in.good() ? 'g' : 'f') + std::to_string(buf.taken());
+      return rtn + written(tree) + (in.good() ? 'g' : 'f') + std::to_string(buf.position());
    }
 }
 

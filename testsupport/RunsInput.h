@@ -22,13 +22,13 @@ namespace testsupport
       { }
 
       // How many characters have been taken.
-      std::size_t taken() const
+      std::size_t position() const
       { return gptr() == nullptr ? 0 : static_cast<std::size_t>(gptr() - text.data()); }
 
    protected:
       int_type underflow() override
       {
-         std::size_t const at = taken();
+         std::size_t const at = position();
          if(at >= text.size())
             return traits_type::eof();
          char *const base = const_cast<char *>(text.data());
@@ -40,7 +40,7 @@ namespace testsupport
       {
          if(off != 0 || dir != std::ios_base::cur)
             return pos_type(off_type(-1));
-         return pos_type(static_cast<off_type>(taken()));
+         return pos_type(static_cast<off_type>(position()));
       }
 
    private:

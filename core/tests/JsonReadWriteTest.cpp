@@ -7,6 +7,7 @@
 
 #include "testsupport/Exceptions.h"
 #include "testsupport/ReaderInputs.h"
+#include "testsupport/RunsInput.h"
 #include "testsupport/UnbufferedInput.h"
 
 #include <gtest/gtest.h>
@@ -348,38 +349,6 @@ TEST(JsonRead, FailedReadKeepsMembersReadSoFar)
 
 namespace
 {
-   // Hands out its text a few characters per refill, so that names, numbers
-   // and escapes are split between two runs of the buffer.
-   class ChunkedInput: public std::streambuf
-   {
-   public:
-      ChunkedInput(std::string text_, std::size_t chunk_):
-         text(std::move(text_)),
-         chunk(chunk_)
-      { }
-
-      // How many characters have been taken.
-      std::size_t position() const
-      { return handed - static_cast<std::size_t>(egptr() - gptr()); }
-
-   protected:
-      int_type underflow() override
-      {
-         if(handed >= text.size())
-            return traits_type::eof();
-         char *const begin = text.data() + handed;
-         std::size_t const count = std::min(chunk, text.size() - handed);
-         handed += count;
-         setg(begin, begin, begin + count);
-         return traits_type::to_int_type(*begin);
-      }
-
-   private:
-      std::string text;
-      std::size_t chunk;
-      std::size_t handed = 0;
-   };
-
    void dump(std::string &out, ValueBase const &value)
    {
       switch(value.get_type())
@@ -442,11 +411,11 @@ namespace
    template <class Value>
    void expect_alike_whatever_the_buffer_holds(std::string const &text)
    {
-      ChunkedInput whole(text, text.size() + 1);
+      testsupport::RunsInput whole(text, text.size() + 1);
       std::string const expected = outcome<Value>(whole);
       for(std::size_t const chunk : { 1, 2, 3, 5, 16 })
       {
-         ChunkedInput split(text, chunk);
+         testsupport::RunsInput split(text, chunk);
          EXPECT_EQ(outcome<Value>(split), expected) << chunk << ": " << text;
       }
       testsupport::UnbufferedInput unbuffered(text);
