@@ -65,13 +65,15 @@ namespace Qel
       Element::Element():
          packed(nullptr),
          parent(nullptr),
-         use_cdata(false)
+         use_cdata(false),
+         packed_bytes(0)
       { }
 
       Element::Element(StrUni const &name_, StrUni const &cdata_):
          packed(nullptr),
          parent(nullptr),
          use_cdata(false),
+         packed_bytes(0),
          name(name_),
          cdata(cdata_)
       { }
@@ -84,7 +86,7 @@ namespace Qel
 
       Element::~Element()
       {
-         PackedAttributes::release(packed);
+         PackedAttributes::release(packed, packed_bytes);
          // A child held only here would release its own children in turn, one
          // stack frame per level; the outermost release takes them over
          // instead and releases a deep tree (as read from a file) in a loop.
@@ -127,7 +129,7 @@ namespace Qel
             packed = taken;
             throw;
          }
-         PackedAttributes::release(taken);
+         PackedAttributes::release(taken, packed_bytes);
       }
 
       Element::value_type Element::add_element(StrUni const &name_, StrUni const &cdata_)

@@ -197,6 +197,9 @@ namespace Qel
          Element *parent;
          elements_type children;
          bool use_cdata;
+         // the packed block's size, kept here so that a release need not
+         // read the block
+         std::uint32_t packed_bytes;
          mutable attributes_type attributes;
          StrUni name;
          StrUni cdata;

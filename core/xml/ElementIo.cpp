@@ -707,7 +707,10 @@ namespace Qel
             {
                element.packed = pending.pack();
                if(element.packed != nullptr)
+               {
+                  element.packed_bytes = element.packed->block_bytes();
                   return;
+               }
             }
             for(std::uint32_t i = 0; i < pending.size(); ++i)
                element.unpacked()[pending.name_at(i)] = pending.value_at(i);
@@ -1301,7 +1304,7 @@ namespace Qel
          }
          children.clear();
          attributes.clear();
-         PackedAttributes::release(packed);
+         PackedAttributes::release(packed, packed_bytes);
          packed = nullptr;
          Reader(*this).read(in);
       }

@@ -182,10 +182,10 @@ namespace Qel
          return rtn;
       }
 
-      void PackedAttributes::release(PackedAttributes *packed) noexcept
+      void PackedAttributes::release(PackedAttributes *packed, std::uint32_t bytes) noexcept
       {
          if(packed != nullptr)
-            release_block(packed, packed->bytes);
+            release_block(packed, bytes);
       }
 
       void PackedAttributes::assign(StrUni &out, std::uint16_t const *units, std::uint32_t length)

@@ -97,7 +97,10 @@ namespace Qel
             std::uint32_t name_length = 0;
          };
 
-         static void release(PackedAttributes *packed) noexcept;
+         // packed with the block_bytes() it had; null does nothing.
+         static void release(PackedAttributes *packed, std::uint32_t bytes) noexcept;
+         std::uint32_t block_bytes() const
+         { return bytes; }
 
          // Calls visit(Entry const &) for each attribute in map order: sorted
          // by name, and of names that compare equal the first spelling with
