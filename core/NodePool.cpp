@@ -113,6 +113,21 @@ namespace Qel::NodePool
       ++c.free_count;
    }
 
+   void *allocate_any(std::size_t bytes)
+   {
+      if(pooled(bytes, alignof(std::max_align_t)))
+         return allocate(bytes);
+      return ::operator new(bytes);
+   }
+
+   void release_any(void *block, std::size_t bytes) noexcept
+   {
+      if(pooled(bytes, alignof(std::max_align_t)))
+         deallocate(block, bytes);
+      else
+         ::operator delete(block);
+   }
+
    Usage usage(std::size_t bytes)
    {
       SizeClass &c = classes()[class_of(bytes)];

@@ -42,6 +42,12 @@ namespace Qel
       // A block from allocate(bytes), with the same bytes.
       void deallocate(void *block, std::size_t bytes) noexcept;
 
+      // A block from the pool when pooled(bytes, alignof(std::max_align_t)),
+      // else from operator new; give it back with release_any and the same
+      // bytes.
+      void *allocate_any(std::size_t bytes);
+      void release_any(void *block, std::size_t bytes) noexcept;
+
       struct Usage
       {
          std::size_t slab_bytes = 0;

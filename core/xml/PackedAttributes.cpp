@@ -22,19 +22,16 @@ namespace Qel
                out[k] = static_cast<std::uint16_t>(units[k]);
          }
 
-         void *allocate_block(std::size_t bytes)
+         // The entry at p, which moves on to the next.
+         PackedAttributes::Entry read_entry(unsigned char const *&p)
          {
-            if(NodePool::pooled(bytes, alignof(std::uint32_t)))
-               return NodePool::allocate(bytes);
-            return ::operator new(bytes);
-         }
-
-         void release_block(void *block, std::size_t bytes) noexcept
-         {
-            if(NodePool::pooled(bytes, alignof(std::uint32_t)))
-               NodePool::deallocate(block, bytes);
-            else
-               ::operator delete(block);
+            PackedAttributes::Entry entry;
+            std::memcpy(&entry.name_length, p, 4);
+            std::memcpy(&entry.value_length, p + 4, 4);
+            entry.name = reinterpret_cast<std::uint16_t const *>(p + 8);
+            entry.value = entry.name + entry.name_length;
+            p += padded(8 + 2 * (std::size_t(entry.name_length) + entry.value_length));
+            return entry;
          }
       }
 
@@ -79,7 +76,7 @@ namespace Qel
             bytes += padded(8 + 2 * (std::size_t(entry.name_length) + entry.value_length));
          if(bytes > UINT32_MAX)
             return nullptr;
-         unsigned char *const block = static_cast<unsigned char *>(allocate_block(bytes));
+         unsigned char *const block = static_cast<unsigned char *>(NodePool::allocate_any(bytes));
          PackedAttributes *const rtn = new(block) PackedAttributes;
          rtn->count = static_cast<std::uint32_t>(entries.size());
          rtn->bytes = static_cast<std::uint32_t>(bytes);
@@ -103,14 +100,7 @@ namespace Qel
       {
          unsigned char const *p = reinterpret_cast<unsigned char const *>(this) + sizeof(PackedAttributes);
          for(std::uint32_t i = 0; i < count; ++i)
-         {
-            Entry &entry = out[i];
-            std::memcpy(&entry.name_length, p, 4);
-            std::memcpy(&entry.value_length, p + 4, 4);
-            entry.name = reinterpret_cast<std::uint16_t const *>(p + 8);
-            entry.value = entry.name + entry.name_length;
-            p += padded(8 + 2 * (std::size_t(entry.name_length) + entry.value_length));
-         }
+            out[i] = read_entry(p);
          // a to z fold, units compared as unsigned values, as StrUni's < does
          auto const before = [](Entry const &a, Entry const &b) {
             return BuffHelpers::compare_runs(a.name, a.name_length, b.name, b.name_length, false) < 0;
@@ -159,12 +149,7 @@ namespace Qel
          unsigned char const *p = reinterpret_cast<unsigned char const *>(this) + sizeof(PackedAttributes);
          for(std::uint32_t i = 0; i < count; ++i)
          {
-            Entry entry;
-            std::memcpy(&entry.name_length, p, 4);
-            std::memcpy(&entry.value_length, p + 4, 4);
-            entry.name = reinterpret_cast<std::uint16_t const *>(p + 8);
-            entry.value = entry.name + entry.name_length;
-            p += padded(8 + 2 * (std::size_t(entry.name_length) + entry.value_length));
+            Entry const entry = read_entry(p);
             if(entry.name_length != length)
                continue;
             // names mostly differ at once, and match exactly when they match
@@ -185,7 +170,7 @@ namespace Qel
       void PackedAttributes::release(PackedAttributes *packed, std::uint32_t bytes) noexcept
       {
          if(packed != nullptr)
-            release_block(packed, bytes);
+            NodePool::release_any(packed, bytes);
       }
 
       void PackedAttributes::assign(StrUni &out, std::uint16_t const *units, std::uint32_t length)

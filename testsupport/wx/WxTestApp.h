@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
 #include <wx/debug.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
@@ -68,6 +72,19 @@ namespace testsupport
    inline ::testing::Environment *const wx_test_app = ::testing::AddGlobalTestEnvironment(new WxTestApp);
 
    // Delivers what the window system and the toolkit have queued.
+   // What the screen shows where the window is, as the user sees it.
+   inline wxImage screen_picture(wxWindow const &window)
+   {
+      wxRect const area = window.GetScreenRect();
+      wxBitmap picture(area.GetWidth(), area.GetHeight());
+      {
+         wxScreenDC screen;
+         wxMemoryDC memory(picture);
+         memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
+      }
+      return picture.ConvertToImage();
+   }
+
    inline void pump_wx()
    {
       wxTheApp->Yield(true);

@@ -68,18 +68,9 @@ namespace Qel::Prydon::SettingComp
       // A library holds a description per component, made one by one: they
       // come from NodePool when their size allows.
       static void *operator new(std::size_t bytes)
-      {
-         if(NodePool::pooled(bytes, alignof(std::max_align_t)))
-            return NodePool::allocate(bytes);
-         return ::operator new(bytes);
-      }
+      { return NodePool::allocate_any(bytes); }
       static void operator delete(void *block, std::size_t bytes) noexcept
-      {
-         if(NodePool::pooled(bytes, alignof(std::max_align_t)))
-            NodePool::deallocate(block, bytes);
-         else
-            ::operator delete(block);
-      }
+      { NodePool::release_any(block, bytes); }
 
       // A new component on this description; self is the pointer that holds
       // it, previous the component made just before in the same repeat level

@@ -503,14 +503,7 @@ TEST_F(NodeCommands, TheRootsMenuAsTheUserSeesIt)
       // the window system shows the menu when it gets round to it
       if(++ticks == 10)
       {
-         wxRect const area = frame->GetScreenRect();
-         wxBitmap bitmap(area.GetWidth(), area.GetHeight());
-         {
-            wxScreenDC screen;
-            wxMemoryDC memory(bitmap);
-            memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
-         }
-         picture = bitmap.ConvertToImage();
+         picture = testsupport::screen_picture(*frame);
       }
       if(ticks >= 10 && ticks % 10 == 0)
          wxUIActionSimulator().Char(WXK_ESCAPE);

@@ -249,16 +249,6 @@ TEST_F(PingDialogTest, APingRunAsTheUserSeesIt)
    // a picture needs a true-colour screen (scripts/test gives one)
    if(wxDisplayDepth() < 24)
       GTEST_SKIP() << "the screen has " << wxDisplayDepth() << " bits a pixel";
-   auto take_picture = [&] {
-      wxRect const area = dialog->GetScreenRect();
-      wxBitmap picture(area.GetWidth(), area.GetHeight());
-      {
-         wxScreenDC screen;
-         wxMemoryDC memory(picture);
-         memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
-      }
-      return picture.ConvertToImage();
-   };
    // the colours in the grid's cells: more than two once its text is drawn
    auto cell_colours = [&](wxImage const &image) {
       wxRect const area = dialog->GetScreenRect();
@@ -275,7 +265,7 @@ TEST_F(PingDialogTest, APingRunAsTheUserSeesIt)
    for(int round = 0; round < 200; ++round)
    {
       pump_posted();
-      image = take_picture();
+      image = testsupport::screen_picture(*dialog);
       if(cell_colours(image) > 2)
          break;
    }

@@ -576,16 +576,6 @@ TEST_F(SettingsDialogTest, TheDialogOnADemoNodeIsDrawnWithItsSettings)
    // a picture needs a true-colour screen (scripts/test gives one)
    if(wxDisplayDepth() < 24)
       GTEST_SKIP() << "the screen has " << wxDisplayDepth() << " bits a pixel";
-   auto take_picture = [&] {
-      wxRect const area = dialog->GetScreenRect();
-      wxBitmap picture(area.GetWidth(), area.GetHeight());
-      {
-         wxScreenDC screen;
-         wxMemoryDC memory(picture);
-         memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
-      }
-      return picture.ConvertToImage();
-   };
    // the colours of the panel: many once its editors and texts are drawn
    auto panel_colours = [&](wxImage const &image) {
       wxRect const area = dialog->GetScreenRect();
@@ -602,7 +592,7 @@ TEST_F(SettingsDialogTest, TheDialogOnADemoNodeIsDrawnWithItsSettings)
    for(int round = 0; round < 200; ++round)
    {
       testsupport::pump_wx();
-      image = take_picture();
+      image = testsupport::screen_picture(*dialog);
       if(panel_colours(image) > 8)
          break;
    }
@@ -610,7 +600,7 @@ TEST_F(SettingsDialogTest, TheDialogOnADemoNodeIsDrawnWithItsSettings)
    // and the buttons' states once the rest is painted too
    for(int round = 0; round < 30; ++round)
       testsupport::pump_wx();
-   image = take_picture();
+   image = testsupport::screen_picture(*dialog);
    EXPECT_TRUE(dialog->get_button(SettingsDialog::id_apply)->IsEnabled()) << "the edit is still to be applied";
    EXPECT_TRUE(dialog->get_manager()->has_changes());
    EXPECT_TRUE(dialog->get_panel()->IsEnabled());
