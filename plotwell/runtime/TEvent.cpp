@@ -7,7 +7,7 @@ namespace Plotwell
    void TEvent::SetEvent()
    {
       {
-         std::lock_guard<std::mutex> guard(lock);
+         platform::LockGuard guard(lock);
          set = true;
       }
       changed.notify_all();
@@ -15,26 +15,31 @@ namespace Plotwell
 
    void TEvent::ResetEvent()
    {
-      std::lock_guard<std::mutex> guard(lock);
+      platform::LockGuard guard(lock);
       set = false;
    }
 
    bool TEvent::IsSet() const
    {
-      std::lock_guard<std::mutex> guard(lock);
+      platform::LockGuard guard(lock);
       return set;
    }
 
    TWaitResult TEvent::WaitFor(std::uint32_t timeout_ms)
    {
-      std::unique_lock<std::mutex> guard(lock);
+      // The waits take the mutex itself, so the analysis sees it held
+      // wherever set is read.
+      platform::LockGuard guard(lock);
       if(timeout_ms == INFINITE)
       {
-         changed.wait(guard, [this] { return set; });
+         while(!set)
+            changed.wait(lock);
          return TWaitResult::wrSignaled;
       }
-      return changed.wait_for(guard, std::chrono::milliseconds(timeout_ms), [this] { return set; })
-         ? TWaitResult::wrSignaled
-         : TWaitResult::wrTimeout;
+      auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+      while(!set)
+         if(changed.wait_until(lock, deadline) == std::cv_status::timeout)
+            return set ? TWaitResult::wrSignaled : TWaitResult::wrTimeout;
+      return TWaitResult::wrSignaled;
    }
 }

@@ -1,9 +1,10 @@
 #ifndef PLOTWELL_RUNTIME_TEVENT_H
 #define PLOTWELL_RUNTIME_TEVENT_H
 
+#include "platform/Mutex.h"
+
 #include <condition_variable>
 #include <cstdint>
-#include <mutex>
 
 namespace Plotwell
 {
@@ -32,9 +33,9 @@ namespace Plotwell
       TWaitResult WaitFor(std::uint32_t timeout_ms);
 
    private:
-      mutable std::mutex lock;
-      std::condition_variable changed;
-      bool set;   // guarded by lock
+      mutable platform::Mutex lock;
+      std::condition_variable_any changed;
+      bool set QEL_GUARDED_BY(lock);
    };
 }
 

@@ -25,13 +25,13 @@ namespace Plotwell
    {
       CheckThread();
       IntfPtr<iObserver> held(observer);
-      std::lock_guard<std::mutex> guard(lock);
+      platform::LockGuard guard(lock);
       observers.push_back(std::move(held));
    }
 
    bool TObserverList::Contains(iObserver *observer) const
    {
-      std::lock_guard<std::mutex> guard(lock);
+      platform::LockGuard guard(lock);
       for(auto const &held: observers)
          if(held.get() == observer)
             return true;
@@ -45,7 +45,7 @@ namespace Plotwell
       // by it may unsubscribe from this very list in its destructor.
       IntfPtr<iObserver> removed;
       {
-         std::lock_guard<std::mutex> guard(lock);
+         platform::LockGuard guard(lock);
          for(auto it = observers.begin(); it != observers.end(); ++it)
             if(it->get() == observer)
             {
@@ -59,13 +59,13 @@ namespace Plotwell
 
    std::size_t TObserverList::Count() const
    {
-      std::lock_guard<std::mutex> guard(lock);
+      platform::LockGuard guard(lock);
       return observers.size();
    }
 
    IntfPtr<iObserver> TObserverList::At(std::size_t position) const
    {
-      std::lock_guard<std::mutex> guard(lock);
+      platform::LockGuard guard(lock);
       return position < observers.size() ? observers[position] : IntfPtr<iObserver>();
    }
 
@@ -73,7 +73,7 @@ namespace Plotwell
    {
       std::vector<IntfPtr<iObserver>> removed;
       {
-         std::lock_guard<std::mutex> guard(lock);
+         platform::LockGuard guard(lock);
          removed.swap(observers);
       }
    }

@@ -3,9 +3,10 @@
 
 #include "plotwell/runtime/iObserver.h"
 
+#include "platform/Mutex.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 namespace Plotwell
@@ -49,8 +50,8 @@ namespace Plotwell
    private:
       void CheckThread() const noexcept;
 
-      mutable std::mutex lock;
-      std::vector<IntfPtr<iObserver>> observers;   // guarded by lock
+      mutable platform::Mutex lock;
+      std::vector<IntfPtr<iObserver>> observers QEL_GUARDED_BY(lock);
       std::uint32_t const owner_thread;
    };
 }

@@ -16,7 +16,7 @@ namespace Plotwell
       Terminate();
       std::thread running;
       {
-         std::lock_guard<std::mutex> guard(lock);
+         platform::LockGuard guard(lock);
          running = std::move(worker);
       }
       if(running.joinable() && running.get_id() != std::this_thread::get_id())
@@ -27,7 +27,7 @@ namespace Plotwell
 
    void TThread::Start()
    {
-      std::lock_guard<std::mutex> guard(lock);
+      platform::LockGuard guard(lock);
       if(started.exchange(true))
          return;
       worker = std::thread([this] { Run(); });
@@ -43,18 +43,18 @@ namespace Plotwell
       catch(std::exception const &e)
       {
          trace(std::string("Thread ended by an exception: ") + e.what());
-         std::lock_guard<std::mutex> guard(lock);
+         platform::LockGuard guard(lock);
          fatal = e.what();
       }
       catch(...)
       {
          trace("Thread ended by an exception");
-         std::lock_guard<std::mutex> guard(lock);
+         platform::LockGuard guard(lock);
          fatal = "unknown exception";
       }
       bool free_now = false;
       {
-         std::lock_guard<std::mutex> guard(lock);
+         platform::LockGuard guard(lock);
          finished.store(true);
          free_now = free_when_done;
          if(free_now)
@@ -68,7 +68,7 @@ namespace Plotwell
    {
       std::thread::id id;
       {
-         std::lock_guard<std::mutex> guard(lock);
+         platform::LockGuard guard(lock);
          if(!worker.joinable())
             return;
          id = worker.get_id();
@@ -79,7 +79,7 @@ namespace Plotwell
       // so another thread's ReleaseWhenDone cannot deadlock with us.
       std::thread joining;
       {
-         std::lock_guard<std::mutex> guard(lock);
+         platform::LockGuard guard(lock);
          joining = std::move(worker);
       }
       if(joining.joinable())
@@ -90,7 +90,7 @@ namespace Plotwell
    {
       bool free_now = false;
       {
-         std::lock_guard<std::mutex> guard(lock);
+         platform::LockGuard guard(lock);
          if(!started.load() || finished.load())
             free_now = true;
          else
@@ -105,7 +105,7 @@ namespace Plotwell
 
    std::string TThread::FatalException() const
    {
-      std::lock_guard<std::mutex> guard(lock);
+      platform::LockGuard guard(lock);
       return fatal;
    }
 }

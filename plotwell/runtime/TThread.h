@@ -3,9 +3,10 @@
 
 #include "plotwell/runtime/TObject.h"
 
+#include "platform/Mutex.h"
+
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -56,10 +57,10 @@ namespace Plotwell
       std::atomic<bool> started{false};
       std::atomic<bool> finished{false};
       std::atomic<std::uint32_t> thread_id{0};
-      mutable std::mutex lock;
-      std::thread worker;             // guarded by lock
-      bool free_when_done = false;    // guarded by lock
-      std::string fatal;              // guarded by lock
+      mutable platform::Mutex lock;
+      std::thread worker QEL_GUARDED_BY(lock);
+      bool free_when_done QEL_GUARDED_BY(lock) = false;
+      std::string fatal QEL_GUARDED_BY(lock);
    };
 }
 

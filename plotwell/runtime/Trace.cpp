@@ -3,13 +3,13 @@
 #include "plotwell/runtime/AsciiText.h"
 
 #include "platform/Clock.h"
+#include "platform/Mutex.h"
 #include "platform/Trace.h"
 #include "platform/UserDirs.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 #include <sys/socket.h>
@@ -49,10 +49,10 @@ namespace Plotwell
          std::uint32_t silent_since = 0;
       };
 
-      std::mutex states_lock;
-      std::vector<ChannelState> states;   // guarded by states_lock; a handful of channels
+      platform::Mutex states_lock;
+      std::vector<ChannelState> states QEL_GUARDED_BY(states_lock);   // a handful of channels
 
-      ChannelState &state_of(std::string const &name)
+      ChannelState &state_of(std::string const &name) QEL_REQUIRES(states_lock)
       {
          for(ChannelState &state: states)
             if(state.name == name)
@@ -64,14 +64,14 @@ namespace Plotwell
       // Whether a send is worth trying now.
       bool due(std::string const &name, std::uint32_t time)
       {
-         std::lock_guard<std::mutex> guard(states_lock);
+         platform::LockGuard guard(states_lock);
          ChannelState const &state = state_of(name);
          return !state.silent || time - state.silent_since >= probe_interval_ms;
       }
 
       void record_send(std::string const &name, bool listener, std::uint32_t time)
       {
-         std::lock_guard<std::mutex> guard(states_lock);
+         platform::LockGuard guard(states_lock);
          ChannelState &state = state_of(name);
          state.silent = !listener;
          if(!listener)
