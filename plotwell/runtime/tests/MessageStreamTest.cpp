@@ -7,6 +7,7 @@
 
 #include "testsupport/EnvGuard.h"
 #include "testsupport/ScratchDir.h"
+#include "testsupport/plotwell/FreedObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -258,17 +259,10 @@ namespace
       wide->release();
    }
 
-   struct Counted: TQelMsg
-   {
-      explicit Counted(std::atomic<int> &freed_): freed(freed_) {}
-      ~Counted() override { ++freed; }
-      std::atomic<int> &freed;
-   };
-
    TEST(TQelMsgTest, TheLastReleaseFreesTheMessage)
    {
       std::atomic<int> freed{0};
-      Counted *msg = new Counted(freed);
+      auto *msg = new testsupport::plotwell::FreedMsg(freed);
       EXPECT_EQ(msg->debuggetrefcnt(), 1);
       msg->incRefCnt();
       msg->release();
