@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 namespace Plotwell
 {
@@ -31,6 +32,14 @@ namespace Plotwell
    private:
       std::atomic<std::int32_t> refCnt{1};
    };
+
+   // Holds one reference and releases it at the end of its scope.
+   struct TQelMsgReleaser
+   {
+      void operator()(TQelAsyncMsg *msg) const noexcept { msg->release(); }
+   };
+   template <class Msg>
+   using TQelMsgHold = std::unique_ptr<Msg, TQelMsgReleaser>;
 }
 
 #endif

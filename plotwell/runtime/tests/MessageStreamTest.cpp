@@ -5,9 +5,8 @@
 #include "plotwell/runtime/Trace.h"
 #include "plotwell/runtime/TqelInterfacedObject.h"
 
-#include "testsupport/EnvGuard.h"
-#include "testsupport/ScratchDir.h"
 #include "testsupport/plotwell/FreedObjects.h"
+#include "testsupport/plotwell/TraceChannels.h"
 
 #include <gtest/gtest.h>
 
@@ -274,8 +273,7 @@ namespace
 
    struct MsgTraceTest: ::testing::Test
    {
-      testsupport::ScratchDir scratch;
-      testsupport::EnvGuard runtime{"XDG_RUNTIME_DIR", scratch.str().c_str()};
+      testsupport::plotwell::TraceChannels channels;
    };
 
    TEST_F(MsgTraceTest, MessagesAreTracedWithArrowsAndSecretBodiesLeftOut)
