@@ -119,13 +119,14 @@ namespace Plotwell
 
    iQelOneShot *OneShotTimer() noexcept
    {
-      return instance.load();
+      TQelOneShot *const service = instance.load();
+      return service != nullptr ? service->Interface() : nullptr;
    }
 
    void TQelOneShot::start(TQelOneShotMethod const &method, std::uint32_t msec, std::int32_t _tag)
    {
       if(TQelOneShot *const service = instance.load())
-         service->_start(method, msec, _tag);
+         service->Start(method, msec, _tag);
       else
          trace("One-shot timer started after shut-down: nothing will call it");
    }
@@ -133,7 +134,7 @@ namespace Plotwell
    bool TQelOneShot::cancel(TQelOneShotMethod const &method)
    {
       TQelOneShot *const service = instance.load();
-      return service != nullptr && service->_cancel(method);
+      return service != nullptr && service->delayQueue.Remove(method);
    }
 
    void TQelOneShot::ExecuteAll()
@@ -142,21 +143,26 @@ namespace Plotwell
          service->RunExecuteAll();
    }
 
-   std::int32_t TQelOneShot::tag()
+   std::int32_t TQelOneShot::GetTag()
    {
       TQelOneShot *const service = instance.load();
       return service != nullptr ? service->FTag : 0;
    }
 
-   void TQelOneShot::_start(TQelOneShotMethod const &method, std::uint32_t msdec, std::int32_t tag)
+   void TQelOneShot::Start(TQelOneShotMethod const &method, std::uint32_t msec, std::int32_t tag)
    {
-      delayQueue.Insert(TQelOneShotEvent{method, msdec, tag}, delayCtr.reset());
+      delayQueue.Insert(TQelOneShotEvent{method, msec, tag}, delayCtr.reset());
       ArmFor(TimerSpan(delayQueue.Front().msecDelay, 0));
    }
 
-   bool TQelOneShot::_cancel(TQelOneShotMethod const &method)
+   void TQelOneShot::Published::_start(TQelOneShotMethod const &method, std::uint32_t msdec, std::int32_t tag)
    {
-      return delayQueue.Remove(method);
+      owner.Start(method, msdec, tag);
+   }
+
+   bool TQelOneShot::Published::_cancel(TQelOneShotMethod const &method)
+   {
+      return owner.delayQueue.Remove(method);
    }
 
    void TQelOneShot::RunExecuteAll()

@@ -2,6 +2,7 @@
 #define PLOTWELL_RUNTIME_TQELONESHOT_H
 
 #include "plotwell/runtime/IInterface.h"
+#include "plotwell/runtime/TObject.h"
 #include "plotwell/runtime/TQelCounter.h"
 #include "plotwell/runtime/TStaticInterfacedObject.h"
 
@@ -112,9 +113,10 @@ namespace Plotwell
    //
    // One instance exists between StartQelMessageServices and
    // StopQelMessageServices; the class-level operations act on it and do
-   // nothing (cancel: false) without it. Everything belongs to the GUI
-   // thread and locks nothing.
-   class TQelOneShot: public TStaticInterfacedObject, public iQelOneShot
+   // nothing (cancel: false, GetTag: 0) without it. It is published as
+   // OneShotTimer, an interface whose references free nothing. Everything
+   // belongs to the GUI thread and locks nothing.
+   class TQelOneShot: public TObject
    {
    public:
       TQelOneShot();
@@ -130,14 +132,12 @@ namespace Plotwell
       static bool cancel(TQelOneShotMethod const &method);
       // Runs every waiting call now, calls that they start included.
       static void ExecuteAll();
-      // The tag of the call that runs (or ran last); GetTag through the interface.
-      static std::int32_t tag();
+      // The tag of the call that runs (or ran last).
+      static std::int32_t GetTag();
+      static std::int32_t tag() { return GetTag(); }
 
       static TQelOneShot *Instance() noexcept;
-
-      void _start(TQelOneShotMethod const &method, std::uint32_t msdec, std::int32_t tag) override;
-      bool _cancel(TQelOneShotMethod const &method) override;
-      std::int32_t GetTag() override { return FTag; }
+      iQelOneShot *Interface() noexcept { return &published; }
 
       // For tests: the window that gets the timer's messages (send it
       // WM_TIMER with id 1 to run a pass by hand), the interval the timer
@@ -147,8 +147,22 @@ namespace Plotwell
       std::size_t Waiting() const noexcept { return delayQueue.Count(); }
 
    private:
+      // The instance's side of the interface; its count frees nothing.
+      class Published: public TStaticInterfacedObject, public iQelOneShot
+      {
+      public:
+         explicit Published(TQelOneShot &owner_): owner(owner_) {}
+         void _start(TQelOneShotMethod const &method, std::uint32_t msdec, std::int32_t tag) override;
+         bool _cancel(TQelOneShotMethod const &method) override;
+         std::int32_t GetTag() override { return owner.FTag; }
+
+      private:
+         TQelOneShot &owner;
+      };
+
       static std::intptr_t WindowProc(platform::WindowHandle window, std::uint32_t message, std::uintptr_t wparam,
          std::intptr_t lparam);
+      void Start(TQelOneShotMethod const &method, std::uint32_t msec, std::int32_t tag);
       void TimerPass();
       void RunExecuteAll();
       void SetTimer(std::uint32_t ms);
@@ -162,6 +176,7 @@ namespace Plotwell
       int timer_fd = -1;
       std::shared_ptr<platform::MessageLoop> loop;
       std::uint32_t armed = 0;
+      Published published{*this};
    };
 
    // The one-shot service while it runs; none before start-up and after shut-down.

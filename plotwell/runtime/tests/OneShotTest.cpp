@@ -59,12 +59,13 @@ namespace
       TimerPass();
       EXPECT_EQ(log, (Log{"c:3", "a:1", "b:2"}));
       EXPECT_EQ(TimerInterval(), 0u);   // nothing waits, the timer stops
+      EXPECT_EQ(TQelOneShot::GetTag(), 2);
       EXPECT_EQ(OneShotTimer()->GetTag(), 2);
    }
 
    TEST_F(OneShotTest, AZeroDelayFiresInTheNextPassNotInsideStart)
    {
-      TQelOneShot::start(a.fire(), 0, 7);
+      OneShotTimer()->_start(a.fire(), 0, 7);
       EXPECT_TRUE(log.empty());
       EXPECT_EQ(TimerInterval(), 1u);
       TimerPass();
@@ -116,7 +117,7 @@ namespace
       TQelOneShot::start(TQelOneShotMethod(&a, &Caller::Other), 40);
       EXPECT_TRUE(TQelOneShot::cancel(a.fire()));
       EXPECT_EQ(TQelOneShot::Instance()->Waiting(), 2u);
-      EXPECT_FALSE(TQelOneShot::cancel(a.fire()));
+      EXPECT_FALSE(OneShotTimer()->_cancel(a.fire()));
       EXPECT_FALSE(TQelOneShot::cancel(c.fire()));   // never started
       clock.advance(40);
       TimerPass();
