@@ -114,9 +114,11 @@ namespace Qel::Expression
          else
             return SharedPtr<Operand>(new Operand);
       }
+      // A token whose result keeps one operand's stamp (Round keeps its
+      // number's) offers no kernel: the shortcuts stamp with the latest.
       DoubleKernel double_kernel() const override
       {
-         if constexpr(requires { Self::kernel(0.0, 0.0); })
+         if constexpr(requires { Self::kernel(0.0, 0.0); } && !requires { Self::stamped_by_first; })
             return &Self::kernel;
          else
             return nullptr;

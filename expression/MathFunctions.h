@@ -331,6 +331,8 @@ namespace Qel::Expression
       static constexpr wchar_t const *argument_names[] = { L"number", L"decimalPlaces" };
       static double kernel(double x, double places);
       static void compute_value(Operand const &number, Operand const &places, Operand &result);
+      // the result carries the number's stamp, not the later of the two
+      static constexpr bool stamped_by_first = true;
    };
 
    // IIF(predicate, trueValue, falseValue): a copy of the chosen value (the

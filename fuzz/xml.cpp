@@ -11,7 +11,6 @@
 #include <istream>
 #include <sstream>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -20,24 +19,6 @@ namespace
       std::ostringstream out;
       element.output(out, false, 0, false, false);
       return out.str();
-   }
-
-   bool names_write_back(Qel::Xml::Element const &root)
-   {
-      std::vector<Qel::Xml::Element const *> pending{ &root };
-      while(!pending.empty())
-      {
-         Qel::Xml::Element const &e = *pending.back();
-         pending.pop_back();
-         for(wchar_t const unit : e.get_name())
-         {
-            if(unit == L'>' || unit == L'/' || unit == L' ' || (unit >= L'\t' && unit <= L'\r'))
-               return false;
-         }
-         for(auto const &child : e)
-            pending.push_back(child.get_rep());
-      }
-      return true;
    }
 
    // The tree as far as it was read, the error if any and where the stream
@@ -78,10 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
          return 0;
       }
    }
-   // Names are written as they stand: one that holds what ends a name
-   // (read after "<>", say) cannot come back.
-   if(!names_write_back(*tree))
-      return 0;
    std::string const once = written(*tree);
    Element::value_type back(new Element);
    std::istringstream again(once);

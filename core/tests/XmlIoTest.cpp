@@ -184,6 +184,11 @@ TEST(XmlIo, ParseFailuresWithTheirPositions)
       { "<a>\n <b>&;</b></a>", "invalid XML entity", 1, 7 },
       { "<a><!-- c -->text</a>", "Invalid character", 0, 14 },
       { "<a><![CDATA[&x]]></a>", "invalid XML entity", 0, 18 },
+      // a name cannot begin with what ends one: it would not read back
+      { "<>a/>", "Invalid character", 0, 2 },
+      { "< >a/>", "Invalid character", 0, 3 },
+      { "<a><>b/></a>", "Invalid character", 0, 5 },
+      { "<a>\n <>/></a>", "Invalid character", 1, 3 },
    };
    for(auto const &c : cases)
    {

@@ -1106,6 +1106,8 @@ namespace Qel
          }
          else if(white)
             return;
+         else if(ch == '>')
+            fail("Invalid character");
          else if(!root_named)
          {
             root_named = true;

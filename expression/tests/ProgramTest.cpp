@@ -85,6 +85,9 @@ TEST(Program, DoubleRunMatchesTheStack)
       "EXP(-a / 10) * (b + 1) ^ 2", "a ^ b", "PWR(a, 2)", "CSGN(a) * b", "a * a * a - 2 * a * b + b / 3 - 1.5",
       "(a + b) * (c - d) / 2", "a / 0", "0 / a", "a + NAN", "INF - a", "a > b AND c < d",
       "a + b - c * d / e + f", "IIF(a > b, e, f) + c * d", "c", "-c",
+      // a result stamped with one operand's stamp, not the latest
+      "ROUND(a, b)", "ROUND(b, a)", "ROUND(a, 1) * b", "ROUND(a - b, c) + d", "ATN2(a, b)",
+      "FRAC(a) + b", "SGN(a - b)", "LOG(a) * TAN(b)", "ACOS(a) + COSH(b) - SINH(c)",
    };
    std::vector<std::vector<double>> const rows = {
       { 1, 2, 3, 4 }, { -2.5, 0.5, 4, -1 }, { 0, 0, 0, 0 }, { -0.0, 0, -0.0, 1 }, { not_a_number, 1, 2, 3 },

@@ -94,3 +94,25 @@ TEST(FrameReader, BadLengthsAreRefused)
    reader.reset();
    EXPECT_TRUE(reader.is_reading_length());
 }
+
+// The limits themselves are frames: the shortest (a bare header) and the
+// longest the reader takes both come out whole.
+TEST(FrameReader, FramesAtTheLimitsAreTaken)
+{
+   for(std::uint32_t const length: {8u, FrameReader::max_frame_length})
+   {
+      FrameReader reader;
+      Qel::ByteQueue queue;
+      Bytes bytes(4 + length, 0);
+      bytes[0] = static_cast<unsigned char>(length >> 24);
+      bytes[1] = static_cast<unsigned char>(length >> 16);
+      bytes[2] = static_cast<unsigned char>(length >> 8);
+      bytes[3] = static_cast<unsigned char>(length);
+      bytes[4 + 7] = 3;  // type 3, session 0
+      auto const taken = feed(reader, queue, bytes);
+      ASSERT_EQ(taken.size(), 1u) << length;
+      EXPECT_EQ(taken[0].type, 3u);
+      EXPECT_EQ(taken[0].body_length, length - 8) << length;
+      EXPECT_TRUE(queue.empty());
+   }
+}

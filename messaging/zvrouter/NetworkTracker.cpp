@@ -232,6 +232,136 @@ namespace Ivra::ZvRouter
       ZvRouterBase::start(other_client, false);
    }
 
+   namespace NetworkTrackerHelpers
+   {
+      link_type *link_list_type::find(std::uint16_t a, std::uint16_t b)
+      {
+         auto const found = by_ends.find(key_of(a, b));
+         return found == by_ends.end() ? nullptr : &*found->second.link;
+      }
+
+      std::vector<link_type> link_list_type::gathered(orders_type const &from, std::uint16_t a, std::uint16_t b) const
+      {
+         std::map<std::uint64_t, std::uint32_t> keys;
+         for(std::uint16_t const address: { a, b })
+         {
+            auto const found = from.find(address);
+            if(found != from.end())
+               keys.insert(found->second.begin(), found->second.end());
+         }
+         std::vector<link_type> rtn;
+         rtn.reserve(keys.size());
+         for(auto const &[order, key]: keys)
+            rtn.push_back(*by_ends.at(key).link);
+         return rtn;
+      }
+
+      std::vector<link_type> link_list_type::touching(std::uint16_t address) const
+      { return gathered(at, address, address); }
+
+      std::vector<link_type> link_list_type::static_touching_either(std::uint16_t a, std::uint16_t b) const
+      { return gathered(static_at, a, b); }
+
+      link_type const *link_list_type::first_touching(std::uint16_t address) const
+      {
+         auto const found = at.find(address);
+         if(found == at.end() || found->second.empty())
+            return nullptr;
+         return &*by_ends.at(found->second.begin()->second).link;
+      }
+
+      bool link_list_type::touches(std::uint16_t address) const
+      { return at.count(address) != 0; }
+
+      bool link_list_type::reached(std::uint16_t address) const
+      {
+         auto const found = dynamic_at.find(address);
+         return found != dynamic_at.end() && found->second > 0;
+      }
+
+      void link_list_type::index(orders_type &into, link_type const &link, std::uint64_t order)
+      {
+         std::uint32_t const key = key_of(link.address1, link.address2);
+         into[link.address1].emplace(order, key);
+         into[link.address2].emplace(order, key);
+      }
+
+      void link_list_type::unindex(orders_type &from, link_type const &link, std::uint64_t order)
+      {
+         for(std::uint16_t const end: { link.address1, link.address2 })
+         {
+            auto const entries = from.find(end);
+            if(entries == from.end())
+               continue;
+            entries->second.erase(order);
+            if(entries->second.empty())
+               from.erase(entries);
+         }
+      }
+
+      void link_list_type::add(link_type const &link)
+      {
+         std::uint32_t const key = key_of(link.address1, link.address2);
+         if(by_ends.count(key) != 0)
+            return;
+         auto const placed = links.insert(links.end(), link);
+         std::uint64_t const order = next_order++;
+         by_ends.emplace(key, entry_type{ placed, order });
+         index(at, link, order);
+         if(link.is_static)
+            index(static_at, link, order);
+         else
+         {
+            ++dynamic_at[link.address1];
+            if(link.address2 != link.address1)
+               ++dynamic_at[link.address2];
+         }
+      }
+
+      void link_list_type::erase(std::uint16_t a, std::uint16_t b)
+      {
+         auto const found = by_ends.find(key_of(a, b));
+         if(found == by_ends.end())
+            return;
+         link_type const &link = *found->second.link;
+         unindex(at, link, found->second.order);
+         if(link.is_static)
+            unindex(static_at, link, found->second.order);
+         else
+         {
+            --dynamic_at[link.address1];
+            if(link.address2 != link.address1)
+               --dynamic_at[link.address2];
+         }
+         links.erase(found->second.link);
+         by_ends.erase(found);
+      }
+
+      void link_list_type::set_dynamic(std::uint16_t a, std::uint16_t b, std::uint32_t resp_time_msec)
+      {
+         entry_type const &entry = by_ends.at(key_of(a, b));
+         link_type &link = *entry.link;
+         if(link.is_static)
+         {
+            unindex(static_at, link, entry.order);
+            link.is_static = false;
+            ++dynamic_at[link.address1];
+            if(link.address2 != link.address1)
+               ++dynamic_at[link.address2];
+         }
+         link.resp_time_msec = resp_time_msec;
+      }
+
+      void link_list_type::clear()
+      {
+         links.clear();
+         by_ends.clear();
+         at.clear();
+         static_at.clear();
+         dynamic_at.clear();
+      }
+   }
+
    void NetworkTracker::finish()
    {
       tracker_state = state_standby;
@@ -382,18 +512,13 @@ namespace Ivra::ZvRouter
       if(found == nodes.end() || address == get_router_address())
          return;
       node_type const node = found->second;
-      for(auto link = links.begin(); link != links.end();)
+      for(link_type const &link: links.touching(address))
       {
-         if(!link->touches(address))
-         {
-            ++link;
-            continue;
-         }
-         std::uint16_t const other = link->address1 == address ? link->address2 : link->address1;
+         std::uint16_t const other = link.address1 == address ? link.address2 : link.address1;
          auto const other_node = nodes.find(other);
          if(other_node != nodes.end())
             post_link_deleted(node, other_node->second);
-         link = links.erase(link);
+         links.erase(link.address1, link.address2);
       }
       if(node.device.get_rep() != nullptr)
       {
@@ -413,7 +538,7 @@ namespace Ivra::ZvRouter
       tracker_state = state_active;
       for(auto const &[address, node]: nodes)
          post_node_added(node);
-      for(auto const &link: links)
+      for(auto const &link: links.all())
       {
          auto const node1 = nodes.find(link.address1);
          auto const node2 = nodes.find(link.address2);
@@ -481,10 +606,7 @@ namespace Ivra::ZvRouter
       {
          if(report.name.length() == 0)
             continue;
-         bool linked = false;
-         for(auto const &link: links)
-            linked = linked || link.touches(report.address);
-         if(linked)
+         if(links.touches(report.address))
             continue;
          link_type candidate;
          candidate.address1 = report.via_address == report.address ? router_address : report.via_address;
@@ -502,20 +624,13 @@ namespace Ivra::ZvRouter
          if(node1 == nodes.end() || node2 == nodes.end())
             continue;
          // a listing that names a node twice, or the router itself, makes no second or looping link
-         if(candidate.address1 == candidate.address2 || find_link(candidate.address1, candidate.address2) != links.end())
+         if(candidate.address1 == candidate.address2 || links.find(candidate.address1, candidate.address2) != nullptr)
             continue;
-         links.push_back(candidate);
+         links.add(candidate);
          post_link_added(node1->second, node2->second, candidate.resp_time_msec, true);
       }
    }
 
-   NetworkTracker::links_type::iterator NetworkTracker::find_link(std::uint16_t a, std::uint16_t b)
-   {
-      for(auto link = links.begin(); link != links.end(); ++link)
-         if(link->joins(a, b))
-            return link;
-      return links.end();
-   }
 
    void NetworkTracker::on_start(LinksEnumerator *enumerator)
    {
@@ -538,21 +653,20 @@ namespace Ivra::ZvRouter
       update_node_device(a, a_is_router, a_device_id);
       update_node_device(b, b_is_router, b_device_id);
       bool const silent = tracker_state == state_loading;
-      auto const link = find_link(a, b);
-      if(link == links.end())
+      link_type const *const link = links.find(a, b);
+      if(link == nullptr)
       {
          link_type added;
          added.address1 = a;
          added.address2 = b;
          added.resp_time_msec = response_time;
-         links.push_back(added);
+         links.add(added);
          if(!silent)
             post_link_added(nodes[a], nodes[b], response_time, false);
       }
       else if(link->is_static || link->resp_time_msec != response_time)
       {
-         link->is_static = false;
-         link->resp_time_msec = response_time;
+         links.set_dynamic(a, b, response_time);
          if(!silent)
             post_link_changed(nodes[a], nodes[b], response_time, false);
       }
@@ -560,12 +674,11 @@ namespace Ivra::ZvRouter
 
    void NetworkTracker::link_deleted(std::uint16_t a, std::uint16_t b)
    {
-      auto const link = find_link(a, b);
-      if(link == links.end())
+      if(links.find(a, b) == nullptr)
          return;
       auto const node_a = nodes.find(a);
       auto const node_b = nodes.find(b);
-      links.erase(link);
+      links.erase(a, b);
       if(tracker_state != state_loading && node_a != nodes.end() && node_b != nodes.end())
          post_link_deleted(node_a->second, node_b->second);
       start_listing();
@@ -579,17 +692,11 @@ namespace Ivra::ZvRouter
          return;
       link_changed(node1_address, node1_device_id, node1_is_router, node2_address, node2_device_id, node2_is_router, response_time);
       // a static link gives way once dynamic links reach both of its ends
-      links_type const before = links;
-      for(auto const &link: before)
+      for(auto const &link: links.static_touching_either(node1_address, node2_address))
       {
-         if(!link.is_static || !(link.touches(node1_address) || link.touches(node2_address)))
-            continue;
          std::uint16_t const other =
             link.address1 == node1_address || link.address1 == node2_address ? link.address2 : link.address1;
-         bool reached = false;
-         for(auto const &dynamic: links)
-            reached = reached || (!dynamic.is_static && dynamic.touches(other));
-         if(reached)
+         if(links.reached(other))
             link_deleted(link.address1, link.address2);
       }
    }
@@ -663,12 +770,9 @@ namespace Ivra::ZvRouter
       {
          if(!has_device(node, device->get_id()))
             continue;
-         for(auto const &link: links)
+         link_type const *const first = links.first_touching(address);
+         if(first != nullptr && first->is_static)
          {
-            if(!link.touches(address))
-               continue;
-            if(!link.is_static)
-               break;
             remove_node(address);
             start_listing();
             return;

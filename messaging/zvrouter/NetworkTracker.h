@@ -20,6 +20,8 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace Ivra::ZvRouter
 {
@@ -56,6 +58,56 @@ namespace Ivra::ZvRouter
 
       using nodes_type = std::map<std::uint16_t, node_type>;
       using links_type = std::list<link_type>;
+
+      // The links in the order they came, found by their two ends and by
+      // either end, so that a server reporting many links costs no more per
+      // link than a few.
+      class link_list_type
+      {
+      public:
+         links_type const &all() const noexcept
+         { return links; }
+         bool empty() const noexcept
+         { return links.empty(); }
+         // Null when a and b are not linked.
+         link_type *find(std::uint16_t a, std::uint16_t b);
+         // The links with an end at the address, in the order they came.
+         std::vector<link_type> touching(std::uint16_t address) const;
+         bool touches(std::uint16_t address) const;
+         // Whether a link that is not static ends at the address.
+         bool reached(std::uint16_t address) const;
+         // The first link that came with an end at the address; null when none.
+         link_type const *first_touching(std::uint16_t address) const;
+         // The static links with an end at either address, in the order they came.
+         std::vector<link_type> static_touching_either(std::uint16_t a, std::uint16_t b) const;
+         void add(link_type const &link);
+         void erase(std::uint16_t a, std::uint16_t b);
+         // The link of a and b, which must be there, turns dynamic with the time.
+         void set_dynamic(std::uint16_t a, std::uint16_t b, std::uint32_t resp_time_msec);
+         void clear();
+
+      private:
+         struct entry_type
+         {
+            links_type::iterator link;
+            std::uint64_t order;
+         };
+         static std::uint32_t key_of(std::uint16_t a, std::uint16_t b) noexcept
+         { return a < b ? (std::uint32_t(a) << 16) | b : (std::uint32_t(b) << 16) | a; }
+         using orders_type = std::unordered_map<std::uint16_t, std::map<std::uint64_t, std::uint32_t>>;
+         std::vector<link_type> gathered(orders_type const &from, std::uint16_t a, std::uint16_t b) const;
+         void index(orders_type &into, link_type const &link, std::uint64_t order);
+         void unindex(orders_type &from, link_type const &link, std::uint64_t order);
+
+         links_type links;
+         std::unordered_map<std::uint32_t, entry_type> by_ends;
+         // by address: the order each link came in, to its key; of all links
+         // and of the static ones, which are few
+         orders_type at;
+         orders_type static_at;
+         std::unordered_map<std::uint16_t, std::uint32_t> dynamic_at;
+         std::uint64_t next_order = 0;
+      };
 
       // Makes only the Zarvel address setting: the tracker watches a
       // device's settings for nothing else.
@@ -267,7 +319,7 @@ namespace Ivra::ZvRouter
       nodes_type const &get_nodes() const noexcept
       { return nodes; }
       links_type const &get_links() const noexcept
-      { return links; }
+      { return links.all(); }
       std::uint32_t get_tracker_state() const noexcept
       { return tracker_state; }
       NetworkTrackerClient *get_client() const noexcept
@@ -349,10 +401,9 @@ namespace Ivra::ZvRouter
          std::uint16_t a, std::uint32_t a_device_id, bool a_is_router, std::uint16_t b, std::uint32_t b_device_id,
          bool b_is_router, std::uint32_t response_time);
       void link_deleted(std::uint16_t a, std::uint16_t b);
-      links_type::iterator find_link(std::uint16_t a, std::uint16_t b);
 
       nodes_type nodes;
-      links_type links;
+      NetworkTrackerHelpers::link_list_type links;
       NetworkTrackerClient *client;
       std::uint32_t tracker_state;
       Qel::SharedPtr<LinksEnumerator> links_enumerator;

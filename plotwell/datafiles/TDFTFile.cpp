@@ -9,6 +9,8 @@
 #include "plotwell/runtime/TFormatSettings.h"
 #include "plotwell/runtime/Trace.h"
 
+#include "platform/Clock.h"
+
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -473,7 +475,10 @@ namespace Plotwell
          std::lock_guard<std::recursive_mutex> guard(FRLEListCriticalSection);
          FRLEList = std::make_unique<TDFTRLEList>();
       }
+      bool const tracing = TraceListening("trace");
       LCEvent.ResetEvent();
+      if(tracing)
+         trace("ResetEvent " + std::to_string(platform::tick_count()));
       FTOB3IndexingThread = std::make_unique<TDFTTOBIndexingThread>(FFilename, geometry, FRLEListCriticalSection,
          *FRLEList, FMessageHWnd, wait ? &LCEvent : nullptr);
       FTOB3IndexingThread->Start();
@@ -481,6 +486,8 @@ namespace Plotwell
          return;
       bool const timed_out = LCEvent.WaitFor(FFirstRecordsWaitMs) != TWaitResult::wrSignaled;
       trace(timed_out ? "Wait for Event timed out" : "Event is in a signaled state");
+      if(tracing)
+         trace("Wait for Event " + std::to_string(platform::tick_count()) + (timed_out ? " timeout" : " signaled"));
       FTotalLines = FTOB3IndexingThread->RecordCount();
       if(!timed_out && FHasTimeStamp && FTotalLines > 1)
          SetIntervalFromRecords();

@@ -4,6 +4,8 @@
 #include "plotwell/datafiles/TobFormat.h"
 #include "plotwell/runtime/Trace.h"
 
+#include "platform/Clock.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -15,10 +17,29 @@ namespace Plotwell
       constexpr std::size_t block_size = 1 << 20;
       constexpr int resync_frames = 10;
 
-      void tob_trace(std::string const &text)
+      std::string hex8(std::uint32_t value)
       {
-         CustomTrace("TOB3", text);
+         static char const digits[] = "0123456789ABCDEF";
+         std::string rtn(8, '0');
+         for(int i = 7; i >= 0; --i, value >>= 4)
+            rtn[static_cast<std::size_t>(i)] = digits[value & 0xF];
+         return rtn;
       }
+   }
+
+   void TDFTTOBIndexingThread::Trace(std::string const &text)
+   {
+      if(TraceSink)
+         TraceSink(text);
+      else
+         CustomTrace("TOB3", text);
+   }
+
+   std::uint32_t TDFTTOBIndexingThread::RecordNumberAt(std::uint64_t offset)
+   {
+      std::uint8_t bytes[4] = {};
+      stream->ReadAt(offset + 8, bytes, 4);
+      return LoadLE32(bytes);
    }
 
    TDFTTOBIndexingThread::TDFTTOBIndexingThread(std::string FileName, TTobGeometry const &setup,
@@ -72,15 +93,15 @@ namespace Plotwell
       {
          event_set = true;
          LCEvent->SetEvent();
-         if(TraceListening("TOB3"))
-            tob_trace("SetEvent - Indexing thread");
+         if(tracing)
+            Trace("SetEvent - Indexing thread");
       }
    }
 
    void TDFTTOBIndexingThread::Walk(std::function<void(std::uint32_t, std::uint32_t)> const &news)
    {
       TTobGeometry const &g = geometry;
-      bool const tracing = TraceListening("TOB3");
+      tracing = TraceSink || TraceListening("TOB3");
       {
          std::lock_guard<std::recursive_mutex> guard(FRLEListCriticalSection);
          FRLEList.FFileType = g.FileType;
@@ -110,8 +131,24 @@ namespace Plotwell
       std::uint64_t const oldest = FindOldestFrame(frames, g.ValidationStamp, stamp_of,
          [] { trace("TOB indexing: the oldest frame was not found; the walk starts at frame 0"); });
       FOldestDataOffset.store(g.DataPosition + oldest * g.FrameSize);
-      if(tracing)
-         tob_trace("SeekToOldest result = " + std::to_string(oldest));
+      bool const tob3 = g.FileType == ftTOB3;
+      if(tracing && frames > 0)
+      {
+         std::uint32_t first = 0, last = 0;
+         Footer(g.DataPosition + g.FrameSize - 4, first);
+         Footer(g.DataPosition + frames * g.FrameSize - 4, last);
+         Trace("First Validation Stamp = " + hex8(TFrameFooter{first}.GetValidationStamp()));
+         Trace("Last Validation Stamp = " + hex8(TFrameFooter{last}.GetValidationStamp()));
+         if(TFrameFooter{first}.GetValidationStamp() == TFrameFooter{last}.GetValidationStamp())
+            Trace("Stamps are Equal");
+         Trace("SeekToOldest result = " + std::to_string(oldest));
+         Trace("File Position = " + std::to_string(g.DataPosition + oldest * g.FrameSize));
+         std::uint32_t word = 0;
+         Footer(g.DataPosition + (oldest + 1) * g.FrameSize - 4, word);
+         Trace("FindFirstFrame - Validation Stamp: " + hex8(TFrameFooter{word}.GetValidationStamp()));
+         if(TFrameFooter{word}.GetRemovalmark())
+            Trace("FindFirstFrame RemovalMark");
+      }
 
       auto last_news = std::chrono::steady_clock::now();
       std::uint32_t published = 0;
@@ -151,6 +188,8 @@ namespace Plotwell
          if(slot_of != u)
             slot = (oldest + u) % frames;   // after a jump over bad frames
          slot_of = u + 1;
+         if(tracing && u != 0 && slot == 0)
+            Trace("Data Wrapped.  File position = " + std::to_string(g.DataPosition + frames * g.FrameSize));
          std::uint64_t const base = g.DataPosition + slot * g.FrameSize;
          if(++slot == frames)
             slot = 0;
@@ -158,6 +197,14 @@ namespace Plotwell
          if(!Footer(base + g.FrameSize - 4, word))
             break;
          TFrameFooter const footer{word};
+         if(tracing)
+         {
+            Trace("FrameOffset = " + std::to_string(base));
+            if(tob3)
+               Trace("Beginning Record Number = " + std::to_string(RecordNumberAt(base)));
+            Trace("Validation Stamp: " + hex8(footer.GetValidationStamp()) + ", " +
+                  std::to_string(footer.GetValidationStamp()));
+         }
          if(!StampIsValid(footer.GetValidationStamp(), g.ValidationStamp))
          {
             // Passed over when a valid frame follows soon; else the walk ends here.
@@ -172,7 +219,7 @@ namespace Plotwell
             if(next < frames && next <= u + resync_frames)
             {
                if(tracing)
-                  tob_trace("Resynch in progress");
+                  Trace("Resynch in progress");
                u = next - 1;
                need_entry = true;
                continue;
@@ -185,13 +232,31 @@ namespace Plotwell
          if(footer.GetMinor() && footer.GetOffset() != 0)
          {
             if(tracing)
-               tob_trace("Footer indicates minor frame ");
+            {
+               Trace("Footer indicates minor frame ");
+               Trace("Minor Frame - Validation Stamp: " + hex8(footer.GetValidationStamp()));
+            }
             std::vector<TMinorFrame> const minors =
                MapMinorFrames(footer, g.FrameSize, g.HeaderSize, g.RecordSize, [&](std::uint32_t end) {
                   std::uint8_t bytes[4] = {};
                   stream->ReadAt(base + end - 4, bytes, 4);
                   return TFrameFooter{LoadLE32(bytes)};
                });
+            if(tracing)
+            {
+               // as found: from the slot's end back
+               for(auto minor = minors.rbegin(); minor != minors.rend(); ++minor)
+               {
+                  Trace("Iterating backward through minor frames");
+                  if(minor->Records == 0)
+                     continue;
+                  Trace("Records per minor frame = " + std::to_string(minor->Records));
+                  if(tob3)
+                     Trace("Minor frame header beginning record number = " +
+                           std::to_string(RecordNumberAt(base + minor->Start)));
+                  Trace("Minor frame stored offset = " + std::to_string(unrolled + minor->Start + g.HeaderSize));
+               }
+            }
             for(TMinorFrame const &minor: minors)
                if(minor.Records > 0 && minor.Records <= 0xFFFF)
                {
@@ -208,6 +273,8 @@ namespace Plotwell
          }
          if(need_entry)
          {
+            if(tracing)
+               Trace("Offset = " + std::to_string(unrolled + g.HeaderSize));
             add(unrolled + g.HeaderSize, g.RecordsPerFrame);
             need_entry = false;
          }
@@ -217,7 +284,7 @@ namespace Plotwell
          LCEvent->SetEvent();
       event_set = true;
       if(tracing)
-         tob_trace("SetEvent - Indexing thread - final ");
+         Trace("SetEvent - Indexing thread - final " + std::to_string(platform::tick_count()));
       news(IndexerNews::LinesCounted, count);
       news(IndexerNews::LocatingFinished, 0);
       stream.reset();

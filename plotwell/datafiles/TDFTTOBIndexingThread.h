@@ -52,6 +52,10 @@ namespace Plotwell
 
       std::uint32_t PublishRecords = 15000;
       std::uint32_t PublishMs = 100;
+      // Where the walk's trace lines go; set before the walk, as tests do,
+      // it takes every line, else they go to channel "TOB3" while someone
+      // listens there.
+      std::function<void(std::string const &)> TraceSink;
 
       std::uint32_t RecordCount() const noexcept { return FRecordCount.load(std::memory_order_acquire); }
       std::uint64_t OldestDataOffset() const noexcept { return FOldestDataOffset.load(); }
@@ -67,6 +71,11 @@ namespace Plotwell
    private:
       bool Footer(std::uint64_t offset, std::uint32_t &word);
       void SetEventOnce();
+      void Trace(std::string const &text);
+      // The beginning record number of the TOB3 header at the offset.
+      std::uint32_t RecordNumberAt(std::uint64_t offset);
+
+      bool tracing = false;
 
       std::string const FFilename;
       TTobGeometry const geometry;

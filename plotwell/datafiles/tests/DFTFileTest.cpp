@@ -1,12 +1,20 @@
 #include "plotwell/datafiles/TDFTFile.h"
 
 #include "plotwell/runtime/TStaticInterfacedObject.h"
+#include "plotwell/runtime/TTraceListener.h"
+#include "plotwell/runtime/Trace.h"
 #include "tools/datagen/TobWriter.h"
 
 #include "ReaderFixture.h"
 
+#include "testsupport/EnvGuard.h"
+#include "testsupport/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 
@@ -65,6 +73,40 @@ namespace
    TDateTime stamp_of(std::uint64_t record)
    {
       return 32874 + 946684800.0 / 86400 + static_cast<double>(record) / 1440;
+   }
+
+   std::atomic<std::uint32_t> trace_now{0};
+
+   // The wait for the frame walk's first records is told on the general
+   // channel: the reset, the outcome, the wait with its tick count.
+   TEST(DFTFile, FrameIndexingTracesItsWait)
+   {
+      testsupport::ScratchDir runtime;
+      testsupport::EnvGuard runtime_dir{"XDG_RUNTIME_DIR", runtime.str().c_str()};
+      // past any silence an earlier test's trace left
+      trace_now += 100000;
+      SetTraceClock([] { return trace_now.load(); });
+      std::vector<std::string> lines;
+      {
+         TTraceListener listener("trace");
+         ASSERT_TRUE(listener.Listening());
+         Binary reader;
+         ASSERT_EQ(reader.open(tob(3, 10, 10)), "");
+         while(auto line = listener.Receive(std::chrono::milliseconds(0)))
+            lines.push_back(*line);
+      }
+      SetTraceClock(nullptr);
+      auto const starting = [&](std::string const &prefix) {
+         return std::find_if(lines.begin(), lines.end(), [&](std::string const &l) { return l.rfind(prefix, 0) == 0; });
+      };
+      auto const reset = starting("ResetEvent ");
+      auto const outcome = starting("Event is in a signaled state");
+      auto const waited = starting("Wait for Event ");
+      ASSERT_NE(reset, lines.end()) << ::testing::PrintToString(lines);
+      ASSERT_NE(waited, lines.end()) << ::testing::PrintToString(lines);
+      EXPECT_LT(reset, outcome);
+      EXPECT_LT(outcome, waited);
+      EXPECT_EQ(waited->substr(waited->size() - 9), " signaled");
    }
 
    TEST(DFTFile, Tob1ColumnsCountAndValues)

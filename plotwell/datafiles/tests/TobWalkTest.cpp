@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 using namespace Plotwell;
 
@@ -26,7 +29,9 @@ namespace
       std::unique_ptr<TDFTTOBIndexingThread> walker;
       TTobGeometry geometry;
 
-      explicit Walked(Datagen::TobOptions const &options, std::uint32_t publish_records = 15000)
+      std::vector<std::string> traced;
+
+      explicit Walked(Datagen::TobOptions const &options, std::uint32_t publish_records = 15000, bool trace = false)
       {
          Datagen::write_tob(path, options);
          geometry.FileType = options.format == 3 ? ftTOB3 : ftTOB2;
@@ -39,6 +44,8 @@ namespace
          walker = std::make_unique<TDFTTOBIndexingThread>(path, geometry, lock, list, platform::WindowHandle{}, &event);
          walker->PublishRecords = publish_records;
          walker->PublishMs = 0;
+         if(trace)
+            walker->TraceSink = [this](std::string const &line) { traced.push_back(line); };
          walker->Walk([this](std::uint32_t code, std::uint32_t count) { news.emplace_back(code, count); });
       }
 
@@ -116,6 +123,64 @@ namespace
                                             + std::to_string(walk.geometry.DataPosition + 2 * walk.geometry.FrameSize)
                                             + ": no valid frame found.");
       walk.ExpectEveryRecordAtItsPosition(20);
+   }
+
+   // The lines of expected appear in lines in their order (others between them).
+   ::testing::AssertionResult InOrder(std::vector<std::string> const &lines, std::vector<std::string> const &expected)
+   {
+      std::size_t at = 0;
+      for(std::string const &line: lines)
+         if(at < expected.size() && line == expected[at])
+            ++at;
+      if(at == expected.size())
+         return ::testing::AssertionSuccess();
+      return ::testing::AssertionFailure() << "missing \"" << expected[at] << "\" in " << ::testing::PrintToString(lines);
+   }
+
+   TEST(TobWalk, TracesTheRingAndEachFrame)
+   {
+      Datagen::TobOptions options;
+      options.wrapped = 5;
+      Walked walk(options, 15000, true);
+      std::uint64_t const data = walk.geometry.DataPosition, frame = walk.geometry.FrameSize;
+      EXPECT_TRUE(InOrder(walk.traced, {
+         "First Validation Stamp = 0000EDCB", "Last Validation Stamp = 00001234", "SeekToOldest result = 5",
+         "File Position = " + std::to_string(data + 5 * frame), "FindFirstFrame - Validation Stamp: 00001234",
+         "FrameOffset = " + std::to_string(data + 5 * frame), "Beginning Record Number = 0",
+         "Validation Stamp: 00001234, 4660", "Offset = 12", "SetEvent - Indexing thread",
+         "FrameOffset = " + std::to_string(data + 9 * frame), "Beginning Record Number = 40",
+         "Data Wrapped.  File position = " + std::to_string(data + 10 * frame),
+         "FrameOffset = " + std::to_string(data), "Beginning Record Number = 50",
+         "Validation Stamp: 0000EDCB, 60875"}));
+      EXPECT_EQ(walk.traced.back().rfind("SetEvent - Indexing thread - final ", 0), 0u) << walk.traced.back();
+      EXPECT_EQ(std::count(walk.traced.begin(), walk.traced.end(), "Stamps are Equal"), 0);
+
+      Datagen::TobOptions plain;
+      Walked unwrapped(plain, 15000, true);
+      EXPECT_TRUE(InOrder(unwrapped.traced, {"Stamps are Equal", "SeekToOldest result = 0"}));
+      EXPECT_EQ(std::count_if(unwrapped.traced.begin(), unwrapped.traced.end(),
+                   [](std::string const &line) { return line.rfind("Data Wrapped", 0) == 0; }),
+         0);
+   }
+
+   TEST(TobWalk, TracesTheMinorFramesFromTheSlotsEndBack)
+   {
+      Datagen::TobOptions options;
+      options.frames = 6;
+      options.minor_records = {3, 2};
+      options.minor_after = 2;
+      Walked walk(options, 15000, true);
+      std::uint32_t const frame = walk.geometry.FrameSize, record = walk.geometry.RecordSize;
+      std::uint64_t const first_minor = 2ull * frame + frame - (12 + 3 * record + 4) - (12 + 2 * record + 4);
+      EXPECT_TRUE(InOrder(walk.traced, {
+         "Footer indicates minor frame ", "Minor Frame - Validation Stamp: 00001234",
+         "Iterating backward through minor frames", "Records per minor frame = 2",
+         "Minor frame header beginning record number = 23",
+         "Minor frame stored offset = " + std::to_string(first_minor + 12 + 3 * record + 4 + 12),
+         "Iterating backward through minor frames", "Records per minor frame = 3",
+         "Minor frame header beginning record number = 20",
+         "Minor frame stored offset = " + std::to_string(first_minor + 12),
+         "Offset = " + std::to_string(3ull * frame + 12)}));
    }
 
    TEST(TobWalk, CountsAreToldEveryPublishStepAndAtTheEnd)

@@ -258,6 +258,10 @@ namespace Qel::Prydon::SettingComp
       }
       if(typed_desc->get_include_net_size())
       {
+         // "/64" alone is no address text an entry field takes; the unset
+         // address reads back as the zero address anyway
+         if(rtn.length() == 0)
+            rtn = "::";
          OStrAscStream size;
          size << '/' << net_size;
          rtn += size.str();

@@ -96,7 +96,10 @@ TEST(IpAddr6, NewComponentAndSizes)
    EXPECT_EQ(21u, plain->get_type());
    EXPECT_EQ("", format(*plain, true));
    auto sized = comp_of("<ipaddr6 name=\"v6\" include-net-size=\"true\"/>");
-   EXPECT_EQ("/64", format(*sized, false));
+   EXPECT_EQ("::/64", format(*sized, false));
+   auto again = comp_of("<ipaddr6 name=\"v6\" include-net-size=\"true\"/>");
+   input(*again, format(*sized, false), true);
+   EXPECT_EQ("::/64", format(*again, false));
    input(*sized, "fe80::1/48", true);
    EXPECT_EQ("fe80::1/48", text(sized->format_str()));
    input(*sized, "fe80::2/", true);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -51,6 +52,24 @@ TEST(Viewport, WorldAndScreenMapTruncatingTowardZero)
    EXPECT_EQ(view.to_screen_length(3.9), 9);
    EXPECT_EQ(view.to_screen_length(-3.9), -9);
    EXPECT_DOUBLE_EQ(view.to_world_length(5), 2.0);
+}
+
+// Toward zero, held at int's limits, and NaN (a zero-size layout scaled by
+// 0/0) as 0, never as a wrapped or arbitrary length.
+TEST(Viewport, TruncateEdges)
+{
+   double const nan = std::numeric_limits<double>::quiet_NaN();
+   double const inf = std::numeric_limits<double>::infinity();
+   struct Case
+   {
+      double value;
+      int expected;
+   } const cases[] = {
+      {nan, 0}, {-nan, 0}, {inf, INT_MAX}, {-inf, INT_MIN}, {1e300, INT_MAX}, {-1e300, INT_MIN},
+      {0.99, 0}, {-0.99, 0}, {2147483646.9, 2147483646}, {-2147483647.9, -2147483647},
+   };
+   for(Case const &c: cases)
+      EXPECT_EQ(truncate(c.value), c.expected) << c.value;
 }
 
 TEST(Viewport, ScaleNeverBelowTheMinimum)
