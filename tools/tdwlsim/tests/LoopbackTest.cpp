@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <csignal>
 #include <future>
@@ -691,11 +693,20 @@ TEST_P(Loopback, ABlockedSendGoesOnWhenTheSocketTakesMore)
    // eight megabytes through a loaded machine's loopback: the deadline only
    // bounds a hang, the predicate decides
    ASSERT_TRUE(testsupport::pump_for([&] { return server->received_of_type(701).size() == 1; }, std::chrono::seconds(60)));
+   // a slow transfer outlasts the heartbeat interval, and a heartbeat may
+   // come after 701 in the same read: the order of 700 and 701 is what counts
    auto const records = server->received();
-   ASSERT_GE(records.size(), 3u);
-   EXPECT_EQ(records[records.size() - 2].message.type, 700u);
-   EXPECT_TRUE(records[records.size() - 2].message.body == Bytes(body.begin(), body.end()));
-   EXPECT_EQ(records.back().message.type, 701u);
+   auto const at = [&](std::uint32_t type) {
+      return std::find_if(records.begin(), records.end(), [&](auto const &r) { return r.message.type == type; });
+   };
+   auto const big_at = at(700);
+   auto const after_at = at(701);
+   ASSERT_NE(big_at, records.end());
+   ASSERT_NE(after_at, records.end());
+   EXPECT_LT(big_at, after_at);
+   EXPECT_TRUE(big_at->message.body == Bytes(body.begin(), body.end()));
+   for(auto r = big_at + 1; r != after_at; ++r)
+      EXPECT_EQ(r->message.type, 1u) << "only heartbeats between them";
    EXPECT_EQ(connection->pending_output(), 0u);
    EXPECT_FALSE(connection->is_write_blocked());
 }
