@@ -1,35 +1,26 @@
 #include "plotwell/runtime/VersionRecord.h"
 
-#include <mutex>
+#include "plotwell/runtime/TGuardedValue.h"
 
 namespace Plotwell
 {
    namespace
    {
       // Reached from static initialisers, hence function-local.
-      struct Installed
+      TGuardedValue<std::optional<TVersionRecord>> &installed()
       {
-         std::mutex lock;
-         std::optional<TVersionRecord> record;
-      };
-      Installed &installed()
-      {
-         static Installed current;
-         return current;
+         static TGuardedValue<std::optional<TVersionRecord>> record;
+         return record;
       }
    }
 
    std::optional<TVersionRecord> ProgramVersionRecord()
    {
-      Installed &current = installed();
-      std::lock_guard<std::mutex> guard(current.lock);
-      return current.record;
+      return installed().Get();
    }
 
    void SetProgramVersionRecord(std::optional<TVersionRecord> record)
    {
-      Installed &current = installed();
-      std::lock_guard<std::mutex> guard(current.lock);
-      current.record = std::move(record);
+      installed().Set(std::move(record));
    }
 }
