@@ -113,6 +113,7 @@ namespace Plotwell
 
    TMemIniFile::TSection const *TMemIniFile::FindSection(std::string_view Section) const
    {
+      Section = Trim(Section);
       for(TSection const &section: FSections)
          if(SameText(section.Name, Section))
             return &section;
@@ -124,6 +125,7 @@ namespace Plotwell
       TSection const *section = FindSection(Section);
       if(section == nullptr)
          return nullptr;
+      Ident = Trim(Ident);
       for(TLine const &line: section->Lines)
          if(line.HasName && SameText(line.Name, Ident))
             return &line;
@@ -235,6 +237,7 @@ namespace Plotwell
 
    void TMemIniFile::EraseSection(std::string_view Section)
    {
+      Section = Trim(Section);
       std::erase_if(FSections, [&](TSection const &section) { return SameText(section.Name, Section); });
    }
 
@@ -243,6 +246,7 @@ namespace Plotwell
       TSection *section = const_cast<TSection *>(FindSection(Section));
       if(section == nullptr)
          return;
+      Ident = Trim(Ident);
       for(auto line = section->Lines.begin(); line != section->Lines.end(); ++line)
          if(line->HasName && SameText(line->Name, Ident))
          {

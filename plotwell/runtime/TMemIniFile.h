@@ -17,7 +17,8 @@ namespace Plotwell
    // is a key (trimmed, before the first "=") and its value (the trimmed
    // rest), a line without "=" is kept as it is; lines before the first
    // section are dropped. Sections and keys match ignoring the case of ASCII
-   // letters; of two sections or keys of one name the first is the one read.
+   // letters, and the names given to the members are trimmed too; of two
+   // sections or keys of one name the first is the one read.
    // The encoding follows the byte-order mark (UTF-8, UTF-16 either way);
    // without one the file is code page 1252.
    //

@@ -67,6 +67,43 @@ namespace Plotwell
          return false;
       }
 
+      // Settings nest a few levels; deeper documents are no settings file,
+      // and their indented form would grow with the square of the depth.
+      constexpr int max_depth = 256;
+
+      bool within_depth(pugi::xml_document const &document)
+      {
+         TXMLNode node = document.first_child();
+         int depth = 1;
+         while(node)
+         {
+            if(depth > max_depth)
+               return false;
+            if(node.first_child())
+            {
+               node = node.first_child();
+               ++depth;
+               continue;
+            }
+            while(!node.next_sibling())
+            {
+               node = node.parent();
+               if(--depth == 0)
+                  return true;
+            }
+            node = node.next_sibling();
+         }
+         return true;
+      }
+
+      int depth_of(TXMLNode node)
+      {
+         int depth = 0;
+         for(; node && node.type() != pugi::node_document; node = node.parent())
+            ++depth;
+         return depth;
+      }
+
       bool only_blanks(std::string_view bytes)
       {
          return Trim(bytes).empty();
@@ -142,6 +179,13 @@ namespace Plotwell
                   + IntToStr(static_cast<std::int64_t>(result.offset)) + "); it is kept as it is");
                document->reset();
             }
+            else if(!within_depth(*document))
+            {
+               FLoadFailed = true;
+               trace("TXMLInifile: " + FFilename + " nests deeper than " + IntToStr(max_depth)
+                  + " levels; it is kept as it is");
+               document->reset();
+            }
          }
          XMLDocument = std::move(document);
       }
@@ -215,6 +259,7 @@ namespace Plotwell
       TXMLNode node = RootNode;
       if(!node)
          return node;
+      int depth = depth_of(node);
       while(!path.empty())
       {
          std::size_t const separator = path.find('\\');
@@ -225,11 +270,12 @@ namespace Plotwell
          TXMLNode next = node.child(name.c_str());
          if(!next)
          {
-            if(!createIfNotExist)
+            if(!createIfNotExist || depth >= max_depth)
                return TXMLNode();
             next = node.append_child(name.c_str());
          }
          node = next;
+         ++depth;
       }
       return node;
    }

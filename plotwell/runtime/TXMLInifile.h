@@ -23,10 +23,11 @@ namespace Plotwell
    // (read also "$", "0x" and "x" hexadecimal); singles with the decimal
    // separator of FormatSettings(); strings as they are.
    //
-   // A file that exists but does not load (not well-formed, unreadable) is
+   // A file that exists but does not load (not well-formed, unreadable,
+   // nested deeper than 256 levels, deeper than settings ever go) is
    // kept: openFile gives false and saveFile writes nothing, so defaults are
-   // read and nothing is lost. A missing file, or one without a document
-   // element, gets one named after the file ("settings" for settings.xml).
+   // read and nothing is lost. A missing or empty file gets a document
+   // element named after the file ("settings" for settings.xml).
    // No DTD is loaded and no outside entity is expanded.
    //
    // saveFile is the last operation: afterwards the document is closed,
@@ -56,8 +57,9 @@ namespace Plotwell
       bool setRootNode(TXMLNode node);
       bool setRootNodeToDocumentNode();
 
-      // None when a step is missing (and not to be made), has an empty or
-      // invalid XML name, or there is no current node.
+      // None when a step is missing (and not to be made, or would lie
+      // deeper than 256 levels), has an empty or invalid XML name, or there
+      // is no current node.
       TXMLNode findNode(std::string_view path, bool createIfNotExist);
       TXMLNode createNode(std::string_view path) { return findNode(path, true); }
 

@@ -93,6 +93,7 @@ namespace
       EXPECT_EQ(ini.ReadString("SETTINGS", "showheader", "?"), "1");
       EXPECT_TRUE(ini.ReadBool("Settings", "LockTimeStamp", false));
       EXPECT_EQ(ini.ReadString("Settings", "Url", ""), "a=b");
+      EXPECT_EQ(ini.ReadString(" Settings ", " Url\t", ""), "a=b");   // names given are trimmed too
       EXPECT_EQ(ini.ReadSection("Settings"), (std::vector<std::string>{"ShowHeader", "LockTimestamp", "Url"}));
       EXPECT_EQ(ini.ReadSectionValues("Settings"),
          (std::vector<std::string>{"ShowHeader=1", "LockTimestamp=1", "Url=a=b", "no equals sign here"}));

@@ -72,6 +72,15 @@ namespace
       EXPECT_EQ(settings.readAttributeString("x\\y", "here", ""), "yes");
       EXPECT_FALSE(settings.setRootNode(TXMLNode()));
 
+      // Nothing is made deeper than 256 levels.
+      ASSERT_TRUE(settings.setRootNodeToDocumentNode());
+      std::string path_255;
+      for(int i = 0; i < 255; ++i)
+         path_255 += "d\\";
+      EXPECT_TRUE(settings.findNode(path_255, true));
+      EXPECT_FALSE(settings.findNode(path_255 + "d\\e", true));
+      EXPECT_FALSE(settings.findNode(path_255 + "d", false));
+
       // Steps that cannot name an element find nothing and make nothing.
       for(char const *bad: {"a\\\\b", "\\a", "a b", "1a", "a\\<b>"})
       {
@@ -131,7 +140,10 @@ namespace
    TEST_F(XMLInifile, AMalformedFileReadsDefaultsAndIsKept)
    {
       std::string const broken = "<settings><a>1</a>";
-      for(std::string const &content: {broken, std::string("<!-- only a comment -->"), std::string("\xFF\xFE<")})
+      std::string deep;
+      for(int i = 0; i < 257; ++i)
+         deep.insert(deep.size() / 2, "<a></a>");
+      for(std::string const &content: {broken, std::string("<!-- only a comment -->"), std::string("\xFF\xFE<"), deep})
       {
          write_file(path, content);
          TXMLInifile settings(path, false);
