@@ -171,7 +171,7 @@ namespace Plotwell
       }
       std::string const name(Trim(Ident));
       std::string const value(Trim(Value));
-      TSection *section = const_cast<TSection *>(FindSection(Section));
+      TSection *section = FindSection(Section);
       if(section == nullptr)
       {
          FSections.push_back(TSection{std::string(Trim(Section)), {}});
@@ -243,7 +243,7 @@ namespace Plotwell
 
    void TMemIniFile::DeleteKey(std::string_view Section, std::string_view Ident)
    {
-      TSection *section = const_cast<TSection *>(FindSection(Section));
+      TSection *section = FindSection(Section);
       if(section == nullptr)
          return;
       Ident = Trim(Ident);

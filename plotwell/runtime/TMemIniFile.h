@@ -99,6 +99,8 @@ namespace Plotwell
       };
 
       TSection const *FindSection(std::string_view Section) const;
+      TSection *FindSection(std::string_view Section)
+      { return const_cast<TSection *>(static_cast<TMemIniFile const *>(this)->FindSection(Section)); }
       TLine const *FindLine(std::string_view Section, std::string_view Ident) const;
 
       std::string FFileName;

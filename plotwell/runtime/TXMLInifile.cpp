@@ -3,6 +3,7 @@
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/IntegerText.h"
 #include "plotwell/runtime/ReplaceFile.h"
+#include "plotwell/runtime/TextEncoding.h"
 #include "plotwell/runtime/TFormatSettings.h"
 #include "plotwell/runtime/Trace.h"
 
@@ -104,6 +105,23 @@ namespace Plotwell
          return depth;
       }
 
+      pugi::xml_attribute declared_encoding(pugi::xml_document const &document)
+      {
+         for(TXMLNode node: document.children())
+            if(node.type() == pugi::node_declaration)
+               return node.attribute("encoding");
+         return pugi::xml_attribute();
+      }
+
+      // Byte for byte: no mark, and no zero byte as UTF-16 or 32 has.
+      bool declares_cp1252(pugi::xml_document const &document, std::string_view bytes)
+      {
+         pugi::xml_attribute const encoding = declared_encoding(document);
+         std::size_t mark = 0;
+         return encoding && (SameText(encoding.value(), "windows-1252") || SameText(encoding.value(), "cp1252"))
+            && DetectByteOrderMark(bytes, mark) == TTextEncoding::Ansi && bytes.substr(0, 4).find('\0') == std::string_view::npos;
+      }
+
       bool only_blanks(std::string_view bytes)
       {
          return Trim(bytes).empty();
@@ -179,7 +197,18 @@ namespace Plotwell
                   + IntToStr(static_cast<std::int64_t>(result.offset)) + "); it is kept as it is");
                document->reset();
             }
-            else if(!within_depth(*document))
+            else if(declares_cp1252(*document, bytes))
+            {
+               // The parser knows no code page 1252; its bytes are taken
+               // through our table instead of as broken UTF-8.
+               std::string const text = Cp1252ToUtf8(bytes);
+               if(!document->load_buffer(text.data(), text.size(), load_options, pugi::encoding_utf8))
+               {
+                  FLoadFailed = true;
+                  document->reset();
+               }
+            }
+            if(!FLoadFailed && !within_depth(*document))
             {
                FLoadFailed = true;
                trace("TXMLInifile: " + FFilename + " nests deeper than " + IntToStr(max_depth)
@@ -187,6 +216,9 @@ namespace Plotwell
                document->reset();
             }
          }
+         // Saved as UTF-8 whatever the file was, so the declaration must say so.
+         if(pugi::xml_attribute encoding = declared_encoding(*document))
+            encoding.set_value("UTF-8");
          XMLDocument = std::move(document);
       }
       ensureDocumentElement();

@@ -177,6 +177,37 @@ namespace
       EXPECT_EQ(saved.find("secret"), std::string::npos);
    }
 
+   TEST_F(XMLInifile, ReadsEachEncodingAndSavesUtf8ThatSaysSo)
+   {
+      struct Case
+      {
+         char const *name;
+         std::string bytes;
+      };
+      std::string utf16("\xFF\xFE", 2);
+      for(char c: std::string("<?xml version=\"1.0\" encoding=\"UTF-16\"?><settings><a>caf\xE9</a></settings>"))
+         utf16 += c, utf16 += '\0';
+      Case const cases[] = {
+         {"code page 1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><settings><a>caf\xE9</a></settings>"},
+         {"latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><settings><a>caf\xE9</a></settings>"},
+         {"UTF-8", "<settings><a>caf\xC3\xA9</a></settings>"},
+         {"UTF-16", utf16}};
+      for(Case const &c: cases)
+      {
+         write_file(path, c.bytes);
+         {
+            TXMLInifile settings(path, false);
+            EXPECT_EQ(settings.readString("a", ""), "caf\xC3\xA9") << c.name;
+            ASSERT_TRUE(settings.saveFile()) << c.name;
+         }
+         std::string const saved = read_file(path);
+         EXPECT_NE(saved.find("caf\xC3\xA9"), std::string::npos) << c.name;
+         EXPECT_TRUE(saved.find("encoding=\"") == std::string::npos || saved.find("encoding=\"UTF-8\"") != std::string::npos)
+            << c.name << ": " << saved;
+         EXPECT_EQ(TXMLInifile(path, false).readString("a", ""), "caf\xC3\xA9") << c.name;
+      }
+   }
+
    TEST_F(XMLInifile, ResetFileStartsAfresh)
    {
       write_file(path, "<settings><a>1</a></settings>");
