@@ -1,6 +1,7 @@
 #include "plotwell/datafiles/TViewFile.h"
 
 #include "plotwell/runtime/AsciiText.h"
+#include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/TFormatSettings.h"
 #include "plotwell/runtime/Trace.h"
 
@@ -179,7 +180,7 @@ namespace Plotwell
       if(report)
          report(text);
       else
-         trace(text);
+         ShowPlainMessage(text);
    }
 
    void TViewFile::SetTopRow(std::uint32_t row)

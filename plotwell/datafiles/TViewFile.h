@@ -103,8 +103,8 @@ namespace Plotwell
       std::string GetDateTimeString() override { return FDateTimeString; }
       void SetDateTimeString(std::string const &format) override { FDateTimeString = format; }
 
-      // Where RecordNumberTest shows its text (the shell's message dialog);
-      // until one is set the text goes to the trace.
+      // Where RecordNumberTest shows its text; until one is set it goes to
+      // ShowPlainMessage, the program's plain message box.
       using TReporter = std::function<void(std::string const &text)>;
       static void SetRecordNumberTestReporter(TReporter reporter);
 

@@ -1,5 +1,6 @@
 #include "plotwell/datafiles/TViewFile.h"
 
+#include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/TFormatSettings.h"
 #include "plotwell/runtime/TObserver.h"
 #include "plotwell/runtime/TStaticInterfacedObject.h"
@@ -154,6 +155,10 @@ namespace
       file.RecordNumberTest();
       EXPECT_EQ(shown, "No Incongruities");
       TViewFile::SetRecordNumberTestReporter(nullptr);
+      SetPlainMessageBox([&](std::string const &text) { shown = "box: " + text; });
+      file.RecordNumberTest();
+      SetPlainMessageBox(nullptr);
+      EXPECT_EQ(shown, "box: No Incongruities");
    }
 
    TEST(ViewFile, TheHeaderReadersQuotedTokens)

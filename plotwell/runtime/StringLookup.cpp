@@ -1,0 +1,30 @@
+#include "plotwell/runtime/StringLookup.h"
+
+namespace Plotwell
+{
+   namespace
+   {
+      iStringLookup *current = nullptr;
+   }
+
+   void SetStringLookup(iStringLookup *lookup) noexcept
+   {
+      current = lookup;
+   }
+
+   iStringLookup *GetStringLookup() noexcept
+   {
+      return current;
+   }
+
+   std::string getStr(std::string_view id, std::string_view context, std::string_view Default)
+   {
+      return current != nullptr ? current->getString(id, context, Default) : std::string(Default);
+   }
+
+   void fillForm(wxWindow *form, std::string_view context)
+   {
+      if(current != nullptr)
+         current->fillForm(form, context);
+   }
+}

@@ -1,0 +1,192 @@
+#include "plotwell/runtime/TextEncoding.h"
+
+#include <cstdint>
+
+namespace Plotwell
+{
+   namespace
+   {
+      // 0x80 to 0x9F; the rest of the code page is Latin-1.
+      constexpr char16_t cp1252_high[32] = {
+         0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+         0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+         0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+         0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+      constexpr char32_t replacement = 0xFFFD;
+   }
+
+   void AppendUtf8(std::string &out, char32_t c)
+   {
+      if(c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+         c = replacement;
+      if(c < 0x80)
+         out += static_cast<char>(c);
+      else if(c < 0x800)
+      {
+         out += static_cast<char>(0xC0 | (c >> 6));
+         out += static_cast<char>(0x80 | (c & 0x3F));
+      }
+      else if(c < 0x10000)
+      {
+         out += static_cast<char>(0xE0 | (c >> 12));
+         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+         out += static_cast<char>(0x80 | (c & 0x3F));
+      }
+      else
+      {
+         out += static_cast<char>(0xF0 | (c >> 18));
+         out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+         out += static_cast<char>(0x80 | (c & 0x3F));
+      }
+   }
+
+   std::string Cp1252ToUtf8(std::string_view bytes)
+   {
+      std::string out;
+      out.reserve(bytes.size());
+      for(char ch: bytes)
+      {
+         unsigned char const b = static_cast<unsigned char>(ch);
+         if(b >= 0x80 && b < 0xA0)
+            AppendUtf8(out, cp1252_high[b - 0x80]);
+         else
+            AppendUtf8(out, b);
+      }
+      return out;
+   }
+
+   std::string Utf16ToUtf8(std::string_view bytes, bool big_endian, std::size_t &replaced)
+   {
+      std::string out;
+      out.reserve(bytes.size());
+      std::size_t const units = bytes.size() / 2;
+      auto unit = [&](std::size_t i) -> char32_t {
+         unsigned const a = static_cast<unsigned char>(bytes[2 * i]);
+         unsigned const b = static_cast<unsigned char>(bytes[2 * i + 1]);
+         return big_endian ? (a << 8 | b) : (b << 8 | a);
+      };
+      for(std::size_t i = 0; i < units; ++i)
+      {
+         char32_t const u = unit(i);
+         if(u >= 0xD800 && u <= 0xDBFF && i + 1 < units)
+         {
+            char32_t const low = unit(i + 1);
+            if(low >= 0xDC00 && low <= 0xDFFF)
+            {
+               AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+               ++i;
+               continue;
+            }
+         }
+         if(u >= 0xD800 && u <= 0xDFFF)
+         {
+            ++replaced;
+            AppendUtf8(out, replacement);
+         }
+         else
+            AppendUtf8(out, u);
+      }
+      if(bytes.size() % 2 != 0)
+      {
+         ++replaced;
+         AppendUtf8(out, replacement);
+      }
+      return out;
+   }
+
+   std::string ValidUtf8(std::string_view bytes, std::size_t &replaced)
+   {
+      std::string out;
+      out.reserve(bytes.size());
+      std::size_t i = 0;
+      while(i < bytes.size())
+      {
+         unsigned char const lead = static_cast<unsigned char>(bytes[i]);
+         if(lead < 0x80)
+         {
+            out += static_cast<char>(lead);
+            ++i;
+            continue;
+         }
+         std::size_t length = 0;
+         char32_t c = 0, minimum = 0;
+         if(lead >= 0xC2 && lead <= 0xDF)
+            length = 2, c = lead & 0x1F, minimum = 0x80;
+         else if(lead >= 0xE0 && lead <= 0xEF)
+            length = 3, c = lead & 0x0F, minimum = 0x800;
+         else if(lead >= 0xF0 && lead <= 0xF4)
+            length = 4, c = lead & 0x07, minimum = 0x10000;
+         std::size_t taken = 1;
+         bool good = length != 0;
+         while(good && taken < length)
+         {
+            if(i + taken >= bytes.size())
+            {
+               good = false;
+               break;
+            }
+            unsigned char const next = static_cast<unsigned char>(bytes[i + taken]);
+            if((next & 0xC0) != 0x80)
+            {
+               good = false;
+               break;
+            }
+            c = c << 6 | (next & 0x3F);
+            ++taken;
+         }
+         if(good && (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)))
+            good = false;
+         if(good)
+            out.append(bytes.substr(i, length));
+         else
+         {
+            ++replaced;
+            AppendUtf8(out, replacement);
+         }
+         i += taken;
+      }
+      return out;
+   }
+
+   TTextEncoding DetectByteOrderMark(std::string_view bytes, std::size_t &mark_length) noexcept
+   {
+      if(bytes.substr(0, 3) == Utf8ByteOrderMark)
+      {
+         mark_length = 3;
+         return TTextEncoding::Utf8;
+      }
+      if(bytes.substr(0, 2) == "\xFF\xFE")
+      {
+         mark_length = 2;
+         return TTextEncoding::Utf16LE;
+      }
+      if(bytes.substr(0, 2) == "\xFE\xFF")
+      {
+         mark_length = 2;
+         return TTextEncoding::Utf16BE;
+      }
+      mark_length = 0;
+      return TTextEncoding::Ansi;
+   }
+
+   std::string DecodeMarkedText(std::string_view bytes, std::size_t &replaced)
+   {
+      std::size_t mark = 0;
+      TTextEncoding const encoding = DetectByteOrderMark(bytes, mark);
+      bytes.remove_prefix(mark);
+      switch(encoding)
+      {
+      case TTextEncoding::Utf8:
+         return ValidUtf8(bytes, replaced);
+      case TTextEncoding::Utf16LE:
+         return Utf16ToUtf8(bytes, false, replaced);
+      case TTextEncoding::Utf16BE:
+         return Utf16ToUtf8(bytes, true, replaced);
+      case TTextEncoding::Ansi:
+         break;
+      }
+      return Cp1252ToUtf8(bytes);
+   }
+}
