@@ -110,6 +110,26 @@ namespace Plotwell::Chart
       return parts;
    }
 
+   std::vector<std::string> SplitLabelLines(std::string const &text, bool multi_line)
+   {
+      std::vector<std::string> lines(1);
+      for(std::size_t i = 0; i < text.size(); ++i)
+      {
+         char const c = text[i];
+         if(c != '\r' && c != '\n')
+            lines.back() += c;
+         else if(!multi_line)
+            lines.back() += ' ';
+         else
+         {
+            if(c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+               ++i;
+            lines.emplace_back();
+         }
+      }
+      return lines;
+   }
+
    Axis::Axis(Chart &chart_, bool horizontal):
       ChartPart(&chart_),
       Horizontal(*this, horizontal),
@@ -342,6 +362,29 @@ namespace Plotwell::Chart
       return FormatFloat(ValueFormat.Get(), value);
    }
 
+   bool Axis::point_labels(Mapping const &map, std::vector<AxisLabel> &out) const
+   {
+      std::vector<AxisLabel> found;
+      bool any = false;
+      for_each_active_series([&](Series const &item, bool along_x) {
+         if(!item.HasLabels())
+            return;
+         any = true;
+         item.ForEachLabel([&](std::size_t index, std::string const &text) {
+            double const value = along_x ? item.XValue(index) : item.YValue(index);
+            if(value >= minimum && value <= maximum)
+               found.push_back({value, text, pixel_of(map, value)});
+         });
+      });
+      if(!any && LabelStyle.Get() == AxisLabelStyle::Auto)
+         return false;
+      std::stable_sort(found.begin(), found.end(), [](AxisLabel const &a, AxisLabel const &b) { return a.Pixel < b.Pixel; });
+      for(AxisLabel &label: found)
+         if(out.empty() || label.Pixel - out.back().Pixel >= MinLabelSpacing * (1 - 1e-9))
+            out.push_back(std::move(label));
+      return true;
+   }
+
    std::vector<AxisLabel> Axis::VisibleLabels() const
    {
       std::vector<AxisLabel> out;
@@ -361,6 +404,8 @@ namespace Plotwell::Chart
          add(minimum, 0);
          return out;
       }
+      if(LabelStyle.Get() != AxisLabelStyle::Value && point_labels(map, out))
+         return out;
       if(Logarithmic)
       {
          double const first = std::ceil(map.low - 1e-9);

@@ -39,6 +39,19 @@ namespace Plotwell::Chart
       double Pixel = 0;
    };
 
+   // What an axis labels: with Auto, the points' own labels when a series
+   // drawn along the axis has any (a histogram's bins), else values.
+   enum class AxisLabelStyle : std::uint8_t
+   {
+      Auto,
+      Value,
+      Text
+   };
+
+   // A label's lines: line breaks start new lines only with LabelsMultiLine;
+   // without it they read as blanks.
+   std::vector<std::string> SplitLabelLines(std::string const &text, bool multi_line);
+
    // A label's text split for drawing with LabelsExponent: the digits after
    // the "E" are drawn raised, the "E" and a "+" dropped.
    struct LabelParts
@@ -81,6 +94,7 @@ namespace Plotwell::Chart
       AxisTitle Title{*this};
 
       Property<bool> Labels{*this, true};
+      Property<AxisLabelStyle> LabelStyle{*this, AxisLabelStyle::Auto};
       Font LabelsFont{*this};
       Property<bool> LabelsMultiLine{*this, false};
       Property<bool> LabelsExponent{*this, false};
@@ -122,9 +136,10 @@ namespace Plotwell::Chart
       double PixelToValue(double pixel) const;
 
       // The labels along the axis: steps of 1, 2 or 5 x 10^k (decades on a
-      // logarithmic axis, a table from 1 ms to 1 year for date-times), no
-      // closer than MinLabelSpacing pixels; a range that is not finite or
-      // has no width gets one label.
+      // logarithmic axis, a table from 1 ms to 1 year for date-times), or
+      // the points' own labels within the range, no closer than
+      // MinLabelSpacing pixels; a range that is not finite or has no width
+      // gets one label.
       std::vector<AxisLabel> VisibleLabels() const;
       static constexpr int MinLabelSpacing = 8;
 
@@ -142,6 +157,7 @@ namespace Plotwell::Chart
       double pixel_of(Mapping const &map, double value) const;
       std::string label_text(double value, double step, bool date_time) const;
       double smallest_positive_shown() const;
+      bool point_labels(Mapping const &map, std::vector<AxisLabel> &out) const;
       // Calls visit(series, along_x) for each active series drawn on the axis.
       template<class Visit>
       void for_each_active_series(Visit visit) const;

@@ -187,6 +187,15 @@ namespace Plotwell::Chart
       // The colour the point is drawn in.
       TColor DrawColor(std::size_t index) const;
 
+      // Calls visit(index, label) for each point that has a label, in order.
+      template<class Visit>
+      void ForEachLabel(Visit visit) const
+      {
+         for(auto const &entry: labels.entries)
+            visit(entry.first, entry.second);
+      }
+      bool HasLabels() const noexcept { return !labels.entries.empty(); }
+
       // The extent of the finite values that are not null; false without any.
       bool XRange(double &low, double &high) const;
       bool YRange(double &low, double &high) const;

@@ -325,4 +325,42 @@ namespace
          EXPECT_EQ(parts.Exponent, c.exponent) << c.text;
       }
    }
+
+   TEST(Axis, AnAxisOfLabelledPointsShowsTheirLabelsWithoutCrowding)
+   {
+      Chart::Chart chart;
+      chart.SetMargins(0, 0, 0, 0);
+      chart.SetSize(40, 100);
+      Series &bins = chart.AddSeries(SeriesKind::Bar);
+      Axis &axis = chart.AddCustomAxis(true);
+      bins.SetCustomHorizAxis(&axis);
+      for(int k = 1; k <= 9; ++k)
+         bins.AddXY(k, k * k, std::to_string(k));
+      bins.AddXY(10, 1);   // no label of its own
+      axis.SetMinMax(1, 9);
+      std::vector<std::string> texts;
+      for(AxisLabel const &label: axis.VisibleLabels())
+         texts.push_back(label.Text);
+      // 5 pixels a bin: every second label keeps its 8 pixels of room.
+      EXPECT_EQ(texts, (std::vector<std::string>{"1", "3", "5", "7", "9"}));
+
+      // Values: multiples of the step 2.
+      axis.LabelStyle = AxisLabelStyle::Value;
+      EXPECT_EQ(axis.VisibleLabels().front().Text, "2");
+      EXPECT_EQ(axis.VisibleLabels().size(), 4u);
+      axis.LabelStyle = AxisLabelStyle::Auto;
+      bins.Active = false;
+      EXPECT_EQ(axis.VisibleLabels().size(), 4u);
+      axis.LabelStyle = AxisLabelStyle::Text;
+      EXPECT_TRUE(axis.VisibleLabels().empty());
+   }
+
+   TEST(Axis, LineBreaksOfALabelStartLinesOnlyWhenMultiLine)
+   {
+      using Lines = std::vector<std::string>;
+      EXPECT_EQ(SplitLabelLines("1.00E+001 \rto 2.00E+001", true), (Lines{"1.00E+001 ", "to 2.00E+001"}));
+      EXPECT_EQ(SplitLabelLines("1.00E+001 \rto 2.00E+001", false), (Lines{"1.00E+001  to 2.00E+001"}));
+      EXPECT_EQ(SplitLabelLines("a\r\nb\nc", true), (Lines{"a", "b", "c"}));
+      EXPECT_EQ(SplitLabelLines("", true), (Lines{""}));
+   }
 }
