@@ -197,7 +197,7 @@ namespace Plotwell::Chart
 
    void Series::Delete(std::size_t start, std::size_t count)
    {
-      if(start >= x.size() || count > x.size() - start)
+      if(start > x.size() || count > x.size() - start)
          throw EListError("points " + std::to_string(start) + " to " + std::to_string(start) + "+" + std::to_string(count)
             + " out of bounds (" + std::to_string(x.size()) + " points)");
       if(count == 0)

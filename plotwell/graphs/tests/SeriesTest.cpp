@@ -77,6 +77,8 @@ namespace
       }
       EXPECT_THROW(series.Delete(4), EListError);
       EXPECT_EQ(series.Count(), 4u);
+      series.Delete(4, 0);   // nothing, at the end
+      EXPECT_EQ(series.Count(), 4u);
       EXPECT_THROW(series.YValue(4), EListError);
    }
 
