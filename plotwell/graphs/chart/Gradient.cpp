@@ -35,8 +35,11 @@ namespace Plotwell::Chart
       Transparency = other.Transparency;
       if(other.sub)
          SubGradient().Assign(*other.sub);
-      else
+      else if(sub)
+      {
          sub.reset();
+         Changed();
+      }
    }
 
    void Gradient::Changed()
