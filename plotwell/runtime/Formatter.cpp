@@ -1,6 +1,7 @@
 #include "plotwell/runtime/Formatter.h"
 
 #include "plotwell/runtime/AsciiText.h"
+#include "plotwell/runtime/Exceptions.h"
 
 #include <algorithm>
 #include <charconv>
@@ -527,5 +528,276 @@ namespace Plotwell
    std::string FormatFloat(std::string_view format, double value)
    {
       return FormatFloat(format, value, FormatSettings());
+   }
+
+   namespace
+   {
+      constexpr int max_format_field = 1000;
+
+      [[noreturn]] void format_error(std::string_view format)
+      {
+         throw EConvertError("Format '" + std::string(format) + "' invalid or incompatible with argument");
+      }
+
+      std::string with_separator(std::string text, char separator)
+      {
+         if(separator != '.')
+            for(char &c: text)
+               if(c == '.')
+                  c = separator;
+         return text;
+      }
+
+      // Thousands separators into the integer digits of a fixed text.
+      std::string grouped(std::string const &text, char separator)
+      {
+         if(separator == 0)
+            return text;
+         std::size_t const start = !text.empty() && text[0] == '-' ? 1 : 0;
+         std::size_t end = text.find('.');
+         if(end == std::string::npos)
+            end = text.size();
+         std::string out = text.substr(0, start);
+         for(std::size_t i = start; i < end; ++i)
+         {
+            out += text[i];
+            std::size_t const remaining = end - i - 1;
+            if(remaining > 0 && remaining % 3 == 0)
+               out += separator;
+         }
+         out += text.substr(end);
+         return out;
+      }
+
+      std::string fixed_text(double value, int decimals)
+      {
+         char buffer[1400];   // 309 integer digits and 1000 decimals at most
+         auto const result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+         std::string text(buffer, result.ptr);
+         // No minus for a value that shows as zero.
+         if(!text.empty() && text[0] == '-' && text.find_first_of("123456789") == std::string::npos)
+            text.erase(0, 1);
+         return text;
+      }
+
+      // Mantissa digits (digits - 1 after the point) and the decimal exponent.
+      void scientific_parts(double value, int digits, std::string &mantissa, int &exponent)
+      {
+         char buffer[128];
+         auto const result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);
+         std::string_view const text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+         std::size_t const e = text.find('e');
+         mantissa = std::string(text.substr(0, e));
+         std::int32_t parsed = 0;
+         std::string_view exponent_text = text.substr(e + 1);
+         if(!exponent_text.empty() && exponent_text[0] == '+')
+            exponent_text.remove_prefix(1);
+         TryStrToInt(exponent_text, parsed);
+         exponent = parsed;
+      }
+
+      std::string exponent_suffix(int exponent)
+      {
+         std::string digits = IntToStr(exponent < 0 ? -exponent : exponent);
+         if(digits.size() < 3)
+            digits.insert(0, 3 - digits.size(), '0');
+         return std::string("E") + (exponent < 0 ? '-' : '+') + digits;
+      }
+
+      void trim_fraction(std::string &text)
+      {
+         if(text.find('.') == std::string::npos)
+            return;
+         while(!text.empty() && text.back() == '0')
+            text.pop_back();
+         if(!text.empty() && text.back() == '.')
+            text.pop_back();
+      }
+
+      std::string float_text(char type, double value, int precision, TFormatSettings const &settings)
+      {
+         if(std::isnan(value))
+            return "NAN";
+         if(std::isinf(value))
+            return value > 0 ? "INF" : "-INF";
+         if(value == 0)
+            value = 0;   // no "-0"
+         switch(type)
+         {
+         case 'F':
+            return with_separator(fixed_text(value, precision < 0 ? 2 : precision), settings.DecimalSeparator);
+         case 'N':
+         {
+            // Grouped with a mark first, so that the settings' separators
+            // may be any characters, the point included.
+            std::string const plain = grouped(fixed_text(value, precision < 0 ? 2 : precision), '\x01');
+            std::string out;
+            for(char c: plain)
+               if(c == '\x01')
+               {
+                  if(settings.ThousandSeparator != 0)
+                     out += settings.ThousandSeparator;
+               }
+               else
+                  out += c == '.' ? settings.DecimalSeparator : c;
+            return out;
+         }
+         case 'E':
+         {
+            int const digits = std::clamp(precision < 0 ? 15 : precision, 1, 30);
+            std::string mantissa;
+            int exponent = 0;
+            scientific_parts(value, digits, mantissa, exponent);
+            return with_separator(mantissa, settings.DecimalSeparator) + exponent_suffix(exponent);
+         }
+         default:
+         {
+            int const digits = std::clamp(precision < 0 ? 15 : precision, 1, 30);
+            std::string mantissa;
+            int exponent = 0;
+            scientific_parts(value, digits, mantissa, exponent);
+            if(exponent < -4 || exponent >= digits)
+            {
+               trim_fraction(mantissa);
+               return with_separator(mantissa, settings.DecimalSeparator) + exponent_suffix(exponent);
+            }
+            std::string text = fixed_text(value, std::max(0, digits - 1 - exponent));
+            trim_fraction(text);
+            return with_separator(text, settings.DecimalSeparator);
+         }
+         }
+      }
+
+      // A run of digits of a format, bounded; -1 when there is none.
+      int field_number(std::string_view format, std::size_t &i)
+      {
+         if(i >= format.size() || !IsAsciiDigit(format[i]))
+            return -1;
+         int value = 0;
+         while(i < format.size() && IsAsciiDigit(format[i]))
+         {
+            value = value * 10 + (format[i] - '0');
+            if(value > max_format_field)
+               format_error(format);
+            ++i;
+         }
+         return value;
+      }
+   }
+
+   std::string Format(std::string_view format, std::initializer_list<TFormatArg> args, TFormatSettings const &settings)
+   {
+      std::vector<TFormatArg const *> const list = [&] {
+         std::vector<TFormatArg const *> pointers;
+         for(TFormatArg const &arg: args)
+            pointers.push_back(&arg);
+         return pointers;
+      }();
+      std::string out;
+      std::size_t next_arg = 0;
+      std::size_t i = 0;
+      while(i < format.size())
+      {
+         char const c = format[i++];
+         if(c != '%')
+         {
+            out += c;
+            continue;
+         }
+         if(i < format.size() && format[i] == '%')
+         {
+            out += '%';
+            ++i;
+            continue;
+         }
+         int number = field_number(format, i);
+         if(number >= 0 && i < format.size() && format[i] == ':')
+         {
+            next_arg = static_cast<std::size_t>(number);
+            ++i;
+            number = -1;
+         }
+         bool left = false;
+         if(number < 0 && i < format.size() && format[i] == '-')
+         {
+            left = true;
+            ++i;
+         }
+         int const width = number >= 0 ? number : field_number(format, i);
+         int precision = -1;
+         if(i < format.size() && format[i] == '.')
+         {
+            ++i;
+            precision = std::max(0, field_number(format, i));
+         }
+         if(i >= format.size() || next_arg >= list.size())
+            format_error(format);
+         char const type = AsciiUpper(format[i++]);
+         TFormatArg const &arg = *list[next_arg++];
+         bool const whole = arg.Kind() == TFormatArg::TKind::Integer || arg.Kind() == TFormatArg::TKind::Unsigned;
+         std::string text;
+         switch(type)
+         {
+         case 'D':
+         case 'X':
+         {
+            if(!whole)
+               format_error(format);
+            bool const negative = arg.Kind() == TFormatArg::TKind::Integer && arg.Integer() < 0;
+            std::uint64_t const magnitude = arg.Kind() == TFormatArg::TKind::Unsigned ? arg.Whole()
+               : negative ? 0 - static_cast<std::uint64_t>(arg.Integer())
+                          : static_cast<std::uint64_t>(arg.Integer());
+            char buffer[32];
+            auto const result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, type == 'X' ? 16 : 10);
+            std::string digits(buffer, result.ptr);
+            if(type == 'X')
+               digits = UpperCase(digits);
+            if(precision > static_cast<int>(digits.size()))
+               digits.insert(0, static_cast<std::size_t>(precision) - digits.size(), '0');
+            text = (negative ? "-" : "") + digits;
+            break;
+         }
+         case 'S':
+            if(arg.Kind() != TFormatArg::TKind::Text)
+               format_error(format);
+            text = std::string(arg.Text());
+            if(precision >= 0 && text.size() > static_cast<std::size_t>(precision))
+               text.resize(static_cast<std::size_t>(precision));
+            break;
+         case 'F':
+         case 'N':
+         case 'E':
+         case 'G':
+         {
+            if(arg.Kind() == TFormatArg::TKind::Text)
+               format_error(format);
+            double const value = arg.Kind() == TFormatArg::TKind::Float ? arg.Real()
+               : arg.Kind() == TFormatArg::TKind::Unsigned             ? static_cast<double>(arg.Whole())
+                                                                        : static_cast<double>(arg.Integer());
+            text = float_text(type, value, precision, settings);
+            break;
+         }
+         default:
+            format_error(format);
+         }
+         if(width > static_cast<int>(text.size()))
+         {
+            std::size_t const pad = static_cast<std::size_t>(width) - text.size();
+            if(left)
+               text.append(pad, ' ');
+            else
+               text.insert(0, pad, ' ');
+         }
+         out += text;
+      }
+      return out;
+   }
+
+   std::string Format(std::string_view format, std::initializer_list<TFormatArg> args)
+   {
+      TFormatSettings classic;
+      classic.DecimalSeparator = '.';
+      classic.ThousandSeparator = ',';
+      return Format(format, args, classic);
    }
 }

@@ -1,4 +1,5 @@
 #include "plotwell/runtime/AsciiText.h"
+#include "plotwell/runtime/Exceptions.h"
 #include "plotwell/runtime/Formatter.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,14 @@ namespace
          {"", 1e20, "1E20"},
          {"0.00", std::nan(""), "NAN"},
          {"0.00", -std::numeric_limits<double>::infinity(), "-INF"},
+         // The graphs' axis and column formats.
+         {"0.0####", 2.0, "2.0"},
+         {"0.0####", 2.5, "2.5"},
+         {"0.0###", 0.123456, "0.1235"},
+         {"#,##0.00;(#,##0.00)", 1234.5, "1,234.50"},
+         {"#,##0.00;(#,##0.00)", -1234.5, "(1,234.50)"},
+         {"#.0# \"x10\" E+0", 12345.0, "1.23 x10 E+4"},
+         {"0.0## \"x10\" E+0", 0.000123, "1.23 x10 E-4"},
       };
       for(Case const &c: cases)
          EXPECT_EQ(FormatFloat(c.format, c.value, settings), c.expected) << c.format << " " << c.value;
@@ -165,5 +174,86 @@ namespace
       EXPECT_EQ(UpperCase("istanbul"), "ISTANBUL");
       EXPECT_TRUE(SameText("TimeStamp", "TIMESTAMP"));
       EXPECT_EQ(IntToHex(0x1F, 8), "0000001F");
+   }
+
+   TEST(Format, TypedCodes)
+   {
+      struct Case
+      {
+         char const *format;
+         std::initializer_list<TFormatArg> args;
+         char const *expected;
+      };
+      Case const cases[] = {
+         {"%8.3e", {10.0}, "1.00E+001"},
+         {"%8.3e", {-0.000123}, "-1.23E-004"},
+         {"%8.3e", {0.0}, "0.00E+000"},
+         {"%8.3e", {9.999}, "1.00E+001"},
+         {"%8.3e", {1e300}, "1.00E+300"},
+         {"%10.3e", {1.5}, " 1.50E+000"},
+         {"%8.3e \rto %8.3e", {10.0, 20.0}, "1.00E+001 \rto 2.00E+001"},
+         {"%8.2f", {2.5}, "    2.50"},
+         {"%-8.2f|", {2.5}, "2.50    |"},
+         {"%f", {10}, "10.00"},
+         {"%f", {-0.001}, "0.00"},
+         {"%.0f", {2.5}, "2"},
+         {"%g", {3.14159}, "3.14159"},
+         {"%g", {0.0001}, "0.0001"},
+         {"%g", {0.00001}, "1E-005"},
+         {"%g", {1e15}, "1E+015"},
+         {"%g", {123456789012345.0}, "123456789012345"},
+         {"%g", {0.1 + 0.2}, "0.3"},
+         {"%g", {0.0}, "0"},
+         {"%.3g", {1234.5}, "1.23E+003"},
+         {"%g", {std::nan("")}, "NAN"},
+         {"%e", {-std::numeric_limits<double>::infinity()}, "-INF"},
+         {"%d", {42}, "42"},
+         {"%5d|%-5d|", {-42, 7}, "  -42|7    |"},
+         {"%.4d", {-7}, "-0007"},
+         {"%d", {std::numeric_limits<long long>::min()}, "-9223372036854775808"},
+         {"%d", {std::numeric_limits<unsigned long long>::max()}, "18446744073709551615"},
+         {"%x", {255}, "FF"},
+         {"%s", {"text"}, "text"},
+         {"%.2s", {"text"}, "te"},
+         {"%s_%d", {"B", 3}, "B_3"},
+         {"%1:s %0:s", {"a", "b"}, "b a"},
+         {"100%%", {}, "100%"},
+         {"%n", {1234567.891}, "1,234,567.89"},
+      };
+      for(Case const &c: cases)
+         EXPECT_EQ(Format(c.format, c.args), c.expected) << c.format;
+
+      TFormatSettings comma;
+      comma.DecimalSeparator = ',';
+      comma.ThousandSeparator = '.';
+      EXPECT_EQ(Format("%8.2f", {2.5}, comma), "    2,50");
+      EXPECT_EQ(Format("%n", {1234.5}, comma), "1.234,50");
+      EXPECT_EQ(Format("%8.3e", {10.0}, comma), "1,00E+001");
+   }
+
+   TEST(Format, FormatsThatDoNotFitTheirArgumentsAreRefused)
+   {
+      struct Case
+      {
+         char const *format;
+         std::initializer_list<TFormatArg> args;
+      };
+      Case const cases[] = {
+         {"%d", {}},
+         {"%d", {2.5}},
+         {"%s", {3}},
+         {"%f", {"x"}},
+         {"%q", {1}},
+         {"%", {1}},
+         {"%5", {1}},
+         {"%2000d", {1}},
+         {"%.2000f", {1.0}},
+         {"%s %s", {"a"}},
+         {"%3:s", {"a"}},
+      };
+      for(Case const &c: cases)
+         EXPECT_THROW(Format(c.format, c.args), EConvertError) << c.format;
+      // The widest field allowed still gives a bounded text.
+      EXPECT_EQ(Format("%.1000f", {1e308}).size(), 309u + 1 + 1000);
    }
 }

@@ -1,0 +1,55 @@
+#include "plotwell/runtime/TBusyScope.h"
+
+namespace Plotwell
+{
+   namespace
+   {
+      iBusyHandler *busy_handler = nullptr;
+   }
+
+   iBusyHandler *SetBusyHandler(iBusyHandler *handler) noexcept
+   {
+      iBusyHandler *const before = busy_handler;
+      busy_handler = handler;
+      return before;
+   }
+
+   iBusyHandler *BusyHandler() noexcept
+   {
+      return busy_handler;
+   }
+
+   // The handler of the begin hears the end, even when another is installed
+   // in between.
+   TBusyScope::TBusyScope(std::string const &text, std::int64_t total_):
+      handler(busy_handler),
+      total(total_ > 0 ? total_ : 0)
+   {
+      if(handler != nullptr)
+         handler->BusyBegin(text, total);
+   }
+
+   TBusyScope::~TBusyScope()
+   {
+      if(handler == nullptr)
+         return;
+      try
+      {
+         handler->BusyEnd();
+      }
+      catch(...)
+      {
+         // A destructor that runs while an exception leaves must not throw.
+      }
+   }
+
+   void TBusyScope::Step(std::int64_t done)
+   {
+      if(total > 0 && done > total)
+         done = total;
+      if(handler == nullptr || done <= reported)
+         return;
+      reported = done;
+      handler->BusyStep(done);
+   }
+}

@@ -1,0 +1,47 @@
+#ifndef PLOTWELL_RUNTIME_TBUSYSCOPE_H
+#define PLOTWELL_RUNTIME_TBUSYSCOPE_H
+
+#include <cstdint>
+#include <string>
+
+namespace Plotwell
+{
+   // What the program shows while long work runs: the toolkit layer shows
+   // the busy cursor at once and a progress window after a while.
+   class iBusyHandler
+   {
+   public:
+      virtual ~iBusyHandler() = default;
+      // total 0: the amount of work is not known.
+      virtual void BusyBegin(std::string const &text, std::int64_t total) = 0;
+      virtual void BusyStep(std::int64_t done) = 0;
+      virtual void BusyEnd() = 0;
+   };
+
+   // Installs the process-wide handler (none by default) and returns the one
+   // before. Install it before any scope starts and keep it alive while one
+   // runs. GUI thread only.
+   iBusyHandler *SetBusyHandler(iBusyHandler *handler) noexcept;
+   iBusyHandler *BusyHandler() noexcept;
+
+   // Long work on the GUI thread runs inside one: the handler hears the
+   // begin, every step that goes further than the last one (held at the
+   // total), and one end from the destructor, on every path out.
+   class TBusyScope
+   {
+   public:
+      explicit TBusyScope(std::string const &text, std::int64_t total = 0);
+      ~TBusyScope();
+      TBusyScope(TBusyScope const &) = delete;
+      TBusyScope &operator=(TBusyScope const &) = delete;
+
+      void Step(std::int64_t done);
+
+   private:
+      iBusyHandler *handler;
+      std::int64_t total;
+      std::int64_t reported = 0;
+   };
+}
+
+#endif
