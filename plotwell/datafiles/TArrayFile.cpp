@@ -372,20 +372,20 @@ namespace Plotwell
       else if(FSecondColumn == -1)
          second = FFixedSeconds;
       SetLongTimeFormat(second == 0 ? "hh:mm" : "hh:mm:ss");
-      TDateTime stamp = 0, last = 0;
-      if(year < 1 || year > 9999 || !TryEncodeDate(static_cast<int>(year), 1, 1, stamp))
+      TDateTime first_day = 0, last_day = 0;
+      if(year < 1 || year > 9999 || !TryEncodeDate(static_cast<int>(year), 1, 1, first_day))
          return 0;
-      TDateTime time = 0;
+      TTimeStamp parts = DateTimeToTimeStamp(first_day);
       // Not a time of day (2400 gives hour 24): the time part is left out.
-      if(hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59
-         && TryEncodeTime(static_cast<int>(hour), static_cast<int>(minute), static_cast<int>(second), 0, time))
-         stamp += time;
-      // A missing day (or none below 1) is the year's first.
+      if(hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59)
+         parts.Time = static_cast<std::int32_t>((hour * 3600 + minute * 60 + second) * 1000);
+      // A missing day (or one below 1) is the year's first.
       if(day >= 1)
-         stamp += static_cast<double>(day - 1);
-      TryEncodeDate(9999, 12, 31, last);
-      if(stamp >= last + 1)
+         parts.Date += day - 1;
+      TryEncodeDate(9999, 12, 31, last_day);
+      if(parts.Date > DateTimeToTimeStamp(last_day).Date)
          return 0;
+      TDateTime const stamp = TimeStampToDateTime(parts);
       text = FormatDateTime(FDateTimeString, stamp);
       return stamp;
    }
