@@ -1,5 +1,6 @@
 #include "plotwell/datafiles/TFSFWords.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -52,7 +53,9 @@ namespace Plotwell
    }
 
    TFSFWordReader::TFSFWordReader(TFileStream const &stream_, std::uint64_t size_, std::size_t block_size_):
-      stream(stream_), size(size_), block_size(block_size_ < 16 ? 16 : block_size_),
+      stream(stream_), size(size_),
+      // A small file needs no large block.
+      block_size(static_cast<std::size_t>(std::clamp<std::uint64_t>(std::min<std::uint64_t>(block_size_, size_), 16, 1u << 30))),
       buffer(new std::uint8_t[block_size])
    {
    }
