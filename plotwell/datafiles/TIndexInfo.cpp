@@ -34,7 +34,7 @@ namespace Plotwell
 
    bool TIndexInfo::CopyLine(std::int32_t line, TLineCopy &copy)
    {
-      std::lock_guard<std::recursive_mutex> guard(FLineIndicesAccess);
+      platform::LockGuard<platform::RecursiveMutex> guard(FLineIndicesAccess);
       auto const *index = static_cast<TLineIndex const *>(FLineIndices.GetObjectById(line));
       if(index == nullptr)
          return false;
@@ -47,20 +47,41 @@ namespace Plotwell
 
    bool TIndexInfo::HasLine(std::int32_t line)
    {
-      std::lock_guard<std::recursive_mutex> guard(FLineIndicesAccess);
+      platform::LockGuard<platform::RecursiveMutex> guard(FLineIndicesAccess);
       return FLineIndices.GetObjectById(line) != nullptr;
    }
 
    void TIndexInfo::StoreDateStamp(std::int32_t line, TDateTime stamp)
    {
-      std::lock_guard<std::recursive_mutex> guard(FLineIndicesAccess);
+      platform::LockGuard<platform::RecursiveMutex> guard(FLineIndicesAccess);
       if(auto *index = static_cast<TLineIndex *>(FLineIndices.GetObjectById(line)))
          index->FDateStamp = stamp;
    }
 
+   void TIndexInfo::StoreDateStamp(std::int32_t line, TDateTime stamp, std::string const &text)
+   {
+      platform::LockGuard<platform::RecursiveMutex> guard(FLineIndicesAccess);
+      if(auto *index = static_cast<TLineIndex *>(FLineIndices.GetObjectById(line)))
+      {
+         index->FDateStamp = stamp;
+         index->FDateStampString = text;
+      }
+   }
+
+   void TIndexInfo::ForgetDateStamps()
+   {
+      platform::LockGuard<platform::RecursiveMutex> guard(FLineIndicesAccess);
+      for(std::int32_t i = 0; i < FLineIndices.Count(); ++i)
+      {
+         auto *index = static_cast<TLineIndex *>(FLineIndices.GetObject(i));
+         index->FDateStamp = 0;
+         index->FDateStampString.clear();
+      }
+   }
+
    void TIndexInfo::StoreLine(std::unique_ptr<TLineIndex> line)
    {
-      std::lock_guard<std::recursive_mutex> guard(FLineIndicesAccess);
+      platform::LockGuard<platform::RecursiveMutex> guard(FLineIndicesAccess);
       std::int32_t const number = line->FLineNo;
       if(FLineIndices.GetObjectById(number) != nullptr)
          ForgetLine(number);
@@ -69,7 +90,7 @@ namespace Plotwell
 
    void TIndexInfo::ForgetLine(std::int32_t line)
    {
-      std::lock_guard<std::recursive_mutex> guard(FLineIndicesAccess);
+      platform::LockGuard<platform::RecursiveMutex> guard(FLineIndicesAccess);
       if(FLineIndices.GetObjectById(line) == nullptr)
          return;
       // Rare (a line read again after the file grew): a scan from the back,
@@ -85,13 +106,13 @@ namespace Plotwell
 
    std::size_t TIndexInfo::RunBytes()
    {
-      std::lock_guard<std::recursive_mutex> guard(FRLEListAccess);
+      platform::LockGuard<platform::RecursiveMutex> guard(FRLEListAccess);
       return FRLEList.MemoryBytes();
    }
 
    std::size_t TIndexInfo::LineIndexBytes()
    {
-      std::lock_guard<std::recursive_mutex> guard(FLineIndicesAccess);
+      platform::LockGuard<platform::RecursiveMutex> guard(FLineIndicesAccess);
       std::size_t bytes = 0;
       for(std::int32_t i = 0; i < FLineIndices.Count(); ++i)
       {

@@ -7,10 +7,11 @@
 #include "plotwell/runtime/TQelIntList.h"
 #include "plotwell/runtime/TQelLongWordList.h"
 
+#include "platform/Mutex.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -114,11 +115,11 @@ namespace Plotwell
       std::string FFileTypeString;
 
       // Critical sections, re-entrant as the platform's are.
-      std::recursive_mutex FLineIndicesAccess;
-      std::recursive_mutex FRLEListAccess;
+      platform::RecursiveMutex FLineIndicesAccess;
+      platform::RecursiveMutex FRLEListAccess;
 
-      TRLEList FRLEList;          // guarded by FRLEListAccess; written by the locator
-      TQelIntList FLineIndices;   // guarded by FLineIndicesAccess; parsed lines only, owned
+      TRLEList FRLEList QEL_GUARDED_BY(FRLEListAccess);            // written by the locator
+      TQelIntList FLineIndices QEL_GUARDED_BY(FLineIndicesAccess);   // parsed lines only, owned
 
       std::atomic<std::int32_t> FTotalLines{0};   // located so far, by the locator
       std::atomic<std::int32_t> FMaxColumns{0};   // most offsets of a parsed line, by the indexer
@@ -130,8 +131,8 @@ namespace Plotwell
       // when they came, so the view can show them.
       std::atomic<bool> FRequestGaveUp{false};
 
-      TQelIntList &CheckoutLineIndices();
-      void Return(TQelIntList &list);
+      TQelIntList &CheckoutLineIndices() QEL_ACQUIRE(FLineIndicesAccess);
+      void Return(TQelIntList &list) QEL_RELEASE(FLineIndicesAccess);
 
       void SetTotalLines(std::int32_t count) noexcept { FTotalLines.store(count); }
       std::int32_t TotalLines() const noexcept { return FTotalLines.load(); }
@@ -148,6 +149,10 @@ namespace Plotwell
       bool HasLine(std::int32_t line);
       // Stores the parsed time stamp of a line that is still held.
       void StoreDateStamp(std::int32_t line, TDateTime stamp);
+      // The same with the stamp's text.
+      void StoreDateStamp(std::int32_t line, TDateTime stamp, std::string const &text);
+      // Every parsed line's stamp and text computed anew when next asked for.
+      void ForgetDateStamps();
 
       // Replaces whatever was held for the line.
       void StoreLine(std::unique_ptr<TLineIndex> line);

@@ -51,13 +51,13 @@ namespace Plotwell
       FIndexInfo.reset();
    }
 
-   void TIndexedTextFile::StartIndexer()
+   bool TIndexedTextFile::StartIndexer()
    {
       FIndexInfo->FReadyEvent.ResetEvent();
       FIndexer = MakeIndexer(FIndexInfo, FMessageHWnd);
       FIndexer->Start();
       FIndexer->WaitQueue(FWaits.ReadyMs);
-      FIndexInfo->FReadyEvent.WaitFor(FWaits.ReadyMs);
+      return FIndexInfo->FReadyEvent.WaitFor(FWaits.ReadyMs) == TWaitResult::wrSignaled;
    }
 
    void TIndexedTextFile::StopIndexer()

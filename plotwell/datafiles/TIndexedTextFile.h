@@ -62,8 +62,9 @@ namespace Plotwell
 
       void InitializeIndexInfo();
       void FinalizeIndexInfo();
-      // Creates and starts the indexer, then waits (bounded) for the first lines.
-      void StartIndexer();
+      // Creates and starts the indexer, then waits (bounded) for the first
+      // lines; false when the wait ran out.
+      bool StartIndexer();
       void StopIndexer();
 
       // Asks the indexer for the rows and, when asked to, waits (bounded).

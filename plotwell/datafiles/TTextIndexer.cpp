@@ -84,7 +84,7 @@ namespace Plotwell
       LocateLines();
       bool empty = false;
       {
-         std::lock_guard<std::recursive_mutex> guard(FIndexInfo->FRLEListAccess);
+         platform::LockGuard<platform::RecursiveMutex> guard(FIndexInfo->FRLEListAccess);
          empty = FIndexInfo->FRLEList.Count() == 0 && !LineLocator;
       }
       while(!empty && !Terminated())
@@ -178,7 +178,7 @@ namespace Plotwell
       // the table need not wait for the locator thread to get going.
       if(have_first && !Terminated())
       {
-         std::vector<std::uint64_t> const starts = walker->LineStarts(1, first_line, 1, 100, size);
+         std::vector<std::uint64_t> const starts = LineStarts(1, first_line, 1, 100, size);
          auto const walked = static_cast<std::int32_t>(starts.size());
          std::int32_t total = info.FTotalLines.load();
          while(total < walked && !info.FTotalLines.compare_exchange_weak(total, walked))
@@ -194,9 +194,21 @@ namespace Plotwell
 
    void TTextIndexer::StartLocator(TLocatorStart start)
    {
-      LineLocator = std::make_unique<TTextLineLocator>(FIndexInfo, queue_window.load(), delimiter.load(), LineEnds(), start, waits,
-         &FLEvent);
+      LineLocator = MakeLocator(queue_window.load(), delimiter.load(), start, waits, &FLEvent);
       LineLocator->Start();
+   }
+
+   std::unique_ptr<TTextLineLocator> TTextIndexer::MakeLocator(platform::WindowHandle indexer_window,
+      std::uint8_t delimiter_, TLocatorStart start, TIndexWaits const &waits_, TEvent *locator_event)
+   {
+      return std::make_unique<TTextLineLocator>(FIndexInfo, indexer_window, delimiter_, LineEnds(), start, waits_,
+         locator_event);
+   }
+
+   std::vector<std::uint64_t> TTextIndexer::LineStarts(std::int32_t from_line, std::uint64_t from_position,
+      std::int32_t first, std::int32_t last, std::uint64_t size)
+   {
+      return walker->LineStarts(from_line, from_position, first, last, size);
    }
 
    void TTextIndexer::Handle(platform::Message const &message)
@@ -315,7 +327,7 @@ namespace Plotwell
       {
          TRLEList::TLineLookup found;
          {
-            std::lock_guard<std::recursive_mutex> guard(info.FRLEListAccess);
+            platform::LockGuard<platform::RecursiveMutex> guard(info.FRLEListAccess);
             found = info.FRLEList.Lookup(static_cast<std::int32_t>(line));
          }
          if(!found.Found)
@@ -328,7 +340,7 @@ namespace Plotwell
          }
          std::uint32_t const run_end = std::min(last, (block_of(line) + 1) * block_lines);
          walker->Forget();
-         std::vector<std::uint64_t> const walked = walker->LineStarts(found.RunFirstLine, found.Position,
+         std::vector<std::uint64_t> const walked = LineStarts(found.RunFirstLine, found.Position,
             static_cast<std::int32_t>(line), static_cast<std::int32_t>(run_end), size);
          starts.insert(starts.end(), walked.begin(), walked.end());
          if(walked.size() < run_end - line + 1)

@@ -68,6 +68,16 @@ namespace Plotwell
       // One line at its region start.
       virtual std::unique_ptr<TLineIndex> ParseLine(TFileParser &parser, std::int32_t line, std::uint64_t start) = 0;
 
+      // The format's line locator; a TTextLineLocator on the format's line ends by default.
+      virtual std::unique_ptr<TTextLineLocator> MakeLocator(platform::WindowHandle indexer_window,
+         std::uint8_t delimiter, TLocatorStart start, TIndexWaits const &waits, TEvent *locator_event);
+      // From the exact start of line from_line, the starts of the lines
+      // first to last; fewer when the file ends first. The walker's line
+      // ends by default; a format whose records have markers of their own
+      // finds them here.
+      virtual std::vector<std::uint64_t> LineStarts(std::int32_t from_line, std::uint64_t from_position,
+         std::int32_t first, std::int32_t last, std::uint64_t size);
+
       std::shared_ptr<TIndexInfo> const FIndexInfo;
       std::int32_t FExpectedElementCount = 10;
 

@@ -33,7 +33,7 @@ namespace Plotwell
       public:
          RunKeeper(TIndexInfo &info_, std::int32_t count): info(info_)
          {
-            std::lock_guard<std::recursive_mutex> guard(info.FRLEListAccess);
+            platform::LockGuard<platform::RecursiveMutex> guard(info.FRLEListAccess);
             TRLEList &runs = info.FRLEList;
             if(runs.Count() == 0)
                return;
@@ -88,7 +88,7 @@ namespace Plotwell
                block_first_position = position;
             if(have_last && last_first == line)
             {
-               std::lock_guard<std::recursive_mutex> guard(info.FRLEListAccess);
+               platform::LockGuard<platform::RecursiveMutex> guard(info.FRLEListAccess);
                TRLEList &runs = info.FRLEList;
                runs.PutPosition(runs.Count() - 1, position & (TRLEList::PositionLimit - 1));
                last_position = position;
@@ -102,7 +102,7 @@ namespace Plotwell
          {
             if(block_irregular)
                return;
-            std::lock_guard<std::recursive_mutex> guard(info.FRLEListAccess);
+            platform::LockGuard<platform::RecursiveMutex> guard(info.FRLEListAccess);
             TRLEList &runs = info.FRLEList;
             if(block_runs < runs_per_block)
             {
@@ -185,7 +185,7 @@ namespace Plotwell
          RunKeeper runs(info, count);
          bool first_line_unrecorded = false;
          {
-            std::lock_guard<std::recursive_mutex> guard(info.FRLEListAccess);
+            platform::LockGuard<platform::RecursiveMutex> guard(info.FRLEListAccess);
             first_line_unrecorded = count > 0 && info.FRLEList.Count() == 0;
          }
          if(first_line_unrecorded)
@@ -254,7 +254,8 @@ namespace Plotwell
             }
             return true;
          };
-         piece_start = walker.Walk(piece_start, size, on_piece);
+         if(!WalkRecords(*stream, piece_start, size, std::ref(on_piece)))
+            piece_start = walker.Walk(piece_start, size, on_piece);
       }
       ending_position = piece_start;
       resume = TLocatorStart{count, line_start};

@@ -8,6 +8,7 @@
 #include "platform/MessageWindow.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace Plotwell
@@ -44,6 +45,19 @@ namespace Plotwell
 
    protected:
       void Execute() override;
+
+      // Takes each record that ends before size: its end (the next one's
+      // start) and its length; false stops the walk.
+      using TRecordSink = std::function<bool(std::uint64_t end, std::uint64_t length)>;
+      // A format whose records have markers of their own walks them here
+      // from start (the first record's), leaves in start the start of the
+      // record it stopped in (the one that runs to the end of the file, or
+      // the refused one) and answers true; false (the default) leaves the
+      // walk to TLineWalker.
+      virtual bool WalkRecords(TFileStream const &, std::uint64_t &, std::uint64_t, TRecordSink const &)
+      {
+         return false;
+      }
 
    private:
       void Publish(std::int32_t count);

@@ -56,6 +56,139 @@ namespace Datagen
       }
    }
 
+   namespace
+   {
+      // An argument no option took: an unknown option (the format's, with
+      // its name in the reason), else the one file.
+      bool take_rest(std::string const &arg, std::string const &format, Request &request, std::string &error)
+      {
+         if(!arg.empty() && arg[0] == '-')
+            error = "unknown option " + arg + (format.empty() ? "" : " for " + format);
+         else if(!request.path.empty())
+            error = "one file only";
+         else
+            request.path = arg;
+         return error.empty();
+      }
+
+      bool names_file(Request const &request, std::string &error)
+      {
+         if(request.path.empty())
+            error = "no file named";
+         return error.empty();
+      }
+
+      bool id_list(std::string const &text, std::vector<std::uint8_t> &ids)
+      {
+         std::vector<std::string> const parts = split(text);
+         if(parts.size() > 256)
+            return false;
+         ids.clear();
+         for(std::string const &part: parts)
+         {
+            std::uint64_t n = 0;
+            if(!number(part, n) || n > 255)
+               return false;
+            ids.push_back(static_cast<std::uint8_t>(n));
+         }
+         return true;
+      }
+
+      // The options of fsf and fsl after the format.
+      bool parse_array_arguments(std::vector<std::string> const &args, Request &request, std::string &error)
+      {
+         bool const fsf = request.format == "fsf";
+         for(std::size_t i = 1; i < args.size(); ++i)
+         {
+            std::string const &arg = args[i];
+            bool const has_value = i + 1 < args.size();
+            std::string const next = has_value ? args[i + 1] : std::string();
+            std::uint64_t n = 0;
+            auto const value = [&](std::uint64_t limit) {
+               if(!has_value || !number(next, n) || n > limit)
+               {
+                  error = arg + " takes a number up to " + std::to_string(limit);
+                  return false;
+               }
+               ++i;
+               return true;
+            };
+            if(arg == "--ids")
+            {
+               if(!has_value || !id_list(next, fsf ? request.fsf.ids : request.fsl.ids))
+               {
+                  error = "--ids takes up to 256 ids from 0 to 255";
+                  return false;
+               }
+               ++i;
+            }
+            else if(arg == "--values")
+            {
+               if(!value(1000))
+                  return false;
+               (fsf ? request.fsf.values : request.fsl.values) = static_cast<int>(n);
+            }
+            else if(fsf && arg == "--records")
+            {
+               if(!value(1ull << 32))
+                  return false;
+               request.fsf.records = n;
+            }
+            else if(fsf && arg == "--bytes")
+            {
+               if(!value(1ull << 40))
+                  return false;
+               request.fsf.bytes = n;
+               request.fsf.records = 0;
+            }
+            else if(fsf && arg == "--no-text-runs")
+               request.fsf.text_runs = false;
+            else if(!fsf && arg == "--real-time")
+               request.fsl.real_time = true;
+            else if(!fsf && arg == "--blank-lines")
+            {
+               if(!value(100))
+                  return false;
+               request.fsl.blank_lines = static_cast<int>(n);
+            }
+            else if(!fsf && arg == "--interval")
+            {
+               if(!value(86400))
+                  return false;
+               request.fsl.interval = static_cast<double>(n);
+            }
+            else if(!fsf && arg == "--units")
+            {
+               if(!has_value || next.empty() || next.size() > 16)
+               {
+                  error = "--units takes a word";
+                  return false;
+               }
+               request.fsl.units = args[++i];
+            }
+            else if(arg == "--flaw")
+            {
+               if(!has_value || !(fsf ? fsf_flaw_from_name(next, request.fsf.flaw) : fsl_flaw_from_name(next, request.fsl.flaw)))
+               {
+                  error = "--flaw takes a flaw's name";
+                  return false;
+               }
+               ++i;
+            }
+            else if(!take_rest(arg, request.format, request, error))
+               return false;
+         }
+         if(!names_file(request, error))
+            return false;
+         if((fsf ? request.fsf.ids : request.fsl.ids).empty())
+         {
+            error = "--ids takes at least one id";
+            return false;
+         }
+         return true;
+      }
+   }
+
    std::string usage()
    {
       return "usage: datagen toa5|toaci1|csv [--lines N | --bytes N] [--crlf] [--varying] [--fields N] [--seed N]\n"
@@ -67,14 +200,25 @@ namespace Datagen
              "                    [--stamp N] [--wrapped N] [--minor N,N,... --minor-after N] [--interval SECONDS]\n"
              "                    [--flaw NAME] FILE\n"
              "(tob1: frames x records-per-frame records) tob flaws: none header_cut unknown_type fewer_types\n"
-             "       last_frame_cut bad_stamps\n";
+             "       last_frame_cut bad_stamps\n"
+             "       datagen fsf [--records N | --bytes N] [--ids ID,ID,...] [--values N] [--no-text-runs]\n"
+             "                   [--flaw NAME] FILE\n"
+             "(records of each id, interleaved) fsf flaws: none long_record cut_word open_run empty\n"
+             "       datagen fsl [--ids ID,ID,...] [--values N] [--real-time] [--blank-lines N] [--interval N]\n"
+             "                   [--units WORD] [--flaw NAME] FILE\n"
+             "fsl flaws: none bad_header missing_first\n";
    }
 
    bool parse_arguments(std::vector<std::string> const &args, Request &request, std::string &error)
    {
+      if(!args.empty() && (args[0] == "fsf" || args[0] == "fsl"))
+      {
+         request.format = args[0];
+         return parse_array_arguments(args, request, error);
+      }
       if(args.empty() || (args[0] != "toa5" && args[0] != "toaci1" && args[0] != "csv" && !is_tob(args[0])))
       {
-         error = "the first argument names the format (toa5, toaci1, csv, tob1, tob2 or tob3)";
+         error = "the first argument names the format (toa5, toaci1, csv, tob1, tob2, tob3, fsf or fsl)";
          return false;
       }
       request.format = args[0];
@@ -237,24 +381,11 @@ namespace Datagen
             }
             ++i;
          }
-         else if(!arg.empty() && arg[0] == '-')
-         {
-            error = "unknown option " + arg;
+         else if(!take_rest(arg, "", request, error))
             return false;
-         }
-         else if(request.path.empty())
-            request.path = arg;
-         else
-         {
-            error = "one file only";
-            return false;
-         }
       }
-      if(request.path.empty())
-      {
-         error = "no file named";
+      if(!names_file(request, error))
          return false;
-      }
       if(tob)
       {
          std::uint64_t const frame = std::uint64_t(tob_record_size(request.tob)) * request.tob.records_per_frame
@@ -272,6 +403,13 @@ namespace Datagen
    {
       if(is_tob(request.format))
          return write_tob(request.path, request.tob);
+      if(request.format == "fsf")
+         return write_fsf(request.path, request.fsf);
+      if(request.format == "fsl")
+      {
+         write_fsl(request.path, request.fsl);
+         return request.fsl.ids.size();
+      }
       Toa5Options const &shape = request.toa5;
       if(request.format == "toaci1")
       {

@@ -163,7 +163,7 @@ namespace
       // irregular run through that run's exact first line).
       std::shared_ptr<TIndexInfo> const info = reader.file->IndexInfo();
       {
-         std::lock_guard<std::recursive_mutex> guard(info->FRLEListAccess);
+         platform::LockGuard<platform::RecursiveMutex> guard(info->FRLEListAccess);
          std::vector<std::uint64_t> starts(2000001);
          std::uint64_t position = Datagen::csv_header(options).size();
          for(std::uint32_t line = 1; line <= 2000000; ++line)

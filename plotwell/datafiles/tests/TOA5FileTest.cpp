@@ -130,7 +130,7 @@ namespace
          }
          // At most 4 runs a block of 1000 lines, however the lengths vary.
          std::shared_ptr<TIndexInfo> const info = reader.file->IndexInfo();
-         std::lock_guard<std::recursive_mutex> guard(info->FRLEListAccess);
+         platform::LockGuard<platform::RecursiveMutex> guard(info->FRLEListAccess);
          EXPECT_LE(info->FRLEList.Count(), 4 * 2001);
          if(!shape.varying)
          {

@@ -1,0 +1,93 @@
+#include "plotwell/datafiles/TFSFIndexer.h"
+
+#include "plotwell/datafiles/TFSFLineLocator.h"
+
+#include <algorithm>
+
+namespace Plotwell
+{
+   namespace
+   {
+      constexpr int sampled_records = 101;
+   }
+
+   TFSFIndexer::TFSFIndexer(std::shared_ptr<TIndexInfo> info, platform::WindowHandle owner, TIndexWaits const &waits,
+      std::uint32_t array_id, bool all_arrays):
+      TTextIndexer(std::move(info), owner, waits), FArrayID(array_id), FAllArrays(all_arrays)
+   {
+   }
+
+   TFSFIndexer::~TFSFIndexer()
+   {
+      Shutdown();
+   }
+
+   std::uint64_t TFSFIndexer::SkipHeader(TFileParser &)
+   {
+      // The header parser reads only the first MiB; the records may start later.
+      if(!FAllArrays && FArrayID > 255)
+         return NoData;
+      stream = std::make_unique<TFileStream>(FIndexInfo->FFilename);
+      std::uint64_t const size = stream->Size();
+      words = std::make_unique<TFSFWordReader>(*stream, size);
+      auto const going = [this] { return !Terminated(); };
+      std::uint64_t const first = words->FindArray(0, id(), FAllArrays, going);
+      if(first == TFSFWordReader::None || size - first < 5)
+         return first == TFSFWordReader::None ? NoData : first;
+      std::uint64_t at = first;
+      std::uint64_t count = 0;
+      for(int i = 0; i < sampled_records && !Terminated(); ++i)
+      {
+         std::uint64_t stop = 0;
+         count = words->CountWords(at, id(), FAllArrays, stop);
+         if(stop == TFSFWordReader::None)
+         {
+            if(count > size / 3)
+               return NoData;
+            break;
+         }
+         at = stop;
+      }
+      FExpectedElementCount = static_cast<std::int32_t>(std::clamp<std::uint64_t>(count, 1, 65535));
+      return first;
+   }
+
+   std::unique_ptr<TLineIndex> TFSFIndexer::ParseLine(TFileParser &, std::int32_t line, std::uint64_t start)
+   {
+      auto index = std::make_unique<TLineIndex>(FExpectedElementCount);
+      index->FLineStart = start;
+      index->FLineNo = line;
+      if(words)
+         for(std::uint32_t offset: words->RecordValues(start, FAllArrays))
+            index->Add(offset);
+      return index;
+   }
+
+   std::unique_ptr<TTextLineLocator> TFSFIndexer::MakeLocator(platform::WindowHandle indexer_window, std::uint8_t,
+      TLocatorStart start, TIndexWaits const &waits, TEvent *locator_event)
+   {
+      return std::make_unique<TFSFLineLocator>(FIndexInfo, indexer_window, start, waits, locator_event, id(),
+         FAllArrays);
+   }
+
+   std::vector<std::uint64_t> TFSFIndexer::LineStarts(std::int32_t from_line, std::uint64_t from_position,
+      std::int32_t first, std::int32_t last, std::uint64_t)
+   {
+      std::vector<std::uint64_t> starts;
+      if(!words || last < first)
+         return starts;
+      auto const going = [this] { return !Terminated(); };
+      std::uint64_t at = from_position;
+      for(std::int32_t line = from_line;; ++line)
+      {
+         if(line >= first)
+            starts.push_back(at);
+         if(line >= last)
+            break;
+         at = words->FindArray(at + 2, id(), FAllArrays, going);
+         if(at == TFSFWordReader::None)
+            break;
+      }
+      return starts;
+   }
+}

@@ -1,0 +1,48 @@
+#ifndef PLOTWELL_DATAFILES_TFSFINDEXER_H
+#define PLOTWELL_DATAFILES_TFSFINDEXER_H
+
+#include "plotwell/datafiles/TFSFWords.h"
+#include "plotwell/datafiles/TTextIndexer.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Plotwell
+{
+   // The indexer of a final-storage file: no header; the data start at the
+   // first array-id word of the shown array (of any array with all arrays);
+   // a record is that word and the words up to the next array-id word of
+   // any array. Appended records come in by a reload, not by locating anew.
+   class TFSFIndexer: public TTextIndexer
+   {
+   public:
+      TFSFIndexer(std::shared_ptr<TIndexInfo> info, platform::WindowHandle owner, TIndexWaits const &waits,
+         std::uint32_t array_id, bool all_arrays);
+      ~TFSFIndexer() override;
+
+   protected:
+      // The first record's start, after a sample of up to 101 records (the
+      // last one's word count is the capacity hint); NoData when there is
+      // none, or when a sampled record that reaches the end of the file has
+      // more words than a third of the file's bytes.
+      std::uint64_t SkipHeader(TFileParser &parser) override;
+      std::unique_ptr<TLineIndex> ParseLine(TFileParser &parser, std::int32_t line, std::uint64_t start) override;
+      std::uint8_t FixedDelimiter() const override { return 13; }
+      TLineEnds LineEnds() const override { return TLineEnds::Delimited; }
+      bool LocatesNewLines() const override { return false; }
+      std::unique_ptr<TTextLineLocator> MakeLocator(platform::WindowHandle indexer_window, std::uint8_t delimiter,
+         TLocatorStart start, TIndexWaits const &waits, TEvent *locator_event) override;
+      std::vector<std::uint64_t> LineStarts(std::int32_t from_line, std::uint64_t from_position, std::int32_t first,
+         std::int32_t last, std::uint64_t size) override;
+
+   private:
+      std::uint8_t id() const noexcept { return static_cast<std::uint8_t>(FArrayID); }
+
+      std::uint32_t const FArrayID;   // above 255: no such array
+      bool const FAllArrays;
+      std::unique_ptr<TFileStream> stream;
+      std::unique_ptr<TFSFWordReader> words;
+   };
+}
+
+#endif

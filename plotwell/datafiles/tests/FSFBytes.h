@@ -1,0 +1,43 @@
+#ifndef PLOTWELL_DATAFILES_TESTS_FSFBYTES_H
+#define PLOTWELL_DATAFILES_TESTS_FSFBYTES_H
+
+#include "plotwell/datafiles/TFSFFile.h"
+#include "plotwell/datafiles/tests/ReaderFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+namespace fsftest
+{
+   using Reader = readertest::Reader<Plotwell::TFSFFile>;
+
+   // The words, high byte first.
+   inline std::string words(std::initializer_list<std::uint16_t> list)
+   {
+      std::string bytes;
+      for(std::uint16_t w: list)
+      {
+         bytes += static_cast<char>(w >> 8);
+         bytes += static_cast<char>(w & 0xFF);
+      }
+      return bytes;
+   }
+
+   // Opens the bytes showing the array, with the label text as its label
+   // file (none when empty), and waits until it has loaded.
+   inline void open(Reader &reader, std::string const &bytes, std::uint32_t id, std::string const &labels = "")
+   {
+      reader.file->SetArrayID(id);
+      if(id == Plotwell::TArrayFile::AllArraysID)
+         reader.file->SetAllArrays(true);
+      else
+         reader.file->SetFSLFilename(labels.empty() ? reader.path("none.fsl") : reader.write("labels.fsl", labels));
+      reader.file->IndexFile(reader.write("data.fsf", bytes));
+      ASSERT_TRUE(reader.loaded());
+   }
+}
+
+#endif
