@@ -110,6 +110,10 @@ namespace PanelTunewright2
          style |= wxTE_READONLY;
       text = new MyTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, style,
          wxDefaultValidator, "text");
+      // GTK draws a read-only entry as an editable one; the page's own
+      // colour says that it only shows (its text can still be selected)
+      if(read_only && !multi_line)
+         text->SetBackgroundColour(parent->GetBackgroundColour());
       // GTK's multi-line text has no length limit (the toolkit asserts);
       // the component still refuses a longer text
       if(!text->IsMultiLine())

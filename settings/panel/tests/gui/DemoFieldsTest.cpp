@@ -18,7 +18,10 @@
 
 #include <wx/textctrl.h>
 
+#include <cstdio>
 #include <string>
+
+#include <unistd.h>
 
 using namespace panel_fixture;
 
@@ -68,6 +71,48 @@ namespace
       return false;
    }
 
+   // What the toolkit writes to the standard error while it lives.
+   class StderrCapture
+   {
+   public:
+      StderrCapture():
+         file(std::tmpfile()),
+         saved(::dup(2))
+      {
+         std::fflush(stderr);
+         ::dup2(::fileno(file), 2);
+      }
+      ~StderrCapture()
+      {
+         restore();
+         std::fclose(file);
+      }
+      std::string take()
+      {
+         restore();
+         std::string rtn;
+         std::rewind(file);
+         char buffer[4096];
+         std::size_t count;
+         while((count = std::fread(buffer, 1, sizeof(buffer), file)) != 0)
+            rtn.append(buffer, count);
+         return rtn;
+      }
+
+   private:
+      void restore()
+      {
+         if(saved < 0)
+            return;
+         std::fflush(stderr);
+         ::dup2(saved, 2);
+         ::close(saved);
+         saved = -1;
+      }
+      std::FILE *file;
+      int saved;
+   };
+
    void text_controls(wxWindow *window, std::vector<wxTextCtrl *> &out)
    {
       for(auto *child: window->GetChildren())
@@ -84,6 +129,7 @@ TEST_F(PanelTest, TheDemoFieldsShowTheirWidestValuesWhole)
    open_demo();
    if(HasFatalFailure())
       return;
+   StderrCapture toolkit_messages;
    frame->SetSize(wxSize(640, 640));
    int typed = 0;
    for(auto const &editor: panel->get_editors())
@@ -120,4 +166,35 @@ TEST_F(PanelTest, TheDemoFieldsShowTheirWidestValuesWhole)
       }
    }
    EXPECT_GE(multi_line, 2) << "the calibration table and the user accounts";
+   std::string const messages = toolkit_messages.take();
+   EXPECT_EQ(messages.find("Gtk-CRITICAL"), std::string::npos) << "no scrolled window is sized below zero:\n"
+                                                                << messages;
+}
+
+// Serial Number and Battery Voltage only show what the device says: their
+// fields take no typing and look it, unlike Station Name's.
+TEST_F(PanelTest, TheDemosReadOnlySettingsLookReadOnly)
+{
+   open_demo();
+   if(HasFatalFailure())
+      return;
+   frame->Show();
+   ASSERT_TRUE(testsupport::pump_wx_until([&] { return frame->IsShownOnScreen(); }));
+   auto const text_of = [&](std::uint16_t id) {
+      auto *editor = dynamic_cast<StringEditor *>(editor_of(id, 0));
+      return editor == nullptr ? nullptr : editor->get_text();
+   };
+   MyTextCtrl *const name = text_of(2);
+   ASSERT_NE(name, nullptr);
+   EXPECT_TRUE(name->IsEditable());
+   for(std::uint16_t id: {1, 3})
+   {
+      MyTextCtrl *const text = text_of(id);
+      ASSERT_NE(text, nullptr) << id;
+      EXPECT_FALSE(text->IsEditable()) << id;
+      EXPECT_NE(text->GetBackgroundColour(), name->GetBackgroundColour()) << id;
+      EXPECT_EQ(text->GetBackgroundColour(), text->GetParent()->GetBackgroundColour()) << id;
+      text->SetSelection(0, 2);
+      EXPECT_EQ(text->GetStringSelection().length(), 2u) << "the text can be selected";
+   }
 }
