@@ -212,6 +212,8 @@ void DlgSession::show_help(wxString const &text_)
 void DlgSession::show_failure(wxString const &argument)
 {
    session_over = true;
+   // a reconnect that failed leaves the panel to F5 again
+   panel->Enable(true);
    auto const bytes = argument.utf8_str();
    show_help(text(strid_failed, {bytes.data()}));
 }

@@ -371,9 +371,10 @@ TEST_F(DlgSessionPanelTest, ApplyThenAnotherEditAndApplyInTheSameWindow)
 }
 
 // The server stops with a change pending: Apply fails and keeps the value
-// in view and in the summary. Once the server is back, F5 asks before it
-// drops the value (No keeps all), and a new start for the station asks
-// too and connects the window again.
+// in view and in the summary. F5 asks before it drops the value (No keeps
+// all; Yes while the server is away fails and keeps it); once the server
+// is back, a new start for the station asks too and connects the window
+// again.
 TEST_F(DlgSessionPanelTest, ACommitFailedByAStoppedServerKeepsTheValuesAndReconnects)
 {
    auto *const dialog = started();
@@ -403,10 +404,6 @@ TEST_F(DlgSessionPanelTest, ACommitFailedByAStoppedServerKeepsTheValuesAndReconn
    EXPECT_FALSE(panel->get_apply_button()->IsEnabled());
    EXPECT_TRUE(shown(dialog));
 
-   server = std::make_unique<tdwlsim::Server>(tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/demo.xml"));
-   server->listen(port);
-   server->start();
-
    answers.answer = wxID_NO;
    panel->refresh_settings();
    EXPECT_EQ(answers.asked, 1);
@@ -414,9 +411,20 @@ TEST_F(DlgSessionPanelTest, ACommitFailedByAStoppedServerKeepsTheValuesAndReconn
    EXPECT_EQ(interval_editor()->get_spin()->get_value(), 61) << "No keeps the values";
    EXPECT_TRUE(dialog->get_session_over());
 
+   // Yes while the server is still away: the failure, and F5 still works
    answers.answer = wxID_YES;
-   EXPECT_EQ(open(L"Stn1"), nullptr) << "no second window";
+   panel->refresh_settings();
    EXPECT_EQ(answers.asked, 2);
+   ASSERT_TRUE(pump_wx_until([&] { return dialog->get_session_over(); }, std::chrono::seconds(30)));
+   EXPECT_TRUE(dialog->get_help_text().StartsWith("Failed to connect to the server: ")) << dialog->get_help_text();
+   EXPECT_TRUE(panel->IsEnabled());
+   EXPECT_EQ(dialog->get_manager()->get_setting(interval_setting)->get_comp_int4(0), 61) << "kept until connected";
+
+   server = std::make_unique<tdwlsim::Server>(tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/demo.xml"));
+   server->listen(port);
+   server->start();
+   EXPECT_EQ(open(L"Stn1"), nullptr) << "no second window";
+   EXPECT_EQ(answers.asked, 3);
    ASSERT_TRUE(pump_wx_until(
       [&] {
          auto const manager = dialog->get_manager();
