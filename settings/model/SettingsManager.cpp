@@ -9,7 +9,9 @@
 #include "core/MsgExcept.h"
 
 #include <algorithm>
+#include <locale>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 
 namespace Qel::Prydon
@@ -57,6 +59,14 @@ namespace Qel::Prydon
       template <class T>
       T &checked(SharedPtr<T> const &ptr)
       { return *ptr; }
+
+      std::string plain_text(Setting const &setting)
+      {
+         std::ostringstream out;
+         out.imbue(std::locale::classic());
+         setting.format(out, false);
+         return out.str();
+      }
    }
 
    SettingsManager::SettingsManager(SharedPtr<LibraryManager> library_):
@@ -143,6 +153,7 @@ namespace Qel::Prydon
       security_code = security_code_;
       // a start after a failed one would hold its settings twice
       settings.clear();
+      device_values.clear();
       state = state_loading;
       forced_changes = false;
       send_get_settings();
@@ -364,8 +375,12 @@ namespace Qel::Prydon
          settings.sort([](value_type const &a, value_type const &b) {
             return a->get_desc()->get_sort_order() < b->get_desc()->get_sort_order();
          });
+         device_values.clear();
          for(auto const &setting: settings)
+         {
             setting->clear_changed();
+            device_values[setting->get_desc()->get_identifier()] = plain_text(*setting);
+         }
          for(auto *client: told)
          {
             if(is_valid_client(client))
@@ -406,7 +421,7 @@ namespace Qel::Prydon
       state = state_standby;
       session = SharedPtr<SessionBase>();
       clients.clear();
-      settings.clear();
+      // the values not applied stay, for a summary of them or a new session
       commit_queue.clear();
       fragment_queue.clear();
       for(auto *client: told)
@@ -502,6 +517,14 @@ namespace Qel::Prydon
       if(!checked(session).supports_defaults())
          return false;
       return checked(device_desc).get_supports_defaults();
+   }
+
+   bool SettingsManager::differs_from_device(Setting const &setting) const
+   {
+      if(setting.get_read_only())
+         return false;
+      auto const found = device_values.find(setting.get_desc()->get_identifier());
+      return found == device_values.end() || found->second != plain_text(setting);
    }
 
    bool SettingsManager::uses_tabs() const

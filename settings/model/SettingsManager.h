@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <iosfwd>
 #include <list>
+#include <map>
+#include <string>
 
 namespace Qel::Expression
 {
@@ -36,7 +38,8 @@ namespace Qel::Prydon
    // without saving. Every exchange only queues a request; its result comes
    // to the registered clients through their callbacks, and every end of a
    // session (start failure, commit failure, session ended) empties the
-   // client list. GUI thread only.
+   // client list. A failed commit keeps the settings with the values that
+   // were not applied. GUI thread only.
    class SettingsManager: public TransactionClient
    {
    public:
@@ -148,6 +151,10 @@ namespace Qel::Prydon
       // without either).
       bool supports_defaults();
       bool uses_tabs() const;
+      // Whether the setting's value is not the one the device held when the
+      // settings were last read (factory defaults and summary files change
+      // values too); never for a read-only setting.
+      bool differs_from_device(Setting const &setting) const;
 
       iterator settings_begin()
       { return settings.begin(); }
@@ -240,6 +247,8 @@ namespace Qel::Prydon
       SharedPtr<Expression::TokenFactory> validate_factory;
       // the next get-settings reply is the first of a load
       bool first_reply;
+      // the plain text of every setting as the last load read it, by id
+      std::map<std::uint16_t, std::string> device_values;
    };
 
    // Hears what a settings manager does; every callback is empty unless

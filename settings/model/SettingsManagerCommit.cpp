@@ -49,7 +49,9 @@ namespace Qel::Prydon
          if(!setting->has_changed())
             continue;
          SharedPtr<Message> content(new Message);
-         setting->write(content);
+         // written from a copy, so that a failed commit leaves the setting
+         // marked as changed
+         setting->clone()->write(content);
          commit_queue.push_back(pending_setting{setting->get_desc(), content});
       }
       state = state_committing;

@@ -103,7 +103,7 @@ std::string MyLinkedHtmlWindow::get_page_folder() const
 {
    wxString const opened = GetOpenedPage();
    if(opened.empty())
-      return std::string();
+      return text_page_folder;
    wxFileName const file = opened.StartsWith("file:") ? wxFileSystem::URLToFileName(opened) : wxFileName(opened);
    return file.GetPath(wxPATH_GET_VOLUME).utf8_string();
 }
@@ -120,7 +120,14 @@ void MyLinkedHtmlWindow::OnLinkClicked(wxHtmlLinkInfo const &link)
       open_in_browser(wxString::FromUTF8(target.where));
       break;
    case LinkTarget::local_file:
-      open_in_browser(wxFileSystem::FileNameToURL(wxFileName(wxString::FromUTF8(target.where))));
+   {
+      MyHtmlWindowLinkEvent event(GetId(), link);
+      event.file = wxString::FromUTF8(target.where);
+      GetEventHandler()->ProcessEvent(event);
+      // a missing file is not loaded: the toolkit would report it in a box
+      if(event.follow && wxFileName::FileExists(event.file))
+         LoadPage(wxFileSystem::FileNameToURL(wxFileName(event.file)));
       break;
+   }
    }
 }

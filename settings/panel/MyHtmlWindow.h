@@ -3,6 +3,8 @@
 
 #include <wx/html/htmlwin.h>
 
+#include <string>
+
 namespace Qel::Html
 {
    class Document;
@@ -19,6 +21,9 @@ public:
 
    bool follow;
    wxHtmlLinkInfo link;
+   // A link to a local file: its path, resolved against the page's folder;
+   // empty for other links.
+   wxString file;
 };
 
 // A MyHtmlWindow is about to open an address (a page, an image). A handler
@@ -73,9 +78,10 @@ private:
    void on_key_down(wxKeyEvent &event);
 };
 
-// An HTML view whose links, apart from anchors and queries, open outside
-// it: web addresses and local files (beside the shown page) in the default
-// browser.
+// An HTML view whose web and mail links open on the desktop, and whose
+// links to local files, resolved against the folder of the shown page, open
+// in the window (after the link event, carrying the file, unless a handler
+// cleared follow).
 class MyLinkedHtmlWindow: public MyHtmlWindow
 {
 public:
@@ -85,8 +91,14 @@ public:
 
    void OnLinkClicked(wxHtmlLinkInfo const &link) override;
 
-   // The folder of the shown page in UTF-8; empty for a page given as text.
+   // The folder of the shown page in UTF-8; for a page given as text, the
+   // one set for such pages (empty at first).
    std::string get_page_folder() const;
+   void set_text_page_folder(std::string const &folder)
+   { text_page_folder = folder; }
+
+private:
+   std::string text_page_folder;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "settings/panel/MyIp6AddressCtrl.h"
 
 #include "settings/panel/AddressFocus.h"
+#include "settings/panel/TextFit.h"
 #include "settings/panel/logic/AddressText.h"
 
 #include <exception>
@@ -17,6 +18,8 @@ MyIp6AddressCtrl::MyIp6AddressCtrl(wxWindow *parent, wxWindowID id, wxString con
    add_filter_chars(':', ':');
    add_filter_chars('/', '/');
    SetMinSize(wxSize(200, -1));
+   // a full address with a network size, as wide as the font makes it
+   fit_width_to(*this, "0000:0000:0000:0000:0000:0000:0000:0000/128");
 }
 
 bool MyIp6AddressCtrl::is_valid() const

@@ -1,6 +1,7 @@
 #include "settings/panel/MyIpAddressCtrl.h"
 
 #include "settings/panel/AddressFocus.h"
+#include "settings/panel/TextFit.h"
 #include "settings/panel/logic/AddressText.h"
 
 #include "core/SocketAddress.h"
@@ -12,6 +13,7 @@ MyIpAddressCtrl::MyIpAddressCtrl(wxWindow *parent, wxWindowID id, wxString const
    set_exclude_mode(false);
    add_filter_chars('0', '9');
    add_filter_chars('.', '.');
+   fit_width_to(*this, "255.255.255.255");
 }
 
 bool MyIpAddressCtrl::is_valid() const

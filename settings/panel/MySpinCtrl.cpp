@@ -3,6 +3,7 @@
 #include "settings/panel/Beep.h"
 #include "settings/panel/MySpinButton.h"
 #include "settings/panel/MyTextCtrl.h"
+#include "settings/panel/TextFit.h"
 #include "settings/panel/logic/SpinText.h"
 
 #include <wx/sizer.h>
@@ -39,15 +40,31 @@ public:
       MyTextCtrl(owner_, text_id, decimal(value), wxDefaultPosition, wxDefaultSize, 0,
          wxTextValidator(wxFILTER_NUMERIC), "text"),
       owner(owner_)
-   { }
+   {
+      // GTK knows the entry's margins only once it is realized
+      Bind(wxEVT_CREATE, [this](wxWindowCreateEvent &event) {
+         event.Skip();
+         if(event.GetWindow() != this)
+            return;
+         InvalidateBestSize();
+         owner->InvalidateBestSize();
+         owner->GetSizer()->SetSizeHints(owner);
+         if(wxWindow *page = owner->GetParent())
+         {
+            page->Layout();
+            page->FitInside();
+         }
+      });
+   }
 
 protected:
    wxSize DoGetBestSize() const override
    {
-      std::size_t const characters =
-         std::max(decimal(owner->minimum).length(), decimal(owner->maximum).length()) + 1;
-      int const digit_width = GetTextExtent("0").GetWidth();
-      return wxSize(static_cast<int>(characters) * digit_width + 3, MyTextCtrl::DoGetBestSize().GetHeight());
+      wxString const minimum = decimal(owner->minimum);
+      wxString const maximum = decimal(owner->maximum);
+      // the entry's frame and margins come on top of the digits
+      return wxSize(std::max(width_for_text(*this, minimum), width_for_text(*this, maximum)),
+         MyTextCtrl::DoGetBestSize().GetHeight());
    }
 
 private:

@@ -25,6 +25,7 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <sstream>
@@ -39,7 +40,9 @@ namespace
       strid_close_question = 4,
       strid_close_caption = 5,
       strid_no_network = 6,
-      strid_no_address = 7
+      strid_no_address = 7,
+      strid_reconnect_question = 8,
+      strid_reconnect_caption = 9
    };
 
    Qel::LocalStringLoader::default_type const rows[] = {
@@ -53,6 +56,11 @@ namespace
       {strid_close_caption, "Confirm Close", nullptr, 0},
       {strid_no_network, "Station \"%1%\" does not belong to a Zarvel network.", nullptr, 0},
       {strid_no_address, "Station \"%1%\" does not have a valid Zarvel address.", nullptr, 0},
+      {strid_reconnect_question,
+       "One or more settings have been changed but not applied.  Do you want to drop these changes and connect "
+       "again?",
+       nullptr, 0},
+      {strid_reconnect_caption, "Confirm Reconnect", nullptr, 0},
       {0, nullptr, nullptr, 0}};
    Qel::LocalStringLoader const strings(Tunewright::strings_product, Tunewright::strings_version, "DlgSession", rows);
 
@@ -118,7 +126,8 @@ DlgSession::DlgSession(Session *session_):
    zarvel_address(0),
    security_code(0),
    closing(false),
-   closing_by_commit(false)
+   closing_by_commit(false),
+   session_over(false)
 {
    auto &services = Tunewright::AppServices::get();
    Qel::StrAsc work_folder;
@@ -142,11 +151,15 @@ DlgSession::DlgSession(Session *session_):
 
    panel = new PanelTunewright2::Tunewright(this, Qel::SharedPtr<Qel::Prydon::SettingsManager>(),
       static_cast<Qel::ToolbarCommunicatorClient *>(this), true, work_folder, services.printing);
+   panel->set_reconnect([this] { return reconnect(); });
    auto *const sizer = new wxBoxSizer(wxVERTICAL);
    sizer->Add(panel, 1, wxEXPAND | wxALL, 10);
    SetSizer(sizer);
-   // the empty panel's own size is too small for the pages to come
-   SetSize(xpos, ypos, width == -1 ? default_width : width, height == -1 ? default_height : height, wxSIZE_AUTO);
+   // the empty panel's own size is too small for the pages to come; GTK's
+   // widgets may want more than the default, a stored size stays as stored
+   wxSize const best = GetBestSize();
+   SetSize(xpos, ypos, width == -1 ? std::max(default_width, best.GetWidth()) : width,
+      height == -1 ? std::max(default_height, best.GetHeight()) : height, wxSIZE_AUTO);
 
    if(auto const port = Tunewright::launcher_port(std::getenv("ToolbarPort")))
    {
@@ -198,6 +211,9 @@ void DlgSession::show_help(wxString const &text_)
 
 void DlgSession::show_failure(wxString const &argument)
 {
+   session_over = true;
+   // a reconnect that failed leaves the panel to F5 again
+   panel->Enable(true);
    auto const bytes = argument.utf8_str();
    show_help(text(strid_failed, {bytes.data()}));
 }
@@ -323,6 +339,8 @@ void DlgSession::on_failure(Qel::ToolbarCommunicator *, std::uint32_t failure)
    if(resource_manager.get_rep() != nullptr)
       return;
    show_failure(wxString::FromUTF8(launcher_strings.get_string(failure).c_str()));
+   // without the launcher's leave the program does not connect
+   session_over = false;
 }
 
 void DlgSession::bring_to_front()
@@ -335,6 +353,33 @@ void DlgSession::bring_to_front()
       return;
    Raise();
    RequestUserAttention();
+}
+
+void DlgSession::start_again()
+{ reconnect(); }
+
+bool DlgSession::reconnect()
+{
+   if(!session_over)
+      return false;
+   auto const manager = panel->get_manager();
+   if(manager.get_rep() != nullptr && manager->has_changes())
+   {
+      wxMessageDialog question(
+         this, text(strid_reconnect_question), text(strid_reconnect_caption), wxYES_NO | wxNO_DEFAULT);
+      if(run_modal(modal_runner, question) != wxID_YES)
+         return true;
+   }
+   session_over = false;
+   enumerator = Qel::SharedPtr<Ivra::Device::SettingsEnumerator>();
+   resource_manager = Qel::SharedPtr<Ivra::Device::CommResourceManager>();
+   network_name = Qel::StrUni();
+   zarvel_address = 0;
+   security_code = 0;
+   // nothing is edited or applied until the new session has read the settings
+   panel->Enable(false);
+   start_connection();
+   return true;
 }
 
 bool DlgSession::leave_table()
@@ -354,7 +399,10 @@ bool DlgSession::leave_table()
 void DlgSession::on_close_event(wxCloseEvent &event)
 {
    auto const manager = panel->get_manager();
-   if(event.CanVeto() && manager.get_rep() != nullptr && !closing && manager->has_changes())
+   // an ended session can neither save nor cancel: its kept values go with
+   // the window
+   if(event.CanVeto() && manager.get_rep() != nullptr && !closing &&
+      manager->get_state() == Qel::Prydon::SettingsManager::state_ready && manager->has_changes())
    {
       wxMessageDialog question(this, text(strid_close_question), text(strid_close_caption), wxYES_NO | wxCANCEL);
       int const answer = run_modal(modal_runner, question);
@@ -408,7 +456,16 @@ void DlgSession::receive(Qel::SharedPtr<Qel::Event> &event)
    // window with the failure shown, and the next close goes through
    bool const commit_failed = by_commit && !ended->ended_by_cancel && ended->summary.get_rep() == nullptr;
    if(!(was_closing && !commit_failed) && !ended->ended_by_cancel)
+   {
+      // an Apply that saved goes on with a new session on the same
+      // resource, showing what the device now holds; after any other end
+      // F5 or a new start connects again
+      if(!was_closing && ended->summary.get_rep() != nullptr && resource_manager.get_rep() != nullptr)
+         start_manager();
+      else
+         session_over = true;
       return;
+   }
    if(session != nullptr && leave_table())
       return;
    Close(false);

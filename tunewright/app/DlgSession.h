@@ -42,6 +42,12 @@ public:
 
    // Restores, raises and asks for the user's attention.
    void bring_to_front() override;
+   // A later start for this session: reconnect.
+   void start_again() override;
+   // When the session has ended or lost its server: asks before dropping
+   // changes not applied, then connects again from the start; true then
+   // (and when the user said no). False while the session goes on.
+   bool reconnect();
 
    void on_started(Ivra::Device::CommResourceManager *manager) override;
    void on_failure(Ivra::Device::CommResourceManager *manager, std::uint32_t failure) override;
@@ -74,6 +80,8 @@ public:
    Qel::SharedPtr<Qel::Prydon::SettingsManager> get_manager() const;
    bool get_closing() const noexcept
    { return closing; }
+   bool get_session_over() const noexcept
+   { return session_over; }
 
    // How the close question is shown; tests answer it.
    void set_modal_runner(ModalRunner runner)
@@ -105,6 +113,8 @@ private:
    bool closing;
    // The close waits for a commit, whose failure keeps the window.
    bool closing_by_commit;
+   // No session goes on: the connection failed or the session ended.
+   bool session_over;
    Qel::SharedPtr<Qel::ToolbarCommunicator> launcher;
    ModalRunner modal_runner;
 

@@ -106,6 +106,7 @@ void Session::start()
    if(dialog != nullptr)
    {
       dialog->bring_to_front();
+      dialog->start_again();
       return;
    }
    if(window_maker != nullptr)

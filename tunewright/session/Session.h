@@ -16,6 +16,10 @@ public:
    virtual ~SessionWindow() = default;
    // Restores, raises and asks for the user's attention.
    virtual void bring_to_front() = 0;
+   // A later start named this session again (after bring_to_front): a
+   // window whose session has ended connects again.
+   virtual void start_again()
+   { }
 };
 
 // Makes and shows the window of a session; the program installs one.

@@ -370,6 +370,39 @@ TEST_F(ManagerTest, RevertRestoresTheDefaultsAndReloads)
    EXPECT_EQ(controls[0].body, (Bytes{0x12, 0x34, 3}));
 }
 
+// Factory defaults, a copied value and a typed one differ from what the
+// device held at the last load; a value put back, a read-only setting and a
+// fresh load do not.
+TEST_F(ManagerTest, ValuesThatDifferFromTheDevices)
+{
+   device().settings[1].default_value = int4_bytes(0);
+   device().settings[2].default_value = int4_bytes(3);
+   start();
+   auto const differs = [&](std::uint16_t id) { return manager->differs_from_device(*manager->get_setting(id)); };
+   EXPECT_FALSE(differs(1));
+   EXPECT_FALSE(differs(2));
+   manager->revert();
+   deliver();
+   EXPECT_TRUE(differs(1)) << "the default 0 for 12";
+   EXPECT_FALSE(differs(2)) << "its default is its value";
+
+   auto copy = manager->clone_setting(2);
+   manager->set_setting(*copy);
+   EXPECT_FALSE(differs(2)) << "a copy of the same value";
+   copy->set_comp_int4(0, 8);
+   manager->set_setting(*copy);
+   EXPECT_TRUE(differs(2));
+   manager->get_setting(2)->set_comp_int4(0, 3);
+   EXPECT_FALSE(differs(2)) << "put back";
+   manager->get_setting(1)->set_read_only(true);
+   EXPECT_FALSE(differs(1)) << "read-only";
+
+   manager->get_setting(1)->set_read_only(false);
+   manager->refresh();
+   deliver();
+   EXPECT_FALSE(differs(1)) << "read again";
+}
+
 TEST_F(ManagerTest, ControlOutcomesByState)
 {
    struct Case
@@ -448,7 +481,10 @@ TEST_F(ManagerTest, SetSettingsRefusalsEndTheCommit)
       deliver();
       EXPECT_EQ(client.heard, (Lines{"started", c.heard}));
       EXPECT_EQ(session->of_type(19).size(), 0u);
-      EXPECT_EQ(manager->settings_size(), 0u) << "a failed commit drops the settings";
+      // the values not applied stay, for a summary or a new session
+      ASSERT_EQ(manager->settings_size(), 2u);
+      EXPECT_EQ(manager->get_setting(2)->get_comp_int4(0), 9);
+      EXPECT_TRUE(manager->has_changes());
    }
 }
 

@@ -9,8 +9,9 @@ struct LinkTarget
    enum kind_type
    {
       in_window, // an anchor or a query: the window's own link handling
-      browser,   // an address on the web, given to the browser as it is
-      local_file // a file beside the shown page
+      browser,   // an address on the web or a mail address, given to the
+                 // desktop as it is
+      local_file // a file beside the shown page, opened in the window
    };
    kind_type kind;
    // The web address, or the path of the local file.
@@ -18,7 +19,8 @@ struct LinkTarget
 };
 
 // A link that starts with "#" or "?" stays in the window; one that holds
-// "http://" or "https://" anywhere goes to the browser; any other names a
+// "http://" or "https://" anywhere, or starts with "mailto:" (in any case),
+// goes to the desktop; any other names a
 // file relative to the folder of the shown page (empty for a page given as
 // text), joined with "/" unless the folder ends in "/" or "\".
 LinkTarget link_target(std::string const &address, std::string const &page_folder);

@@ -95,6 +95,16 @@ namespace PanelTunewright2
          panel->on_editor_changed(this);
    }
 
+   void CompEditorBase::show_mark(bool changed)
+   {
+      has_error = false;
+      if(marker == nullptr)
+         return;
+      marker->SetForegroundColour(wxNullColour);
+      marker->SetLabel(changed ? "*" : "");
+      marker->Refresh();
+   }
+
    wxString CompEditorBase::get_name() const
    {
       if(comp.get_rep() != nullptr)

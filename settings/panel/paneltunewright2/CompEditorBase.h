@@ -58,6 +58,10 @@ namespace PanelTunewright2
       // a changed setting is told to the panel.
       void set_status(wxString const &message, bool error, bool user_change);
 
+      // A value shown anew: the marker is "*" when it changed, else empty,
+      // and no error is left; nobody is told.
+      void show_mark(bool changed);
+
       // The component's name, else the setting's.
       wxString get_name() const;
 

@@ -1,6 +1,7 @@
 #include "settings/panel/paneltunewright2/FloatEditor.h"
 
 #include "settings/panel/MyTextCtrl.h"
+#include "settings/panel/TextFit.h"
 
 #include "expression/UserLocale.h"
 
@@ -23,19 +24,27 @@ namespace PanelTunewright2
    MyTextCtrl *FloatEditor::make_control(wxWindow *parent)
    {
       long const style = is_read_only() ? wxTE_READONLY : 0;
-      return new MyTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, style,
+      auto *rtn = new MyTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, style,
          wxDefaultValidator, "text");
+      // the longest text of its digits: a sign, every digit and an exponent
+      fit_width_to(*rtn, float_text(-8.888888888888888e-300));
+      return rtn;
+   }
+
+   wxString FloatEditor::float_text(double value)
+   {
+      Qel::Prydon::SettingComp::CompBase &target = component();
+      Qel::OStrAscStream text;
+      text.imbue(Qel::Expression::get_user_locale());
+      Qel::FloatFormat format;
+      format.significant_digits = target.get_digits();
+      Qel::format_float(text, value, format);
+      return make_wxString(text.str());
    }
 
    wxString FloatEditor::value_text()
    {
-      Qel::Prydon::SettingComp::CompBase &target = component();
-      Qel::OStrAscStream value;
-      value.imbue(Qel::Expression::get_user_locale());
-      Qel::FloatFormat format;
-      format.significant_digits = target.get_digits();
-      Qel::format_float(value, target.get_double(), format);
-      return make_wxString(value.str());
+      return float_text(component().get_double());
    }
 
    void FloatEditor::store()

@@ -22,6 +22,10 @@ namespace PanelTunewright2
       MyTextCtrl *make_control(wxWindow *parent) override;
       wxString value_text() override;
       void store() override;
+
+   private:
+      // The value as the editor shows it, with the component's digits.
+      wxString float_text(double value);
    };
 }
 

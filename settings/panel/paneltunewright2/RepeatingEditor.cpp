@@ -3,6 +3,7 @@
 #include "settings/panel/ModalCounter.h"
 #include "settings/panel/MyButton.h"
 #include "settings/panel/MyTextCtrl.h"
+#include "settings/panel/TextFit.h"
 #include "settings/panel/TextScroll.h"
 #include "settings/panel/logic/MaskedSetting.h"
 #include "settings/panel/paneltunewright2/DlgRepeatingLevels.h"
@@ -63,6 +64,7 @@ namespace PanelTunewright2
       if(text->GetValue() != shown)
       {
          text->SetValue(shown);
+         fit_height_to_lines(*text);
          scroll_to_line(*text, line);
       }
    }

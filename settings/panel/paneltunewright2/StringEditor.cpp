@@ -3,6 +3,7 @@
 #include "settings/panel/ModalCounter.h"
 #include "settings/panel/MyButton.h"
 #include "settings/panel/MyTextCtrl.h"
+#include "settings/panel/TextFit.h"
 #include "settings/panel/TextScroll.h"
 #include "settings/panel/logic/MaskedSetting.h"
 
@@ -109,10 +110,19 @@ namespace PanelTunewright2
          style |= wxTE_READONLY;
       text = new MyTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, style,
          wxDefaultValidator, "text");
+      // GTK draws a read-only entry as an editable one; the page's own
+      // colour says that it only shows (its text can still be selected)
+      if(read_only && !multi_line)
+         text->SetBackgroundColour(parent->GetBackgroundColour());
       // GTK's multi-line text has no length limit (the toolkit asserts);
       // the component still refuses a longer text
       if(!text->IsMultiLine())
+      {
          text->SetMaxLength(max_length);
+         // room for as many of the font's widest letter as the limit allows
+         if(max_length != 0)
+            fit_width_to(*text, wxString('W', max_length));
+      }
       row->Add(text, 1, wxEXPAND);
       if(browse)
       {
@@ -151,6 +161,7 @@ namespace PanelTunewright2
          text->SetValue(shown);
          if(confirm != nullptr)
             confirm->SetValue(shown);
+         fit_height_to_lines(*text);
          scroll_to_line(*text, line);
       }
       updating = false;

@@ -146,7 +146,8 @@ namespace PanelTunewright2
       poll_pending(false),
       close_after_commit(false),
       auto_refresh(true),
-      link_redirected(false)
+      link_redirected(false),
+      saved_notice(false)
    {
       main_sizer = new wxBoxSizer(wxVERTICAL);
       top_row = new wxBoxSizer(wxHORIZONTAL);
@@ -205,6 +206,7 @@ namespace PanelTunewright2
 
       SetSizerAndFit(main_sizer);
       Bind(myEVT_HTML_OPENING_URL, &Tunewright::on_opening_url, this, id_help_pane);
+      Bind(myEVT_HTML_LINK, &Tunewright::on_help_link, this, id_help_pane);
 
       if(manager_.get_rep() != nullptr)
          set_manager(manager_);
@@ -325,7 +327,10 @@ namespace PanelTunewright2
       rebuild();
       Enable(true);
       check_enabled();
-      show_page(StrAsc());
+      // after an Apply the host starts a new session: the saving is what
+      // the user last did
+      show_page(saved_notice ? panel_text(text_saved) : StrAsc());
+      saved_notice = false;
       if(has_buttons)
       {
          apply_button->Enable(false);
@@ -359,6 +364,19 @@ namespace PanelTunewright2
       Qel::OStrAscStream reason;
       SettingsManager::format_commit_outcome(reason, outcome);
       StrAsc const text = Qel::format_positional(panel_text(text_commit_failed), {reason.str().c_str()});
+      // the session is over, but the values not applied stay in view and
+      // in the summary, which can keep them in a file
+      Enable(true);
+      for(auto const &editor: editors)
+         editor->enable(false);
+      if(has_buttons)
+      {
+         apply_button->Enable(false);
+         factory_defaults_button->Enable(false);
+         cancel_button->Enable(false);
+         read_file_button->Enable(false);
+         summary_button->Enable(true);
+      }
       show_page(text);
       event_session_ended::cpost(host, this, text, SharedPtr<Qel::Prydon::ConfigSummary>(), false, false);
    }
@@ -383,6 +401,7 @@ namespace PanelTunewright2
       }
       if(summary.get_rep() != nullptr && manager.get_rep() != nullptr)
          summary->add_errors(*manager);
+      saved_notice = true;
       event_session_ended::cpost(host, this, saved, summary, false, false);
    }
 
@@ -533,6 +552,9 @@ namespace PanelTunewright2
          for(auto const &editor: editors)
             editor->show_value();
       }
+      // factory defaults and summary files change values as typing does
+      for(auto const &editor: editors)
+         editor->show_mark(man.differs_from_device(*editor->get_setting()));
       start_periodic_refresh(auto_refreshed);
    }
 
@@ -712,6 +734,8 @@ namespace PanelTunewright2
 
    void Tunewright::refresh_settings()
    {
+      if(reconnect && reconnect())
+         return;
       try
       {
          Enable(false);
@@ -877,7 +901,20 @@ namespace PanelTunewright2
 
    void Tunewright::show_help_page()
    {
+      help_pane->set_text_page_folder(help_folder.c_str());
       show_page(make_help_page());
+   }
+
+   void Tunewright::on_help_link(MyHtmlWindowLinkEvent &event)
+   {
+      if(event.file.empty())
+      {
+         event.Skip();
+         return;
+      }
+      // the linked page becomes the help, and its folder the base of its links
+      event.follow = false;
+      show_help(make_StrAsc(event.file), true);
    }
 
    void Tunewright::show_page(StrAsc const &page)

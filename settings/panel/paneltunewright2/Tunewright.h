@@ -19,11 +19,13 @@
 #include <wx/panel.h>
 
 #include <cstdint>
+#include <functional>
 #include <list>
 
 class MyButton;
 class MyChoice;
 class wxSplitterEvent;
+class MyHtmlWindowLinkEvent;
 class MyHtmlWindowOpeningUrlEvent;
 class MyLinkedHtmlWindow;
 class wxBoxSizer;
@@ -133,6 +135,12 @@ namespace PanelTunewright2
       void set_modal_runner(ModalRunner runner)
       { modal_runner = std::move(runner); }
 
+      // What F5 does first: a host that can start a new session (its
+      // session has ended or lost its server) returns true when it has
+      // taken the command; false lets the panel read the settings again.
+      void set_reconnect(std::function<bool()> reconnect_)
+      { reconnect = std::move(reconnect_); }
+
       // Editors for the manager's settings, made or bound anew to its
       // setting objects; the pages and the chooser are laid out again only
       // when editors were added or the use of tabs changed. The shared-pointer
@@ -217,6 +225,8 @@ namespace PanelTunewright2
 
       // Relative links of a help file open in that file's folder.
       void on_opening_url(MyHtmlWindowOpeningUrlEvent &event);
+      // A link to a local file shows that file in the help pane.
+      void on_help_link(MyHtmlWindowLinkEvent &event);
 
       // Takes every editor off the handler chain, the last one first, and
       // drops it.
@@ -257,6 +267,9 @@ namespace PanelTunewright2
       bool link_redirected;
       messages_type rule_messages;
       ModalRunner modal_runner;
+      std::function<bool()> reconnect;
+      // the next start keeps "saved" in the help pane
+      bool saved_notice;
 
       wxDECLARE_EVENT_TABLE();
    };

@@ -38,6 +38,8 @@ TEST(LinkTarget, AnchorsWebAndLocalFiles)
       {"?q=1", "/doc", LinkTarget::in_window, "?q=1"},
       {"see https://example.org/x", "/doc", LinkTarget::browser, "see https://example.org/x"},
       {"http://example.org", "", LinkTarget::browser, "http://example.org"},
+      {"MailTo:ops@example.org", "/doc", LinkTarget::browser, "MailTo:ops@example.org"},
+      {"mailto.html", "/doc", LinkTarget::local_file, "/doc/mailto.html"},
       {"help/a.html", "/doc", LinkTarget::local_file, "/doc/help/a.html"},
       {"help/a.html", "/doc/", LinkTarget::local_file, "/doc/help/a.html"},
       {"help/a.html", "", LinkTarget::local_file, "/help/a.html"},

@@ -20,6 +20,7 @@
 #include "settings/model/LibraryManager.h"
 #include "settings/model/SettingsManager.h"
 
+#include "tools/tdwlsim/ScenarioReader.h"
 #include "tools/tdwlsim/Wire.h"
 
 #include "testsupport/DispatchFixture.h"
@@ -101,6 +102,26 @@ namespace panel_fixture
          manager->start(session, 0);
          session->answer_all();
          testsupport::deliver_posted();
+      }
+
+      // The panel on the demo model as the simulated server's demo device
+      // (node 11, security code 1234) serves it.
+      void open_demo()
+      {
+         auto scenario = tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/demo.xml");
+         auto const answers = scenario.node_answers.find(11);
+         ASSERT_NE(answers, scenario.node_answers.end());
+         ASSERT_TRUE(answers->second.device_config.has_value());
+         session->device = *answers->second.device_config;
+         SharedPtr<Qel::Prydon::LibraryManager> library(
+            new Qel::Prydon::LibraryManager(TDWLSIM_SCENARIOS "/prydon/library/en/v2"));
+         manager.bind(new SettingsManager(library));
+         panel = new Tunewright(frame.get(), SharedPtr<SettingsManager>(), &host, true, "/work", nullptr);
+         panel->set_manager(manager);
+         manager->start(session, 1234);
+         session->answer_all();
+         testsupport::deliver_posted();
+         ASSERT_FALSE(panel->get_editors().empty()) << "the demo device did not start";
       }
 
       std::vector<std::string> chooser_items() const

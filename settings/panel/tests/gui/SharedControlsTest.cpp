@@ -3,6 +3,7 @@
 #include "settings/panel/MyChoice.h"
 #include "settings/panel/MyGrid.h"
 #include "settings/panel/MySpinCtrl.h"
+#include "settings/panel/TextFit.h"
 
 #include "testsupport/wx/WxTestApp.h"
 
@@ -270,7 +271,9 @@ TEST_F(SharedControls, ASpinControlsTextIsAsWideAsItsLongestNumber)
 {
    MySpinCtrl *spin = make_spin(-100, 5, 0);
    wxTextCtrl *text = spin->get_text_part();
-   EXPECT_EQ(text->GetBestSize().GetWidth(), 5 * text->GetTextExtent("0").GetWidth() + 3);
+   // the digits with the entry's frame and margins, as the toolkit measures them
+   EXPECT_EQ(text->GetBestSize().GetWidth(), width_for_text(*text, "-100"));
+   EXPECT_GT(text->GetBestSize().GetWidth(), text->GetTextExtent("-100").GetWidth());
    EXPECT_GE(spin->get_arrow_part()->GetBestSize().GetHeight(), spin->get_arrow_part()->GetCharHeight() + 8);
 }
 

@@ -202,17 +202,35 @@ TEST_F(TextAndHtml, LinksGoToTheWindowOrTheBrowser)
    window->OnLinkClicked(wxHtmlLinkInfo("#a"));
    EXPECT_EQ(listener->take(), std::vector<std::string>{"link #a"}) << "an anchor goes through the link event";
    window->OnLinkClicked(wxHtmlLinkInfo("see https://example.org/x"));
-   window->OnLinkClicked(wxHtmlLinkInfo("help/a.html"));
+   window->OnLinkClicked(wxHtmlLinkInfo("mailto:ops@example.org"));
    ASSERT_EQ(opened.size(), 2u);
    EXPECT_EQ(opened[0], "see https://example.org/x");
-   EXPECT_EQ(opened[1], "file://" + (scratch.path() / "doc" / "help" / "a.html").string());
+   EXPECT_EQ(opened[1], "mailto:ops@example.org");
+   EXPECT_TRUE(listener->take().empty());
+
+   // a local file opens in the window, told first with its resolved path
+   std::vector<std::string> files;
+   listener->Bind(myEVT_HTML_LINK, [&files](MyHtmlWindowLinkEvent &e) {
+      files.push_back(e.file.utf8_string());
+      e.Skip();
+   });
+   testsupport::write_file(scratch.path() / "doc" / "help" / "a.html", "<html><body>A</body></html>");
+   window->OnLinkClicked(wxHtmlLinkInfo("help/a.html"));
+   std::string const a = (scratch.path() / "doc" / "help" / "a.html").string();
+   EXPECT_EQ(files, std::vector<std::string>{a});
+   EXPECT_EQ(window->GetOpenedPage(), wxFileSystem::FileNameToURL(wxFileName(wxString::FromUTF8(a))));
+   EXPECT_EQ(window->ToText(), "A");
+   EXPECT_EQ(listener->take(), std::vector<std::string>{"link help/a.html"});
 
    auto *text_page = new MyLinkedHtmlWindow(listener, 11);
    text_page->SetPage("<a href=\"help/a.html\">a</a>");
+   text_page->set_text_page_folder((scratch.path() / "doc").string());
    text_page->OnLinkClicked(wxHtmlLinkInfo("help/a.html"));
-   ASSERT_EQ(opened.size(), 3u);
-   EXPECT_EQ(opened[2], "file:///help/a.html");
-   EXPECT_TRUE(listener->take().empty());
+   EXPECT_EQ(files.back(), a) << "a text page's links resolve against the folder set for it";
+   text_page->OnLinkClicked(wxHtmlLinkInfo("missing.html"));
+   EXPECT_EQ(files.back(), (scratch.path() / "doc" / "help" / "missing.html").string()) << "beside the page now shown";
+   EXPECT_EQ(text_page->ToText(), "A") << "a missing file is not loaded";
+   EXPECT_EQ(opened.size(), 2u) << "no file went to the desktop";
 }
 
 TEST_F(TextAndHtml, HtmlWindowsTellTitlesAndAddresses)

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -83,6 +84,25 @@ namespace
    class PanelCommands: public PanelTest
    {
    protected:
+      // A summary file in the folder whose setting id holds saved, the
+      // manager's value put back to now unchanged; the browser then picks
+      // that file.
+      void save_summary_with(testsupport::ScratchDir const &folder, std::uint16_t id, std::int32_t saved,
+         std::int32_t now_value)
+      {
+         manager->get_setting(id)->get_comp(0)->set_int4(saved);
+         Qel::Prydon::ConfigSummary(*manager, false).save((folder.path() / "saved.xml").string().c_str());
+         manager->get_setting(id)->get_comp(0)->set_int4(now_value);
+         manager->get_setting(id)->clear_changed();
+         std::string const path = folder.path().string();
+         panel->set_modal_runner([path](wxDialog &dialog) {
+            auto &browser = dynamic_cast<DlgConfigBrowser &>(dialog);
+            browser.load_directory(path.c_str(), true);
+            browser.show_summary(0, true);
+            return int(wxID_OK);
+         });
+      }
+
       PanelCommands():
          scope(clock),
          now(Qel::LgrDate(2026, 12, 15, 12, 0, 3))
@@ -553,18 +573,9 @@ TEST_F(PanelCommands, SummaryFileIsAppliedAndShown)
 {
    open_timed(timed_library(0));
    testsupport::ScratchDir scratch;
-   manager->get_setting(2)->get_comp(0)->set_int4(9);
-   Qel::Prydon::ConfigSummary(*manager, false).save((scratch.path() / "saved.xml").string().c_str());
-   manager->get_setting(2)->get_comp(0)->set_int4(7);
-   manager->get_setting(2)->clear_changed();
+   save_summary_with(scratch, 2, 9, 7);
    ASSERT_FALSE(manager->has_changes());
    host.events.clear();
-   panel->set_modal_runner([&](wxDialog &dialog) {
-      auto &browser = dynamic_cast<DlgConfigBrowser &>(dialog);
-      browser.load_directory(scratch.path().string().c_str(), true);
-      browser.show_summary(0, true);
-      return int(wxID_OK);
-   });
    panel->read_summary_file();
    EXPECT_EQ(manager->get_setting(2)->get_comp_int4(0), 9);
    auto *alpha = dynamic_cast<IntegerEditor *>(editor_of(2, 0));
@@ -573,4 +584,33 @@ TEST_F(PanelCommands, SummaryFileIsAppliedAndShown)
    EXPECT_TRUE(panel->get_cancel_button()->IsEnabled());
    testsupport::deliver_posted();
    EXPECT_FALSE(host.of<event_setting_changed>().empty());
+}
+
+// A value that a summary file or the factory defaults change from the
+// device's shows "*" as a typed change does; one they leave as the device
+// holds it shows none.
+TEST_F(PanelCommands, ValuesChangedByAFileOrTheFactoryDefaultsAreMarked)
+{
+   session->device.settings[2].default_value = int4_value(1);
+   session->device.settings[5].default_value = int4_value(9);
+   open_timed(timed_library(0));
+   testsupport::ScratchDir scratch;
+   save_summary_with(scratch, 5, 4, 9);
+   auto const marks = [&] {
+      std::vector<std::string> rtn;
+      for(auto [id, pos]: {std::pair{2, 0}, {5, 0}, {1, 0}})
+         rtn.push_back(editor_of(static_cast<std::uint16_t>(id), pos)->get_marker()->GetLabel().utf8_string());
+      return rtn;
+   };
+
+   panel->read_summary_file();
+   EXPECT_EQ(manager->get_setting(5)->get_comp_int4(0), 4);
+   EXPECT_EQ(marks(), (std::vector<std::string>{"", "*", ""})) << "Other read from the file";
+
+   panel->load_factory_defaults();
+   session->answer_all();
+   testsupport::deliver_posted();
+   EXPECT_EQ(manager->get_setting(2)->get_comp_int4(0), 1);
+   EXPECT_EQ(marks(), (std::vector<std::string>{"*", "", ""})) << "Alpha's default differs, Other's does not";
+   EXPECT_TRUE(panel->get_apply_button()->IsEnabled());
 }

@@ -69,20 +69,9 @@ TEST_F(PanelTest, Picture)
 // the file that SETTINGS_PANEL_DEMO_PNG names.
 TEST_F(PanelTest, DemoPicture)
 {
-   auto scenario = tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/demo.xml");
-   auto const answers = scenario.node_answers.find(11);
-   ASSERT_NE(answers, scenario.node_answers.end());
-   ASSERT_TRUE(answers->second.device_config.has_value());
-   session->device = *answers->second.device_config;
-   SharedPtr<Qel::Prydon::LibraryManager> library(
-      new Qel::Prydon::LibraryManager(TDWLSIM_SCENARIOS "/prydon/library/en/v2"));
-   manager.bind(new SettingsManager(library));
-   panel = new Tunewright(frame.get(), SharedPtr<SettingsManager>(), &host, true, "/work", nullptr);
-   panel->set_manager(manager);
-   manager->start(session, 1234);
-   session->answer_all();
-   testsupport::deliver_posted();
-   ASSERT_FALSE(panel->get_editors().empty()) << "the demo device did not start";
+   open_demo();
+   if(HasFatalFailure())
+      return;
    frame->SetSize(wxSize(760, 640));
    frame->Show();
    ASSERT_TRUE(testsupport::pump_wx_until([&] { return frame->IsShownOnScreen(); }));

@@ -1,5 +1,7 @@
 #include "settings/panel/tests/gui/PanelFixture.h"
 
+#include "settings/panel/Browser.h"
+
 #include "testsupport/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +235,35 @@ TEST_F(PanelTest, HelpFileLinksAndMissingFile)
    EXPECT_STREQ(panel->get_help_text().c_str(), "");
    EXPECT_STREQ(panel->get_help_folder().c_str(), folder.c_str()) << "the folder stays";
    EXPECT_EQ(pane_text(), "");
+}
+
+// A relative link of a help file opens the linked file in the help pane,
+// resolved against the first file's folder; the new page's links then
+// resolve against its own. Web and mail links go to the desktop.
+TEST_F(PanelTest, HelpLinksOpenInThePane)
+{
+   open(library_xml(true));
+   std::vector<std::string> desktop;
+   set_browser_function([&desktop](wxString const &url) { desktop.push_back(url.utf8_string()); });
+   testsupport::ScratchDir scratch;
+   std::filesystem::create_directories(scratch.path() / "doc" / "more");
+   std::ofstream(scratch.path() / "doc" / "station.html")
+      << "<html><body>Station <a href=\"more/units.html\">Units</a></body></html>";
+   std::ofstream(scratch.path() / "doc" / "more" / "units.html")
+      << "<html><body>Units <a href=\"../station.html\">back</a></body></html>";
+
+   panel->show_help((scratch.path() / "doc" / "station.html").string().c_str(), true);
+   MyLinkedHtmlWindow *pane = panel->get_help_pane();
+   pane->OnLinkClicked(wxHtmlLinkInfo("more/units.html"));
+   EXPECT_EQ(pane_text(), "Units back");
+   EXPECT_STREQ(panel->get_help_folder().c_str(), (scratch.path() / "doc" / "more").string().c_str());
+   pane->OnLinkClicked(wxHtmlLinkInfo("../station.html"));
+   EXPECT_EQ(pane_text(), "Station Units");
+   pane->OnLinkClicked(wxHtmlLinkInfo("https://example.org/units"));
+   pane->OnLinkClicked(wxHtmlLinkInfo("mailto:ops@example.org"));
+   EXPECT_EQ(desktop, (std::vector<std::string>{"https://example.org/units", "mailto:ops@example.org"}));
+   EXPECT_EQ(pane_text(), "Station Units");
+   set_browser_function(nullptr);
 }
 
 TEST_F(PanelTest, RevertCompleteWithoutLoadingDefaultsDoesNothing)

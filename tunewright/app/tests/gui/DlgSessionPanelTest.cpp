@@ -13,6 +13,7 @@
 #include "testsupport/ScratchDir.h"
 
 #include <wx/msgdlg.h>
+#include <wx/notebook.h>
 #include <wx/textctrl.h>
 
 #include <fstream>
@@ -318,4 +319,179 @@ TEST_F(DlgSessionPanelTest, ABrokenLibrary)
    auto *const dialog = open(L"Stn1");
    EXPECT_TRUE(help_becomes(dialog, "Zarvel settings will not be displayed.")) << dialog->get_help_text();
    EXPECT_EQ(dialog->get_manager().get_rep(), nullptr);
+}
+
+// Apply saves and the window goes on with a new session on the station:
+// the saving stays in the help pane, the panel shows what the device now
+// holds, and a second edit is applied from the same window.
+TEST_F(DlgSessionPanelTest, ApplyThenAnotherEditAndApplyInTheSameWindow)
+{
+   auto *const dialog = started();
+   auto *const panel = dialog->get_panel();
+   auto const applied = [&](std::int32_t value) {
+      return pump_wx_until(
+         [&] {
+            bool done = false;
+            server->update_scenario([&](tdwlsim::Scenario &s) {
+               auto const &held = stn1_device(s).get_applied();
+               auto const found = held.find(interval_setting);
+               done = found != held.end() && found->second == tdwlsim::ByteWriter().u4(value).take();
+            });
+            return done;
+         },
+         std::chrono::seconds(30));
+   };
+   auto const restarted = [&](Qel::Prydon::SettingsManager const *old) {
+      return pump_wx_until(
+         [&] {
+            auto const manager = dialog->get_manager();
+            return manager.get_rep() != nullptr && manager.get_rep() != old &&
+               manager->get_state() == Qel::Prydon::SettingsManager::state_ready && panel->IsEnabled() &&
+               !panel->get_editors().empty();
+         },
+         std::chrono::seconds(30));
+   };
+
+   for(std::int32_t value: {61, 62})
+   {
+      auto const *const old = dialog->get_manager().get_rep();
+      std::string const typed = std::to_string(value);
+      edit(dialog, typed.c_str());
+      click(panel->get_apply_button());
+      ASSERT_TRUE(applied(value)) << dialog->get_help_text();
+      ASSERT_TRUE(restarted(old)) << dialog->get_help_text();
+      EXPECT_EQ(dialog->get_help_text(), "The setting changes have been saved");
+      EXPECT_EQ(dialog->get_manager()->get_setting(interval_setting)->get_comp_int4(0), value) << "read anew";
+      EXPECT_FALSE(dialog->get_manager()->has_changes());
+      EXPECT_TRUE(panel->get_summary_button()->IsEnabled());
+      EXPECT_TRUE(shown(dialog));
+      EXPECT_TRUE(in_table());
+   }
+   EXPECT_EQ(answers.asked, 0);
+}
+
+// The server stops with a change pending: Apply fails and keeps the value
+// in view and in the summary. F5 asks before it drops the value (No keeps
+// all; Yes while the server is away fails and keeps it); once the server
+// is back, a new start for the station asks too and connects the window
+// again.
+TEST_F(DlgSessionPanelTest, ACommitFailedByAStoppedServerKeepsTheValuesAndReconnects)
+{
+   auto *const dialog = started();
+   auto *const panel = dialog->get_panel();
+   edit(dialog, "61");
+   std::uint16_t const port = server->get_port();
+   server.reset();
+   ASSERT_TRUE(help_becomes(dialog, "Failed to connect to the server: Communication with the server has been lost"))
+      << dialog->get_help_text();
+   click(panel->get_apply_button());
+   ASSERT_TRUE(help_becomes(dialog, "Commit failed: Communications error occurred while committing settings"))
+      << dialog->get_help_text();
+   testsupport::deliver_posted();
+
+   auto const interval_editor = [&]() -> PanelTunewright2::IntegerEditor * {
+      for(auto const &editor: panel->get_editors())
+         if(editor->get_setting()->get_desc()->get_identifier() == interval_setting)
+            return dynamic_cast<PanelTunewright2::IntegerEditor *>(editor.get_rep());
+      return nullptr;
+   };
+   ASSERT_NE(interval_editor(), nullptr) << "the editors stay";
+   EXPECT_EQ(interval_editor()->get_spin()->get_value(), 61);
+   EXPECT_EQ(dialog->get_manager()->get_setting(interval_setting)->get_comp_int4(0), 61);
+   EXPECT_TRUE(panel->IsEnabled());
+   EXPECT_FALSE(interval_editor()->get_spin()->IsEnabled()) << "nothing edits an ended session";
+   EXPECT_TRUE(panel->get_summary_button()->IsEnabled()) << "the values can be kept in a file";
+   EXPECT_FALSE(panel->get_apply_button()->IsEnabled());
+   EXPECT_TRUE(shown(dialog));
+
+   answers.answer = wxID_NO;
+   panel->refresh_settings();
+   EXPECT_EQ(answers.asked, 1);
+   EXPECT_EQ(answers.caption, "Confirm Reconnect");
+   EXPECT_EQ(interval_editor()->get_spin()->get_value(), 61) << "No keeps the values";
+   EXPECT_TRUE(dialog->get_session_over());
+
+   // Yes while the server is still away: the failure, and F5 still works
+   answers.answer = wxID_YES;
+   panel->refresh_settings();
+   EXPECT_EQ(answers.asked, 2);
+   ASSERT_TRUE(pump_wx_until([&] { return dialog->get_session_over(); }, std::chrono::seconds(30)));
+   EXPECT_TRUE(dialog->get_help_text().StartsWith("Failed to connect to the server: ")) << dialog->get_help_text();
+   EXPECT_TRUE(panel->IsEnabled());
+   EXPECT_EQ(dialog->get_manager()->get_setting(interval_setting)->get_comp_int4(0), 61) << "kept until connected";
+
+   server = std::make_unique<tdwlsim::Server>(tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/demo.xml"));
+   server->listen(port);
+   server->start();
+   EXPECT_EQ(open(L"Stn1"), nullptr) << "no second window";
+   EXPECT_EQ(answers.asked, 3);
+   ASSERT_TRUE(pump_wx_until(
+      [&] {
+         auto const manager = dialog->get_manager();
+         return manager.get_rep() != nullptr &&
+            manager->get_state() == Qel::Prydon::SettingsManager::state_ready && panel->IsEnabled();
+      },
+      std::chrono::seconds(30)))
+      << dialog->get_help_text();
+   EXPECT_FALSE(dialog->get_manager()->has_changes());
+   ASSERT_NE(interval_editor(), nullptr);
+   EXPECT_EQ(interval_editor()->get_spin()->get_value(), 60) << "what the device holds";
+   EXPECT_TRUE(interval_editor()->get_spin()->IsEnabled());
+   EXPECT_TRUE(panel->get_factory_defaults_button()->IsEnabled());
+   EXPECT_FALSE(dialog->get_session_over());
+}
+
+namespace
+{
+   void controls_of(wxWindow *window, std::vector<wxWindow *> &out)
+   {
+      for(auto *child: window->GetChildren())
+      {
+         if(dynamic_cast<wxControl *>(child) != nullptr)
+            out.push_back(child);
+         controls_of(child, out);
+      }
+   }
+}
+
+// In the window's first size every tab of the demo device fits: no control
+// reaches past the right of the window (the pages scroll only downwards),
+// the buttons and the chooser lie wholly inside, and no text field is
+// narrower than its text.
+TEST_F(DlgSessionPanelTest, TheDemoTabsFitTheFirstWindow)
+{
+   auto *const dialog = started();
+   auto *const panel = dialog->get_panel();
+   EXPECT_GE(dialog->GetSize().GetWidth(), dialog->GetBestSize().GetWidth());
+   EXPECT_GE(dialog->GetSize().GetHeight(), dialog->GetBestSize().GetHeight());
+   wxRect const inside = dialog->GetScreenRect();
+   for(wxWindow *fixed: std::initializer_list<wxWindow *>{panel->get_chooser(), panel->get_apply_button(),
+          panel->get_cancel_button(), panel->get_factory_defaults_button(), panel->get_read_file_button(),
+          panel->get_summary_button()})
+      EXPECT_TRUE(inside.Contains(fixed->GetScreenRect())) << fixed->GetName();
+
+   wxNotebook *const notebook = panel->get_notebook();
+   ASSERT_EQ(notebook->GetPageCount(), 5u);
+   for(std::size_t tab = 0; tab < notebook->GetPageCount(); ++tab)
+   {
+      notebook->SetSelection(tab);
+      wxWindow *page = notebook->GetPage(tab);
+      ASSERT_TRUE(pump_wx_until([&] { return page->IsShownOnScreen(); }));
+      for(int i = 0; i < 20; ++i)
+         testsupport::pump_wx();
+      int const right = page->GetScreenRect().GetRight();
+      std::vector<wxWindow *> controls;
+      controls_of(page, controls);
+      for(auto *control: controls)
+      {
+         wxRect const rect = control->GetScreenRect();
+         EXPECT_LE(rect.GetRight(), right) << notebook->GetPageText(tab) << ": " << control->GetLabel();
+         auto *text = dynamic_cast<wxTextCtrl *>(control);
+         if(text != nullptr && !text->IsMultiLine())
+         {
+            int const needed = text->GetSizeFromTextSize(text->GetTextExtent(text->GetValue()).GetWidth()).GetWidth();
+            EXPECT_GE(rect.GetWidth(), needed) << notebook->GetPageText(tab) << ": " << text->GetValue();
+         }
+      }
+   }
 }

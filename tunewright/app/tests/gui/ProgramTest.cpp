@@ -117,6 +117,10 @@ namespace
 
 TEST_F(ProgramTest, LaterStartsHandTheirStationsToTheFirst)
 {
+   // with the device's description the window's session goes on, and a
+   // later start for it only raises it (one whose session ended connects
+   // again)
+   use_demo_library();
    auto first = run({});
    ASSERT_TRUE(listening());
    EXPECT_FALSE(first->has_ended()) << "a first instance without a station stays";
