@@ -166,7 +166,12 @@ namespace ZarvelGraph
 
    void ComponentList::on_item_right_click(wxListEvent &event)
    {
-      auto const address = static_cast<std::uint16_t>(GetItemData(event.GetIndex()));
+      // The toolkit's list tells a click before any item had the focus
+      // twice: first without an item, then with the one under the pointer.
+      long const item = event.GetIndex();
+      if(item < 0 || item >= GetItemCount())
+         return;
+      auto const address = static_cast<std::uint16_t>(GetItemData(item));
       if(!canvas->set_menu_node(address))
          return;
       wxMenu menu;

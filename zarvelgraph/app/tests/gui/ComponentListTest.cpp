@@ -206,6 +206,24 @@ namespace
       EXPECT_EQ(std::vector<std::uint16_t>{7}, view.selected);
    }
 
+   TEST_F(ComponentListTest, TheFirstRightClickOpensTheMenuOfTheItemUnderThePointer)
+   {
+      list->refresh();
+      testsupport::pump_wx();
+      wxRect item;
+      ASSERT_TRUE(list->GetItemRect(3, item));
+      // as the toolkit gets it, before any item had the focus
+      // the window of the items, the list's only child in list mode
+      ASSERT_EQ(1u, list->GetChildren().size());
+      wxWindow *const inner = list->GetChildren().front();
+      wxMouseEvent down(wxEVT_RIGHT_DOWN);
+      down.SetPosition(wxPoint(item.x + 4, item.y + item.height / 2));
+      down.SetEventObject(inner);
+      inner->GetEventHandler()->ProcessEvent(down);
+      EXPECT_EQ(1, list->menus_shown);
+      EXPECT_EQ(std::optional<std::uint16_t>(12), view.menu_node);
+   }
+
    TEST_F(ComponentListTest, MenuOnlyForANodeStillInTheGraphAndCommandsGoToTheView)
    {
       list->refresh();
