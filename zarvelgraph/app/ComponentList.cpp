@@ -58,9 +58,11 @@ namespace ZarvelGraph
       EVT_SET_FOCUS(ComponentList::on_set_focus)
    wxEND_EVENT_TABLE()
 
+   // No wxLC_ALIGN_LEFT: the toolkit's own list would then put every item
+   // in one row instead of wrapping them into columns.
    ComponentList::ComponentList(NodeListView *canvas_, wxWindow *parent):
       wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-         wxLC_LIST | wxLC_ALIGN_LEFT | wxLC_SINGLE_SEL | wxLC_SORT_ASCENDING, wxDefaultValidator, "listCtrl"),
+         wxLC_LIST | wxLC_SINGLE_SEL | wxLC_SORT_ASCENDING, wxDefaultValidator, "listCtrl"),
       images(16, 16, true),
       sort_by_name(false),
       canvas(canvas_),

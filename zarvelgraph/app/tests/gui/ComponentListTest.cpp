@@ -206,6 +206,28 @@ namespace
       EXPECT_EQ(std::vector<std::uint16_t>{7}, view.selected);
    }
 
+   TEST_F(ComponentListTest, ItemsWrapIntoColumnsSoThatAllShowInAPaneThatHoldsThem)
+   {
+      // the frame's one child fills it: room for six rows
+      list->refresh();
+      testsupport::pump_wx();
+      wxRect const client(list->GetClientSize());
+      wxRect previous;
+      for(long item = 0; item < list->GetItemCount(); ++item)
+      {
+         wxRect rect;
+         ASSERT_TRUE(list->GetItemRect(item, rect));
+         EXPECT_TRUE(client.Contains(rect)) << item << " " << rect.x << "," << rect.y << " in " << client.width << "x"
+                                            << client.height;
+         if(item > 0)
+         {
+            EXPECT_EQ(rect.x, previous.x) << item << ": one column";
+            EXPECT_GE(rect.y, previous.GetBottom()) << item << ": below the one before";
+         }
+         previous = rect;
+      }
+   }
+
    TEST_F(ComponentListTest, TheFirstRightClickOpensTheMenuOfTheItemUnderThePointer)
    {
       list->refresh();
