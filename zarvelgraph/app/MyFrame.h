@@ -132,6 +132,7 @@ namespace ZarvelGraph
       void build_toolbar();
       void build_log_pane();
       void build_node_list_pane();
+      void load_layout(wxString const &layout);
       void arm_frame_timer();
       void build_port_menu();
       void show_log_rows(std::size_t first);

@@ -184,3 +184,26 @@ TEST_F(Frame, ToolBarCheckBoxesShowThePanesAndTheMetricsSetting)
    frame->get_manager().Update();
    EXPECT_TRUE(pump_until([&] { return !log_box->GetValue(); }, 5s));
 }
+
+TEST_F(Frame, TheStatusBarSpansTheFrameAsItIsResizedAndAfterARestartAtAnotherSize)
+{
+   // all of the frame's width but the pane's border
+   auto spans_at = [&](int width) {
+      int const missing = frame->GetClientSize().x - frame->get_status_bar()->GetSize().x;
+      return frame->GetSize().x == width && missing >= 0 && missing <= 4;
+   };
+   ASSERT_TRUE(pump_until([&] { return spans_at(1000); }, 5s)) << frame->get_status_bar()->GetSize().x;
+   frame->SetSize(wxSize(1200, 700));
+   EXPECT_TRUE(pump_until([&] { return spans_at(1200); }, 5s)) << frame->get_status_bar()->GetSize().x;
+
+   // the layout as the program keeps it at exit, read by the next frame
+   frame->save_settings();
+   close_frame();
+   frame = new ZarvelGraph::MyFrame(logins, "Zarvel Graph 2.06", wxPoint(0, 0), wxSize(800, 600),
+      wxDEFAULT_FRAME_STYLE);
+   services().frame = frame;
+   canvas = frame->get_canvas();
+   canvas->cancel_connect_timers();
+   frame->Show(true);
+   EXPECT_TRUE(pump_until([&] { return spans_at(800); }, 5s)) << frame->get_status_bar()->GetSize().x;
+}
