@@ -20,6 +20,7 @@
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -46,6 +47,19 @@ namespace ZarvelGraph
       void show_error(wxString const &message, wxString const &caption)
       {
          wxMessageBox(message, caption, wxOK | wxICON_ERROR, nullptr);
+      }
+
+      // Called from the main loop, not from the signal: a logout or a kill
+      // ends the program as File > Exit does, with the settings written.
+      void exit_on_signal(int)
+      {
+         if(MyFrame *const frame = AppServices::get().frame; frame != nullptr)
+         {
+            wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
+            frame->GetEventHandler()->ProcessEvent(exit);
+         }
+         else if(wxTheApp != nullptr)
+            wxTheApp->ExitMainLoop();
       }
    }
 
@@ -155,6 +169,8 @@ namespace ZarvelGraph
       if(services.config->maximized)
          services.frame->Maximize(true);
       services.frame->Show(true);
+      for(int signal: {SIGTERM, SIGINT, SIGHUP})
+         SetSignalHandler(signal, exit_on_signal);
       try
       {
          services.library.bind(
