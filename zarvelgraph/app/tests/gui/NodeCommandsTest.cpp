@@ -53,6 +53,19 @@ namespace
       return rtn;
    }
 
+   // Answers the address question with the value and OK.
+   ModalRunner enter_address(char const *value)
+   {
+      return [value](wxDialog &shown) {
+         auto &entry = dynamic_cast<IntEntryDialog &>(shown);
+         entry.get_spin()->get_text_part()->SetValue(value);
+         wxCommandEvent ok(wxEVT_BUTTON, entry.get_ok_button()->GetId());
+         ok.SetEventObject(entry.get_ok_button());
+         entry.get_ok_button()->GetEventHandler()->ProcessEvent(ok);
+         return entry.GetReturnCode();
+      };
+   }
+
    wxMouseEvent mouse(wxEventType type, wxPoint const &at, bool left_down)
    {
       wxMouseEvent rtn(type);
@@ -302,14 +315,7 @@ TEST_F(NodeCommands, AnotherRouterChangesItsDeviceSettingAndCancelDoesNothing)
    EXPECT_EQ(times_logged("Change server address"), 0u);
    EXPECT_TRUE(server->received_of_type(tdwlsim::protocol::type::change_device_settings).empty());
 
-   canvas->set_modal_runner([](wxDialog &dialog) {
-      auto &entry = dynamic_cast<IntEntryDialog &>(dialog);
-      entry.get_spin()->get_text_part()->SetValue("12");
-      wxCommandEvent ok(wxEVT_BUTTON, entry.get_ok_button()->GetId());
-      ok.SetEventObject(entry.get_ok_button());
-      entry.get_ok_button()->GetEventHandler()->ProcessEvent(ok);
-      return entry.GetReturnCode();
-   });
+   canvas->set_modal_runner(enter_address("12"));
    command(1, MyCanvas::id_change_address);
    ASSERT_TRUE(pump_until([&] { return logged("Change server address succeeded"); }));
    EXPECT_EQ(server->received_of_type(tdwlsim::protocol::type::change_device_settings).size(), 1u);
@@ -557,14 +563,7 @@ TEST_F(NodeCommands, OnTheDemoTheSearchAndTheAddressChangeSucceed)
       dialog->Close();
 
       std::size_t const changed = times_logged("Change server address succeeded");
-      canvas->set_modal_runner([](wxDialog &shown) {
-         auto &entry = dynamic_cast<IntEntryDialog &>(shown);
-         entry.get_spin()->get_text_part()->SetValue("12");
-         wxCommandEvent ok(wxEVT_BUTTON, entry.get_ok_button()->GetId());
-         ok.SetEventObject(entry.get_ok_button());
-         entry.get_ok_button()->GetEventHandler()->ProcessEvent(ok);
-         return entry.GetReturnCode();
-      });
+      canvas->set_modal_runner(enter_address("12"));
       command(c.address, MyCanvas::id_change_address);
       ASSERT_TRUE(pump_until([&] {
          return times_logged("Change server address succeeded") > changed || logged("Change server address failed");
