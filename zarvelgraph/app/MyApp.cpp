@@ -3,6 +3,7 @@
 #include "zarvelgraph/app/AppServices.h"
 #include "zarvelgraph/app/FrameIds.h"
 #include "zarvelgraph/app/MyFrame.h"
+#include "zarvelgraph/app/SignalExit.h"
 
 #include "messaging/Event.h"
 #include "messaging/MessageWindow.h"
@@ -20,7 +21,6 @@
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -47,19 +47,6 @@ namespace ZarvelGraph
       void show_error(wxString const &message, wxString const &caption)
       {
          wxMessageBox(message, caption, wxOK | wxICON_ERROR, nullptr);
-      }
-
-      // Called from the main loop, not from the signal: a logout or a kill
-      // ends the program as File > Exit does, with the settings written.
-      void exit_on_signal(int)
-      {
-         if(MyFrame *const frame = AppServices::get().frame; frame != nullptr)
-         {
-            wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
-            frame->GetEventHandler()->ProcessEvent(exit);
-         }
-         else if(wxTheApp != nullptr)
-            wxTheApp->ExitMainLoop();
       }
    }
 
@@ -169,8 +156,21 @@ namespace ZarvelGraph
       if(services.config->maximized)
          services.frame->Maximize(true);
       services.frame->Show(true);
-      for(int signal: {SIGTERM, SIGINT, SIGHUP})
-         SetSignalHandler(signal, exit_on_signal);
+      // a logout or a kill ends the program as File > Exit does
+      try
+      {
+         signal_exit = std::make_unique<SignalExit>([] {
+            if(MyFrame *const frame = AppServices::get().frame; frame != nullptr)
+            {
+               wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
+               frame->GetEventHandler()->ProcessEvent(exit);
+            }
+            else if(wxTheApp != nullptr)
+               wxTheApp->ExitMainLoop();
+         });
+      }
+      catch(std::exception &)
+      { }
       try
       {
          services.library.bind(
@@ -186,6 +186,7 @@ namespace ZarvelGraph
 
    int MyApp::OnExit()
    {
+      signal_exit.reset();
       finish_services();
       pump.reset();
       return wxApp::OnExit();
