@@ -28,6 +28,7 @@
 #include <wx/grid.h>
 #include <wx/html/htmprint.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -757,15 +758,26 @@ namespace ZarvelGraph
          canvas->print();
    }
 
-   void MyFrame::show_help()
+   wxString MyFrame::get_help_file() const
    {
+      if(!help_file.empty())
+         return help_file;
       Qel::StrAsc path;
       Qel::get_program_path(path);
       path += "/zarvelgraph.html";
-      if(wxFileName::FileExists(make_wxString(path)))
-         wxLaunchDefaultBrowser(wxFileName::FileNameToURL(wxFileName(make_wxString(path))));
-      else
-         add_log(text(47) + make_wxString(path));
+      return make_wxString(path);
+   }
+
+   void MyFrame::show_help()
+   {
+      wxString const path(get_help_file());
+      if(wxFileName::FileExists(path))
+      {
+         wxLaunchDefaultBrowser(wxFileName::FileNameToURL(wxFileName(path)));
+         return;
+      }
+      add_log(text(47) + path);
+      wxMessageBox(text(47) + path, wxStripMenuCodes(text(21)), wxOK | wxICON_WARNING, this);
    }
 
    void MyFrame::on_help(wxCommandEvent &)

@@ -9,7 +9,10 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 
 #include <sstream>
 
@@ -206,4 +209,35 @@ TEST_F(Frame, TheStatusBarSpansTheFrameAsItIsResizedAndAfterARestartAtAnotherSiz
    canvas->cancel_connect_timers();
    frame->Show(true);
    EXPECT_TRUE(pump_until([&] { return spans_at(800); }, 5s)) << frame->get_status_bar()->GetSize().x;
+}
+
+TEST_F(Frame, TheHelpPageLiesNextToTheProgramAndAMissingOneIsToldInABox)
+{
+   // as the build lays it out
+   wxString const page = frame->get_help_file();
+   ASSERT_TRUE(wxFileName::FileExists(page)) << page;
+   std::string const text = testsupport::read_file(std::filesystem::path(page.utf8_string()));
+   for(char const *part: {"Logging on", "The graph and its colours", "The node list", "Node commands", "The log",
+          "Settings"})
+      EXPECT_NE(text.find(part), std::string::npos) << part;
+
+   struct Boxes: wxModalDialogHook
+   {
+      int Enter(wxDialog *dialog) override
+      {
+         if(auto *box = dynamic_cast<wxMessageDialog *>(dialog); box != nullptr)
+            messages.push_back(box->GetMessage());
+         return wxID_OK;
+      }
+      void Exit(wxDialog *) override
+      { }
+      std::vector<wxString> messages;
+   } boxes;
+   boxes.Register();
+   frame->set_help_file("/nonexistent/zarvelgraph.html");
+   wxCommandEvent help(wxEVT_MENU, ZarvelGraph::id_help);
+   frame->GetEventHandler()->ProcessEvent(help);
+   boxes.Unregister();
+   ASSERT_EQ(boxes.messages.size(), 1u);
+   EXPECT_EQ(boxes.messages[0], "The help file is missing: /nonexistent/zarvelgraph.html");
 }
