@@ -58,9 +58,11 @@ namespace ZarvelGraph
       EVT_SET_FOCUS(ComponentList::on_set_focus)
    wxEND_EVENT_TABLE()
 
+   // No wxLC_ALIGN_LEFT: the toolkit's own list would then put every item
+   // in one row instead of wrapping them into columns.
    ComponentList::ComponentList(NodeListView *canvas_, wxWindow *parent):
       wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-         wxLC_LIST | wxLC_ALIGN_LEFT | wxLC_SINGLE_SEL | wxLC_SORT_ASCENDING, wxDefaultValidator, "listCtrl"),
+         wxLC_LIST | wxLC_SINGLE_SEL | wxLC_SORT_ASCENDING, wxDefaultValidator, "listCtrl"),
       images(16, 16, true),
       sort_by_name(false),
       canvas(canvas_),
@@ -166,7 +168,12 @@ namespace ZarvelGraph
 
    void ComponentList::on_item_right_click(wxListEvent &event)
    {
-      auto const address = static_cast<std::uint16_t>(GetItemData(event.GetIndex()));
+      // The toolkit's list tells a click before any item had the focus
+      // twice: first without an item, then with the one under the pointer.
+      long const item = event.GetIndex();
+      if(item < 0 || item >= GetItemCount())
+         return;
+      auto const address = static_cast<std::uint16_t>(GetItemData(item));
       if(!canvas->set_menu_node(address))
          return;
       wxMenu menu;

@@ -75,8 +75,9 @@ namespace ZarvelGraph
       EVT_TEXT(DlgLogin::id_password, DlgLogin::on_text_changed)
    wxEND_EVENT_TABLE()
 
-   DlgLogin::DlgLogin(ConnectionStatus *status_bar_, Qel::SharedPtr<Qel::LoginManager> logins_, Qel::StrAsc const &caption_):
-      wxDialog(nullptr, wxID_ANY, title_of(caption_), wxDefaultPosition, wxDefaultSize,
+   DlgLogin::DlgLogin(ConnectionStatus *status_bar_, Qel::SharedPtr<Qel::LoginManager> logins_, Qel::StrAsc const &caption_,
+      wxWindow *parent):
+      wxDialog(parent, wxID_ANY, title_of(caption_), wxDefaultPosition, wxDefaultSize,
          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
       logins(logins_),
       status_bar(status_bar_),
@@ -155,6 +156,8 @@ namespace ZarvelGraph
       column->Add(box, 1, wxEXPAND | wxALL, 10);
       column->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 10);
       SetSizerAndFit(column);
+      if(parent != nullptr)
+         CentreOnParent(wxBOTH);
 
       wxAcceleratorEntry help_key(wxACCEL_NORMAL, WXK_F1, id_help);
       SetAcceleratorTable(wxAcceleratorTable(1, &help_key));

@@ -40,7 +40,9 @@ namespace ZarvelGraph
       };
 
       // Throws std::logic_error "No logins available" for an empty store.
-      DlgLogin(ConnectionStatus *status_bar_, Qel::SharedPtr<Qel::LoginManager> logins_, Qel::StrAsc const &caption_);
+      // With a parent, the dialog stays in front of it, centred on it.
+      DlgLogin(ConnectionStatus *status_bar_, Qel::SharedPtr<Qel::LoginManager> logins_, Qel::StrAsc const &caption_,
+         wxWindow *parent = nullptr);
       ~DlgLogin() override;
 
       void on_started(Ivra::Tdwl::ServerTimeEstimator *estimator) override;

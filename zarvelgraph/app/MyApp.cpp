@@ -3,6 +3,7 @@
 #include "zarvelgraph/app/AppServices.h"
 #include "zarvelgraph/app/FrameIds.h"
 #include "zarvelgraph/app/MyFrame.h"
+#include "zarvelgraph/app/SignalExit.h"
 
 #include "messaging/Event.h"
 #include "messaging/MessageWindow.h"
@@ -155,6 +156,21 @@ namespace ZarvelGraph
       if(services.config->maximized)
          services.frame->Maximize(true);
       services.frame->Show(true);
+      // a logout or a kill ends the program as File > Exit does
+      try
+      {
+         signal_exit = std::make_unique<SignalExit>([] {
+            if(MyFrame *const frame = AppServices::get().frame; frame != nullptr)
+            {
+               wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
+               frame->GetEventHandler()->ProcessEvent(exit);
+            }
+            else if(wxTheApp != nullptr)
+               wxTheApp->ExitMainLoop();
+         });
+      }
+      catch(std::exception &)
+      { }
       try
       {
          services.library.bind(
@@ -170,6 +186,7 @@ namespace ZarvelGraph
 
    int MyApp::OnExit()
    {
+      signal_exit.reset();
       finish_services();
       pump.reset();
       return wxApp::OnExit();

@@ -21,6 +21,7 @@ namespace platform
 namespace ZarvelGraph
 {
    class MyFrame;
+   class SignalExit;
 
    // ZarvelGraph's application object: brings up the program's services in
    // a fixed order before the main loop (AppServices holds them for the
@@ -52,6 +53,7 @@ namespace ZarvelGraph
       void finish_services();
 
       std::unique_ptr<platform::WxMessagePump> pump;
+      std::unique_ptr<SignalExit> signal_exit;
       Qel::SharedPtr<Qel::LoginManager> logins;
       std::uint32_t exit_timer_id;
       bool services_up;

@@ -271,7 +271,7 @@ void MyCanvas::connect()
    Qel::StrAsc const server(login_store->get_default_login().server);
    MyStatusBar *const status_bar = frame->get_status_bar();
    status_bar->set_status(MyStatusBar::state_disconnected, server);
-   ZarvelGraph::DlgLogin dialog(status_bar, login_store, ZarvelGraph::program_title);
+   ZarvelGraph::DlgLogin dialog(status_bar, login_store, ZarvelGraph::program_title, frame);
    if(dialog.ShowModal() == wxID_OK)
       start_connection(Qel::SharedPtr<Ivra::ClientBase>(dialog.estimator));
    else

@@ -297,6 +297,9 @@ void MyCanvas::on_link_changed(
    {
       line += number(link->get_cost()) + " to " + number(cost) + " msec";
       link->set_cost(cost, is_static);
+      // the label shows the cost as the layout wrote it
+      if(show_metrics)
+         link->set_label(wxString::Format("%u", static_cast<unsigned>(cost)));
       link->set_border_colour(is_static ? *wxRED : *wxBLACK);
       link->set_border_width(1);
    }

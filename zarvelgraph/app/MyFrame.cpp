@@ -28,6 +28,7 @@
 #include <wx/grid.h>
 #include <wx/html/htmprint.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -185,13 +186,13 @@ namespace ZarvelGraph
 
       status_bar = new MyStatusBar(this, wxID_ANY, this);
       manager.AddPane(status_bar, wxAuiPaneInfo()
-         .Name(pane_status_bar).Bottom().Fixed().CloseButton(false).CaptionVisible(false)
+         .Name(pane_status_bar).Bottom().CloseButton(false).CaptionVisible(false)
          .Gripper(false).Floatable(false).DockFixed(true));
 
       default_perspective = manager.SavePerspective();
       SetBackgroundColour(tool_bar->GetBackgroundColour());
       if(!settings().update_last_language() && settings().internal_layout.length() != 0)
-         manager.LoadPerspective(make_wxString(settings().internal_layout), true);
+         load_layout(make_wxString(settings().internal_layout));
       canvas->expand_overview(settings().show_nav_window);
       canvas->show_pan_buttons(settings().show_pan_btns);
       sync_check_boxes();
@@ -538,6 +539,15 @@ namespace ZarvelGraph
          .Name(pane_node_list).Caption(text(41)).BestSize(best).MinSize(wxSize(50, 50)).Left().Row(1));
    }
 
+   void MyFrame::load_layout(wxString const &layout)
+   {
+      manager.LoadPerspective(layout, false);
+      // A fixed pane keeps the width it had when the layout was saved; the
+      // status bar spans the frame whatever the layout says.
+      manager.GetPane(pane_status_bar).Resizable(true);
+      manager.Update();
+   }
+
    void MyFrame::reload_settings()
    {
       save_settings();
@@ -547,7 +557,7 @@ namespace ZarvelGraph
       SetSize(wxSize(config_.width, config_.height));
       Maximize(config_.maximized);
       if(config_.internal_layout.length() != 0)
-         manager.LoadPerspective(make_wxString(config_.internal_layout), true);
+         load_layout(make_wxString(config_.internal_layout));
       SendSizeEvent();
       manager.Update();
    }
@@ -731,7 +741,7 @@ namespace ZarvelGraph
       canvas->expand_overview(true);
       canvas->set_scale(1.0);
       canvas->set_origin({0, 0});
-      manager.LoadPerspective(default_perspective, true);
+      load_layout(default_perspective);
       sync_check_boxes();
       canvas->schedule_layout();
    }
@@ -748,15 +758,26 @@ namespace ZarvelGraph
          canvas->print();
    }
 
-   void MyFrame::show_help()
+   wxString MyFrame::get_help_file() const
    {
+      if(!help_file.empty())
+         return help_file;
       Qel::StrAsc path;
       Qel::get_program_path(path);
       path += "/zarvelgraph.html";
-      if(wxFileName::FileExists(make_wxString(path)))
-         wxLaunchDefaultBrowser(wxFileName::FileNameToURL(wxFileName(make_wxString(path))));
-      else
-         add_log(text(47) + make_wxString(path));
+      return make_wxString(path);
+   }
+
+   void MyFrame::show_help()
+   {
+      wxString const path(get_help_file());
+      if(wxFileName::FileExists(path))
+      {
+         wxLaunchDefaultBrowser(wxFileName::FileNameToURL(wxFileName(path)));
+         return;
+      }
+      add_log(text(47) + path);
+      wxMessageBox(text(47) + path, wxStripMenuCodes(text(21)), wxOK | wxICON_WARNING, this);
    }
 
    void MyFrame::on_help(wxCommandEvent &)

@@ -116,6 +116,11 @@ namespace ZarvelGraph
       Qel::SharedPtr<Qel::LoginManager> const &get_login_store() const
       { return login_store; }
 
+      // The help page: next to the program unless a test names another.
+      wxString get_help_file() const;
+      void set_help_file(wxString const &path)
+      { help_file = path; }
+
       void on_status_double_click() override;
       void onOneShotFired(std::uint32_t timer_id) override;
 
@@ -132,6 +137,7 @@ namespace ZarvelGraph
       void build_toolbar();
       void build_log_pane();
       void build_node_list_pane();
+      void load_layout(wxString const &layout);
       void arm_frame_timer();
       void build_port_menu();
       void show_log_rows(std::size_t first);
@@ -187,6 +193,7 @@ namespace ZarvelGraph
       wxHtmlEasyPrinting *html_printer;
       std::unique_ptr<PanelTunewright2::HtmlPrinter> panel_printer;
       bool load_problem_told;
+      wxString help_file;
 
       wxDECLARE_EVENT_TABLE();
    };

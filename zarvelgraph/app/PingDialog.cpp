@@ -176,8 +176,9 @@ namespace ZarvelGraph
    {
       std::int32_t x = 100;
       std::int32_t y = 100;
-      std::int32_t width = 265;
-      std::int32_t height = 350;
+      // not stored: at least what the fitted controls need
+      std::int32_t width = std::max(265, GetSize().x);
+      std::int32_t height = std::max(350, GetSize().y);
       std::int32_t size = 10;
       std::int32_t pings = 10;
       bool manual_stop = false;

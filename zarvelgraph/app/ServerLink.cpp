@@ -144,9 +144,8 @@ namespace ZarvelGraph
 
    std::optional<Qel::SharedPtr<Ivra::ClientBase>> ServerLink::run_login_dialog()
    {
-      DlgLogin dialog(host->get_status(), logins, program_title);
+      DlgLogin dialog(host->get_status(), logins, program_title, host->get_frame());
       host->cancel_connect_timers();
-      dialog.Centre(wxBOTH);
       int const result = dialog.ShowModal();
       host->clear_tracker_started();
       if(result != wxID_OK)

@@ -143,8 +143,9 @@ SettingsDialog::SettingsDialog(wxWindow *parent_, std::uint16_t node_address_, M
    cancel_button = make_button(id_cancel, 2, true);
    apply_button = make_button(id_apply, 3, false);
    factory_defaults_button = make_button(id_factory_defaults, 4, false);
-   read_file_button = make_button(id_read_file, 9, true);
-   summary_button = make_button(id_summary, 10, true);
+   // both read the started session's settings
+   read_file_button = make_button(id_read_file, 9, false);
+   summary_button = make_button(id_summary, 10, false);
    main_sizer->Add(button_sizer, 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL, 0);
    main_sizer->Add(10, 10);
    // the default size is what the panel's minimum needs
@@ -305,8 +306,22 @@ void SettingsDialog::on_setting_changed(Ivra::Device::SettingsEnumerator *, Qel:
 void SettingsDialog::on_start_failure(Qel::Prydon::SettingsManager *manager_,
    Qel::Prydon::SettingsManager::start_outcome_type reason)
 {
-   if(is_current(manager_) && reason != Qel::Prydon::SettingsManager::start_outcome_invalid_security_code)
+   if(!is_current(manager_))
+      return;
+   enable_session_commands(false);
+   if(reason != Qel::Prydon::SettingsManager::start_outcome_invalid_security_code)
       start_failed = true;
+}
+
+void SettingsDialog::enable_session_commands(bool enable)
+{
+   read_file_button->Enable(enable);
+   summary_button->Enable(enable);
+}
+
+bool SettingsDialog::has_session() const
+{
+   return manager.get_rep() != nullptr && manager->get_state() != Qel::Prydon::SettingsManager::state_standby;
 }
 
 void SettingsDialog::on_started(Qel::Prydon::SettingsManager *manager_)
@@ -314,6 +329,7 @@ void SettingsDialog::on_started(Qel::Prydon::SettingsManager *manager_)
    if(!is_current(manager_))
       return;
    factory_defaults_button->Enable(manager->supports_defaults());
+   enable_session_commands(true);
 }
 
 void SettingsDialog::on_commit_failure(Qel::Prydon::SettingsManager *manager_,
@@ -345,6 +361,7 @@ void SettingsDialog::on_session_ended(Qel::Prydon::SettingsManager *manager_, bo
    panel->show_help(text(8), false);
    apply_and_close_button->Enable(false);
    apply_button->Enable(false);
+   enable_session_commands(false);
    if(commit_running)
    {
       commit_running = false;
@@ -435,7 +452,12 @@ void SettingsDialog::on_cancel(wxCommandEvent &)
 {
    try
    {
-      panel->cancel_session();
+      // a session that failed to start or has ended has nothing to cancel,
+      // and the manager would refuse to: the dialog closes at once
+      if(!has_session())
+         close_dialog();
+      else
+         panel->cancel_session();
    }
    catch(std::exception &)
    { }

@@ -112,6 +112,9 @@ private:
    void on_panel_setting_changed();
    void on_panel_session_ended(Qel::Event &event);
    void close_dialog();
+   // Read File and Summary, which need a started session.
+   void enable_session_commands(bool enable);
+   bool has_session() const;
    void apply();
    void post_start();
    void tell_node_closed();

@@ -486,8 +486,13 @@ namespace Shapes
          event.Skip();
          return;
       }
+      // the frame's accelerators see only what the canvas passes on
       if(!selected.get_rep())
+      {
+         if(event.ControlDown() || event.AltDown())
+            event.Skip();
          return;
+      }
       int const key = event.GetKeyCode();
       bool const arrow = key == WXK_LEFT || key == WXK_RIGHT || key == WXK_UP || key == WXK_DOWN;
       if(event.GetEventType() != wxEVT_KEY_DOWN)

@@ -602,8 +602,9 @@ TEST_P(Loopback, TheDemoProgramsNetworkChangesOverTime)
    mapper.set_logon_password(Qel::StrUni(L"admin"));
    mapper.start(&map_client, router);
    ASSERT_TRUE(pump_for([&] { return map_client.changes == 1; }));
-   // the server, three routers, 26 stations, four ports and Tunewright's two stations
-   EXPECT_EQ(mapper.get_devices().size(), 36u);
+   // the server, three routers, 26 stations, Tunewright's two stations, two on the server's own
+   // router and four ports
+   EXPECT_EQ(mapper.get_devices().size(), 38u);
 
    DemoListClient list_client;
    Ivra::ZvRouter::NodesLister lister;

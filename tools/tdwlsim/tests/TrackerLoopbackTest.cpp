@@ -401,7 +401,9 @@ TEST_P(TrackerLoopback, TheDemosFirstMinuteIsFollowedChangeByChange)
       std::map<std::uint16_t, std::string> nodes;
       for(auto const &listed: router.nodes)
          nodes[listed.address] = std::to_string(listed.address) + ":" + listed.device.to_utf8().c_str();
-      nodes[router.address] = std::to_string(router.address) + "RT:" + router.device.to_utf8().c_str();
+      // the server's own router stands for no device
+      nodes[router.address] = std::to_string(router.address) + "RT" +
+         (router.device.length() == 0 ? std::string() : ":" + std::string(router.device.to_utf8().c_str()));
       for(auto const &[address, text]: nodes)
          follower->expected.push_back("node+ " + text);
       for(auto const &known: router.links)
@@ -414,17 +416,17 @@ TEST_P(TrackerLoopback, TheDemosFirstMinuteIsFollowedChangeByChange)
       ASSERT_TRUE(wait_for([&] { return !follower->client.heard.empty() && follower->client.heard.back() == "started"; }))
          << testing::PrintToString(follower->client.heard);
 
-   // what each moment of the demo tells the followers of North, South and East
+   // what each moment of the demo tells the followers of North, South, East and __global__
    std::map<std::int64_t, std::vector<std::vector<std::string>>> const told = {
-      {1000, {{"link~ 4094-1 80"}, {}, {}}},
-      {10000, {{"node+ 11:N11", "link+ 2-11 35"}, {}, {}}},
-      {20000, {{}, {"link- 1-2"}, {}}},
-      {25000, {{}, {}, {"node~ 3:E03 Weir"}}},
-      {30000, {{}, {}, {"link~ 4092-2 95"}}},
-      {40000, {{}, {}, {}}},
-      {45000, {{"link~ 4094-1 21"}, {}, {}}},
-      {50000, {{}, {"link- 2-8", "node- 8:S08"}, {}}},
-      {60000, {{}, {"link+ 1-2 45"}, {}}}};
+      {1000, {{"link~ 4094-1 80"}, {}, {}, {}}},
+      {10000, {{"node+ 11:N11", "link+ 2-11 35"}, {}, {}, {}}},
+      {20000, {{}, {"link- 1-2"}, {}, {}}},
+      {25000, {{}, {}, {"node~ 3:E03 Weir"}, {}}},
+      {30000, {{}, {}, {"link~ 4092-2 95"}, {}}},
+      {40000, {{}, {}, {}, {}}},
+      {45000, {{"link~ 4094-1 21"}, {}, {}, {}}},
+      {50000, {{}, {"link- 2-8", "node- 8:S08"}, {}, {}}},
+      {60000, {{}, {"link+ 1-2 45"}, {}, {}}}};
    std::size_t next = 0;
    for(auto const &[at, per_router]: told)
    {

@@ -206,6 +206,46 @@ namespace
       EXPECT_EQ(std::vector<std::uint16_t>{7}, view.selected);
    }
 
+   TEST_F(ComponentListTest, ItemsWrapIntoColumnsSoThatAllShowInAPaneThatHoldsThem)
+   {
+      // the frame's one child fills it: room for six rows
+      list->refresh();
+      testsupport::pump_wx();
+      wxRect const client(list->GetClientSize());
+      wxRect previous;
+      for(long item = 0; item < list->GetItemCount(); ++item)
+      {
+         wxRect rect;
+         ASSERT_TRUE(list->GetItemRect(item, rect));
+         EXPECT_TRUE(client.Contains(rect)) << item << " " << rect.x << "," << rect.y << " in " << client.width << "x"
+                                            << client.height;
+         if(item > 0)
+         {
+            EXPECT_EQ(rect.x, previous.x) << item << ": one column";
+            EXPECT_GE(rect.y, previous.GetBottom()) << item << ": below the one before";
+         }
+         previous = rect;
+      }
+   }
+
+   TEST_F(ComponentListTest, TheFirstRightClickOpensTheMenuOfTheItemUnderThePointer)
+   {
+      list->refresh();
+      testsupport::pump_wx();
+      wxRect item;
+      ASSERT_TRUE(list->GetItemRect(3, item));
+      // as the toolkit gets it, before any item had the focus
+      // the window of the items, the list's only child in list mode
+      ASSERT_EQ(1u, list->GetChildren().size());
+      wxWindow *const inner = list->GetChildren().front();
+      wxMouseEvent down(wxEVT_RIGHT_DOWN);
+      down.SetPosition(wxPoint(item.x + 4, item.y + item.height / 2));
+      down.SetEventObject(inner);
+      inner->GetEventHandler()->ProcessEvent(down);
+      EXPECT_EQ(1, list->menus_shown);
+      EXPECT_EQ(std::optional<std::uint16_t>(12), view.menu_node);
+   }
+
    TEST_F(ComponentListTest, MenuOnlyForANodeStillInTheGraphAndCommandsGoToTheView)
    {
       list->refresh();

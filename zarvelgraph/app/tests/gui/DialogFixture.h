@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/textctrl.h>
 
 #include <chrono>
 #include <memory>
@@ -121,6 +122,33 @@ namespace dialog_tests
       std::unique_ptr<wxFrame, testsupport::WindowCloser> frame;
       FakeNode node;
    };
+
+   // What a window cuts of its own controls at its present size: each shown
+   // control that does not lie wholly inside its parent's client area, and
+   // each text control narrower than its text; empty when everything shows.
+   inline std::vector<std::string> cut_controls(wxWindow const &window)
+   {
+      std::vector<std::string> rtn;
+      for(wxWindow const *child: window.GetChildren())
+      {
+         if(!child->IsShown() || child->IsTopLevel())
+            continue;
+         std::string const name = wxString(child->GetClassInfo()->GetClassName()).utf8_string() + " \"" +
+            child->GetLabel().utf8_string() + "\"";
+         if(!wxRect(window.GetClientSize()).Contains(child->GetRect()))
+            rtn.push_back(name + " lies outside");
+         if(auto const *text = dynamic_cast<wxTextCtrl const *>(child); text != nullptr)
+         {
+            int const needed = text->GetTextExtent(text->GetValue()).x;
+            // the room GTK's entry leaves for its text, between its borders
+            if(text->GetClientSize().x - 8 < needed)
+               rtn.push_back(name + " narrower than \"" + text->GetValue().utf8_string() + "\"");
+         }
+         auto const inner = cut_controls(*child);
+         rtn.insert(rtn.end(), inner.begin(), inner.end());
+      }
+      return rtn;
+   }
 }
 
 #endif

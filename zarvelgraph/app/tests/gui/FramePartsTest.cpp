@@ -11,6 +11,7 @@
 #include "tools/launchersim/Launcher.h"
 
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 
 #include <cstdlib>
 #include <optional>
@@ -134,4 +135,43 @@ TEST_F(FrameParts, AboutBoxNamesTheServerOnceLoggedOn)
    wxCommandEvent about(wxEVT_MENU, wxID_ABOUT);
    frame->GetEventHandler()->ProcessEvent(about);
    EXPECT_EQ(std::optional<std::string>("Demo Tidewell"), server_label);
+}
+
+TEST_F(FrameParts, TheLoginDialogComesUpInFrontOfTheFrameCentredOnIt)
+{
+   // sees each dialog as it is about to show and answers Cancel
+   struct Seen: wxModalDialogHook
+   {
+      int Enter(wxDialog *dialog) override
+      {
+         wxRect const rect = dialog->GetScreenRect();
+         parents.push_back(dialog->GetParent());
+         centres.push_back(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+         return wxID_CANCEL;
+      }
+      void Exit(wxDialog *) override
+      { }
+
+      std::vector<wxWindow *> parents;
+      std::vector<wxPoint> centres;
+   } seen;
+   port = 1;
+   open_frame();
+   canvas->cancel_connect_timers();
+   ASSERT_TRUE(pump_until([&] { return frame->IsShownOnScreen(); }));
+   logins->automatic = false;
+   seen.Register();
+   // the view's connection without an automatic logon, and Select Server
+   canvas->connect();
+   frame->get_server_link().on_select_server();
+   seen.Unregister();
+   wxRect const area = frame->GetScreenRect();
+   wxPoint const middle(area.x + area.width / 2, area.y + area.height / 2);
+   ASSERT_EQ(seen.parents.size(), 2u);
+   for(std::size_t i = 0; i < seen.parents.size(); ++i)
+   {
+      EXPECT_EQ(seen.parents[i], frame) << i;
+      EXPECT_LE(std::abs(seen.centres[i].x - middle.x), 1) << i;
+      EXPECT_LE(std::abs(seen.centres[i].y - middle.y), 1) << i;
+   }
 }

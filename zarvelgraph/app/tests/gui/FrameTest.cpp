@@ -9,7 +9,10 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 
 #include <sstream>
 
@@ -183,4 +186,58 @@ TEST_F(Frame, ToolBarCheckBoxesShowThePanesAndTheMetricsSetting)
    frame->get_manager().GetPane(ZarvelGraph::pane_log).Hide();
    frame->get_manager().Update();
    EXPECT_TRUE(pump_until([&] { return !log_box->GetValue(); }, 5s));
+}
+
+TEST_F(Frame, TheStatusBarSpansTheFrameAsItIsResizedAndAfterARestartAtAnotherSize)
+{
+   // all of the frame's width but the pane's border
+   auto spans_at = [&](int width) {
+      int const missing = frame->GetClientSize().x - frame->get_status_bar()->GetSize().x;
+      return frame->GetSize().x == width && missing >= 0 && missing <= 4;
+   };
+   ASSERT_TRUE(pump_until([&] { return spans_at(1000); }, 5s)) << frame->get_status_bar()->GetSize().x;
+   frame->SetSize(wxSize(1200, 700));
+   EXPECT_TRUE(pump_until([&] { return spans_at(1200); }, 5s)) << frame->get_status_bar()->GetSize().x;
+
+   // the layout as the program keeps it at exit, read by the next frame
+   frame->save_settings();
+   close_frame();
+   frame = new ZarvelGraph::MyFrame(logins, "Zarvel Graph 2.06", wxPoint(0, 0), wxSize(800, 600),
+      wxDEFAULT_FRAME_STYLE);
+   services().frame = frame;
+   canvas = frame->get_canvas();
+   canvas->cancel_connect_timers();
+   frame->Show(true);
+   EXPECT_TRUE(pump_until([&] { return spans_at(800); }, 5s)) << frame->get_status_bar()->GetSize().x;
+}
+
+TEST_F(Frame, TheHelpPageLiesNextToTheProgramAndAMissingOneIsToldInABox)
+{
+   // as the build lays it out
+   wxString const page = frame->get_help_file();
+   ASSERT_TRUE(wxFileName::FileExists(page)) << page;
+   std::string const text = testsupport::read_file(std::filesystem::path(page.utf8_string()));
+   for(char const *part: {"Logging on", "The graph and its colours", "The node list", "Node commands", "The log",
+          "Settings"})
+      EXPECT_NE(text.find(part), std::string::npos) << part;
+
+   struct Boxes: wxModalDialogHook
+   {
+      int Enter(wxDialog *dialog) override
+      {
+         if(auto *box = dynamic_cast<wxMessageDialog *>(dialog); box != nullptr)
+            messages.push_back(box->GetMessage());
+         return wxID_OK;
+      }
+      void Exit(wxDialog *) override
+      { }
+      std::vector<wxString> messages;
+   } boxes;
+   boxes.Register();
+   frame->set_help_file("/nonexistent/zarvelgraph.html");
+   wxCommandEvent help(wxEVT_MENU, ZarvelGraph::id_help);
+   frame->GetEventHandler()->ProcessEvent(help);
+   boxes.Unregister();
+   ASSERT_EQ(boxes.messages.size(), 1u);
+   EXPECT_EQ(boxes.messages[0], "The help file is missing: /nonexistent/zarvelgraph.html");
 }

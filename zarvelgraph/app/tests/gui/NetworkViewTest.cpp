@@ -115,6 +115,23 @@ TEST_F(NetworkView, ScriptedLinkDeletionRemovesItsLineAndLogsIt)
    EXPECT_NE(canvas->find_node(2), nullptr);
 }
 
+TEST_F(NetworkView, AChangedLinkCostIsShownOnItsLabel)
+{
+   start_server();
+   open_frame();
+   ASSERT_TRUE(wait_until_laid_out());
+   MyLink *const link = canvas->find_link(4094, 1);
+   ASSERT_NE(link, nullptr);
+   EXPECT_EQ(link->get_label(), "21");
+   server->update_scenario([](tdwlsim::Scenario &scenario) {
+      for(auto &each: scenario.routers[0].links)
+         if(each.joins(4094, 1))
+            each.response_time = 97;
+   });
+   ASSERT_TRUE(pump_until([&] { return logged("from 21 to 97 msec"); }));
+   EXPECT_EQ(link->get_label(), "97");
+}
+
 TEST_F(NetworkView, DroppedConnectionTurnsRedAndTheRetryReconnects)
 {
    start_server();

@@ -53,6 +53,19 @@ namespace
       return rtn;
    }
 
+   // Answers the address question with the value and OK.
+   ModalRunner enter_address(char const *value)
+   {
+      return [value](wxDialog &shown) {
+         auto &entry = dynamic_cast<IntEntryDialog &>(shown);
+         entry.get_spin()->get_text_part()->SetValue(value);
+         wxCommandEvent ok(wxEVT_BUTTON, entry.get_ok_button()->GetId());
+         ok.SetEventObject(entry.get_ok_button());
+         entry.get_ok_button()->GetEventHandler()->ProcessEvent(ok);
+         return entry.GetReturnCode();
+      };
+   }
+
    wxMouseEvent mouse(wxEventType type, wxPoint const &at, bool left_down)
    {
       wxMouseEvent rtn(type);
@@ -302,14 +315,7 @@ TEST_F(NodeCommands, AnotherRouterChangesItsDeviceSettingAndCancelDoesNothing)
    EXPECT_EQ(times_logged("Change server address"), 0u);
    EXPECT_TRUE(server->received_of_type(tdwlsim::protocol::type::change_device_settings).empty());
 
-   canvas->set_modal_runner([](wxDialog &dialog) {
-      auto &entry = dynamic_cast<IntEntryDialog &>(dialog);
-      entry.get_spin()->get_text_part()->SetValue("12");
-      wxCommandEvent ok(wxEVT_BUTTON, entry.get_ok_button()->GetId());
-      ok.SetEventObject(entry.get_ok_button());
-      entry.get_ok_button()->GetEventHandler()->ProcessEvent(ok);
-      return entry.GetReturnCode();
-   });
+   canvas->set_modal_runner(enter_address("12"));
    command(1, MyCanvas::id_change_address);
    ASSERT_TRUE(pump_until([&] { return logged("Change server address succeeded"); }));
    EXPECT_EQ(server->received_of_type(tdwlsim::protocol::type::change_device_settings).size(), 1u);
@@ -518,4 +524,53 @@ TEST_F(NodeCommands, TheRootsMenuAsTheUserSeesIt)
          wxImage::AddHandler(new wxPNGHandler);
       EXPECT_TRUE(picture.SaveFile(wxString::FromUTF8(dir) + "/node_menu.png", wxBITMAP_TYPE_PNG));
    }
+}
+
+// The demo's routers, as its user finds them: a search for neighbours and a
+// change of address succeed on a router of its own and on the server's.
+TEST_F(NodeCommands, OnTheDemoTheSearchAndTheAddressChangeSucceed)
+{
+   start_server(demo_scenario());
+   open_frame();
+   ASSERT_TRUE(pump_until([&] { return north_is_shown(); }));
+   struct
+   {
+      char const *router;
+      std::uint16_t address;
+      char const *port;
+   } const cases[] = {{"North", 4094, "North"}, {"__global__", 4091, "TCP Port"}};
+   for(auto const &c: cases)
+   {
+      SCOPED_TRACE(c.router);
+      choose_router(c.router);
+      ASSERT_TRUE(pump_until([&] {
+         return canvas->find_node(c.address) != nullptr && !frame->get_server_link().get_port_names().empty();
+      }));
+      command(c.address, MyCanvas::id_search_neighbours);
+      auto *const dialog = node(c.address).get_search_dialog();
+      ASSERT_NE(dialog, nullptr);
+      ASSERT_GT(dialog->get_ports()->GetCount(), 0u);
+      EXPECT_EQ(dialog->get_ports()->GetString(0), c.port);
+      dialog->get_ports()->SetSelection(0);
+      wxCommandEvent start(wxEVT_BUTTON, dialog->get_start()->GetId());
+      start.SetEventObject(dialog->get_start());
+      dialog->get_start()->GetEventHandler()->ProcessEvent(start);
+      ASSERT_TRUE(pump_until([&] {
+         return logged(std::string("Search For Neighbors Started on ") + c.port) ||
+            logged(std::string("Search For Neighbors Failed on ") + c.port);
+      }));
+      EXPECT_TRUE(logged(std::string("Search For Neighbors Started on ") + c.port));
+      dialog->Close();
+
+      std::size_t const changed = times_logged("Change server address succeeded");
+      canvas->set_modal_runner(enter_address("12"));
+      command(c.address, MyCanvas::id_change_address);
+      ASSERT_TRUE(pump_until([&] {
+         return times_logged("Change server address succeeded") > changed || logged("Change server address failed");
+      }));
+      EXPECT_EQ(times_logged("Change server address succeeded"), changed + 1);
+   }
+   auto const scenario = server->get_scenario();
+   EXPECT_EQ(scenario.find_device(L"North")->settings.at(79).value, tdwlsim::ByteWriter().u2(12).take());
+   EXPECT_EQ(scenario.server_settings.at(11).value, tdwlsim::ByteWriter().u2(12).take());
 }

@@ -49,7 +49,9 @@ TEST_F(PingDialogTest, WithNothingStoredItOpensWithTheDefaults)
    EXPECT_EQ(dialog->GetTitle(), "Ping Setup - Node 5");
    EXPECT_FALSE(dialog->IsShown()) << "the node shows it";
    EXPECT_EQ(dialog->GetPosition(), wxPoint(100, 100));
-   EXPECT_EQ(dialog->GetSize(), wxSize(265, 350));
+   // at least the size of old, and what its controls need
+   EXPECT_GE(dialog->GetSize().x, 265);
+   EXPECT_GE(dialog->GetSize().y, 350);
    EXPECT_EQ(dialog->get_packet_size()->get_value(), 12) << "the stored default 10 is outside the range";
    EXPECT_EQ(dialog->get_count()->get_value(), 10);
    EXPECT_EQ(dialog->get_delay()->get_value(), 100);
@@ -64,6 +66,19 @@ TEST_F(PingDialogTest, WithNothingStoredItOpensWithTheDefaults)
    EXPECT_EQ(texts(dialog->get_units()), (std::vector<std::string>{"milli-seconds", "seconds", "minutes"}));
    EXPECT_EQ(dialog->get_grid()->GetNumberRows(), 1);
    EXPECT_EQ(dialog->get_grid()->GetColLabelValue(0), "Ping Messages");
+}
+
+TEST_F(PingDialogTest, AtItsFirstSizeEveryControlShows)
+{
+   node.graph_nodes = {{" [1] ", 1}, {" [5] Logger5 ", 5}};
+   auto dialog = open();
+   dialog->Show();
+   wxSize const first = dialog->GetSize();
+   ASSERT_TRUE(pump_until([&] { return dialog->IsShownOnScreen() && dialog->GetSize() == first; }));
+   dialog->Layout();
+   EXPECT_EQ(dialog_tests::cut_controls(*dialog), std::vector<std::string>{});
+   // the grid shows more than its header
+   EXPECT_GT(dialog->get_grid()->GetClientSize().y, dialog->get_grid()->GetColLabelSize() + 40);
 }
 
 TEST_F(PingDialogTest, ItsValuesAreKeptPerNodeAndReadBack)

@@ -13,8 +13,10 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -140,56 +142,88 @@ TEST(Program, ABadOptionSaysWhyAndPointsToHelp)
    EXPECT_NE(run.err.find("--help"), std::string::npos);
 }
 
-TEST(Program, ClosedFrameEndsTheProcessAndWritesTheSettings)
+namespace
 {
-   auto scenario = tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/demo.xml");
-   scenario.timed_changes.clear();
-   // a title no other test's frame has
-   std::string const router = "Program" + std::to_string(getpid());
-   scenario.routers[0].name = Qel::StrUni(router.c_str());
-   tdwlsim::Server server(scenario);
-   server.start();
-   testsupport::ScratchDir scratch;
-   auto const environment = environment_in(scratch.path(), true);
-   platform::ChildProcess child(ZARVELGRAPH_PROGRAM,
-      {"--Server=localhost:" + std::to_string(server.get_port()), "--User=admin", "--Password=admin"}, &environment);
-   struct Ender
+   // The program against the demo until its frame follows the network, then
+   // ended by the given means: it ends at once, with the settings written and
+   // its layout folder gone.
+   void run_and_end(int how, std::function<void(Display *, Window, pid_t)> const &end)
    {
-      platform::ChildProcess &child;
-      ~Ender()
+      auto scenario = tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/demo.xml");
+      scenario.timed_changes.clear();
+      // a title no other test's frame has
+      std::string const router = "Program" + std::to_string(getpid()) + "-" + std::to_string(how);
+      scenario.routers[0].name = Qel::StrUni(router.c_str());
+      tdwlsim::Server server(scenario);
+      server.start();
+      testsupport::ScratchDir scratch;
+      auto const environment = environment_in(scratch.path(), true);
+      platform::ChildProcess child(ZARVELGRAPH_PROGRAM,
+         {"--Server=localhost:" + std::to_string(server.get_port()), "--User=admin", "--Password=admin"}, &environment);
+      struct Ender
       {
-         if(!child.has_ended())
-            child.terminate();
-      }
-   } ender{child};
+         platform::ChildProcess &child;
+         ~Ender()
+         {
+            if(!child.has_ended())
+               child.terminate();
+         }
+      } ender{child};
 
-   Display *const display = XOpenDisplay(nullptr);
-   ASSERT_NE(display, nullptr);
-   Window window = 0;
-   auto const until = std::chrono::steady_clock::now() + 30s;
-   while(window == 0 && std::chrono::steady_clock::now() < until && !child.has_ended())
-   {
-      window = find_window(display, DefaultRootWindow(display), "Zarvel Graph - " + router);
-      if(window == 0)
+      Display *const display = XOpenDisplay(nullptr);
+      ASSERT_NE(display, nullptr);
+      Window window = 0;
+      auto const until = std::chrono::steady_clock::now() + 30s;
+      while(window == 0 && std::chrono::steady_clock::now() < until && !child.has_ended())
       {
-         std::this_thread::sleep_for(100ms);
-         child.wait_for(0ms);
+         window = find_window(display, DefaultRootWindow(display), "Zarvel Graph - " + router);
+         if(window == 0)
+         {
+            std::this_thread::sleep_for(100ms);
+            child.wait_for(0ms);
+         }
       }
+      if(window == 0)
+         XCloseDisplay(display);
+      ASSERT_NE(window, 0u) << "the frame never followed the network";
+      end(display, window, child.get_pid());
+      XCloseDisplay(display);
+      auto const closed = std::chrono::steady_clock::now();
+      ASSERT_TRUE(child.wait_for(10s));
+      EXPECT_LT(std::chrono::steady_clock::now() - closed, 3s);
+      EXPECT_EQ(child.get_exit_code(), 0);
+      // the settings' work directory, whatever the registry manager makes of the version
+      std::filesystem::path settings;
+      std::vector<std::string> layouts;
+      for(auto const &entry: std::filesystem::recursive_directory_iterator(scratch / "home"))
+      {
+         if(entry.path().filename() == "localhost.xml" && entry.path().parent_path().filename() == "inifiles")
+            settings = entry.path();
+         if(entry.path().filename().string().rfind("layout-", 0) == 0)
+            layouts.push_back(entry.path().string());
+      }
+      ASSERT_FALSE(settings.empty());
+      EXPECT_NE(testsupport::read_file(settings).find("version=\"2.06.01\""), std::string::npos);
+      EXPECT_TRUE(layouts.empty()) << layouts.front();
    }
-   ASSERT_NE(window, 0u) << "the frame never followed the network";
-   ask_to_close(display, window);
-   XCloseDisplay(display);
-   auto const closed = std::chrono::steady_clock::now();
-   ASSERT_TRUE(child.wait_for(10s));
-   EXPECT_LT(std::chrono::steady_clock::now() - closed, 3s);
-   EXPECT_EQ(child.get_exit_code(), 0);
-   // the settings' work directory, whatever the registry manager makes of the version
-   std::filesystem::path settings;
-   for(auto const &entry: std::filesystem::recursive_directory_iterator(scratch / "home"))
+}
+
+TEST(Program, TheClosedFrameOrALogoutOrKillEndsTheProcessAndWritesTheSettings)
+{
+   struct
    {
-      if(entry.path().filename() == "localhost.xml" && entry.path().parent_path().filename() == "inifiles")
-         settings = entry.path();
+      char const *how;
+      int signal; // 0: the window manager's close request
+   } const cases[] = {{"close", 0}, {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+   int how = 0;
+   for(auto const &c: cases)
+   {
+      SCOPED_TRACE(c.how);
+      run_and_end(how++, [&](Display *display, Window window, pid_t pid) {
+         if(c.signal == 0)
+            ask_to_close(display, window);
+         else
+            kill(pid, c.signal);
+      });
    }
-   ASSERT_FALSE(settings.empty());
-   EXPECT_NE(testsupport::read_file(settings).find("version=\"2.06.01\""), std::string::npos);
 }

@@ -228,10 +228,12 @@ TEST_F(SettingsDialogTest, EditSettingsOpensTheNodesDialogWithItsSecurityCodeFro
       labels.push_back(std::string(button->GetLabel().utf8_str()) + (button->IsEnabled() ? "" : " (grey)"));
    }
    EXPECT_EQ(labels, (std::vector<std::string>{"Apply && Close (grey)", "Cancel", "Apply (grey)",
-      "Factory Defaults (grey)", "Read File", "Summary"}));
+      "Factory Defaults (grey)", "Read File (grey)", "Summary (grey)"}));
 
    ASSERT_TRUE(started(dialog));
    EXPECT_EQ(dialog->get_security_code(), 1234);
+   EXPECT_TRUE(dialog->get_button(SettingsDialog::id_read_file)->IsEnabled());
+   EXPECT_TRUE(dialog->get_button(SettingsDialog::id_summary)->IsEnabled());
    // the demo device supports its defaults
    EXPECT_TRUE(dialog->get_button(SettingsDialog::id_factory_defaults)->IsEnabled());
    EXPECT_FALSE(dialog->get_button(SettingsDialog::id_apply)->IsEnabled());
@@ -563,6 +565,21 @@ TEST_F(SettingsDialogTest, AStartThatFailsWithTheServerGoneIsNotRepeated)
    })) << pane(dialog);
    EXPECT_TRUE(keeps_manager(dialog, dialog->get_managers_made())) << pane(dialog);
    EXPECT_TRUE(dialog->IsShown());
+}
+
+TEST_F(SettingsDialogTest, CancelAfterAFailedLoadClosesAtOnceAndWhatNeedsASessionIsOff)
+{
+   // node 3 has no device that answers the settings protocol
+   open_north();
+   SettingsDialog *const dialog = edit_settings(3);
+   ASSERT_NE(dialog, nullptr);
+   ASSERT_TRUE(pump_until([&] { return pane(dialog).rfind("Load Failed: ", 0) == 0; }, 60s)) << pane(dialog);
+   EXPECT_EQ(dialog->get_manager()->get_state(), SettingsManager::state_standby);
+   EXPECT_FALSE(dialog->get_button(SettingsDialog::id_read_file)->IsEnabled());
+   EXPECT_FALSE(dialog->get_button(SettingsDialog::id_summary)->IsEnabled());
+   click(dialog->get_button(SettingsDialog::id_cancel));
+   EXPECT_FALSE(dialog->IsShown());
+   EXPECT_TRUE(dialog_gone(3));
 }
 
 TEST_F(SettingsDialogTest, TheDialogOnADemoNodeIsDrawnWithItsSettings)

@@ -81,6 +81,39 @@ TEST_F(CanvasTest, WheelAndUnselectedArrowsChangeNothing)
    EXPECT_EQ(shape->get_position(), (WorldPoint{98.5, 101.5}));
 }
 
+TEST_F(CanvasTest, KeysWithCtrlOrAltThatTheCanvasDoesNotUseGoOnToTheFrame)
+{
+   auto shape = add_shape(canvas, {100, 100});
+   struct
+   {
+      wxEventType type;
+      int code;
+      int modifiers;
+      bool selected;
+      bool passed_on;
+   } const cases[] = {
+      {wxEVT_KEY_DOWN, 'Q', wxMOD_CONTROL, false, true},
+      {wxEVT_CHAR, 'Q', wxMOD_CONTROL, false, true},
+      {wxEVT_KEY_DOWN, 'F', wxMOD_ALT, false, true},
+      {wxEVT_KEY_DOWN, 'Q', wxMOD_CONTROL, true, true},
+      {wxEVT_KEY_DOWN, 'Q', wxMOD_NONE, false, false},
+      {wxEVT_KEY_DOWN, WXK_LEFT, wxMOD_CONTROL, true, false},
+   };
+   for(auto const &c: cases)
+   {
+      if(c.selected)
+         canvas->select_shape(shape, false);
+      else
+         canvas->select_shape(Qel::SharedPtr<ShapeBase>(), false);
+      wxKeyEvent event(c.type);
+      event.m_keyCode = c.code;
+      event.SetControlDown((c.modifiers & wxMOD_CONTROL) != 0);
+      event.SetAltDown((c.modifiers & wxMOD_ALT) != 0);
+      send(canvas, event);
+      EXPECT_EQ(event.GetSkipped(), c.passed_on) << c.code << " " << c.modifiers << " " << c.selected;
+   }
+}
+
 TEST_F(CanvasTest, TabAlternatesBetweenTwoShapes)
 {
    auto a = add_shape(canvas, {100, 100});
