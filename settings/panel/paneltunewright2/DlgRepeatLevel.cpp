@@ -109,8 +109,15 @@ namespace PanelTunewright2
          ok_button->Enable(can_commit());
    }
 
+   // A level whose editor shows an error (a password that differs from its
+   // confirmation) would be taken with a value the user did not confirm.
    bool DlgRepeatLevel::can_commit()
-   { return true; }
+   {
+      for(auto const &editor: editors)
+         if(editor->get_has_error())
+            return false;
+      return true;
+   }
 
    void DlgRepeatLevel::make_editor(Qel::SharedPtr<Qel::Prydon::Setting> const &setting_,
       Qel::SharedPtr<Qel::Prydon::SettingComp::CompBase> const &comp, std::int32_t comp_pos)
@@ -120,7 +127,15 @@ namespace PanelTunewright2
    { }
 
    void DlgRepeatLevel::on_ok(wxCommandEvent &)
-   { finish_dialog(*this, wxID_OK); }
+   {
+      // the editor's marker already says why; Enter must not get past it either
+      if(!can_commit())
+      {
+         ok_button->Enable(false);
+         return;
+      }
+      finish_dialog(*this, wxID_OK);
+   }
 
    void DlgRepeatLevel::on_cancel(wxCommandEvent &)
    { finish_dialog(*this, wxID_CANCEL); }

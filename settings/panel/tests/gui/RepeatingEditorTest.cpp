@@ -398,7 +398,7 @@ TEST_F(Repeating, TheLevelDialogShowsEveryComponentButAHiddenBitField)
       EXPECT_EQ(dialog.get_manager().get_rep(), nullptr);
       EXPECT_FALSE(dialog.set_auto_refresh(true));
       EXPECT_FALSE(dialog.get_auto_refresh());
-      EXPECT_TRUE(dialog.can_commit());
+      EXPECT_TRUE(dialog.can_commit()) << "no editor in error";
 
       // the expressions are never applied here; the one without a manager
       // would leave its component enabled anyway, CompPos still works
@@ -427,4 +427,33 @@ TEST_F(Repeating, TheLevelDialogShowsEveryComponentButAHiddenBitField)
    }
    EXPECT_EQ(level.get_rep()->comps_size(), 4u);
    EXPECT_EQ(frame->GetEventHandler(), frame.get());
+}
+
+// A password that differs from its confirmation keeps the level dialog open,
+// with the editor's message, whichever way OK is asked for.
+TEST_F(Repeating, TheLevelDialogRefusesOkWhileAPasswordDiffersFromItsConfirmation)
+{
+   auto setting = users({"ann"});
+   SharedPtr<Setting> level(new Setting(*setting, 0));
+   level->clear_changed();
+   DlgRepeatLevel dialog(frame.get(), level, 1);
+   dialog.Show();
+   auto *password = dynamic_cast<StringEditor *>(dialog.get_editors().at(1).get_rep());
+   ASSERT_NE(password, nullptr);
+   ASSERT_NE(password->get_confirm(), nullptr);
+   password->get_text()->SetValue("one");
+   password->get_confirm()->SetValue("two");
+   EXPECT_FALSE(dialog.can_commit());
+   EXPECT_FALSE(dialog.get_ok_button()->IsEnabled());
+   EXPECT_EQ(marker_of(password), "Password value does not match its confirmation value");
+   wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+   ok.SetEventObject(dialog.get_ok_button());
+   dialog.GetEventHandler()->ProcessEvent(ok);
+   EXPECT_TRUE(dialog.IsShown()) << "OK refused";
+
+   password->get_confirm()->SetValue("one");
+   EXPECT_TRUE(dialog.can_commit());
+   EXPECT_TRUE(dialog.get_ok_button()->IsEnabled());
+   dialog.GetEventHandler()->ProcessEvent(ok);
+   EXPECT_FALSE(dialog.IsShown());
 }
