@@ -175,6 +175,7 @@ namespace ZarvelGraph
       build_menus();
       build_toolbar();
       SetMinSize(wxSize(150, 150));
+      SetIcons(Pictures::app_icons());
 
       canvas = new MyCanvas(this, login_store, this);
       canvas->set_link_filter(2, false);

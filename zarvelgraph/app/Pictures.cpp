@@ -14,6 +14,8 @@
 #include "zarvelgraph/app/art/node_unknown.xpm"
 #include "zarvelgraph/app/art/node_vessick.xpm"
 
+#include <wx/image.h>
+
 namespace ZarvelGraph
 {
    namespace
@@ -47,5 +49,20 @@ namespace ZarvelGraph
             return wxBitmap(resource.xpm);
       }
       return wxBitmap();
+   }
+
+   wxIconBundle Pictures::app_icons()
+   {
+      wxImage small = bitmap("APP_ICON").ConvertToImage();
+      small.SetMaskColour(255, 255, 255);
+      wxIconBundle rtn;
+      for(int const size: {32, 48})
+      {
+         wxImage sized = size == small.GetWidth() ? small : small.Scale(size, size, wxIMAGE_QUALITY_NORMAL);
+         wxIcon icon;
+         icon.CopyFromBitmap(wxBitmap(sized));
+         rtn.AddIcon(icon);
+      }
+      return rtn;
    }
 }

@@ -2,6 +2,7 @@
 #define ZARVELGRAPH_APP_PICTURES_H
 
 #include <wx/bitmap.h>
+#include <wx/iconbndl.h>
 
 #include <cstddef>
 
@@ -16,6 +17,10 @@ namespace ZarvelGraph
       // "hathern", "vessick", "server", "unknown"; 16 x 16) and "APP_ICON"
       // (32 x 32). An invalid bitmap for any other name.
       static wxBitmap bitmap(char const *name);
+
+      // The frame's icon in the sizes the desktop entry's icon comes in
+      // (32 and 48), white as the transparent colour.
+      static wxIconBundle app_icons();
 
       // The about box's background, a PNG of 525 x 360 pixels.
       static unsigned char const *about_background_png();

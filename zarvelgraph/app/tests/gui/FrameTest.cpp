@@ -57,6 +57,18 @@ protected:
    testsupport::FakeOneShot *fake = nullptr;
 };
 
+// The window manager gets the icon in each size the desktop entry has.
+TEST_F(Frame, TheFrameCarriesItsIconInTheDesktopEntrysSizes)
+{
+   wxIconBundle const icons = frame->GetIcons();
+   for(int const size: {32, 48})
+   {
+      wxIcon const icon = icons.GetIconOfExactSize(wxSize(size, size));
+      ASSERT_TRUE(icon.IsOk()) << size;
+      EXPECT_EQ(icon.GetWidth(), size);
+   }
+}
+
 TEST_F(Frame, TheLogsLineAfterTheLimitEmptiesTheGridFirst)
 {
    for(int i = 0; i < 5001; ++i)
