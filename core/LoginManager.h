@@ -14,7 +14,8 @@ namespace Qel
    // given.
    void split_server_address(StrAsc &host, std::uint16_t &port, StrAsc const &server);
 
-   // The host as the name of a folder of per-server settings: ":", "/", "\",
+   // The host as the name of a folder or file of per-server settings (the
+   // login folder, the graph program's file): ":", "/", "\",
    // control characters and a leading "." become "_", so that the name
    // stays one path component inside its folder ("fe80::1" gives
    // "fe80__1", "a/../x" gives "a_.._x").

@@ -81,28 +81,46 @@ namespace ZarvelGraph
       }
    }
 
+   namespace
+   {
+      bool is_local_address(StrAsc const &host)
+      { return host.compare("::1", false) == 0 || host.compare("127.0.0.1", false) == 0; }
+
+      // The name earlier versions gave the file: letters, digits, ".", "_"
+      // and "-" kept, every other byte "_".
+      StrAsc earlier_server_file_name(StrAsc const &host)
+      {
+         if(is_local_address(host))
+            return "localhost";
+         StrAsc rtn;
+         for(std::uint32_t i = 0; i < host.length(); ++i)
+         {
+            char const c = host[i];
+            bool const plain =
+               (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '.' || c == '_' || c == '-';
+            rtn += plain ? c : '_';
+         }
+         return rtn;
+      }
+   }
+
    void AppConfig::derive_file_name()
    {
-      server_name = server_file_name(logins->get_default_host());
+      StrAsc const host = logins->get_default_host();
+      server_name = server_file_name(host);
       StrAsc const folder = work_dir + "sys/inifiles/";
       Qel::create_directory_path(folder.c_str());
       file_name = folder + server_name + ".xml";
+      StrAsc const earlier = earlier_server_file_name(host);
+      earlier_file_name = earlier == server_name ? StrAsc() : folder + earlier + ".xml";
    }
 
    StrAsc AppConfig::server_file_name(StrAsc const &host)
    {
-      if(host.compare("::1", false) == 0 || host.compare("127.0.0.1", false) == 0)
+      if(is_local_address(host))
          return "localhost";
-      StrAsc rtn;
-      for(std::uint32_t i = 0; i < host.length(); ++i)
-      {
-         char const c = host[i];
-         bool const plain =
-            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-            c == '.' || c == '_' || c == '-';
-         rtn += plain ? c : '_';
-      }
-      return rtn;
+      return Qel::server_dir_name(host);
    }
 
    void AppConfig::switch_server()
@@ -123,7 +141,13 @@ namespace ZarvelGraph
       bool opened = false;
       try
       {
-         Qel::ifstream in(file_name.c_str(), std::ios::binary);
+         // a file only an earlier version's name found is read, and saved
+         // under the name of now
+         StrAsc const &source = earlier_file_name.length() != 0 && !Qel::file_exists(file_name.c_str()) &&
+               Qel::file_exists(earlier_file_name.c_str())
+            ? earlier_file_name
+            : file_name;
+         Qel::ifstream in(source.c_str(), std::ios::binary);
          if(!in)
             throw Qel::Win32::OsException("Unable to open INI file");
          opened = true;

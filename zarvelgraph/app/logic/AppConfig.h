@@ -102,6 +102,8 @@ namespace ZarvelGraph
 
    private:
       void derive_file_name();
+      // where earlier versions kept this server's file, when that differs
+      StrAsc earlier_file_name;
       SharedPtr<Qel::Xml::Element> find_network(StrAsc const &network);
       // an empty name adds nothing
       SharedPtr<Qel::Xml::Element> find_or_add_network(StrAsc const &network);

@@ -89,11 +89,18 @@ TEST_F(AppConfigTest, ServerNamesMakeFileNamesInsideTheFolder)
       {"LocalHost", "LocalHost"},
       {"fe80::1", "fe80__1"},
       {"host-1.example_x", "host-1.example_x"},
-      {"../up", ".._up"},
-      {"a\\b c", "a_b_c"},
+      {"../up", "_._up"},
+      {"a\\b c", "a_b c"},
    };
    for(auto const &c: cases)
+   {
       EXPECT_EQ(Qel::StrAsc(c.file), AppConfig::server_file_name(c.host)) << c.host;
+      // one rule for the graph program's file and the login folder
+      if(std::string(c.host) != "127.0.0.1" && std::string(c.host) != "::1")
+      {
+         EXPECT_EQ(Qel::server_dir_name(c.host), AppConfig::server_file_name(c.host)) << c.host;
+      }
+   }
 
    auto config = open();
    config->width = 111;
@@ -105,6 +112,26 @@ TEST_F(AppConfigTest, ServerNamesMakeFileNamesInsideTheFolder)
    EXPECT_EQ(Qel::StrAsc("fe80__1"), config->server_name);
    EXPECT_EQ(111, config->width) << "a server without a file keeps the current values";
    EXPECT_TRUE(fs::exists(settings_file()));
+}
+
+// A host whose file an earlier version named by another rule ("db+north" as
+// "db_north") keeps its settings: the old file is read, then saved anew.
+TEST_F(AppConfigTest, AFileNamedByTheEarlierRuleIsReadAndSavedUnderTheNewName)
+{
+   logins->add_login("db+north:6789", L"u", L"p", false, false);
+   fs::create_directories(settings_file().parent_path());
+   testsupport::write_file(settings_file("db_north"),
+      "<ZarvelGraph version=\"2.06.01\">\n<frame>\n" + frame_values() + "</frame>\n</ZarvelGraph>\n");
+   {
+      auto config = open();
+      EXPECT_EQ(Qel::StrAsc("db+north"), config->server_name);
+      EXPECT_EQ(700, config->width);
+      EXPECT_EQ(Qel::StrAsc("North"), config->router_selection);
+      config->width = 640;
+      config->save();
+   }
+   EXPECT_TRUE(fs::exists(settings_file("db+north")));
+   EXPECT_EQ(640, open()->width) << "the new file wins once it is there";
 }
 
 TEST_F(AppConfigTest, AFileIsReadWithTheInternalLayoutOnlyAfterVersionTwoPointTwo)
