@@ -3,10 +3,12 @@
 // lines, on every tab of a window of Tunewright's size.
 #include "settings/panel/tests/gui/PanelFixture.h"
 
+#include "settings/panel/MyChoice.h"
 #include "settings/panel/MyIp6AddressCtrl.h"
 #include "settings/panel/MyIpAddressCtrl.h"
 #include "settings/panel/MyTextCtrl.h"
 #include "settings/panel/TextFit.h"
+#include "settings/panel/paneltunewright2/EnumEditor.h"
 #include "settings/panel/paneltunewright2/FloatEditor.h"
 #include "settings/panel/paneltunewright2/IpAddr6Editor.h"
 #include "settings/panel/paneltunewright2/IpAddrEditor.h"
@@ -196,5 +198,40 @@ TEST_F(PanelTest, TheDemosReadOnlySettingsLookReadOnly)
       EXPECT_EQ(text->GetBackgroundColour(), text->GetParent()->GetBackgroundColour()) << id;
       text->SetSelection(0, 2);
       EXPECT_EQ(text->GetStringSelection().length(), 2u) << "the text can be selected";
+   }
+}
+
+// The demo's enable expression does what it says: Radio Channel follows
+// Radio Mode, off with the radio off and back on with it, control and all.
+TEST_F(PanelTest, TheDemosRadioChannelIsEnabledOnlyWhileTheRadioIsOn)
+{
+   open_demo();
+   if(HasFatalFailure())
+      return;
+   auto *mode = dynamic_cast<EnumEditor *>(editor_of(30, 0));
+   auto *channel = dynamic_cast<IntegerEditor *>(editor_of(31, 0));
+   ASSERT_NE(mode, nullptr);
+   ASSERT_NE(channel, nullptr);
+   auto const pick = [&](std::int32_t value) {
+      MyChoice *const choice = mode->get_choice();
+      int const index = choice->find_value(value);
+      ASSERT_GE(index, 0) << value;
+      choice->SetSelection(index);
+      wxCommandEvent picked(wxEVT_CHOICE, choice->GetId());
+      choice->GetEventHandler()->ProcessEvent(picked);
+      testsupport::deliver_posted();
+   };
+   struct Case
+   {
+      std::int32_t mode;
+      bool enabled;
+   } const cases[] = {{0, false}, {2, true}, {0, false}, {1, true}};
+   for(Case const &c: cases)
+   {
+      pick(c.mode);
+      if(HasFatalFailure())
+         return;
+      EXPECT_EQ(channel->is_enabled(), c.enabled) << "mode " << c.mode;
+      EXPECT_EQ(channel->get_spin()->IsEnabled(), c.enabled) << "mode " << c.mode;
    }
 }
