@@ -15,9 +15,10 @@ namespace Plotwell
       constexpr std::uint8_t CR = 13, LF = 10, Quote = '"';
       constexpr std::size_t max_stamp = 1024;
 
+      // Only CR and LF end a line: a NUL byte is text like any other.
       bool line_end(std::uint8_t c) noexcept
       {
-         return c == CR || c == LF || c == 0;
+         return c == CR || c == LF;
       }
 
       bool name_start(std::uint8_t c) noexcept
@@ -39,7 +40,7 @@ namespace Plotwell
 
    std::uint64_t TCSVIndexer::SkipHeader(TFileParser &parser)
    {
-      // A line ends at CR, LF or NUL, with every CR, LF and blank after it.
+      // A line ends at CR or LF, with every CR, LF and blank after it.
       std::uint64_t const size = parser.FileSize();
       parser.SeekTo(0);
       for(std::int32_t line = 0; line < FHeaderLines; ++line)

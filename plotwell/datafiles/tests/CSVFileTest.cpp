@@ -193,3 +193,16 @@ namespace
       EXPECT_EQ(reader.file->GetElement(2000000, 1), Datagen::csv_value(options, 1999999, 1));
    }
 }
+
+namespace
+{
+   TEST(CSV, ARunOfNulBytesIsOneLineAtMost)
+   {
+      Reader reader;
+      reader.file->IndexFile(reader.write("nul.csv", "T,A,B\n1,2,3\n4,5,6\n" + std::string(600, '\0')));
+      ASSERT_TRUE(reader.loaded());
+      EXPECT_LE(reader.file->GetTotalLines(), 3u);
+      EXPECT_GE(reader.file->GetTotalLines(), 2u);
+      EXPECT_EQ(reader.file->GetElement(2, 2), "6");
+   }
+}
