@@ -197,9 +197,10 @@ namespace Plotwell
          std::int32_t next_publication = count + static_cast<std::int32_t>(waits.PublishLines);
          bool signalled = false;
          // On the way, the lines whose start is settled: all but the last
-         // counted, whose start a gap after it may still move.
+         // counted, whose start a gap after it may still move (a delimited
+         // line's start never moves).
          auto publish_settled = [&](std::uint32_t now) {
-            std::int32_t const settled = count - 1;
+            std::int32_t const settled = ends == TLineEnds::Delimited ? count : count - 1;
             if(settled <= published)
                return;
             std::int32_t total = info.FTotalLines.load();
