@@ -37,7 +37,7 @@ namespace Plotwell
       for(int c = 0; c < 256; ++c)
          FClass[c] = NotLineEnd | NotBlank;
       FClass[CR] = FClass[LF] = LineEnd | NotBlank;
-      FClass[' '] = NotLineEnd;
+      FClass[static_cast<std::uint8_t>(' ')] = NotLineEnd;
       FClass[Quote] |= QuoteByte;
       FClass[delimiter] |= Delimiter;
    }
