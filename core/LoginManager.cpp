@@ -8,7 +8,10 @@
 #include "core/SharedPtr.h"
 #include "core/xml/Element.h"
 
+#include "platform/StaleTemporaries.h"
+
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -48,13 +51,19 @@ namespace Qel
             ::chmod(name.c_str(), 0700);
       }
 
+      constexpr std::chrono::seconds stale_after{600};
+
       // Writes bytes to a new file beside name, readable by its owner only,
       // then renames it over name, so that a failed write never leaves a
       // truncated store behind.
       void replace_file(StrAsc const &dir, StrAsc const &name, std::string const &bytes)
       {
          std::string temp_name(dir.c_str());
-         temp_name += "login.xml.XXXXXX";
+         temp_name += "login.xml";
+         // No lock keeps two programs' saves apart: only a temporary older
+         // than any save takes is a killed one's.
+         platform::remove_stale_temporaries(temp_name, stale_after);
+         temp_name += ".XXXXXX";
          int const fd = ::mkstemp(temp_name.data());
          if(fd < 0)
             throw Win32::OsException(create_failed);

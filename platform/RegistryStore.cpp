@@ -1,6 +1,7 @@
 #include "platform/RegistryStore.h"
 
 #include "platform/Mutex.h"
+#include "platform/StaleTemporaries.h"
 #include "platform/Trace.h"
 #include "platform/UserDirs.h"
 
@@ -368,6 +369,8 @@ namespace platform
             return rtn;
          std::string const text = changed.format();
 
+         // under the lock no other save is under way: every temporary is a killed one's
+         remove_stale_temporaries(path, std::chrono::seconds(0));
          std::string temp = path + ".XXXXXX";
          int const fd = ::mkostemp(temp.data(), O_CLOEXEC);
          if(fd < 0)

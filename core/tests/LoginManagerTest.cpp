@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <csignal>
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -231,6 +233,24 @@ TEST_F(LoginManagerTest, FailedSaveThrowsAndKeepsTheOldFile)
    EXPECT_EQ(host_of(store.get_logins().front()), "lost");
    // Nothing is left beside the store.
    EXPECT_EQ(std::distance(fs::directory_iterator(login_file.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(LoginManagerTest, ASaveRemovesTheOldTemporariesOfKilledSaves)
+{
+   // Obfuscated passwords lie in them; one of the last few minutes may be
+   // another program's save under way.
+   fs::create_directories(login_file.parent_path());
+   std::string const old_one = login_file.string() + ".Ab12Cd", recent = login_file.string() + ".Xy34Zw";
+   for(std::string const &name: {old_one, recent})
+      testsupport::write_file(name, "<login/>");
+   std::time_t const hour_ago = std::time(nullptr) - 3600;
+   timespec const times[2] = {{hour_ago, 0}, {hour_ago, 0}};
+   ASSERT_EQ(::utimensat(AT_FDCWD, old_one.c_str(), times, 0), 0);
+   Qel::LoginManager store("Tidewell", "4.2");
+   store.load();
+   store.add_login("myserver:1234", L"u", L"p", true, false);
+   EXPECT_FALSE(fs::exists(old_one));
+   EXPECT_TRUE(fs::exists(recent));
 }
 
 TEST(SplitServerAddress, Cases)

@@ -1,5 +1,6 @@
 #include "platform/RegistryStore.h"
 
+#include "platform/StaleTemporaries.h"
 #include "platform/Trace.h"
 
 #include "testsupport/ConfigHome.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -394,4 +396,55 @@ TEST_F(RegistryStoreTest, TheStoreIsParsedAgainOnlyWhenItsFileChanged)
    EXPECT_EQ(value_now(), "ten!");
    EXPECT_EQ(registry_store_parse_count(), parses + 3);
    EXPECT_TRUE(traced.empty());
+}
+
+namespace
+{
+   void write_aged(fs::path const &name, std::time_t age)
+   {
+      testsupport::write_file(name, "left by a killed save");
+      timespec const times[2] = {{std::time(nullptr) - age, 0}, {std::time(nullptr) - age, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0);
+   }
+}
+
+// A save killed between its temporary file and the rename leaves the
+// temporary; a later save of the same file takes away those of its own
+// name pattern, and nothing else.
+TEST_F(RegistryStoreTest, ASaveRemovesTheTemporariesOfKilledSaves)
+{
+   fs::path const store = registry_store_path(Hive::current_user);
+   fs::create_directories(store.parent_path());
+   std::string const base = store.string();
+   struct Case
+   {
+      std::string name;
+      bool removed;
+   } const cases[] = {
+      {base + ".Ab12Cd", true},
+      {base + ".zzzzzz", true},
+      {base + ".lock", false},
+      {base + ".Ab12C", false},
+      {base + ".Ab12Cde", false},
+      {base + ".Ab-2Cd", false},
+      {store.parent_path().string() + "/HKLM.txt.Ab12Cd", false},
+   };
+   for(Case const &c: cases)
+      write_aged(c.name, 0);
+   ASSERT_EQ(set_string(Hive::current_user, "Software\\Q", "v", "x"), reg_result::success);
+   for(Case const &c: cases)
+      EXPECT_EQ(fs::exists(c.name), !c.removed) << c.name;
+}
+
+TEST(StaleTemporaries, OnlyThoseOldEnoughGoWhenNoLockIsHeld)
+{
+   ScopedConfigHome home;
+   fs::path const file = home.path() / "login.xml";
+   write_aged(file.string() + ".old123", 3600);
+   write_aged(file.string() + ".new123", 5);
+   fs::create_directory(file.string() + ".dir123");
+   EXPECT_EQ(remove_stale_temporaries(file.string(), std::chrono::seconds(600)), 1);
+   EXPECT_FALSE(fs::exists(file.string() + ".old123"));
+   EXPECT_TRUE(fs::exists(file.string() + ".new123")) << "another program's save may be under way";
+   EXPECT_TRUE(fs::exists(file.string() + ".dir123"));
 }

@@ -15,9 +15,13 @@ namespace Plotwell
       constexpr std::uint8_t CR = 13, LF = 10, Quote = '"';
       constexpr std::size_t max_stamp = 1024;
 
+      // The classes of a byte to the line parser.
+      constexpr std::uint8_t LineEnd = 1, Delimiter = 2, QuoteByte = 4, NotLineEnd = 8, NotBlank = 16;
+
+      // Only CR and LF end a line: a NUL byte is text like any other.
       bool line_end(std::uint8_t c) noexcept
       {
-         return c == CR || c == LF || c == 0;
+         return c == CR || c == LF;
       }
 
       bool name_start(std::uint8_t c) noexcept
@@ -30,6 +34,12 @@ namespace Plotwell
       std::uint8_t delimiter, std::int32_t header_lines):
       TTextIndexer(std::move(info), owner, waits), FFileDelimiter(delimiter), FHeaderLines(header_lines)
    {
+      for(int c = 0; c < 256; ++c)
+         FClass[c] = NotLineEnd | NotBlank;
+      FClass[CR] = FClass[LF] = LineEnd | NotBlank;
+      FClass[static_cast<std::uint8_t>(' ')] = NotLineEnd;
+      FClass[Quote] |= QuoteByte;
+      FClass[delimiter] |= Delimiter;
    }
 
    TCSVIndexer::~TCSVIndexer()
@@ -39,7 +49,7 @@ namespace Plotwell
 
    std::uint64_t TCSVIndexer::SkipHeader(TFileParser &parser)
    {
-      // A line ends at CR, LF or NUL, with every CR, LF and blank after it.
+      // A line ends at CR or LF, with every CR, LF and blank after it.
       std::uint64_t const size = parser.FileSize();
       parser.SeekTo(0);
       for(std::int32_t line = 0; line < FHeaderLines; ++line)
@@ -66,64 +76,109 @@ namespace Plotwell
       return parser.Position();
    }
 
+   std::uint64_t TCSVIndexer::ScanTo(TFileParser &parser, std::uint64_t at, std::uint8_t classes, std::string *text)
+   {
+      for(;;)
+      {
+         // A block at a time, with a stop check before each.
+         if(Terminated())
+            return UINT64_MAX;
+         std::string_view const bytes = parser.BytesAt(at);
+         if(bytes.empty())
+            return at;
+         std::size_t i = 0;
+         while(i < bytes.size() && (FClass[static_cast<std::uint8_t>(bytes[i])] & classes) == 0)
+            ++i;
+         if(text != nullptr && text->size() < max_stamp)
+            text->append(bytes.data(), std::min(i, max_stamp - text->size()));
+         if(i < bytes.size())
+            return at + i;
+         at += bytes.size();
+      }
+   }
+
+   std::uint64_t TCSVIndexer::CountDelimiters(TFileParser &parser, std::uint64_t at)
+   {
+      std::uint64_t count = 0;
+      for(;;)
+      {
+         if(Terminated())
+            return UINT64_MAX;
+         std::string_view const bytes = parser.BytesAt(at);
+         for(char const c: bytes)
+         {
+            std::uint8_t const kind = FClass[static_cast<std::uint8_t>(c)];
+            if((kind & LineEnd) != 0)
+               return count;
+            count += (kind & Delimiter) != 0;
+         }
+         if(bytes.empty())
+            return count;
+         at += bytes.size();
+      }
+   }
+
    std::unique_ptr<TLineIndex> TCSVIndexer::ParseLine(TFileParser &parser, std::int32_t line, std::uint64_t start)
    {
       auto index = std::make_unique<TLineIndex>(FExpectedElementCount);
       index->FLineStart = start;
       index->FLineNo = line;
       std::uint64_t const size = parser.FileSize();
-      parser.SeekTo(start);
-      auto next = [&parser, size](std::uint8_t &c) {
-         if(parser.Position() >= size)
-            return false;
-         parser.ReadByte();
-         c = parser.CurrentCharacter();
-         return true;
-      };
-      std::uint8_t c = 0;
-      bool more = next(c);
-      while(more && (c == CR || c == LF))
-         more = next(c);
+      auto byte_at = [&parser](std::uint64_t at) { return static_cast<std::uint8_t>(parser.BytesAt(at)[0]); };
+      std::uint64_t at = ScanTo(parser, start, NotLineEnd);
+      if(at == UINT64_MAX)
+         return nullptr;
+      if(at >= size)
+         return index;
       // The first field is the time-stamp text: a quoted string, or up to the delimiter.
       std::string stamp;
-      if(more && c == Quote)
+      if(byte_at(at) == Quote)
       {
-         while((more = next(c)) && c != Quote && !line_end(c))
-            if(stamp.size() < max_stamp)
-               stamp += static_cast<char>(c);
-         if(more && c == Quote)
-            more = next(c);
+         at = ScanTo(parser, at + 1, QuoteByte | LineEnd, &stamp);
+         if(at < size && byte_at(at) == Quote)
+            ++at;
       }
       else
       {
-         while(more && c == ' ' && FFileDelimiter != ' ')
-            more = next(c);
-         while(more && c != FFileDelimiter && !line_end(c))
-         {
-            if(stamp.size() < max_stamp)
-               stamp += static_cast<char>(c);
-            more = next(c);
-         }
+         if(FFileDelimiter != ' ')
+            at = ScanTo(parser, at, NotBlank);
+         if(at != UINT64_MAX)
+            at = ScanTo(parser, at, Delimiter | LineEnd, &stamp);
       }
+      if(at == UINT64_MAX)
+         return nullptr;
       index->FDateStampString = std::move(stamp);
+      // Then each delimiter up to the line end opens a column.
       std::uint64_t last_start = 0;
-      while(more && !line_end(c))
+      for(;;)
       {
-         if(c == FFileDelimiter)
+         at = ScanTo(parser, at, Delimiter | LineEnd);
+         if(at == UINT64_MAX)
+            return nullptr;
+         if(at >= size || (FClass[byte_at(at)] & LineEnd) != 0)
+            break;
+         std::uint64_t const offset = at + 1 - start;
+         if(offset > std::numeric_limits<std::uint32_t>::max() || index->Count() == std::numeric_limits<std::int32_t>::max())
+            break;
+         if(index->Count() == index->Capacity())
          {
-            std::uint64_t const offset = parser.Position() - start;
-            if(offset > std::numeric_limits<std::uint32_t>::max())
-               break;
-            index->Add(static_cast<std::uint32_t>(offset));
-            last_start = parser.Position();
+            // A line wider than the hint: room for all of its columns at
+            // once, rather than growing (and copying) step by step.
+            std::uint64_t const rest = CountDelimiters(parser, at);
+            if(rest == UINT64_MAX)
+               return nullptr;
+            index->SetCapacity(static_cast<std::int32_t>(
+               std::min<std::uint64_t>(index->Count() + rest, std::numeric_limits<std::int32_t>::max())));
          }
-         more = next(c);
+         index->Add(static_cast<std::uint32_t>(offset));
+         last_start = at + 1;
+         ++at;
       }
       // A delimiter right before a one-byte line end opens no column, when the file goes on.
-      if(more && index->Count() > 0 && last_start == parser.Position() - 1)
+      if(at < size && index->Count() > 0 && last_start == at && at + 1 < size)
       {
-         std::uint8_t after = 0;
-         if(next(after) && after != CR && after != LF && after != ' ')
+         std::uint8_t const after = byte_at(at + 1);
+         if(after != CR && after != LF && after != ' ')
             index->Delete(index->Count() - 1);
       }
       return index;
@@ -335,12 +390,10 @@ namespace Plotwell
          return std::string();
       if(column == 0)
          return GetTimeStampString(row);
-      TIndexInfo::TLineCopy line;
-      if(!FindLine(row, std::min(row + 100, FTotalLines), line)
-         || static_cast<std::size_t>(column - 1) >= line.Offsets.size())
+      TIndexInfo::TCellCopy cell;
+      if(!FindCell(row, std::min(row + 100, FTotalLines), column - 1, cell) || !cell.HasOffset)
          return std::string();
-      return ReadField(line.LineStart + line.Offsets[static_cast<std::size_t>(column - 1)], false,
-         static_cast<std::uint8_t>(FFileDelimiter), false);
+      return ReadField(cell.LineStart + cell.Offset, false, static_cast<std::uint8_t>(FFileDelimiter), false);
    }
 
    double TCSVFile::GetElementDouble(std::uint32_t row, std::int32_t column)
@@ -355,8 +408,8 @@ namespace Plotwell
    {
       if(row == 0 || row > FTotalLines)
          return std::string();
-      TIndexInfo::TLineCopy line;
-      if(!FindLine(row, std::min(row + 100, FTotalLines), line))
+      TIndexInfo::TCellCopy line;
+      if(!FindCell(row, std::min(row + 100, FTotalLines), -1, line))
          return std::string();
       return line.DateStampString;
    }
@@ -379,8 +432,8 @@ namespace Plotwell
       SetTimeSeparator(FTimeSeparator);
       SetShortDateFormat(FShortDateFormat);
       SetLongTimeFormat(FLongTimeFormat);
-      TIndexInfo::TLineCopy line;
-      if(!FindLine(row, std::min(row + 1, FTotalLines), line))
+      TIndexInfo::TCellCopy line;
+      if(!FindCell(row, std::min(row + 1, FTotalLines), -1, line))
          return 0;
       if(line.DateStamp != 0)
          return line.DateStamp;

@@ -26,8 +26,15 @@ namespace Plotwell
       std::string DataPositionTrace() const override { return "CSVFile Data Position = "; }
 
    private:
+      // From at on, the first byte of the classes (or the size); the bytes
+      // before it go to text, up to its limit. UINT64_MAX when asked to stop.
+      std::uint64_t ScanTo(TFileParser &parser, std::uint64_t at, std::uint8_t classes, std::string *text = nullptr);
+      // The delimiters from at to the line end; UINT64_MAX when asked to stop.
+      std::uint64_t CountDelimiters(TFileParser &parser, std::uint64_t at);
+
       std::uint8_t const FFileDelimiter;
       std::int32_t const FHeaderLines;
+      std::uint8_t FClass[256] = {};   // what each byte is to a line: the bits of the classes
    };
 
    // The reader of delimited text files of any origin: header lines, one of

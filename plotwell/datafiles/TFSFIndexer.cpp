@@ -70,8 +70,10 @@ namespace Plotwell
          FAllArrays);
    }
 
+   // Records are found by their ids' words, which a walk of the file's
+   // blocks stops between; the limit of a line walk does not apply.
    std::vector<std::uint64_t> TFSFIndexer::LineStarts(std::int32_t from_line, std::uint64_t from_position,
-      std::int32_t first, std::int32_t last, std::uint64_t)
+      std::int32_t first, std::int32_t last, std::uint64_t, std::uint64_t)
    {
       std::vector<std::uint64_t> starts;
       if(!words || last < first)

@@ -33,7 +33,7 @@ namespace Plotwell
       std::unique_ptr<TTextLineLocator> MakeLocator(platform::WindowHandle indexer_window, std::uint8_t delimiter,
          TLocatorStart start, TIndexWaits const &waits, TEvent *locator_event) override;
       std::vector<std::uint64_t> LineStarts(std::int32_t from_line, std::uint64_t from_position, std::int32_t first,
-         std::int32_t last, std::uint64_t size) override;
+         std::int32_t last, std::uint64_t size, std::uint64_t limit) override;
 
    private:
       std::uint8_t id() const noexcept { return static_cast<std::uint8_t>(FArrayID); }

@@ -2,6 +2,7 @@
 
 #include "plotwell/runtime/AsciiText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -34,6 +35,18 @@ namespace Plotwell
          LoadBlock(block);
       FCurrentCharacter = FPos >= FSize ? 0 : FReadBuffer[FPos % BlockSize];
       ++FPos;
+   }
+
+   std::string_view TFileParser::BytesAt(std::uint64_t position)
+   {
+      if(position >= FSize)
+         return std::string_view();
+      std::uint64_t const block = position / BlockSize;
+      if(ReloadBuffer || block != FBufferID)
+         LoadBlock(block);
+      std::size_t const offset = static_cast<std::size_t>(position % BlockSize);
+      std::size_t const count = static_cast<std::size_t>(std::min<std::uint64_t>(BlockSize - offset, FSize - position));
+      return std::string_view(reinterpret_cast<char const *>(FReadBuffer.get()) + offset, count);
    }
 
    void TFileParser::SeekTo(std::uint64_t position) noexcept

@@ -54,6 +54,11 @@ namespace Plotwell
       }
       std::uint8_t CurrentCharacter() const noexcept { return FCurrentCharacter; }
 
+      // The bytes from the position to the end of their block (and not past
+      // the size); empty at the end. Moves nothing: a scanner that walks a
+      // long stretch a block at a time, not a byte at a time.
+      std::string_view BytesAt(std::uint64_t position);
+
       // Reads a byte, then more while the byte is in the skip set (blank
       // with IgnoreSpaces; CR and LF with IgnoreReturns) and before the end.
       std::uint8_t GetNextCharacter(bool IgnoreSpaces, bool IgnoreReturns);

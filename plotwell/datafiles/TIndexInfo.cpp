@@ -2,6 +2,18 @@
 
 namespace Plotwell
 {
+   namespace
+   {
+      // What a line copy and a cell copy both take.
+      template <class Copy>
+      void copy_head(TLineIndex const &index, Copy &copy)
+      {
+         copy.LineStart = index.FLineStart;
+         copy.DateStampString = index.FDateStampString;
+         copy.DateStamp = index.FDateStamp;
+      }
+   }
+
    TLineIndex::TLineIndex(std::int32_t capacity_hint)
    {
       if(capacity_hint > 0 && capacity_hint < 65536)
@@ -38,10 +50,20 @@ namespace Plotwell
       auto const *index = static_cast<TLineIndex const *>(FLineIndices.GetObjectById(line));
       if(index == nullptr)
          return false;
-      copy.LineStart = index->FLineStart;
-      copy.DateStampString = index->FDateStampString;
-      copy.DateStamp = index->FDateStamp;
+      copy_head(*index, copy);
       copy.Offsets.assign(index->List(), index->List() + index->Count());
+      return true;
+   }
+
+   bool TIndexInfo::CopyCell(std::int32_t line, std::int32_t entry, TCellCopy &copy)
+   {
+      std::lock_guard<std::recursive_mutex> guard(FLineIndicesAccess);
+      auto const *index = static_cast<TLineIndex const *>(FLineIndices.GetObjectById(line));
+      if(index == nullptr)
+         return false;
+      copy_head(*index, copy);
+      copy.HasOffset = entry >= 0 && entry < index->Count();
+      copy.Offset = copy.HasOffset ? index->List()[entry] : 0;
       return true;
    }
 

@@ -146,6 +146,18 @@ namespace Plotwell
          std::vector<std::uint32_t> Offsets;
       };
       bool CopyLine(std::int32_t line, TLineCopy &copy);
+      // What one cell read needs: the line without its offsets but the one
+      // of entry (none when the line has fewer, or entry is negative), so a
+      // cell of a wide row costs what the cell costs.
+      struct TCellCopy
+      {
+         std::uint64_t LineStart = 0;
+         std::string DateStampString;
+         TDateTime DateStamp = 0;
+         bool HasOffset = false;
+         std::uint32_t Offset = 0;
+      };
+      bool CopyCell(std::int32_t line, std::int32_t entry, TCellCopy &copy);
       bool HasLine(std::int32_t line);
       // Stores the parsed time stamp of a line that is still held.
       void StoreDateStamp(std::int32_t line, TDateTime stamp);

@@ -80,14 +80,25 @@ namespace Plotwell
          FIndexInfo->FRequestGaveUp.store(true);
    }
 
-   bool TIndexedTextFile::FindLine(std::uint32_t row, std::uint32_t ask_last, TIndexInfo::TLineCopy &line)
+   bool TIndexedTextFile::Found(std::uint32_t row, std::uint32_t ask_last, std::function<bool()> const &copy)
    {
       if(!FIndexInfo)
          return false;
-      if(FIndexInfo->CopyLine(static_cast<std::int32_t>(row), line))
+      if(copy())
          return true;
       GetRows(row, ask_last < row ? row : ask_last, true);
-      return FIndexInfo->CopyLine(static_cast<std::int32_t>(row), line);
+      return copy();
+   }
+
+   bool TIndexedTextFile::FindLine(std::uint32_t row, std::uint32_t ask_last, TIndexInfo::TLineCopy &line)
+   {
+      return Found(row, ask_last, [&] { return FIndexInfo->CopyLine(static_cast<std::int32_t>(row), line); });
+   }
+
+   bool TIndexedTextFile::FindCell(std::uint32_t row, std::uint32_t ask_last, std::int32_t entry,
+      TIndexInfo::TCellCopy &cell)
+   {
+      return Found(row, ask_last, [&] { return FIndexInfo->CopyCell(static_cast<std::int32_t>(row), entry, cell); });
    }
 
    void TIndexedTextFile::RequestLines(TLineRequestInfo const &info)
@@ -180,8 +191,8 @@ namespace Plotwell
          RefreshSize();
          if(FTotalLines != 0)
          {
-            TIndexInfo::TLineCopy last;
-            if(FindLine(FTotalLines, FTotalLines, last) && last.DateStampString.empty())
+            TIndexInfo::TCellCopy last;
+            if(FindCell(FTotalLines, FTotalLines, -1, last) && last.DateStampString.empty())
                --FTotalLines;
          }
          if(FTotalLines == 0)
@@ -196,8 +207,8 @@ namespace Plotwell
    {
       if(row == 0 || !FIndexInfo)
          return 0;
-      TIndexInfo::TLineCopy line;
-      if(!FindLine(row, ask_last, line))
+      TIndexInfo::TCellCopy line;
+      if(!FindCell(row, ask_last, -1, line))
          return 0;
       if(line.DateStamp != 0)
          return line.DateStamp;
@@ -210,8 +221,8 @@ namespace Plotwell
 
    std::string TIndexedTextFile::GetLine(std::uint32_t row)
    {
-      TIndexInfo::TLineCopy line;
-      if(row == 0 || !FIndexInfo || !FIndexInfo->CopyLine(static_cast<std::int32_t>(row), line))
+      TIndexInfo::TCellCopy line;
+      if(row == 0 || !FIndexInfo || !FIndexInfo->CopyCell(static_cast<std::int32_t>(row), -1, line))
          return std::string();
       return ReadLineText(line.LineStart);
    }

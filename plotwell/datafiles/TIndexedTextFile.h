@@ -9,6 +9,7 @@
 #include "platform/MessageWindow.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -73,6 +74,8 @@ namespace Plotwell
       // The row's parsed line; when missing, the rows up to ask_last are
       // asked for and waited for once.
       bool FindLine(std::uint32_t row, std::uint32_t ask_last, TIndexInfo::TLineCopy &line);
+      // The same for one cell read: the line without its offsets but entry's.
+      bool FindCell(std::uint32_t row, std::uint32_t ask_last, std::int32_t entry, TIndexInfo::TCellCopy &cell);
 
       // One field from its position: up to the separator (outside quotes,
       // when they are tracked), a line end or the end of the file; quotes
@@ -94,6 +97,8 @@ namespace Plotwell
       bool FReloading = false;
 
    private:
+      // copy, and when it finds nothing, copy again after the rows were asked for.
+      bool Found(std::uint32_t row, std::uint32_t ask_last, std::function<bool()> const &copy);
       static std::intptr_t MessageCatcher(platform::WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t);
 
       std::map<std::intptr_t, std::unique_ptr<TLineRequestInfo>> pending_requests;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,15 +15,20 @@ namespace Plotwell
    enum class TLineEnds
    {
       // At the record delimiter (CR or LF) or a NUL byte; a piece of 2 bytes
-      // or less (a blank line, the LF of a CR LF pair) is no line.
+      // or less (a blank line, the LF of a CR LF pair) is no line. A run of
+      // NUL bytes at a piece's start is one piece that is no line (as its
+      // one-byte pieces would be), so a zero-filled gap costs one scan.
       Record,
-      // At the first CR, LF or NUL, together with every CR, LF and blank
-      // after it; every piece is a line (the delimited-text reader's rule).
+      // At the first CR or LF, together with every CR, LF and blank after
+      // it; every piece is a line (the delimited-text reader's rule). A NUL
+      // byte is text like any other.
       Delimited
    };
 
    // Walks a text file piece by piece. Reads go through one large block
-   // (1 MiB), searched with memchr; each block is searched for NUL once.
+   // (1 MiB), searched with memchr; each block is searched for each line
+   // end once. Before each block it asks the stop check, if one is set: a
+   // walk asked to stop ends there, within one block, as if the file ended.
    //
    // The rules of the text readers' line index: line 1 starts after the
    // header (for Record ends: after the header's last delimiter); after
@@ -41,18 +47,31 @@ namespace Plotwell
       {
          std::uint64_t End = 0;    // after the delimiter or NUL; the size when none came
          bool Terminated = false;
+         bool Zeros = false;       // a run of NUL bytes (Record ends), no line
       };
 
       // The piece that starts at start, in a file of the given size.
       TPiece NextPiece(std::uint64_t start, std::uint64_t size);
 
-      // Whether a piece of that length starts a line.
+      // Whether a piece of that length starts a line (Walk hands a run of
+      // NUL bytes on with length 0).
       bool Counts(std::uint64_t length) const noexcept { return ends == TLineEnds::Delimited || length > 2; }
+      bool Counts(TPiece const &piece, std::uint64_t start) const noexcept
+      {
+         return !piece.Zeros && Counts(piece.End - start);
+      }
 
       // From the exact start of line from_line, the starts of the lines
-      // first to last (within the file as it is now); fewer when it ends first.
+      // first to last (within the file as it is now); fewer when it ends
+      // first. With a limit, only lines whose start is settled before it:
+      // the walk reads no piece that ends beyond it.
       std::vector<std::uint64_t> LineStarts(std::int32_t from_line, std::uint64_t from_position, std::int32_t first,
-         std::int32_t last, std::uint64_t size);
+         std::int32_t last, std::uint64_t size, std::uint64_t limit = UINT64_MAX);
+
+      // Asked before each block is read; true ends the walk.
+      void SetStopCheck(std::function<bool()> check) { stop_check = std::move(check); }
+      // Whether a walk ended because the stop check said so.
+      bool Stopped() const noexcept { return stopped; }
 
       // Calls on_piece(end, length) for every piece that ends before size,
       // from start on, until it returns false; returns the start of the
@@ -64,11 +83,16 @@ namespace Plotwell
       // Drops the buffered block, so bytes written since are seen.
       void Forget() noexcept { length = 0; }
 
+      // The first byte other than NUL in data[from, held); held when none.
+      static std::size_t SkipZeros(std::uint8_t const *data, std::size_t from, std::size_t held) noexcept;
+
    private:
       bool Load(std::uint64_t at, std::uint64_t size);
       void FindNul(std::size_t from) noexcept;
       TPiece NextDelimitedPiece(std::uint64_t start, std::uint64_t size);
-      bool ByteAt(std::uint64_t at, std::uint64_t size, std::uint8_t &byte);
+      // The end of the NUL run that starts at start: the first other byte, or size.
+      std::uint64_t ZerosEnd(std::uint64_t start, std::uint64_t size);
+      bool Held(std::uint64_t at) const noexcept { return at >= origin && at < origin + length; }
 
       TFileStream const &stream;
       std::uint8_t const delimiter;
@@ -78,6 +102,10 @@ namespace Plotwell
       std::uint64_t origin = 0;    // file position of buffer[0]
       std::size_t length = 0;      // bytes held
       std::size_t first_nul = 0;   // first NUL at or after the last search point; length when none
+      std::size_t next_cr = SIZE_MAX;   // the next CR and LF (Delimited ends); SIZE_MAX: not searched
+      std::size_t next_lf = SIZE_MAX;
+      std::function<bool()> stop_check;
+      bool stopped = false;
    };
 
    template <class OnPiece>
@@ -96,9 +124,10 @@ namespace Plotwell
       }
       std::uint64_t piece_start = start;
       std::uint64_t at = start;
+      bool zeros = false;   // piece_start opens a run of NUL bytes that goes on
       while(at < size)
       {
-         if(at < origin || at >= origin + length)
+         if(!Held(at))
             if(!Load(at, size))
                break;
          std::uint8_t const *const data = buffer.get();
@@ -106,6 +135,18 @@ namespace Plotwell
          std::size_t const held = length;
          while(offset < held)
          {
+            if(zeros || (origin + offset == piece_start && data[offset] == 0))
+            {
+               offset = SkipZeros(data, offset, held);
+               zeros = offset == held;
+               if(zeros)
+                  break;
+               std::uint64_t const run_end = origin + offset;
+               if(run_end >= size || !on_piece(run_end, 0))
+                  return piece_start;
+               piece_start = run_end;
+               continue;
+            }
             if(first_nul < offset)
                FindNul(offset);
             std::size_t const limit = first_nul < held ? first_nul + 1 : held;

@@ -173,17 +173,17 @@ namespace Plotwell
          return std::string();
       if(column == 0 && FHasTimeStamp)
          return GetTimeStampString(row);
-      TIndexInfo::TLineCopy line;
-      if(!FindLine(row, std::min(row + 100, FTotalLines), line))
+      TIndexInfo::TCellCopy cell;
+      if(!FindCell(row, std::min(row + 100, FTotalLines), column - 1, cell))
          return std::string();
       std::uint64_t offset = 0;
       if(column > 0)
       {
-         if(static_cast<std::size_t>(column - 1) >= line.Offsets.size())
+         if(!cell.HasOffset)
             return std::string();
-         offset = line.Offsets[static_cast<std::size_t>(column - 1)];
+         offset = cell.Offset;
       }
-      return ReadField(line.LineStart + offset, offset == 0);
+      return ReadField(cell.LineStart + offset, offset == 0);
    }
 
    double TTOA5File::GetElementDouble(std::uint32_t row, std::int32_t column)
@@ -208,8 +208,8 @@ namespace Plotwell
    {
       if(row == 0 || row > FTotalLines)
          return std::string();
-      TIndexInfo::TLineCopy line;
-      if(!FindLine(row, std::min(row + 100, FTotalLines), line))
+      TIndexInfo::TCellCopy line;
+      if(!FindCell(row, std::min(row + 100, FTotalLines), -1, line))
          return std::string();
       return line.DateStampString;
    }

@@ -131,11 +131,10 @@ namespace Plotwell
          return std::string();
       if(column == 0)
          return GetTimeStampString(row);
-      TIndexInfo::TLineCopy line;
-      if(!FindLine(row, std::min(row + 100, FTotalLines), line)
-         || static_cast<std::size_t>(column - 1) >= line.Offsets.size())
+      TIndexInfo::TCellCopy cell;
+      if(!FindCell(row, std::min(row + 100, FTotalLines), column - 1, cell) || !cell.HasOffset)
          return std::string();
-      return ReadField(line.LineStart + line.Offsets[static_cast<std::size_t>(column - 1)], false, ',', false);
+      return ReadField(cell.LineStart + cell.Offset, false, ',', false);
    }
 
    double TTOACI1File::GetElementDouble(std::uint32_t row, std::int32_t column)
@@ -150,8 +149,8 @@ namespace Plotwell
    {
       if(row == 0 || row > FTotalLines)
          return std::string();
-      TIndexInfo::TLineCopy line;
-      if(!FindLine(row, std::min(row + 100, FTotalLines), line))
+      TIndexInfo::TCellCopy line;
+      if(!FindCell(row, std::min(row + 100, FTotalLines), -1, line))
          return std::string();
       return line.DateStampString;
    }

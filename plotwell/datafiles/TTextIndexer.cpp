@@ -18,6 +18,9 @@ namespace Plotwell
       constexpr char queue_class[] = "PlotwellTextIndexerQueue";
       constexpr std::uint32_t block_lines = 1000;
       constexpr std::uint32_t wake_message = 0x0400;   // ends the idle wait, nothing more
+      // The first lines are walked to here at most before the file is ready:
+      // a zero-filled gap or a giant line is left to the locator.
+      constexpr std::uint64_t first_lines_bytes = 4 << 20;
 
       std::uint32_t block_of(std::uint32_t line) noexcept
       {
@@ -160,16 +163,18 @@ namespace Plotwell
          return;
       }
       walker = std::make_unique<TLineWalker>(*walker_stream, delimiter.load(), TLineWalker::DefaultBlock, LineEnds());
+      walker->SetStopCheck([this] { return Terminated(); });
       FLEvent.ResetEvent();
       // After a header whose last line ends in the record delimiter, the
       // locator starts on that delimiter; otherwise line 1 starts where the header ends.
       std::uint64_t first_line = data_position;
+      std::uint64_t const limit = data_position + first_lines_bytes;
       bool have_first = true;
       if(after_delimiter)
       {
          StartLocator(TLocatorStart{0, data_position - 1});
-         TLineWalker::TPiece const header_end = walker->NextPiece(data_position - 1, size);
-         have_first = header_end.Terminated && header_end.End < size;
+         TLineWalker::TPiece const header_end = walker->NextPiece(data_position - 1, std::min(size, limit));
+         have_first = header_end.Terminated && header_end.End < std::min(size, limit);
          first_line = header_end.End;
       }
       else
@@ -178,7 +183,7 @@ namespace Plotwell
       // the table need not wait for the locator thread to get going.
       if(have_first && !Terminated())
       {
-         std::vector<std::uint64_t> const starts = LineStarts(1, first_line, 1, 100, size);
+         std::vector<std::uint64_t> const starts = LineStarts(1, first_line, 1, 100, size, limit);
          auto const walked = static_cast<std::int32_t>(starts.size());
          std::int32_t total = info.FTotalLines.load();
          while(total < walked && !info.FTotalLines.compare_exchange_weak(total, walked))
@@ -206,9 +211,9 @@ namespace Plotwell
    }
 
    std::vector<std::uint64_t> TTextIndexer::LineStarts(std::int32_t from_line, std::uint64_t from_position,
-      std::int32_t first, std::int32_t last, std::uint64_t size)
+      std::int32_t first, std::int32_t last, std::uint64_t size, std::uint64_t limit)
    {
-      return walker->LineStarts(from_line, from_position, first, last, size);
+      return walker->LineStarts(from_line, from_position, first, last, size, limit);
    }
 
    void TTextIndexer::Handle(platform::Message const &message)

@@ -72,11 +72,12 @@ namespace Plotwell
       virtual std::unique_ptr<TTextLineLocator> MakeLocator(platform::WindowHandle indexer_window,
          std::uint8_t delimiter, TLocatorStart start, TIndexWaits const &waits, TEvent *locator_event);
       // From the exact start of line from_line, the starts of the lines
-      // first to last; fewer when the file ends first. The walker's line
-      // ends by default; a format whose records have markers of their own
-      // finds them here.
+      // first to last; fewer when the file ends first (or, with a limit,
+      // where no start is settled before it). The walker's line ends by
+      // default; a format whose records have markers of their own finds
+      // them here.
       virtual std::vector<std::uint64_t> LineStarts(std::int32_t from_line, std::uint64_t from_position,
-         std::int32_t first, std::int32_t last, std::uint64_t size);
+         std::int32_t first, std::int32_t last, std::uint64_t size, std::uint64_t limit = UINT64_MAX);
 
       std::shared_ptr<TIndexInfo> const FIndexInfo;
       std::int32_t FExpectedElementCount = 10;

@@ -182,6 +182,8 @@ namespace Plotwell
       {
          std::uint64_t const size = stream->Size();
          TLineWalker walker(*stream, FRecordDelimiter, TLineWalker::DefaultBlock, ends);
+         std::uint32_t published_at = platform::tick_count();
+         std::int32_t published = count;
          RunKeeper runs(info, count);
          bool first_line_unrecorded = false;
          {
@@ -193,8 +195,30 @@ namespace Plotwell
          std::uint32_t last_length = 0;
          std::int32_t const clock_stride = std::max<std::int32_t>(1, std::min<std::int32_t>(1024, static_cast<std::int32_t>(waits.PublishLines)));
          std::int32_t next_publication = count + static_cast<std::int32_t>(waits.PublishLines);
-         std::uint32_t published_at = platform::tick_count();
          bool signalled = false;
+         // On the way, the lines whose start is settled: all but the last
+         // counted, whose start a gap after it may still move (a delimited
+         // line's start never moves).
+         auto publish_settled = [&](std::uint32_t now) {
+            std::int32_t const settled = ends == TLineEnds::Delimited ? count : count - 1;
+            if(settled <= published)
+               return;
+            std::int32_t total = info.FTotalLines.load();
+            while(total < settled && !info.FTotalLines.compare_exchange_weak(total, settled))
+            {
+            }
+            platform::post_message(FOwnerWindow, TM_INDEXER_NEWS, IndexerNews::LinesCounted, std::max(total, settled));
+            published = settled;
+            published_at = now;
+         };
+         // Between blocks: the stop, and the count when it is due, so that
+         // the lines before a long gap or a giant line show meanwhile.
+         walker.SetStopCheck([&] {
+            std::uint32_t const now = platform::tick_count();
+            if(now - published_at >= waits.PublishMs)
+               publish_settled(now);
+            return Terminated();
+         });
          // Lines up to block_last belong to the block last handed to the
          // run keeper; within it a line where it is expected costs no call.
          std::int32_t block_last = count <= 0 ? 0 : ((count - 1) / block_lines + 1) * block_lines;
@@ -228,7 +252,10 @@ namespace Plotwell
                }
                if(count == 100 && !signalled && FLEvent != nullptr)
                {
-                  info.SetTotalLines(count);
+                  std::int32_t total = info.FTotalLines.load();
+                  while(total < count - 1 && !info.FTotalLines.compare_exchange_weak(total, count - 1))
+                  {
+                  }
                   FLEvent->SetEvent();
                   signalled = true;
                }
@@ -238,8 +265,7 @@ namespace Plotwell
                   std::uint32_t const now = platform::tick_count();
                   if(now - published_at >= waits.PublishMs)
                   {
-                     Publish(count);
-                     published_at = now;
+                     publish_settled(now);
                      next_publication = count + static_cast<std::int32_t>(waits.PublishLines);
                   }
                   else

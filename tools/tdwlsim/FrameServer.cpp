@@ -404,6 +404,7 @@ namespace tdwlsim
          auto connection = std::make_unique<Connection>();
          connection->id = ++last_connection;
          connection->fd = fd;
+         connection->parser.set_max_length(limits.pre_logon_frame_length);
          connection->accepted = Clock::now();
          connections[connection->id] = std::move(connection);
          changed();
@@ -529,7 +530,10 @@ namespace tdwlsim
    {
       std::lock_guard guard(lock);
       if(auto *connection = find(connection_id))
+      {
          connection->logged_on = true;
+         connection->parser.set_max_length(FrameParser::max_frame_length);
+      }
    }
 
    bool FrameServer::queue_message(std::uint32_t connection_id, std::uint32_t session, std::uint32_t type, Bytes const &body)

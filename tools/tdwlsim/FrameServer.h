@@ -66,6 +66,10 @@ namespace tdwlsim
          // Received messages kept for received(), the oldest dropped first
          // (0: every one).
          std::size_t record_limit = 0;
+         // The largest frame a connection may send before it has logged on:
+         // a logon needs a few KB, and a peer that never logs on must not
+         // make the server buffer megabytes.
+         std::uint32_t pre_logon_frame_length = FrameParser::pre_logon_frame_length;
       };
 
       // While descriptors run out, the listener rests this long (or until a

@@ -143,7 +143,7 @@ namespace tdwlsim
       while(pending.size() - used >= 4)
       {
          std::uint32_t const length = get_u4(pending.data() + used);
-         if(length < 8 || length > max_frame_length)
+         if(length < 8 || length > max_length)
          {
             error = "invalid frame length " + std::to_string(length);
             pending.clear();

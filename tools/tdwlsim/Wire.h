@@ -78,12 +78,17 @@ namespace tdwlsim
    Bytes make_frame(std::uint32_t session, std::uint32_t type, Bytes const &body = {});
 
    // Reassembles frames from a byte stream in any split. A length field below
-   // the 8-byte message header or above max_frame_length is an error; after
-   // one the parser takes nothing more.
+   // the 8-byte message header or above the maximum (max_frame_length unless
+   // set lower) is an error; after one the parser takes nothing more.
    class FrameParser
    {
    public:
       static constexpr std::uint32_t max_frame_length = 16u << 20;
+      // What a logon's messages need at most.
+      static constexpr std::uint32_t pre_logon_frame_length = 8u << 10;
+
+      void set_max_length(std::uint32_t length)
+      { max_length = length; }
 
       // Appends the bytes and takes out every complete frame (frame bytes
       // included, for the record). False once the stream is bad.
@@ -104,6 +109,7 @@ namespace tdwlsim
    private:
       Bytes pending;
       std::string error;
+      std::uint32_t max_length = max_frame_length;
    };
 }
 

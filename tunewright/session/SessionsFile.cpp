@@ -9,6 +9,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Tunewright
@@ -17,17 +18,46 @@ namespace Tunewright
       path(path_)
    { }
 
+   namespace
+   {
+      // A writer killed in the middle of its line left it without its line
+      // feed: that piece goes, so that the next line is not glued to it.
+      // Whether the file now ends after a line feed (or is empty).
+      bool drop_torn_line(int fd)
+      {
+         struct stat info{};
+         if(::fstat(fd, &info) != 0)
+            return false;
+         off_t end = info.st_size;
+         char buffer[4096];
+         while(end > 0)
+         {
+            off_t const from = end > static_cast<off_t>(sizeof buffer) ? end - static_cast<off_t>(sizeof buffer) : 0;
+            ssize_t const got = ::pread(fd, buffer, static_cast<std::size_t>(end - from), from);
+            if(got != end - from)
+               return false;
+            for(ssize_t i = got; i > 0; --i)
+               if(buffer[i - 1] == '\n')
+                  return from + i == info.st_size || ::ftruncate(fd, from + i) == 0;
+            end = from;
+         }
+         return info.st_size == 0 || ::ftruncate(fd, 0) == 0;
+      }
+   }
+
    void SessionsFile::append(Qel::StrAsc const &line) const
    {
       platform::NamedLock lock((path + ".lock").c_str());
       platform::NamedLockGuard held(lock);
-      int const fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+      int const fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
       if(fd < 0)
          throw std::runtime_error("cannot open the sessions file " + std::string(path.c_str()));
+      // should the torn piece stay, the line still starts on a line of its own
+      Qel::StrAsc const text = drop_torn_line(fd) ? line : "\n" + line;
       std::size_t written = 0;
-      while(written < line.length())
+      while(written < text.length())
       {
-         auto const done = ::write(fd, line.c_str() + written, line.length() - written);
+         auto const done = ::write(fd, text.c_str() + written, text.length() - written);
          if(done < 0 && errno == EINTR)
             continue;
          if(done <= 0)
@@ -35,7 +65,7 @@ namespace Tunewright
          written += static_cast<std::size_t>(done);
       }
       ::close(fd);
-      if(written != line.length())
+      if(written != text.length())
          throw std::runtime_error("cannot write the sessions file " + std::string(path.c_str()));
    }
 
@@ -105,7 +135,7 @@ namespace Tunewright
             }
          }
       }
-      finish_line();
+      // a last line without its line feed is one whose writer was killed
       return rtn;
    }
 }

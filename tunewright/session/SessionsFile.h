@@ -22,12 +22,13 @@ namespace Tunewright
       explicit SessionsFile(Qel::StrAsc const &path_);
 
       // Appends the line (which ends in a line feed), creating the file
-      // (0600) when absent; std::runtime_error when it cannot.
+      // (0600) when absent; std::runtime_error when it cannot. A last line
+      // left without its line feed (its writer was killed) is dropped first.
       void append(Qel::StrAsc const &line) const;
 
-      // The lines written so far, carriage returns dropped, blank ones and
-      // over-long ones left out; the file is gone afterwards. An absent file
-      // gives no lines.
+      // The lines written so far, carriage returns dropped, blank ones,
+      // over-long ones and a last one without its line feed left out; the
+      // file is gone afterwards. An absent file gives no lines.
       std::vector<Qel::StrAsc> take_lines() const;
 
       // The reading of take_lines, from a stream.

@@ -193,3 +193,58 @@ namespace
       EXPECT_EQ(reader.file->GetElement(2000000, 1), Datagen::csv_value(options, 1999999, 1));
    }
 }
+
+namespace
+{
+   TEST(CSV, ARunOfNulBytesIsOneLineAtMost)
+   {
+      Reader reader;
+      reader.file->IndexFile(reader.write("nul.csv", "T,A,B\n1,2,3\n4,5,6\n" + std::string(600, '\0')));
+      ASSERT_TRUE(reader.loaded());
+      EXPECT_LE(reader.file->GetTotalLines(), 3u);
+      EXPECT_GE(reader.file->GetTotalLines(), 2u);
+      EXPECT_EQ(reader.file->GetElement(2, 2), "6");
+   }
+}
+
+namespace
+{
+   // The indexer's line parser, called on the test's thread.
+   class LineParser: public TCSVIndexer
+   {
+   public:
+      explicit LineParser(std::string const &path):
+         TCSVIndexer(std::make_shared<TIndexInfo>(path), platform::WindowHandle::none, TIndexWaits{}, ',', 1)
+      {
+      }
+      using TCSVIndexer::ParseLine;
+   };
+
+   TEST(CSV, ALineLongerThanManyBlocksParsesWholeAndStopsWhenAsked)
+   {
+      testsupport::ScratchDir scratch;
+      std::string const path = (scratch / "long.csv").string();
+      std::string line = "\"stamp\"";
+      for(int cell = 0; cell < 200000; ++cell)
+         line += ",1.25";
+      testsupport::write_file(path, "T,A\n" + line + ",\n2,3\n");
+      for(bool stop: {false, true})
+      {
+         LineParser parser(path);
+         if(stop)
+            parser.Terminate();
+         TFileParser file(path);
+         std::unique_ptr<TLineIndex> const parsed = parser.ParseLine(file, 1, 4);
+         if(stop)
+         {
+            EXPECT_EQ(parsed, nullptr);
+            continue;
+         }
+         ASSERT_NE(parsed, nullptr);
+         EXPECT_EQ(parsed->FDateStampString, "stamp");
+         ASSERT_EQ(parsed->Count(), 200000);   // the delimiter before the line feed opens none
+         EXPECT_EQ(parsed->Get(0), 8u);
+         EXPECT_EQ(parsed->Get(199999), 8u + 199999 * 5);
+      }
+   }
+}

@@ -377,3 +377,62 @@ namespace
       EXPECT_EQ(reader.file->GetElement(2, 2), "2.5");
    }
 }
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+   std::string gap_row(int record)
+   {
+      return "\"2020-01-15 12:" + std::string(record < 10 ? "0" : "") + std::to_string(record % 60) + ":00\"," + std::to_string(record)
+         + "," + std::to_string(record) + ".5\n";
+   }
+
+   // The header, 10 rows, a zero-filled gap of the given size (a hole, which
+   // costs no disk) and then rows 10 .. 10 + after - 1.
+   std::string write_gap_file(Reader &reader, std::uint64_t gap, int after)
+   {
+      std::string head = sample_header;
+      for(int record = 0; record < 10; ++record)
+         head += gap_row(record);
+      std::string tail;
+      for(int record = 10; record < 10 + after; ++record)
+         tail += gap_row(record);
+      std::string const path = reader.write("gap.dat", head);
+      int const fd = ::open(path.c_str(), O_WRONLY);
+      EXPECT_GE(fd, 0);
+      off_t const tail_at = static_cast<off_t>(head.size() + gap);
+      EXPECT_EQ(::ftruncate(fd, tail_at), 0);
+      EXPECT_EQ(::pwrite(fd, tail.data(), tail.size(), tail_at), static_cast<ssize_t>(tail.size()));
+      ::close(fd);
+      return path;
+   }
+
+   TEST(TOA5, TheRowsBeforeAHugeZeroFilledGapShowAtOnce)
+   {
+      Reader reader;
+      TIndexWaits waits;
+      waits.ReadyMs = 3600 * 1000;   // the first rows must not wait for the gap
+      reader.file->SetWaits(waits);
+      reader.file->IndexFile(write_gap_file(reader, std::uint64_t(20) << 30, 986));
+      ASSERT_GE(reader.file->GetTotalLines(), 10u);
+      for(std::uint32_t row = 1; row <= 10; ++row)
+         EXPECT_EQ(reader.file->GetElement(row, 1), std::to_string(row - 1)) << row;
+      // Released while the locator is in the gap: the test ends.
+   }
+
+   TEST(TOA5, RowsAfterAZeroFilledGapFollowTheRowsBeforeIt)
+   {
+      Reader reader;
+      TIndexWaits waits;
+      waits.PublishLines = 1;
+      waits.PublishMs = 0;
+      reader.file->SetWaits(waits);
+      reader.file->IndexFile(write_gap_file(reader, 9 << 20, 986));
+      ASSERT_TRUE(reader.loaded());
+      ASSERT_EQ(reader.file->GetTotalLines(), 996u);
+      for(std::uint32_t row: {1u, 10u, 11u, 500u, 996u})
+         EXPECT_EQ(reader.file->GetElement(row, 1), std::to_string(row - 1)) << row;
+   }
+}

@@ -21,6 +21,24 @@ namespace Qel::Prydon::SettingComp
       // the element has none.
       StrAsc first_child_text(Xml::Element &elem, wchar_t const *name)
       { return elem.find_elem(name, 0, true)->get_cdata_str(); }
+
+      // Whether an href (with "/" separators) stays inside the folder it is
+      // joined to: not absolute, and no ".." among its parts.
+      bool stays_inside(StrAsc const &href)
+      {
+         if(href.length() > 0 && href[0] == '/')
+            return false;
+         std::uint32_t part_start = 0;
+         for(std::uint32_t i = 0; i <= href.length(); ++i)
+         {
+            if(i < href.length() && href[i] != '/')
+               continue;
+            if(i - part_start == 2 && href[part_start] == '.' && href[part_start + 1] == '.')
+               return false;
+            part_start = i + 1;
+         }
+         return true;
+      }
    }
 
    DescBase::DescBase(std::uint32_t type_):
@@ -62,6 +80,9 @@ namespace Qel::Prydon::SettingComp
             for(std::uint32_t i = 0; i < href.length(); ++i)
                if(href[i] == '\\')
                   href[i] = '/';
+            // A help file lies inside the library: an href that leaves it names none.
+            if(!stays_inside(href))
+               continue;
             description = folder;
             if(description.length() == 0 || description.last() != '/')
                description += '/';

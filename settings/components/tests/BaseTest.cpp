@@ -78,6 +78,21 @@ TEST(DescBase, DescriptionUrlJoinsTheFolderWithOneSlash)
    EXPECT_TRUE(desc->get_description_is_url());
 }
 
+TEST(DescBase, ADescriptionUrlThatLeavesTheFolderNamesNoHelpFile)
+{
+   for(char const *href: { "/etc/passwd", "../secret.htm", "sub/../../x.htm", "..\\x.htm", "a/..", "\\\\host\\x" })
+   {
+      auto desc = desc_of(std::string("<uint2 name=\"Baud\"><description>Speed</description><description-url href=\"") + href
+         + "\"/></uint2>", "/lib");
+      EXPECT_FALSE(desc->get_description_is_url()) << href;
+      EXPECT_EQ("<b>Baud</b>\n<p>Speed</p>", text(desc->get_description())) << href;
+   }
+   // Dots that are no parent step stay.
+   auto desc = desc_of(R"(<uint2 name="B"><description-url href="..help/a..b/.x.htm"/></uint2>)", "/lib");
+   EXPECT_TRUE(desc->get_description_is_url());
+   EXPECT_EQ("/lib/..help/a..b/.x.htm", text(desc->get_description()));
+}
+
 TEST(DescBase, ValidateRulesInOrderFromTheFirstValidateOnly)
 {
    auto desc = desc_of(

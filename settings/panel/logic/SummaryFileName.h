@@ -14,6 +14,8 @@ namespace Qel::Prydon
 // The name offered when a summary is saved: the model number, "-" and the
 // serial number unless it is 0, then "-", the eight-digit date of the time
 // stamp and ".xml". Digits are never grouped, whatever the user's locale.
+// A "/", "\\", ".." or control character of the model number becomes "_",
+// so the name is always a plain file name.
 Qel::StrAsc default_summary_file_name(Qel::StrAsc const &model_no, std::uint32_t serial_no, Qel::LgrDate const &stamp);
 
 // The same from the summary's own model number, serial number and time

@@ -32,8 +32,13 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 wxDEFINE_EVENT(myEVT_PRINT_SUMMARY_REQUEST, PanelTunewright2::SummaryRequestEvent);
 wxDEFINE_EVENT(myEVT_PREVIEW_SUMMARY_REQUEST, PanelTunewright2::SummaryRequestEvent);
@@ -112,18 +117,41 @@ namespace PanelTunewright2
          bool previous;
       };
 
-      // The whole file as bytes; false when it does not open.
+      // A help page is small; a larger file is no help page.
+      constexpr std::size_t help_file_limit = 1 << 20;
+
+      // The whole file as bytes; false when it does not open, is no regular
+      // file (a pipe or a device could block the window or never end) or
+      // is larger than a help page.
       bool read_file(char const *name, StrAsc &out)
       {
-         std::FILE *file = std::fopen(name, "rb");
-         if(file == nullptr)
+         int const fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+         if(fd < 0)
             return false;
+         struct stat info{};
+         bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
+            && static_cast<std::uint64_t>(info.st_size) <= help_file_limit;
+         StrAsc bytes;
          char buffer[4096];
-         std::size_t count;
-         while((count = std::fread(buffer, 1, sizeof(buffer), file)) != 0)
-            out.append(buffer, static_cast<std::uint32_t>(count));
-         std::fclose(file);
-         return true;
+         while(ok)
+         {
+            ssize_t const count = ::read(fd, buffer, sizeof(buffer));
+            if(count < 0 && errno == EINTR)
+               continue;
+            if(count <= 0)
+            {
+               ok = count == 0;
+               break;
+            }
+            // the file may grow while it is read
+            ok = bytes.length() + static_cast<std::size_t>(count) <= help_file_limit;
+            if(ok)
+               bytes.append(buffer, static_cast<std::uint32_t>(count));
+         }
+         ::close(fd);
+         if(ok)
+            out.append(bytes);
+         return ok;
       }
    }
 

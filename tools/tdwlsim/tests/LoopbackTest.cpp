@@ -650,6 +650,10 @@ TEST_P(Loopback, ABlockedSendGoesOnWhenTheSocketTakesMore)
    // segment.)
    int const buffers = 64 * 1024;
    server->set_socket_buffers(buffers);
+   // the big message goes before any logon
+   auto limits = server->get_limits();
+   limits.pre_logon_frame_length = tdwlsim::FrameParser::max_frame_length;
+   server->set_limits(limits);
    // released however the test ends, so the serving thread never stays held
    struct Release
    {

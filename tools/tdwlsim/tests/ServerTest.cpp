@@ -156,6 +156,25 @@ TEST(Server, AnswersTheInterfaceQueryAndRecordsWhatItReceives)
    EXPECT_EQ(sim.server.received_of_type(5).size(), 1u);
 }
 
+// Before logon a frame is no larger than a logon needs; after it, as large as
+// the protocol allows.
+TEST(Server, AFrameBeforeLogonIsBoundedByWhatALogonNeeds)
+{
+   Bytes const big = tdwlsim::make_frame(1, 5, Bytes(100000, 0));
+   {
+      Started sim;
+      RawClient client(sim.server.get_port());
+      client.send_raw(big);
+      EXPECT_TRUE(client.wait_closed());
+   }
+   Started sim;
+   RawClient client(sim.server.get_port());
+   client.send(1, 124, plain_logon(1, "admin", "secret"));
+   ASSERT_TRUE(logon_outcome(expect_message(client, 1, 125)).second);
+   client.send_raw(big);
+   expect_message(client, 1, 6);   // the big interface query is answered
+}
+
 TEST(Server, PlainLogonChecksTheAccount)
 {
    struct Case

@@ -165,7 +165,7 @@ TEST(Session, TheSessionsFileOpensOneWindowPerValidLine)
    testsupport::write_file(file.get_path().c_str(),
       "\n--server-address={h} --station={A}\r\n\r\n--server-address={h} --server-port=0 --station={Bad}\n"
       "--unknown=1\n" + protected_line.str() + "--server-address={h} --station={a}\n" + std::string(20000, 'x') +
-      "\n--server-address={h} --station={B}");
+      "\n--server-address={h} --station={B}\n");
    SessionTable table;
    table.take_sessions_file(file);
    EXPECT_EQ(windows.heard, (std::vector<std::string>{"show h_A", "show h_P", "front h_A", "show h_B"}));
@@ -173,6 +173,29 @@ TEST(Session, TheSessionsFileOpensOneWindowPerValidLine)
    EXPECT_FALSE(std::filesystem::exists(file.get_path().c_str()));
    table.take_sessions_file(file);
    EXPECT_EQ(windows.heard.size(), 4u) << "an absent file gives no lines";
+}
+
+TEST(Session, ALineWithoutItsLineFeedIsTornAndTheNextAppendStartsAfreshLine)
+{
+   testsupport::ScopedConfigHome home;
+   SessionsFile const file((home.path() / "s").c_str());
+   struct Case
+   {
+      char const *before;
+      std::vector<Qel::StrAsc> lines;
+   } const cases[] = {
+      { "one\ntw", { "one", "three" } },
+      { "torn", { "three" } },
+      { "one\n", { "one", "three" } },
+   };
+   for(auto const &c: cases)
+   {
+      testsupport::write_file(file.get_path().c_str(), c.before);
+      file.append("three\n");
+      EXPECT_EQ(file.take_lines(), c.lines) << c.before;
+   }
+   testsupport::write_file(file.get_path().c_str(), "one\n--station={B}");
+   EXPECT_EQ(file.take_lines(), (std::vector<Qel::StrAsc>{"one"}));
 }
 
 TEST(Session, NoLineWrittenWhileTheFileIsReadIsLost)

@@ -42,6 +42,25 @@ TEST(SummaryFileName, ModelSerialAndDate)
       EXPECT_STREQ(default_summary_file_name("CR6", c.serial, stamp).c_str(), c.name) << c.serial;
 }
 
+TEST(SummaryFileName, AModelNumberThatIsNoPlainNameIsMadeOne)
+{
+   Qel::LgrDate const stamp = Qel::LgrDate::from_str("20261215 10:20:30");
+   struct Case
+   {
+      char const *model;
+      char const *name;
+   };
+   std::vector<Case> const cases = {
+      { "../../etc/x", "______etc_x-20261215.xml" },
+      { "CR6\nX", "CR6_X-20261215.xml" },
+      { "a\\b\tc\x7f", "a_b_c_-20261215.xml" },
+      { "CR1000.v2", "CR1000.v2-20261215.xml" },
+      { "x..", "x__-20261215.xml" },
+   };
+   for(auto const &c: cases)
+      EXPECT_STREQ(default_summary_file_name(c.model, 0, stamp).c_str(), c.name) << c.model;
+}
+
 TEST(SummaryFileName, FromTheSummarysOwnTimeStamp)
 {
    using namespace testsupport::summary_files;

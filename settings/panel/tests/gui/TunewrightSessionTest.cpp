@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 using namespace panel_fixture;
 
 namespace
@@ -264,6 +266,27 @@ TEST_F(PanelTest, HelpLinksOpenInThePane)
    EXPECT_EQ(desktop, (std::vector<std::string>{"https://example.org/units", "mailto:ops@example.org"}));
    EXPECT_EQ(pane_text(), "Station Units");
    set_browser_function(nullptr);
+}
+
+// Only a regular file of a help page's size is read: a pipe would block the
+// window, a device might never end.
+TEST_F(PanelTest, HelpIsReadOnlyFromARegularFileOfBoundedSize)
+{
+   open(library_xml(true));
+   testsupport::ScratchDir scratch;
+   std::filesystem::path const pipe = scratch.path() / "pipe.html";
+   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+   std::filesystem::path const large = scratch.path() / "large.html";
+   std::ofstream(large) << "<html>";
+   std::filesystem::resize_file(large, (1 << 20) + 1);
+   std::filesystem::path const page = scratch.path() / "page.html";
+   std::ofstream(page) << "<html><body>Page</body></html>";
+   for(std::filesystem::path const *refused: { &pipe, &large, &scratch.path() })
+   {
+      panel->show_help(page.string().c_str(), true);
+      panel->show_help(refused->string().c_str(), true);
+      EXPECT_STREQ(panel->get_help_text().c_str(), "") << refused->string();
+   }
 }
 
 TEST_F(PanelTest, RevertCompleteWithoutLoadingDefaultsDoesNothing)

@@ -1,0 +1,128 @@
+#include "plotwell/datafiles/TLineWalker.h"
+
+#include "testsupport/Files.h"
+#include "testsupport/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace Plotwell;
+using namespace std::string_literals;
+
+namespace
+{
+   using Pieces = std::vector<std::pair<std::uint64_t, std::uint64_t>>;   // end, length
+
+   struct WalkerFile
+   {
+      testsupport::ScratchDir scratch;
+      std::string path;
+      explicit WalkerFile(std::string const &bytes): path((scratch / "w.txt").string())
+      {
+         testsupport::write_file(path, bytes);
+      }
+   };
+
+   Pieces walk(TLineWalker &walker, std::uint64_t size)
+   {
+      Pieces pieces;
+      walker.Walk(0, size, [&](std::uint64_t end, std::uint64_t length) {
+         pieces.emplace_back(end, length);
+         return true;
+      });
+      return pieces;
+   }
+
+   std::string zeros(std::size_t count)
+   {
+      return std::string(count, '\0');
+   }
+
+   TEST(LineWalker, ARunOfNulBytesIsOnePieceThatIsNoLine)
+   {
+      struct Case
+      {
+         char const *name;
+         std::string bytes;
+         Pieces pieces;                       // what Walk hands on (a run with length 0)
+         std::vector<std::uint64_t> starts;   // LineStarts from line 1 at 0
+      };
+      // Blocks of 4 KiB, so that the runs cross blocks.
+      Case const cases[] = {
+         {"a gap between lines", "a1\r" + zeros(20000) + "b22\rc33\rd", {{3, 3}, {20003, 0}, {20007, 4}, {20011, 4}},
+            {0, 20003, 20007, 20011}},
+         {"a gap inside a line", "ab\0"s + zeros(9000) + "cd\re", {{3, 3}, {9003, 0}, {9006, 3}}, {0, 9003, 9006}},
+         {"a gap after a short piece", "a\0"s + zeros(5000) + "xyz\rq", {{2, 2}, {5002, 0}, {5006, 4}}, {5002, 5006}},
+         {"a gap up to the end", "abc\r" + zeros(9000), {{4, 4}}, {0, 4}},
+      };
+      for(Case const &c: cases)
+      {
+         SCOPED_TRACE(c.name);
+         WalkerFile const file(c.bytes);
+         TFileStream stream(file.path);
+         TLineWalker walker(stream, 13, 4096);
+         EXPECT_EQ(walk(walker, c.bytes.size()), c.pieces);
+         TLineWalker starts(stream, 13, 4096);
+         EXPECT_EQ(starts.LineStarts(1, 0, 1, 100, c.bytes.size()), c.starts);
+      }
+   }
+
+   TEST(LineWalker, NextPieceTakesTheWholeRunOfNulBytes)
+   {
+      std::string const bytes = "a1\r" + zeros(20000) + "b22\r";
+      WalkerFile const file(bytes);
+      TFileStream stream(file.path);
+      TLineWalker walker(stream, 13, 4096);
+      TLineWalker::TPiece const run = walker.NextPiece(3, bytes.size());
+      EXPECT_EQ(run.End, 20003u);
+      EXPECT_TRUE(run.Terminated);
+      EXPECT_FALSE(walker.Counts(run, 3));
+      TLineWalker::TPiece const line = walker.NextPiece(20003, bytes.size());
+      EXPECT_EQ(line.End, 20007u);
+      EXPECT_TRUE(walker.Counts(line, 20003));
+   }
+
+   TEST(LineWalker, DelimitedLinesEndOnlyAtCrOrLf)
+   {
+      std::string const bytes = "1,2\n3,\0\x34\r\n"s + zeros(600);
+      WalkerFile const file(bytes);
+      TFileStream stream(file.path);
+      TLineWalker walker(stream, 10, 4096, TLineEnds::Delimited);
+      EXPECT_EQ(walk(walker, bytes.size()), (Pieces{{4, 4}, {10, 6}}));
+      TLineWalker starts(stream, 10, 4096, TLineEnds::Delimited);
+      EXPECT_EQ(starts.LineStarts(1, 0, 1, 1000, bytes.size()), (std::vector<std::uint64_t>{0, 4, 10}));
+   }
+
+   TEST(LineWalker, AStopIsHonouredBeforeTheNextBlock)
+   {
+      std::string const bytes = "a1\r" + zeros(64 * 1024) + "b22\rc33\r";
+      WalkerFile const file(bytes);
+      TFileStream stream(file.path);
+      for(TLineEnds ends: {TLineEnds::Record, TLineEnds::Delimited})
+      {
+         TLineWalker walker(stream, 13, 4096, ends);
+         int checks = 0;
+         walker.SetStopCheck([&] { return ++checks >= 3; });
+         Pieces const pieces = walk(walker, bytes.size());
+         EXPECT_TRUE(walker.Stopped());
+         EXPECT_EQ(checks, 3);   // two blocks read, the third refused
+         ASSERT_FALSE(pieces.empty());
+         EXPECT_LT(pieces.back().first, 3u * 4096);
+      }
+   }
+
+   TEST(LineWalker, LineStartsWithinALimitAreOnlyTheSettledOnes)
+   {
+      std::string const bytes = "a1\rb22\r" + zeros(20000) + "c33\r";
+      WalkerFile const file(bytes);
+      TFileStream stream(file.path);
+      TLineWalker walker(stream, 13, 4096);
+      // Line 3's start is still moving through the gap at the limit.
+      EXPECT_EQ(walker.LineStarts(1, 0, 1, 100, bytes.size(), 10000), (std::vector<std::uint64_t>{0, 3}));
+      TLineWalker whole(stream, 13, 4096);
+      EXPECT_EQ(whole.LineStarts(1, 0, 1, 100, bytes.size()), (std::vector<std::uint64_t>{0, 3, 20007}));
+   }
+}
