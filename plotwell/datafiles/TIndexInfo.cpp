@@ -57,7 +57,7 @@ namespace Plotwell
 
    bool TIndexInfo::CopyCell(std::int32_t line, std::int32_t entry, TCellCopy &copy)
    {
-      std::lock_guard<std::recursive_mutex> guard(FLineIndicesAccess);
+      platform::LockGuard<platform::RecursiveMutex> guard(FLineIndicesAccess);
       auto const *index = static_cast<TLineIndex const *>(FLineIndices.GetObjectById(line));
       if(index == nullptr)
          return false;
