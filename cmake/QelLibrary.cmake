@@ -83,9 +83,13 @@ function(qel_library NAME)
   if(_gui_tests AND NOT QEL_HEADLESS_ONLY)
     add_executable(${NAME}_gui_tests ${_gui_tests})
     target_link_libraries(${NAME}_gui_tests PRIVATE ${NAME} ${ARG_TEST_DEPS} testsupport GTest::gmock GTest::gtest_main)
+    # Each test holds one virtual display while it runs (scripts/test starts
+    # them and hands ctest their list), so that display tests run in parallel.
+    set_target_properties(${NAME}_gui_tests PROPERTIES
+      CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/cmake/DisplaySlot.sh")
     gtest_discover_tests(${NAME}_gui_tests
       WORKING_DIRECTORY "${_first}/tests"
-      PROPERTIES LABELS gui
+      PROPERTIES LABELS gui RESOURCE_GROUPS displays:1
       DISCOVERY_MODE PRE_TEST)
   endif()
 endfunction()
