@@ -66,6 +66,11 @@ function(qel_library NAME)
   add_library(${NAME} STATIC ${_srcs})
   target_include_directories(${NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${NAME} PUBLIC ${ARG_DEPS})
+  if(ARG_GUI)
+    qel_build_speed(${NAME} GUI)
+  else()
+    qel_build_speed(${NAME} LIB)
+  endif()
   if(NOT ARG_GUI AND NOT ARG_WX)
     set_property(GLOBAL APPEND PROPERTY QEL_HEADLESS_LIBS ${NAME})
     set_property(GLOBAL APPEND PROPERTY QEL_HEADLESS_DIRS ${_dirs})
@@ -76,6 +81,7 @@ function(qel_library NAME)
   if(_tests)
     add_executable(${NAME}_tests ${_tests})
     target_link_libraries(${NAME}_tests PRIVATE ${NAME} ${ARG_TEST_DEPS} testsupport GTest::gmock GTest::gtest_main)
+    qel_build_speed(${NAME}_tests TESTS)
     gtest_discover_tests(${NAME}_tests
       WORKING_DIRECTORY "${_first}/tests"
       DISCOVERY_TIMEOUT 60)
@@ -83,9 +89,14 @@ function(qel_library NAME)
   if(_gui_tests AND NOT QEL_HEADLESS_ONLY)
     add_executable(${NAME}_gui_tests ${_gui_tests})
     target_link_libraries(${NAME}_gui_tests PRIVATE ${NAME} ${ARG_TEST_DEPS} testsupport GTest::gmock GTest::gtest_main)
+    qel_build_speed(${NAME}_gui_tests GUI_TESTS)
+    # Each test holds one virtual display while it runs (scripts/test starts
+    # them and hands ctest their list), so that display tests run in parallel.
+    set_target_properties(${NAME}_gui_tests PROPERTIES
+      CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/cmake/DisplaySlot.sh")
     gtest_discover_tests(${NAME}_gui_tests
       WORKING_DIRECTORY "${_first}/tests"
-      PROPERTIES LABELS gui
+      PROPERTIES LABELS gui RESOURCE_GROUPS displays:1
       DISCOVERY_MODE PRE_TEST)
   endif()
 endfunction()

@@ -3,9 +3,12 @@
 #include "plotwell/datafiles/tests/ReaderFixture.h"
 #include "tools/datagen/TextWriters.h"
 
+#include "testsupport/BuildScale.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 
 using namespace Plotwell;
@@ -148,30 +151,32 @@ namespace
       }
    }
 
+   // Two million lines, a tenth of them under the sanitizers (BuildScale.h).
    TEST(CSV, TwoMillionLinesOfVaryingLengthReadBackExactly)
    {
+      std::uint32_t const lines = testsupport::long_file_lines;
       Reader reader;
       Datagen::CsvOptions options;
-      options.lines = 2000000;
+      options.lines = lines;
       options.varying = true;
       options.fields = 2;
       reader.file->SetTimeString("yyyy-mm-dd hh:nn:ss");
       reader.file->IndexFile(generate(reader, options));
       ASSERT_TRUE(reader.loaded(600s));
-      ASSERT_EQ(reader.file->GetTotalLines(), 2000000u);
+      ASSERT_EQ(reader.file->GetTotalLines(), lines);
       // Every line's start, as the run list gives it (a line inside an
       // irregular run through that run's exact first line).
       std::shared_ptr<TIndexInfo> const info = reader.file->IndexInfo();
       {
          platform::LockGuard<platform::RecursiveMutex> guard(info->FRLEListAccess);
-         std::vector<std::uint64_t> starts(2000001);
+         std::vector<std::uint64_t> starts(lines + 1);
          std::uint64_t position = Datagen::csv_header(options).size();
-         for(std::uint32_t line = 1; line <= 2000000; ++line)
+         for(std::uint32_t line = 1; line <= lines; ++line)
          {
             starts[line] = position;
             position += Datagen::csv_line(options, line - 1).size();
          }
-         for(std::int32_t line = 1; line <= 2000000; ++line)
+         for(std::int32_t line = 1; line <= static_cast<std::int32_t>(lines); ++line)
          {
             TRLEList::TLineLookup const found = info->FRLEList.Lookup(line);
             ASSERT_TRUE(found.Found) << line;
@@ -183,14 +188,15 @@ namespace
             else
                ASSERT_EQ(found.Position, starts[static_cast<std::size_t>(line)]) << line;
          }
-         EXPECT_LE(info->FRLEList.Count(), 4 * 2001);
+         // at most 4 runs a block of 1000 lines
+         EXPECT_LE(info->FRLEList.Count(), 4 * (static_cast<int>(lines) / 1000 + 1));
       }
-      for(std::uint32_t row = 1; row <= 2000000; row += 19997)
+      for(std::uint32_t row = 1; row <= lines; row += 19997)
       {
          ASSERT_EQ(reader.file->GetElement(row, 2), Datagen::csv_value(options, row - 1, 2)) << row;
          ASSERT_EQ(reader.file->GetElement(row, 0), Datagen::csv_time_stamp(options, row - 1)) << row;
       }
-      EXPECT_EQ(reader.file->GetElement(2000000, 1), Datagen::csv_value(options, 1999999, 1));
+      EXPECT_EQ(reader.file->GetElement(lines, 1), Datagen::csv_value(options, lines - 1, 1));
    }
 }
 

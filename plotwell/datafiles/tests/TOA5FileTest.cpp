@@ -8,11 +8,13 @@
 
 #include "platform/MessageLoop.h"
 
+#include "testsupport/BuildScale.h"
 #include "testsupport/Files.h"
 #include "testsupport/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -91,8 +93,11 @@ namespace
       return path;
    }
 
+   // Two million lines, a tenth of them under the sanitizers (BuildScale.h),
+   // published in twenty steps either way.
    TEST(TOA5, TwoMillionLinesOpenAtOnceAndCountInTheBackground)
    {
+      std::uint32_t const lines = testsupport::long_file_lines;
       struct Shape
       {
          bool crlf, varying;
@@ -102,13 +107,13 @@ namespace
          SCOPED_TRACE(shape.crlf ? "CR LF, varying" : "LF, equal");
          Reader reader;
          Datagen::Toa5Options options;
-         options.lines = 2000000;
+         options.lines = lines;
          options.fields = 1;
          options.crlf = shape.crlf;
          options.varying = shape.varying;
          std::string const path = generate(reader, "big.dat", options);
          TIndexWaits waits;
-         waits.PublishLines = 100000;
+         waits.PublishLines = lines / 20;
          waits.PublishMs = 0;
          reader.file->SetWaits(waits);
          reader.file->IndexFile(path);
@@ -116,13 +121,13 @@ namespace
          for(std::uint32_t row = 1; row <= 100; ++row)
             ASSERT_EQ(reader.file->GetElement(row, 2), Datagen::toa5_value(options, row - 1, 2)) << row;
          ASSERT_TRUE(reader.loaded(600s));
-         EXPECT_EQ(reader.file->GetTotalLines(), 2000000u);
+         EXPECT_EQ(reader.file->GetTotalLines(), lines);
          ASSERT_GE(reader.listener.counts.size(), 3u);
          std::uint32_t const before_last = reader.listener.counts[reader.listener.counts.size() - 2];
-         EXPECT_EQ(before_last, shape.crlf ? 2000001u : 2000000u);
+         EXPECT_EQ(before_last, shape.crlf ? lines + 1 : lines);
          for(std::size_t i = 1; i < reader.listener.counts.size() - 1; ++i)
             EXPECT_LE(reader.listener.counts[i - 1], reader.listener.counts[i]);
-         for(std::uint32_t row: {1999990u, 2000000u, 1234567u})
+         for(std::uint32_t row: {lines - 10, lines, 1234567u % lines})
          {
             EXPECT_EQ(reader.file->GetElement(row, 2), Datagen::toa5_value(options, row - 1, 2)) << row;
             EXPECT_EQ(reader.file->GetElement(row, 0), Datagen::toa5_time_stamp(options, row - 1)) << row;
@@ -131,7 +136,7 @@ namespace
          // At most 4 runs a block of 1000 lines, however the lengths vary.
          std::shared_ptr<TIndexInfo> const info = reader.file->IndexInfo();
          platform::LockGuard<platform::RecursiveMutex> guard(info->FRLEListAccess);
-         EXPECT_LE(info->FRLEList.Count(), 4 * 2001);
+         EXPECT_LE(info->FRLEList.Count(), 4 * (static_cast<int>(lines) / 1000 + 1));
          if(!shape.varying)
          {
             EXPECT_LE(info->FRLEList.Count(), 10);

@@ -1,5 +1,0 @@
-# Read by ctest after the discovered tests.
-set_tests_properties(
-  CSV.TwoMillionLinesOfVaryingLengthReadBackExactly
-  TOA5.TwoMillionLinesOpenAtOnceAndCountInTheBackground
-  PROPERTIES TIMEOUT 900)
