@@ -24,6 +24,8 @@ namespace Plotwell
       TLineEnds LineEnds() const override { return TLineEnds::Delimited; }
       bool LocatesNewLines() const override { return false; }
       std::string DataPositionTrace() const override { return "CSVFile Data Position = "; }
+      std::string FirstLinesTrace() const override { return "CSVFile Indexer LineLocate finished"; }
+      std::string LocatorFinishedTrace() const override { return "CSV LineLocator Finished"; }
 
    private:
       // From at on, the first byte of the classes (or the size); the bytes

@@ -195,11 +195,18 @@ namespace Plotwell
       info.FReadyEvent.SetEvent();
       Relay(IndexerNews::FirstLinesParsed, 0);
       Relay(IndexerNews::LinesCounted, info.TotalLines());
+      if(TraceListening("trace"))
+      {
+         std::string const line = FirstLinesTrace();
+         if(!line.empty())
+            trace(line);
+      }
    }
 
    void TTextIndexer::StartLocator(TLocatorStart start)
    {
       LineLocator = MakeLocator(queue_window.load(), delimiter.load(), start, waits, &FLEvent);
+      LineLocator->FinishedTrace = LocatorFinishedTrace();
       LineLocator->Start();
    }
 

@@ -64,6 +64,10 @@ namespace Plotwell
       // Whether TM_LOCATE_NEW_LINES is served.
       virtual bool LocatesNewLines() const { return true; }
       virtual std::string DataPositionTrace() const { return "Data Position = "; }
+      // A format's own lines on "trace" when its first lines are parsed and
+      // when its locator has reached the end; none when empty.
+      virtual std::string FirstLinesTrace() const { return std::string(); }
+      virtual std::string LocatorFinishedTrace() const { return std::string(); }
 
       // One line at its region start.
       virtual std::unique_ptr<TLineIndex> ParseLine(TFileParser &parser, std::int32_t line, std::uint64_t start) = 0;

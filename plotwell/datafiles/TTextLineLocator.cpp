@@ -285,9 +285,12 @@ namespace Plotwell
       }
       ending_position = piece_start;
       resume = TLocatorStart{count, line_start};
-      if(TraceListening("trace"))
+      bool const tracing = TraceListening("trace");
+      if(tracing)
          trace("Ending position = " + IntToStr(static_cast<std::int64_t>(piece_start)));
       Publish(count);
+      if(tracing && !FinishedTrace.empty())
+         trace(FinishedTrace);
       if(FLEvent != nullptr)
          FLEvent->SetEvent();
       platform::post_message(FOwnerWindow, TM_INDEXER_NEWS, IndexerNews::LocatingFinished, 0);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace Plotwell
 {
@@ -42,6 +43,10 @@ namespace Plotwell
       // Once finished: where a later locator resumes.
       TLocatorStart ResumePoint() const noexcept { return resume; }
       std::uint64_t EndingPosition() const noexcept { return ending_position; }
+
+      // The format's own line on "trace" when the walk has reached the end;
+      // none when empty. Set before the locator starts.
+      std::string FinishedTrace;
 
    protected:
       void Execute() override;

@@ -1,12 +1,18 @@
 #include "plotwell/datafiles/TCSVFile.h"
 
 #include "plotwell/datafiles/tests/ReaderFixture.h"
+#include "plotwell/runtime/TTraceListener.h"
+#include "plotwell/runtime/Trace.h"
 #include "tools/datagen/TextWriters.h"
 
 #include "testsupport/BuildScale.h"
+#include "testsupport/EnvGuard.h"
+#include "testsupport/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
@@ -252,5 +258,49 @@ namespace
          EXPECT_EQ(parsed->Get(0), 8u);
          EXPECT_EQ(parsed->Get(199999), 8u + 199999 * 5);
       }
+   }
+}
+
+namespace
+{
+   std::atomic<std::uint32_t> trace_now{0};
+
+   // The CSV reader tells on "trace" where its data begin, when its first
+   // lines are parsed and when its locator has reached the end.
+   TEST(CSV, IndexingIsTracedOnTheGeneralChannel)
+   {
+      testsupport::ScratchDir runtime;
+      testsupport::EnvGuard runtime_dir{"XDG_RUNTIME_DIR", runtime.str().c_str()};
+      // past any silence an earlier test's trace left
+      trace_now += 100000;
+      SetTraceClock([] { return trace_now.load(); });
+      std::vector<std::string> lines;
+      {
+         TTraceListener listener("trace");
+         ASSERT_TRUE(listener.Listening());
+         Reader reader;
+         reader.file->IndexFile(reader.write("t.csv", "T,A\n1,2\n3,4\n5,6\n"));
+         ASSERT_TRUE(reader.loaded());
+         // the locator ends on its own thread, in either order with the
+         // indexer's line: wait for both lines, not for a time
+         int seen = 0;
+         while(seen < 2)
+         {
+            auto line = listener.Receive(10s);
+            if(!line)
+               break;
+            lines.push_back(*line);
+            if(*line == "CSV LineLocator Finished" || *line == "CSVFile Indexer LineLocate finished")
+               ++seen;
+         }
+      }
+      SetTraceClock(nullptr);
+      auto const at = [&](std::string const &prefix) {
+         return std::find_if(lines.begin(), lines.end(), [&](std::string const &l) { return l.rfind(prefix, 0) == 0; });
+      };
+      ASSERT_NE(at("CSVFile Data Position = "), lines.end()) << ::testing::PrintToString(lines);
+      ASSERT_NE(at("CSVFile Indexer LineLocate finished"), lines.end()) << ::testing::PrintToString(lines);
+      ASSERT_NE(at("CSV LineLocator Finished"), lines.end()) << ::testing::PrintToString(lines);
+      EXPECT_LT(at("CSVFile Data Position = "), at("CSVFile Indexer LineLocate finished"));
    }
 }
