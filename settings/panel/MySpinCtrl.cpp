@@ -60,14 +60,30 @@ public:
 protected:
    wxSize DoGetBestSize() const override
    {
-      wxString const minimum = decimal(owner->minimum);
-      wxString const maximum = decimal(owner->maximum);
-      // the entry's frame and margins come on top of the digits
-      return wxSize(std::max(width_for_text(*this, minimum), width_for_text(*this, maximum)),
-         MyTextCtrl::DoGetBestSize().GetHeight());
+      // The entry's frame and margins come on top of the digits, and room
+      // for the cursor after them: without it GTK scrolls the first digit
+      // away.
+      return wxSize(width_for_text(*this, widest_value()) + FromDIP(2), MyTextCtrl::DoGetBestSize().GetHeight());
    }
 
 private:
+   // No allowed value is wider in this font: the longer bound's length in
+   // the widest digit, with the sign where the range has one.
+   wxString widest_value() const
+   {
+      wxString const minimum = decimal(owner->minimum);
+      wxString const maximum = decimal(owner->maximum);
+      wxString digit = "0";
+      for(char d = '1'; d <= '9'; ++d)
+         if(GetTextExtent(wxString(d)).GetWidth() > GetTextExtent(digit).GetWidth())
+            digit = wxString(d);
+      auto const digits = [](wxString const &number) { return number.length() - (number.StartsWith("-") ? 1 : 0); };
+      wxString rtn(digit[0], std::max(digits(minimum), digits(maximum)));
+      if(owner->minimum < 0)
+         rtn.Prepend("-");
+      return rtn;
+   }
+
    MySpinCtrl *const owner;
 };
 

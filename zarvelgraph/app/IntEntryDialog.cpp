@@ -5,6 +5,7 @@
 #include "settings/panel/MySpinCtrl.h"
 
 #include <wx/button.h>
+#include <wx/font.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -30,7 +31,19 @@ IntEntryDialog::IntEntryDialog(wxWindow *parent, wxString const &title, wxString
    sizer->Add(0, 5);
    sizer->Add(spin, 0, wxLEFT | wxRIGHT, 10);
    sizer->Add(buttons, 0, wxALL, 10);
+   // Window managers draw the caption in bold, beside an icon and three
+   // buttons: the dialog is wide enough to show it whole.
+   wxFont const bold = GetFont().Bold();
+   int title_width = 0;
+   GetTextExtent(title, &title_width, nullptr, nullptr, nullptr, &bold);
+   sizer->SetMinSize(title_width + FromDIP(100), -1);
    SetSizerAndFit(sizer);
+   // the spin control knows its width only once it is realized
+   Bind(wxEVT_SHOW, [this](wxShowEvent &event) {
+      event.Skip();
+      if(event.IsShown())
+         Fit();
+   });
 
    Bind(myEVT_SPIN_CTRL_CHANGED, &IntEntryDialog::on_spin_changed, this, id_spin);
    ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) {

@@ -136,8 +136,15 @@ namespace ZarvelGraph
       sizer->Add(ports, 1, wxEXPAND | wxALL, 10);
       sizer->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
       sizer->Add(grid, 1, wxEXPAND | wxALL, 10);
-      // the stored size stands: no fitting to the contents
       SetSizer(sizer);
+      // a stored size stands; the default one grows to show the controls and several of the grid's rows
+      if(!config->search_size_stored)
+      {
+         grid->SetMinSize(wxSize(-1, grid->GetColLabelSize() + 5 * grid->GetDefaultRowSize() + 4));
+         wxSize size = GetSize();
+         size.IncTo(ClientToWindowSize(sizer->GetMinSize()));
+         SetSize(size);
+      }
       Layout();
       MessageGrid::fit_column(*grid);
       set_idle(true);
@@ -159,6 +166,7 @@ namespace ZarvelGraph
       config->search_ypos = position.y;
       config->search_width = size.GetWidth();
       config->search_height = size.GetHeight();
+      config->search_size_stored = true;
       config->save_needed = true;
       finders.clear();
    }

@@ -173,6 +173,7 @@ namespace ZarvelGraph
          search_height = frame_value(L"search_height")->get_cdata_int4();
          search_xpos = frame_value(L"search_xpos")->get_cdata_int4();
          search_ypos = frame_value(L"search_ypos")->get_cdata_int4();
+         search_size_stored = true;
          last_log_file_dir = frame_value(L"last_log_file_dir")->get_cdata_str();
          router_selection = frame_value(L"router_selection")->get_cdata_str();
          networks = root->find_elem(L"networks", 0, true);

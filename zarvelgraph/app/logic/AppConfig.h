@@ -86,6 +86,8 @@ namespace ZarvelGraph
       std::int32_t search_ypos = 100;
       std::int32_t search_width = 400;
       std::int32_t search_height = 300;
+      // false while the search size is the default, which may grow to what the dialog needs
+      bool search_size_stored = false;
       StrAsc last_log_file_dir;
       StrAsc work_dir;
       StrAsc file_name;

@@ -271,8 +271,8 @@ TEST_F(SharedControls, ASpinControlsTextIsAsWideAsItsLongestNumber)
 {
    MySpinCtrl *spin = make_spin(-100, 5, 0);
    wxTextCtrl *text = spin->get_text_part();
-   // the digits with the entry's frame and margins, as the toolkit measures them
-   EXPECT_EQ(text->GetBestSize().GetWidth(), width_for_text(*text, "-100"));
+   // the digits with the entry's frame and margins, as the toolkit measures them, and room for the cursor
+   EXPECT_GT(text->GetBestSize().GetWidth(), width_for_text(*text, "-100"));
    EXPECT_GT(text->GetBestSize().GetWidth(), text->GetTextExtent("-100").GetWidth());
    EXPECT_GE(spin->get_arrow_part()->GetBestSize().GetHeight(), spin->get_arrow_part()->GetCharHeight() + 8);
 }

@@ -1,11 +1,13 @@
 #include "zarvelgraph/app/IntEntryDialog.h"
 
 #include "settings/panel/MySpinCtrl.h"
+#include "zarvelgraph/app/tests/gui/DialogFixture.h"
 #include "testsupport/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/sizer.h>
 #include <wx/textctrl.h>
 
 #include <functional>
@@ -64,4 +66,26 @@ TEST(IntEntryDialog, CancelLeavesTheInitialValue)
    });
    EXPECT_EQ(result, 5101);
    EXPECT_EQ(dialog.get_value(), 7);
+}
+
+TEST(IntEntryDialog, AtItsFirstSizeTheWidestValueAndTheTitleShow)
+{
+   // the address entry's widest value, and a title longer than its controls
+   IntEntryDialog dialog(nullptr, "Change Server Address...", "Enter new server Zarvel Address", 4094, 1, 4094);
+   dialog.Show();
+   wxSize const first = dialog.GetSize();
+   ASSERT_TRUE(testsupport::pump_wx_until([&] { return dialog.IsShownOnScreen() && dialog.GetSize() == first; }));
+   testsupport::pump_wx();
+   EXPECT_EQ(dialog_tests::cut_controls(dialog), std::vector<std::string>{});
+   wxTextCtrl const *text = dialog.get_spin()->get_text_part();
+   // more than the digits' width: with no room for the cursor the entry scrolls the first digit away
+   EXPECT_GT(text->GetSize().x, text->GetSizeFromTextSize(text->GetTextExtent("4094").x).x);
+   wxSize const best = dialog.GetSizer()->GetMinSize();
+   EXPECT_GE(dialog.GetClientSize().x, best.x);
+   EXPECT_GE(dialog.GetClientSize().y, best.y);
+   // window managers draw the caption in bold, with an icon and three buttons beside it
+   wxFont const bold = dialog.GetFont().Bold();
+   int title_width = 0;
+   dialog.GetTextExtent(dialog.GetTitle(), &title_width, nullptr, nullptr, nullptr, &bold);
+   EXPECT_GE(dialog.GetClientSize().x, title_width + 100);
 }

@@ -12,6 +12,7 @@
 #include <wx/button.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
+#include <wx/sizer.h>
 
 #include <atomic>
 
@@ -102,6 +103,7 @@ TEST_F(NodeFinderDialogTest, TheGlobalNetworkListsThePortsAndAnotherOnlyItsName)
    config->search_ypos = 40;
    config->search_width = 420;
    config->search_height = 330;
+   config->search_size_stored = true;
    {
       auto dialog = open();
       EXPECT_EQ(dialog->GetTitle(), "Search For Neighbors");
@@ -210,4 +212,36 @@ TEST_F(NodeFinderDialogTest, FailuresAreLoggedWithTheirReason)
    EXPECT_EQ(node.log.back().rfind("Search For Neighbors Failed on Port1: ", 0), 0u) << node.log.back();
    EXPECT_GT(node.log.back().size(), std::string("Search For Neighbors Failed on Port1: ").size());
    EXPECT_TRUE(third->is_idle());
+}
+
+TEST_F(NodeFinderDialogTest, AtTheDefaultSizeEveryControlAndSeveralRowsShowAStoredSizeStands)
+{
+   node.port_names = {L"Port1", L"Port2"};
+   struct Case
+   {
+      bool stored;
+   };
+   for(Case const c: {Case{false}, Case{true}})
+   {
+      SCOPED_TRACE(c.stored ? "stored" : "default");
+      config->search_size_stored = c.stored;
+      config->search_width = 400;
+      config->search_height = 300;
+      auto dialog = open();
+      dialog->Show();
+      wxSize const first = dialog->GetSize();
+      ASSERT_TRUE(pump_until([&] { return dialog->IsShownOnScreen() && dialog->GetSize() == first; }));
+      pump_posted();
+      if(c.stored)
+      {
+         EXPECT_EQ(dialog->GetSize(), wxSize(400, 300));
+         continue;
+      }
+      wxSize const best = dialog->GetSizer()->GetMinSize();
+      EXPECT_GE(dialog->GetClientSize().x, best.x);
+      EXPECT_GE(dialog->GetClientSize().y, best.y);
+      EXPECT_EQ(dialog_tests::cut_controls(*dialog), std::vector<std::string>{});
+      wxGrid const *grid = dialog->get_grid();
+      EXPECT_GE(grid->GetClientSize().y, grid->GetColLabelSize() + 3 * grid->GetDefaultRowSize()) << "several rows";
+   }
 }
