@@ -192,6 +192,9 @@ namespace Plotwell
       if(len <= 0)
          return std::string();
       std::size_t const there = std::min(static_cast<std::size_t>(len), Remaining());
+      // past the end (after a seek there) nothing is read: no pointer into the bytes
+      if(there == 0)
+         return std::string();
       std::string text(reinterpret_cast<char const *>(bytes.data() + position), there);
       position += there;
       return text;

@@ -139,6 +139,24 @@ namespace
       EXPECT_EQ(odd.readUnicodeString(), std::u16string(u"A\u4200"));
    }
 
+   // A stream sought beyond its end (an empty one among them) reads
+   // nothing and touches no byte: the sanitizers see no pointer past it.
+   TEST(TQelStreamTest, ReadsAfterASeekPastTheEndGiveNothing)
+   {
+      for(Bytes const &body: {Bytes{}, Bytes{0, 0, 0, 3, 0x41}})
+      {
+         TQelStream stream = StreamOf(body);
+         stream.Seek(body.size() + 4);
+         EXPECT_EQ(stream.readAsciiString(5), "");
+         EXPECT_EQ(stream.readUnicodeString(2), u"");
+         char buffer[4] = {'x', 'x', 'x', 'x'};
+         EXPECT_EQ(stream.readByteArray(buffer, 4), 0);
+         EXPECT_EQ(buffer[0], 'x');
+         EXPECT_EQ(stream.readInt4(), 0);
+         EXPECT_EQ(stream.cmpEnd(), 1);
+      }
+   }
+
    TEST(TQelStreamTest, ANegativeOrZeroCountReadsNothing)
    {
       for(Bytes const &count: {Bytes{0xFF, 0xFF, 0xFF, 0xFE}, Bytes{0, 0, 0, 0}})
