@@ -299,6 +299,13 @@ namespace Ivra::ZvRouter
          }
       }
 
+      void link_list_type::count_dynamic(link_type const &link, int step)
+      {
+         dynamic_at[link.address1] += step;
+         if(link.address2 != link.address1)
+            dynamic_at[link.address2] += step;
+      }
+
       void link_list_type::add(link_type const &link)
       {
          std::uint32_t const key = key_of(link.address1, link.address2);
@@ -311,11 +318,7 @@ namespace Ivra::ZvRouter
          if(link.is_static)
             index(static_at, link, order);
          else
-         {
-            ++dynamic_at[link.address1];
-            if(link.address2 != link.address1)
-               ++dynamic_at[link.address2];
-         }
+            count_dynamic(link, 1);
       }
 
       void link_list_type::erase(std::uint16_t a, std::uint16_t b)
@@ -328,11 +331,7 @@ namespace Ivra::ZvRouter
          if(link.is_static)
             unindex(static_at, link, found->second.order);
          else
-         {
-            --dynamic_at[link.address1];
-            if(link.address2 != link.address1)
-               --dynamic_at[link.address2];
-         }
+            count_dynamic(link, -1);
          links.erase(found->second.link);
          by_ends.erase(found);
       }
@@ -345,9 +344,7 @@ namespace Ivra::ZvRouter
          {
             unindex(static_at, link, entry.order);
             link.is_static = false;
-            ++dynamic_at[link.address1];
-            if(link.address2 != link.address1)
-               ++dynamic_at[link.address2];
+            count_dynamic(link, 1);
          }
          link.resp_time_msec = resp_time_msec;
       }

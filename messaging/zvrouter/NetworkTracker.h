@@ -98,6 +98,8 @@ namespace Ivra::ZvRouter
          std::vector<link_type> gathered(orders_type const &from, std::uint16_t a, std::uint16_t b) const;
          void index(orders_type &into, link_type const &link, std::uint64_t order);
          void unindex(orders_type &from, link_type const &link, std::uint64_t order);
+         // a dynamic link counted in or out at both of its ends
+         void count_dynamic(link_type const &link, int step);
 
          links_type links;
          std::unordered_map<std::uint32_t, entry_type> by_ends;
@@ -105,7 +107,7 @@ namespace Ivra::ZvRouter
          // and of the static ones, which are few
          orders_type at;
          orders_type static_at;
-         std::unordered_map<std::uint16_t, std::uint32_t> dynamic_at;
+         std::unordered_map<std::uint16_t, std::int32_t> dynamic_at;
          std::uint64_t next_order = 0;
       };
 

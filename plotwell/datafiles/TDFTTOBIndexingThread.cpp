@@ -2,6 +2,7 @@
 
 #include "plotwell/datafiles/TIndexInfo.h"
 #include "plotwell/datafiles/TobFormat.h"
+#include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/Trace.h"
 
 #include "platform/Clock.h"
@@ -19,11 +20,7 @@ namespace Plotwell
 
       std::string hex8(std::uint32_t value)
       {
-         static char const digits[] = "0123456789ABCDEF";
-         std::string rtn(8, '0');
-         for(int i = 7; i >= 0; --i, value >>= 4)
-            rtn[static_cast<std::size_t>(i)] = digits[value & 0xF];
-         return rtn;
+         return IntToHex(value, 8);
       }
    }
 

@@ -2,17 +2,14 @@
 
 #include "plotwell/datafiles/tests/ReaderFixture.h"
 #include "plotwell/runtime/TTraceListener.h"
-#include "plotwell/runtime/Trace.h"
 #include "tools/datagen/TextWriters.h"
 
 #include "testsupport/BuildScale.h"
-#include "testsupport/EnvGuard.h"
-#include "testsupport/ScratchDir.h"
+#include "testsupport/plotwell/TraceChannels.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
@@ -263,19 +260,13 @@ namespace
 
 namespace
 {
-   std::atomic<std::uint32_t> trace_now{0};
-
    // The CSV reader tells on "trace" where its data begin, when its first
    // lines are parsed and when its locator has reached the end.
    TEST(CSV, IndexingIsTracedOnTheGeneralChannel)
    {
-      testsupport::ScratchDir runtime;
-      testsupport::EnvGuard runtime_dir{"XDG_RUNTIME_DIR", runtime.str().c_str()};
-      // past any silence an earlier test's trace left
-      trace_now += 100000;
-      SetTraceClock([] { return trace_now.load(); });
       std::vector<std::string> lines;
       {
+         testsupport::plotwell::TraceChannels channels;
          TTraceListener listener("trace");
          ASSERT_TRUE(listener.Listening());
          Reader reader;
@@ -294,7 +285,6 @@ namespace
                ++seen;
          }
       }
-      SetTraceClock(nullptr);
       auto const at = [&](std::string const &prefix) {
          return std::find_if(lines.begin(), lines.end(), [&](std::string const &l) { return l.rfind(prefix, 0) == 0; });
       };

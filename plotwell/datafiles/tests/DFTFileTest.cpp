@@ -2,18 +2,15 @@
 
 #include "plotwell/runtime/TStaticInterfacedObject.h"
 #include "plotwell/runtime/TTraceListener.h"
-#include "plotwell/runtime/Trace.h"
 #include "tools/datagen/TobWriter.h"
 
 #include "ReaderFixture.h"
 
-#include "testsupport/EnvGuard.h"
-#include "testsupport/ScratchDir.h"
+#include "testsupport/plotwell/TraceChannels.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -75,19 +72,13 @@ namespace
       return 32874 + 946684800.0 / 86400 + static_cast<double>(record) / 1440;
    }
 
-   std::atomic<std::uint32_t> trace_now{0};
-
    // The wait for the frame walk's first records is told on the general
    // channel: the reset, the outcome, the wait with its tick count.
    TEST(DFTFile, FrameIndexingTracesItsWait)
    {
-      testsupport::ScratchDir runtime;
-      testsupport::EnvGuard runtime_dir{"XDG_RUNTIME_DIR", runtime.str().c_str()};
-      // past any silence an earlier test's trace left
-      trace_now += 100000;
-      SetTraceClock([] { return trace_now.load(); });
       std::vector<std::string> lines;
       {
+         testsupport::plotwell::TraceChannels channels;
          TTraceListener listener("trace");
          ASSERT_TRUE(listener.Listening());
          Binary reader;
@@ -95,7 +86,6 @@ namespace
          while(auto line = listener.Receive(std::chrono::milliseconds(0)))
             lines.push_back(*line);
       }
-      SetTraceClock(nullptr);
       auto const starting = [&](std::string const &prefix) {
          return std::find_if(lines.begin(), lines.end(), [&](std::string const &l) { return l.rfind(prefix, 0) == 0; });
       };
