@@ -124,9 +124,10 @@ namespace platform
       class SpawnSetup
       {
       public:
-         SpawnSetup()
+         explicit SpawnSetup(SpawnOptions const &options)
          {
             posix_spawnattr_init(&attributes);
+            posix_spawn_file_actions_init(&actions);
             sigset_t none;
             sigemptyset(&none);
             posix_spawnattr_setsigmask(&attributes, &none);
@@ -134,14 +135,26 @@ namespace platform
             sigemptyset(&defaults);
             sigaddset(&defaults, SIGPIPE);
             posix_spawnattr_setsigdefault(&attributes, &defaults);
-            posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+            short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+            if(options.new_process_group)
+            {
+               posix_spawnattr_setpgroup(&attributes, 0);
+               flags |= POSIX_SPAWN_SETPGROUP;
+            }
+            posix_spawnattr_setflags(&attributes, flags);
+            if(!options.working_directory.empty())
+               posix_spawn_file_actions_addchdir_np(&actions, options.working_directory.c_str());
          }
          ~SpawnSetup()
-         { posix_spawnattr_destroy(&attributes); }
+         {
+            posix_spawn_file_actions_destroy(&actions);
+            posix_spawnattr_destroy(&attributes);
+         }
          SpawnSetup(SpawnSetup const &) = delete;
          SpawnSetup &operator=(SpawnSetup const &) = delete;
 
          posix_spawnattr_t attributes;
+         posix_spawn_file_actions_t actions;
       };
 
       std::vector<char *> pointers_of(std::vector<std::string> &texts)
@@ -156,7 +169,8 @@ namespace platform
    }
 
    ChildProcess::ChildProcess(
-      std::string const &file, std::vector<std::string> const &arguments, std::vector<std::string> const *environment)
+      std::string const &file, std::vector<std::string> const &arguments, std::vector<std::string> const *environment,
+      SpawnOptions const &options)
    {
       std::vector<std::string> argv{file};
       argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -168,9 +182,9 @@ namespace platform
          envp = *environment;
          envp_pointers = pointers_of(envp);
       }
-      SpawnSetup setup;
+      SpawnSetup setup(options);
       int const error = posix_spawnp(
-         &pid, file.c_str(), nullptr, &setup.attributes, argv_pointers.data(),
+         &pid, file.c_str(), &setup.actions, &setup.attributes, argv_pointers.data(),
          environment != nullptr ? envp_pointers.data() : environ);
       if(error != 0)
       {
@@ -178,7 +192,7 @@ namespace platform
          throw std::system_error(error, std::generic_category(), "posix_spawnp");
       }
       // -1 where the kernel has no process descriptors: waits then poll
-   pid_fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+      pid_fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
    }
 
    ChildProcess::~ChildProcess()

@@ -9,6 +9,16 @@
 
 namespace platform
 {
+   // How a child starts beyond its program and arguments.
+   struct SpawnOptions
+   {
+      // A process group of its own, so a signal to the parent's group (a
+      // Ctrl-C at the terminal) does not reach it.
+      bool new_process_group = false;
+      // Where it starts; empty for the parent's own current folder.
+      std::string working_directory;
+   };
+
    // A program started from an argument vector, never through a shell, and
    // waited for with time-outs. The child starts with every signal unblocked
    // and SIGPIPE at its default (an ignored signal would stay ignored across
@@ -24,7 +34,7 @@ namespace platform
       // the reason when the program cannot be started.
       ChildProcess(
          std::string const &file, std::vector<std::string> const &arguments,
-         std::vector<std::string> const *environment = nullptr);
+         std::vector<std::string> const *environment = nullptr, SpawnOptions const &options = {});
       ~ChildProcess();
       ChildProcess(ChildProcess const &) = delete;
       ChildProcess &operator=(ChildProcess const &) = delete;

@@ -1,6 +1,7 @@
 #include "platform/ChildProcess.h"
 
 #include "testsupport/EnvGuard.h"
+#include "testsupport/Files.h"
 #include "testsupport/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <signal.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using platform::ChildProcess;
@@ -49,7 +51,7 @@ TEST(ChildProcess, ExitCodesAndSignalsAsTheChildEnded)
 {
    struct Case
    {
-      char const *script;
+   char const *script = R"sh(echo "$(cut -d' ' -f5 /proc/$$/stat) $$ $(pwd)" > "$0")sh";
       int exit_code;
    };
    for(auto const &c: {Case{"exit 0", 0}, Case{"exit 3", 3}, Case{"exit 255", 255}, Case{"kill -KILL $$", 128 + SIGKILL},
@@ -147,4 +149,24 @@ TEST(ChildProcess, TheEnvironmentCanSetOneVariable)
    ChildProcess child("sh", {"-c", R"(test "$QEL_CHILD_TEST" = 8123 && test -n "$PATH")"}, &environment);
    ASSERT_TRUE(child.wait_for(10s));
    EXPECT_EQ(child.get_exit_code(), 0);
+}
+
+TEST(ChildProcess, OptionsGiveAProcessGroupAndAFolderOfItsOwn)
+{
+   testsupport::ScratchDir dir;
+   auto const out = (dir / "seen").string();
+   // prints its process group (field 5 of its stat), its pid and its folder
+   char const *script = R"sh(echo "$(cut -d' ' -f5 /proc/$$/stat) $$ $(pwd)" > "$0")sh";
+   {
+      ChildProcess child("sh", {"-c", script, out}, nullptr, platform::SpawnOptions{true, "/"});
+      ASSERT_TRUE(child.wait_for(10s));
+      ASSERT_EQ(child.get_exit_code(), 0);
+      auto const pid = std::to_string(child.get_pid());
+      EXPECT_EQ(testsupport::read_file(out), pid + " " + pid + " /\n") << "leads a group of its own, started in /";
+   }
+   ChildProcess plain("sh", {"-c", script, out});
+   ASSERT_TRUE(plain.wait_for(10s));
+   EXPECT_EQ(testsupport::read_file(out).substr(0, std::to_string(::getpgrp()).size() + 1),
+             std::to_string(::getpgrp()) + " ")
+      << "without the option it stays in ours";
 }
