@@ -96,22 +96,20 @@ namespace Plotwell
       return out;
    }
 
-   std::string ValidUtf8(std::string_view bytes, std::size_t &replaced)
+   namespace
    {
-      std::string out;
-      out.reserve(bytes.size());
-      std::size_t i = 0;
-      while(i < bytes.size())
+      // The character of the sequence at i and how many bytes it takes; a
+      // bad sequence (overlong, a surrogate, past U+10FFFF, cut short) gives
+      // none and takes the bytes up to where it went wrong.
+      std::size_t decode_utf8(std::string_view bytes, std::size_t i, char32_t &c, bool &good)
       {
          unsigned char const lead = static_cast<unsigned char>(bytes[i]);
+         c = lead;
+         good = true;
          if(lead < 0x80)
-         {
-            out += static_cast<char>(lead);
-            ++i;
-            continue;
-         }
+            return 1;
          std::size_t length = 0;
-         char32_t c = 0, minimum = 0;
+         char32_t minimum = 0;
          if(lead >= 0xC2 && lead <= 0xDF)
             length = 2, c = lead & 0x1F, minimum = 0x80;
          else if(lead >= 0xE0 && lead <= 0xEF)
@@ -119,7 +117,7 @@ namespace Plotwell
          else if(lead >= 0xF0 && lead <= 0xF4)
             length = 4, c = lead & 0x07, minimum = 0x10000;
          std::size_t taken = 1;
-         bool good = length != 0;
+         good = length != 0;
          while(good && taken < length)
          {
             if(i + taken >= bytes.size())
@@ -138,15 +136,57 @@ namespace Plotwell
          }
          if(good && (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)))
             good = false;
-         if(good)
-            out.append(bytes.substr(i, length));
-         else
-         {
-            ++replaced;
-            AppendUtf8(out, replacement);
-         }
-         i += taken;
+         return taken;
       }
+
+      // Hands each character with its bytes to emit; a bad sequence comes
+      // as U+FFFD with no bytes and is counted.
+      template <class Emit>
+      void for_each_utf8(std::string_view bytes, std::size_t &replaced, Emit emit)
+      {
+         for(std::size_t i = 0; i < bytes.size();)
+         {
+            char32_t c;
+            bool good;
+            std::size_t const taken = decode_utf8(bytes, i, c, good);
+            if(good)
+               emit(c, bytes.substr(i, taken));
+            else
+            {
+               ++replaced;
+               emit(replacement, std::string_view());
+            }
+            i += taken;
+         }
+      }
+   }
+
+   std::string ValidUtf8(std::string_view bytes, std::size_t &replaced)
+   {
+      std::string out;
+      out.reserve(bytes.size());
+      for_each_utf8(bytes, replaced, [&](char32_t c, std::string_view sequence) {
+         if(sequence.empty())
+            AppendUtf8(out, c);
+         else
+            out.append(sequence);
+      });
+      return out;
+   }
+
+   std::u16string Utf8ToUtf16(std::string_view bytes, std::size_t &replaced)
+   {
+      std::u16string out;
+      out.reserve(bytes.size());
+      for_each_utf8(bytes, replaced, [&](char32_t c, std::string_view) {
+         if(c >= 0x10000)
+         {
+            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+         }
+         else
+            out += static_cast<char16_t>(c);
+      });
       return out;
    }
 

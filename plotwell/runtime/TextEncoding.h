@@ -25,6 +25,9 @@ namespace Plotwell
    // surrogates, nothing above U+10FFFF); else each bad sequence replaced.
    std::string ValidUtf8(std::string_view bytes, std::size_t &replaced);
 
+   // UTF-16 code units of the UTF-8 text, each bad sequence replaced.
+   std::u16string Utf8ToUtf16(std::string_view bytes, std::size_t &replaced);
+
    void AppendUtf8(std::string &out, char32_t code_point);
 
    // Which encoding a byte-order mark at the start names, and how long it is.
