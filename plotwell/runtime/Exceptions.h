@@ -53,6 +53,17 @@ namespace Plotwell
    public:
       using EInOutError::EInOutError;
    };
+
+   // A call of the system that failed; code is the system's error code.
+   class EOSError: public std::runtime_error
+   {
+   public:
+      EOSError(std::string const &message, int code_): std::runtime_error(message), code(code_) {}
+      int ErrorCode() const noexcept { return code; }
+
+   private:
+      int code;
+   };
 }
 
 #endif
