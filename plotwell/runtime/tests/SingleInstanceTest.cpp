@@ -6,6 +6,7 @@
 #include "platform/ChildProcess.h"
 #include "platform/MessageLoop.h"
 #include "platform/NamedLock.h"
+#include "platform/NamedSignal.h"
 
 #include "testsupport/EnvGuard.h"
 #include "testsupport/Files.h"
@@ -137,6 +138,10 @@ TEST_F(SingleInstanceTest, TextsArriveWholeUpTo255BytesAndLongerOnesAreRefused)
       bool taken;
       bool collected;
    };
+   // the test listens in the first instance's place: a wake-up sent comes
+   // before the forwarder ends
+   platform::NamedSignal wake(folder + "/" + name + ".wake");
+   wake.listen();
    std::string const longest = "\"" + std::string(253, 'x') + "\"";
    std::string water;
    for(int i = 0; i < 85; ++i)
@@ -148,6 +153,8 @@ TEST_F(SingleInstanceTest, TextsArriveWholeUpTo255BytesAndLongerOnesAreRefused)
       SCOPED_TRACE(c.text);
       EXPECT_EQ(Forward(c.text), c.taken ? 0 : 1);
       EXPECT_EQ(first.EntryCount(), c.taken ? 1 : 0) << "a refused text writes nothing";
+      EXPECT_EQ(wake.wait(0), c.taken) << "nor wakes anyone";
+      wake.reset();
       if(c.taken)
       {
          std::string const block = Block();
