@@ -18,8 +18,8 @@ namespace testsupport::plotwell
    // rows are those set in rows, then what cell makes (by default the row's
    // number in every column); rows 1 to lines exist. Time stamps run from
    // first_time in steps of time_step days; record numbers are row - 1
-   // unless record says otherwise. Reads are counted. Free it with delete
-   // or Release; it sends 70 first.
+   // unless record says otherwise. Reads are counted. It sends 70 as it
+   // goes, whether a test keeps it in place or releases it.
    class MemoryViewFile: public Plotwell::TViewFile
    {
    public:
