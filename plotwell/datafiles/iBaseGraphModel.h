@@ -14,8 +14,8 @@ namespace Plotwell
    // The model behind one graph window (or the grid's windowless holder):
    // its window, graph type, series type and file, and which selections a
    // graph of its type accepts. The operations stand in their interface
-   // order; those of the holder that the order names again are declared
-   // again where they stand. GUI thread only.
+   // order; where the order names one of the holder's again, a comment
+   // stands in its place. GUI thread only.
    class iBaseGraphModel: public virtual iSelectionHolder
    {
    public:
@@ -39,7 +39,7 @@ namespace Plotwell
       virtual void ObserverNotify(TObject *Sender, std::uint32_t ObsMessage, TObserverTag tag) = 0;
       virtual void SetReplaceNAN(bool value) = 0;
       virtual bool GetReplaceNAN() = 0;
-      TSelectionList &GetSelections() override = 0;
+      // GetSelections, the holder's.
       virtual TSeriesType GetSeriesType() = 0;
       // Changes the class of every selection's series, keeping its points.
       virtual void SetSeriesType(TSeriesType value) = 0;
@@ -54,21 +54,15 @@ namespace Plotwell
       virtual iBaseGraphModel *Duplicate(std::string const &name, iGraphForm *window) = 0;
       // Removes and frees every selection.
       virtual void ClearGraphSelections() = 0;
-      void AddSelection(iViewSelection *selection) override = 0;
-      void RemoveSelection(iViewSelection *selection) override = 0;
-      void SelectionChanged(iViewSelection *selection) override = 0;
-      void SelectionResized(iViewSelection *selection) override = 0;
+      // AddSelection, RemoveSelection, SelectionChanged, SelectionResized:
+      // the holder's.
       virtual bool SelectionAllowed(iViewSelection *selection) = 0;
       virtual void BringGraphToFront() = 0;
-      // Frees the selections and the model.
-      void Release() override = 0;
+      // Release, the holder's: it frees the selections and the model.
       // A copy of the selection owned by this model; with new_color it
       // takes a colour of its own, else it carries on the source's.
       virtual iViewSelection *CopySelection(iViewSelection *selection, bool add, bool new_color) = 0;
-      iViewSelection *NewSelection(iViewFile *file, std::uint32_t column, std::uint32_t start_row,
-         std::uint32_t stop_row) override = 0;
-      iViewSelection *NewRowSelection(iViewFile *file, std::uint32_t row, std::uint32_t start_column,
-         std::uint32_t stop_column) override = 0;
+      // NewSelection, NewRowSelection: the holder's.
 
    protected:
       ~iBaseGraphModel() = default;

@@ -11,9 +11,9 @@ namespace Plotwell
 {
    // The model behind a line graph: one horizontal axis model per file (or
    // one for all), laid out in bands, and how the axes scroll together. The
-   // operations stand in their interface order; those of the base model
-   // that the order names again are declared again where they stand. GUI
-   // thread only.
+   // operations stand in their interface order; where the order names one
+   // of the base model's again, a comment stands in its place. GUI thread
+   // only.
    class iGraphModel: public virtual iBaseGraphModel
    {
    public:
@@ -32,8 +32,7 @@ namespace Plotwell
       virtual double GetScrollAllIncrement() = 0;
       virtual std::int32_t GetAxisCount() = 0;
       virtual void ResizeAxes() = 0;
-      bool SelectionAllowed(iViewSelection *selection) override = 0;
-      iViewSelection *CopySelection(iViewSelection *selection, bool add, bool new_color) override = 0;
+      // SelectionAllowed, CopySelection: the base model's.
       virtual bool DefaultHorizontalAxis(iViewSelection *selection) = 0;
       virtual bool DefaultVerticalAxis(iViewSelection *selection) = 0;
       virtual iAxisModel *AddAxis(Chart::Axis *axis) = 0;
@@ -47,14 +46,14 @@ namespace Plotwell
       virtual bool GetCommonAxes() = 0;
       virtual void SetCommonAxes(bool value) = 0;
       virtual double ScrollRange() = 0;
-      void Release() override = 0;
+      // Release, the holder's.
       virtual void Scroll(std::int32_t row) = 0;
       virtual void Scroll(double position) = 0;
       virtual bool Synchronizable() = 0;
       virtual bool GetSynchronize() = 0;
       virtual void SetSynchronize(bool value) = 0;
       virtual iGraphModel *DuplicateLineGraph(std::string const &name, iGraphForm *form) = 0;
-      bool ContainsSelection(iViewSelection *selection) override = 0;
+      // ContainsSelection, the holder's.
       virtual TViewAxisType GetAxisType() = 0;
       virtual void SetAxisType(TViewAxisType value) = 0;
       virtual void ResetAxisFormat() = 0;

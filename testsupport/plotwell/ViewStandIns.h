@@ -6,6 +6,7 @@
 #include "plotwell/runtime/TStaticInterfacedObject.h"
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,10 @@ namespace testsupport::plotwell
       std::uint32_t message;
       Plotwell::TObserverTag tag;
       friend bool operator==(Sent const &, Sent const &) = default;
+      friend std::ostream &operator<<(std::ostream &out, Sent const &sent)
+      {
+         return out << sent.message << "(" << sent.tag << ")";
+      }
    };
 
    class SelectionStandIn: public Plotwell::TStaticInterfacedObject, public Plotwell::iViewSelection
