@@ -156,7 +156,7 @@ namespace
       EXPECT_EQ(coloured->GetSeriesColor(), 0x00000000u);   // black, under blue
       EXPECT_FALSE(graph->ContainsSelection(coloured));
 
-      for(iViewSelection *s: {red, navy, blue, navy_again, copy, coloured})
+      for(iViewSelection *s: {red, again, navy, blue, navy_again, copy, coloured})
          s->Release();
       graph->Release();
    }
