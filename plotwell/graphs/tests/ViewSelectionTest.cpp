@@ -1,5 +1,6 @@
 #include "plotwell/graphs/TViewSelection.h"
 
+#include "plotwell/graphs/ChartStyles.h"
 #include "plotwell/graphs/TextClipboard.h"
 #include "plotwell/graphs/chart/Chart.h"
 
@@ -301,5 +302,48 @@ namespace
       EXPECT_EQ(selection->GetStoredAxis(), nullptr);
       EXPECT_EQ(selection->GetStopRow(), 0u);
       selection->Release();
+   }
+}
+
+namespace
+{
+   TEST(ChartStyles, EveryStoredStyleHasAChartForm)
+   {
+      struct Marks
+      {
+         TSeriesMarksStyle stored;
+         Chart::MarksStyle shown;
+      } const marks[] = {
+         {smsValue, Chart::MarksStyle::Value}, {smsPercent, Chart::MarksStyle::Percent},
+         {smsLabel, Chart::MarksStyle::Label}, {smsLabelPercent, Chart::MarksStyle::LabelPercent},
+         {smsLabelValue, Chart::MarksStyle::LabelValue}, {smsLegend, Chart::MarksStyle::Label},
+         {smsPercentTotal, Chart::MarksStyle::Percent}, {smsLabelPercentTotal, Chart::MarksStyle::LabelPercent},
+         {smsXValue, Chart::MarksStyle::XValue}, {smsXY, Chart::MarksStyle::XY},
+         {smsSeriesTitle, Chart::MarksStyle::Label}, {smsPointIndex, Chart::MarksStyle::PointIndex},
+         {smsPercentRelative, Chart::MarksStyle::Percent},
+      };
+      for(Marks const &m: marks)
+         EXPECT_EQ(ChartMarksStyle(m.stored), m.shown) << int(m.stored);
+
+      struct Pens
+      {
+         TPenStyle stored;
+         Chart::PenStyle drawn;
+         bool visible;
+      } const pens[] = {
+         {psSolid, Chart::PenStyle::Solid, true}, {psDash, Chart::PenStyle::Dash, true},
+         {psDot, Chart::PenStyle::Dot, true}, {psDashDot, Chart::PenStyle::DashDot, true},
+         {psDashDotDot, Chart::PenStyle::DashDotDot, true}, {psClear, Chart::PenStyle::Solid, false},
+         {psInsideFrame, Chart::PenStyle::Solid, true}, {psUserStyle, Chart::PenStyle::Solid, true},
+         {psAlternate, Chart::PenStyle::Dot, true},
+      };
+      Chart::Chart chart;
+      Chart::Series &series = chart.AddSeries(Chart::SeriesKind::Line);
+      for(Pens const &p: pens)
+      {
+         ApplyPenStyle(series.LinePen, p.stored);
+         EXPECT_EQ(series.LinePen.Style.Get(), p.drawn) << int(p.stored);
+         EXPECT_EQ(series.LinePen.Visible.Get(), p.visible) << int(p.stored);
+      }
    }
 }
