@@ -217,6 +217,25 @@ namespace
       }
    }
 
+   TEST_F(Holders, ARowOfAFilesHistogramOutputGoesToAHistogram)
+   {
+      MemoryViewFile binned("/data/hist.dat");
+      binned.SetFields({"TIMESTAMP", "RECORD", "Bin(1)", "Bin(2)", "Bin(3)", "Bin(4)"}, {},
+         {"", "", "Hst,4,1.0,0.0,100.0", "Hst,4,1.0,0.0,100.0", "Hst,4,1.0,0.0,100.0", "Hst,4,1.0,0.0,100.0"});
+      binned.SetLines(20);
+      ASSERT_EQ(binned.GetProcessFieldList().Count(), 1u);
+      iProcessFieldInfo *const output = binned.GetProcessFieldList().Get(0);
+      ASSERT_EQ(output->GetProcessType(), ptHistogram);
+      iBaseGraphModel *const histogram = Model(ptHistogram);
+      iViewSelection *const row = histogram->NewRowSelection(&binned, 7, output->GetStartColumn(), output->GetStopColumn());
+      row->SetProcessInfo(output);
+      EXPECT_EQ(row->GetName(), "Bin(1)");
+      histogram->AddSelection(row);
+      EXPECT_EQ(histogram->GetRowSelections(), TSelectionList{IntfPtr<iViewSelection>(row)});
+      EXPECT_EQ(histogram->GetViewFile(), &binned);
+      histogram->Release();
+   }
+
    TEST_F(Holders, WholeColumnsFollowTheirFileAndNothingElseMoves)
    {
       file.Subscribe(none->GetObserver());
