@@ -20,4 +20,14 @@ namespace Plotwell
    {
       controller_slot() = IntfPtr<iViewController>(controller);
    }
+
+   std::string BreakString(std::string_view delimiter, std::string &text)
+   {
+      std::size_t const at = delimiter.empty() ? std::string::npos : text.find(delimiter);
+      if(at == std::string::npos)
+         return text;
+      std::string head = text.substr(0, at);
+      text.erase(0, at + delimiter.size());
+      return head;
+   }
 }

@@ -1,12 +1,20 @@
 #ifndef PLOTWELL_DATAFILES_VIEWFILESUPPORT_H
 #define PLOTWELL_DATAFILES_VIEWFILESUPPORT_H
 
+#include "plotwell/datafiles/GraphTypes.h"
+#include "plotwell/datafiles/iAxisModel.h"
+#include "plotwell/datafiles/iBaseGraphModel.h"
+#include "plotwell/datafiles/iGraphForm.h"
+#include "plotwell/datafiles/iGraphModel.h"
+#include "plotwell/datafiles/iSelectionHolder.h"
+#include "plotwell/datafiles/iSelectionStatistics.h"
+#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/datafiles/iViewSelection.h"
 #include "plotwell/runtime/IInterface.h"
 #include "plotwell/runtime/iSubject.h"
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace Plotwell
 {
@@ -27,12 +35,6 @@ namespace Plotwell
       ftFSF = 9,
       ftPRA = 10,
       ftTWDB = 11
-   };
-
-   enum TViewAxisType : std::uint8_t
-   {
-      atRecordNumberAxis = 0,
-      atDateTimeAxis = 1
    };
 
    enum TColumnFormatType : std::uint8_t
@@ -63,51 +65,63 @@ namespace Plotwell
       constexpr std::uint32_t TableInformation = 228; // data: text during the call
    }
 
-   // The graph axis that asks a file for lines; a file only carries it.
-   class iAxisModel: public virtual IInterface
+   // The observer messages that files, holders, models, windows and the
+   // controller exchange (the data of each in its comment; an interface is
+   // passed as its own pointer, see InterfaceTag).
+   namespace ViewMessage
    {
-   protected:
-      ~iAxisModel() = default;
-   };
+      constexpr std::uint32_t GraphWindowDestroyed = 54;       // the window, last step of its end
+      constexpr std::uint32_t FileClosing = ViewFileMessage::Destroying;   // the file (a line graph window: itself)
+      constexpr std::uint32_t ShowMainForm = 92;
+      constexpr std::uint32_t HideGraphs = 93;
+      constexpr std::uint32_t ShowGraphs = 94;
+      constexpr std::uint32_t SelectionEdited = 181;           // the selection (none from the XY series dialog)
+      constexpr std::uint32_t SelectionAdded = 182;            // the selection
+      constexpr std::uint32_t SelectionRemoved = 183;          // the selection
+      constexpr std::uint32_t TopRowChanged = ViewFileMessage::TopRowChanged;   // the file
+      constexpr std::uint32_t GraphModelSelected = 185;        // the model
+      constexpr std::uint32_t GraphActivated = 186;            // its model
+      constexpr std::uint32_t SelectedSelectionChanged = ViewFileMessage::SelectionSelected;   // the selection or none
+      constexpr std::uint32_t GraphWidthChanged = 189;
+      constexpr std::uint32_t GraphWindowClosing = 190;        // its model
+      constexpr std::uint32_t Redraw = 192;
+      constexpr std::uint32_t GraphPropertiesApplied = 193;
+      constexpr std::uint32_t PlottingChanged = 194;
+      constexpr std::uint32_t LineCountChanged = ViewFileMessage::LinesCounted;   // the new total
+      constexpr std::uint32_t CursorMoved = 196;               // the value index
+      constexpr std::uint32_t ModelSelectionChanged = 197;     // the selection or none
+      constexpr std::uint32_t ActiveFileChanged = 198;         // the file
+      constexpr std::uint32_t MoveGridToRow = ViewFileMessage::PositionChanged;   // a TPositionUpdate
+      constexpr std::uint32_t HolderCreated = 201;             // the selected model
+      constexpr std::uint32_t AxesLaidOut = 203;
+      constexpr std::uint32_t NewSelectionHolder = 204;        // the model
+      constexpr std::uint32_t AxisFollowedGrid = 205;          // the axis model
+      constexpr std::uint32_t ShowValuesChanged = 208;
+      constexpr std::uint32_t SynchronizeOff = 210;
+      constexpr std::uint32_t RebuildSeries = 215;             // the selection
+      constexpr std::uint32_t SelectionResized = 216;          // the selection
+      constexpr std::uint32_t FileReloaded = ViewFileMessage::Reloaded;
+      constexpr std::uint32_t AxisTypeChanged = 218;           // the axis model
+      constexpr std::uint32_t FileLoaded = ViewFileMessage::LoadingFinished;
+      constexpr std::uint32_t SelectionDefined = 221;          // the selection
+      constexpr std::uint32_t SelectionVisibilityChanged = 223;   // the selection
+      constexpr std::uint32_t CloseGraphs = 224;
+      constexpr std::uint32_t XYPairVisibilityChanged = 230;   // the pair
+      constexpr std::uint32_t XYPairSelected = 231;            // the pair or none
+   }
 
-   // A selection of a file's values (of the graphs' subsystem).
-   class iViewSelection: public virtual IInterface
+   // An interface as the data of a message, and back. The receiver turns
+   // a tag back only into the interface the message number names.
+   template <class I>
+   TObserverTag InterfaceTag(I *intf) noexcept
    {
-   public:
-      // The file it belongs to; none when it has none.
-      virtual iViewFile *GetViewFile() = 0;
-
-   protected:
-      ~iViewSelection() = default;
-   };
-
-   class iSelectionHolder: public virtual IInterface
+      return reinterpret_cast<TObserverTag>(intf);
+   }
+   template <class I>
+   I *TagInterface(TObserverTag tag) noexcept
    {
-   public:
-      virtual std::vector<IntfPtr<iViewSelection>> GetSelections() = 0;
-
-   protected:
-      ~iSelectionHolder() = default;
-   };
-
-   // What the data files ask of the application controller.
-   class iViewController: public virtual iSubject
-   {
-   public:
-      // The selection holder the user last selected; none when there is none.
-      virtual iSelectionHolder *GetSelectionHolder() = 0;
-      // While graphs scroll the data, a file sends no 184 for top-row changes.
-      virtual bool GetGraphScroll() = 0;
-      // Booleans of binary files shown as "True" and "False", else as numbers.
-      virtual bool GetUseBoolStrings() = 0;
-
-   protected:
-      ~iViewController() = default;
-   };
-
-   // The process-wide controller; none until the shell sets one. GUI thread only.
-   iViewController *ViewControl() noexcept;
-   void SetViewControl(iViewController *controller) noexcept;
+      return reinterpret_cast<I *>(tag);
+   }
 
    // The station header of table files.
    class iMinimumHeader: public virtual IInterface

@@ -7,6 +7,7 @@
 #include "ReaderFixture.h"
 
 #include "testsupport/plotwell/TraceChannels.h"
+#include "testsupport/plotwell/ViewStandIns.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,7 @@ using namespace Plotwell;
 
 namespace
 {
-   struct Controller: TStaticInterfacedObject, iViewController
-   {
-      Controller() { SetViewControl(this); }
-      ~Controller() override { SetViewControl(nullptr); }
-      void Subscribe(iObserver *) override {}
-      void UnSubscribe(iObserver *) override {}
-      void NotifySubscribers(TObject *, std::uint32_t, TObserverTag) override {}
-      iSelectionHolder *GetSelectionHolder() override { return nullptr; }
-      bool GetGraphScroll() override { return false; }
-      bool GetUseBoolStrings() override { return bool_strings; }
-      bool bool_strings = false;
-   };
+   using Controller = testsupport::plotwell::ControllerStandIn;
 
    struct Binary: readertest::Reader<TDFTFile>
    {

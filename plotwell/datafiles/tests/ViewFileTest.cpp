@@ -6,6 +6,7 @@
 #include "plotwell/runtime/TStaticInterfacedObject.h"
 
 #include "testsupport/Files.h"
+#include "testsupport/plotwell/ViewStandIns.h"
 #include "testsupport/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -39,30 +40,9 @@ namespace
       std::vector<std::uint32_t> messages;
    };
 
-   struct Controller: TStaticInterfacedObject, iViewController
-   {
-      void Subscribe(iObserver *) override {}
-      void UnSubscribe(iObserver *) override {}
-      void NotifySubscribers(TObject *, std::uint32_t, TObserverTag) override {}
-      iSelectionHolder *GetSelectionHolder() override { return holder; }
-      bool GetGraphScroll() override { return scrolling; }
-      bool GetUseBoolStrings() override { return false; }
-      iSelectionHolder *holder = nullptr;
-      bool scrolling = false;
-   };
-
-   struct Selection: TStaticInterfacedObject, iViewSelection
-   {
-      explicit Selection(iViewFile *file_): file(file_) {}
-      iViewFile *GetViewFile() override { return file; }
-      iViewFile *file;
-   };
-
-   struct Holder: TStaticInterfacedObject, iSelectionHolder
-   {
-      std::vector<IntfPtr<iViewSelection>> GetSelections() override { return selections; }
-      std::vector<IntfPtr<iViewSelection>> selections;
-   };
+   using Controller = testsupport::plotwell::ControllerStandIn;
+   using Selection = testsupport::plotwell::SelectionStandIn;
+   using Holder = testsupport::plotwell::HolderStandIn;
 
    TEST(ViewFile, TopRowStaysInRangeAndIsQuietWhileGraphsScroll)
    {
@@ -80,7 +60,7 @@ namespace
          EXPECT_TRUE(heard.messages.empty());
          file.SetTopRow(10);
          EXPECT_EQ(heard.messages, std::vector<std::uint32_t>{ViewFileMessage::TopRowChanged});
-         controller.scrolling = true;
+         controller.graph_scroll = true;
          file.SetTopRow(5);
          EXPECT_EQ(file.GetTopRow(), 5u);
          EXPECT_EQ(heard.messages.size(), 1u);

@@ -64,7 +64,8 @@ namespace Plotwell::Chart
       LabelPercent,
       LabelValue,
       XValue,
-      PointIndex
+      PointIndex,
+      XY   // the X and the Y value
    };
 
    enum class PointerStyle : std::uint8_t

@@ -1,0 +1,46 @@
+#include "plotwell/graphs/ChartStyles.h"
+
+namespace Plotwell
+{
+   Chart::MarksStyle ChartMarksStyle(TSeriesMarksStyle style) noexcept
+   {
+      using Chart::MarksStyle;
+      switch(style)
+      {
+      case smsValue: return MarksStyle::Value;
+      case smsPercent:
+      case smsPercentTotal:
+      case smsPercentRelative: return MarksStyle::Percent;
+      case smsLabelPercent:
+      case smsLabelPercentTotal: return MarksStyle::LabelPercent;
+      case smsLabelValue: return MarksStyle::LabelValue;
+      case smsXValue: return MarksStyle::XValue;
+      case smsXY: return MarksStyle::XY;
+      case smsPointIndex: return MarksStyle::PointIndex;
+      case smsLabel:
+      case smsLegend:
+      case smsSeriesTitle: return MarksStyle::Label;
+      }
+      return MarksStyle::Value;
+   }
+
+   void ApplyPenStyle(Chart::Pen &pen, TPenStyle style)
+   {
+      using Chart::PenStyle;
+      PenStyle drawn = PenStyle::Solid;
+      switch(style)
+      {
+      case psDash: drawn = PenStyle::Dash; break;
+      case psDot:
+      case psAlternate: drawn = PenStyle::Dot; break;
+      case psDashDot: drawn = PenStyle::DashDot; break;
+      case psDashDotDot: drawn = PenStyle::DashDotDot; break;
+      case psSolid:
+      case psClear:
+      case psInsideFrame:
+      case psUserStyle: break;
+      }
+      pen.Style = drawn;
+      pen.Visible = style != psClear;
+   }
+}
