@@ -9,9 +9,10 @@ namespace Plotwell
 {
    namespace
    {
+      // What the ini file trims.
       bool IsBlank(char c) noexcept
       {
-         return c == ' ' || c == '\t';
+         return static_cast<unsigned char>(c) <= ' ';
       }
 
       // The ini file trims keys, so " a" would be stored, and read back, as

@@ -45,11 +45,26 @@ namespace Plotwell
          return equals == std::string_view::npos ? std::string_view() : Line.substr(0, equals);
       }
 
+      // Every such item: a second "Password" would otherwise reach the file.
       std::string WithoutLogin(std::string Text)
       {
-         RemoveDelimitedValue("User ID", Text, ';');
-         RemoveDelimitedValue("Password", Text, ';');
+         for(char const *name: {"User ID", "Password"})
+         {
+            std::string before;
+            do
+            {
+               before = Text;
+               RemoveDelimitedValue(name, Text, ';');
+            }
+            while(Text != before);
+         }
          return Text;
+      }
+
+      bool IsPasswordItem(std::string const &Item)
+      {
+         std::size_t const equals = Item.find('=');
+         return equals != std::string::npos && SameText(std::string_view(Item).substr(0, equals), "Password");
       }
 
       // The text up to and including its first ";".
@@ -152,32 +167,54 @@ namespace Plotwell
    {
       FConnectionString = FIni.ReadString(ConnectionSection, "ConnectionString", "");
       FRememberConnection = FIni.ReadBool(ConnectionSection, "RememberConnection", false);
-      std::string const stored = GetDelimitedValue("Password", FConnectionString, ';');
-      if(stored.empty())
-         return;
-      if(std::optional<std::string> const clear = platform::unprotect_data(stored))
-         AddDelimitedValue("Password", *clear, FConnectionString, ';');
-      else if(LooksProtected(stored))
+      std::vector<std::string> items = SplitDelimitedItems(FConnectionString, ';');
+      bool changed = false;
+      for(auto item = items.begin(); item != items.end();)
       {
-         // Another user's, or protected under a key that is gone: no
-         // password, and the login dialog asks again.
-         trace("Plotwell settings: the remembered password cannot be unprotected; remembering is off");
-         RemoveDelimitedValue("Password", FConnectionString, ';');
-         FRememberConnection = false;
+         std::size_t const equals = item->find('=');
+         std::string const stored = IsPasswordItem(*item) ? item->substr(equals + 1) : std::string();
+         if(stored.empty())
+         {
+            ++item;
+            continue;
+         }
+         if(std::optional<std::string> const clear = platform::unprotect_data(stored))
+         {
+            *item = item->substr(0, equals + 1) + *clear;
+            changed = true;
+            ++item;
+         }
+         else if(LooksProtected(stored))
+         {
+            // Another user's, or protected under a key that is gone: no
+            // password, and the login dialog asks again.
+            trace("Plotwell settings: the remembered password cannot be unprotected; remembering is off");
+            item = items.erase(item);
+            changed = true;
+            FRememberConnection = false;
+         }
+         else
+            ++item;   // an older file's clear password, stored protected at the next write
       }
-      // Anything else is an older file's clear password, used as it is and
-      // stored protected at the next write.
+      if(changed)
+         FConnectionString = JoinDelimitedItems(items, ';');
    }
 
    std::string TViewerSettings::ConnectionStringToStore()
    {
-      std::string stored = FConnectionString;
-      std::string const password = GetDelimitedValue("Password", stored, ';');
-      if(password.empty())
-         return stored;
+      std::vector<std::string> items = SplitDelimitedItems(FConnectionString, ';');
+      bool changed = false;
       try
       {
-         AddDelimitedValue("Password", platform::protect_data(password), stored, ';');
+         for(std::string &item: items)
+         {
+            std::size_t const equals = item.find('=');
+            if(IsPasswordItem(item) && equals + 1 < item.size())
+            {
+               item = item.substr(0, equals + 1) + platform::protect_data(item.substr(equals + 1));
+               changed = true;
+            }
+         }
       }
       catch(std::exception const &error)
       {
@@ -185,9 +222,9 @@ namespace Plotwell
             + "); it is not remembered");
          FRememberConnection = false;
          FConnectionString = WithoutLogin(FConnectionString);
-         stored = FConnectionString;
+         return FConnectionString;
       }
-      return stored;
+      return changed ? JoinDelimitedItems(items, ';') : FConnectionString;
    }
 
    void TViewerSettings::WriteIniInfo() noexcept

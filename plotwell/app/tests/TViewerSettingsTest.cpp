@@ -309,6 +309,40 @@ namespace
       EXPECT_FALSE(settings.GetRememberConnection());
    }
 
+   TEST_F(ViewerSettingsTest, EveryLoginItemIsStrippedOrProtected)
+   {
+      std::string const connection = "Data Source=db;Password=one;password=two;User ID=a;USER ID=b;";
+      {
+         TViewerSettings settings(path);
+         settings.SetConnectionString(connection);
+         settings.AddRecentFilename("T;" + connection, vmDBGrid);
+         EXPECT_EQ(Lines(settings.GetRecentFiles()), std::vector<std::string>{"T;Data Source=db;"});
+         settings.SetRememberConnection(true, "db");
+         settings.WriteIniInfo();
+      }
+      EXPECT_EQ(FileText().find("one"), std::string::npos) << FileText();
+      EXPECT_EQ(FileText().find("two"), std::string::npos) << FileText();
+      EXPECT_EQ(TViewerSettings(path).GetConnectionString(), connection);
+   }
+
+   TEST_F(ViewerSettingsTest, WithoutAKeyNoPasswordIsRemembered)
+   {
+      // The key's folder cannot be made below a plain file.
+      write_file(home.path() / "plain", "");
+      home.keep("XDG_CONFIG_HOME");
+      ::setenv("XDG_CONFIG_HOME", (home.path() / "plain" / "config").c_str(), 1);
+      {
+         TViewerSettings settings(path);
+         settings.SetRememberConnection(true, "db");
+         settings.SetConnectionString("Data Source=db;User ID=me;Password=secret;");
+         settings.WriteIniInfo();
+         EXPECT_FALSE(settings.GetRememberConnection());
+      }
+      EXPECT_EQ(FileText().find("secret"), std::string::npos);
+      EXPECT_NE(FileText().find("ConnectionString=Data Source=db;\r\nRememberConnection=0\r\n"), std::string::npos)
+         << FileText();
+   }
+
    TEST_F(ViewerSettingsTest, AnUnreadableFileGivesDefaultsAndIsLeftAsItIs)
    {
       // A directory in its place: the read fails even for root.
