@@ -1,6 +1,7 @@
 #include "plotwell/app/TViewerSettings.h"
 
 #include "plotwell/app/SameDataSource.h"
+#include "plotwell/runtime/CommandLine.h"
 #include "plotwell/runtime/PlainMessage.h"
 
 #include "platform/DataProtection.h"
@@ -67,6 +68,15 @@ namespace
          notified.push_back(data);
       };
    };
+
+   TEST_F(ViewerSettingsTest, TheFileLivesInTheWorkDirectorysIniFolder)
+   {
+      std::string const root = home.path().string() + "/work";
+      SetCommandLineParameters({"workdir=" + root});
+      EXPECT_EQ(TViewerSettings::DefaultFileName(), root + "/sys/inifiles/plotwell.ini");
+      EXPECT_TRUE(std::filesystem::is_directory(root + "/sys/inifiles"));
+      SetCommandLineParameters({});
+   }
 
    TEST_F(ViewerSettingsTest, FirstRunHasTheDefaultsAndWritesEverySetting)
    {
