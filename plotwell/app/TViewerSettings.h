@@ -128,8 +128,9 @@ namespace Plotwell
       void RemoveRecentFilename(std::string_view Filename, TViewMode ViewMode);
 
       bool GetRememberConnection() const noexcept { return FRememberConnection; }
-      // Switching it off strips the login items of the recent entries of
-      // the selected data source. Rewrites the recent sections on a change.
+      // Switching it off strips the login items of the recent entries whose
+      // "Data Source" is SelectedDataSource (a value, not a connection
+      // string). Rewrites the recent sections on a change.
       void SetRememberConnection(bool Value, std::string_view SelectedDataSource);
 
       // The remembered connection string, its password in clear (memory only).
