@@ -39,12 +39,6 @@ namespace Plotwell
          return rtn;
       }
 
-      std::string_view LineName(std::string_view Line)
-      {
-         std::size_t const equals = Line.find('=');
-         return equals == std::string_view::npos ? std::string_view() : Line.substr(0, equals);
-      }
-
       // Every such item: a second "Password" would otherwise reach the file.
       std::string WithoutLogin(std::string Text)
       {
@@ -59,12 +53,6 @@ namespace Plotwell
             while(Text != before);
          }
          return Text;
-      }
-
-      bool IsPasswordItem(std::string const &Item)
-      {
-         std::size_t const equals = Item.find('=');
-         return equals != std::string::npos && SameText(std::string_view(Item).substr(0, equals), "Password");
       }
 
       // The text up to and including its first ";".
@@ -172,7 +160,7 @@ namespace Plotwell
       for(auto item = items.begin(); item != items.end();)
       {
          std::size_t const equals = item->find('=');
-         std::string const stored = IsPasswordItem(*item) ? item->substr(equals + 1) : std::string();
+         std::string const stored = DelimitedItemHasName(*item, "Password") ? item->substr(equals + 1) : std::string();
          if(stored.empty())
          {
             ++item;
@@ -209,7 +197,7 @@ namespace Plotwell
          for(std::string &item: items)
          {
             std::size_t const equals = item.find('=');
-            if(IsPasswordItem(item) && equals + 1 < item.size())
+            if(DelimitedItemHasName(item, "Password") && equals + 1 < item.size())
             {
                item = item.substr(0, equals + 1) + platform::protect_data(item.substr(equals + 1));
                changed = true;
@@ -267,7 +255,7 @@ namespace Plotwell
       {
          std::string const value = RemoveAllText(FIni.ReadString(Section, key, ""), key + "=");
          auto const line = std::find_if(Strings.begin(), Strings.end(),
-            [&](std::string const &s) { return s.find('=') != std::string::npos && SameText(LineName(s), key); });
+            [&](std::string const &s) { return DelimitedItemHasName(s, key); });
          if(value.empty())
          {
             if(line != Strings.end())

@@ -6,21 +6,21 @@ namespace Plotwell
 {
    namespace
    {
-      bool HasName(std::string const &Item, std::string_view Name)
-      {
-         std::size_t const equals = Item.find('=');
-         return equals != std::string::npos && SameText(std::string_view(Item).substr(0, equals), Name);
-      }
-
       std::vector<std::string>::iterator FindItem(std::vector<std::string> &Items, std::string_view Name)
       {
          for(auto it = Items.begin(); it != Items.end(); ++it)
          {
-            if(HasName(*it, Name))
+            if(DelimitedItemHasName(*it, Name))
                return it;
          }
          return Items.end();
       }
+   }
+
+   bool DelimitedItemHasName(std::string_view Item, std::string_view Name) noexcept
+   {
+      std::size_t const equals = Item.find('=');
+      return equals != std::string_view::npos && SameText(Item.substr(0, equals), Name);
    }
 
    std::vector<std::string> SplitDelimitedItems(std::string_view Text, char Delimiter)

@@ -18,6 +18,9 @@ namespace Plotwell
    std::vector<std::string> SplitDelimitedItems(std::string_view Text, char Delimiter);
    std::string JoinDelimitedItems(std::vector<std::string> const &Items, char Delimiter);
 
+   // True when the item's name (before its first "=") is Name, ignoring case.
+   bool DelimitedItemHasName(std::string_view Item, std::string_view Name) noexcept;
+
    // The value of the first item of that name; empty when there is none.
    std::string GetDelimitedValue(std::string_view Name, std::string_view Text, char Delimiter = ';');
 
