@@ -2,8 +2,7 @@
 #include "plotwell/runtime/TMemIniFile.h"
 #include "plotwell/runtime/TextEncoding.h"
 
-#include "FileSizeLimit.h"
-
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/Files.h"
 #include "testsupport/ScratchDir.h"
 
@@ -206,7 +205,7 @@ namespace
    TEST_F(IniFile, AFlushFailingMidwayLeavesTheOldFileAndNoTemporaryFile)
    {
       write_file(path, "[S]\nk=old\n");
-      int const flushed = plotwell_tests::run_with_file_size_limit(64, [&] {
+      int const flushed = testsupport::run_with_file_size_limit(64, [&] {
          TMemIniFile ini(path);
          ini.WriteString("S", "k", std::string(200, 'x'));
          return ini.UpdateFile();

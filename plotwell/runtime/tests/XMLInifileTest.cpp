@@ -1,8 +1,7 @@
 #include "plotwell/runtime/TFormatSettings.h"
 #include "plotwell/runtime/TXMLInifile.h"
 
-#include "FileSizeLimit.h"
-
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/Files.h"
 #include "testsupport/ScratchDir.h"
 
@@ -220,7 +219,7 @@ namespace
    {
       std::string const old = "<settings><a>old</a></settings>";
       write_file(path, old);
-      int const saved = plotwell_tests::run_with_file_size_limit(100, [&] {
+      int const saved = testsupport::run_with_file_size_limit(100, [&] {
          TXMLInifile settings(path, false);
          settings.writeString("a", std::string(500, 'x'));
          return settings.saveFile();

@@ -1,5 +1,5 @@
-#ifndef PLOTWELL_RUNTIME_TESTS_FILESIZELIMIT_H
-#define PLOTWELL_RUNTIME_TESTS_FILESIZELIMIT_H
+#ifndef TESTSUPPORT_FILESIZELIMIT_H
+#define TESTSUPPORT_FILESIZELIMIT_H
 
 #include <csignal>
 #include <functional>
@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace plotwell_tests
+namespace testsupport
 {
    // Runs work in a child process that may write no file beyond limit
    // bytes; root is bound by it too, unlike file permissions. The child's

@@ -1,0 +1,25 @@
+#ifndef PLOTWELL_APP_FSLASSOCIATIONS_H
+#define PLOTWELL_APP_FSLASSOCIATIONS_H
+
+#include <string>
+#include <string_view>
+
+namespace Plotwell
+{
+   class TMemIniFile;
+
+   // Section of the settings file that maps data files to their FSL label
+   // files, oldest first.
+   constexpr char const *FSLAssociationsSection = "FSLAssociations";
+
+   // The FSL file stored for the data file; empty when there is none.
+   std::string ReadFSLAssociation(TMemIniFile const &Ini, std::string_view DataFile);
+
+   // Stores the association in memory, the section kept to 21 at most:
+   // past 20 lines the oldest goes, the rest is written back in order, then
+   // the key (in place when it survived). The disk sees it at the next
+   // flush. False when the pair would not read back (see WriteSettingString).
+   bool StoreFSLAssociation(TMemIniFile &Ini, std::string_view DataFile, std::string_view FSLFile);
+}
+
+#endif
