@@ -3,9 +3,7 @@
 #include "zarvelgraph/app/AppServices.h"
 #include "zarvelgraph/app/FrameIds.h"
 #include "zarvelgraph/app/IntEntryDialog.h"
-#include "zarvelgraph/app/MyCanvas.h"
 #include "zarvelgraph/app/MyFrame.h"
-#include "zarvelgraph/app/MyNode.h"
 #include "zarvelgraph/app/MySettingButton.h"
 #include "zarvelgraph/app/NodeDialogEvents.h"
 #include "zarvelgraph/app/SecurityCodeSettingFactory.h"
@@ -89,7 +87,7 @@ wxBEGIN_EVENT_TABLE(SettingsDialog, wxDialog)
    EVT_CHAR_HOOK(SettingsDialog::on_char_hook)
 wxEND_EVENT_TABLE()
 
-SettingsDialog::SettingsDialog(wxWindow *parent_, std::uint16_t node_address_, MyNode *node_):
+SettingsDialog::SettingsDialog(wxWindow *parent_, std::uint16_t node_address_, ZarvelGraph::SettingsNode *node_):
    wxDialog(parent_, -1, wxEmptyString, wxDefaultPosition, wxDefaultSize,
       wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxCLIP_CHILDREN, "dialog"),
    commit_running(false),
@@ -234,7 +232,7 @@ void SettingsDialog::start_manager()
    auto const &library = ZarvelGraph::AppServices::get().library;
    if(library.get_rep() == nullptr || node == nullptr)
       return;
-   MyCanvas *const canvas = node->get_view();
+   Qel::SharedPtr<Ivra::ClientBase> const client = node->get_session_client();
    try
    {
       auto const &device = node->get_record().device;
@@ -245,8 +243,7 @@ void SettingsDialog::start_manager()
          enumerator->set_setting_factory(new SecurityCodeSettingFactory);
          try
          {
-            enumerator->start(static_cast<Ivra::Device::SettingsEnumeratorClient *>(this),
-               canvas == nullptr ? nullptr : canvas->get_routers_enumerator());
+            enumerator->start(static_cast<Ivra::Device::SettingsEnumeratorClient *>(this), client.get_rep());
          }
          catch(std::exception &)
          {
@@ -260,13 +257,7 @@ void SettingsDialog::start_manager()
       ++managers_made;
       manager->add_client(this);
       panel->set_manager(manager);
-      Qel::SharedPtr<Ivra::ClientBase> client;
-      Qel::StrUni network;
-      if(canvas != nullptr)
-      {
-         client = canvas->get_logged_on_client();
-         network = Qel::StrUni(make_StrAsc(canvas->get_selected_router()));
-      }
+      Qel::StrUni const network(node->get_network_name());
       Qel::SharedPtr<Qel::Prydon::SessionBase> session(
          new Qel::Prydon::IvraZarvelSession(library, client, network, node_address));
       start_failed = false;
@@ -575,7 +566,8 @@ void SettingsDialog::onOneShotFired(std::uint32_t id)
 
 void SettingsDialog::tell_node_closed()
 {
-   ZarvelGraph::NodeDialogEvents::post(ZarvelGraph::NodeDialogEvents::setting_dialog_closed, node);
+   ZarvelGraph::NodeDialogEvents::post(
+      ZarvelGraph::NodeDialogEvents::setting_dialog_closed, node == nullptr ? nullptr : node->get_dialog_receiver());
 }
 
 void SettingsDialog::store_geometry(bool with_sash)
