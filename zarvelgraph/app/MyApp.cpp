@@ -55,11 +55,13 @@ namespace ZarvelGraph
       services_up(false)
    {
       AppServices::get().timer.bind(new OneShot);
+      AppServices::get().frame_gone = [this] { arm_exit_timer(); };
    }
 
    MyApp::~MyApp()
    {
       auto &services = AppServices::get();
+      services.frame_gone = nullptr;
       services.library = decltype(services.library)();
       services.timer = decltype(services.timer)();
       services.config = decltype(services.config)();

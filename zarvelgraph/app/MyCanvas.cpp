@@ -4,7 +4,7 @@
 #include "zarvelgraph/app/ConnectEvent.h"
 #include "zarvelgraph/app/DlgLogin.h"
 #include "zarvelgraph/app/FrameIds.h"
-#include "zarvelgraph/app/MyFrame.h"
+#include "zarvelgraph/app/ViewFrame.h"
 #include "zarvelgraph/app/MyNode.h"
 #include "zarvelgraph/app/MyStatusBar.h"
 #include "zarvelgraph/app/ViewStrings.h"
@@ -43,7 +43,7 @@ namespace ViewStrings
 
 using ViewStrings::text;
 
-MyCanvas::MyCanvas(ZarvelGraph::MyFrame *frame_, Qel::SharedPtr<Qel::LoginManager> login_store_, wxWindow *parent):
+MyCanvas::MyCanvas(ZarvelGraph::ViewFrame *frame_, Qel::SharedPtr<Qel::LoginManager> login_store_, wxWindow *parent):
    CanvasBase(parent, -1),
    login_store(login_store_),
    connect_timer(0),
@@ -193,10 +193,15 @@ Qel::StrAsc MyCanvas::add_log_at(Qel::LgrDate const &time, wxString const &line)
    return frame == nullptr ? Qel::StrAsc() : frame->add_log_at(time, line);
 }
 
+PanelTunewright2::HtmlPrinter *MyCanvas::get_panel_printer()
+{
+   return frame == nullptr ? nullptr : frame->get_panel_printer();
+}
+
 std::vector<Qel::StrUni> MyCanvas::get_port_names()
 {
    if(frame != nullptr)
-      return frame->get_server_link().get_port_names();
+      return frame->get_port_names();
    return {};
 }
 
@@ -210,7 +215,7 @@ void MyCanvas::connect()
    Qel::StrAsc const server(login_store->get_default_login().server);
    MyStatusBar *const status_bar = frame->get_status_bar();
    status_bar->set_status(MyStatusBar::state_disconnected, server);
-   ZarvelGraph::DlgLogin dialog(status_bar, login_store, ZarvelGraph::program_title, frame);
+   ZarvelGraph::DlgLogin dialog(status_bar, login_store, ZarvelGraph::program_title, frame->get_frame());
    if(dialog.ShowModal() == wxID_OK)
       start_connection(Qel::SharedPtr<Ivra::ClientBase>(dialog.estimator));
    else
@@ -327,7 +332,7 @@ void MyCanvas::on_failure(Ivra::Tdwl::ZarvelRoutersEnumerator *, std::uint32_t c
    if(code == Ivra::Tdwl::ZarvelRoutersEnumeratorClient::failure_unsupported)
    {
       wxMessageBox(text(26), text(13), wxOK | wxICON_WARNING, nullptr);
-      frame->Close(true);
+      frame->get_frame()->Close(true);
       return;
    }
    end_busy();
@@ -350,7 +355,7 @@ void MyCanvas::start_tracker()
       reset_graph();
       return;
    }
-   frame->SetTitle(text(27) + name);
+   frame->get_frame()->SetTitle(text(27) + name);
    reset_graph();
    try
    {
@@ -391,7 +396,7 @@ void MyCanvas::on_tracker_failed(std::uint32_t code)
    if(code == Ivra::ZvRouter::NetworkTrackerClient::failure_unsupported)
    {
       wxMessageBox(text(12), text(13), wxOK | wxICON_WARNING, nullptr);
-      frame->Close(true);
+      frame->get_frame()->Close(true);
       return;
    }
    if(tracker_timer != 0)

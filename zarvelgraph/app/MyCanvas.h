@@ -31,7 +31,7 @@ class MyNode;
 
 namespace ZarvelGraph
 {
-   class MyFrame;
+   class ViewFrame;
 }
 
 // The graph view: logs on to the server, lists its routers into the frame's
@@ -77,7 +77,7 @@ public:
 
    // Throws a standard exception, after telling the user, when the work
    // directory cannot be made.
-   MyCanvas(ZarvelGraph::MyFrame *frame, Qel::SharedPtr<Qel::LoginManager> login_store, wxWindow *parent);
+   MyCanvas(ZarvelGraph::ViewFrame *frame, Qel::SharedPtr<Qel::LoginManager> login_store, wxWindow *parent);
    ~MyCanvas() override;
 
    ZarvelGraph::NetworkModel &get_model()
@@ -92,7 +92,7 @@ public:
    void start_tracker();
    void reset_graph();
    wxString get_selected_router() override;
-   ZarvelGraph::MyFrame *get_frame() const
+   ZarvelGraph::ViewFrame *get_frame() const
    { return frame; }
    void clear_tracker_started()
    { tracker_started = false; }
@@ -168,6 +168,7 @@ public:
    std::vector<ZarvelGraph::GraphNodeName> list_graph_nodes() override;
    bool node_has_links(std::uint16_t address) override;
    void node_placed(std::uint16_t address, bool locked, Shapes::WorldPoint const &position) override;
+   PanelTunewright2::HtmlPrinter *get_panel_printer() override;
 
    // Links under nodes; cost labels only with hop metrics on.
    void draw_shapes(wxDC &dc) override;
@@ -256,7 +257,7 @@ private:
    Qel::SharedPtr<Ivra::Device::SettingSetter> device_setting_setter;
    std::int32_t last_mouse_x;
    std::int32_t last_mouse_y;
-   ZarvelGraph::MyFrame *frame;
+   ZarvelGraph::ViewFrame *frame;
    Qel::StrAsc work_dir;
    bool tracker_started;
    std::uint32_t router_timer;

@@ -2,7 +2,7 @@
 #include "zarvelgraph/app/MyCanvas.h"
 
 #include "zarvelgraph/app/IntEntryDialog.h"
-#include "zarvelgraph/app/MyFrame.h"
+#include "zarvelgraph/app/ViewFrame.h"
 #include "zarvelgraph/app/MyNode.h"
 #include "zarvelgraph/app/ViewStrings.h"
 

@@ -1,7 +1,7 @@
 // The graph view's side of the layout, which the network model runs.
 #include "zarvelgraph/app/MyCanvas.h"
 
-#include "zarvelgraph/app/MyFrame.h"
+#include "zarvelgraph/app/ViewFrame.h"
 
 #include <wx/dcclient.h>
 

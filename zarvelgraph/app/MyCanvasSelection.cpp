@@ -3,7 +3,7 @@
 #include "zarvelgraph/app/MyCanvas.h"
 
 #include "zarvelgraph/app/AppServices.h"
-#include "zarvelgraph/app/MyFrame.h"
+#include "zarvelgraph/app/ViewFrame.h"
 #include "zarvelgraph/app/MyNode.h"
 #include "zarvelgraph/app/ViewStrings.h"
 #include "zarvelgraph/canvas/MyLink.h"

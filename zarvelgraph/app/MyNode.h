@@ -108,6 +108,8 @@ public:
    // The settings dialog's side.
    Qel::SharedPtr<Ivra::ClientBase> get_session_client() override;
    Qel::StrAsc get_network_name() override;
+   PanelTunewright2::HtmlPrinter *get_panel_printer() override
+   { return host->get_panel_printer(); }
 
    void on_complete(Ivra::ZvRouter::RouterResetter *resetter, std::uint32_t outcome) override;
    void on_ping_complete(Ivra::ZvRouter::Pinger *pinger, std::uint32_t outcome, std::uint32_t round_trip_ms,

@@ -17,6 +17,11 @@
 
 class MyNode;
 
+namespace PanelTunewright2
+{
+   class HtmlPrinter;
+}
+
 namespace Shapes
 {
    class CanvasBase;
@@ -55,6 +60,8 @@ namespace ZarvelGraph
       virtual bool node_has_links(std::uint16_t address) = 0;
       // The node moved or was pinned.
       virtual void node_placed(std::uint16_t address, bool locked, Shapes::WorldPoint const &position) = 0;
+      // What the settings panel prints through; null for none.
+      virtual PanelTunewright2::HtmlPrinter *get_panel_printer() = 0;
    };
 }
 

@@ -3,7 +3,6 @@
 #include "zarvelgraph/app/AppServices.h"
 #include "zarvelgraph/app/FrameIds.h"
 #include "zarvelgraph/app/IntEntryDialog.h"
-#include "zarvelgraph/app/MyFrame.h"
 #include "zarvelgraph/app/MySettingButton.h"
 #include "zarvelgraph/app/NodeDialogEvents.h"
 #include "zarvelgraph/app/SecurityCodeSettingFactory.h"
@@ -122,9 +121,7 @@ SettingsDialog::SettingsDialog(wxWindow *parent_, std::uint16_t node_address_, Z
    }
    catch(std::exception &)
    { }
-   PanelTunewright2::HtmlPrinter *printing = nullptr;
-   if(ZarvelGraph::MyFrame *const frame = ZarvelGraph::AppServices::get().frame; frame != nullptr)
-      printing = frame->get_panel_printer();
+   PanelTunewright2::HtmlPrinter *const printing = node == nullptr ? nullptr : node->get_panel_printer();
    panel = new PanelTunewright2::Tunewright(
       this, Qel::SharedPtr<Qel::Prydon::SettingsManager>(), this, false, work_folder, printing);
    main_sizer->Add(panel, 1, wxEXPAND | wxALL, 5);

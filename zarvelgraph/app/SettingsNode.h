@@ -11,6 +11,11 @@ namespace Ivra
    class ClientBase;
 }
 
+namespace PanelTunewright2
+{
+   class HtmlPrinter;
+}
+
 namespace Qel
 {
    class EventReceiver;
@@ -32,6 +37,8 @@ namespace ZarvelGraph
       virtual Qel::StrAsc get_network_name() = 0;
       // Where the dialog posts its closed event.
       virtual Qel::EventReceiver *get_dialog_receiver() = 0;
+      // What the settings panel prints through; null for none.
+      virtual PanelTunewright2::HtmlPrinter *get_panel_printer() = 0;
    };
 }
 
