@@ -1,6 +1,7 @@
 #include "zarvelgraph/app/MyNode.h"
 
 #include "zarvelgraph/app/AppServices.h"
+#include "zarvelgraph/app/FailureReport.h"
 #include "zarvelgraph/app/FrameIds.h"
 #include "zarvelgraph/app/NodeDialogEvents.h"
 #include "zarvelgraph/app/NodeFinderDialog.h"
@@ -118,9 +119,19 @@ MyNode::MyNode(record_type const &record_, ZarvelGraph::NodeHost *host_):
    if(settings.get_rep() != nullptr)
    {
       // a value that does not read keeps its default
-      try { settings->get_node_bool(stored_lock, record.address, is_locked_name); } catch(std::exception &) { }
-      try { settings->get_node_double(x, record.address, locked_x_name); } catch(std::exception &) { }
-      try { settings->get_node_double(y, record.address, locked_y_name); } catch(std::exception &) { }
+      auto const read = [](auto &&get) {
+         try
+         {
+            get();
+         }
+         catch(std::exception &e)
+         {
+            ZarvelGraph::trace_failure("a stored node value", e);
+         }
+      };
+      read([&] { settings->get_node_bool(stored_lock, record.address, is_locked_name); });
+      read([&] { settings->get_node_double(x, record.address, locked_x_name); });
+      read([&] { settings->get_node_double(y, record.address, locked_y_name); });
    }
    MyNode::set_position({x, y}, false);
    if(stored_lock)
@@ -303,8 +314,11 @@ void MyNode::open_settings_dialog()
       {
          (new Qel::Event(SettingsDialog::event_start_settings_manager, settings_dialog))->post();
       }
-      catch(std::exception &)
-      { }
+      catch(std::exception &e)
+      {
+         // only once the dispatcher has gone, when there is nothing to start
+         ZarvelGraph::trace_failure("the settings session's restart", e);
+      }
    }
    settings_dialog->Show();
    settings_dialog->Raise();

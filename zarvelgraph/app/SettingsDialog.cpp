@@ -1,6 +1,7 @@
 #include "zarvelgraph/app/SettingsDialog.h"
 
 #include "zarvelgraph/app/AppServices.h"
+#include "zarvelgraph/app/FailureReport.h"
 #include "zarvelgraph/app/FrameIds.h"
 #include "zarvelgraph/app/IntEntryDialog.h"
 #include "zarvelgraph/app/MySettingButton.h"
@@ -119,8 +120,11 @@ SettingsDialog::SettingsDialog(wxWindow *parent_, std::uint16_t node_address_, Z
    {
       Qel::get_work_dir(work_folder, "Prydon", "1.0");
    }
-   catch(std::exception &)
-   { }
+   catch(std::exception &e)
+   {
+      // without it the panel's summary files go to the current directory
+      ZarvelGraph::trace_failure("the settings work folder", e);
+   }
    PanelTunewright2::HtmlPrinter *const printing = node == nullptr ? nullptr : node->get_panel_printer();
    panel = new PanelTunewright2::Tunewright(
       this, Qel::SharedPtr<Qel::Prydon::SettingsManager>(), this, false, work_folder, printing);
@@ -220,8 +224,11 @@ void SettingsDialog::post_start()
    {
       (new Qel::Event(event_start_settings_manager, this))->post();
    }
-   catch(std::exception &)
-   { }
+   catch(std::exception &e)
+   {
+      // only once the dispatcher has gone, when there is nothing to start
+      ZarvelGraph::trace_failure("the settings session's start", e);
+   }
 }
 
 void SettingsDialog::start_manager()
@@ -260,10 +267,11 @@ void SettingsDialog::start_manager()
       start_failed = false;
       manager->start(session, security_code);
    }
-   catch(std::exception &)
+   catch(std::exception &e)
    {
       // the panel tells what went wrong with a started manager; a manager
       // that would not start is the same as no session
+      ZarvelGraph::trace_failure("the settings manager's start", e);
    }
 }
 
@@ -426,14 +434,20 @@ void SettingsDialog::apply()
 
 void SettingsDialog::on_apply_and_close(wxCommandEvent &)
 {
+   std::uint16_t const code = security_code;
    try
    {
       security_code = 0;
       close_after_commit = true;
       apply();
    }
-   catch(std::exception &)
-   { }
+   catch(std::exception &e)
+   {
+      // no commit runs: the dialog stays as it was
+      security_code = code;
+      close_after_commit = false;
+      ZarvelGraph::report_failure("the settings dialog's Apply & Close button", e);
+   }
 }
 
 void SettingsDialog::on_cancel(wxCommandEvent &)
@@ -447,8 +461,10 @@ void SettingsDialog::on_cancel(wxCommandEvent &)
       else
          panel->cancel_session();
    }
-   catch(std::exception &)
-   { }
+   catch(std::exception &e)
+   {
+      ZarvelGraph::report_failure("the settings dialog's Cancel button", e);
+   }
 }
 
 void SettingsDialog::on_apply(wxCommandEvent &)
@@ -457,8 +473,10 @@ void SettingsDialog::on_apply(wxCommandEvent &)
    {
       apply();
    }
-   catch(std::exception &)
-   { }
+   catch(std::exception &e)
+   {
+      ZarvelGraph::report_failure("the settings dialog's Apply button", e);
+   }
 }
 
 void SettingsDialog::on_factory_defaults(wxCommandEvent &)
@@ -467,8 +485,10 @@ void SettingsDialog::on_factory_defaults(wxCommandEvent &)
    {
       panel->load_factory_defaults();
    }
-   catch(std::exception &)
-   { }
+   catch(std::exception &e)
+   {
+      ZarvelGraph::report_failure("the settings dialog's Factory Defaults button", e);
+   }
 }
 
 void SettingsDialog::on_read_file(wxCommandEvent &)
@@ -477,8 +497,10 @@ void SettingsDialog::on_read_file(wxCommandEvent &)
    {
       panel->read_summary_file();
    }
-   catch(std::exception &)
-   { }
+   catch(std::exception &e)
+   {
+      ZarvelGraph::report_failure("the settings dialog's Read File button", e);
+   }
 }
 
 void SettingsDialog::on_summary(wxCommandEvent &)
@@ -487,8 +509,10 @@ void SettingsDialog::on_summary(wxCommandEvent &)
    {
       panel->show_summary();
    }
-   catch(std::exception &)
-   { }
+   catch(std::exception &e)
+   {
+      ZarvelGraph::report_failure("the settings dialog's Summary button", e);
+   }
 }
 
 void SettingsDialog::on_char_hook(wxKeyEvent &event)
