@@ -1,8 +1,8 @@
 // The graph view's half that draws the network model's nodes and links.
 #include "zarvelgraph/app/MyCanvas.h"
 
-#include "zarvelgraph/app/ViewFrame.h"
 #include "zarvelgraph/app/MyNode.h"
+#include "zarvelgraph/app/ViewFrame.h"
 #include "zarvelgraph/app/ViewStrings.h"
 #include "zarvelgraph/canvas/MyLink.h"
 

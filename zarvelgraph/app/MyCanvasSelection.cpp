@@ -3,16 +3,13 @@
 #include "zarvelgraph/app/MyCanvas.h"
 
 #include "zarvelgraph/app/AppServices.h"
-#include "zarvelgraph/app/ViewFrame.h"
 #include "zarvelgraph/app/MyNode.h"
-#include "zarvelgraph/app/ViewStrings.h"
+#include "zarvelgraph/app/ViewFrame.h"
 #include "zarvelgraph/canvas/MyLink.h"
 
 #include "core/wx/OwxStringStream.h"
 
 #include <wx/dc.h>
-
-using ViewStrings::text;
 
 MyNode *MyCanvas::get_selected_node()
 {
