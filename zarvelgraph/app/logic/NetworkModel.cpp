@@ -182,7 +182,11 @@ namespace ZarvelGraph
       selected = std::nullopt;
       previous = std::nullopt;
       nodes.clear();
+      node_index.clear();
       links.clear();
+      links_by_pair.clear();
+      links_by_node.clear();
+      route_links.clear();
       route_shown = false;
       layout_wanted = false;
       notify([](NetworkObserver &o) { o.on_cleared(); });
@@ -190,9 +194,13 @@ namespace ZarvelGraph
 
    NetworkNode *NetworkModel::node_at(std::uint16_t address)
    {
-      auto const found =
-         std::find_if(nodes.begin(), nodes.end(), [address](NetworkNode const &n) { return n.address() == address; });
-      return found == nodes.end() ? nullptr : &*found;
+      auto const found = node_index.find(address);
+      return found == node_index.end() ? nullptr : &nodes[found->second];
+   }
+
+   std::uint32_t NetworkModel::pair_key(std::uint16_t a, std::uint16_t b)
+   {
+      return (static_cast<std::uint32_t>(std::min(a, b)) << 16) | std::max(a, b);
    }
 
    NetworkNode const *NetworkModel::find_node(std::uint16_t address) const
@@ -202,8 +210,10 @@ namespace ZarvelGraph
 
    NetworkLink *NetworkModel::link_between(std::uint16_t a, std::uint16_t b)
    {
-      auto const found = std::find_if(links.begin(), links.end(), [&](NetworkLink const &l) { return l.joins(a, b); });
-      return found == links.end() ? nullptr : &*found;
+      auto const found = links_by_pair.find(pair_key(a, b));
+      if(found == links_by_pair.end() || found->second.empty())
+         return nullptr;
+      return &links.at(*found->second.begin());
    }
 
    NetworkLink const *NetworkModel::find_link(std::uint16_t a, std::uint16_t b) const
@@ -213,7 +223,8 @@ namespace ZarvelGraph
 
    bool NetworkModel::has_links(std::uint16_t address) const
    {
-      return std::any_of(links.begin(), links.end(), [address](NetworkLink const &l) { return l.touches(address); });
+      auto const found = links_by_node.find(address);
+      return found != links_by_node.end() && !found->second.empty();
    }
 
    bool NetworkModel::filtered_out(bool is_static) const
@@ -266,7 +277,13 @@ namespace ZarvelGraph
       }
       // also for the sweep, which removes nodes its callers never fixed up
       selection_fix_up(address);
-      std::erase_if(nodes, [address](NetworkNode const &n) { return n.address() == address; });
+      // the nodes after it move up one; a node goes only when it is bare, and
+      // there are no more of them than addresses
+      std::size_t const at = node_index.at(address);
+      nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(at));
+      node_index.erase(address);
+      for(std::size_t i = at; i < nodes.size(); ++i)
+         node_index[nodes[i].address()] = i;
       notify([&](NetworkObserver &o) { o.on_node_removed(address); });
    }
 
@@ -326,6 +343,7 @@ namespace ZarvelGraph
       node.label = label;
       node.fill = fill;
       nodes.push_back(node);
+      node_index[node.address()] = nodes.size() - 1;
       notify([&](NetworkObserver &o) { o.on_node_added(node); });
       notify([&](NetworkObserver &o) { o.on_node_announced(label, record.address, true); });
    }
@@ -365,7 +383,24 @@ namespace ZarvelGraph
 
    void NetworkModel::remove_link(std::uint32_t id)
    {
-      std::erase_if(links, [id](NetworkLink const &l) { return l.id == id; });
+      auto const found = links.find(id);
+      if(found == links.end())
+         return;
+      NetworkLink const &link = found->second;
+      links_by_pair[pair_key(link.a, link.b)].erase(id);
+      if(links_by_pair[pair_key(link.a, link.b)].empty())
+         links_by_pair.erase(pair_key(link.a, link.b));
+      for(std::uint16_t end: {link.a, link.b})
+      {
+         auto const of_end = links_by_node.find(end);
+         if(of_end == links_by_node.end())
+            continue;
+         of_end->second.erase(id);
+         if(of_end->second.empty())
+            links_by_node.erase(of_end);
+      }
+      route_links.erase(id);
+      links.erase(found);
       notify([id](NetworkObserver &o) { o.on_link_removed(id); });
    }
 
@@ -373,12 +408,12 @@ namespace ZarvelGraph
    {
       if(!record.is_tracked_router)
          return;
-      std::vector<NetworkLink> const touching = [&] {
-         std::vector<NetworkLink> rtn;
-         std::copy_if(links.begin(), links.end(), std::back_inserter(rtn),
-            [&](NetworkLink const &l) { return l.touches(record.address); });
-         return rtn;
-      }();
+      std::vector<NetworkLink> touching;
+      if(auto const found = links_by_node.find(record.address); found != links_by_node.end())
+      {
+         for(std::uint32_t id: found->second)
+            touching.push_back(links.at(id));
+      }
       for(auto const &link: touching)
       {
          remove_link(link.id);
@@ -423,7 +458,10 @@ namespace ZarvelGraph
       link.b = b.address;
       link.cost = cost;
       link.is_static = is_static;
-      links.push_back(link);
+      links.emplace(link.id, link);
+      links_by_pair[pair_key(link.a, link.b)].insert(link.id);
+      links_by_node[link.a].insert(link.id);
+      links_by_node[link.b].insert(link.id);
       notify([&](NetworkObserver &o) { o.on_link_added(link); });
    }
 
@@ -494,6 +532,7 @@ namespace ZarvelGraph
          link->is_static = is_static;
          // the route, if any, is found again below
          link->on_route = false;
+         route_links.erase(link->id);
          // the label shows the cost as the layout wrote it
          if(show_metrics)
             link->label = decimal(cost);
@@ -563,14 +602,20 @@ namespace ZarvelGraph
       if(link.on_route == on)
          return;
       link.on_route = on;
+      if(on)
+         route_links.insert(link.id);
+      else
+         route_links.erase(link.id);
       NetworkLink const copy = link;
       notify([&](NetworkObserver &o) { o.on_link_changed(copy); });
    }
 
    void NetworkModel::clear_route()
    {
-      for(std::size_t i = 0; i < links.size(); ++i)
-         set_on_route(links[i], false);
+      // copied: set_on_route takes the ids out
+      std::set<std::uint32_t> const marked = route_links;
+      for(std::uint32_t id: marked)
+         set_on_route(links.at(id), false);
    }
 
    bool NetworkModel::find_route()
@@ -580,24 +625,27 @@ namespace ZarvelGraph
       std::uint16_t const start = *previous;
       std::uint16_t const target = *selected;
       std::vector<RouteNode> route_nodes;
-      std::vector<RouteLink> route_links;
       for(auto const &node: nodes)
          route_nodes.push_back({node.address(), node.record.is_router});
-      for(auto const &link: links)
-         route_links.push_back({link.a, link.b, link.cost});
-      auto const route = find_least_cost_route(route_nodes, route_links, start, target);
+      std::vector<RouteLink> graph_links;
+      std::vector<std::uint32_t> ids;
+      for(auto const &[id, link]: links)
+      {
+         graph_links.push_back({link.a, link.b, link.cost});
+         ids.push_back(id);
+      }
+      auto const route = find_least_cost_route(route_nodes, graph_links, start, target);
       clear_route();
       if(!route.reached)
          return false;
       // the ids, since an observer may change the list
       std::vector<std::uint32_t> on_route;
       for(std::size_t index: route.links)
-         on_route.push_back(links[index].id);
+         on_route.push_back(ids[index]);
       for(std::uint32_t id: on_route)
       {
-         auto const found = std::find_if(links.begin(), links.end(), [id](NetworkLink const &l) { return l.id == id; });
-         if(found != links.end())
-            set_on_route(*found, true);
+         if(auto const found = links.find(id); found != links.end())
+            set_on_route(found->second, true);
       }
       log(concat({view_text(28), decimal(start), view_text(15), decimal(target), ") = ", decimal(route.total),
          view_text(24)}));
@@ -704,7 +752,7 @@ namespace ZarvelGraph
          dot.y = node.y;
          dot_nodes.push_back(dot);
       }
-      for(auto const &link: links)
+      for(auto const &[id, link]: links)
          dot_links.push_back({link.a, link.b, link.cost});
       GraphLayout::write_dot(out, dot_attributes, dot_nodes, dot_links);
       return true;

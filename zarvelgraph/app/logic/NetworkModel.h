@@ -12,8 +12,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace Ivra
@@ -152,7 +155,8 @@ namespace ZarvelGraph
    // least-cost route between them, the layout timer and the exchange with
    // the layout program, and the sweep that removes nodes which could not
    // leave at once. It is the tracker's client and tells its observers of
-   // every change. GUI thread only.
+   // every change. Links are indexed by their ends and nodes by address, so
+   // that a report costs no walk through the graph. GUI thread only.
    class NetworkModel: public Ivra::ZvRouter::NetworkTrackerClient, public OneShotClient
    {
    public:
@@ -186,7 +190,8 @@ namespace ZarvelGraph
 
       std::vector<NetworkNode> const &get_nodes() const
       { return nodes; }
-      std::vector<NetworkLink> const &get_links() const
+      // By id, which is the order they came in.
+      std::map<std::uint32_t, NetworkLink> const &get_links() const
       { return links; }
       NetworkNode const *find_node(std::uint16_t address) const;
       // The first link joining the two, in either order.
@@ -273,6 +278,7 @@ namespace ZarvelGraph
    private:
       NetworkNode *node_at(std::uint16_t address);
       NetworkLink *link_between(std::uint16_t a, std::uint16_t b);
+      static std::uint32_t pair_key(std::uint16_t a, std::uint16_t b);
       template <class Call>
       void notify(Call const &call);
       void log(Qel::StrAsc const &line);
@@ -297,7 +303,13 @@ namespace ZarvelGraph
       Qel::SharedPtr<NetworkTracker> tracker;
       std::function<bool(std::uint16_t)> held;
       std::vector<NetworkNode> nodes;
-      std::vector<NetworkLink> links;
+      std::unordered_map<std::uint16_t, std::size_t> node_index;
+      std::map<std::uint32_t, NetworkLink> links;
+      // the ids of the links that join two ends (either order), and that
+      // end at a node; the lowest id is the first in list order
+      std::unordered_map<std::uint32_t, std::set<std::uint32_t>> links_by_pair;
+      std::unordered_map<std::uint16_t, std::set<std::uint32_t>> links_by_node;
+      std::set<std::uint32_t> route_links;
       std::uint32_t last_link_id = 0;
       std::optional<std::uint16_t> selected;
       std::optional<std::uint16_t> previous;

@@ -195,6 +195,31 @@ TEST_F(NetworkModelTest, TheRootFirstSeenAsALinkEndStaysOneNode)
    EXPECT_EQ(model.find_node(1)->fill, NodeFill::root);
 }
 
+TEST_F(NetworkModelTest, TwoLinksOfOnePairGoFirstComeFirstAndALinkToItselfHoldsItsNode)
+{
+   model.set_link_filter(2);
+   model.on_node_added(nullptr, router(1, true));
+   link(router(1, true), router(5), 10);
+   link(router(5), router(1, true), 20);
+   link(leaf(7), leaf(7), 30);
+   std::uint32_t const first = model.find_link(1, 5)->id;
+   EXPECT_EQ(model.find_link(5, 1)->cost, 10u) << "the first of the pair, either way round";
+   model.on_link_changed(nullptr, router(5), router(1, true), 11, false);
+   EXPECT_EQ(model.get_links().at(first).cost, 11u);
+   model.on_link_deleted(nullptr, router(1, true), router(5));
+   ASSERT_NE(model.find_link(1, 5), nullptr);
+   EXPECT_EQ(model.find_link(1, 5)->cost, 20u);
+   EXPECT_NE(model.find_node(5), nullptr) << "its other link keeps it";
+   model.on_link_deleted(nullptr, router(1, true), router(5));
+   EXPECT_EQ(model.find_link(1, 5), nullptr);
+   EXPECT_EQ(model.find_node(5), nullptr);
+   EXPECT_TRUE(model.has_links(7));
+   model.on_link_deleted(nullptr, leaf(7), leaf(7));
+   EXPECT_EQ(model.find_node(7), nullptr);
+   EXPECT_TRUE(model.get_links().empty());
+   EXPECT_EQ(model.get_nodes().size(), 1u);
+}
+
 TEST_F(NetworkModelTest, TheLinkFilterLeavesOutAndDropsTheOtherKind)
 {
    model.on_node_added(nullptr, router(1, true));
