@@ -7,6 +7,8 @@
 
 #include "core/SharedPtr.h"
 
+#include <functional>
+
 namespace ZarvelGraph
 {
    class MyFrame;
@@ -24,6 +26,9 @@ namespace ZarvelGraph
       Qel::SharedPtr<OneShot> timer;
       // null when it could not be read
       Qel::SharedPtr<Qel::Prydon::LibraryManager> library;
+      // What the frame's destructor calls: the application ends the process
+      // a second later if the main loop still runs then.
+      std::function<void()> frame_gone;
 
       static AppServices &get();
    };

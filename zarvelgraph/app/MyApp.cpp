@@ -1,6 +1,7 @@
 #include "zarvelgraph/app/MyApp.h"
 
 #include "zarvelgraph/app/AppServices.h"
+#include "zarvelgraph/app/FailureReport.h"
 #include "zarvelgraph/app/FrameIds.h"
 #include "zarvelgraph/app/MyFrame.h"
 #include "zarvelgraph/app/SignalExit.h"
@@ -10,12 +11,14 @@
 #include "messaging/Win32Dispatch.h"
 #include "platform/wx/WxMessagePump.h"
 #include "settings/model/LibraryManager.h"
+#include "settings/panel/ModalCounter.h"
 
 #include "core/FileUtils.h"
 #include "core/LgrDate.h"
 #include "core/LocalStringLoader.h"
 #include "core/RegistryManager.h"
 #include "core/StrUni.h"
+#include "core/Trace.h"
 #include "core/wx/OwxStringStream.h"
 
 #include <wx/image.h>
@@ -38,6 +41,7 @@ namespace ZarvelGraph
          {5, "Zarvel settings will not be displayed.", "prydon_error2", 0},
          {6, "Zarvel Settings Library Read Error", "prydon_error_title", 0},
          {7, "Command Line parsing error", "command_line_error", 0},
+         {8, "Unknown failure", "unknown_failure", 0},
          {0, nullptr, nullptr, 0}};
       Qel::LocalStringLoader const app_strings(product_name, strings_version, "MyApp", app_rows);
 
@@ -48,6 +52,61 @@ namespace ZarvelGraph
       {
          wxMessageBox(message, caption, wxOK | wxICON_ERROR, nullptr);
       }
+
+      void show_failure(char const *where, char const *what) noexcept
+      {
+         Qel::trace("ZarvelGraph: failure in %s: %s", where, what);
+         try
+         {
+            ModalCounter counter;
+            show_error(wxString::FromUTF8(what), text(3));
+         }
+         catch(...)
+         {
+            // not even the box could be shown: the trace line is all there is
+         }
+      }
+   }
+
+   void report_failure(char const *where, std::exception const &error) noexcept
+   {
+      show_failure(where, error.what());
+   }
+
+   void report_failure(char const *where) noexcept
+   {
+      try
+      {
+         show_failure(where, app_strings.get_string(8).c_str());
+      }
+      catch(...)
+      {
+         Qel::trace("ZarvelGraph: failure in %s", where);
+      }
+   }
+
+   void trace_failure(char const *where, std::exception const &error) noexcept
+   {
+      Qel::trace("ZarvelGraph: failure in %s: %s", where, error.what());
+   }
+
+   bool MyApp::OnExceptionInMainLoop()
+   {
+      // told, and the program goes on: one failed handler must not end the
+      // view of the network
+      try
+      {
+         throw;
+      }
+      catch(std::exception &e)
+      {
+         report_failure("the main loop", e);
+      }
+      catch(...)
+      {
+         report_failure("the main loop");
+      }
+      return true;
    }
 
    MyApp::MyApp():
@@ -55,11 +114,13 @@ namespace ZarvelGraph
       services_up(false)
    {
       AppServices::get().timer.bind(new OneShot);
+      AppServices::get().frame_gone = [this] { arm_exit_timer(); };
    }
 
    MyApp::~MyApp()
    {
       auto &services = AppServices::get();
+      services.frame_gone = nullptr;
       services.library = decltype(services.library)();
       services.timer = decltype(services.timer)();
       services.config = decltype(services.config)();
@@ -169,8 +230,11 @@ namespace ZarvelGraph
                wxTheApp->ExitMainLoop();
          });
       }
-      catch(std::exception &)
-      { }
+      catch(std::exception &e)
+      {
+         // the program runs as well without: only a logout ends it harder
+         trace_failure("the signal handler's start", e);
+      }
       try
       {
          services.library.bind(
@@ -208,8 +272,11 @@ namespace ZarvelGraph
             Qel::Event::set_dispatcher(nullptr);
             Qel::MessageWindow::uninitialise();
          }
-         catch(std::exception &)
-         { }
+         catch(std::exception &e)
+         {
+            // the program is ending: nothing is left to tell it to
+            trace_failure("the dispatcher's end", e);
+         }
       }
    }
 

@@ -35,6 +35,8 @@ namespace ZarvelGraph
 
       bool OnInit() override;
       int OnExit() override;
+      // Reports what a handler let escape and goes on.
+      bool OnExceptionInMainLoop() override;
 
       // The frame's destructor calls this: the process ends a second later
       // if the main loop is still running then.

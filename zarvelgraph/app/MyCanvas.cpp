@@ -4,18 +4,17 @@
 #include "zarvelgraph/app/ConnectEvent.h"
 #include "zarvelgraph/app/DlgLogin.h"
 #include "zarvelgraph/app/FrameIds.h"
-#include "zarvelgraph/app/MyFrame.h"
 #include "zarvelgraph/app/MyNode.h"
 #include "zarvelgraph/app/MyStatusBar.h"
+#include "zarvelgraph/app/ViewFrame.h"
 #include "zarvelgraph/app/ViewStrings.h"
 #include "zarvelgraph/app/logic/LayoutExchange.h"
-#include "zarvelgraph/canvas/MyLink.h"
+#include "zarvelgraph/app/logic/ViewText.h"
 
 #include "messaging/Router.h"
 #include "messaging/SocketConnection.h"
 
 #include "core/FileUtils.h"
-#include "core/LocalStringLoader.h"
 #include "core/RegistryManager.h"
 #include "core/wx/OwxStringStream.h"
 
@@ -31,73 +30,6 @@
 
 namespace
 {
-   Qel::LocalStringLoader::default_type const view_rows[] = {
-      {1, "Unable to create working directory \"", "error_create_work_dir1", 0},
-      {2, "\" because: ", "error_create_work_dir2", 0},
-      {3, "Directory Creation Error", "error_create_work_dir3", 0},
-      {4, "Edit Settings", "context_show_settings", 0},
-      {5, "Ping Node", "context_ping_node", 0},
-      {6, "Verify Routing Table", "context_verify_routing_table", 0},
-      {7, "Reset Node", "context_reset_node", 0},
-      {8, "Change Zarvel Address", "context_change_zarvel_address", 0},
-      {9, "Search For Neighbors", "context_search_for_neighbours", 0},
-      {10, "Broadcast Reset", "context_broadcast_reset", 0},
-      {11, "Unlock Position", "context_unlock_pos", 0},
-      {12, "Zarvel Links Enumerate Transaction is not supported by the current server.",
-       "error_links_enum_not_supported", 0},
-      {13, "Version Conflict", "error_version_conflict", 0},
-      {14, "link deleted from ", "log_link_deleted", 0},
-      {15, " to ", "log_link_to", 0},
-      {16, "static ", "link_static", 0},
-      {17, "dynamic ", "link_dynamic", 0},
-      {18, "link added from ", "log_link_added", 0},
-      {19, "router)", "router", 0},
-      {20, "leaf)", "leaf", 0},
-      {21, " with ", "with", 0},
-      {22, " from ", nullptr, 0},
-      {23, "link changed from ", "log_link_changed", 0},
-      {24, " msec", "units_msec", 0},
-      {25, "link filtered out from ", "log_link_filtered", 0},
-      {26, "Zarvel Routers Enumerate Transaction not supported by current server.", "routers_enum_not_supported", 0},
-      {27, "Zarvel Graph - ", "title", 0},
-      {28, "Total Route Time (", "log_total_router_time", 0},
-      {29, "Failed to start broadcast reset: ", "log_broadcast_reset_failed", 0},
-      {30, "Failed to start broadcast reset: Transaction already pending", "log_broadcast_pending", 0},
-      {31, "Broadcast reset succeeded", "broadcast_reset_succeeded", 0},
-      {32, "Broadcast reset failed: invalid logon", "reset_error_invalid_login", 0},
-      {33, "Broadcast reset failed: invalid router id", "reset_error_invalid_router", 0},
-      {34, "Broadcast reset failed: server permissions denied", "reset_error_permission_denied", 0},
-      {35, "Broadcast reset failed: server session failed", "reset_error_session_failed", 0},
-      {36, "Broadcast reset failed: communication failed", "reset_error_comm_failed", 0},
-      {37, "Broadcast reset failed: unsupported", "reset_error_unsupported", 0},
-      {38, "Broadcast reset failed: invalid zarvel address", "reset_error_invalid_zarvel_address", 0},
-      {39, "Broadcast reset failed: unknown", "reset_error_unknown", 0},
-      {40, "----- FILTER LINKS: ", "log_filter", 0},
-      {41, "Show Static Links", "log_filter_static", 0},
-      {42, "Show Dynamic Links", "log_filter_dynamic", 0},
-      {43, "Show All Links", "log_filter_all", 0},
-      {44, "Change Server Address...", "change_server_address", 0},
-      {45, "Enter new server Zarvel Address", "enter_new_server_address", 0},
-      {46, "Setting creating failed", "setting_create_failed", 0},
-      {47, "Failed to set server address: ", "failed_to_set_server_address", 0},
-      {48, "Change server address succeeded", "change_address_success", 0},
-      {49, "Change server address failed: session failed", "change_error_session_failed", 0},
-      {50, "Change server address failed: invalid logon", "change_error_invalid_logon", 0},
-      {51, "Change server address failed: server security blocked", "change_error_server_security", 0},
-      {52, "Change server address failed: unsupported transaction", "change_error_unsupported", 0},
-      {53, "Change server address failed: unsupported setting", "change_error_bad_setting", 0},
-      {54, "Change server address failed: invalid value", "change_error_bad_value", 0},
-      {55, "Change server address failed: read only", "change_error_read_only", 0},
-      {56, "Change server address failed: network locked", "change_error_network_locked", 0},
-      {57, "Change server address failed: unknown failure", "change_error_unknown", 0},
-      {58, "Change server address failed: invalid device name", "change_error_invalid_device_name", 0},
-      {59, "Layout program could not be started: ", "layout_not_started", 0},
-      {60, "Layout program did not end within 30 seconds", "layout_not_ended", 0},
-      {61, "Layout program failed with exit code ", "layout_exit_code", 0},
-      {0, nullptr, nullptr, 0}};
-   Qel::LocalStringLoader const view_strings(
-      ZarvelGraph::product_name, ZarvelGraph::strings_version, "MyCanvas", view_rows);
-
    Qel::StrAsc decimal(std::uint64_t value)
    { return std::to_string(value).c_str(); }
 }
@@ -105,40 +37,35 @@ namespace
 namespace ViewStrings
 {
    wxString text(std::uint32_t id)
-   { return make_wxString(view_strings.get_string(id)); }
+   { return make_wxString(ZarvelGraph::view_text(id)); }
 }
 
 using ViewStrings::text;
 
-MyCanvas::MyCanvas(ZarvelGraph::MyFrame *frame_, Qel::SharedPtr<Qel::LoginManager> login_store_, wxWindow *parent):
+MyCanvas::MyCanvas(ZarvelGraph::ViewFrame *frame_, Qel::SharedPtr<Qel::LoginManager> login_store_, wxWindow *parent):
    CanvasBase(parent, -1),
    login_store(login_store_),
-   layout_wanted(false),
    connect_timer(0),
    tracker_timer(0),
-   layout_timer(0),
-   closing(false),
-   route_shown(false),
-   show_metrics(false),
-   graph_scale(0),
    broadcast_pending(false),
-   graph_width(0),
-   graph_height(0),
    last_mouse_x(0),
    last_mouse_y(0),
    frame(frame_),
-   link_filter(0),
    tracker_started(false),
    router_timer(0),
-   sweep_timer(0),
    busy(false),
-   layout_failure_told(false),
-   layout_count(0),
    connection_attempts(0),
-   retry_ms(default_retry_ms)
+   retry_ms(default_retry_ms),
+   model(ZarvelGraph::AppServices::get().timer)
 {
    if(login_store.get_rep() == nullptr)
       throw Qel::SharedPtrException<Qel::LoginManager>();
+   model_connection = model.connect(this);
+   model.set_hold_query([this](std::uint16_t address) {
+      MyNode *const node = find_node(address);
+      return node != nullptr && node->has_shown_dialog();
+   });
+   Qel::StrAsc layout_dir;
    try
    {
       Qel::get_work_dir(work_dir, ZarvelGraph::product_name, ZarvelGraph::work_dir_version);
@@ -161,17 +88,14 @@ MyCanvas::MyCanvas(ZarvelGraph::MyFrame *frame_, Qel::SharedPtr<Qel::LoginManage
 
    wxFont const font(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxString());
    SetFont(font);
-   auto const attributes = GraphLayout::make_dot_attributes(
-      GetFont().GetPointSize(), make_StrAsc(GetFont().GetFaceName()));
-   dot_graph_attributes = attributes.graph;
-   dot_node_attributes = attributes.node;
-   dot_edge_attributes = attributes.edge;
+   model.set_dot_attributes(
+      GraphLayout::make_dot_attributes(GetFont().GetPointSize(), make_StrAsc(GetFont().GetFaceName())));
 
    Qel::StrAsc beside;
    Qel::get_program_path(beside);
    beside += "/dot";
    std::error_code error;
-   layout_program = std::filesystem::exists(beside.c_str(), error) ? beside : Qel::StrAsc("dot");
+   model.set_layout_files(layout_dir, std::filesystem::exists(beside.c_str(), error) ? beside : Qel::StrAsc("dot"));
 
    SetBackgroundColour(*wxWHITE);
    show_pan_buttons(true);
@@ -186,21 +110,23 @@ MyCanvas::~MyCanvas()
       services.timer->disarm(connect_timer);
       services.timer->disarm(tracker_timer);
    }
-   closing = true;
+   model.set_closing();
    end_busy();
-   tracker = decltype(tracker)();
+   model.release_tracker();
    routers_enumerator = decltype(routers_enumerator)();
-   layout_runner = decltype(layout_runner)();
-   selected_node = previous_node = menu_node = std::nullopt;
+   menu_node = std::nullopt;
    resetter = decltype(resetter)();
    server_setting_setter = decltype(server_setting_setter)();
    device_setting_setter = decltype(device_setting_setter)();
    if(HasCapture())
       ReleaseMouse();
+   model_connection.disconnect();
+   node_shapes.clear();
+   link_shapes.clear();
    clear_shapes();
    std::error_code error;
-   if(layout_dir.length() != 0)
-      std::filesystem::remove_all(layout_dir.c_str(), error);
+   if(model.get_layout_dir().length() != 0)
+      std::filesystem::remove_all(model.get_layout_dir().c_str(), error);
 }
 
 OneShot &MyCanvas::timers()
@@ -212,12 +138,12 @@ OneShot &MyCanvas::timers()
 void MyCanvas::start()
 {
    connect_timer = timers().arm(this, 10);
-   layout_timer = timers().arm(this, layout_delay_ms);
+   model.start_layout_timer();
 }
 
 void MyCanvas::set_closing()
 {
-   closing = true;
+   model.set_closing();
 }
 
 void MyCanvas::cancel_connect_timers()
@@ -261,6 +187,23 @@ void MyCanvas::log(wxString const &line)
       frame->add_log(line);
 }
 
+Qel::StrAsc MyCanvas::add_log_at(Qel::LgrDate const &time, wxString const &line)
+{
+   return frame == nullptr ? Qel::StrAsc() : frame->add_log_at(time, line);
+}
+
+PanelTunewright2::HtmlPrinter *MyCanvas::get_panel_printer()
+{
+   return frame == nullptr ? nullptr : frame->get_panel_printer();
+}
+
+std::vector<Qel::StrUni> MyCanvas::get_port_names()
+{
+   if(frame != nullptr)
+      return frame->get_port_names();
+   return {};
+}
+
 void MyCanvas::connect()
 {
    if(login_store->automatic || tracker_started)
@@ -271,7 +214,7 @@ void MyCanvas::connect()
    Qel::StrAsc const server(login_store->get_default_login().server);
    MyStatusBar *const status_bar = frame->get_status_bar();
    status_bar->set_status(MyStatusBar::state_disconnected, server);
-   ZarvelGraph::DlgLogin dialog(status_bar, login_store, ZarvelGraph::program_title, frame);
+   ZarvelGraph::DlgLogin dialog(status_bar, login_store, ZarvelGraph::program_title, frame->get_frame());
    if(dialog.ShowModal() == wxID_OK)
       start_connection(Qel::SharedPtr<Ivra::ClientBase>(dialog.estimator));
    else
@@ -361,18 +304,8 @@ void MyCanvas::onOneShotFired(std::uint32_t id)
       tracker_timer = 0;
       start_tracker();
    }
-   else if(id == layout_timer)
-   {
-      layout_timer = 0;
-      do_layout();
-   }
    else if(id == router_timer)
       create_router();
-   else if(id == sweep_timer)
-   {
-      sweep_timer = 0;
-      sweep();
-   }
 }
 
 void MyCanvas::on_router_added(Ivra::Tdwl::ZarvelRoutersEnumerator *, Qel::StrUni const &name)
@@ -398,7 +331,7 @@ void MyCanvas::on_failure(Ivra::Tdwl::ZarvelRoutersEnumerator *, std::uint32_t c
    if(code == Ivra::Tdwl::ZarvelRoutersEnumeratorClient::failure_unsupported)
    {
       wxMessageBox(text(26), text(13), wxOK | wxICON_WARNING, nullptr);
-      frame->Close(true);
+      frame->get_frame()->Close(true);
       return;
    }
    end_busy();
@@ -421,14 +354,10 @@ void MyCanvas::start_tracker()
       reset_graph();
       return;
    }
-   frame->SetTitle(text(27) + name);
+   frame->get_frame()->SetTitle(text(27) + name);
    reset_graph();
    try
    {
-      tracker.bind(new NetworkTracker);
-      tracker->set_router_name(Qel::StrUni(make_StrAsc(name)));
-      if(ZarvelGraph::AppServices::get().timer.get_rep() != nullptr)
-         tracker->set_one_shot(ZarvelGraph::AppServices::get().timer);
       auto const &config = ZarvelGraph::AppServices::get().config;
       if(config.get_rep() != nullptr)
       {
@@ -439,7 +368,7 @@ void MyCanvas::start_tracker()
          set_scale(config->get_scale_factor(network));
       }
       frame->update_zoom_text();
-      tracker->start(this, routers_enumerator.get_rep());
+      model.start_tracker(Qel::StrUni(make_StrAsc(name)), routers_enumerator.get_rep());
    }
    catch(std::exception &)
    {
@@ -451,20 +380,22 @@ void MyCanvas::start_tracker()
 
 void MyCanvas::reset_graph()
 {
-   selected_node = std::nullopt;
-   previous_node = std::nullopt;
    menu_node = std::nullopt;
-   clear_shapes();
+   model.reset();
    frame->refresh_node_list();
-   layout_wanted = false;
 }
 
-void MyCanvas::on_failure(NetworkTracker *, std::uint32_t code)
+void MyCanvas::on_tracker_started()
+{
+   tracker_started = true;
+}
+
+void MyCanvas::on_tracker_failed(std::uint32_t code)
 {
    if(code == Ivra::ZvRouter::NetworkTrackerClient::failure_unsupported)
    {
       wxMessageBox(text(12), text(13), wxOK | wxICON_WARNING, nullptr);
-      frame->Close(true);
+      frame->get_frame()->Close(true);
       return;
    }
    if(tracker_timer != 0)
@@ -475,13 +406,10 @@ void MyCanvas::on_failure(NetworkTracker *, std::uint32_t code)
 void MyCanvas::list_nodes(std::vector<ZarvelGraph::NodeListEntry> &nodes)
 {
    nodes.clear();
-   for(auto const &shape: get_shapes())
+   for(auto const &node: model.get_nodes())
    {
-      auto const *const node = dynamic_cast<MyNode const *>(shape.get_rep());
-      if(node == nullptr)
-         continue;
       ZarvelGraph::NodeListEntry entry;
-      MyNode::record_type const &record = node->get_record();
+      MyNode::record_type const &record = node.record;
       entry.address = record.address;
       entry.is_router = record.is_tracked_router;
       if(record.device.get_rep() != nullptr)

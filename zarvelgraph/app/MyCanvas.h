@@ -3,14 +3,15 @@
 
 #include "messaging/EventReceiver.h"
 #include "messaging/OneShot.h"
-#include "messaging/ProgramRunner.h"
 #include "messaging/device/SettingSetter.h"
 #include "messaging/tdwl/SettingSetter.h"
 #include "messaging/tdwl/ZarvelRoutersEnumerator.h"
 #include "messaging/zvrouter/NetworkTracker.h"
 #include "messaging/zvrouter/RouterResetter.h"
 #include "settings/panel/ModalRunner.h"
+#include "zarvelgraph/app/NodeHost.h"
 #include "zarvelgraph/app/NodeListView.h"
+#include "zarvelgraph/app/logic/NetworkModel.h"
 #include "zarvelgraph/canvas/CanvasBase.h"
 
 #include "core/LoginManager.h"
@@ -20,6 +21,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -29,24 +31,25 @@ class MyNode;
 
 namespace ZarvelGraph
 {
-   class MyFrame;
+   class ViewFrame;
 }
 
 // The graph view: logs on to the server, lists its routers into the frame's
-// router choice, follows the network of the chosen router and draws it, laid
-// out by the outside layout program; it runs the node commands, keeps two
-// selected nodes with the route between them, and the view of each network.
-// GUI thread only.
+// router choice and has the network model follow the chosen router; it draws
+// the model's nodes and links, laid out by the outside layout program, and
+// forwards the user's input to it. It runs the node commands and keeps the
+// view of each network. GUI thread only.
 class MyCanvas:
    public Shapes::CanvasBase,
    public OneShotClient,
    public Qel::EventReceiver,
    public Ivra::Tdwl::ZarvelRoutersEnumeratorClient,
    public Ivra::ZvRouter::RouterResetterClient,
-   public Ivra::ZvRouter::NetworkTrackerClient,
    public Ivra::Tdwl::SettingSetterClient,
    public Ivra::Device::SettingSetterClient,
-   public ZarvelGraph::NodeListView
+   public ZarvelGraph::NodeListView,
+   public ZarvelGraph::NodeHost,
+   private ZarvelGraph::NetworkObserver
 {
 public:
    using node_type = Ivra::ZvRouter::NetworkTrackerHelpers::node_type;
@@ -54,9 +57,9 @@ public:
 
    // How long a failed connection or tracker waits before the next try.
    static constexpr std::uint32_t default_retry_ms = 30000;
-   static constexpr std::uint32_t layout_delay_ms = 500;
-   static constexpr std::uint32_t sweep_ms = 5000;
-   static constexpr std::uint32_t layout_timeout_ms = 30000;
+   static constexpr std::uint32_t layout_delay_ms = ZarvelGraph::NetworkModel::layout_delay_ms;
+   static constexpr std::uint32_t sweep_ms = ZarvelGraph::NetworkModel::sweep_ms;
+   static constexpr std::uint32_t layout_timeout_ms = ZarvelGraph::NetworkModel::layout_timeout_ms;
 
    // The node menu's commands.
    enum command_id
@@ -74,8 +77,11 @@ public:
 
    // Throws a standard exception, after telling the user, when the work
    // directory cannot be made.
-   MyCanvas(ZarvelGraph::MyFrame *frame, Qel::SharedPtr<Qel::LoginManager> login_store, wxWindow *parent);
+   MyCanvas(ZarvelGraph::ViewFrame *frame, Qel::SharedPtr<Qel::LoginManager> login_store, wxWindow *parent);
    ~MyCanvas() override;
+
+   ZarvelGraph::NetworkModel &get_model()
+   { return model; }
 
    // Connection and start-up.
    void start();
@@ -85,8 +91,8 @@ public:
    void start_connection(Qel::SharedPtr<Ivra::ClientBase> client);
    void start_tracker();
    void reset_graph();
-   wxString get_selected_router();
-   ZarvelGraph::MyFrame *get_frame() const
+   wxString get_selected_router() override;
+   ZarvelGraph::ViewFrame *get_frame() const
    { return frame; }
    void clear_tracker_started()
    { tracker_started = false; }
@@ -104,24 +110,24 @@ public:
    void schedule_layout();
    void set_show_metrics(bool on);
    bool get_show_metrics() const
-   { return show_metrics; }
+   { return model.get_show_metrics(); }
    void do_layout();
    bool write_dot_file();
    bool read_plain_layout();
    // The layout program; by default "dot" beside the program, else "dot"
    // from the PATH.
    void set_layout_program(Qel::StrAsc const &program)
-   { layout_program = program; }
+   { model.set_layout_program(program); }
    Qel::StrAsc const &get_layout_program() const
-   { return layout_program; }
+   { return model.get_layout_program(); }
    // Where the graph files go: a directory of this process's own.
    Qel::StrAsc const &get_layout_dir() const
-   { return layout_dir; }
+   { return model.get_layout_dir(); }
    Qel::StrAsc const &get_work_dir() const
    { return work_dir; }
 
    // The node commands.
-   void popup_node_menu(MyNode *node, wxPoint const &point);
+   void popup_node_menu(MyNode *node, wxPoint const &point) override;
    // The node's items, offered by its kind and lock, and by the server's
    // interface version and the access level it granted.
    void add_node_menu_items(wxMenu &menu, MyNode *node);
@@ -137,7 +143,7 @@ public:
    { modal_runner = std::move(runner); }
 
    // Selection and route.
-   void on_node_clicked(MyNode *node);
+   void on_node_clicked(MyNode *node) override;
    void set_selected_node(MyNode *node);
    MyNode *get_selected_node();
    MyNode *get_previous_node();
@@ -145,7 +151,7 @@ public:
    void clear_route();
    bool find_route();
    bool is_route_shown() const
-   { return route_shown; }
+   { return model.is_route_shown(); }
 
    // The node list's side.
    void list_nodes(std::vector<ZarvelGraph::NodeListEntry> &nodes) override;
@@ -153,6 +159,16 @@ public:
    void add_node_menu_items(wxMenu &menu) override;
    void select_menu_node() override;
    wxEvtHandler *get_command_handler() override;
+
+   // The node shapes' side.
+   Shapes::CanvasBase *get_node_canvas() override
+   { return this; }
+   Qel::StrAsc add_log_at(Qel::LgrDate const &time, wxString const &line) override;
+   std::vector<Qel::StrUni> get_port_names() override;
+   std::vector<ZarvelGraph::GraphNodeName> list_graph_nodes() override;
+   bool node_has_links(std::uint16_t address) override;
+   void node_placed(std::uint16_t address, bool locked, Shapes::WorldPoint const &position) override;
+   PanelTunewright2::HtmlPrinter *get_panel_printer() override;
 
    // Links under nodes; cost labels only with hop metrics on.
    void draw_shapes(wxDC &dc) override;
@@ -168,20 +184,20 @@ public:
    void set_retry_interval(std::uint32_t ms)
    { retry_ms = ms; }
    NetworkTracker *get_tracker() const
-   { return tracker.get_rep(); }
+   { return model.get_tracker(); }
    Ivra::Tdwl::ZarvelRoutersEnumerator *get_routers_enumerator() const
    { return routers_enumerator.get_rep(); }
    // The logged-on server client, whose session other clients share.
-   Qel::SharedPtr<Ivra::ClientBase> get_logged_on_client() const
+   Qel::SharedPtr<Ivra::ClientBase> get_logged_on_client() const override
    { return Qel::SharedPtr<Ivra::ClientBase>(routers_enumerator); }
    bool is_tracker_started() const
    { return tracker_started; }
    std::int32_t get_graph_width() const
-   { return graph_width; }
+   { return model.get_graph_width(); }
    std::int32_t get_graph_height() const
-   { return graph_height; }
+   { return model.get_graph_height(); }
    std::uint32_t get_layout_count() const
-   { return layout_count; }
+   { return model.get_layout_count(); }
    std::uint32_t get_connection_attempts() const
    { return connection_attempts; }
 
@@ -193,28 +209,32 @@ public:
    void on_started(Ivra::Tdwl::ZarvelRoutersEnumerator *enumerator) override;
    void on_failure(Ivra::Tdwl::ZarvelRoutersEnumerator *enumerator, std::uint32_t code) override;
 
-   void on_started(NetworkTracker *tracker) override;
-   void on_failure(NetworkTracker *tracker, std::uint32_t code) override;
-   void on_node_added(NetworkTracker *tracker, node_type const &node) override;
-   void on_node_deleted(NetworkTracker *tracker, node_type const &node) override;
-   void on_node_changed(NetworkTracker *tracker, node_type const &node) override;
-   void on_link_added(
-      NetworkTracker *tracker, node_type const &a, node_type const &b, std::uint32_t cost, bool is_static) override;
-   void on_link_deleted(NetworkTracker *tracker, node_type const &a, node_type const &b) override;
-   void on_link_changed(
-      NetworkTracker *tracker, node_type const &a, node_type const &b, std::uint32_t cost, bool is_static) override;
-
    void on_complete(Ivra::ZvRouter::RouterResetter *resetter, std::uint32_t outcome) override;
    void on_complete(Ivra::Tdwl::SettingSetter *setter, std::uint32_t outcome) override;
    void on_complete(Ivra::Device::SettingSetter *setter, std::uint32_t outcome) override;
 
 private:
+   // What the model tells.
+   void on_tracker_started() override;
+   void on_tracker_failed(std::uint32_t code) override;
+   void on_node_added(ZarvelGraph::NetworkNode const &node) override;
+   void on_node_changed(ZarvelGraph::NetworkNode const &node) override;
+   void on_node_moved(ZarvelGraph::NetworkNode const &node) override;
+   void on_node_removed(std::uint16_t address) override;
+   void on_node_announced(Qel::StrAsc const &label, std::uint16_t address, bool present) override;
+   void on_link_added(ZarvelGraph::NetworkLink const &link) override;
+   void on_link_changed(ZarvelGraph::NetworkLink const &link) override;
+   void on_link_removed(std::uint32_t id) override;
+   void on_cleared() override;
+   void on_selected(std::uint16_t address) override;
+   void on_log(Qel::StrAsc const &line) override;
+   void on_repaint(bool erase) override;
+   void on_layout_starting() override;
+   void on_graph_sized(int width, int height) override;
+
    void on_mouse(wxMouseEvent &event);
    void on_capture_lost(wxMouseCaptureLostEvent &event);
    MyNode *node_at(std::optional<std::uint16_t> const &address);
-   void set_normal_colour(MyNode *node);
-   void select_and_route(MyNode *node);
-   void show_route();
    std::uint32_t access_level() const;
    OneShot &timers();
    bool automatic_logon() const
@@ -224,54 +244,25 @@ private:
    void end_busy();
    void create_router();
    void log(wxString const &text);
-   bool filtered_out(bool is_static) const;
-   void selection_fix_up(MyNode *node);
-   void remove_orphan(std::uint16_t address);
-   void add_link(node_type const &a, node_type const &b, std::uint32_t cost, bool is_static);
-   void remove_link_of(std::uint16_t a, std::uint16_t b, bool filtered);
-   void sweep();
-   void layout_failed(wxString const &text);
 
    Qel::SharedPtr<Qel::LoginManager> login_store;
    Qel::SharedPtr<Ivra::Tdwl::ZarvelRoutersEnumerator> routers_enumerator;
-   bool layout_wanted;
    std::uint32_t connect_timer;
    std::uint32_t tracker_timer;
-   std::uint32_t layout_timer;
-   bool closing;
    // Held by address, so that a node that has left is never touched.
-   std::optional<std::uint16_t> selected_node;
-   std::optional<std::uint16_t> previous_node;
    std::optional<std::uint16_t> menu_node;
-   bool route_shown;
-   bool show_metrics;
-   Qel::StrAsc dot_graph_attributes;
-   Qel::StrAsc dot_node_attributes;
-   Qel::StrAsc dot_edge_attributes;
-   double graph_scale;
-   Qel::SharedPtr<Qel::Win32::ProgramRunner> layout_runner;
    Qel::SharedPtr<Ivra::ZvRouter::RouterResetter> resetter;
    bool broadcast_pending;
    Qel::SharedPtr<Ivra::Tdwl::SettingSetter> server_setting_setter;
    Qel::SharedPtr<Ivra::Device::SettingSetter> device_setting_setter;
-   std::int32_t graph_width;
-   std::int32_t graph_height;
    std::int32_t last_mouse_x;
    std::int32_t last_mouse_y;
-   ZarvelGraph::MyFrame *frame;
-   Qel::SharedPtr<NetworkTracker> tracker;
-   std::int32_t link_filter;
+   ZarvelGraph::ViewFrame *frame;
    Qel::StrAsc work_dir;
    bool tracker_started;
    std::uint32_t router_timer;
-   std::uint32_t sweep_timer;
 
-   Qel::StrAsc layout_dir;
-   Qel::StrAsc layout_program;
    bool busy;
-   // a failed layout is told once, until one succeeds
-   bool layout_failure_told;
-   std::uint32_t layout_count;
    std::uint32_t connection_attempts;
    std::uint32_t retry_ms;
    // A setter that reported its end is kept until the next one: it may
@@ -279,6 +270,13 @@ private:
    Qel::SharedPtr<Ivra::Tdwl::SettingSetter> ended_server_setter;
    Qel::SharedPtr<Ivra::Device::SettingSetter> ended_device_setter;
    ModalRunner modal_runner;
+
+   // The shapes that draw the model's nodes and links.
+   std::map<std::uint16_t, shape_handle> node_shapes;
+   std::map<std::uint32_t, shape_handle> link_shapes;
+   ZarvelGraph::NetworkModel model;
+   // Declared last: it ends before anything the handlers use goes.
+   ZarvelGraph::NetworkConnection model_connection;
 
    wxDECLARE_EVENT_TABLE();
 };

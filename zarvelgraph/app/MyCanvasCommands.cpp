@@ -2,8 +2,8 @@
 #include "zarvelgraph/app/MyCanvas.h"
 
 #include "zarvelgraph/app/IntEntryDialog.h"
-#include "zarvelgraph/app/MyFrame.h"
 #include "zarvelgraph/app/MyNode.h"
+#include "zarvelgraph/app/ViewFrame.h"
 #include "zarvelgraph/app/ViewStrings.h"
 
 #include "messaging/device/DeviceSettingFactory.h"

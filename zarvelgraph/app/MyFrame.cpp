@@ -4,7 +4,6 @@
 #include "zarvelgraph/app/AppServices.h"
 #include "zarvelgraph/app/ComponentList.h"
 #include "zarvelgraph/app/FrameIds.h"
-#include "zarvelgraph/app/MyApp.h"
 #include "zarvelgraph/app/MyCanvas.h"
 #include "zarvelgraph/app/MyNode.h"
 #include "zarvelgraph/app/Pictures.h"
@@ -207,8 +206,8 @@ namespace ZarvelGraph
 
    MyFrame::~MyFrame()
    {
-      if(auto *app = MyApp::get(); app != nullptr)
-         app->arm_exit_timer();
+      if(auto const &gone = AppServices::get().frame_gone)
+         gone();
       panel_printer.reset();
       delete html_printer;
       html_printer = nullptr;

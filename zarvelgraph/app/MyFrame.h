@@ -4,6 +4,7 @@
 #include "messaging/OneShot.h"
 #include "zarvelgraph/app/MyStatusBar.h"
 #include "zarvelgraph/app/ServerLink.h"
+#include "zarvelgraph/app/ViewFrame.h"
 #include "zarvelgraph/app/logic/AppConfig.h"
 #include "zarvelgraph/app/logic/LogLines.h"
 
@@ -40,7 +41,8 @@ namespace ZarvelGraph
    // ZarvelGraph's only top-level window: the graph view in the middle, the
    // event log, the tool bar with the router choice and the zoom box, the
    // status bar, the menus. GUI thread only.
-   class MyFrame: public wxFrame, public MyStatusBarClient, public OneShotClient, public ServerLinkHost
+   class MyFrame:
+      public wxFrame, public MyStatusBarClient, public OneShotClient, public ServerLinkHost, public ViewFrame
    {
    public:
       // How long the router choice stays still before the network menu is
@@ -53,24 +55,24 @@ namespace ZarvelGraph
       ~MyFrame() override;
 
       // The event log; both return the line's time stamp.
-      Qel::StrAsc add_log(wxString const &message);
-      Qel::StrAsc add_log_at(Qel::LgrDate const &time, wxString const &message);
-      void clear_log();
+      Qel::StrAsc add_log(wxString const &message) override;
+      Qel::StrAsc add_log_at(Qel::LgrDate const &time, wxString const &message) override;
+      void clear_log() override;
       // Writes the log's lines to the file; false when it cannot be opened.
       bool save_log_to(wxString const &path);
 
-      void on_router_added(Qel::StrAsc const &name);
-      void on_router_deleted(Qel::StrAsc const &name);
-      void clear_routers();
-      wxString get_selected_router();
-      void update_zoom_text();
+      void on_router_added(Qel::StrAsc const &name) override;
+      void on_router_deleted(Qel::StrAsc const &name) override;
+      void clear_routers() override;
+      wxString get_selected_router() override;
+      void update_zoom_text() override;
       // The graph's size changed after a layout.
-      void layout_resized();
+      void layout_resized() override;
 
-      void start_network_mapper();
-      void refresh_node_list();
+      void start_network_mapper() override;
+      void refresh_node_list() override;
       // The view's selection moved.
-      void select_in_node_list(MyNode *node);
+      void select_in_node_list(MyNode *node) override;
       void save_settings();
       // After another server was chosen: the old one's settings saved, the
       // new one's applied.
@@ -78,6 +80,8 @@ namespace ZarvelGraph
 
       ServerLink &get_server_link() const
       { return *server_link; }
+      std::vector<Qel::StrUni> get_port_names() const override
+      { return server_link->get_port_names(); }
       ComponentList *get_node_list() const
       { return node_list; }
 
@@ -94,7 +98,7 @@ namespace ZarvelGraph
 
       MyCanvas *get_canvas() const
       { return canvas; }
-      MyStatusBar *get_status_bar() const
+      MyStatusBar *get_status_bar() const override
       { return status_bar; }
       wxAuiManager &get_manager()
       { return manager; }
@@ -111,7 +115,7 @@ namespace ZarvelGraph
       wxHtmlEasyPrinting *get_html_printer() const
       { return html_printer; }
       // The same printer as the settings panel prints through it.
-      PanelTunewright2::HtmlPrinter *get_panel_printer() const
+      PanelTunewright2::HtmlPrinter *get_panel_printer() const override
       { return panel_printer.get(); }
       Qel::SharedPtr<Qel::LoginManager> const &get_login_store() const
       { return login_store; }

@@ -1,15 +1,14 @@
 #include "zarvelgraph/app/MyNode.h"
 
 #include "zarvelgraph/app/AppServices.h"
+#include "zarvelgraph/app/FailureReport.h"
 #include "zarvelgraph/app/FrameIds.h"
-#include "zarvelgraph/app/MyCanvas.h"
-#include "zarvelgraph/app/MyFrame.h"
 #include "zarvelgraph/app/NodeDialogEvents.h"
 #include "zarvelgraph/app/NodeFinderDialog.h"
 #include "zarvelgraph/app/PingDialog.h"
-#include "zarvelgraph/app/ServerLink.h"
 #include "zarvelgraph/app/SettingsDialog.h"
-#include "zarvelgraph/canvas/LineBase.h"
+#include "zarvelgraph/app/logic/NetworkModel.h"
+#include "zarvelgraph/canvas/CanvasBase.h"
 
 #include "core/LocalStringLoader.h"
 #include "core/wx/OwxStringStream.h"
@@ -93,13 +92,13 @@ namespace
    }
 }
 
-MyNode::MyNode(record_type const &record_, MyCanvas *view_):
-   ShapeBase(view_),
+MyNode::MyNode(record_type const &record_, ZarvelGraph::NodeHost *host_):
+   ShapeBase(host_->get_node_canvas()),
    pinger(new Ivra::ZvRouter::Pinger),
    settings_dialog(nullptr),
    ping_dialog(nullptr),
    search_dialog(nullptr),
-   view(view_),
+   host(host_),
    locked(false),
    pinging(false),
    count(0),
@@ -120,9 +119,19 @@ MyNode::MyNode(record_type const &record_, MyCanvas *view_):
    if(settings.get_rep() != nullptr)
    {
       // a value that does not read keeps its default
-      try { settings->get_node_bool(stored_lock, record.address, is_locked_name); } catch(std::exception &) { }
-      try { settings->get_node_double(x, record.address, locked_x_name); } catch(std::exception &) { }
-      try { settings->get_node_double(y, record.address, locked_y_name); } catch(std::exception &) { }
+      auto const read = [](auto &&get) {
+         try
+         {
+            get();
+         }
+         catch(std::exception &e)
+         {
+            ZarvelGraph::trace_failure("a stored node value", e);
+         }
+      };
+      read([&] { settings->get_node_bool(stored_lock, record.address, is_locked_name); });
+      read([&] { settings->get_node_double(x, record.address, locked_x_name); });
+      read([&] { settings->get_node_double(y, record.address, locked_y_name); });
    }
    MyNode::set_position({x, y}, false);
    if(stored_lock)
@@ -167,12 +176,12 @@ void MyNode::draw_label(wxDC &dc)
 
 void MyNode::on_right_click(wxPoint const &point)
 {
-   view->popup_node_menu(this, point);
+   host->popup_node_menu(this, point);
 }
 
 void MyNode::on_left_up(wxPoint const &)
 {
-   view->on_node_clicked(this);
+   host->on_node_clicked(this);
 }
 
 void MyNode::set_position(Shapes::WorldPoint const &point, bool refresh)
@@ -184,6 +193,7 @@ void MyNode::set_position(Shapes::WorldPoint const &point, bool refresh)
       settings->set_node_double(point.x, record.address, locked_x_name);
       settings->set_node_double(point.y, record.address, locked_y_name);
    }
+   host->node_placed(record.address, locked, position);
 }
 
 int MyNode::get_width()
@@ -211,15 +221,7 @@ void MyNode::set_record(record_type const &record_)
 
 Qel::StrAsc MyNode::get_node_label() const
 {
-   Qel::StrAsc rtn(" [");
-   rtn += std::to_string(record.address).c_str();
-   rtn += "] ";
-   if(record.device.get_rep() != nullptr)
-   {
-      rtn += record.device->get_name().to_utf8();
-      rtn += " ";
-   }
-   return rtn;
+   return ZarvelGraph::node_label(record);
 }
 
 void MyNode::set_locked(bool locked_, bool save)
@@ -229,6 +231,7 @@ void MyNode::set_locked(bool locked_, bool save)
    set_border_width(locked ? 3 : 1);
    if(save && settings.get_rep() != nullptr)
       settings->set_node_bool(locked, record.address, is_locked_name);
+   host->node_placed(record.address, locked, position);
 }
 
 bool MyNode::has_shown_dialog()
@@ -239,15 +242,7 @@ bool MyNode::has_shown_dialog()
 
 bool MyNode::can_remove()
 {
-   if(has_shown_dialog())
-      return false;
-   for(auto const &shape: view->get_shapes())
-   {
-      auto *line = dynamic_cast<Shapes::LineBase *>(shape.get_rep());
-      if(line != nullptr && (line->get_from().get_rep() == this || line->get_to().get_rep() == this))
-         return false;
-   }
-   return true;
+   return !has_shown_dialog() && !host->node_has_links(record.address);
 }
 
 void MyNode::rename_in_ping_dialog(Qel::StrAsc const &label, std::uint16_t address, bool present)
@@ -258,8 +253,7 @@ void MyNode::rename_in_ping_dialog(Qel::StrAsc const &label, std::uint16_t addre
 
 void MyNode::main_log(wxString const &line)
 {
-   if(ZarvelGraph::MyFrame *const frame = view->get_frame(); frame != nullptr)
-      frame->add_log(line);
+   host->add_log_at(Qel::LgrDate::local(), line);
 }
 
 void MyNode::ping_log(wxString const &line)
@@ -269,9 +263,7 @@ void MyNode::ping_log(wxString const &line)
 
 void MyNode::ping_log_at(Qel::LgrDate const &time, wxString const &line)
 {
-   Qel::StrAsc stamp;
-   if(ZarvelGraph::MyFrame *const frame = view->get_frame(); frame != nullptr)
-      stamp = frame->add_log_at(time, line);
+   Qel::StrAsc const stamp = host->add_log_at(time, line);
    ZarvelGraph::PingLogEvent::post_to(ping_dialog, stamp, make_StrAsc(line));
 }
 
@@ -286,7 +278,7 @@ void MyNode::reset_node(bool reset)
    {
       resetter.bind(new Ivra::ZvRouter::RouterResetter);
       resetter->set_node_address(record.address);
-      resetter->set_router_name(Qel::StrUni(make_StrAsc(view->get_selected_router())));
+      resetter->set_router_name(Qel::StrUni(make_StrAsc(host->get_selected_router())));
       resetter->set_reset_node(reset);
       resetter->start(this, get_logged_on_client());
    }
@@ -315,15 +307,18 @@ void MyNode::on_complete(Ivra::ZvRouter::RouterResetter *ended, std::uint32_t ou
 void MyNode::open_settings_dialog()
 {
    if(settings_dialog == nullptr)
-      settings_dialog = new SettingsDialog(view, record.address, this);
+      settings_dialog = new SettingsDialog(host->get_node_canvas(), record.address, this);
    else
    {
       try
       {
          (new Qel::Event(SettingsDialog::event_start_settings_manager, settings_dialog))->post();
       }
-      catch(std::exception &)
-      { }
+      catch(std::exception &e)
+      {
+         // only once the dispatcher has gone, when there is nothing to start
+         ZarvelGraph::trace_failure("the settings session's restart", e);
+      }
    }
    settings_dialog->Show();
    settings_dialog->Raise();
@@ -333,7 +328,7 @@ void MyNode::open_settings_dialog()
 void MyNode::open_ping_dialog()
 {
    if(ping_dialog == nullptr)
-      ping_dialog = new ZarvelGraph::PingDialog(view, record.address, this, settings);
+      ping_dialog = new ZarvelGraph::PingDialog(host->get_node_canvas(), record.address, this, settings);
    ping_dialog->Show();
    ping_dialog->Raise();
 }
@@ -342,7 +337,7 @@ void MyNode::open_search_dialog()
 {
    if(search_dialog == nullptr)
       search_dialog = new ZarvelGraph::NodeFinderDialog(
-         settings, view, make_StrAsc(view->get_selected_router()), this);
+         settings, host->get_node_canvas(), make_StrAsc(host->get_selected_router()), this);
    search_dialog->Show();
    search_dialog->Raise();
 }
@@ -381,7 +376,7 @@ bool MyNode::start_ping(std::uint32_t count_, std::uint32_t packet_size, std::in
       delay = std::max<std::int32_t>(delay_, 0);
       keep_connection = keep_connection_;
       pinger->set_node_address(record.address);
-      pinger->set_router_name(Qel::StrUni(make_StrAsc(view->get_selected_router())));
+      pinger->set_router_name(Qel::StrUni(make_StrAsc(host->get_selected_router())));
       pinger->set_packet_size(static_cast<std::uint16_t>(std::min<std::uint32_t>(packet_size, 65535)));
       pinger->set_control_destination(control_destination);
       pinging = true;
@@ -418,7 +413,7 @@ void MyNode::start_managed_ping()
    {
       ended_comm_resource = decltype(ended_comm_resource)();
       comm_resource.bind(new Ivra::ZvRouter::CommResourceManager);
-      comm_resource->set_router_name(Qel::StrUni(make_StrAsc(view->get_selected_router())));
+      comm_resource->set_router_name(Qel::StrUni(make_StrAsc(host->get_selected_router())));
       comm_resource->set_node_address(record.address);
       comm_resource->set_resource_option(1);
       comm_resource->start(this, get_logged_on_client());
@@ -546,25 +541,27 @@ void MyNode::finish_ping()
 
 std::vector<ZarvelGraph::GraphNodeName> MyNode::list_graph_nodes()
 {
-   std::vector<ZarvelGraph::GraphNodeName> rtn;
-   for(auto const &shape: view->get_shapes())
-   {
-      if(auto const *node = dynamic_cast<MyNode const *>(shape.get_rep()); node != nullptr)
-         rtn.push_back({make_StrAsc(node->get_label()), node->get_address()});
-   }
-   return rtn;
+   return host->list_graph_nodes();
 }
 
 Ivra::ClientBase *MyNode::get_logged_on_client()
 {
-   return view->get_routers_enumerator();
+   return host->get_logged_on_client().get_rep();
+}
+
+Qel::SharedPtr<Ivra::ClientBase> MyNode::get_session_client()
+{
+   return host->get_logged_on_client();
+}
+
+Qel::StrAsc MyNode::get_network_name()
+{
+   return make_StrAsc(host->get_selected_router());
 }
 
 std::vector<Qel::StrUni> MyNode::get_port_names()
 {
-   if(ZarvelGraph::MyFrame *const frame = view->get_frame(); frame != nullptr)
-      return frame->get_server_link().get_port_names();
-   return {};
+   return host->get_port_names();
 }
 
 OneShot &MyNode::get_one_shot()
@@ -574,6 +571,5 @@ OneShot &MyNode::get_one_shot()
 
 void MyNode::add_log_at(Qel::LgrDate const &time, Qel::StrAsc const &message)
 {
-   if(ZarvelGraph::MyFrame *const frame = view->get_frame(); frame != nullptr)
-      frame->add_log_at(time, make_wxString(message));
+   host->add_log_at(time, make_wxString(message));
 }

@@ -8,6 +8,8 @@
 #include "messaging/zvrouter/Pinger.h"
 #include "messaging/zvrouter/RouterResetter.h"
 #include "zarvelgraph/app/DialogNode.h"
+#include "zarvelgraph/app/NodeHost.h"
+#include "zarvelgraph/app/SettingsNode.h"
 #include "zarvelgraph/canvas/ShapeBase.h"
 
 #include "core/LgrDate.h"
@@ -16,7 +18,6 @@
 
 #include <cstdint>
 
-class MyCanvas;
 class SettingsDialog;
 
 namespace ZarvelGraph
@@ -37,7 +38,8 @@ class MyNode:
    public Ivra::ZvRouter::PingerClient,
    public Ivra::ZvRouter::CommResourceManagerClient,
    public OneShotClient,
-   public ZarvelGraph::DialogNode
+   public ZarvelGraph::DialogNode,
+   public ZarvelGraph::SettingsNode
 {
 public:
    using record_type = Ivra::ZvRouter::NetworkTrackerHelpers::node_type;
@@ -45,7 +47,7 @@ public:
    // Pings wanted when a run goes on until stopped.
    static constexpr std::uint32_t until_stopped = 4294967295u;
 
-   MyNode(record_type const &record, MyCanvas *view);
+   MyNode(record_type const &record, ZarvelGraph::NodeHost *host);
    ~MyNode() override;
 
    void draw_selected(wxDC &dc) override;
@@ -63,7 +65,7 @@ public:
    bool on_mouse(wxMouseEvent &event) override;
 
    void set_record(record_type const &record_);
-   record_type const &get_record() const
+   record_type const &get_record() const override
    { return record; }
    std::uint16_t get_address() const
    { return record.address; }
@@ -78,6 +80,8 @@ public:
    // Whether the node may leave the view: no line ends at it and none of
    // its dialogs is shown.
    bool can_remove();
+   // The node's dialogs that are shown.
+   virtual bool has_shown_dialog();
 
    // Hands a node's new label to the node's ping dialog, when it has one.
    void rename_in_ping_dialog(Qel::StrAsc const &label, std::uint16_t address, bool present);
@@ -101,6 +105,12 @@ public:
    OneShot &get_one_shot() override;
    void add_log_at(Qel::LgrDate const &time, Qel::StrAsc const &message) override;
 
+   // The settings dialog's side.
+   Qel::SharedPtr<Ivra::ClientBase> get_session_client() override;
+   Qel::StrAsc get_network_name() override;
+   PanelTunewright2::HtmlPrinter *get_panel_printer() override
+   { return host->get_panel_printer(); }
+
    void on_complete(Ivra::ZvRouter::RouterResetter *resetter, std::uint32_t outcome) override;
    void on_ping_complete(Ivra::ZvRouter::Pinger *pinger, std::uint32_t outcome, std::uint32_t round_trip_ms,
       std::uint16_t bytes) override;
@@ -122,12 +132,8 @@ public:
    { return search_dialog; }
    SettingsDialog *get_settings_dialog() const
    { return settings_dialog; }
-   MyCanvas *get_view() const
-   { return view; }
-
-protected:
-   // The node's dialogs that are shown.
-   virtual bool has_shown_dialog();
+   ZarvelGraph::NodeHost *get_host() const
+   { return host; }
 
 private:
    void main_log(wxString const &text);
@@ -145,7 +151,7 @@ private:
    SettingsDialog *settings_dialog;
    ZarvelGraph::PingDialog *ping_dialog;
    ZarvelGraph::NodeFinderDialog *search_dialog;
-   MyCanvas *view;
+   ZarvelGraph::NodeHost *host;
    bool locked;
    bool pinging;
    std::uint32_t count;

@@ -1,5 +1,7 @@
 #include "zarvelgraph/app/NodeDialogEvents.h"
 
+#include "zarvelgraph/app/FailureReport.h"
+
 #include "messaging/EventReceiver.h"
 
 namespace ZarvelGraph
@@ -17,8 +19,11 @@ namespace ZarvelGraph
          {
             (new Qel::Event(type, receiver))->post();
          }
-         catch(std::exception &)
-         { }
+         catch(std::exception &e)
+         {
+            // the receiver has gone (or the dispatcher): nobody is left to tell
+            trace_failure("a node dialog's event", e);
+         }
       }
    }
 
@@ -34,7 +39,10 @@ namespace ZarvelGraph
       {
          (new PingLogEvent(receiver, time_stamp, message))->post();
       }
-      catch(std::exception &)
-      { }
+      catch(std::exception &e)
+      {
+         // without a ping dialog the line is in the main log alone
+         trace_failure("a ping log line", e);
+      }
    }
 }

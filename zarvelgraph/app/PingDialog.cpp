@@ -1,6 +1,7 @@
 #include "zarvelgraph/app/PingDialog.h"
 
 #include "zarvelgraph/app/DialogNode.h"
+#include "zarvelgraph/app/FailureReport.h"
 #include "zarvelgraph/app/MessageGrid.h"
 #include "zarvelgraph/app/NodeDialogEvents.h"
 
@@ -76,8 +77,11 @@ namespace ZarvelGraph
             get(stored);
             value = stored;
          }
-         catch(std::exception &)
-         { }
+         catch(std::exception &e)
+         {
+            // a stored value that does not read leaves the default
+            trace_failure("a stored ping value", e);
+         }
       }
    }
 
@@ -168,8 +172,10 @@ namespace ZarvelGraph
       {
          save_values();
       }
-      catch(std::exception &)
-      { }
+      catch(std::exception &e)
+      {
+         trace_failure("the ping dialog's stored values", e);
+      }
    }
 
    void PingDialog::load_values()

@@ -3,6 +3,7 @@
 #include "zarvelgraph/app/ConnectEvent.h"
 #include "zarvelgraph/app/ConnectionStatus.h"
 #include "zarvelgraph/app/DlgLogin.h"
+#include "zarvelgraph/app/FailureReport.h"
 #include "zarvelgraph/app/FrameIds.h"
 #include "zarvelgraph/app/logic/LauncherPort.h"
 
@@ -181,8 +182,12 @@ namespace ZarvelGraph
          mapper.bind(new Ivra::Tdwl::NetworkMapper);
          mapper->start(this, other);
       }
-      catch(std::exception &)
-      { }
+      catch(std::exception &e)
+      {
+         // the port names stay those last notified; the next connection
+         // starts the mapper again
+         trace_failure("the network mapper's start", e);
+      }
    }
 
    void ServerLink::on_failure(Ivra::Tdwl::NetworkMapper *, std::uint32_t)

@@ -1,11 +1,9 @@
 #include "zarvelgraph/app/SettingsDialog.h"
 
 #include "zarvelgraph/app/AppServices.h"
+#include "zarvelgraph/app/FailureReport.h"
 #include "zarvelgraph/app/FrameIds.h"
 #include "zarvelgraph/app/IntEntryDialog.h"
-#include "zarvelgraph/app/MyCanvas.h"
-#include "zarvelgraph/app/MyFrame.h"
-#include "zarvelgraph/app/MyNode.h"
 #include "zarvelgraph/app/MySettingButton.h"
 #include "zarvelgraph/app/NodeDialogEvents.h"
 #include "zarvelgraph/app/SecurityCodeSettingFactory.h"
@@ -89,7 +87,7 @@ wxBEGIN_EVENT_TABLE(SettingsDialog, wxDialog)
    EVT_CHAR_HOOK(SettingsDialog::on_char_hook)
 wxEND_EVENT_TABLE()
 
-SettingsDialog::SettingsDialog(wxWindow *parent_, std::uint16_t node_address_, MyNode *node_):
+SettingsDialog::SettingsDialog(wxWindow *parent_, std::uint16_t node_address_, ZarvelGraph::SettingsNode *node_):
    wxDialog(parent_, -1, wxEmptyString, wxDefaultPosition, wxDefaultSize,
       wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxCLIP_CHILDREN, "dialog"),
    commit_running(false),
@@ -122,11 +120,12 @@ SettingsDialog::SettingsDialog(wxWindow *parent_, std::uint16_t node_address_, M
    {
       Qel::get_work_dir(work_folder, "Prydon", "1.0");
    }
-   catch(std::exception &)
-   { }
-   PanelTunewright2::HtmlPrinter *printing = nullptr;
-   if(ZarvelGraph::MyFrame *const frame = ZarvelGraph::AppServices::get().frame; frame != nullptr)
-      printing = frame->get_panel_printer();
+   catch(std::exception &e)
+   {
+      // without it the panel's summary files go to the current directory
+      ZarvelGraph::trace_failure("the settings work folder", e);
+   }
+   PanelTunewright2::HtmlPrinter *const printing = node == nullptr ? nullptr : node->get_panel_printer();
    panel = new PanelTunewright2::Tunewright(
       this, Qel::SharedPtr<Qel::Prydon::SettingsManager>(), this, false, work_folder, printing);
    main_sizer->Add(panel, 1, wxEXPAND | wxALL, 5);
@@ -225,8 +224,11 @@ void SettingsDialog::post_start()
    {
       (new Qel::Event(event_start_settings_manager, this))->post();
    }
-   catch(std::exception &)
-   { }
+   catch(std::exception &e)
+   {
+      // only once the dispatcher has gone, when there is nothing to start
+      ZarvelGraph::trace_failure("the settings session's start", e);
+   }
 }
 
 void SettingsDialog::start_manager()
@@ -234,7 +236,7 @@ void SettingsDialog::start_manager()
    auto const &library = ZarvelGraph::AppServices::get().library;
    if(library.get_rep() == nullptr || node == nullptr)
       return;
-   MyCanvas *const canvas = node->get_view();
+   Qel::SharedPtr<Ivra::ClientBase> const client = node->get_session_client();
    try
    {
       auto const &device = node->get_record().device;
@@ -245,8 +247,7 @@ void SettingsDialog::start_manager()
          enumerator->set_setting_factory(new SecurityCodeSettingFactory);
          try
          {
-            enumerator->start(static_cast<Ivra::Device::SettingsEnumeratorClient *>(this),
-               canvas == nullptr ? nullptr : canvas->get_routers_enumerator());
+            enumerator->start(static_cast<Ivra::Device::SettingsEnumeratorClient *>(this), client.get_rep());
          }
          catch(std::exception &)
          {
@@ -260,22 +261,17 @@ void SettingsDialog::start_manager()
       ++managers_made;
       manager->add_client(this);
       panel->set_manager(manager);
-      Qel::SharedPtr<Ivra::ClientBase> client;
-      Qel::StrUni network;
-      if(canvas != nullptr)
-      {
-         client = canvas->get_logged_on_client();
-         network = Qel::StrUni(make_StrAsc(canvas->get_selected_router()));
-      }
+      Qel::StrUni const network(node->get_network_name());
       Qel::SharedPtr<Qel::Prydon::SessionBase> session(
          new Qel::Prydon::IvraZarvelSession(library, client, network, node_address));
       start_failed = false;
       manager->start(session, security_code);
    }
-   catch(std::exception &)
+   catch(std::exception &e)
    {
       // the panel tells what went wrong with a started manager; a manager
       // that would not start is the same as no session
+      ZarvelGraph::trace_failure("the settings manager's start", e);
    }
 }
 
@@ -438,14 +434,20 @@ void SettingsDialog::apply()
 
 void SettingsDialog::on_apply_and_close(wxCommandEvent &)
 {
+   std::uint16_t const code = security_code;
    try
    {
       security_code = 0;
       close_after_commit = true;
       apply();
    }
-   catch(std::exception &)
-   { }
+   catch(std::exception &e)
+   {
+      // no commit runs: the dialog stays as it was
+      security_code = code;
+      close_after_commit = false;
+      ZarvelGraph::report_failure("the settings dialog's Apply & Close button", e);
+   }
 }
 
 void SettingsDialog::on_cancel(wxCommandEvent &)
@@ -459,8 +461,10 @@ void SettingsDialog::on_cancel(wxCommandEvent &)
       else
          panel->cancel_session();
    }
-   catch(std::exception &)
-   { }
+   catch(std::exception &e)
+   {
+      ZarvelGraph::report_failure("the settings dialog's Cancel button", e);
+   }
 }
 
 void SettingsDialog::on_apply(wxCommandEvent &)
@@ -469,8 +473,10 @@ void SettingsDialog::on_apply(wxCommandEvent &)
    {
       apply();
    }
-   catch(std::exception &)
-   { }
+   catch(std::exception &e)
+   {
+      ZarvelGraph::report_failure("the settings dialog's Apply button", e);
+   }
 }
 
 void SettingsDialog::on_factory_defaults(wxCommandEvent &)
@@ -479,8 +485,10 @@ void SettingsDialog::on_factory_defaults(wxCommandEvent &)
    {
       panel->load_factory_defaults();
    }
-   catch(std::exception &)
-   { }
+   catch(std::exception &e)
+   {
+      ZarvelGraph::report_failure("the settings dialog's Factory Defaults button", e);
+   }
 }
 
 void SettingsDialog::on_read_file(wxCommandEvent &)
@@ -489,8 +497,10 @@ void SettingsDialog::on_read_file(wxCommandEvent &)
    {
       panel->read_summary_file();
    }
-   catch(std::exception &)
-   { }
+   catch(std::exception &e)
+   {
+      ZarvelGraph::report_failure("the settings dialog's Read File button", e);
+   }
 }
 
 void SettingsDialog::on_summary(wxCommandEvent &)
@@ -499,8 +509,10 @@ void SettingsDialog::on_summary(wxCommandEvent &)
    {
       panel->show_summary();
    }
-   catch(std::exception &)
-   { }
+   catch(std::exception &e)
+   {
+      ZarvelGraph::report_failure("the settings dialog's Summary button", e);
+   }
 }
 
 void SettingsDialog::on_char_hook(wxKeyEvent &event)
@@ -575,7 +587,8 @@ void SettingsDialog::onOneShotFired(std::uint32_t id)
 
 void SettingsDialog::tell_node_closed()
 {
-   ZarvelGraph::NodeDialogEvents::post(ZarvelGraph::NodeDialogEvents::setting_dialog_closed, node);
+   ZarvelGraph::NodeDialogEvents::post(
+      ZarvelGraph::NodeDialogEvents::setting_dialog_closed, node == nullptr ? nullptr : node->get_dialog_receiver());
 }
 
 void SettingsDialog::store_geometry(bool with_sash)

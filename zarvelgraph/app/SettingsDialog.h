@@ -6,6 +6,7 @@
 #include "messaging/device/SettingsEnumerator.h"
 #include "settings/model/SettingsManager.h"
 #include "settings/panel/ModalRunner.h"
+#include "zarvelgraph/app/SettingsNode.h"
 #include "zarvelgraph/app/logic/AppConfig.h"
 
 #include "core/SharedPtr.h"
@@ -14,7 +15,6 @@
 
 #include <cstdint>
 
-class MyNode;
 class MySettingButton;
 
 namespace PanelTunewright2
@@ -54,7 +54,7 @@ public:
    static constexpr std::uint32_t close_wait_ms = 2000;
 
    // Left hidden; the node shows it. The node outlives the dialog.
-   SettingsDialog(wxWindow *parent, std::uint16_t node_address, MyNode *node);
+   SettingsDialog(wxWindow *parent, std::uint16_t node_address, ZarvelGraph::SettingsNode *node);
    ~SettingsDialog() override;
 
    void update_title();
@@ -124,7 +124,7 @@ private:
 
    bool commit_running;
    std::uint16_t node_address;
-   MyNode *node;
+   ZarvelGraph::SettingsNode *node;
    wxWindow *parent;
    PanelTunewright2::Tunewright *panel;
    MySettingButton *apply_and_close_button;

@@ -3,6 +3,7 @@
 #include "core/LocalStringLoader.h"
 #include "core/MsgExcept.h"
 #include "core/OsException.h"
+#include "core/Trace.h"
 #include "core/VersionNumber.h"
 #include "core/ifstream.h"
 #include "core/ofstream.h"
@@ -76,8 +77,13 @@ namespace ZarvelGraph
          {
             save();
          }
-         catch(std::exception const &)
-         { }
+         catch(std::exception const &e)
+         {
+            // nothing may leave a destructor, and at the program's end no
+            // window is left to tell it in
+            Qel::trace("ZarvelGraph: settings not written: %s", e.what());
+            std::cerr << "Settings not written: " << e.what() << std::endl;
+         }
       }
    }
 
@@ -200,8 +206,11 @@ namespace ZarvelGraph
                      networks = *found;
                }
             }
-            catch(std::exception const &)
-            { }
+            catch(std::exception const &salvage)
+            {
+               // what cannot be taken over starts afresh; the file is kept
+               Qel::trace("ZarvelGraph: networks of %s not kept: %s", file_name.c_str(), salvage.what());
+            }
             bad_file = file_name;
             load_problem = "Settings file " + file_name + " unreadable (" + StrAsc(e.what()) +
                "); it is kept as " + file_name + ".bad";
@@ -289,8 +298,11 @@ namespace ZarvelGraph
          {
             throw;
          }
-         catch(std::exception const &)
-         { }
+         catch(std::exception const &e)
+         {
+            // a node whose address does not read is nobody's: passed over
+            Qel::trace("ZarvelGraph: node element passed over: %s", e.what());
+         }
       }
       if(found_node.get_rep() == nullptr)
          return create ? append_node(*found_network) : SharedPtr<Element>();

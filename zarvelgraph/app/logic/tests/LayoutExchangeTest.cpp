@@ -31,7 +31,9 @@ namespace
             set = true;
          }
          catch(std::runtime_error const &)
-         { }
+         {
+            // the system lacks the locale: available() says so and the test skips
+         }
       }
       ~GlobalLocale()
       { std::locale::global(saved); }

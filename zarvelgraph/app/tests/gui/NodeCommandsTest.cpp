@@ -238,9 +238,16 @@ TEST_F(NodeCommands, ANodeWithAnOpenPingDialogOutlivesItsLinkUntilTheSweep)
    canvas->on_node_clicked(&node(5));
    canvas->on_node_clicked(&node(31));
    ASSERT_EQ(canvas->get_selected_node(), &node(31));
-   // closing the dialog hands it back to the node, which destroys it
+   // closing the dialog hands it back to the node, which destroys it; the
+   // sweep, armed when the link went, then takes the node (its 5 s are the
+   // model's test, on a hand-set clock: here it is fired at once)
    node(31).get_ping_dialog()->Close();
-   ASSERT_TRUE(pump_until([&] { return canvas->find_node(31) == nullptr; }, 8s));
+   ASSERT_TRUE(pump_until([&] { return node(31).get_ping_dialog() == nullptr; }));
+   std::uint32_t const sweep = canvas->get_model().get_sweep_timer();
+   ASSERT_NE(sweep, 0u);
+   ASSERT_NE(canvas->find_node(31), nullptr);
+   canvas->get_model().onOneShotFired(sweep);
+   EXPECT_EQ(canvas->find_node(31), nullptr);
    EXPECT_EQ(canvas->get_selected_node(), &node(5));
    EXPECT_EQ(canvas->get_previous_node(), nullptr);
    canvas->on_node_clicked(&node(12));

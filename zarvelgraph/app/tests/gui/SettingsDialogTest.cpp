@@ -13,14 +13,19 @@
 #include "settings/panel/paneltunewright2/Tunewright.h"
 #include "tools/tdwlsim/Protocol.h"
 
+#include "platform/Trace.h"
+
 #include "testsupport/FakeOneShot.h"
 
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/display.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -580,6 +585,58 @@ TEST_F(SettingsDialogTest, CancelAfterAFailedLoadClosesAtOnceAndWhatNeedsASessio
    click(dialog->get_button(SettingsDialog::id_cancel));
    EXPECT_FALSE(dialog->IsShown());
    EXPECT_TRUE(dialog_gone(3));
+}
+
+TEST_F(SettingsDialogTest, AFailureOutOfAButtonIsToldInABoxAndTheProgramGoesOn)
+{
+   // without the settings library no session starts: the commit buttons
+   // have no manager to work through
+   services().library = decltype(services().library)();
+   open_north();
+   SettingsDialog *const dialog = edit_settings(1);
+   ASSERT_NE(dialog, nullptr);
+   ASSERT_EQ(dialog->get_manager(), nullptr);
+
+   struct Boxes: wxModalDialogHook
+   {
+      int Enter(wxDialog *dialog) override
+      {
+         if(auto *box = dynamic_cast<wxMessageDialog *>(dialog); box != nullptr)
+            shown.push_back({box->GetTitle().utf8_string(), box->GetMessage().utf8_string()});
+         return wxID_OK;
+      }
+      void Exit(wxDialog *) override
+      { }
+      std::vector<std::pair<std::string, std::string>> shown;
+   };
+   static std::vector<std::string> traced;
+   traced.clear();
+   platform::set_trace_sink([](char const *line) { traced.emplace_back(line); });
+   for(auto const id: {SettingsDialog::id_apply, SettingsDialog::id_apply_and_close,
+          SettingsDialog::id_factory_defaults})
+   {
+      Boxes boxes;
+      boxes.Register();
+      click(dialog->get_button(id));
+      boxes.Unregister();
+      ASSERT_EQ(boxes.shown.size(), 1u) << id;
+      EXPECT_EQ(boxes.shown[0].first, "Zarvel Graph Error");
+      EXPECT_NE(boxes.shown[0].second.find("SettingsManager"), std::string::npos) << boxes.shown[0].second;
+      EXPECT_FALSE(dialog->is_commit_running()) << id;
+      EXPECT_FALSE(dialog->get_close_after_commit()) << "a failed Apply & Close closes nothing later";
+      EXPECT_TRUE(dialog->IsShown());
+   }
+   platform::set_trace_sink(nullptr);
+   EXPECT_EQ(std::count_if(traced.begin(), traced.end(),
+                [](std::string const &line) {
+                   return line.rfind("ZarvelGraph: failure in the settings dialog's Apply button: ", 0) == 0;
+                }),
+      1);
+   // the dialog and the program go on
+   click(dialog->get_button(SettingsDialog::id_cancel));
+   EXPECT_TRUE(dialog_gone(1));
+   EXPECT_TRUE(frame->IsShown());
+   EXPECT_NE(canvas->find_node(1), nullptr);
 }
 
 TEST_F(SettingsDialogTest, TheDialogOnADemoNodeIsDrawnWithItsSettings)
