@@ -2,6 +2,7 @@
 
 #include "messaging/Message.h"
 #include "messaging/MessageTypes.h"
+#include "messaging/OneShot.h"
 
 #include "core/LocalStringLoader.h"
 #include "core/MD5.h"
@@ -42,6 +43,22 @@ namespace Ivra
       // The first server interface that takes the challenge logon.
       VersionNumber const challenge_logon_version("1.3.13.1");
 
+      // Touched on the GUI thread only, as the clients are.
+      struct LogonTimers
+      {
+         std::uint32_t timeout = ClientBase::logon_timeout;
+         Qel::SharedPtr<OneShot> chosen;
+         Qel::SharedPtr<OneShot> shared;
+         std::uint32_t users = 0;
+      };
+
+      // Never destroyed: a client left at exit must find it still there.
+      LogonTimers &logon_timers()
+      {
+         static LogonTimers *const rtn = new LogonTimers;
+         return *rtn;
+      }
+
       void random_bytes(unsigned char (&bytes)[4])
       {
          try
@@ -54,6 +71,64 @@ namespace Ivra
          }
       }
    }
+
+   // The time-out of one client's logon. The shared service lives while any
+   // client that has logged on lives, so that no logon makes and ends a thread.
+   class ClientBase::LogonTimer: public OneShotClient
+   {
+   public:
+      explicit LogonTimer(ClientBase &owner_):
+         owner(owner_)
+      { ++logon_timers().users; }
+
+      ~LogonTimer() override
+      {
+         disarm();
+         if(--logon_timers().users == 0)
+            logon_timers().shared = Qel::SharedPtr<OneShot>();
+      }
+
+      void arm()
+      {
+         disarm();
+         LogonTimers &timers = logon_timers();
+         if(timers.chosen.get_rep() != nullptr)
+            service = timers.chosen;
+         else
+         {
+            if(timers.shared.get_rep() == nullptr)
+               timers.shared.bind(new OneShot);
+            service = timers.shared;
+         }
+         id = service->arm(this, timers.timeout);
+      }
+
+      void disarm()
+      {
+         if(id != 0)
+            service->disarm(id);
+         service = Qel::SharedPtr<OneShot>();
+      }
+
+      void onOneShotFired(std::uint32_t fired_id) override
+      {
+         if(fired_id != id)
+            return;
+         id = 0;
+         owner.on_logon_timeout();
+      }
+
+   private:
+      ClientBase &owner;
+      Qel::SharedPtr<OneShot> service;
+      std::uint32_t id = 0;
+   };
+
+   void ClientBase::set_logon_timeout(std::uint32_t milliseconds)
+   { logon_timers().timeout = milliseconds; }
+
+   void ClientBase::set_logon_timer(Qel::SharedPtr<OneShot> timer)
+   { logon_timers().chosen = timer; }
 
    ClientBase::exc_invalid_state::exc_invalid_state()
    { Qel::trace("exc_invalid_state constructor"); }
@@ -106,8 +181,18 @@ namespace Ivra
          router = Qel::SharedPtr<Qel::Messaging::Router>();
          throw std::invalid_argument("Invalid router");
       }
-      auto query = new_message(types::interface_query);
-      send_message(query);
+      arm_logon_timer();
+      try
+      {
+         auto query = new_message(types::interface_query);
+         send_message(query);
+      }
+      catch(...)
+      {
+         // the caller hears of this failure; the timer must not tell it again
+         logon_answered();
+         throw;
+      }
    }
 
    void ClientBase::start(ClientBase *other_client, bool re_logon)
@@ -152,12 +237,22 @@ namespace Ivra
       else
       {
          state = state_delegate_attach;
-         send_logon();
+         arm_logon_timer();
+         try
+         {
+            send_logon();
+         }
+         catch(...)
+         {
+            logon_answered();
+            throw;
+         }
       }
    }
 
    void ClientBase::finish()
    {
+      logon_answered();
       // a refused logon leaves the client standing by with its router
       if(state == state_standby)
       {
@@ -206,6 +301,7 @@ namespace Ivra
    {
       if(state == state_delegate_attach)
       {
+         logon_answered();
          on_failure(client_failure_session_failed);
          state = state_standby;
       }
@@ -304,6 +400,7 @@ namespace Ivra
       // a reply too short to say yes is a refusal
       if(message.try_read_uint4(transaction) && message.try_read_bool(accepted) && accepted)
       {
+         logon_answered();
          state = state_delegate_ready;
          on_started();
       }
@@ -313,6 +410,7 @@ namespace Ivra
 
    void ClientBase::refuse_logon()
    {
+      logon_answered();
       state = state_standby;
       if(router.get_rep() != nullptr && session != 0)
          router->close_session(session);
@@ -320,10 +418,38 @@ namespace Ivra
       on_failure(client_failure_invalid_logon);
    }
 
+   void ClientBase::arm_logon_timer()
+   {
+      if(!logon_timer)
+         logon_timer = std::make_unique<LogonTimer>(*this);
+      logon_timer->arm();
+   }
+
+   void ClientBase::logon_answered()
+   {
+      if(logon_timer)
+         logon_timer->disarm();
+   }
+
+   void ClientBase::on_logon_timeout()
+   {
+      if(state != state_delegate_attach)
+         return;
+      Qel::trace("logon unanswered after %u ms", unsigned(logon_timers().timeout));
+      state = state_standby;
+      if(router.get_rep() != nullptr && session != 0)
+         router->close_session(session);
+      session = 0;
+      on_failure(client_failure_session_failed);
+   }
+
    void ClientBase::on_rejection(Qel::Messaging::Message &message)
    {
       std::uint32_t code = 0;
       message.try_read_uint4(code);
+      // a rejection while logging on is the server's answer to the logon
+      if(state == state_delegate_attach)
+         logon_answered();
       if(code == codes::unsupported)
          on_failure(client_failure_unsupported);
       else if(code == codes::security_blocked)

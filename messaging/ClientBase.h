@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <exception>
 #include <iosfwd>
+#include <memory>
+
+class OneShot;
 
 namespace Ivra
 {
@@ -46,8 +49,18 @@ namespace Ivra
          state_delegate_ready = 2
       };
 
+      // A logon the server leaves unanswered this long fails as a lost
+      // session, so that a server gone quiet cannot hold a client for ever.
+      static std::uint32_t constexpr logon_timeout = 30000;
+
       ClientBase();
       ~ClientBase() override;
+
+      // For tests: the time-out of logons started from now on, and the timer
+      // service they run on (null: one the clients share, made with the first
+      // logon and ended with the last client that logged on).
+      static void set_logon_timeout(std::uint32_t milliseconds);
+      static void set_logon_timer(Qel::SharedPtr<OneShot> timer);
 
       // exc_invalid_state unless idle.
       void set_logon_name(Qel::StrUni const &name);
@@ -128,6 +141,13 @@ namespace Ivra
       void on_logon_reply(Qel::Messaging::Message &message);
       void on_rejection(Qel::Messaging::Message &message);
       void refuse_logon();
+      void arm_logon_timer();
+      // The logon's answer, a refusal, the session's end or a finish came.
+      void logon_answered();
+      void on_logon_timeout();
+
+      class LogonTimer;
+      std::unique_ptr<LogonTimer> logon_timer;
 
       Qel::StrUni logon_name;
       Qel::StrUni logon_password;

@@ -5,9 +5,12 @@
 
 #include "testsupport/DispatchFixture.h"
 #include "testsupport/FakeConnection.h"
+#include "testsupport/LogonTimerScope.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -340,6 +343,162 @@ TEST_F(ClientBaseTest, CloningAClientWhoseSessionIsGoneSendsNothing)
    EXPECT_EQ(clone.started, 0);
    EXPECT_EQ(clone.get_state(), 0u);
    EXPECT_EQ(router->session_count(), 0u);
+}
+
+namespace
+{
+   // Logons on a hand-driven timer service: the time-out fires only when the
+   // test moves the clock past it.
+   class LogonTimeout: public ClientBaseTest
+   {
+   protected:
+      void TearDown() override
+      {
+         ClientBaseTest::TearDown();
+         ClientBase::set_logon_timeout(ClientBase::logon_timeout);
+      }
+
+      void advance(std::uint32_t milliseconds)
+      { hand.advance(milliseconds); }
+
+      void challenge()
+      {
+         Message challenge(client.get_session(), 928);
+         challenge.add_uint4(7, true);
+         unsigned char const bytes[4] = {1, 2, 3, 4};
+         challenge.add_bytes(bytes, 4, false);
+         challenge.add_counted_bytes("", 0);
+         from_server(challenge);
+      }
+
+      testsupport::HandLogonTimer hand;
+      Qel::SharedPtr<testsupport::FakeOneShot> const &timer = hand.timer;
+   };
+}
+
+// Wherever the server falls silent before the logon's answer, the logon fails
+// as a lost session once the time-out has passed, and not a moment before.
+TEST_F(LogonTimeout, ASilentServerFailsTheLogonAsALostSession)
+{
+   struct Case
+   {
+      char const *silent_after;
+      std::function<void()> road;
+   };
+   Case const cases[] = {
+      {"the connection", [] {}},
+      {"the interface reply", [this] { interface_reply(L"1.3"); }},
+      {"the challenge", [this] {
+          interface_reply(L"1.3.13.1");
+          challenge();
+       }},
+   };
+   for(auto const &c: cases)
+   {
+      client.finish();
+      client.failures.clear();
+      client.start(router);
+      auto const session = client.get_session();
+      c.road();
+      ASSERT_EQ(client.get_state(), 1u) << c.silent_after;
+      advance(ClientBase::logon_timeout - 1);
+      EXPECT_TRUE(client.failures.empty()) << c.silent_after;
+      advance(1);
+      EXPECT_EQ(client.failures, std::vector<std::uint32_t>{ClientBase::client_failure_session_failed})
+         << c.silent_after;
+      EXPECT_EQ(client.get_state(), 0u);
+      EXPECT_EQ(client.get_session(), 0u);
+      EXPECT_EQ(connection->sent.back(), bytes_of(make_message(session, 2))) << "the session is closed";
+      EXPECT_EQ(router->session_count(), 0u);
+      // once only
+      advance(10 * ClientBase::logon_timeout);
+      EXPECT_EQ(client.failures.size(), 1u) << c.silent_after;
+   }
+   EXPECT_EQ(client.started, 0);
+}
+
+TEST_F(LogonTimeout, AClonesOwnLogonTimesOutAndLeavesTheOtherSession)
+{
+   log_on();
+   ASSERT_EQ(client.started, 1);
+   TestClient clone;
+   clone.set_logon_name(Qel::StrUni(L"other"));
+   clone.start(&client, true);
+   ASSERT_EQ(clone.get_state(), 1u);
+   advance(ClientBase::logon_timeout);
+   EXPECT_EQ(clone.failures, std::vector<std::uint32_t>{ClientBase::client_failure_session_failed});
+   EXPECT_EQ(clone.get_state(), 0u);
+   EXPECT_TRUE(client.failures.empty());
+   EXPECT_EQ(client.get_state(), 2u);
+   EXPECT_EQ(router->session_count(), 1u);
+}
+
+// Every answer ends the time-out: nothing more is heard when it would have run out.
+TEST_F(LogonTimeout, AnAnswerEndsTheTimeOut)
+{
+   struct Case
+   {
+      char const *answer;
+      std::function<void()> road;
+      std::vector<std::uint32_t> failures;
+   };
+   auto const reply = [this](std::uint8_t accepted) {
+      interface_reply(L"1.3");
+      auto message = make_message(client.get_session(), 125, {1});
+      message.add_byte(accepted);
+      from_server(message);
+   };
+   Case const cases[] = {
+      {"accepted", [&] { reply(1); }, {}},
+      {"refused", [&] { reply(0); }, {ClientBase::client_failure_invalid_logon}},
+      {"session closed", [this] { from_server(make_message(client.get_session(), 2)); },
+       {ClientBase::client_failure_session_failed}},
+      {"rejected", [this] { from_server(make_message(client.get_session(), 4, {1})); },
+       {ClientBase::client_failure_unsupported}},
+      {"finished", [this] { client.finish(); }, {}},
+   };
+   for(auto const &c: cases)
+   {
+      client.finish();
+      client.failures.clear();
+      client.start(router);
+      ASSERT_EQ(timer->armed_count(), 1u) << c.answer;
+      EXPECT_EQ(timer->next_due(), std::optional<std::uint32_t>(ClientBase::logon_timeout));
+      c.road();
+      EXPECT_EQ(timer->armed_count(), 0u) << c.answer;
+      advance(ClientBase::logon_timeout);
+      EXPECT_EQ(client.failures, c.failures) << c.answer;
+   }
+}
+
+TEST_F(LogonTimeout, TheTimeOutCanBeSetAndDestroyingTheClientDisarmsIt)
+{
+   ClientBase::set_logon_timeout(500);
+   {
+      TestClient other;
+      auto second = Qel::SharedPtr<Router>(new Router(new FakeConnection));
+      other.start(second);
+      ASSERT_EQ(timer->armed_count(), 1u);
+      advance(499);
+      EXPECT_TRUE(other.failures.empty());
+      other.finish();
+      other.start(second);
+   }
+   EXPECT_EQ(timer->armed_count(), 0u) << "the destroyed client's timer is gone";
+   client.start(router);
+   advance(500);
+   EXPECT_EQ(client.failures, std::vector<std::uint32_t>{ClientBase::client_failure_session_failed});
+}
+
+// Without a service of the test's own, the clients' shared one times out.
+TEST_F(ClientBaseTest, OnTheSharedTimerServiceASilentServerFailsTheLogon)
+{
+   ClientBase::set_logon_timeout(20);
+   client.start(router);
+   EXPECT_TRUE(platform::pump_until([&] { return !client.failures.empty(); }, 10s));
+   ClientBase::set_logon_timeout(ClientBase::logon_timeout);
+   EXPECT_EQ(client.failures, std::vector<std::uint32_t>{ClientBase::client_failure_session_failed});
+   EXPECT_EQ(client.get_state(), 0u);
 }
 
 TEST_F(ClientBaseTest, FailuresHaveTexts)

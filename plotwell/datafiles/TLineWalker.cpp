@@ -26,7 +26,7 @@ namespace Plotwell
 
    TLineWalker::TLineWalker(TFileStream const &stream_, std::uint8_t delimiter_, std::size_t block_size_,
       TLineEnds ends_):
-      stream(stream_), delimiter(delimiter_), block_size(block_size_), ends(ends_), buffer(new std::uint8_t[block_size_])
+      stream(stream_), delimiter(delimiter_), block_size(block_size_), ends(ends_)
    {
    }
 
@@ -120,6 +120,13 @@ namespace Plotwell
       }
       if(size - at < want)
          want = static_cast<std::size_t>(size - at);
+      // a small file gets a small buffer: a walker is made for every file opened
+      if(want > capacity)
+      {
+         capacity = std::min(block_size, std::max(want, std::max<std::size_t>(capacity * 2, 4096)));
+         length = 0;
+         buffer.reset(new std::uint8_t[capacity]);
+      }
       length = stream.ReadAt(at, buffer.get(), want);
       origin = at;
       if(ends == TLineEnds::Delimited)

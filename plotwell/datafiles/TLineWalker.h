@@ -99,6 +99,7 @@ namespace Plotwell
       std::size_t const block_size;
       TLineEnds const ends;
       std::unique_ptr<std::uint8_t[]> buffer;
+      std::size_t capacity = 0;    // grown up to block_size by what a load wants
       std::uint64_t origin = 0;    // file position of buffer[0]
       std::size_t length = 0;      // bytes held
       std::size_t first_nul = 0;   // first NUL at or after the last search point; length when none

@@ -36,8 +36,9 @@ namespace tdwlsim
    {
       return "usage: tdwlsim [--port N] [--scenario FILE] [--server-name TEXT]\n"
              "               [--interface-version TEXT] [--account NAME:PASSWORD[:LEVEL]]...\n"
-             "               [--refuse-logons] [--idle-timeout SECONDS] [--max-connections N]\n"
-             "               [--max-unsent BYTES] [--record-limit N]\n"
+             "               [--refuse-logons] [--unanswered-logons] [--idle-timeout SECONDS]\n"
+             "               [--max-connections N] [--max-unsent BYTES] [--record-limit N]\n"
+             "  --unanswered-logons  answer the interface query but never a logon\n"
              "  --idle-timeout    close a connection that has not logged on after this long\n"
              "                    (default 120; 0: never)\n"
              "  --max-connections connections beyond this many are closed at once (default 256)\n"
@@ -93,6 +94,8 @@ namespace tdwlsim
             options.limits.record_limit = parse_number<std::size_t>(option.value(), "record limit");
          else if(name == "--refuse-logons")
             options.scenario.refuse_logons = true;
+         else if(name == "--unanswered-logons")
+            options.scenario.unanswered_logons = true;
          else if(name == "--help" || name == "-h")
             options.help = true;
          else

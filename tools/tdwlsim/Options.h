@@ -82,7 +82,8 @@ namespace tdwlsim
    // line, and what the loader throws for a bad scenario file. Options:
    //   --port N  --scenario FILE  --server-name TEXT  --interface-version TEXT
    //   --account NAME:PASSWORD[:LEVEL] (repeatable; the first replaces the
-   //   accounts so far)  --refuse-logons  --idle-timeout SECONDS (for
+   //   accounts so far)  --refuse-logons  --unanswered-logons
+   //   --idle-timeout SECONDS (for
    //   connections that never log on; 0: none)  --max-connections N
    //   --max-unsent BYTES  --record-limit N (0: keep all)  --help
    // Options are applied in order: the scenario file replaces the scenario

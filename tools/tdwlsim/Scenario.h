@@ -157,6 +157,8 @@ namespace tdwlsim
       Qel::StrUni interface_version{L"1.3.13.1"};
       std::vector<Account> accounts{Account{Qel::StrUni(L"admin"), Qel::StrUni(L"secret"), std::nullopt}};
       bool refuse_logons = false;
+      // Answers the interface query but no logon: a server gone quiet.
+      bool unanswered_logons = false;
       std::vector<ZarvelRouter> routers;
       // Applied in time order as the server runs.
       std::vector<TimedChange> timed_changes;

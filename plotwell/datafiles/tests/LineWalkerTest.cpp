@@ -125,4 +125,26 @@ namespace
       TLineWalker whole(stream, 13, 4096);
       EXPECT_EQ(whole.LineStarts(1, 0, 1, 100, bytes.size()), (std::vector<std::uint64_t>{0, 3, 20007}));
    }
+
+   // A walker made on a small file holds a small buffer; when the file grows
+   // past it, the buffer grows with the loads and the walk is the one a fresh
+   // walker of the file makes.
+   TEST(LineWalker, AFileThatGrowsPastTheFirstBufferIsWalkedWhole)
+   {
+      for(std::size_t const lines: {10u, 1000u, 40000u})
+      {
+         WalkerFile file("a1\nb2\n");
+         TFileStream stream(file.path);
+         TLineWalker walker(stream, 10, 1 << 16);
+         ASSERT_EQ(walk(walker, 6), (Pieces{{3, 3}}));
+         std::string bytes = "a1\nb2\n";
+         for(std::size_t i = 0; i < lines; ++i)
+            bytes += "line " + std::to_string(i) + "\n";
+         testsupport::write_file(file.path, bytes);
+         walker.Forget();
+         TFileStream fresh_stream(file.path);
+         TLineWalker fresh(fresh_stream, 10, 1 << 16);
+         EXPECT_EQ(walk(walker, bytes.size()), walk(fresh, bytes.size())) << lines;
+      }
+   }
 }

@@ -45,6 +45,13 @@ namespace tdwlsim::handlers
          return rtn;
       }
 
+      bool answers_logons(Exchange &exchange)
+      {
+         bool rtn = true;
+         exchange.with_scenario([&](Scenario &scenario) { rtn = !scenario.unanswered_logons; });
+         return rtn;
+      }
+
       // Logs the session on; the access level, when the account has one,
       // goes out before the logon's own answer.
       void accept(Exchange &exchange, SessionState session, Account const &account)
@@ -68,6 +75,8 @@ namespace tdwlsim::handlers
 
       void on_plain_logon(Exchange &exchange)
       {
+         if(!answers_logons(exchange))
+            return;
          ByteReader body(exchange.get_request().body);
          auto const transaction = body.u4();
          auto const name = body.wstr();
@@ -88,6 +97,8 @@ namespace tdwlsim::handlers
 
       void on_challenge_ask(Exchange &exchange)
       {
+         if(!answers_logons(exchange))
+            return;
          ByteReader body(exchange.get_request().body);
          auto const transaction = body.u4();
          auto const name = body.wstr();

@@ -14,6 +14,7 @@
 
 #include "testsupport/FakeConnection.h"
 #include "testsupport/Files.h"
+#include "testsupport/LogonTimerScope.h"
 #include "testsupport/ScratchDir.h"
 #include "testsupport/SimulatorLoopback.h"
 
@@ -250,6 +251,36 @@ TEST_P(Loopback, ARefusedLogonClosesTheSessionAndTheConnection)
       Ivra::ClientBase::format_failure(text, client.failures.front());
       EXPECT_EQ(text.str(), "Invalid logon information supplied to the server");
       EXPECT_TRUE(pump_for([&] { return server->live_connections() == 0; })) << "the last session took the connection";
+   }
+}
+
+TEST_P(Loopback, ALogonTheServerNeverAnswersFailsAfterTheTimeOutAndClosesTheConnection)
+{
+   testsupport::HandLogonTimer hand;
+   server->update_scenario([](tdwlsim::Scenario &scenario) { scenario.unanswered_logons = true; });
+   struct Case
+   {
+      wchar_t const *version;
+      std::uint32_t logon;
+   };
+   for(auto const &c: {Case{L"1.3.13", 124}, Case{L"1.3.13.1", 927}})
+   {
+      server->update_scenario([&](tdwlsim::Scenario &scenario) { scenario.interface_version = Qel::StrUni(c.version); });
+      auto router = make_router();
+      TestClient client;
+      client.set_account(L"admin", L"secret");
+      client.start(router);
+      ASSERT_TRUE(server_received(c.logon, received_of(c.logon).size() + 1)) << c.version;
+      hand.advance(Ivra::ClientBase::logon_timeout - 1);
+      EXPECT_TRUE(client.failures.empty());
+      EXPECT_EQ(server->live_connections(), 1u);
+      hand.advance(1);
+      EXPECT_EQ(client.failures, std::vector<std::uint32_t>{Ivra::ClientBase::client_failure_session_failed});
+      EXPECT_EQ(client.get_state(), 0u);
+      std::ostringstream text;
+      Ivra::ClientBase::format_failure(text, client.failures.front());
+      EXPECT_EQ(text.str(), "Communication with the server has been lost");
+      EXPECT_TRUE(pump_for([&] { return server->live_connections() == 0; })) << c.version;
    }
 }
 

@@ -39,18 +39,6 @@ namespace ZarvelGraph
          frame.add_element(L"last_log_file_dir")->set_cdata_str(config.last_log_file_dir);
          frame.add_element(L"router_selection")->set_cdata_str(config.router_selection);
       }
-
-      SharedPtr<Element> first_child_with(Element &parent, wchar_t const *child_name, StrAsc const &name)
-      {
-         StrUni const wanted(name);
-         for(auto &child: parent)
-         {
-            if(child->get_name() == StrUni(child_name) && child->has_attribute(L"name") &&
-               child->attribute(L"name") == wanted)
-               return child;
-         }
-         return SharedPtr<Element>();
-      }
    }
 
    AppConfig::AppConfig(SharedPtr<Qel::Win32::RegistryManager> registry, SharedPtr<Qel::LoginManager> logins_):
@@ -263,63 +251,16 @@ namespace ZarvelGraph
       StrAsc const &name,
       bool create)
    {
-      if(networks.get_rep() == nullptr)
-         return SharedPtr<Element>();
-      auto append_node = [&](Element &in_network) {
-         auto node = in_network.add_element(L"node");
-         node->set_attr_uint2(address, L"address");
-         auto value = node->add_element(L"value");
-         value->set_attr_str(name, L"name");
-         return value;
-      };
-      auto found_network = first_child_with(*networks, L"network", network);
-      if(found_network.get_rep() == nullptr)
-      {
-         if(!create)
-            return SharedPtr<Element>();
-         auto added = networks->add_element(L"network");
-         added->set_attr_str(network, L"name");
-         return append_node(*added);
-      }
-      SharedPtr<Element> found_node;
-      for(auto &child: *found_network)
-      {
-         if(child->get_name() != StrUni(L"node") || !child->has_attribute(L"address"))
-            continue;
-         try
-         {
-            if(child->get_attr_uint2(L"address") == address)
-            {
-               found_node = child;
-               break;
-            }
-         }
-         catch(std::bad_alloc const &)
-         {
-            throw;
-         }
-         catch(std::exception const &e)
-         {
-            // a node whose address does not read is nobody's: passed over
-            Qel::trace("ZarvelGraph: node element passed over: %s", e.what());
-         }
-      }
-      if(found_node.get_rep() == nullptr)
-         return create ? append_node(*found_network) : SharedPtr<Element>();
-      auto found_value = first_child_with(*found_node, L"value", name);
-      if(found_value.get_rep() == nullptr && create)
-      {
-         found_value = found_node->add_element(L"value");
-         found_value->set_attr_str(name, L"name");
-      }
-      return found_value;
+      // an index used once is one walk
+      NetworkIndex walk;
+      return walk.find_node_value(networks, network, address, name, create);
    }
 
    void AppConfig::get_node_int(std::int32_t &value, std::uint16_t address, StrAsc const &name)
    {
       if(router_selection.length() == 0)
          return;
-      auto element = find_node_value(networks, router_selection, address, name, false);
+      auto element = index.find_node_value(networks, router_selection, address, name, false);
       if(element.get_rep() != nullptr)
          value = element->get_cdata_int4();
    }
@@ -328,7 +269,7 @@ namespace ZarvelGraph
    {
       if(router_selection.length() == 0)
          return;
-      auto element = find_node_value(networks, router_selection, address, name, false);
+      auto element = index.find_node_value(networks, router_selection, address, name, false);
       if(element.get_rep() != nullptr)
          value = element->get_cdata_bool();
    }
@@ -337,7 +278,7 @@ namespace ZarvelGraph
    {
       if(router_selection.length() == 0)
          return;
-      auto element = find_node_value(networks, router_selection, address, name, false);
+      auto element = index.find_node_value(networks, router_selection, address, name, false);
       if(element.get_rep() != nullptr)
          value = element->get_cdata_double();
    }
@@ -346,7 +287,7 @@ namespace ZarvelGraph
    {
       if(router_selection.length() == 0)
          return;
-      find_node_value(networks, router_selection, address, name, true)->set_cdata_int4(value);
+      index.find_node_value(networks, router_selection, address, name, true)->set_cdata_int4(value);
       save_needed = true;
    }
 
@@ -354,7 +295,7 @@ namespace ZarvelGraph
    {
       if(router_selection.length() == 0)
          return;
-      find_node_value(networks, router_selection, address, name, true)->set_cdata_bool(value);
+      index.find_node_value(networks, router_selection, address, name, true)->set_cdata_bool(value);
       save_needed = true;
    }
 
@@ -362,13 +303,13 @@ namespace ZarvelGraph
    {
       if(router_selection.length() == 0)
          return;
-      find_node_value(networks, router_selection, address, name, true)->set_cdata_double(value);
+      index.find_node_value(networks, router_selection, address, name, true)->set_cdata_double(value);
       save_needed = true;
    }
 
    SharedPtr<Element> AppConfig::find_network(StrAsc const &network)
    {
-      return first_child_with(*networks, L"network", network);
+      return index.find_network(networks, StrUni(network));
    }
 
    double AppConfig::network_value(StrAsc const &network, char const *attribute, double default_value)

@@ -6,6 +6,7 @@
 #include "core/SharedPtr.h"
 #include "core/StrAsc.h"
 #include "core/xml/Element.h"
+#include "zarvelgraph/app/logic/NetworkIndex.h"
 #include <cstdint>
 
 namespace ZarvelGraph
@@ -61,7 +62,8 @@ namespace ZarvelGraph
       void set_show_nav_window(bool show);
 
       // Null when absent and create is false. Names compare without regard
-      // to case; a node whose address does not read never matches.
+      // to case; a node whose address does not read never matches. Walks
+      // the tree; the getters and setters above look up through an index.
       static SharedPtr<Qel::Xml::Element> find_node_value(
          SharedPtr<Qel::Xml::Element> networks,
          StrAsc const &network,
@@ -97,7 +99,10 @@ namespace ZarvelGraph
       bool save_needed = false;
       std::uint32_t last_language = 0;
       StrAsc server_name;
+      // Elements may be added here directly; after renaming one that is
+      // already in the tree, call networks_edited().
       SharedPtr<Qel::Xml::Element> networks;
+      void networks_edited() { index.clear(); }
 
       // One line on the last load's failure of an existing file, else empty.
       StrAsc load_problem;
@@ -113,6 +118,7 @@ namespace ZarvelGraph
 
       // the file that failed to load, to keep aside before the next save
       StrAsc bad_file;
+      NetworkIndex index;
    };
 }
 

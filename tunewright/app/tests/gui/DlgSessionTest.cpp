@@ -2,6 +2,8 @@
 // geometry, without a device-description library.
 #include "tunewright/app/tests/gui/DlgSessionFixture.h"
 
+#include "testsupport/LogonTimerScope.h"
+
 using namespace dlg_session_fixture;
 
 TEST_F(DlgSessionTest, ConnectsHoldsTheStationAndReadsItsZarvelSettings)
@@ -63,6 +65,27 @@ TEST_F(DlgSessionTest, TheServersFailuresReachTheHelpPane)
    server->drop_connection();
    EXPECT_TRUE(help_becomes(dropped, "Failed to connect to the server: Communication with the server has been lost"))
       << dropped->get_help_text();
+}
+
+// The server answers the interface query and then never the logon: the window
+// says the connection is lost once the logon's time-out has passed, and a
+// reconnect logs on again.
+TEST_F(DlgSessionTest, ALogonTheServerNeverAnswersFailsAfterTheTimeOutAndAReconnectTriesAgain)
+{
+   testsupport::HandLogonTimer hand;
+   server->update_scenario([](tdwlsim::Scenario &scenario) { scenario.unanswered_logons = true; });
+   auto const logons = [&] { return server->received_of_type(type::logon_challenge_ask).size(); };
+   auto *const dialog = open(L"Stn1");
+   ASSERT_NE(dialog, nullptr);
+   ASSERT_TRUE(pump_wx_until([&] { return logons() == 1; }));
+   hand.advance(Ivra::ClientBase::logon_timeout - 1);
+   testsupport::pump_wx();
+   EXPECT_EQ(dialog->get_help_text(), "Connecting to the server.  Please wait...") << "not a moment early";
+   hand.advance(1);
+   EXPECT_TRUE(help_becomes(dialog, "Failed to connect to the server: Communication with the server has been lost"))
+      << dialog->get_help_text();
+   EXPECT_TRUE(dialog->reconnect());
+   EXPECT_TRUE(pump_wx_until([&] { return logons() == 2; })) << "the retry logs on again";
 }
 
 TEST_F(DlgSessionTest, ClosingTheLastCleanWindowEndsTheProgram)

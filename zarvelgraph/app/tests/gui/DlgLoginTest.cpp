@@ -7,7 +7,9 @@
 #include "platform/wx/WxMessagePump.h"
 #include "testsupport/ConfigHome.h"
 #include "testsupport/DispatchFixture.h"
+#include "testsupport/LogonTimerScope.h"
 #include "testsupport/wx/WxTestApp.h"
+#include "tools/tdwlsim/Protocol.h"
 #include "tools/tdwlsim/Server.h"
 #include "tools/tdwlsim/Wire.h"
 
@@ -211,6 +213,46 @@ namespace
       EXPECT_TRUE(dialog->boxes.empty());
       EXPECT_EQ(ConnectionStatus::state_connected, status.state);
       EXPECT_EQ("localhost", status.shown.back().second);
+   }
+
+   // A server that answers the interface query and then never the logon: the
+   // probe fails as a lost connection once the time-out has passed, and the
+   // dialog stays open for another try.
+   TEST_F(DlgLoginTest, ALogonTheServerNeverAnswersFailsAfterTheTimeOutAndTheDialogStaysOpen)
+   {
+      testsupport::HandLogonTimer hand;
+      server->update_scenario([](tdwlsim::Scenario &scenario) { scenario.unanswered_logons = true; });
+      auto dialog = make_dialog();
+      std::vector<std::uint32_t> failures;
+      bool asked = false;
+      bool failed_early = true;
+      bool entries_enabled = false;
+      dialog->on_open = [&] {
+         dialog->server_combo->SetValue(address);
+         type_in(dialog->user_name_text, "admin");
+         type_in(dialog->password_text, "secret");
+         dialog->press(wxID_OK);
+         dialog->CallAfter([&] {
+            asked = testsupport::pump_wx_until(
+               [&] { return !server->received_of_type(tdwlsim::protocol::type::logon_challenge_ask).empty(); });
+            hand.advance(Ivra::ClientBase::logon_timeout - 1);
+            testsupport::pump_wx();
+            failed_early = !failures.empty() || dialog->ok_button->IsEnabled();
+            hand.advance(1);
+         });
+      };
+      dialog->after_failure = [&](std::uint32_t failure) {
+         failures.push_back(failure);
+         entries_enabled = dialog->ok_button->IsEnabled() && dialog->server_combo->IsEnabled();
+         EXPECT_EQ(ConnectionStatus::state_disconnected, status.state);
+         dialog->press(wxID_CANCEL);
+      };
+      ASSERT_EQ(wxID_CANCEL, dialog->run());
+      EXPECT_TRUE(asked);
+      EXPECT_FALSE(failed_early);
+      EXPECT_EQ(std::vector<std::uint32_t>{Ivra::ClientBase::client_failure_session_failed}, failures);
+      EXPECT_TRUE(entries_enabled);
+      EXPECT_TRUE(dialog->boxes.empty()) << "as for any lost connection";
    }
 
    TEST_F(DlgLoginTest, FailureMessagesByCode)

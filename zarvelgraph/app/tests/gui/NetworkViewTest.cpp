@@ -3,6 +3,9 @@
 #include "zarvelgraph/app/MyStatusBar.h"
 #include "zarvelgraph/app/logic/LayoutExchange.h"
 
+#include "testsupport/LogonTimerScope.h"
+#include "tools/tdwlsim/Protocol.h"
+
 #include <wx/dcclient.h>
 
 #include <arpa/inet.h>
@@ -153,6 +156,39 @@ TEST_F(NetworkView, WithoutAListenerTheBarStaysRedAndRetriesGoOn)
    ASSERT_TRUE(pump_until([&] { return canvas->get_connection_attempts() >= 3; }));
    EXPECT_NE(frame->get_status_bar()->get_state(), MyStatusBar::state_connected);
    EXPECT_EQ(count_nodes(), 0u);
+}
+
+// The server takes the connection and answers the interface query, then
+// never the logon: the bar turns red once the logon's time-out has passed, and
+// the view's own retry connects again.
+TEST_F(NetworkView, ALogonTheServerNeverAnswersTurnsTheBarRedAndTheRetryTriesAgain)
+{
+   // the view's own timers on the same hand-driven service
+   testsupport::HandLogonTimer hand;
+   services().timer = hand.timer;
+   auto const advance = [&](std::uint32_t ms) { hand.advance(ms); };
+   auto const logons = [&] { return server->received_of_type(tdwlsim::protocol::type::logon_challenge_ask).size(); };
+   auto scenario = demo_scenario();
+   scenario.unanswered_logons = true;
+   start_server(scenario);
+   open_frame();
+   advance(10);
+   advance(50);
+   ASSERT_TRUE(pump_until([&] { return logons() == 1; }));
+   EXPECT_EQ(frame->get_status_bar()->get_state(), MyStatusBar::state_connecting);
+
+   advance(Ivra::ClientBase::logon_timeout - 1);
+   testsupport::pump_wx();
+   EXPECT_EQ(frame->get_status_bar()->get_state(), MyStatusBar::state_connecting) << "not a moment early";
+   advance(1);
+   ASSERT_TRUE(pump_until([&] { return frame->get_status_bar()->get_state() == MyStatusBar::state_disconnected; }));
+   EXPECT_EQ(status_text(frame), "Disconnected: localhost:" + std::to_string(port));
+   EXPECT_TRUE(pump_until([&] { return server->live_connections() == 0; })) << "the silent connection is closed";
+
+   advance(MyCanvas::default_retry_ms);
+   advance(50);
+   EXPECT_TRUE(pump_until([&] { return logons() == 2; })) << "the retry logs on again";
+   EXPECT_EQ(frame->get_status_bar()->get_state(), MyStatusBar::state_connecting);
 }
 
 TEST_F(NetworkView, MissingLayoutProgramKeepsPositionsAndSaysSoOnce)
