@@ -106,6 +106,9 @@ public:
    bool get_show_metrics() const
    { return show_metrics; }
    void do_layout();
+   // Zooms out until every node shows; never beyond the smallest zoom step.
+   void fit_graph();
+   static constexpr double smallest_fit_scale = 0.25;
    bool write_dot_file();
    bool read_plain_layout();
    // The layout program; by default "dot" beside the program, else "dot"
@@ -271,6 +274,8 @@ private:
    bool busy;
    // a failed layout is told once, until one succeeds
    bool layout_failure_told;
+   // a network with no zoom of its own is fitted to the view once laid out
+   bool fit_after_layout = false;
    std::uint32_t layout_count;
    std::uint32_t connection_attempts;
    std::uint32_t retry_ms;

@@ -74,6 +74,30 @@ void MyCanvas::do_layout()
    Refresh(true);
 }
 
+void MyCanvas::fit_graph()
+{
+   // a graph larger than the view is shown whole; a smaller one keeps 100%
+   zoom_to_fit();
+   if(get_scale() > 1.0)
+      set_scale(1.0);
+   centre_view();
+   // the boxes keep their size at any scale, which the bounds leave out
+   wxRect const view(GetClientSize());
+   auto all_inside = [&] {
+      for(auto const &shape: get_shapes())
+      {
+         if(!shape->is_line() && !view.Contains(shape->get_screen_rect()))
+            return false;
+      }
+      return true;
+   };
+   while(!all_inside() && get_scale() * 0.95 >= smallest_fit_scale)
+   {
+      set_scale(get_scale() * 0.95);
+      centre_view();
+   }
+}
+
 bool MyCanvas::write_dot_file()
 {
    std::ofstream out((std::string(layout_dir.c_str()) + "temp.dot").c_str(), std::ios::binary | std::ios::trunc);
@@ -142,6 +166,11 @@ bool MyCanvas::read_plain_layout()
    }
    if(layout.unreadable_line)
       log(make_wxString(GraphLayout::unreadable_text(*layout.unreadable_line)));
+   if(fit_after_layout && !layout.nodes.empty())
+   {
+      fit_after_layout = false;
+      fit_graph();
+   }
    Refresh(true);
    return true;
 }

@@ -1,0 +1,123 @@
+// The main window as a user first finds it on the demo: its first size, what
+// the tool bar, the log and the view show in it, and the router it follows.
+#include "zarvelgraph/app/tests/gui/AppFixture.h"
+#include "zarvelgraph/app/tests/gui/DialogFixture.h"
+
+#include "zarvelgraph/canvas/Navigation.h"
+
+#include <wx/aui/auibar.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+
+using namespace app_tests;
+
+namespace
+{
+   class MainWindow: public AppFixture
+   {
+   protected:
+      // As the program opens it on the demo: at the size the settings hold.
+      void open_on_demo()
+      {
+         start_server();
+         open_frame({}, wxDefaultSize);
+         ASSERT_TRUE(wait_until_laid_out());
+         // the frame's first size and the fit reach the screen
+         ASSERT_TRUE(pump_until([&] { return frame->IsShownOnScreen() && canvas->GetClientSize().x > 0; }));
+         for(int i = 0; i < 20; ++i)
+            testsupport::pump_wx();
+      }
+
+      // The tools and controls the tool bar cannot show at its size.
+      std::vector<std::string> hidden_tools() const
+      {
+         std::vector<std::string> rtn;
+         wxAuiToolBar *const bar = frame->get_tool_bar();
+         for(std::size_t i = 0; i < bar->GetToolCount(); ++i)
+         {
+            wxAuiToolBarItem *const tool = bar->FindToolByIndex(static_cast<int>(i));
+            if(tool->GetKind() != wxITEM_SEPARATOR && !bar->GetToolFitsByIndex(static_cast<int>(i)))
+               rtn.push_back(tool->GetWindow() != nullptr ? tool->GetWindow()->GetName().utf8_string()
+                                                          : tool->GetLabel().utf8_string());
+         }
+         return rtn;
+      }
+   };
+}
+
+// At its first size on the demo the tool bar shows every tool, each log line
+// shows whole in the message column, the overview leaves most of the view
+// free and the first graph lies wholly inside the view.
+TEST_F(MainWindow, AtItsFirstSizeEveryToolTheLogLinesAndTheWholeGraphShow)
+{
+   open_on_demo();
+   ZarvelGraph::AppConfig const &config = *services().config;
+   EXPECT_GE(frame->GetSize().x, config.width);
+   EXPECT_GE(frame->GetSize().y, config.height);
+   EXPECT_EQ(hidden_tools(), std::vector<std::string>());
+   EXPECT_EQ(dialog_tests::cut_controls(*frame->get_tool_bar()), std::vector<std::string>());
+
+   wxGrid *const grid = frame->get_log_grid();
+   int const shown = grid->GetGridWindow()->GetClientSize().x;
+   ASSERT_GT(grid->GetNumberRows(), 10);
+   for(int row = 0; row < grid->GetNumberRows(); ++row)
+   {
+      wxString const message = grid->GetCellValue(row, 0);
+      EXPECT_LE(grid->GetTextExtent(message).x, std::min(grid->GetColSize(0), shown)) << message;
+   }
+   // a short line alone: the column still takes the rest of the grid's width
+   frame->clear_log();
+   frame->add_log("short");
+   testsupport::pump_wx();
+   EXPECT_EQ(grid->GetColSize(0), grid->GetGridWindow()->GetClientSize().x);
+
+   wxSize const view = canvas->GetClientSize();
+   wxSize const overview = canvas->get_navigation()->GetSize();
+   EXPECT_LE(3 * overview.x, view.x) << "the overview is a third of the view's width at most";
+   EXPECT_LE(3 * overview.y, view.y) << "the overview is a third of the view's height at most";
+
+   wxRect const inside(view);
+   for(auto const &shape: canvas->get_shapes())
+   {
+      if(auto *const node = dynamic_cast<MyNode *>(shape.get_rep()); node != nullptr)
+      {
+         EXPECT_TRUE(inside.Contains(node->get_screen_rect())) << node->get_label().utf8_string();
+      }
+   }
+   EXPECT_LE(canvas->get_scale(), 1.0);
+   EXPECT_EQ(frame->get_zoom_box()->GetValue(), wxString::Format("%.0f%%", canvas->get_scale() * 100));
+}
+
+// A size the settings hold stands, and so does a zoom stored for the network.
+TEST_F(MainWindow, AStoredSizeAndAStoredZoomStand)
+{
+   logins.bind(new Qel::LoginManager("Tidewell", "4.2"));
+   start_server();
+   open_frame([](MyCanvas &) {}, wxDefaultSize);
+   ASSERT_TRUE(wait_until_laid_out());
+   canvas->set_scale(2.0);
+   frame->save_settings();
+   services().config->width = 725;
+   services().config->height = 475;
+   services().config->save();
+   close_frame();
+
+   open_frame({}, wxDefaultSize);
+   ASSERT_TRUE(services().config->frame_size_stored);
+   EXPECT_EQ(frame->GetSize(), wxSize(725, 475));
+   ASSERT_TRUE(wait_until_laid_out());
+   EXPECT_EQ(canvas->get_scale(), 2.0);
+}
+
+// With no router chosen before, the view follows the first one, and the
+// tool bar's choice names it.
+TEST_F(MainWindow, TheRouterChoiceNamesTheRouterTheViewFollows)
+{
+   start_server();
+   open_frame();
+   ASSERT_TRUE(pump_until([&] { return north_is_shown(); }));
+   ASSERT_TRUE(pump_until([&] { return frame->get_network_menu()->GetMenuItemCount() > 1; }));
+   EXPECT_EQ(frame->get_router_choice()->GetStringSelection(), "North");
+   EXPECT_TRUE(frame->get_network_menu()->FindItemByPosition(0)->IsChecked());
+   EXPECT_EQ(frame->GetTitle(), "Zarvel Graph - North");
+}
