@@ -18,6 +18,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/display.h>
+#include <wx/notebook.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 
@@ -626,5 +627,78 @@ TEST_F(SettingsDialogTest, TheDialogOnADemoNodeIsDrawnWithItsSettings)
       if(wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
          wxImage::AddHandler(new wxPNGHandler);
       EXPECT_TRUE(image.SaveFile(wxString::FromUTF8(dir) + "/settings_dialog.png", wxBITMAP_TYPE_PNG));
+   }
+}
+
+namespace
+{
+   void controls_of(wxWindow *window, std::vector<wxWindow *> &out)
+   {
+      for(auto *child: window->GetChildren())
+      {
+         if(dynamic_cast<wxControl *>(child) != nullptr)
+            out.push_back(child);
+         controls_of(child, out);
+      }
+   }
+}
+
+// Without a stored size the dialog's first size shows every tab of the demo
+// device whole: no control reaches past the right of its page (the pages
+// scroll only downwards), the buttons lie inside the dialog, and no text
+// field is narrower than its text. With ZARVELGRAPH_SCREENSHOT_DIR set each
+// tab is kept there as settings_tab_N.png.
+TEST_F(SettingsDialogTest, AtItsFirstSizeTheDemoTabsShowWhole)
+{
+   open_north();
+   SettingsDialog *const dialog = edit_settings(1);
+   ASSERT_TRUE(started(dialog));
+   auto *const panel = dialog->get_panel();
+   wxNotebook *const notebook = panel->get_notebook();
+   ASSERT_TRUE(pump_until([&] { return notebook->GetPageCount() == 5; }));
+   ASSERT_TRUE(pump_until([&] { return dialog->IsShownOnScreen(); }));
+   for(int i = 0; i < 20; ++i)
+      testsupport::pump_wx();
+   EXPECT_GE(dialog->GetSize().GetWidth(), dialog->GetBestSize().GetWidth());
+   EXPECT_GE(dialog->GetSize().GetHeight(), dialog->GetBestSize().GetHeight());
+   wxRect const inside = dialog->GetScreenRect();
+   for(SettingsDialog::control_id const id: {SettingsDialog::id_apply_and_close, SettingsDialog::id_cancel,
+          SettingsDialog::id_apply, SettingsDialog::id_factory_defaults, SettingsDialog::id_read_file,
+          SettingsDialog::id_summary})
+      EXPECT_TRUE(inside.Contains(dialog->get_button(id)->GetScreenRect())) << dialog->get_button(id)->GetLabel();
+
+   char const *const dir = std::getenv("ZARVELGRAPH_SCREENSHOT_DIR");
+   if(wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+      wxImage::AddHandler(new wxPNGHandler);
+   for(std::size_t tab = 0; tab < notebook->GetPageCount(); ++tab)
+   {
+      notebook->SetSelection(tab);
+      wxWindow *const page = notebook->GetPage(tab);
+      ASSERT_TRUE(pump_until([&] { return page->IsShownOnScreen(); }));
+      // the window system lays the page out at the dialog's size when it gets round to it
+      pump_until([&] { return page->GetSizer() == nullptr || page->GetClientSize().x >= page->GetSizer()->GetMinSize().x; },
+         std::chrono::seconds(5));
+      for(int i = 0; i < 20; ++i)
+         testsupport::pump_wx();
+      wxString const name = notebook->GetPageText(tab);
+      int const right = page->GetScreenRect().GetRight();
+      std::vector<wxWindow *> controls;
+      controls_of(page, controls);
+      for(auto *control: controls)
+      {
+         wxRect const rect = control->GetScreenRect();
+         EXPECT_LE(rect.GetRight(), right) << name << ": " << control->GetLabel();
+         auto *text = dynamic_cast<wxTextCtrl *>(control);
+         if(text != nullptr && !text->IsMultiLine())
+         {
+            int const needed = text->GetSizeFromTextSize(text->GetTextExtent(text->GetValue()).GetWidth()).GetWidth();
+            EXPECT_GE(rect.GetWidth(), needed) << name << ": " << text->GetValue();
+         }
+      }
+      if(dir != nullptr && wxDisplayDepth() >= 24)
+      {
+         EXPECT_TRUE(testsupport::client_picture(*dialog).SaveFile(
+            wxString::FromUTF8(dir) + wxString::Format("/settings_tab_%zu.png", tab + 1), wxBITMAP_TYPE_PNG));
+      }
    }
 }
