@@ -14,6 +14,7 @@
 #include "tools/tdwlsim/Protocol.h"
 
 #include "testsupport/FakeOneShot.h"
+#include "testsupport/wx/PageCuts.h"
 
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -630,18 +631,6 @@ TEST_F(SettingsDialogTest, TheDialogOnADemoNodeIsDrawnWithItsSettings)
    }
 }
 
-namespace
-{
-   void controls_of(wxWindow *window, std::vector<wxWindow *> &out)
-   {
-      for(auto *child: window->GetChildren())
-      {
-         if(dynamic_cast<wxControl *>(child) != nullptr)
-            out.push_back(child);
-         controls_of(child, out);
-      }
-   }
-}
 
 // Without a stored size the dialog's first size shows every tab of the demo
 // device whole: no control reaches past the right of its page (the pages
@@ -681,20 +670,7 @@ TEST_F(SettingsDialogTest, AtItsFirstSizeTheDemoTabsShowWhole)
       for(int i = 0; i < 20; ++i)
          testsupport::pump_wx();
       wxString const name = notebook->GetPageText(tab);
-      int const right = page->GetScreenRect().GetRight();
-      std::vector<wxWindow *> controls;
-      controls_of(page, controls);
-      for(auto *control: controls)
-      {
-         wxRect const rect = control->GetScreenRect();
-         EXPECT_LE(rect.GetRight(), right) << name << ": " << control->GetLabel();
-         auto *text = dynamic_cast<wxTextCtrl *>(control);
-         if(text != nullptr && !text->IsMultiLine())
-         {
-            int const needed = text->GetSizeFromTextSize(text->GetTextExtent(text->GetValue()).GetWidth()).GetWidth();
-            EXPECT_GE(rect.GetWidth(), needed) << name << ": " << text->GetValue();
-         }
-      }
+      EXPECT_EQ(testsupport::page_cuts(*page), std::vector<std::string>()) << name;
       if(dir != nullptr && wxDisplayDepth() >= 24)
       {
          EXPECT_TRUE(testsupport::client_picture(*dialog).SaveFile(
