@@ -92,6 +92,7 @@ TEST_F(MainWindow, AtItsFirstSizeEveryToolTheLogLinesAndTheWholeGraphShow)
       }
    }
    EXPECT_LE(canvas->get_scale(), 1.0);
+   dialog_tests::keep_picture(*frame, "main_window");
    EXPECT_EQ(frame->get_zoom_box()->GetValue(), wxString::Format("%.0f%%", canvas->get_scale() * 100));
 }
 
