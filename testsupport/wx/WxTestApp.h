@@ -7,6 +7,7 @@
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
@@ -81,6 +82,20 @@ namespace testsupport
          wxScreenDC screen;
          wxMemoryDC memory(picture);
          memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
+      }
+      return picture.ConvertToImage();
+   }
+
+   // What the window's client area shows, read through the window itself:
+   // right even while the toolkit's idea of where the window lies is not.
+   inline wxImage client_picture(wxWindow &window)
+   {
+      wxSize const size = window.GetClientSize();
+      wxBitmap picture(size);
+      {
+         wxMemoryDC memory(picture);
+         wxClientDC client(&window);
+         memory.Blit(0, 0, size.GetWidth(), size.GetHeight(), &client, 0, 0);
       }
       return picture.ConvertToImage();
    }

@@ -362,6 +362,7 @@ void MyCanvas::start_tracker()
       if(config.get_rep() != nullptr)
       {
          Qel::StrAsc const network = make_StrAsc(name);
+         fit_after_layout = !config->has_scale_factor(network);
          CanvasBase::set_origin({config->get_origin_x(network), config->get_origin_y(network)});
          update_background();
          Refresh(false);

@@ -112,6 +112,9 @@ public:
    bool get_show_metrics() const
    { return model.get_show_metrics(); }
    void do_layout();
+   // Zooms out until every node shows; never beyond the smallest zoom step.
+   void fit_graph();
+   static constexpr double smallest_fit_scale = 0.25;
    bool write_dot_file();
    bool read_plain_layout();
    // The layout program; by default "dot" beside the program, else "dot"
@@ -231,6 +234,7 @@ private:
    void on_repaint(bool erase) override;
    void on_layout_starting() override;
    void on_graph_sized(int width, int height) override;
+   void on_layout_read(bool placed_nodes) override;
 
    void on_mouse(wxMouseEvent &event);
    void on_capture_lost(wxMouseCaptureLostEvent &event);
@@ -263,6 +267,8 @@ private:
    std::uint32_t router_timer;
 
    bool busy;
+   // a network with no zoom of its own is fitted to the view once laid out
+   bool fit_after_layout = false;
    std::uint32_t connection_attempts;
    std::uint32_t retry_ms;
    // A setter that reported its end is kept until the next one: it may

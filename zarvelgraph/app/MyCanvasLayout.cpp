@@ -20,6 +20,30 @@ void MyCanvas::do_layout()
    model.do_layout();
 }
 
+void MyCanvas::fit_graph()
+{
+   // a graph larger than the view is shown whole; a smaller one keeps 100%
+   zoom_to_fit();
+   if(get_scale() > 1.0)
+      set_scale(1.0);
+   centre_view();
+   // the boxes keep their size at any scale, which the bounds leave out
+   wxRect const view(GetClientSize());
+   auto all_inside = [&] {
+      for(auto const &shape: get_shapes())
+      {
+         if(!shape->is_line() && !view.Contains(shape->get_screen_rect()))
+            return false;
+      }
+      return true;
+   };
+   while(!all_inside() && get_scale() * 0.95 >= smallest_fit_scale)
+   {
+      set_scale(get_scale() * 0.95);
+      centre_view();
+   }
+}
+
 bool MyCanvas::write_dot_file()
 {
    return model.write_dot_file();
@@ -52,4 +76,13 @@ void MyCanvas::on_graph_sized(int width, int height)
 {
    SetInitialSize(wxSize(width, height));
    frame->layout_resized();
+}
+
+void MyCanvas::on_layout_read(bool placed_nodes)
+{
+   if(fit_after_layout && placed_nodes)
+   {
+      fit_after_layout = false;
+      fit_graph();
+   }
 }

@@ -8,6 +8,7 @@
 #include "zarvelgraph/app/MyNode.h"
 #include "zarvelgraph/app/Pictures.h"
 #include "zarvelgraph/app/QelArtProvider.h"
+#include "zarvelgraph/canvas/Navigation.h"
 #include "zarvelgraph/app/logic/ZoomSteps.h"
 #include "settings/panel/HtmlPrinter.h"
 
@@ -22,6 +23,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
@@ -31,8 +33,10 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/settings.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace ZarvelGraph
@@ -151,7 +155,8 @@ namespace ZarvelGraph
       login_store(login_store_),
       config(AppServices::get().config),
       html_printer(nullptr),
-      load_problem_told(false)
+      load_problem_told(false),
+      log_messages_width(0)
    {
       wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
 
@@ -171,6 +176,8 @@ namespace ZarvelGraph
 
       manager.SetManagedWindow(this);
       manager.SetFlags(wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_TRANSPARENT_HINT);
+      // the log's pane may take its best width, more than the toolkit's third of the frame
+      manager.SetDockSizeConstraint(0.5, 0.5);
       build_menus();
       build_toolbar();
       SetMinSize(wxSize(150, 150));
@@ -193,6 +200,8 @@ namespace ZarvelGraph
       SetBackgroundColour(tool_bar->GetBackgroundColour());
       if(!settings().update_last_language() && settings().internal_layout.length() != 0)
          load_layout(make_wxString(settings().internal_layout));
+      if(!settings().frame_size_stored)
+         grow_to_first_size();
       canvas->expand_overview(settings().show_nav_window);
       canvas->show_pan_buttons(settings().show_pan_btns);
       sync_check_boxes();
@@ -257,7 +266,9 @@ namespace ZarvelGraph
 
    void MyFrame::build_toolbar()
    {
-      tool_bar = new wxAuiToolBar(this, wxID_ANY);
+      // what a narrowed frame cannot show stays reachable through the overflow button
+      tool_bar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+         wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_OVERFLOW);
       wxColour const background = tool_bar->GetBackgroundColour();
       auto *label = new wxStaticText(tool_bar, wxID_ANY, text(29));
       label->SetBackgroundColour(background);
@@ -318,7 +329,11 @@ namespace ZarvelGraph
       buttons->SetSizer(row);
       sizer->Add(buttons, 0);
       panel->SetSizer(sizer);
-      wxSize const best = panel->GetMinSize().IsFullySpecified() ? panel->GetMinSize() : panel->GetBestSize();
+      log_grid->GetGridWindow()->Bind(wxEVT_SIZE, &MyFrame::on_log_grid_size, this);
+      wxSize best = panel->GetMinSize().IsFullySpecified() ? panel->GetMinSize() : panel->GetBestSize();
+      // room for a time stamp and a network line of sixty characters beside it
+      best.x = std::max(best.x, log_grid->GetRowLabelSize() + 52 * log_grid->GetCharWidth() +
+         wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, log_grid) + 20);
       manager.AddPane(panel, wxAuiPaneInfo()
          .Name(pane_log).Caption(text(34)).BestSize(best).MinSize(wxSize(50, 50)).Right().Row(1));
    }
@@ -345,6 +360,8 @@ namespace ZarvelGraph
          log_grid->AutoSizeColumns(true);
          log_grid->AutoSizeRows(true);
          log_grid->SetColLabelSize(1);
+         log_messages_width = log_grid->GetColSize(0);
+         fit_log_column();
       }
       log_grid->MakeCellVisible(row, 0);
       log_grid->EndBatch();
@@ -366,8 +383,53 @@ namespace ZarvelGraph
       }
       log_grid->AutoSizeColumns(true);
       log_grid->AutoSizeRows(true);
+      log_messages_width = log_grid->GetColSize(0);
+      fit_log_column();
       log_grid->EndBatch();
       log_grid->MakeCellVisible(log_grid->GetNumberRows() - 1, 0);
+   }
+
+   void MyFrame::fit_log_column()
+   {
+      int const rest = log_grid->GetGridWindow()->GetClientSize().x;
+      int const width = std::max(log_messages_width, rest);
+      if(width > 0 && width != log_grid->GetColSize(0))
+         log_grid->SetColSize(0, width);
+   }
+
+   void MyFrame::on_log_grid_size(wxSizeEvent &event)
+   {
+      fit_log_column();
+      event.Skip();
+   }
+
+   void MyFrame::grow_to_first_size()
+   {
+      wxAuiDockArt *const art = manager.GetArtProvider();
+      int const sash = art->GetMetric(wxAUI_DOCKART_SASH_SIZE);
+      int const border = 2 * art->GetMetric(wxAUI_DOCKART_PANE_BORDER_SIZE);
+      int const caption = art->GetMetric(wxAUI_DOCKART_CAPTION_SIZE);
+      int const gripper = art->GetMetric(wxAUI_DOCKART_GRIPPER_SIZE);
+      wxSize const bar = tool_bar->GetBestSize();
+      wxSize const nodes = manager.GetPane(pane_node_list).best_size;
+      wxSize const log = manager.GetPane(pane_log).best_size;
+      wxSize const status = status_bar->GetBestSize();
+      // the canvas keeps room around its overview
+      wxSize const overview = canvas->get_navigation()->GetSize();
+      wxSize const view(3 * overview.x + 30, 3 * overview.y + 30);
+      wxSize needed;
+      needed.x = std::max(bar.x + gripper + border + 2 * sash,
+         nodes.x + view.x + log.x + 3 * (border + sash));
+      needed.y = bar.y + border + sash + caption + std::max({nodes.y, log.y, view.y}) + border + 2 * sash + status.y;
+      wxSize const client = GetClientSize();
+      needed.IncTo(client);
+      // never beyond the screen the frame opens on
+      wxRect const screen = wxDisplay(wxDisplay::GetFromWindow(this) == wxNOT_FOUND
+         ? 0u : static_cast<unsigned>(wxDisplay::GetFromWindow(this))).GetClientArea();
+      wxSize const outside = GetSize() - client;
+      needed.DecTo(screen.GetSize() - outside);
+      if(needed != client)
+         SetClientSize(needed);
    }
 
    void MyFrame::clear_log()
@@ -375,6 +437,8 @@ namespace ZarvelGraph
       if(log_grid->GetNumberRows() > 0)
          log_grid->DeleteRows(0, log_grid->GetNumberRows());
       log_lines.clear();
+      log_messages_width = 0;
+      fit_log_column();
       // a settings file that did not load is told once the log is in use
       if(!load_problem_told && config.get_rep() != nullptr && config->load_problem.length() != 0)
       {
@@ -430,9 +494,10 @@ namespace ZarvelGraph
       if(id == 0 || id != frame_timer)
          return;
       frame_timer = 0;
-      build_port_menu();
       if(router_choice->GetCount() == 1)
          router_choice->SetSelection(0);
+      show_followed_router();
+      build_port_menu();
    }
 
    void MyFrame::build_port_menu()
@@ -592,9 +657,7 @@ namespace ZarvelGraph
    void MyFrame::choose_saved_router()
    {
       wxString const saved(make_wxString(settings().router_selection));
-      if(saved.empty())
-         return;
-      for(unsigned i = 0; i < router_choice->GetCount(); ++i)
+      for(unsigned i = 0; !saved.empty() && i < router_choice->GetCount(); ++i)
       {
          if(router_choice->GetString(i).CmpNoCase(saved) == 0)
          {
@@ -604,6 +667,14 @@ namespace ZarvelGraph
             return;
          }
       }
+      show_followed_router();
+   }
+
+   void MyFrame::show_followed_router()
+   {
+      // with nothing chosen the view follows the first router: the choice says so
+      if(router_choice->GetCount() > 0 && router_choice->GetSelection() == wxNOT_FOUND)
+         router_choice->SetSelection(0);
    }
 
    Ivra::ClientBase *MyFrame::get_enumeration_client()
@@ -851,6 +922,7 @@ namespace ZarvelGraph
       config_.width = size.x;
       config_.height = size.y;
       config_.maximized = was_maximized;
+      config_.frame_size_stored = true;
       config_.show_metrics = hop_metrics_check->GetValue();
       config_.sort_by_name = sort_check->GetValue();
       config_.save_needed = true;

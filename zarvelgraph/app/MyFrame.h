@@ -104,6 +104,8 @@ namespace ZarvelGraph
       { return manager; }
       wxChoice *get_router_choice() const
       { return router_choice; }
+      wxAuiToolBar *get_tool_bar() const
+      { return tool_bar; }
       wxComboBox *get_zoom_box() const
       { return zoom_box; }
       wxGrid *get_log_grid() const
@@ -143,8 +145,14 @@ namespace ZarvelGraph
       void build_node_list_pane();
       void load_layout(wxString const &layout);
       void arm_frame_timer();
+      void show_followed_router();
       void build_port_menu();
       void show_log_rows(std::size_t first);
+      // The message column: its messages' width, or the rest of the grid's.
+      void fit_log_column();
+      void on_log_grid_size(wxSizeEvent &event);
+      // A default size grows to what the tool bar and the panes need.
+      void grow_to_first_size();
 
       void on_select_server(wxCommandEvent &event);
       void on_show_list(wxCommandEvent &event);
@@ -198,6 +206,8 @@ namespace ZarvelGraph
       std::unique_ptr<PanelTunewright2::HtmlPrinter> panel_printer;
       bool load_problem_told;
       wxString help_file;
+      // the message column's width as the toolkit fitted it to the messages
+      int log_messages_width;
 
       wxDECLARE_EVENT_TABLE();
    };

@@ -20,6 +20,8 @@
 #include "core/wx/OwxStringStream.h"
 
 #include <wx/display.h>
+#include <wx/notebook.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/weakref.h>
 
@@ -157,6 +159,8 @@ SettingsDialog::SettingsDialog(wxWindow *parent_, std::uint16_t node_address_, Z
    std::int32_t const sash_pos = read_node_value(configuration, node_address, sash_pos_name);
    int const w = width == not_stored ? -1 : width;
    int const h = height == not_stored ? -1 : height;
+   size_stored = width != not_stored && height != not_stored;
+   position_stored = xpos != not_stored && ypos != not_stored;
    if(xpos == not_stored || ypos == not_stored)
       CentreOnScreen(wxBOTH);
    else
@@ -326,6 +330,39 @@ void SettingsDialog::on_started(Qel::Prydon::SettingsManager *manager_)
       return;
    factory_defaults_button->Enable(manager->supports_defaults());
    enable_session_commands(true);
+   // once the panel has built the pages of the started session
+   CallAfter([this] { grow_to_pages(); });
+}
+
+void SettingsDialog::grow_to_pages()
+{
+   if(size_stored || grown)
+      return;
+   grown = true;
+   wxSize size = GetSize();
+   size.IncTo(GetBestSize());
+   // the pages scroll, so their own best size says nothing of their settings
+   wxSize extra;
+   if(wxNotebook *const notebook = panel->get_notebook(); notebook != nullptr)
+   {
+      int const scroll_bar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+      for(std::size_t i = 0; i < notebook->GetPageCount(); ++i)
+      {
+         wxWindow *const page = notebook->GetPage(i);
+         if(page->GetSizer() == nullptr)
+            continue;
+         wxSize const needed = page->GetSizer()->GetMinSize() + wxSize(scroll_bar, 0);
+         extra.IncTo(needed - page->GetClientSize());
+      }
+   }
+   size += extra;
+   int const display = wxDisplay::GetFromWindow(this);
+   size.DecTo(wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea().GetSize());
+   if(size == GetSize())
+      return;
+   SetSize(size);
+   if(!position_stored)
+      CentreOnScreen(wxBOTH);
 }
 
 void SettingsDialog::on_commit_failure(Qel::Prydon::SettingsManager *manager_,

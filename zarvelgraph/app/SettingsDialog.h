@@ -114,6 +114,8 @@ private:
    void close_dialog();
    // Read File and Summary, which need a started session.
    void enable_session_commands(bool enable);
+   // Without a stored size the dialog grows, once, to what the device's pages need.
+   void grow_to_pages();
    bool has_session() const;
    void apply();
    void post_start();
@@ -144,6 +146,9 @@ private:
    // session would wipe the failure and the edited values.
    bool start_failed;
    bool commit_failed;
+   bool size_stored = false;
+   bool position_stored = false;
+   bool grown = false;
    std::uint32_t managers_made;
    ModalRunner modal_runner;
    // An enumerator that reported its failure is kept until the next start:

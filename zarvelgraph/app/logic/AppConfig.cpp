@@ -157,6 +157,7 @@ namespace ZarvelGraph
          width = frame_value(L"width")->get_cdata_int4();
          height = frame_value(L"height")->get_cdata_int4();
          maximized = frame_value(L"maximized")->get_cdata_bool();
+         frame_size_stored = true;
          if(version > VersionNumber("2.2"))
             internal_layout = frame_value(L"internal-layout")->get_cdata_str();
          show_pan_btns = frame_value(L"show-pan-btns")->get_cdata_bool();
@@ -340,6 +341,12 @@ namespace ZarvelGraph
 
    double AppConfig::get_scale_factor(StrAsc const &network)
    { return network_value(network, "scale-factor", 1.0); }
+
+   bool AppConfig::has_scale_factor(StrAsc const &network)
+   {
+      auto found = find_network(network);
+      return found.get_rep() != nullptr && found->has_attribute(StrUni("scale-factor"));
+   }
 
    SharedPtr<Element> AppConfig::find_or_add_network(StrAsc const &network)
    {

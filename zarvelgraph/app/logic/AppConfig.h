@@ -53,6 +53,8 @@ namespace ZarvelGraph
       double get_origin_x(StrAsc const &network);
       double get_origin_y(StrAsc const &network);
       double get_scale_factor(StrAsc const &network);
+      // whether the network has a zoom of its own to restore
+      bool has_scale_factor(StrAsc const &network);
       void set_origin(double x, double y, StrAsc const &network);
       void set_scale_factor(double scale, StrAsc const &network);
 
@@ -83,6 +85,8 @@ namespace ZarvelGraph
       std::int32_t xpos = 100;
       std::int32_t ypos = 100;
       bool maximized = false;
+      // false while the frame's size is the default, which may grow to what the frame needs
+      bool frame_size_stored = false;
       StrAsc router_selection;
       std::int32_t search_xpos = 100;
       std::int32_t search_ypos = 100;

@@ -800,6 +800,8 @@ namespace ZarvelGraph
       }
       if(layout.unreadable_line)
          log(GraphLayout::unreadable_text(*layout.unreadable_line));
+      bool const placed = !layout.nodes.empty();
+      notify([placed](NetworkObserver &o) { o.on_layout_read(placed); });
       notify([](NetworkObserver &o) { o.on_repaint(true); });
       return true;
    }

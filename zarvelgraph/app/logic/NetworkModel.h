@@ -122,6 +122,9 @@ namespace ZarvelGraph
       // The layout's graph size in pixels.
       virtual void on_graph_sized(int, int)
       { }
+      // A layout was read back; whether it placed any node.
+      virtual void on_layout_read(bool)
+      { }
    };
 
    class NetworkModel;

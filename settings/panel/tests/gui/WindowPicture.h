@@ -3,9 +3,8 @@
 
 // What a window shows, as a PNG file, for a look by eye.
 
-#include <wx/bitmap.h>
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
+#include "testsupport/wx/WxTestApp.h"
+
 #include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/window.h>
@@ -20,16 +19,9 @@ namespace window_picture
    // the file could not be written.
    inline bool save_png(wxWindow *window, std::filesystem::path const &file, char const *copy_variable)
    {
-      wxSize const size = window->GetClientSize();
-      wxBitmap picture(size);
-      {
-         wxMemoryDC memory(picture);
-         wxClientDC client(window);
-         memory.Blit(0, 0, size.GetWidth(), size.GetHeight(), &client, 0, 0);
-      }
       if(wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
          wxImage::AddHandler(new wxPNGHandler);
-      if(!picture.ConvertToImage().SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG))
+      if(!testsupport::client_picture(*window).SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG))
          return false;
       if(char const *copy = std::getenv(copy_variable))
          std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);

@@ -11,6 +11,7 @@
 #include "settings/panel/paneltunewright2/Tunewright.h"
 #include "settings/panel/paneltunewright2/event_session_ended.h"
 #include "testsupport/ScratchDir.h"
+#include "testsupport/wx/PageCuts.h"
 
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
@@ -441,18 +442,6 @@ TEST_F(DlgSessionPanelTest, ACommitFailedByAStoppedServerKeepsTheValuesAndReconn
    EXPECT_FALSE(dialog->get_session_over());
 }
 
-namespace
-{
-   void controls_of(wxWindow *window, std::vector<wxWindow *> &out)
-   {
-      for(auto *child: window->GetChildren())
-      {
-         if(dynamic_cast<wxControl *>(child) != nullptr)
-            out.push_back(child);
-         controls_of(child, out);
-      }
-   }
-}
 
 // In the window's first size every tab of the demo device fits: no control
 // reaches past the right of the window (the pages scroll only downwards),
@@ -479,19 +468,6 @@ TEST_F(DlgSessionPanelTest, TheDemoTabsFitTheFirstWindow)
       ASSERT_TRUE(pump_wx_until([&] { return page->IsShownOnScreen(); }));
       for(int i = 0; i < 20; ++i)
          testsupport::pump_wx();
-      int const right = page->GetScreenRect().GetRight();
-      std::vector<wxWindow *> controls;
-      controls_of(page, controls);
-      for(auto *control: controls)
-      {
-         wxRect const rect = control->GetScreenRect();
-         EXPECT_LE(rect.GetRight(), right) << notebook->GetPageText(tab) << ": " << control->GetLabel();
-         auto *text = dynamic_cast<wxTextCtrl *>(control);
-         if(text != nullptr && !text->IsMultiLine())
-         {
-            int const needed = text->GetSizeFromTextSize(text->GetTextExtent(text->GetValue()).GetWidth()).GetWidth();
-            EXPECT_GE(rect.GetWidth(), needed) << notebook->GetPageText(tab) << ": " << text->GetValue();
-         }
-      }
+      EXPECT_EQ(testsupport::page_cuts(*page), std::vector<std::string>()) << notebook->GetPageText(tab);
    }
 }

@@ -83,14 +83,19 @@ namespace app_tests
          port = server->get_port();
       }
 
-      // The frame with the stored automatic logon of admin on the port.
-      void open_frame(std::function<void(MyCanvas &)> const &before_start = {})
+      // The frame with the stored automatic logon of admin on the port; with
+      // no size given, at the size the settings hold.
+      void open_frame(std::function<void(MyCanvas &)> const &before_start = {}, wxSize size = wxSize(1000, 700))
       {
          logins.bind(new Qel::LoginManager("Tidewell", "4.2"));
          logins->add_login(("localhost:" + std::to_string(port)).c_str(), user.c_str(), password.c_str(), true, true);
          Qel::SharedPtr<Qel::Win32::RegistryManager> registry(new Qel::Win32::RegistryManager("ZarvelGraph", "2.06"));
          services().config.bind(new ZarvelGraph::AppConfig(registry, logins));
-         frame = new ZarvelGraph::MyFrame(logins, "Zarvel Graph 2.06", wxPoint(0, 0), wxSize(1000, 700),
+         // a size given stands as a stored one does
+         if(size.IsFullySpecified())
+            services().config->frame_size_stored = true;
+         frame = new ZarvelGraph::MyFrame(logins, "Zarvel Graph 2.06", wxPoint(0, 0),
+            size.IsFullySpecified() ? size : wxSize(services().config->width, services().config->height),
             wxDEFAULT_FRAME_STYLE);
          services().frame = frame;
          canvas = frame->get_canvas();

@@ -16,9 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
 #include <wx/textctrl.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,6 +126,19 @@ namespace dialog_tests
       std::unique_ptr<wxFrame, testsupport::WindowCloser> frame;
       FakeNode node;
    };
+
+   // With ZARVELGRAPH_SCREENSHOT_DIR set, what the window shows is kept
+   // there as NAME.png, for a look by eye.
+   inline void keep_picture(wxWindow &window, char const *name)
+   {
+      char const *const dir = std::getenv("ZARVELGRAPH_SCREENSHOT_DIR");
+      if(dir == nullptr || wxDisplayDepth() < 24)
+         return;
+      if(wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+         wxImage::AddHandler(new wxPNGHandler);
+      EXPECT_TRUE(testsupport::client_picture(window).SaveFile(
+         wxString::FromUTF8(dir) + "/" + name + ".png", wxBITMAP_TYPE_PNG));
+   }
 
    // What a window cuts of its own controls at its present size: each shown
    // control that does not lie wholly inside its parent's client area, and

@@ -1,6 +1,7 @@
 // The login dialog against the simulated server, its modal loop pumping the
 // client library's messages as the program's does.
 #include "zarvelgraph/app/ConnectionStatus.h"
+#include "zarvelgraph/app/tests/gui/DialogFixture.h"
 #include "zarvelgraph/app/DlgLogin.h"
 #include "zarvelgraph/app/MyComboBox.h"
 
@@ -147,6 +148,12 @@ namespace
          type_in(dialog->user_name_text, "admin");
          type_in(dialog->password_text, "secret");
          dialog->remember_check->SetValue(true);
+         if(testsupport::pump_wx_until([&] { return dialog->IsShownOnScreen(); }))
+         {
+            for(int i = 0; i < 20; ++i)
+               testsupport::pump_wx();
+            dialog_tests::keep_picture(*dialog, "login_dialog");
+         }
          dialog->press(wxID_OK);
       };
       ASSERT_EQ(wxID_OK, dialog->run());

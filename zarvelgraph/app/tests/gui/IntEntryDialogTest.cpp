@@ -88,4 +88,5 @@ TEST(IntEntryDialog, AtItsFirstSizeTheWidestValueAndTheTitleShow)
    int title_width = 0;
    dialog.GetTextExtent(dialog.GetTitle(), &title_width, nullptr, nullptr, nullptr, &bold);
    EXPECT_GE(dialog.GetClientSize().x, title_width + 100);
+   dialog_tests::keep_picture(dialog, "address_dialog");
 }

@@ -243,5 +243,6 @@ TEST_F(NodeFinderDialogTest, AtTheDefaultSizeEveryControlAndSeveralRowsShowAStor
       EXPECT_EQ(dialog_tests::cut_controls(*dialog), std::vector<std::string>{});
       wxGrid const *grid = dialog->get_grid();
       EXPECT_GE(grid->GetClientSize().y, grid->GetColLabelSize() + 3 * grid->GetDefaultRowSize()) << "several rows";
+      dialog_tests::keep_picture(*dialog, "search_dialog");
    }
 }

@@ -242,8 +242,9 @@ TEST_F(PingDialogTest, ClosingHidesSavesAndTellsTheNode)
 }
 
 // As the user sees a run: the lines of a run of three, with one reply and
-// two failures, and the statistics. The picture is taken from the screen;
-// with ZARVELGRAPH_SCREENSHOT_DIR set it is also kept there as ping_run.png.
+// two failures, and the statistics. The picture is read from the grid's own
+// window after the repaint that follows the run; with
+// ZARVELGRAPH_SCREENSHOT_DIR set the dialog is also kept there as ping_run.png.
 TEST_F(PingDialogTest, APingRunAsTheUserSeesIt)
 {
    config->set_node_int(560, 5, "ping_w");
@@ -260,35 +261,54 @@ TEST_F(PingDialogTest, APingRunAsTheUserSeesIt)
       log_line(*dialog, line);
    NodeDialogEvents::post(NodeDialogEvents::pinging_finished, dialog.get());
    ASSERT_TRUE(pump_until([&] { return !dialog->is_running() && dialog->get_grid()->GetNumberRows() == 4; }));
-   EXPECT_GT(dialog->get_grid()->GetRowSize(3), dialog->get_grid()->GetRowSize(0)) << "the statistics row is sized to its lines";
+   wxGrid *const grid = dialog->get_grid();
+   EXPECT_GT(grid->GetRowSize(3), grid->GetRowSize(0)) << "the statistics row is sized to its lines";
    // a picture needs a true-colour screen (scripts/test gives one)
    if(wxDisplayDepth() < 24)
       GTEST_SKIP() << "the screen has " << wxDisplayDepth() << " bits a pixel";
-   // the colours in the grid's cells: more than two once its text is drawn
-   auto cell_colours = [&](wxImage const &image) {
-      wxRect const area = dialog->GetScreenRect();
-      wxRect const cells = dialog->get_grid()->GetGridWindow()->GetScreenRect();
-      std::set<unsigned long> colours;
-      for(int y = cells.GetTop() - area.GetY(); y < cells.GetBottom() - area.GetY(); y += 2)
-         for(int x = cells.GetLeft() - area.GetX(); x < cells.GetRight() - area.GetX(); x += 2)
-            if(x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight())
-               colours.insert((unsigned long)image.GetRed(x, y) << 16 | image.GetGreen(x, y) << 8 | image.GetBlue(x, y));
-      return colours.size();
+   ASSERT_TRUE(pump_until([&] { return dialog->IsShownOnScreen(); }));
+
+   // the repaint that shows the run, counted in the cells' own window
+   wxWindow *const cells = grid->GetGridWindow();
+   int paints = 0;
+   cells->Bind(wxEVT_PAINT, [&](wxPaintEvent &event) {
+      ++paints;
+      event.Skip();
+   });
+   cells->Refresh();
+   ASSERT_TRUE(pump_until([&] { return paints > 0; }));
+   testsupport::pump_wx();
+   wxImage const picture = testsupport::client_picture(*cells);
+
+   // text is dark: each row's cell holds some, the grid below the rows none
+   auto dark_in = [&](wxRect const &area) {
+      int rtn = 0;
+      wxRect const inside = area.Intersect(wxRect(picture.GetSize()));
+      for(int y = inside.GetTop(); y <= inside.GetBottom(); ++y)
+         for(int x = inside.GetLeft(); x <= inside.GetRight(); ++x)
+            rtn += picture.GetRed(x, y) < 100 && picture.GetGreen(x, y) < 100 && picture.GetBlue(x, y) < 100;
+      return rtn;
    };
-   // the window system paints when it gets round to it
-   wxImage image;
-   for(int round = 0; round < 200; ++round)
+   int bottom = 0;
+   for(int row = 0; row < grid->GetNumberRows(); ++row)
    {
-      pump_posted();
-      image = testsupport::screen_picture(*dialog);
-      if(cell_colours(image) > 2)
-         break;
+      wxRect cell = grid->CellToRect(row, 0);
+      cell.SetPosition(grid->CalcScrolledPosition(cell.GetPosition()));
+      bottom = std::max(bottom, cell.GetBottom());
+      if(cell.GetBottom() < picture.GetHeight())
+      {
+         EXPECT_GT(dark_in(cell.Deflate(2)), 20) << "row " << row << " shows its text";
+      }
    }
-   EXPECT_GT(cell_colours(image), 2u);
+   if(bottom + 4 < picture.GetHeight())
+   {
+      EXPECT_EQ(dark_in(wxRect(0, bottom + 4, picture.GetWidth(), picture.GetHeight() - bottom - 4)), 0)
+         << "nothing is drawn below the rows";
+   }
    if(char const *dir = std::getenv("ZARVELGRAPH_SCREENSHOT_DIR"))
    {
       if(wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
          wxImage::AddHandler(new wxPNGHandler);
-      EXPECT_TRUE(image.SaveFile(wxString::FromUTF8(dir) + "/ping_run.png", wxBITMAP_TYPE_PNG));
+      EXPECT_TRUE(testsupport::client_picture(*dialog).SaveFile(wxString::FromUTF8(dir) + "/ping_run.png", wxBITMAP_TYPE_PNG));
    }
 }

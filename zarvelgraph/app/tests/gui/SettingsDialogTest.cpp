@@ -16,12 +16,14 @@
 #include "platform/Trace.h"
 
 #include "testsupport/FakeOneShot.h"
+#include "testsupport/wx/PageCuts.h"
 
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/display.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/notebook.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 
@@ -639,6 +641,10 @@ TEST_F(SettingsDialogTest, AFailureOutOfAButtonIsToldInABoxAndTheProgramGoesOn)
    EXPECT_NE(canvas->find_node(1), nullptr);
 }
 
+// As the user sees an edit: the dialog drawn with the device's settings, and
+// Apply enabled, in the control and in the picture. The pictures are read
+// through the windows themselves; with ZARVELGRAPH_SCREENSHOT_DIR set the
+// dialog is kept there as settings_dialog.png.
 TEST_F(SettingsDialogTest, TheDialogOnADemoNodeIsDrawnWithItsSettings)
 {
    open_north();
@@ -646,42 +652,95 @@ TEST_F(SettingsDialogTest, TheDialogOnADemoNodeIsDrawnWithItsSettings)
    SettingsDialog *const dialog = edit_settings(1);
    ASSERT_TRUE(started(dialog));
    ASSERT_TRUE(pump_until([&] { return integer_editor(dialog, 10) != nullptr; }));
-   ASSERT_NE(edit_interval(dialog, "90"), nullptr);
    // a picture needs a true-colour screen (scripts/test gives one)
    if(wxDisplayDepth() < 24)
       GTEST_SKIP() << "the screen has " << wxDisplayDepth() << " bits a pixel";
-   // the colours of the panel: many once its editors and texts are drawn
-   auto panel_colours = [&](wxImage const &image) {
-      wxRect const area = dialog->GetScreenRect();
-      wxRect const inner = dialog->get_panel()->GetScreenRect();
-      std::set<unsigned long> colours;
-      for(int y = inner.GetTop() - area.GetY(); y < inner.GetBottom() - area.GetY(); y += 2)
-         for(int x = inner.GetLeft() - area.GetX(); x < inner.GetRight() - area.GetX(); x += 2)
-            if(x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight())
-               colours.insert((unsigned long)image.GetRed(x, y) << 16 | image.GetGreen(x, y) << 8 | image.GetBlue(x, y));
-      return colours.size();
+   ASSERT_TRUE(pump_until([&] { return dialog->IsShownOnScreen(); }));
+   // an enabled button's label is dark, a disabled one's grey
+   auto dark_label = [](wxWindow &button) {
+      wxImage const picture = testsupport::client_picture(button);
+      int rtn = 0;
+      for(int y = 0; y < picture.GetHeight(); ++y)
+         for(int x = 0; x < picture.GetWidth(); ++x)
+            rtn += picture.GetRed(x, y) < 80 && picture.GetGreen(x, y) < 80 && picture.GetBlue(x, y) < 80;
+      return rtn;
    };
+   wxWindow *const apply = dialog->get_button(SettingsDialog::id_apply);
+   wxWindow *const cancel = dialog->get_button(SettingsDialog::id_cancel);
+   ASSERT_FALSE(apply->IsEnabled()) << "nothing to apply yet";
    // the window system paints when it gets round to it
-   wxImage image;
-   for(int round = 0; round < 200; ++round)
-   {
-      testsupport::pump_wx();
-      image = testsupport::screen_picture(*dialog);
-      if(panel_colours(image) > 8)
-         break;
-   }
-   EXPECT_GT(panel_colours(image), 8u);
-   // and the buttons' states once the rest is painted too
-   for(int round = 0; round < 30; ++round)
-      testsupport::pump_wx();
-   image = testsupport::screen_picture(*dialog);
-   EXPECT_TRUE(dialog->get_button(SettingsDialog::id_apply)->IsEnabled()) << "the edit is still to be applied";
+   ASSERT_TRUE(pump_until([&] { return dark_label(*cancel) > 10; })) << "the enabled Cancel is drawn";
+   EXPECT_EQ(dark_label(*apply), 0) << "the disabled Apply is grey";
+
+   ASSERT_NE(edit_interval(dialog, "90"), nullptr);
+   ASSERT_TRUE(pump_until([&] { return apply->IsEnabled(); })) << "the edit is to be applied";
    EXPECT_TRUE(dialog->get_manager()->has_changes());
    EXPECT_TRUE(dialog->get_panel()->IsEnabled());
+   EXPECT_TRUE(pump_until([&] { return dark_label(*apply) > 10; })) << "the picture shows Apply enabled";
+
+   // the panel's editors and texts: many colours once drawn
+   auto panel_colours = [&] {
+      wxImage const picture = testsupport::client_picture(*dialog->get_panel());
+      std::set<unsigned long> colours;
+      for(int y = 0; y < picture.GetHeight(); y += 2)
+         for(int x = 0; x < picture.GetWidth(); x += 2)
+            colours.insert((unsigned long)picture.GetRed(x, y) << 16 | picture.GetGreen(x, y) << 8 | picture.GetBlue(x, y));
+      return colours.size();
+   };
+   EXPECT_TRUE(pump_until([&] { return panel_colours() > 8; }));
    if(char const *dir = std::getenv("ZARVELGRAPH_SCREENSHOT_DIR"))
    {
       if(wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
          wxImage::AddHandler(new wxPNGHandler);
-      EXPECT_TRUE(image.SaveFile(wxString::FromUTF8(dir) + "/settings_dialog.png", wxBITMAP_TYPE_PNG));
+      EXPECT_TRUE(testsupport::client_picture(*dialog).SaveFile(
+         wxString::FromUTF8(dir) + "/settings_dialog.png", wxBITMAP_TYPE_PNG));
+   }
+}
+
+
+// Without a stored size the dialog's first size shows every tab of the demo
+// device whole: no control reaches past the right of its page (the pages
+// scroll only downwards), the buttons lie inside the dialog, and no text
+// field is narrower than its text. With ZARVELGRAPH_SCREENSHOT_DIR set each
+// tab is kept there as settings_tab_N.png.
+TEST_F(SettingsDialogTest, AtItsFirstSizeTheDemoTabsShowWhole)
+{
+   open_north();
+   SettingsDialog *const dialog = edit_settings(1);
+   ASSERT_TRUE(started(dialog));
+   auto *const panel = dialog->get_panel();
+   wxNotebook *const notebook = panel->get_notebook();
+   ASSERT_TRUE(pump_until([&] { return notebook->GetPageCount() == 5; }));
+   ASSERT_TRUE(pump_until([&] { return dialog->IsShownOnScreen(); }));
+   for(int i = 0; i < 20; ++i)
+      testsupport::pump_wx();
+   EXPECT_GE(dialog->GetSize().GetWidth(), dialog->GetBestSize().GetWidth());
+   EXPECT_GE(dialog->GetSize().GetHeight(), dialog->GetBestSize().GetHeight());
+   wxRect const inside = dialog->GetScreenRect();
+   for(SettingsDialog::control_id const id: {SettingsDialog::id_apply_and_close, SettingsDialog::id_cancel,
+          SettingsDialog::id_apply, SettingsDialog::id_factory_defaults, SettingsDialog::id_read_file,
+          SettingsDialog::id_summary})
+      EXPECT_TRUE(inside.Contains(dialog->get_button(id)->GetScreenRect())) << dialog->get_button(id)->GetLabel();
+
+   char const *const dir = std::getenv("ZARVELGRAPH_SCREENSHOT_DIR");
+   if(wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+      wxImage::AddHandler(new wxPNGHandler);
+   for(std::size_t tab = 0; tab < notebook->GetPageCount(); ++tab)
+   {
+      notebook->SetSelection(tab);
+      wxWindow *const page = notebook->GetPage(tab);
+      ASSERT_TRUE(pump_until([&] { return page->IsShownOnScreen(); }));
+      // the window system lays the page out at the dialog's size when it gets round to it
+      pump_until([&] { return page->GetSizer() == nullptr || page->GetClientSize().x >= page->GetSizer()->GetMinSize().x; },
+         std::chrono::seconds(5));
+      for(int i = 0; i < 20; ++i)
+         testsupport::pump_wx();
+      wxString const name = notebook->GetPageText(tab);
+      EXPECT_EQ(testsupport::page_cuts(*page), std::vector<std::string>()) << name;
+      if(dir != nullptr && wxDisplayDepth() >= 24)
+      {
+         EXPECT_TRUE(testsupport::client_picture(*dialog).SaveFile(
+            wxString::FromUTF8(dir) + wxString::Format("/settings_tab_%zu.png", tab + 1), wxBITMAP_TYPE_PNG));
+      }
    }
 }

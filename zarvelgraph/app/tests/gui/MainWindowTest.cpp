@@ -1,0 +1,229 @@
+// The main window as a user first finds it on the demo: its first size, what
+// the tool bar, the log and the view show in it, and the router it follows.
+#include "zarvelgraph/app/tests/gui/AppFixture.h"
+#include "zarvelgraph/app/tests/gui/DialogFixture.h"
+
+#include "zarvelgraph/canvas/Navigation.h"
+
+#include <wx/aui/auibar.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+using namespace app_tests;
+
+namespace
+{
+   class MainWindow: public AppFixture
+   {
+   protected:
+      // As the program opens it on the demo: at the size the settings hold.
+      void open_on_demo()
+      {
+         start_server();
+         open_frame({}, wxDefaultSize);
+         ASSERT_TRUE(wait_until_laid_out());
+         // the frame's first size and the fit reach the screen
+         ASSERT_TRUE(pump_until([&] { return frame->IsShownOnScreen() && canvas->GetClientSize().x > 0; }));
+         for(int i = 0; i < 20; ++i)
+            testsupport::pump_wx();
+      }
+
+      // The tools and controls the tool bar cannot show at its size.
+      std::vector<std::string> hidden_tools() const
+      {
+         std::vector<std::string> rtn;
+         wxAuiToolBar *const bar = frame->get_tool_bar();
+         for(std::size_t i = 0; i < bar->GetToolCount(); ++i)
+         {
+            wxAuiToolBarItem *const tool = bar->FindToolByIndex(static_cast<int>(i));
+            if(tool->GetKind() != wxITEM_SEPARATOR && !bar->GetToolFitsByIndex(static_cast<int>(i)))
+               rtn.push_back(tool->GetWindow() != nullptr ? tool->GetWindow()->GetName().utf8_string()
+                                                          : tool->GetLabel().utf8_string());
+         }
+         return rtn;
+      }
+   };
+}
+
+// At its first size on the demo the tool bar shows every tool, each log line
+// shows whole in the message column, the overview leaves most of the view
+// free and the first graph lies wholly inside the view.
+TEST_F(MainWindow, AtItsFirstSizeEveryToolTheLogLinesAndTheWholeGraphShow)
+{
+   open_on_demo();
+   ZarvelGraph::AppConfig const &config = *services().config;
+   EXPECT_GE(frame->GetSize().x, config.width);
+   EXPECT_GE(frame->GetSize().y, config.height);
+   EXPECT_EQ(hidden_tools(), std::vector<std::string>());
+   EXPECT_EQ(dialog_tests::cut_controls(*frame->get_tool_bar()), std::vector<std::string>());
+
+   wxGrid *const grid = frame->get_log_grid();
+   int const shown = grid->GetGridWindow()->GetClientSize().x;
+   ASSERT_GT(grid->GetNumberRows(), 10);
+   for(int row = 0; row < grid->GetNumberRows(); ++row)
+   {
+      wxString const message = grid->GetCellValue(row, 0);
+      EXPECT_LE(grid->GetTextExtent(message).x, std::min(grid->GetColSize(0), shown)) << message;
+   }
+   // a short line alone: the column still takes the rest of the grid's width
+   frame->clear_log();
+   frame->add_log("short");
+   testsupport::pump_wx();
+   EXPECT_EQ(grid->GetColSize(0), grid->GetGridWindow()->GetClientSize().x);
+
+   wxSize const view = canvas->GetClientSize();
+   wxSize const overview = canvas->get_navigation()->GetSize();
+   EXPECT_LE(3 * overview.x, view.x) << "the overview is a third of the view's width at most";
+   EXPECT_LE(3 * overview.y, view.y) << "the overview is a third of the view's height at most";
+
+   wxRect const inside(view);
+   for(auto const &shape: canvas->get_shapes())
+   {
+      if(auto *const node = dynamic_cast<MyNode *>(shape.get_rep()); node != nullptr)
+      {
+         EXPECT_TRUE(inside.Contains(node->get_screen_rect())) << node->get_label().utf8_string();
+      }
+   }
+   EXPECT_LE(canvas->get_scale(), 1.0);
+   dialog_tests::keep_picture(*frame, "main_window");
+   EXPECT_EQ(frame->get_zoom_box()->GetValue(), wxString::Format("%.0f%%", canvas->get_scale() * 100));
+}
+
+// A size the settings hold stands, and so does a zoom stored for the network.
+TEST_F(MainWindow, AStoredSizeAndAStoredZoomStand)
+{
+   logins.bind(new Qel::LoginManager("Tidewell", "4.2"));
+   start_server();
+   open_frame([](MyCanvas &) {}, wxDefaultSize);
+   ASSERT_TRUE(wait_until_laid_out());
+   canvas->set_scale(2.0);
+   frame->save_settings();
+   services().config->width = 725;
+   services().config->height = 475;
+   services().config->save();
+   close_frame();
+
+   open_frame({}, wxDefaultSize);
+   ASSERT_TRUE(services().config->frame_size_stored);
+   EXPECT_EQ(frame->GetSize(), wxSize(725, 475));
+   ASSERT_TRUE(wait_until_laid_out());
+   EXPECT_EQ(canvas->get_scale(), 2.0);
+}
+
+// With no router chosen before, the view follows the first one, and the
+// tool bar's choice names it.
+TEST_F(MainWindow, TheRouterChoiceNamesTheRouterTheViewFollows)
+{
+   start_server();
+   open_frame();
+   ASSERT_TRUE(pump_until([&] { return north_is_shown(); }));
+   ASSERT_TRUE(pump_until([&] { return frame->get_network_menu()->GetMenuItemCount() > 1; }));
+   EXPECT_EQ(frame->get_router_choice()->GetStringSelection(), "North");
+   EXPECT_TRUE(frame->get_network_menu()->FindItemByPosition(0)->IsChecked());
+   EXPECT_EQ(frame->GetTitle(), "Zarvel Graph - North");
+}
+
+namespace
+{
+   // GLib's log hook, found in the process: the tests reach GLib only
+   // through the toolkit and have none of its headers.
+   using GtkLogHandler = void (*)(char const *domain, int level, char const *message, void *data);
+   using SetHandler = unsigned (*)(char const *domain, int levels, GtkLogHandler handler, void *data);
+   using RemoveHandler = void (*)(char const *domain, unsigned id);
+
+   // Every critical and warning of the toolkit's libraries while it lives,
+   // and what the drawing library writes to the standard error stream.
+   class ToolkitComplaints
+   {
+   public:
+      ToolkitComplaints()
+      {
+         auto const set_handler = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "g_log_set_handler"));
+         remove_handler = reinterpret_cast<RemoveHandler>(dlsym(RTLD_DEFAULT, "g_log_remove_handler"));
+         if(set_handler != nullptr && remove_handler != nullptr)
+         {
+            for(char const *domain: domains)
+               ids.push_back(set_handler(domain, critical | warning | fatal | recursion, &record, this));
+         }
+         else
+            logged.push_back("GLib's log hook is not in the process");
+         std::fflush(stderr);
+         saved_stderr = dup(2);
+         std::FILE *const file = std::tmpfile();
+         captured = file;
+         dup2(fileno(file), 2);
+      }
+
+      ~ToolkitComplaints()
+      {
+         restore_stderr();
+         for(std::size_t i = 0; i < ids.size(); ++i)
+            remove_handler(domains[i], ids[i]);
+         if(captured != nullptr)
+            std::fclose(captured);
+      }
+
+      std::vector<std::string> lines()
+      {
+         restore_stderr();
+         std::vector<std::string> rtn = logged;
+         std::rewind(captured);
+         char line[512];
+         while(std::fgets(line, sizeof line, captured) != nullptr)
+         {
+            std::string const text(line);
+            if(text.find("pixman") != std::string::npos || text.find("Gtk-") != std::string::npos)
+               rtn.push_back(text);
+         }
+         return rtn;
+      }
+
+   private:
+      static constexpr int recursion = 1 << 0;
+      static constexpr int fatal = 1 << 1;
+      static constexpr int critical = 1 << 3;
+      static constexpr int warning = 1 << 4;
+      static constexpr char const *domains[] = {"Gtk", "Gdk", "GLib-GObject", "GLib", "GdkPixbuf", "Pango"};
+
+      static void record(char const *domain, int level, char const *message, void *data)
+      {
+         auto *const self = static_cast<ToolkitComplaints *>(data);
+         self->logged.push_back(std::string(domain != nullptr ? domain : "") +
+            ((level & critical) != 0 ? "-CRITICAL: " : "-WARNING: ") + (message != nullptr ? message : ""));
+      }
+
+      void restore_stderr()
+      {
+         if(saved_stderr < 0)
+            return;
+         std::fflush(stderr);
+         dup2(saved_stderr, 2);
+         close(saved_stderr);
+         saved_stderr = -1;
+      }
+
+      RemoveHandler remove_handler = nullptr;
+      std::vector<unsigned> ids;
+      std::vector<std::string> logged;
+      int saved_stderr = -1;
+      std::FILE *captured = nullptr;
+   };
+}
+
+// Starting on the demo the toolkit complains of no widget sized below nothing.
+TEST_F(MainWindow, OnTheDemoTheToolkitWritesNoCriticalOrWarning)
+{
+   ToolkitComplaints complaints;
+   open_on_demo();
+   frame->Refresh();
+   for(int i = 0; i < 50; ++i)
+      testsupport::pump_wx();
+   EXPECT_EQ(complaints.lines(), std::vector<std::string>());
+}
