@@ -2,6 +2,7 @@
 #define MESSAGING_SETTINGSETTERBASE_H
 
 #include "messaging/ClientBase.h"
+#include "messaging/ClientTransaction.h"
 #include "messaging/Event.h"
 #include "messaging/EventReceiver.h"
 #include "messaging/InstanceValidator.h"
@@ -118,12 +119,7 @@ namespace Ivra
 
       void post_complete(std::uint32_t outcome)
       {
-         try
-         {
-            (new Complete(static_cast<Derived *>(this), client, outcome))->post(true);
-         }
-         catch(Qel::Event::BadPost &)
-         { }
+         post_event(new Complete(static_cast<Derived *>(this), client, outcome));
       }
 
    private:

@@ -1,5 +1,6 @@
 #include "messaging/device/ZarvelNeighbourFinder.h"
 
+#include "messaging/ClientTransaction.h"
 #include "messaging/Message.h"
 #include "messaging/MessageTypes.h"
 #include "messaging/OutcomeTable.h"
@@ -126,14 +127,7 @@ namespace Ivra::Device
    { post(new ZarvelNeighbourFinderHelpers::event_failure(this, client, failure)); }
 
    void ZarvelNeighbourFinder::post(ZarvelNeighbourFinderHelpers::event_base *event)
-   {
-      try
-      {
-         event->post(true);
-      }
-      catch(Qel::Event::BadPost &)
-      { }
-   }
+   { post_event(event); }
 
    void ZarvelNeighbourFinder::receive(Qel::SharedPtr<Qel::Event> &event)
    {

@@ -1,5 +1,6 @@
 #include "messaging/tdwl/ZarvelRoutersEnumerator.h"
 
+#include "messaging/ClientTransaction.h"
 #include "messaging/Event.h"
 #include "messaging/Message.h"
 #include "messaging/MessageTypes.h"
@@ -87,16 +88,6 @@ namespace Ivra::Tdwl
          Qel::Event::registerType("Ivra::Tdwl::ZarvelRoutersEnumerator::event_failure");
       std::uint32_t const event_change::event_id =
          Qel::Event::registerType("Ivra::Tdwl::ZarvelRoutersEnumerator::event_change");
-
-      void post(Qel::Event *event)
-      {
-         try
-         {
-            event->post(true);
-         }
-         catch(Qel::Event::BadPost &)
-         { }
-      }
 
       Qel::StrUni address_text(std::uint16_t address)
       { return Qel::StrUni(std::to_wstring(address).c_str()); }
@@ -240,13 +231,13 @@ namespace Ivra::Tdwl
    { post_failure(Client::failure_session_failed); }
 
    void ZarvelRoutersEnumerator::post_change(std::uint32_t change, Qel::StrUni const &name)
-   { post(new event_change(this, client, change, name)); }
+   { post_event(new event_change(this, client, change, name)); }
 
    void ZarvelRoutersEnumerator::post_started()
-   { post(new event_started(this, client)); }
+   { post_event(new event_started(this, client)); }
 
    void ZarvelRoutersEnumerator::post_failure(std::uint32_t failure)
-   { post(new event_failure(this, client, failure)); }
+   { post_event(new event_failure(this, client, failure)); }
 
    void ZarvelRoutersEnumerator::receive(Qel::SharedPtr<Qel::Event> &event)
    {

@@ -1,5 +1,6 @@
 #include "messaging/zvrouter/RouterResetter.h"
 
+#include "messaging/ClientTransaction.h"
 #include "messaging/Message.h"
 #include "messaging/MessageTypes.h"
 
@@ -147,12 +148,7 @@ namespace Ivra::ZvRouter
 
    void RouterResetter::post_complete(std::uint32_t outcome)
    {
-      try
-      {
-         (new RouterResetterHelpers::event_complete(this, client, outcome))->post(true);
-      }
-      catch(Qel::Event::BadPost &)
-      { }
+      post_event(new RouterResetterHelpers::event_complete(this, client, outcome));
    }
 
    void RouterResetter::receive(Qel::SharedPtr<Qel::Event> &event)

@@ -1,6 +1,7 @@
 #ifndef MESSAGING_ZVROUTER_ROUTERTRANSACTION_H
 #define MESSAGING_ZVROUTER_ROUTERTRANSACTION_H
 
+#include "messaging/ClientTransaction.h"
 #include "messaging/Event.h"
 #include "messaging/EventReceiver.h"
 #include "messaging/InstanceValidator.h"
@@ -93,14 +94,7 @@ namespace Ivra::ZvRouter
 
       // Posts to this receiver; an event nobody can take is dropped.
       static void post(Qel::Event *event)
-      {
-         try
-         {
-            event->post(true);
-         }
-         catch(Qel::Event::BadPost &)
-         { }
-      }
+      { post_event(event); }
 
       // The client to tell of an event carrying event_client, after finish
       // when finishing: only the client of the current start that is still
