@@ -20,6 +20,7 @@
 #include "core/OStrAscStream.h"
 #include "core/html/Document.h"
 #include "core/PositionalFormat.h"
+#include "core/Trace.h"
 #include "core/wx/OwxStringStream.h"
 
 #include <wx/accel.h>
@@ -737,8 +738,11 @@ namespace PanelTunewright2
                event_setting_changed::cpost(host, this);
             }
          }
-         catch(std::exception &)
-         { }
+         catch(std::exception &again)
+         {
+            // the box below tells of the first failure, which is what the user acted on
+            Qel::trace("redraw after a failed apply failed: %s", again.what());
+         }
          ModalCounter counter;
          wxMessageDialog box(this, make_wxString(e.what()), make_wxString(panel_text(text_application_error)),
             wxOK | wxICON_ERROR);
@@ -756,8 +760,11 @@ namespace PanelTunewright2
          AutoRefreshPause pause(*this);
          run_modal(modal_runner, dialog);
       }
-      catch(std::exception &)
-      { }
+      catch(std::exception &e)
+      {
+         // the summary button of a panel without settings does nothing
+         Qel::trace("summary not shown: %s", e.what());
+      }
    }
 
    void Tunewright::refresh_settings()
