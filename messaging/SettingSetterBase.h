@@ -90,13 +90,9 @@ namespace Ivra
       {
          if(event->get_type() != Complete::event_id)
             return;
-         auto const *complete = static_cast<Complete *>(event.get_rep());
          // only the first outcome of a start reaches the client: a later one
          // (a second reply, a failure behind the reply) finds the setter finished
-         bool const current = client != nullptr && complete->client == client;
-         finish();
-         if(current && Qel::InstanceValidator::is_valid_instance<Client>(complete->client))
-            complete->client->on_complete(static_cast<Derived *>(this), complete->outcome);
+         deliver_outcome(*this, client, *static_cast<Complete *>(event.get_rep()));
       }
 
    protected:

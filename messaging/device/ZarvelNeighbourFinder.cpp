@@ -25,12 +25,6 @@ namespace Ivra::Device
 
    namespace ZarvelNeighbourFinderHelpers
    {
-      event_base::event_base(std::uint32_t type, ZarvelNeighbourFinder *finder_, ZarvelNeighbourFinderClient *client_):
-         Qel::Event(type, finder_),
-         finder(finder_),
-         client(client_)
-      { }
-
       std::uint32_t const event_started::event_id =
          Qel::Event::registerType("Ivra::Device::ZarvelNeighbourFinder::event_started");
 
@@ -39,7 +33,7 @@ namespace Ivra::Device
       { }
 
       void event_started::notify()
-      { client->on_started(finder); }
+      { client->on_started(transaction); }
 
       std::uint32_t const event_failure::event_id =
          Qel::Event::registerType("Ivra::Device::ZarvelNeighbourFinder::event_failure");
@@ -51,7 +45,7 @@ namespace Ivra::Device
       { }
 
       void event_failure::notify()
-      { client->on_failure(finder, failure); }
+      { client->on_failure(transaction, failure); }
    }
 
    ZarvelNeighbourFinder::ZarvelNeighbourFinder():
@@ -138,10 +132,6 @@ namespace Ivra::Device
       auto *notice = static_cast<ZarvelNeighbourFinderHelpers::event_base *>(event.get_rep());
       // only the client of the current start hears: a notice behind the
       // failure that ended it finds the finder finished
-      Client *const current = client;
-      if(failed)
-         finish();
-      if(current != nullptr && notice->client == current && Qel::InstanceValidator::is_valid_instance<Client>(current))
-         notice->notify();
+      deliver_notice(*this, client, *notice, failed);
    }
 }

@@ -21,19 +21,7 @@ namespace Ivra::Tdwl
       // The last interface that names routers by address.
       VersionNumber const last_address_version("1.3.4.7");
 
-      class event_base: public Qel::Event
-      {
-      public:
-         event_base(std::uint32_t type, ZarvelRoutersEnumerator *enumerator_, Client *client_):
-            Qel::Event(type, enumerator_),
-            enumerator(enumerator_),
-            client(client_)
-         { }
-         virtual void notify() = 0;
-
-         ZarvelRoutersEnumerator *const enumerator;
-         Client *const client;
-      };
+      using event_base = ClientEvent<ZarvelRoutersEnumerator, Client>;
 
       class event_started: public event_base
       {
@@ -43,7 +31,7 @@ namespace Ivra::Tdwl
             event_base(event_id, enumerator, client)
          { }
          void notify() override
-         { client->on_started(enumerator); }
+         { client->on_started(transaction); }
       };
 
       class event_failure: public event_base
@@ -55,7 +43,7 @@ namespace Ivra::Tdwl
             failure(failure_)
          { }
          void notify() override
-         { client->on_failure(enumerator, failure); }
+         { client->on_failure(transaction, failure); }
 
          std::uint32_t const failure;
       };
@@ -72,9 +60,9 @@ namespace Ivra::Tdwl
          void notify() override
          {
             if(change == added)
-               client->on_router_added(enumerator, name);
+               client->on_router_added(transaction, name);
             else
-               client->on_router_deleted(enumerator, name);
+               client->on_router_deleted(transaction, name);
          }
 
          static constexpr std::uint32_t added = 1;

@@ -57,10 +57,12 @@ namespace Ivra::ZvRouter
          Qel::Event::registerType("Ivra::ZvRouter::RouterResetter::event_complete");
 
       event_complete::event_complete(RouterResetter *resetter, RouterResetterClient *client_, std::uint32_t outcome_):
-         Qel::Event(event_id, resetter),
-         client(client_),
+         ClientEvent(event_id, resetter, client_),
          outcome(outcome_)
       { }
+
+      void event_complete::notify()
+      { client->on_complete(transaction, outcome); }
    }
 
    RouterResetter::RouterResetter():
@@ -155,10 +157,6 @@ namespace Ivra::ZvRouter
    {
       if(event->get_type() != RouterResetterHelpers::event_complete::event_id)
          return;
-      auto const *complete = static_cast<RouterResetterHelpers::event_complete *>(event.get_rep());
-      Client *const remembered = client;
-      finish();
-      if(complete->client == remembered && Qel::InstanceValidator::is_valid_instance<Client>(remembered))
-         remembered->on_complete(this, complete->outcome);
+      deliver_outcome(*this, client, *static_cast<RouterResetterHelpers::event_complete *>(event.get_rep()));
    }
 }

@@ -96,20 +96,6 @@ namespace Ivra::ZvRouter
       static void post(Qel::Event *event)
       { post_event(event); }
 
-      // The client to tell of an event carrying event_client, after finish
-      // when finishing: only the client of the current start that is still
-      // live (a later outcome of the same start finds the transaction
-      // finished); null for no one.
-      Client *deliverable(Client *event_client, bool finishing = true)
-      {
-         Client *const current = client;
-         if(finishing)
-            finish();
-         if(current != nullptr && event_client == current && Qel::InstanceValidator::is_valid_instance<Client>(current))
-            return current;
-         return nullptr;
-      }
-
    private:
       // Started only with a client of its own.
       using ZvRouterBase::start;
