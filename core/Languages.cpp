@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -289,7 +288,7 @@ namespace
    struct locale_cache
    {
       Qel::Win32::Win32CriticalSection lock;
-      std::map<std::uint32_t, std::locale> locales;
+      std::map<std::uint32_t, std::locale> locales QEL_GUARDED_BY(lock);
    };
 
    // Built on first use, so that callers during static initialisation find it.
@@ -378,7 +377,7 @@ namespace Qel
    void get_locale(std::locale &out, std::uint32_t id)
    {
       locale_cache &cache = the_cache();
-      std::lock_guard<Win32::Win32CriticalSection> guard(cache.lock);
+      platform::LockGuard guard(cache.lock);
       auto it = cache.locales.find(id);
       if(it == cache.locales.end())
       {

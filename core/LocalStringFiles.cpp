@@ -13,6 +13,7 @@
 #include "core/SharedPtr.h"
 #include "core/StrUni.h"
 #include "core/StringFileHeader.h"
+#include "core/Trace.h"
 #include "core/UtilsStrings.h"
 #include "core/xml/Element.h"
 
@@ -171,8 +172,11 @@ namespace Qel
                root->input(in);
                apply_string_file(*root, loaders, begin, end, language);
             }
-            catch(std::exception &)
-            { }
+            catch(std::exception &e)
+            {
+               // a string file that does not read is passed over: the built-in texts stay
+               trace("string file passed over: %s", e.what());
+            }
          }
       }
 
@@ -335,8 +339,11 @@ namespace Qel
                continue;
             languages.push_back(header.language_id);
          }
-         catch(std::exception &)
-         { }
+         catch(std::exception &e)
+         {
+            // a file that does not read offers no language
+            trace("string file passed over: %s", e.what());
+         }
       }
    }
 }

@@ -6,6 +6,7 @@
 #include "core/OsException.h"
 #include "core/RegistryManager.h"
 #include "core/SharedPtr.h"
+#include "core/Trace.h"
 #include "core/xml/Element.h"
 
 #include "platform/StaleTemporaries.h"
@@ -206,8 +207,12 @@ namespace Qel
             }
          }
       }
-      catch(std::exception &)
-      { }
+      catch(std::exception &e)
+      {
+         // a store that does not read leaves the logins read so far (or the
+         // default one): the program asks for a logon instead
+         trace("login store not read: %s", e.what());
+      }
       if(logins.empty())
          logins.push_back(login_type("localhost"));
    }

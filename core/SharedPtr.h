@@ -8,7 +8,6 @@
 #include <cstring>
 #include <exception>
 #include <new>
-#include <mutex>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -73,7 +72,7 @@ namespace Qel
       // one block.
       struct Group
       {
-         std::int32_t count = 1;
+         std::int32_t count QEL_GUARDED_BY(lock) = 1;
          // The object lives in the same block, right after the group.
          bool joint = false;
          // The size of the block when it came from NodePool, else 0.
@@ -243,8 +242,8 @@ namespace Qel
          else
          {
             destroy_object();
-            group->lock.unlock();
             group->count = 1;
+            group->lock.unlock();
             free_group(new_group_);
          }
          rep = new_rep;
@@ -274,7 +273,7 @@ namespace Qel
       {
          if(group == nullptr)
             return 1;
-         std::lock_guard<Win32::Win32CriticalSection> guard(group->lock);
+         platform::LockGuard guard(group->lock);
          return group->count;
       }
 
@@ -342,7 +341,7 @@ namespace Qel
          group_->lock.lock();
          group = group_;
          rep = rep_;
-         ++group->count;
+         ++group_->count;
          group_->lock.unlock();
       }
 

@@ -32,6 +32,8 @@ namespace Qel
          va_end(again);
       }
       catch(...)
-      { }
+      {
+         // a line that cannot be formatted has nowhere to be traced: it is lost
+      }
    }
 }

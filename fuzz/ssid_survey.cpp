@@ -48,7 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
          new Qel::Prydon::Message(bytes.data(), std::uint32_t(bytes.size()), true)));
    }
    catch(std::exception &)
-   { }
+   {
+      // a reply that does not read is an outcome: the survey reads what is left
+   }
    DlgPrydonSsidHelpers::services_type services;
    for(int pass = 0; pass < 2; ++pass)
    {

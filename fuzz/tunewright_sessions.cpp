@@ -42,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
             throw;
          }
          catch(std::exception const &)
-         { }
+         {
+            // a line that is refused is an outcome, not a finding
+         }
       }
    }
    else

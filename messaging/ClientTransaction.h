@@ -70,6 +70,24 @@ namespace Ivra
       else
          transaction.finish();
    }
+
+   // Delivers a notice of the transaction, finishing it first when
+   // finishing: only the client of the current start, still live, is told (a
+   // notice behind the one that finished the start finds nobody).
+   template <class Client, class Event, class Transaction>
+   void deliver_notice(Transaction &transaction, Client *current, Event &event, bool finishing)
+   {
+      bool const ours = current != nullptr && event.client == current;
+      if(finishing)
+         transaction.finish();
+      if(ours && Qel::InstanceValidator::is_valid_instance<Client>(event.client))
+         event.notify();
+   }
+
+   // The one outcome of a start: the transaction is finished, then its client told.
+   template <class Client, class Event, class Transaction>
+   void deliver_outcome(Transaction &transaction, Client *current, Event &event)
+   { deliver_notice(transaction, current, event, true); }
 }
 
 #endif

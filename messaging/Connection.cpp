@@ -6,7 +6,6 @@
 #include "core/Trace.h"
 #include "core/Win32CriticalSection.h"
 
-#include <mutex>
 
 namespace Qel::Messaging
 {
@@ -15,9 +14,9 @@ namespace Qel::Messaging
       struct Shared
       {
          Win32::Win32CriticalSection lock;
-         OneShot *heartbeat_timer = nullptr;
-         std::uint32_t connections = 0;
-         std::uint32_t interval = Connection::heartbeat_interval;
+         OneShot *heartbeat_timer QEL_GUARDED_BY(lock) = nullptr;
+         std::uint32_t connections QEL_GUARDED_BY(lock) = 0;
+         std::uint32_t interval QEL_GUARDED_BY(lock) = Connection::heartbeat_interval;
       };
 
       Shared &shared()
@@ -32,7 +31,7 @@ namespace Qel::Messaging
       heartbeat_id(0)
    {
       Shared &s = shared();
-      std::lock_guard<Win32::Win32CriticalSection> guard(s.lock);
+      platform::LockGuard guard(s.lock);
       if(s.connections == 0)
          s.heartbeat_timer = new OneShot;
       try
@@ -54,7 +53,7 @@ namespace Qel::Messaging
    Connection::~Connection()
    {
       Shared &s = shared();
-      std::lock_guard<Win32::Win32CriticalSection> guard(s.lock);
+      platform::LockGuard guard(s.lock);
       s.heartbeat_timer->disarm(heartbeat_id);
       if(--s.connections == 0)
       {
@@ -66,21 +65,21 @@ namespace Qel::Messaging
    void Connection::set_heartbeat_interval(std::uint32_t milliseconds)
    {
       Shared &s = shared();
-      std::lock_guard<Win32::Win32CriticalSection> guard(s.lock);
+      platform::LockGuard guard(s.lock);
       s.interval = milliseconds;
    }
 
    void Connection::reset_heartbeat()
    {
       Shared &s = shared();
-      std::lock_guard<Win32::Win32CriticalSection> guard(s.lock);
+      platform::LockGuard guard(s.lock);
       s.heartbeat_timer->reset(heartbeat_id);
    }
 
    void Connection::onOneShotFired(std::uint32_t timer_id)
    {
       Shared &s = shared();
-      std::lock_guard<Win32::Win32CriticalSection> guard(s.lock);
+      platform::LockGuard guard(s.lock);
       if(timer_id != heartbeat_id)
          return;
       // A failing send must not end the heartbeats for good: the next one is

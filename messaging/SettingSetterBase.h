@@ -2,6 +2,7 @@
 #define MESSAGING_SETTINGSETTERBASE_H
 
 #include "messaging/ClientBase.h"
+#include "messaging/ClientTransaction.h"
 #include "messaging/Event.h"
 #include "messaging/EventReceiver.h"
 #include "messaging/InstanceValidator.h"
@@ -89,13 +90,9 @@ namespace Ivra
       {
          if(event->get_type() != Complete::event_id)
             return;
-         auto const *complete = static_cast<Complete *>(event.get_rep());
          // only the first outcome of a start reaches the client: a later one
          // (a second reply, a failure behind the reply) finds the setter finished
-         bool const current = client != nullptr && complete->client == client;
-         finish();
-         if(current && Qel::InstanceValidator::is_valid_instance<Client>(complete->client))
-            complete->client->on_complete(static_cast<Derived *>(this), complete->outcome);
+         deliver_outcome(*this, client, *static_cast<Complete *>(event.get_rep()));
       }
 
    protected:
@@ -118,12 +115,7 @@ namespace Ivra
 
       void post_complete(std::uint32_t outcome)
       {
-         try
-         {
-            (new Complete(static_cast<Derived *>(this), client, outcome))->post(true);
-         }
-         catch(Qel::Event::BadPost &)
-         { }
+         post_event(new Complete(static_cast<Derived *>(this), client, outcome));
       }
 
    private:

@@ -24,7 +24,10 @@ namespace platform
       if(TraceSink sink = current_sink.load())
       {
          try { sink(line.c_str()); }
-         catch(...) { }
+         catch(...)
+         {
+            // the sink is where a failure would be traced: its line is lost
+         }
       }
    }
 }

@@ -8,6 +8,7 @@
 #include "core/Ascii.h"
 #include "core/OStrAscStream.h"
 #include "core/SmallUtils.h"
+#include "core/Trace.h"
 
 #include <exception>
 #include <set>
@@ -598,8 +599,11 @@ namespace Qel::Zarvel
             is_leaf_node ? command->get_port() : nullptr));
          add_transaction(echo);
       }
-      catch(std::exception const &)
-      { }
+      catch(std::exception const &e)
+      {
+         // a command too short to read is dropped, as the router drops any bad message
+         Qel::trace("echo command dropped: %s", e.what());
+      }
    }
 
    void Router::on_port_hello_request_cmd(Qel::SharedPtr<ZvCtrlMessage> const &command)
@@ -632,7 +636,10 @@ namespace Qel::Zarvel
          answer->add_byte(found ? 1 : 0);
          send_message(answer);
       }
-      catch(std::exception const &)
-      { }
+      catch(std::exception const &e)
+      {
+         // a command too short to read is dropped, as the router drops any bad message
+         Qel::trace("port hello command dropped: %s", e.what());
+      }
    }
 }

@@ -19,10 +19,12 @@ namespace Ivra::Device
          Qel::Event::registerType("Ivra::Device::SettingSetter::event_complete");
 
       event_complete::event_complete(SettingSetter *setter, SettingSetterClient *client_, std::uint32_t outcome_):
-         Qel::Event(event_id, setter),
-         client(client_),
+         ClientEvent(event_id, setter, client_),
          outcome(outcome_)
       { }
+
+      void event_complete::notify()
+      { client->on_complete(transaction, outcome); }
    }
 
    SettingSetter::SettingSetter():

@@ -1,6 +1,7 @@
 #ifndef MESSAGING_DEVICE_SETTINGSETTER_H
 #define MESSAGING_DEVICE_SETTINGSETTER_H
 
+#include "messaging/ClientTransaction.h"
 #include "messaging/Event.h"
 #include "messaging/InstanceValidator.h"
 #include "messaging/MessageTypes.h"
@@ -26,13 +27,13 @@ namespace Ivra::Device
 
    namespace SettingSetterHelpers
    {
-      class event_complete: public Qel::Event
+      class event_complete: public ClientEvent<SettingSetter, SettingSetterClient>
       {
       public:
          static std::uint32_t const event_id;
          event_complete(SettingSetter *setter, SettingSetterClient *client, std::uint32_t outcome);
+         void notify() override;
 
-         SettingSetterClient *const client;
          std::uint32_t const outcome;
       };
    }

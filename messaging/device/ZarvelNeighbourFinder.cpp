@@ -1,5 +1,6 @@
 #include "messaging/device/ZarvelNeighbourFinder.h"
 
+#include "messaging/ClientTransaction.h"
 #include "messaging/Message.h"
 #include "messaging/MessageTypes.h"
 #include "messaging/OutcomeTable.h"
@@ -24,12 +25,6 @@ namespace Ivra::Device
 
    namespace ZarvelNeighbourFinderHelpers
    {
-      event_base::event_base(std::uint32_t type, ZarvelNeighbourFinder *finder_, ZarvelNeighbourFinderClient *client_):
-         Qel::Event(type, finder_),
-         finder(finder_),
-         client(client_)
-      { }
-
       std::uint32_t const event_started::event_id =
          Qel::Event::registerType("Ivra::Device::ZarvelNeighbourFinder::event_started");
 
@@ -38,7 +33,7 @@ namespace Ivra::Device
       { }
 
       void event_started::notify()
-      { client->on_started(finder); }
+      { client->on_started(transaction); }
 
       std::uint32_t const event_failure::event_id =
          Qel::Event::registerType("Ivra::Device::ZarvelNeighbourFinder::event_failure");
@@ -50,7 +45,7 @@ namespace Ivra::Device
       { }
 
       void event_failure::notify()
-      { client->on_failure(finder, failure); }
+      { client->on_failure(transaction, failure); }
    }
 
    ZarvelNeighbourFinder::ZarvelNeighbourFinder():
@@ -126,14 +121,7 @@ namespace Ivra::Device
    { post(new ZarvelNeighbourFinderHelpers::event_failure(this, client, failure)); }
 
    void ZarvelNeighbourFinder::post(ZarvelNeighbourFinderHelpers::event_base *event)
-   {
-      try
-      {
-         event->post(true);
-      }
-      catch(Qel::Event::BadPost &)
-      { }
-   }
+   { post_event(event); }
 
    void ZarvelNeighbourFinder::receive(Qel::SharedPtr<Qel::Event> &event)
    {
@@ -144,10 +132,6 @@ namespace Ivra::Device
       auto *notice = static_cast<ZarvelNeighbourFinderHelpers::event_base *>(event.get_rep());
       // only the client of the current start hears: a notice behind the
       // failure that ended it finds the finder finished
-      Client *const current = client;
-      if(failed)
-         finish();
-      if(current != nullptr && notice->client == current && Qel::InstanceValidator::is_valid_instance<Client>(current))
-         notice->notify();
+      deliver_notice(*this, client, *notice, failed);
    }
 }

@@ -1,6 +1,7 @@
 #ifndef MESSAGING_DEVICE_ZARVELNEIGHBOURFINDER_H
 #define MESSAGING_DEVICE_ZARVELNEIGHBOURFINDER_H
 
+#include "messaging/ClientTransaction.h"
 #include "messaging/Event.h"
 #include "messaging/EventReceiver.h"
 #include "messaging/InstanceValidator.h"
@@ -40,15 +41,7 @@ namespace Ivra::Device
 
    namespace ZarvelNeighbourFinderHelpers
    {
-      class event_base: public Qel::Event
-      {
-      public:
-         event_base(std::uint32_t type, ZarvelNeighbourFinder *finder, ZarvelNeighbourFinderClient *client);
-         virtual void notify() = 0;
-
-         ZarvelNeighbourFinder *const finder;
-         ZarvelNeighbourFinderClient *const client;
-      };
+      using event_base = ClientEvent<ZarvelNeighbourFinder, ZarvelNeighbourFinderClient>;
 
       class event_started: public event_base
       {

@@ -24,15 +24,19 @@ namespace Ivra::Tdwl
          Qel::Event::registerType("Ivra::Tdwl::ServerTimeEstimator::event_failure");
 
       event_started::event_started(ServerTimeEstimator *estimator, Client *client_):
-         Qel::Event(event_id, estimator),
-         client(client_)
+         event_base(event_id, estimator, client_)
       { }
 
+      void event_started::notify()
+      { client->on_started(transaction); }
+
       event_failure::event_failure(ServerTimeEstimator *estimator, Client *client_, std::uint32_t failure_):
-         Qel::Event(event_id, estimator),
-         client(client_),
+         event_base(event_id, estimator, client_),
          failure(failure_)
       { }
+
+      void event_failure::notify()
+      { client->on_failure(transaction, failure); }
    }
 
    ServerTimeEstimator::ServerTimeEstimator():
@@ -153,26 +157,11 @@ namespace Ivra::Tdwl
    void ServerTimeEstimator::receive(Qel::SharedPtr<Qel::Event> &event)
    {
       using namespace ServerTimeEstimatorHelpers;
-      if(event->get_type() == event_failure::event_id)
-      {
-         auto const *failure = static_cast<event_failure *>(event.get_rep());
-         // one still queued for an earlier start
-         if(failure->client != client)
-            return;
-         finish();
-         if(Qel::InstanceValidator::is_valid_instance<Client>(failure->client))
-            failure->client->on_failure(this, failure->failure);
-      }
-      else if(event->get_type() == event_started::event_id)
-      {
-         auto const *started = static_cast<event_started *>(event.get_rep());
-         if(started->client != client)
-            return;
-         if(Qel::InstanceValidator::is_valid_instance<Client>(started->client))
-            started->client->on_started(this);
-         else
-            finish();
-      }
+      auto const type = event->get_type();
+      if(type != event_failure::event_id && type != event_started::event_id)
+         return;
+      // one still queued for an earlier start reaches nobody
+      deliver_event(*this, client, *static_cast<event_base *>(event.get_rep()), type == event_failure::event_id);
    }
 
    void ServerTimeEstimator::format_failure(std::ostream &out, std::uint32_t failure)

@@ -33,22 +33,23 @@ namespace Ivra::Tdwl
 
    namespace ServerTimeEstimatorHelpers
    {
-      class event_started: public Qel::Event
+      using event_base = ClientEvent<ServerTimeEstimator, ServerTimeEstimatorClient>;
+
+      class event_started: public event_base
       {
       public:
          static std::uint32_t const event_id;
          event_started(ServerTimeEstimator *estimator, ServerTimeEstimatorClient *client);
-
-         ServerTimeEstimatorClient *const client;
+         void notify() override;
       };
 
-      class event_failure: public Qel::Event
+      class event_failure: public event_base
       {
       public:
          static std::uint32_t const event_id;
          event_failure(ServerTimeEstimator *estimator, ServerTimeEstimatorClient *client, std::uint32_t failure);
+         void notify() override;
 
-         ServerTimeEstimatorClient *const client;
          std::uint32_t const failure;
       };
    }

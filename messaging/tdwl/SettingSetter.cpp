@@ -18,11 +18,12 @@ namespace Ivra::Tdwl
          Qel::Event::registerType("Ivra::Tdwl::SettingSetter::event_complete");
 
       event_complete::event_complete(SettingSetter *setter_, SettingSetterClient *client_, std::uint32_t outcome_):
-         Qel::Event(event_id, setter_),
-         setter(setter_),
-         client(client_),
+         ClientEvent(event_id, setter_, client_),
          outcome(outcome_)
       { }
+
+      void event_complete::notify()
+      { client->on_complete(transaction, outcome); }
    }
 
    SettingSetter::SettingSetter():

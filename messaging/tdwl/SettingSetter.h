@@ -2,6 +2,7 @@
 #define MESSAGING_TDWL_SETTINGSETTER_H
 
 #include "messaging/ClientBase.h"
+#include "messaging/ClientTransaction.h"
 #include "messaging/Event.h"
 #include "messaging/InstanceValidator.h"
 #include "messaging/MessageTypes.h"
@@ -26,14 +27,13 @@ namespace Ivra::Tdwl
 
    namespace SettingSetterHelpers
    {
-      class event_complete: public Qel::Event
+      class event_complete: public ClientEvent<SettingSetter, SettingSetterClient>
       {
       public:
          static std::uint32_t const event_id;
          event_complete(SettingSetter *setter, SettingSetterClient *client, std::uint32_t outcome);
+         void notify() override;
 
-         SettingSetter *const setter;
-         SettingSetterClient *const client;
          std::uint32_t const outcome;
       };
    }

@@ -1,5 +1,6 @@
 #include "messaging/tdwl/ZarvelRoutersEnumerator.h"
 
+#include "messaging/ClientTransaction.h"
 #include "messaging/Event.h"
 #include "messaging/Message.h"
 #include "messaging/MessageTypes.h"
@@ -20,19 +21,7 @@ namespace Ivra::Tdwl
       // The last interface that names routers by address.
       VersionNumber const last_address_version("1.3.4.7");
 
-      class event_base: public Qel::Event
-      {
-      public:
-         event_base(std::uint32_t type, ZarvelRoutersEnumerator *enumerator_, Client *client_):
-            Qel::Event(type, enumerator_),
-            enumerator(enumerator_),
-            client(client_)
-         { }
-         virtual void notify() = 0;
-
-         ZarvelRoutersEnumerator *const enumerator;
-         Client *const client;
-      };
+      using event_base = ClientEvent<ZarvelRoutersEnumerator, Client>;
 
       class event_started: public event_base
       {
@@ -42,7 +31,7 @@ namespace Ivra::Tdwl
             event_base(event_id, enumerator, client)
          { }
          void notify() override
-         { client->on_started(enumerator); }
+         { client->on_started(transaction); }
       };
 
       class event_failure: public event_base
@@ -54,7 +43,7 @@ namespace Ivra::Tdwl
             failure(failure_)
          { }
          void notify() override
-         { client->on_failure(enumerator, failure); }
+         { client->on_failure(transaction, failure); }
 
          std::uint32_t const failure;
       };
@@ -71,9 +60,9 @@ namespace Ivra::Tdwl
          void notify() override
          {
             if(change == added)
-               client->on_router_added(enumerator, name);
+               client->on_router_added(transaction, name);
             else
-               client->on_router_deleted(enumerator, name);
+               client->on_router_deleted(transaction, name);
          }
 
          static constexpr std::uint32_t added = 1;
@@ -87,16 +76,6 @@ namespace Ivra::Tdwl
          Qel::Event::registerType("Ivra::Tdwl::ZarvelRoutersEnumerator::event_failure");
       std::uint32_t const event_change::event_id =
          Qel::Event::registerType("Ivra::Tdwl::ZarvelRoutersEnumerator::event_change");
-
-      void post(Qel::Event *event)
-      {
-         try
-         {
-            event->post(true);
-         }
-         catch(Qel::Event::BadPost &)
-         { }
-      }
 
       Qel::StrUni address_text(std::uint16_t address)
       { return Qel::StrUni(std::to_wstring(address).c_str()); }
@@ -240,13 +219,13 @@ namespace Ivra::Tdwl
    { post_failure(Client::failure_session_failed); }
 
    void ZarvelRoutersEnumerator::post_change(std::uint32_t change, Qel::StrUni const &name)
-   { post(new event_change(this, client, change, name)); }
+   { post_event(new event_change(this, client, change, name)); }
 
    void ZarvelRoutersEnumerator::post_started()
-   { post(new event_started(this, client)); }
+   { post_event(new event_started(this, client)); }
 
    void ZarvelRoutersEnumerator::post_failure(std::uint32_t failure)
-   { post(new event_failure(this, client, failure)); }
+   { post_event(new event_failure(this, client, failure)); }
 
    void ZarvelRoutersEnumerator::receive(Qel::SharedPtr<Qel::Event> &event)
    {

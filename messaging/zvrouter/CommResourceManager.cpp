@@ -21,12 +21,6 @@ namespace Ivra::ZvRouter
 
    namespace CommResourceManagerHelpers
    {
-      event_base::event_base(std::uint32_t type, CommResourceManager *manager_, CommResourceManagerClient *client_):
-         Qel::Event(type, manager_),
-         manager(manager_),
-         client(client_)
-      { }
-
       std::uint32_t const event_started::event_id =
          Qel::Event::registerType("Ivra::ZvRouter::CommResourceManager::event_started");
 
@@ -35,7 +29,7 @@ namespace Ivra::ZvRouter
       { }
 
       void event_started::notify()
-      { client->on_comm_resource_started(manager); }
+      { client->on_comm_resource_started(transaction); }
 
       std::uint32_t const event_failed::event_id =
          Qel::Event::registerType("Ivra::ZvRouter::CommResourceManager::event_failed");
@@ -47,7 +41,7 @@ namespace Ivra::ZvRouter
       { }
 
       void event_failed::notify()
-      { client->on_comm_resource_failed(manager, failure); }
+      { client->on_comm_resource_failed(transaction, failure); }
    }
 
    CommResourceManager::CommResourceManager():
@@ -116,7 +110,6 @@ namespace Ivra::ZvRouter
       if(!failed && type != CommResourceManagerHelpers::event_started::event_id)
          return;
       auto *notice = static_cast<CommResourceManagerHelpers::event_base *>(event.get_rep());
-      if(deliverable(notice->client, failed) != nullptr)
-         notice->notify();
+      deliver_notice(*this, get_client(), *notice, failed);
    }
 }

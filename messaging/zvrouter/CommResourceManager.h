@@ -1,6 +1,7 @@
 #ifndef MESSAGING_ZVROUTER_COMMRESOURCEMANAGER_H
 #define MESSAGING_ZVROUTER_COMMRESOURCEMANAGER_H
 
+#include "messaging/ClientTransaction.h"
 #include "messaging/Event.h"
 #include "messaging/InstanceValidator.h"
 #include "messaging/zvrouter/RouterTransaction.h"
@@ -38,15 +39,7 @@ namespace Ivra::ZvRouter
 
    namespace CommResourceManagerHelpers
    {
-      class event_base: public Qel::Event
-      {
-      public:
-         event_base(std::uint32_t type, CommResourceManager *manager, CommResourceManagerClient *client);
-         virtual void notify() = 0;
-
-         CommResourceManager *const manager;
-         CommResourceManagerClient *const client;
-      };
+      using event_base = ClientEvent<CommResourceManager, CommResourceManagerClient>;
 
       class event_started: public event_base
       {

@@ -37,10 +37,12 @@ namespace Ivra::ZvRouter
          Qel::Event::registerType("Ivra::ZvRouter::NodesLister::event_complete");
 
       event_complete::event_complete(NodesLister *lister, Client *client_, std::uint32_t outcome_):
-         Qel::Event(event_id, lister),
-         client(client_),
+         ClientEvent(event_id, lister, client_),
          outcome(outcome_)
       { }
+
+      void event_complete::notify()
+      { client->on_complete(transaction, outcome, nodes); }
    }
 
    NodesLister::NodesLister():
@@ -110,10 +112,6 @@ namespace Ivra::ZvRouter
    {
       if(event->get_type() != NodesListerHelpers::event_complete::event_id)
          return;
-      auto const *complete = static_cast<NodesListerHelpers::event_complete *>(event.get_rep());
-      Client *const remembered = client;
-      finish();
-      if(complete->client == remembered && Qel::InstanceValidator::is_valid_instance<Client>(remembered))
-         remembered->on_complete(this, complete->outcome, complete->nodes);
+      deliver_outcome(*this, client, *static_cast<NodesListerHelpers::event_complete *>(event.get_rep()));
    }
 }

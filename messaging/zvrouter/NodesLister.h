@@ -58,13 +58,13 @@ namespace Ivra::ZvRouter
 
    namespace NodesListerHelpers
    {
-      class event_complete: public Qel::Event
+      class event_complete: public ClientEvent<NodesLister, NodesListerClient>
       {
       public:
          static std::uint32_t const event_id;
          event_complete(NodesLister *lister, NodesListerClient *client, std::uint32_t outcome);
+         void notify() override;
 
-         NodesListerClient *const client;
          std::uint32_t const outcome;
          nodes_type nodes;
       };

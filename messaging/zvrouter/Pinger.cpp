@@ -45,12 +45,14 @@ namespace Ivra::ZvRouter
       event_complete::event_complete(
          Pinger *pinger, PingerClient *client_, std::uint32_t outcome_, std::uint32_t round_trip_ms_,
          std::uint16_t bytes_):
-         Qel::Event(event_id, pinger),
-         client(client_),
+         ClientEvent(event_id, pinger, client_),
          outcome(outcome_),
          round_trip_ms(round_trip_ms_),
          bytes(bytes_)
       { }
+
+      void event_complete::notify()
+      { client->on_ping_complete(transaction, outcome, round_trip_ms, bytes); }
    }
 
    Pinger::Pinger():
@@ -200,8 +202,6 @@ namespace Ivra::ZvRouter
    {
       if(event->get_type() != PingerHelpers::event_complete::event_id)
          return;
-      auto const *complete = static_cast<PingerHelpers::event_complete *>(event.get_rep());
-      if(Client *const client = deliverable(complete->client))
-         client->on_ping_complete(this, complete->outcome, complete->round_trip_ms, complete->bytes);
+      deliver_outcome(*this, get_client(), *static_cast<PingerHelpers::event_complete *>(event.get_rep()));
    }
 }

@@ -1,6 +1,7 @@
 #ifndef MESSAGING_ZVROUTER_PINGER_H
 #define MESSAGING_ZVROUTER_PINGER_H
 
+#include "messaging/ClientTransaction.h"
 #include "messaging/Event.h"
 #include "messaging/InstanceValidator.h"
 #include "messaging/zvrouter/RouterTransaction.h"
@@ -42,15 +43,15 @@ namespace Ivra::ZvRouter
 
    namespace PingerHelpers
    {
-      class event_complete: public Qel::Event
+      class event_complete: public ClientEvent<Pinger, PingerClient>
       {
       public:
          static std::uint32_t const event_id;
          event_complete(
             Pinger *pinger, PingerClient *client, std::uint32_t outcome, std::uint32_t round_trip_ms,
             std::uint16_t bytes);
+         void notify() override;
 
-         PingerClient *const client;
          std::uint32_t const outcome;
          std::uint32_t const round_trip_ms;
          std::uint16_t const bytes;

@@ -1,5 +1,6 @@
 #include "messaging/zvrouter/RouterResetter.h"
 
+#include "messaging/ClientTransaction.h"
 #include "messaging/Message.h"
 #include "messaging/MessageTypes.h"
 
@@ -56,10 +57,12 @@ namespace Ivra::ZvRouter
          Qel::Event::registerType("Ivra::ZvRouter::RouterResetter::event_complete");
 
       event_complete::event_complete(RouterResetter *resetter, RouterResetterClient *client_, std::uint32_t outcome_):
-         Qel::Event(event_id, resetter),
-         client(client_),
+         ClientEvent(event_id, resetter, client_),
          outcome(outcome_)
       { }
+
+      void event_complete::notify()
+      { client->on_complete(transaction, outcome); }
    }
 
    RouterResetter::RouterResetter():
@@ -147,22 +150,13 @@ namespace Ivra::ZvRouter
 
    void RouterResetter::post_complete(std::uint32_t outcome)
    {
-      try
-      {
-         (new RouterResetterHelpers::event_complete(this, client, outcome))->post(true);
-      }
-      catch(Qel::Event::BadPost &)
-      { }
+      post_event(new RouterResetterHelpers::event_complete(this, client, outcome));
    }
 
    void RouterResetter::receive(Qel::SharedPtr<Qel::Event> &event)
    {
       if(event->get_type() != RouterResetterHelpers::event_complete::event_id)
          return;
-      auto const *complete = static_cast<RouterResetterHelpers::event_complete *>(event.get_rep());
-      Client *const remembered = client;
-      finish();
-      if(complete->client == remembered && Qel::InstanceValidator::is_valid_instance<Client>(remembered))
-         remembered->on_complete(this, complete->outcome);
+      deliver_outcome(*this, client, *static_cast<RouterResetterHelpers::event_complete *>(event.get_rep()));
    }
 }

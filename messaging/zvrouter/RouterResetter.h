@@ -1,6 +1,7 @@
 #ifndef MESSAGING_ZVROUTER_ROUTERRESETTER_H
 #define MESSAGING_ZVROUTER_ROUTERRESETTER_H
 
+#include "messaging/ClientTransaction.h"
 #include "messaging/Event.h"
 #include "messaging/EventReceiver.h"
 #include "messaging/InstanceValidator.h"
@@ -39,13 +40,13 @@ namespace Ivra::ZvRouter
 
    namespace RouterResetterHelpers
    {
-      class event_complete: public Qel::Event
+      class event_complete: public ClientEvent<RouterResetter, RouterResetterClient>
       {
       public:
          static std::uint32_t const event_id;
          event_complete(RouterResetter *resetter, RouterResetterClient *client, std::uint32_t outcome);
+         void notify() override;
 
-         RouterResetterClient *const client;
          std::uint32_t const outcome;
       };
    }

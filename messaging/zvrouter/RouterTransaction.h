@@ -1,6 +1,7 @@
 #ifndef MESSAGING_ZVROUTER_ROUTERTRANSACTION_H
 #define MESSAGING_ZVROUTER_ROUTERTRANSACTION_H
 
+#include "messaging/ClientTransaction.h"
 #include "messaging/Event.h"
 #include "messaging/EventReceiver.h"
 #include "messaging/InstanceValidator.h"
@@ -93,28 +94,7 @@ namespace Ivra::ZvRouter
 
       // Posts to this receiver; an event nobody can take is dropped.
       static void post(Qel::Event *event)
-      {
-         try
-         {
-            event->post(true);
-         }
-         catch(Qel::Event::BadPost &)
-         { }
-      }
-
-      // The client to tell of an event carrying event_client, after finish
-      // when finishing: only the client of the current start that is still
-      // live (a later outcome of the same start finds the transaction
-      // finished); null for no one.
-      Client *deliverable(Client *event_client, bool finishing = true)
-      {
-         Client *const current = client;
-         if(finishing)
-            finish();
-         if(current != nullptr && event_client == current && Qel::InstanceValidator::is_valid_instance<Client>(current))
-            return current;
-         return nullptr;
-      }
+      { post_event(event); }
 
    private:
       // Started only with a client of its own.

@@ -27,10 +27,12 @@ namespace Ivra::ZvRouter
          Qel::Event::registerType("Ivra::ZvRouter::SettingsGetter::event_complete");
 
       event_complete::event_complete(SettingsGetter *getter, SettingsGetterClient *client_, std::uint32_t outcome_):
-         Qel::Event(event_id, getter),
-         client(client_),
+         ClientEvent(event_id, getter, client_),
          outcome(outcome_)
       { }
+
+      void event_complete::notify()
+      { client->on_complete(transaction, outcome, settings); }
    }
 
    SettingsGetter::SettingsGetter():
@@ -108,8 +110,6 @@ namespace Ivra::ZvRouter
    {
       if(event->get_type() != SettingsGetterHelpers::event_complete::event_id)
          return;
-      auto *complete = static_cast<SettingsGetterHelpers::event_complete *>(event.get_rep());
-      if(Client *const client = deliverable(complete->client))
-         client->on_complete(this, complete->outcome, complete->settings);
+      deliver_outcome(*this, get_client(), *static_cast<SettingsGetterHelpers::event_complete *>(event.get_rep()));
    }
 }

@@ -1,6 +1,7 @@
 #ifndef MESSAGING_ZVROUTER_SETTINGSGETTER_H
 #define MESSAGING_ZVROUTER_SETTINGSGETTER_H
 
+#include "messaging/ClientTransaction.h"
 #include "messaging/Event.h"
 #include "messaging/InstanceValidator.h"
 #include "messaging/zvrouter/RouterTransaction.h"
@@ -46,13 +47,13 @@ namespace Ivra::ZvRouter
 
    namespace SettingsGetterHelpers
    {
-      class event_complete: public Qel::Event
+      class event_complete: public ClientEvent<SettingsGetter, SettingsGetterClient>
       {
       public:
          static std::uint32_t const event_id;
          event_complete(SettingsGetter *getter, SettingsGetterClient *client, std::uint32_t outcome);
+         void notify() override;
 
-         SettingsGetterClient *const client;
          std::uint32_t const outcome;
          NodeSettings settings;
       };

@@ -29,11 +29,13 @@ namespace Ivra::ZvRouter
 
       event_complete::event_complete(
          SettingsSetter *setter, SettingsSetterClient *client_, std::uint32_t outcome_, std::uint32_t value_):
-         Qel::Event(event_id, setter),
-         client(client_),
+         ClientEvent(event_id, setter, client_),
          outcome(outcome_),
          value(value_)
       { }
+
+      void event_complete::notify()
+      { client->on_complete(transaction, outcome, value); }
    }
 
    SettingsSetter::SettingsSetter():
@@ -105,8 +107,6 @@ namespace Ivra::ZvRouter
    {
       if(event->get_type() != SettingsSetterHelpers::event_complete::event_id)
          return;
-      auto const *complete = static_cast<SettingsSetterHelpers::event_complete *>(event.get_rep());
-      if(Client *const client = deliverable(complete->client))
-         client->on_complete(this, complete->outcome, complete->value);
+      deliver_outcome(*this, get_client(), *static_cast<SettingsSetterHelpers::event_complete *>(event.get_rep()));
    }
 }

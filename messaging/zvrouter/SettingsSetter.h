@@ -1,6 +1,7 @@
 #ifndef MESSAGING_ZVROUTER_SETTINGSSETTER_H
 #define MESSAGING_ZVROUTER_SETTINGSSETTER_H
 
+#include "messaging/ClientTransaction.h"
 #include "messaging/Event.h"
 #include "messaging/InstanceValidator.h"
 #include "messaging/zvrouter/RouterTransaction.h"
@@ -42,13 +43,13 @@ namespace Ivra::ZvRouter
 
    namespace SettingsSetterHelpers
    {
-      class event_complete: public Qel::Event
+      class event_complete: public ClientEvent<SettingsSetter, SettingsSetterClient>
       {
       public:
          static std::uint32_t const event_id;
          event_complete(SettingsSetter *setter, SettingsSetterClient *client, std::uint32_t outcome, std::uint32_t value);
+         void notify() override;
 
-         SettingsSetterClient *const client;
          std::uint32_t const outcome;
          std::uint32_t const value;
       };

@@ -33,12 +33,14 @@ namespace Ivra::ZvRouter
       event_complete::event_complete(
          ZvCtrlMessageSender *sender, ZvCtrlMessageSenderClient *client_, std::uint32_t outcome_,
          Qel::SharedPtr<Qel::Zarvel::ZvCtrlMessage> answer_, std::uint32_t value_):
-         Qel::Event(event_id, sender),
-         client(client_),
+         ClientEvent(event_id, sender, client_),
          outcome(outcome_),
          answer(answer_),
          value(value_)
       { }
+
+      void event_complete::notify()
+      { client->on_complete(transaction, outcome, answer, value); }
    }
 
    ZvCtrlMessageSender::ZvCtrlMessageSender():
@@ -159,8 +161,7 @@ namespace Ivra::ZvRouter
    {
       if(event->get_type() != ZvCtrlMessageSenderHelpers::event_complete::event_id)
          return;
-      auto *complete = static_cast<ZvCtrlMessageSenderHelpers::event_complete *>(event.get_rep());
-      if(Client *const client = deliverable(complete->client))
-         client->on_complete(this, complete->outcome, complete->answer, complete->value);
+      deliver_outcome(
+         *this, get_client(), *static_cast<ZvCtrlMessageSenderHelpers::event_complete *>(event.get_rep()));
    }
 }

@@ -1,6 +1,7 @@
 #ifndef MESSAGING_ZVROUTER_ZVCTRLMESSAGESENDER_H
 #define MESSAGING_ZVROUTER_ZVCTRLMESSAGESENDER_H
 
+#include "messaging/ClientTransaction.h"
 #include "messaging/Event.h"
 #include "messaging/InstanceValidator.h"
 #include "messaging/zarvel/ZvCtrlMessage.h"
@@ -46,15 +47,15 @@ namespace Ivra::ZvRouter
 
    namespace ZvCtrlMessageSenderHelpers
    {
-      class event_complete: public Qel::Event
+      class event_complete: public ClientEvent<ZvCtrlMessageSender, ZvCtrlMessageSenderClient>
       {
       public:
          static std::uint32_t const event_id;
          event_complete(
             ZvCtrlMessageSender *sender, ZvCtrlMessageSenderClient *client, std::uint32_t outcome,
             Qel::SharedPtr<Qel::Zarvel::ZvCtrlMessage> answer = {}, std::uint32_t value = 0);
+         void notify() override;
 
-         ZvCtrlMessageSenderClient *const client;
          std::uint32_t const outcome;
          Qel::SharedPtr<Qel::Zarvel::ZvCtrlMessage> answer;
          std::uint32_t const value;

@@ -471,16 +471,18 @@ namespace Plotwell
       geometry.HeaderSize = FFileType == ftTOB2 ? 8 : 12;
       geometry.DataPosition = FDataPosition;
       geometry.ValidationStamp = FValidationStamp;
+      TDFTRLEList *list = nullptr;
       {
-         std::lock_guard<std::recursive_mutex> guard(FRLEListCriticalSection);
+         platform::LockGuard guard(FRLEListCriticalSection);
          FRLEList = std::make_unique<TDFTRLEList>();
+         list = FRLEList.get();
       }
       bool const tracing = TraceListening("trace");
       LCEvent.ResetEvent();
       if(tracing)
          trace("ResetEvent " + std::to_string(platform::tick_count()));
       FTOB3IndexingThread = std::make_unique<TDFTTOBIndexingThread>(FFilename, geometry, FRLEListCriticalSection,
-         *FRLEList, FMessageHWnd, wait ? &LCEvent : nullptr);
+         *list, FMessageHWnd, wait ? &LCEvent : nullptr);
       FTOB3IndexingThread->Start();
       if(!wait)
          return;
@@ -503,7 +505,7 @@ namespace Plotwell
 
    std::size_t TDFTFile::FrameIndexBytes()
    {
-      std::lock_guard<std::recursive_mutex> guard(FRLEListCriticalSection);
+      platform::LockGuard guard(FRLEListCriticalSection);
       return FRLEList ? FRLEList->MemoryBytes() : 0;
    }
 
@@ -564,7 +566,7 @@ namespace Plotwell
             position = static_cast<std::int64_t>(std::uint64_t(index) * FFrameSize);
          else
          {
-            std::lock_guard<std::recursive_mutex> guard(FRLEListCriticalSection);
+            platform::LockGuard guard(FRLEListCriticalSection);
             position = FRLEList ? static_cast<std::int64_t>(FRLEList->GetDataPosition(index)) : 0;
          }
          try

@@ -10,10 +10,10 @@
 #include "plotwell/runtime/TEvent.h"
 
 #include "platform/MessageWindow.h"
+#include "platform/Mutex.h"
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -133,8 +133,9 @@ namespace Plotwell
       bool FUseBuffer = true;
       bool FHasRecordNumbers = true;
 
-      std::unique_ptr<TDFTRLEList> FRLEList;
-      std::recursive_mutex FRLEListCriticalSection;
+      // Filled by the frame indexing thread while the reader reads it.
+      platform::RecursiveMutex FRLEListCriticalSection;
+      std::unique_ptr<TDFTRLEList> FRLEList QEL_GUARDED_BY(FRLEListCriticalSection);
       std::unique_ptr<TDFTTOBIndexingThread> FTOB3IndexingThread;
       TEvent LCEvent;
       std::uint32_t FFirstRecordsWaitMs = 5000;

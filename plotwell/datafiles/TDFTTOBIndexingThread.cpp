@@ -40,7 +40,7 @@ namespace Plotwell
    }
 
    TDFTTOBIndexingThread::TDFTTOBIndexingThread(std::string FileName, TTobGeometry const &setup,
-      std::recursive_mutex &list_lock, TDFTRLEList &list, platform::WindowHandle owner, TEvent *event):
+      platform::RecursiveMutex &list_lock, TDFTRLEList &list, platform::WindowHandle owner, TEvent *event):
       FFilename(std::move(FileName)),
       geometry(setup),
       FRLEListCriticalSection(list_lock),
@@ -58,7 +58,7 @@ namespace Plotwell
 
    std::string TDFTTOBIndexingThread::StopInfo() const
    {
-      std::lock_guard<std::mutex> guard(info_lock);
+      platform::LockGuard guard(info_lock);
       return stop_info;
    }
 
@@ -100,7 +100,7 @@ namespace Plotwell
       TTobGeometry const &g = geometry;
       tracing = TraceSink || TraceListening("TOB3");
       {
-         std::lock_guard<std::recursive_mutex> guard(FRLEListCriticalSection);
+         platform::LockGuard guard(FRLEListCriticalSection);
          FRLEList.FFileType = g.FileType;
          FRLEList.FHeaderSize = g.HeaderSize;
          FRLEList.FRecordSize = g.RecordSize;
@@ -152,7 +152,7 @@ namespace Plotwell
       std::uint32_t count = 0;
       bool need_entry = true;
       auto add = [&](std::uint64_t offset, std::uint32_t records) {
-         std::lock_guard<std::recursive_mutex> guard(FRLEListCriticalSection);
+         platform::LockGuard guard(FRLEListCriticalSection);
          FRLEList.AddInfo(count, offset, static_cast<std::uint16_t>(records));
       };
       // The clock is asked only once enough records are counted, and then
@@ -221,7 +221,7 @@ namespace Plotwell
                need_entry = true;
                continue;
             }
-            std::lock_guard<std::mutex> guard(info_lock);
+            platform::LockGuard guard(info_lock);
             stop_info = "Indexing stopped at byte " + std::to_string(base) + ": no valid frame found.";
             break;
          }

@@ -8,12 +8,12 @@
 #include "plotwell/runtime/TThread.h"
 
 #include "platform/MessageWindow.h"
+#include "platform/Mutex.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -46,7 +46,7 @@ namespace Plotwell
    class TDFTTOBIndexingThread: public TThread
    {
    public:
-      TDFTTOBIndexingThread(std::string FileName, TTobGeometry const &geometry, std::recursive_mutex &list_lock,
+      TDFTTOBIndexingThread(std::string FileName, TTobGeometry const &geometry, platform::RecursiveMutex &list_lock,
          TDFTRLEList &list, platform::WindowHandle owner, TEvent *event);
       ~TDFTTOBIndexingThread() override;
 
@@ -79,15 +79,16 @@ namespace Plotwell
 
       std::string const FFilename;
       TTobGeometry const geometry;
-      std::recursive_mutex &FRLEListCriticalSection;
-      TDFTRLEList &FRLEList;
+      // The file's lock and list: the file reads what the walk adds.
+      platform::RecursiveMutex &FRLEListCriticalSection;
+      TDFTRLEList &FRLEList QEL_GUARDED_BY(FRLEListCriticalSection);
       platform::WindowHandle const FOwnerWindowHandle;
       TEvent *const LCEvent;
       std::atomic<std::uint32_t> FRecordCount{0};
       std::atomic<std::uint64_t> FOldestDataOffset{0};
       bool event_set = false;
-      mutable std::mutex info_lock;
-      std::string stop_info;
+      mutable platform::Mutex info_lock;
+      std::string stop_info QEL_GUARDED_BY(info_lock);
 
       std::unique_ptr<TFileStream> stream;
       std::vector<std::uint8_t> block;

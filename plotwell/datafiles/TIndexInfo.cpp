@@ -33,17 +33,6 @@ namespace Plotwell
       FLineIndices.SetOwnsObjects(true);
    }
 
-   TQelIntList &TIndexInfo::CheckoutLineIndices()
-   {
-      FLineIndicesAccess.lock();
-      return FLineIndices;
-   }
-
-   void TIndexInfo::Return(TQelIntList &)
-   {
-      FLineIndicesAccess.unlock();
-   }
-
    bool TIndexInfo::CopyLine(std::int32_t line, TLineCopy &copy)
    {
       platform::LockGuard<platform::RecursiveMutex> guard(FLineIndicesAccess);

@@ -112,14 +112,7 @@ namespace Plotwell
       TIndexInfo &operator=(TIndexInfo const &) = delete;
 
       std::string const FFilename;
-      std::string FFileTypeString;
-
-      // Critical sections, re-entrant as the platform's are.
-      platform::RecursiveMutex FLineIndicesAccess;
-      platform::RecursiveMutex FRLEListAccess;
-
-      TRLEList FRLEList QEL_GUARDED_BY(FRLEListAccess);            // written by the locator
-      TQelIntList FLineIndices QEL_GUARDED_BY(FLineIndicesAccess);   // parsed lines only, owned
+      std::string FFileTypeString;   // set by the reader before its threads start
 
       std::atomic<std::int32_t> FTotalLines{0};   // located so far, by the locator
       std::atomic<std::int32_t> FMaxColumns{0};   // most offsets of a parsed line, by the indexer
@@ -131,8 +124,15 @@ namespace Plotwell
       // when they came, so the view can show them.
       std::atomic<bool> FRequestGaveUp{false};
 
-      TQelIntList &CheckoutLineIndices() QEL_ACQUIRE(FLineIndicesAccess);
-      void Return(TQelIntList &list) QEL_RELEASE(FLineIndicesAccess);
+      // Runs use(runs) with the run list locked; what use returns is
+      // returned. The locator writes the list, the indexer and the reader
+      // look up in it.
+      template <class Use>
+      decltype(auto) WithRuns(Use &&use)
+      {
+         platform::LockGuard<platform::RecursiveMutex> guard(FRLEListAccess);
+         return use(FRLEList);
+      }
 
       void SetTotalLines(std::int32_t count) noexcept { FTotalLines.store(count); }
       std::int32_t TotalLines() const noexcept { return FTotalLines.load(); }
@@ -174,6 +174,14 @@ namespace Plotwell
       std::size_t RunBytes();
       // Roughly the bytes the parsed lines take, under their lock.
       std::size_t LineIndexBytes();
+
+   private:
+      // Re-entrant, as the platform's critical sections are.
+      platform::RecursiveMutex FLineIndicesAccess;
+      platform::RecursiveMutex FRLEListAccess;
+
+      TRLEList FRLEList QEL_GUARDED_BY(FRLEListAccess);
+      TQelIntList FLineIndices QEL_GUARDED_BY(FLineIndicesAccess);   // parsed lines only, owned
    };
 }
 

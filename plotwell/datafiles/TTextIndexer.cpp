@@ -85,11 +85,7 @@ namespace Plotwell
          return;
       }
       LocateLines();
-      bool empty = false;
-      {
-         platform::LockGuard<platform::RecursiveMutex> guard(FIndexInfo->FRLEListAccess);
-         empty = FIndexInfo->FRLEList.Count() == 0 && !LineLocator;
-      }
+      bool const empty = FIndexInfo->WithRuns([](TRLEList &runs) { return runs.Count() == 0; }) && !LineLocator;
       while(!empty && !Terminated())
       {
          loop->dispatch_pending();
@@ -337,11 +333,8 @@ namespace Plotwell
       std::uint32_t line = first;
       while(line <= last && !Terminated())
       {
-         TRLEList::TLineLookup found;
-         {
-            platform::LockGuard<platform::RecursiveMutex> guard(info.FRLEListAccess);
-            found = info.FRLEList.Lookup(static_cast<std::int32_t>(line));
-         }
+         TRLEList::TLineLookup const found =
+            info.WithRuns([line](TRLEList &runs) { return runs.Lookup(static_cast<std::int32_t>(line)); });
          if(!found.Found)
             break;
          if(!found.Irregular)

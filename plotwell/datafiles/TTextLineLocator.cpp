@@ -33,8 +33,11 @@ namespace Plotwell
       public:
          RunKeeper(TIndexInfo &info_, std::int32_t count): info(info_)
          {
-            platform::LockGuard<platform::RecursiveMutex> guard(info.FRLEListAccess);
-            TRLEList &runs = info.FRLEList;
+            info.WithRuns([this, count](TRLEList &runs) { Take(runs, count); });
+         }
+
+         void Take(TRLEList const &runs, std::int32_t count)
+         {
             if(runs.Count() == 0)
                return;
             std::int32_t const last = runs.Count() - 1;
@@ -88,9 +91,8 @@ namespace Plotwell
                block_first_position = position;
             if(have_last && last_first == line)
             {
-               platform::LockGuard<platform::RecursiveMutex> guard(info.FRLEListAccess);
-               TRLEList &runs = info.FRLEList;
-               runs.PutPosition(runs.Count() - 1, position & (TRLEList::PositionLimit - 1));
+               info.WithRuns([position](TRLEList &runs)
+                  { runs.PutPosition(runs.Count() - 1, position & (TRLEList::PositionLimit - 1)); });
                last_position = position;
                return;
             }
@@ -102,8 +104,11 @@ namespace Plotwell
          {
             if(block_irregular)
                return;
-            platform::LockGuard<platform::RecursiveMutex> guard(info.FRLEListAccess);
-            TRLEList &runs = info.FRLEList;
+            info.WithRuns([&](TRLEList &runs) { AddRunTo(runs, line, step, position); });
+         }
+
+         void AddRunTo(TRLEList &runs, std::int32_t line, std::uint32_t step, std::uint64_t position)
+         {
             if(block_runs < runs_per_block)
             {
                runs.AddInfo(line, step, position);
@@ -187,8 +192,7 @@ namespace Plotwell
          RunKeeper runs(info, count);
          bool first_line_unrecorded = false;
          {
-            platform::LockGuard<platform::RecursiveMutex> guard(info.FRLEListAccess);
-            first_line_unrecorded = count > 0 && info.FRLEList.Count() == 0;
+            first_line_unrecorded = count > 0 && info.WithRuns([](TRLEList &runs) { return runs.Count() == 0; });
          }
          if(first_line_unrecorded)
             runs.LineStarts(count, line_start, 0);

@@ -1,5 +1,10 @@
 #include "plotwell/runtime/TBusyScope.h"
 
+#include "plotwell/runtime/Trace.h"
+
+#include <exception>
+#include <string>
+
 namespace Plotwell
 {
    namespace
@@ -37,9 +42,14 @@ namespace Plotwell
       {
          handler->BusyEnd();
       }
-      catch(...)
+      catch(std::exception const &e)
       {
          // A destructor that runs while an exception leaves must not throw.
+         trace(std::string("Busy end failed: ") + e.what());
+      }
+      catch(...)
+      {
+         trace("Busy end failed");
       }
    }
 

@@ -1,7 +1,8 @@
 #ifndef PLOTWELL_RUNTIME_TGUARDEDVALUE_H
 #define PLOTWELL_RUNTIME_TGUARDEDVALUE_H
 
-#include <mutex>
+#include "platform/Mutex.h"
+
 #include <utility>
 
 namespace Plotwell
@@ -15,18 +16,18 @@ namespace Plotwell
    public:
       T Get() const
       {
-         std::lock_guard<std::mutex> guard(lock);
+         platform::LockGuard guard(lock);
          return value;
       }
       void Set(T next)
       {
-         std::lock_guard<std::mutex> guard(lock);
+         platform::LockGuard guard(lock);
          value = std::move(next);
       }
 
    private:
-      mutable std::mutex lock;
-      T value{};
+      mutable platform::Mutex lock;
+      T value QEL_GUARDED_BY(lock){};
    };
 }
 

@@ -20,6 +20,7 @@ namespace Plotwell
          }
          catch(...)
          {
+            // a message trace that fails has nowhere to be traced: its line is lost
          }
       }
    }

@@ -140,6 +140,7 @@ namespace Plotwell
       }
       catch(...)
       {
+         // the trace is where a failure would be told: this line is lost
       }
    }
 

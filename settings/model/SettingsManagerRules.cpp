@@ -8,6 +8,7 @@
 #include "expression/Variable.h"
 
 #include "core/StrUni.h"
+#include "core/Trace.h"
 
 #include <exception>
 
@@ -56,9 +57,10 @@ namespace Qel::Prydon
             {
                check_comp(**comp, *validate_factory, messages);
             }
-            catch(std::exception &)
+            catch(std::exception &e)
             {
                // a rule that cannot be worked ends its component's check
+               trace("rule check ended: %s", e.what());
             }
          }
       }

@@ -7,6 +7,7 @@
 #include "settings/panel/ModalCounter.h"
 #include "settings/panel/MyHtmlWindow.h"
 
+#include "core/Trace.h"
 #include "core/html/Document.h"
 #include "core/wx/OwxStringStream.h"
 
@@ -214,8 +215,12 @@ void DlgConfigBrowser::compare()
          Qel::SharedPtr<Qel::Prydon::ConfigSummary>(), get_summary_file_name(), utf8_of(dialog.GetPath()), printer);
       run_modal(modal_runner, comparison);
    }
-   catch(std::exception const &)
-   { }
+   catch(std::exception const &e)
+   {
+      // unreadable files are the comparison's own to report; anything else
+      // leaves the dialog as it was, without a box
+      Qel::trace("compare ended: %s", e.what());
+   }
 }
 
 void DlgConfigBrowser::print()

@@ -8,6 +8,7 @@
 
 #include "settings/panel/logic/SummaryFileName.h"
 
+#include "core/Trace.h"
 #include "core/html/Document.h"
 #include "core/wx/OwxStringStream.h"
 
@@ -138,6 +139,10 @@ void DlgConfigSummary::on_compare(wxCommandEvent &)
       compare.Centre(wxBOTH);
       run_modal(modal_runner, compare);
    }
-   catch(std::exception const &)
-   { }
+   catch(std::exception const &e)
+   {
+      // unreadable files are the comparison's own to report; anything else
+      // leaves the dialog as it was, without a box
+      Qel::trace("compare ended: %s", e.what());
+   }
 }

@@ -4,6 +4,8 @@
 #include "settings/panel/TextFit.h"
 #include "settings/panel/logic/AddressText.h"
 
+#include "core/Trace.h"
+
 #include <exception>
 #include <string>
 
@@ -39,8 +41,11 @@ Qel::SocketAddress MyIp6AddressCtrl::get_address() const
       if(!found.empty())
          rtn = found.front();
    }
-   catch(std::exception &)
-   { }
+   catch(std::exception &e)
+   {
+      // text that names no address gives the empty one, as the entry rule refuses it anyway
+      Qel::trace("address not resolved: %s", e.what());
+   }
    return rtn;
 }
 

@@ -130,6 +130,7 @@ namespace Datagen
          sink.append(record);
          ++written;
       }
+      sink.flush();
       return written;
    }
 
@@ -184,6 +185,7 @@ namespace Datagen
    {
       FileSink sink(path);
       sink.append(fsl_text(options));
+      sink.flush();
    }
 
    bool fsl_flaw_from_name(std::string const &name, FslFlaw &flaw)

@@ -1,6 +1,10 @@
 #include "tools/datagen/FileSink.h"
 
+#include "platform/Trace.h"
+
+#include <exception>
 #include <stdexcept>
+#include <string>
 
 namespace Datagen
 {
@@ -22,8 +26,11 @@ namespace Datagen
       {
          flush();
       }
-      catch(...)
+      catch(std::exception const &e)
       {
+         // a destructor cannot throw; the writers flush before they return, so
+         // this is reached only while their own failure unwinds
+         platform::trace_line(std::string("datagen: ") + e.what());
       }
       std::fclose(file);
    }

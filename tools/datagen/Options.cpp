@@ -209,6 +209,217 @@ namespace Datagen
              "fsl flaws: none bad_header missing_first\n";
    }
 
+   namespace
+   {
+      // The arguments after the format, one at a time: the option at i, its
+      // value after it.
+      struct Arguments
+      {
+         std::vector<std::string> const &args;
+         std::string &error;
+         std::size_t i = 0;
+
+         std::string const &arg() const { return args[i]; }
+         bool has_value() const { return i + 1 < args.size(); }
+
+         // The option's number up to limit, taken; otherwise its error.
+         bool value(std::uint64_t &out, std::uint64_t limit)
+         {
+            if(!has_value() || !number(args[i + 1], out) || out > limit)
+            {
+               error = arg() + " takes a number up to " + std::to_string(limit);
+               return false;
+            }
+            ++i;
+            return true;
+         }
+      };
+
+      // --types or --minor with its list.
+      bool parse_tob_list(Arguments &in, TobOptions &tob)
+      {
+         std::string const &arg = in.arg();
+         if(!in.has_value())
+         {
+            in.error = arg + " takes a list";
+            return false;
+         }
+         std::vector<std::string> const parts = split(in.args[++in.i]);
+         if(parts.size() > 1000)
+         {
+            in.error = arg + " takes at most 1000 entries";
+            return false;
+         }
+         if(arg == "--types")
+         {
+            for(std::string const &part: parts)
+               if(!tob_type(part))
+               {
+                  in.error = "unknown type " + part;
+                  return false;
+               }
+            tob.types = parts;
+            return true;
+         }
+         tob.minor_records.clear();
+         for(std::string const &part: parts)
+         {
+            std::uint64_t n = 0;
+            if(!number(part, n) || n == 0 || n > 4096)
+            {
+               in.error = "--minor takes record counts from 1 to 4096";
+               return false;
+            }
+            tob.minor_records.push_back(static_cast<std::uint32_t>(n));
+         }
+         return true;
+      }
+
+      // The options of tob1, tob2 and tob3 after the format.
+      bool parse_tob_arguments(Arguments &in, Request &request)
+      {
+         TobOptions &tob = request.tob;
+         tob.format = request.format[3] - '0';
+         for(in.i = 1; in.i < in.args.size(); ++in.i)
+         {
+            std::string const &arg = in.arg();
+            std::uint64_t n = 0;
+            if(arg == "--frames")
+            {
+               if(!in.value(tob.frames, 1ull << 32))
+                  return false;
+            }
+            else if(arg == "--records-per-frame")
+            {
+               if(!in.value(n, 65535) || n == 0)
+               {
+                  in.error = "--records-per-frame takes a number from 1 to 65535";
+                  return false;
+               }
+               tob.records_per_frame = static_cast<std::uint32_t>(n);
+            }
+            else if(arg == "--spare")
+            {
+               if(!in.value(n, 65536))
+                  return false;
+               tob.spare_bytes = static_cast<std::uint32_t>(n);
+            }
+            else if(arg == "--stamp")
+            {
+               if(!in.value(n, 65535))
+                  return false;
+               tob.stamp = static_cast<std::uint16_t>(n);
+            }
+            else if(arg == "--wrapped")
+            {
+               if(!in.value(tob.wrapped, 1ull << 32))
+                  return false;
+            }
+            else if(arg == "--minor-after")
+            {
+               if(!in.value(tob.minor_after, 1ull << 32))
+                  return false;
+            }
+            else if(arg == "--types" || arg == "--minor")
+            {
+               if(!parse_tob_list(in, tob))
+                  return false;
+            }
+            else if(arg == "--flaw")
+            {
+               if(!in.has_value() || !tob_flaw_from_name(in.args[in.i + 1], tob.flaw))
+               {
+                  in.error = "--flaw takes a flaw's name";
+                  return false;
+               }
+               ++in.i;
+            }
+            else if(arg == "--interval")
+            {
+               if(!in.value(n, 86400))
+                  return false;
+               tob.interval_seconds = static_cast<std::uint32_t>(n);
+            }
+            else if(!take_rest(arg, request.format, request, in.error))
+               return false;
+         }
+         if(!names_file(request, in.error))
+            return false;
+         std::uint64_t const frame = std::uint64_t(tob_record_size(tob)) * tob.records_per_frame + tob.spare_bytes + 16;
+         if(frame > 0x7FFFFFFF)
+         {
+            in.error = "a frame of more than 2 GiB";
+            return false;
+         }
+         return true;
+      }
+
+      // The options of toa5, toaci1 and csv after the format.
+      bool parse_text_arguments(Arguments &in, Request &request)
+      {
+         Toa5Options &shape = request.toa5;
+         for(in.i = 1; in.i < in.args.size(); ++in.i)
+         {
+            std::string const &arg = in.arg();
+            std::uint64_t n = 0;
+            if(arg == "--lines")
+            {
+               if(!in.value(shape.lines, 1ull << 40))
+                  return false;
+            }
+            else if(arg == "--bytes")
+            {
+               if(!in.value(shape.bytes, 1ull << 44))
+                  return false;
+            }
+            else if(arg == "--fields")
+            {
+               if(!in.value(n, 10000))
+                  return false;
+               shape.fields = static_cast<int>(n);
+            }
+            else if(arg == "--seed")
+            {
+               if(!in.value(n, 0xFFFFFFFFu))
+                  return false;
+               shape.seed = static_cast<std::uint32_t>(n);
+            }
+            else if(arg == "--interval")
+            {
+               if(!in.value(n, 86400))
+                  return false;
+               shape.interval_seconds = static_cast<std::uint32_t>(n);
+            }
+            else if(arg == "--delimiter")
+            {
+               std::string const *const next = in.has_value() ? &in.args[in.i + 1] : nullptr;
+               if(next == nullptr || next->size() != 1 || (*next)[0] == '\r' || (*next)[0] == '\n')
+               {
+                  in.error = "--delimiter takes one character";
+                  return false;
+               }
+               request.delimiter = in.args[++in.i][0];
+            }
+            else if(arg == "--crlf")
+               shape.crlf = true;
+            else if(arg == "--varying")
+               shape.varying = true;
+            else if(arg == "--flaw")
+            {
+               if(!in.has_value() || !toa5_flaw_from_name(in.args[in.i + 1], shape.flaw))
+               {
+                  in.error = "--flaw takes a flaw's name";
+                  return false;
+               }
+               ++in.i;
+            }
+            else if(!take_rest(arg, "", request, in.error))
+               return false;
+         }
+         return names_file(request, in.error);
+      }
+   }
+
    bool parse_arguments(std::vector<std::string> const &args, Request &request, std::string &error)
    {
       if(!args.empty() && (args[0] == "fsf" || args[0] == "fsl"))
@@ -222,181 +433,8 @@ namespace Datagen
          return false;
       }
       request.format = args[0];
-      bool const tob = is_tob(request.format);
-      if(tob)
-         request.tob.format = request.format[3] - '0';
-      for(std::size_t i = 1; i < args.size(); ++i)
-      {
-         std::string const &arg = args[i];
-         auto value = [&](std::uint64_t &out, std::uint64_t limit) {
-            if(i + 1 >= args.size() || !number(args[i + 1], out) || out > limit)
-            {
-               error = arg + " takes a number up to " + std::to_string(limit);
-               return false;
-            }
-            ++i;
-            return true;
-         };
-         std::uint64_t n = 0;
-         if(tob && arg == "--frames")
-         {
-            if(!value(request.tob.frames, 1ull << 32))
-               return false;
-         }
-         else if(tob && arg == "--records-per-frame")
-         {
-            if(!value(n, 65535) || n == 0)
-            {
-               error = "--records-per-frame takes a number from 1 to 65535";
-               return false;
-            }
-            request.tob.records_per_frame = static_cast<std::uint32_t>(n);
-         }
-         else if(tob && arg == "--spare")
-         {
-            if(!value(n, 65536))
-               return false;
-            request.tob.spare_bytes = static_cast<std::uint32_t>(n);
-         }
-         else if(tob && arg == "--stamp")
-         {
-            if(!value(n, 65535))
-               return false;
-            request.tob.stamp = static_cast<std::uint16_t>(n);
-         }
-         else if(tob && arg == "--wrapped")
-         {
-            if(!value(request.tob.wrapped, 1ull << 32))
-               return false;
-         }
-         else if(tob && arg == "--minor-after")
-         {
-            if(!value(request.tob.minor_after, 1ull << 32))
-               return false;
-         }
-         else if(tob && (arg == "--types" || arg == "--minor"))
-         {
-            if(i + 1 >= args.size())
-            {
-               error = arg + " takes a list";
-               return false;
-            }
-            std::vector<std::string> const parts = split(args[++i]);
-            if(parts.size() > 1000)
-            {
-               error = arg + " takes at most 1000 entries";
-               return false;
-            }
-            if(arg == "--types")
-            {
-               for(std::string const &part: parts)
-                  if(!tob_type(part))
-                  {
-                     error = "unknown type " + part;
-                     return false;
-                  }
-               request.tob.types = parts;
-            }
-            else
-            {
-               request.tob.minor_records.clear();
-               for(std::string const &part: parts)
-               {
-                  if(!number(part, n) || n == 0 || n > 4096)
-                  {
-                     error = "--minor takes record counts from 1 to 4096";
-                     return false;
-                  }
-                  request.tob.minor_records.push_back(static_cast<std::uint32_t>(n));
-               }
-            }
-         }
-         else if(tob && arg == "--flaw")
-         {
-            if(i + 1 >= args.size() || !tob_flaw_from_name(args[i + 1], request.tob.flaw))
-            {
-               error = "--flaw takes a flaw's name";
-               return false;
-            }
-            ++i;
-         }
-         else if(tob && arg == "--interval")
-         {
-            if(!value(n, 86400))
-               return false;
-            request.tob.interval_seconds = static_cast<std::uint32_t>(n);
-         }
-         else if(tob && !arg.empty() && arg[0] == '-')
-         {
-            error = "unknown option " + arg + " for " + request.format;
-            return false;
-         }
-         else if(arg == "--lines")
-         {
-            if(!value(request.toa5.lines, 1ull << 40))
-               return false;
-         }
-         else if(arg == "--bytes")
-         {
-            if(!value(request.toa5.bytes, 1ull << 44))
-               return false;
-         }
-         else if(arg == "--fields")
-         {
-            if(!value(n, 10000))
-               return false;
-            request.toa5.fields = static_cast<int>(n);
-         }
-         else if(arg == "--seed")
-         {
-            if(!value(n, 0xFFFFFFFFu))
-               return false;
-            request.toa5.seed = static_cast<std::uint32_t>(n);
-         }
-         else if(arg == "--interval")
-         {
-            if(!value(n, 86400))
-               return false;
-            request.toa5.interval_seconds = static_cast<std::uint32_t>(n);
-         }
-         else if(arg == "--delimiter")
-         {
-            if(i + 1 >= args.size() || args[i + 1].size() != 1 || args[i + 1][0] == '\r' || args[i + 1][0] == '\n')
-            {
-               error = "--delimiter takes one character";
-               return false;
-            }
-            request.delimiter = args[++i][0];
-         }
-         else if(arg == "--crlf")
-            request.toa5.crlf = true;
-         else if(arg == "--varying")
-            request.toa5.varying = true;
-         else if(arg == "--flaw")
-         {
-            if(i + 1 >= args.size() || !toa5_flaw_from_name(args[i + 1], request.toa5.flaw))
-            {
-               error = "--flaw takes a flaw's name";
-               return false;
-            }
-            ++i;
-         }
-         else if(!take_rest(arg, "", request, error))
-            return false;
-      }
-      if(!names_file(request, error))
-         return false;
-      if(tob)
-      {
-         std::uint64_t const frame = std::uint64_t(tob_record_size(request.tob)) * request.tob.records_per_frame
-            + request.tob.spare_bytes + 16;
-         if(frame > 0x7FFFFFFF)
-         {
-            error = "a frame of more than 2 GiB";
-            return false;
-         }
-      }
-      return true;
+      Arguments in{args, error};
+      return is_tob(request.format) ? parse_tob_arguments(in, request) : parse_text_arguments(in, request);
    }
 
    std::uint64_t write_request(Request const &request)

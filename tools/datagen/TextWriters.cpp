@@ -57,12 +57,16 @@ namespace Datagen
       FileSink sink(path);
       sink.append(toaci1_header(options));
       if(options.flaw == Toaci1Flaw::header_only)
+      {
+         sink.flush();
          return 0;
+      }
       std::uint64_t const lines = write_lines(sink, options, [&](std::uint64_t r) { return toaci1_line(options, r); });
       if(options.flaw == Toaci1Flaw::last_line_cut)
          sink.append("\"");
       else if(options.flaw == Toaci1Flaw::no_last_line_end)
          sink.append(toaci1_line(options, lines).substr(0, toaci1_line(options, lines).size() - 2));
+      sink.flush();
       return lines;
    }
 
@@ -115,6 +119,8 @@ namespace Datagen
       if(options.flaw == CsvFlaw::empty)
          return 0;
       sink.append(csv_header(options));
-      return write_lines(sink, options, [&](std::uint64_t r) { return csv_line(options, r); });
+      std::uint64_t const lines = write_lines(sink, options, [&](std::uint64_t r) { return csv_line(options, r); });
+      sink.flush();
+      return lines;
    }
 }

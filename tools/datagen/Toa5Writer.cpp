@@ -128,11 +128,15 @@ namespace Datagen
          std::string const chunk(1 << 16, 'x');
          for(std::uint64_t written = 0; written < size; written += chunk.size())
             sink.append(chunk.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size - written))));
+         sink.flush();
          return 0;
       }
       sink.append(toa5_header(options));
       if(options.flaw == Toa5Flaw::header_only)
+      {
+         sink.flush();
          return 0;
+      }
       std::uint64_t record = 0;
       for(;; ++record)
       {
@@ -147,6 +151,7 @@ namespace Datagen
          std::string const line = toa5_line(options, record);
          sink.append(line.substr(0, line.size() / 2));
       }
+      sink.flush();
       return record;
    }
 

@@ -150,7 +150,10 @@ namespace Datagen
       FileSink sink(path);
       sink.append(tob_header(options));
       if(options.flaw == TobFlaw::header_cut)
+      {
+         sink.flush();
          return 0;
+      }
       auto record_bytes = [&](std::uint64_t record) {
          std::string out;
          for(std::size_t k = 0; k < options.types.size(); ++k)
@@ -172,6 +175,7 @@ namespace Datagen
                out.resize(out.size() / 2);
             sink.append(out);
          }
+         sink.flush();
          return options.flaw == TobFlaw::last_frame_cut ? records - 1 : records;
       }
       std::uint32_t const header = options.format == 3 ? 12 : 8;
@@ -237,6 +241,7 @@ namespace Datagen
             out.resize(out.size() / 2);
          sink.append(out);
       }
+      sink.flush();
       return total;
    }
 }

@@ -8,6 +8,7 @@
 #include "core/LocalStringLoader.h"
 #include "core/html/Text.h"
 #include "core/PositionalFormat.h"
+#include "core/Trace.h"
 #include "core/wx/OwxStringStream.h"
 #include "messaging/Router.h"
 #include "messaging/SettingStrAsc.h"
@@ -171,8 +172,10 @@ DlgSession::DlgSession(Session *session_):
          launcher->set_application_name(application_name);
          launcher->start(this, router);
       }
-      catch(std::exception const &)
+      catch(std::exception const &e)
       {
+         // without the launcher the window connects at once, as when none is set
+         Qel::trace("launcher link not started: %s", e.what());
          launcher = Qel::SharedPtr<Qel::ToolbarCommunicator>();
       }
    }

@@ -3,12 +3,14 @@
 #include "tunewright/app/AppServices.h"
 #include "tunewright/app/DlgSession.h"
 #include "tunewright/app/MyFrame.h"
+#include "tunewright/app/ReportFailure.h"
 #include "tunewright/session/SessionsFile.h"
 #include "tunewright/session/StartCommand.h"
 
 #include "core/FileUtils.h"
 #include "core/LgrDate.h"
 #include "core/OStrAscStream.h"
+#include "core/Trace.h"
 #include "messaging/Event.h"
 #include "messaging/MessageWindow.h"
 #include "messaging/Win32Dispatch.h"
@@ -151,6 +153,9 @@ namespace Tunewright
       services.sessions.take_sessions_file(SessionsFile(services.config->get_sessions_file()));
    }
 
+   bool MyApp::OnExceptionInMainLoop()
+   { return report_current_exception("event handler"); }
+
    SessionWindow *MyApp::show_session(Session &session)
    {
       auto *const dialog = new DlgSession(&session);
@@ -179,8 +184,11 @@ namespace Tunewright
             Qel::Event::set_dispatcher(nullptr);
             Qel::MessageWindow::uninitialise();
          }
-         catch(std::exception const &)
-         { }
+         catch(std::exception const &e)
+         {
+            // the program is ending and its windows are gone: a trace is all that is left
+            Qel::trace("shut-down: %s", e.what());
+         }
       }
       pump.reset();
       wxApp::OnExit();

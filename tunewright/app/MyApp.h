@@ -41,6 +41,8 @@ namespace Tunewright
 
       bool OnInit() override;
       int OnExit() override;
+      // What escapes an event handler is reported, and the program goes on.
+      bool OnExceptionInMainLoop() override;
 
       // The sessions file was written to: open what it holds.
       void on_comm_event(Qel::SharedPtr<Qel::Event> &event);

@@ -3,6 +3,7 @@
 #include "core/FileUtils.h"
 #include "core/RegistryManager.h"
 #include "core/StrUni.h"
+#include "core/Trace.h"
 #include "core/ifstream.h"
 #include "core/ofstream.h"
 #include "core/xml/Element.h"
@@ -36,8 +37,11 @@ namespace Tunewright
          Qel::create_directory_path(folder.c_str());
          load_sessions();
       }
-      catch(std::exception const &)
-      { }
+      catch(std::exception const &e)
+      {
+         // without its folder the program runs on the defaults and saves nothing
+         Qel::trace("settings folder not ready: %s", e.what());
+      }
    }
 
    AppConfig::~AppConfig()
@@ -99,8 +103,11 @@ namespace Tunewright
       {
          throw;
       }
-      catch(std::exception const &)
-      { }
+      catch(std::exception const &e)
+      {
+         // a settings file that does not read leaves the windows at their defaults
+         Qel::trace("window settings not read: %s", e.what());
+      }
    }
 
    void AppConfig::save_sessions()

@@ -3,6 +3,7 @@
 #include "tunewright/session/Session.h"
 
 #include "core/CommandLine.h"
+#include "core/Trace.h"
 
 #include <exception>
 #include <ostream>
@@ -32,8 +33,11 @@ namespace Tunewright
                if(argument.compare("--help", false) == 0 || argument.compare("-h", false) == 0)
                   return true;
          }
-         catch(std::exception const &)
-         { }
+         catch(std::exception const &e)
+         {
+            // a line that does not split asks for no help: the session's own reading reports it
+            Qel::trace("command line not split: %s", e.what());
+         }
          return false;
       }
    }

@@ -170,8 +170,7 @@ namespace
       // Every line's start, as the run list gives it (a line inside an
       // irregular run through that run's exact first line).
       std::shared_ptr<TIndexInfo> const info = reader.file->IndexInfo();
-      {
-         platform::LockGuard<platform::RecursiveMutex> guard(info->FRLEListAccess);
+      info->WithRuns([&](TRLEList &runs) {
          std::vector<std::uint64_t> starts(lines + 1);
          std::uint64_t position = Datagen::csv_header(options).size();
          for(std::uint32_t line = 1; line <= lines; ++line)
@@ -181,7 +180,7 @@ namespace
          }
          for(std::int32_t line = 1; line <= static_cast<std::int32_t>(lines); ++line)
          {
-            TRLEList::TLineLookup const found = info->FRLEList.Lookup(line);
+            TRLEList::TLineLookup const found = runs.Lookup(line);
             ASSERT_TRUE(found.Found) << line;
             if(found.Irregular)
             {
@@ -192,8 +191,8 @@ namespace
                ASSERT_EQ(found.Position, starts[static_cast<std::size_t>(line)]) << line;
          }
          // at most 4 runs a block of 1000 lines
-         EXPECT_LE(info->FRLEList.Count(), 4 * (static_cast<int>(lines) / 1000 + 1));
-      }
+         EXPECT_LE(runs.Count(), 4 * (static_cast<int>(lines) / 1000 + 1));
+      });
       for(std::uint32_t row = 1; row <= lines; row += 19997)
       {
          ASSERT_EQ(reader.file->GetElement(row, 2), Datagen::csv_value(options, row - 1, 2)) << row;

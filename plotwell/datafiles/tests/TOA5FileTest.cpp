@@ -135,11 +135,11 @@ namespace
          }
          // At most 4 runs a block of 1000 lines, however the lengths vary.
          std::shared_ptr<TIndexInfo> const info = reader.file->IndexInfo();
-         platform::LockGuard<platform::RecursiveMutex> guard(info->FRLEListAccess);
-         EXPECT_LE(info->FRLEList.Count(), 4 * (static_cast<int>(lines) / 1000 + 1));
+         int const runs = info->WithRuns([](TRLEList &list) { return list.Count(); });
+         EXPECT_LE(runs, 4 * (static_cast<int>(lines) / 1000 + 1));
          if(!shape.varying)
          {
-            EXPECT_LE(info->FRLEList.Count(), 10);
+            EXPECT_LE(runs, 10);
          }
       }
    }

@@ -22,7 +22,7 @@ namespace
    {
       testsupport::ScratchDir scratch;
       std::string path = (scratch / "w.dat").string();
-      std::recursive_mutex lock;
+      platform::RecursiveMutex lock;
       TDFTRLEList list;
       TEvent event;
       std::vector<std::pair<std::uint32_t, std::uint32_t>> news;
@@ -206,7 +206,7 @@ namespace
       geometry.RecordsPerFrame = 10;
       geometry.DataPosition = Datagen::tob_header(options).size();
       geometry.ValidationStamp = options.stamp;
-      std::recursive_mutex lock;
+      platform::RecursiveMutex lock;
       TDFTRLEList list;
       TEvent event;
       TDFTTOBIndexingThread walker(path, geometry, lock, list, platform::WindowHandle{}, &event);
@@ -214,7 +214,7 @@ namespace
       EXPECT_EQ(event.WaitFor(20000), TWaitResult::wrSignaled);
       walker.WaitFor();
       EXPECT_EQ(walker.RecordCount(), 500u);
-      std::lock_guard<std::recursive_mutex> guard(lock);
+      platform::LockGuard guard(lock);
       EXPECT_EQ(list.Count(), 1);
    }
 }

@@ -30,6 +30,7 @@ namespace
       }
       catch(...)
       {
+         // another type is what the check is there to catch
       }
       return false;
    }

@@ -39,7 +39,9 @@ std::string complete_ipv4_text(std::string_view text)
    std::string rtn(text);
    if(!ipv4_text_valid(rtn, false))
       return rtn;
-   while(!ipv4_text_valid(rtn, true))
+   // Four groups at most, so four steps: a rule that never calls the text
+   // complete ends here instead of growing it without end.
+   for(int step = 0; step < 4 && !ipv4_text_valid(rtn, true); ++step)
    {
       if(rtn.empty())
          rtn = "0.0.0.0";
@@ -50,7 +52,7 @@ std::string complete_ipv4_text(std::string_view text)
          rtn += '0';
       }
    }
-   return rtn;
+   return ipv4_text_valid(rtn, true) ? rtn : std::string(text);
 }
 
 bool ipv6_text_valid(std::string_view text, bool complete)

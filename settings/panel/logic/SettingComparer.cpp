@@ -6,6 +6,7 @@
 
 #include "core/OStrAscStream.h"
 #include "core/PositionalFormat.h"
+#include "core/Trace.h"
 #include "core/html/Document.h"
 #include "core/html/List.h"
 #include "core/html/Text.h"
@@ -92,8 +93,11 @@ namespace SettingComparerHelpers
          if(second.get_rep() == nullptr)
             second.bind(new Qel::Prydon::ConfigSummary(second_file.c_str(), library));
       }
-      catch(std::exception const &)
-      { }
+      catch(std::exception const &e)
+      {
+         // a summary that does not read stays null: the report says so
+         Qel::trace("summary not read: %s", e.what());
+      }
    }
 
    void report_load_errors(Qel::Html::Document &report, Qel::Prydon::ConfigSummary const &,

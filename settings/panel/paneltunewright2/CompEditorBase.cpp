@@ -6,6 +6,7 @@
 #include "expression/Operand.h"
 
 #include "core/PositionalFormat.h"
+#include "core/Trace.h"
 #include "core/wx/OwxStringStream.h"
 
 #include <wx/settings.h>
@@ -72,8 +73,11 @@ namespace PanelTunewright2
             return result->get_val_int8() != 0;
          }
       }
-      catch(std::exception &)
-      { }
+      catch(std::exception &e)
+      {
+         // an expression that cannot be worked leaves its component enabled
+         Qel::trace("enable expression failed: %s", e.what());
+      }
       return true;
    }
 

@@ -8,6 +8,7 @@
 #include "settings/panel/logic/MaskedSetting.h"
 #include "settings/panel/paneltunewright2/DlgRepeatLevel.h"
 
+#include "core/Trace.h"
 #include "core/wx/OwxStringStream.h"
 
 #include <wx/accel.h>
@@ -200,8 +201,11 @@ namespace PanelTunewright2
             show_level_help(*help, comp->get_description(), comp->description_is_url());
          }
       }
-      catch(std::exception &)
-      { }
+      catch(std::exception &e)
+      {
+         // help that cannot be shown leaves the pane as it was
+         Qel::trace("level help not shown: %s", e.what());
+      }
       event.Skip();
    }
 

@@ -93,10 +93,12 @@ namespace PanelTunewright2
          parent = button->GetParent();
       DlgRepeatingLevels dialog(parent, copy);
       dialog.set_modal_runner(modal_runner);
-      bool const previous = panel->set_auto_refresh(false);
-      dialog.Centre(wxBOTH);
-      int const result = run_modal(modal_runner, dialog);
-      panel->set_auto_refresh(previous);
+      int result = wxID_CANCEL;
+      {
+         AutoRefreshPause pause(*panel);
+         dialog.Centre(wxBOTH);
+         result = run_modal(modal_runner, dialog);
+      }
       if(result != wxID_OK)
          return;
       setting->copy(*copy);

@@ -114,10 +114,12 @@ namespace PanelTunewright2
          { dialog->Destroy(); }
       } destroyer{dialog};
       ModalCounter counter;
-      bool const refresh = panel->set_auto_refresh(false);
-      dialog->Centre(wxBOTH);
-      int const result = show_survey(*dialog);
-      panel->set_auto_refresh(refresh);
+      int result = wxID_CANCEL;
+      {
+         AutoRefreshPause pause(*panel);
+         dialog->Centre(wxBOTH);
+         result = show_survey(*dialog);
+      }
       if(result != wxID_OK)
          return;
       component().input_str(dialog->get_selected());

@@ -225,10 +225,12 @@ namespace PanelTunewright2
          wxFileDialog dialog(browse_button->GetParent(), make_wxString(target.get_name()), wxEmptyString,
             wxEmptyString, "*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
          ModalCounter counter;
-         bool const previous = panel->set_auto_refresh(false);
-         dialog.Centre(wxBOTH);
-         int const answer = dialog.ShowModal();
-         panel->set_auto_refresh(previous);
+         int answer = wxID_CANCEL;
+         {
+            AutoRefreshPause pause(*panel);
+            dialog.Centre(wxBOTH);
+            answer = dialog.ShowModal();
+         }
          if(answer != wxID_OK)
             return;
          // the toolkit's names are UTF-8 here, as the library's are

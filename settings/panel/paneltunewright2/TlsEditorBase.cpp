@@ -91,11 +91,13 @@ namespace PanelTunewright2
       wxFileDialog dialog(set_button->GetParent(), make_wxString(target.get_name()), wxEmptyString, wxEmptyString,
          "*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
       ModalCounter counter;
-      bool const previous = panel->set_auto_refresh(false);
-      dialog.Centre(wxBOTH);
       wxString path;
-      int const answer = choose_file(dialog, path);
-      panel->set_auto_refresh(previous);
+      int answer = wxID_CANCEL;
+      {
+         AutoRefreshPause pause(*panel);
+         dialog.Centre(wxBOTH);
+         answer = choose_file(dialog, path);
+      }
       if(answer != wxID_OK)
          return;
       // a pipe or a device could block or never end; only a plain file is read

@@ -10,6 +10,7 @@
 #include "settings/panel/MyChoice.h"
 #include "settings/panel/MyHtmlWindow.h"
 #include "settings/panel/logic/PanelTexts.h"
+#include "settings/panel/logic/TabPlan.h"
 #include "settings/panel/paneltunewright2/CompEditorBase.h"
 #include "settings/panel/paneltunewright2/MakeEditor.h"
 #include "settings/panel/paneltunewright2/SettingsPanel.h"
@@ -20,6 +21,7 @@
 #include "core/OStrAscStream.h"
 #include "core/html/Document.h"
 #include "core/PositionalFormat.h"
+#include "core/Trace.h"
 #include "core/wx/OwxStringStream.h"
 
 #include <wx/accel.h>
@@ -34,6 +36,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -98,24 +102,6 @@ namespace PanelTunewright2
          text_confirm_cancel_caption = 40
       };
 
-      // Auto refresh off while a modal window is open, the old state back
-      // after, however the window ends.
-      class AutoRefreshPause
-      {
-      public:
-         explicit AutoRefreshPause(TunewrightBase &panel_):
-            panel(panel_),
-            previous(panel_.set_auto_refresh(false))
-         { }
-         ~AutoRefreshPause()
-         { panel.set_auto_refresh(previous); }
-         AutoRefreshPause(AutoRefreshPause const &) = delete;
-         AutoRefreshPause &operator=(AutoRefreshPause const &) = delete;
-
-      private:
-         TunewrightBase &panel;
-         bool previous;
-      };
 
       // A help page is small; a larger file is no help page.
       constexpr std::size_t help_file_limit = 1 << 20;
@@ -458,20 +444,21 @@ namespace PanelTunewright2
       bool const first_build = editors.empty();
       std::uint32_t auto_refreshed = 0;
 
+      // The existing editors by setting and position, looked up once each:
+      // the first of a pair wins, as a search from the front would find it.
+      std::map<std::pair<std::uint16_t, std::int32_t>, CompEditorBase *> existing;
+      for(auto const &editor: editors)
+         existing.emplace(
+            std::make_pair(editor->get_setting()->get_desc()->get_identifier(), editor->get_comp_pos()), editor.get_rep());
+
       // The existing editor of the setting at that position, else a new
       // one on the handler chain.
       auto place = [&](SharedPtr<Setting> const &setting, SharedPtr<CompBase> const &comp, std::int32_t pos) {
-         if(!first_build)
+         auto const found = existing.find(std::make_pair(setting->get_desc()->get_identifier(), pos));
+         if(found != existing.end())
          {
-            std::uint16_t const id = setting->get_desc()->get_identifier();
-            for(auto const &editor: editors)
-            {
-               if(editor->get_setting()->get_desc()->get_identifier() == id && editor->get_comp_pos() == pos)
-               {
-                  editor->bind(setting, comp);
-                  return;
-               }
-            }
+            found->second->bind(setting, comp);
+            return;
          }
          std::size_t const count = editors.size();
          make_editor(setting, comp, pos);
@@ -479,6 +466,9 @@ namespace PanelTunewright2
          {
             relayout = true;
             PushEventHandler(editors.back().get_rep());
+            // a later build takes the editors it made itself too
+            if(!first_build)
+               existing.emplace(std::make_pair(setting->get_desc()->get_identifier(), pos), editors.back().get_rep());
          }
       };
 
@@ -527,36 +517,27 @@ namespace PanelTunewright2
             static_cast<SettingsPanel *>(splitter->GetWindow1())->clear();
          }
 
+         std::vector<StrAsc> tabs;
+         for(auto const &editor: editors)
+            tabs.push_back(editor->get_setting()->get_desc()->get_tab_name());
+         TabPlan const plan = plan_tabs(tabs, uses_tabs, panel_text(text_main_tab));
          pages.clear();
          if(!uses_tabs)
             pages.push_back(static_cast<SettingsPanel *>(splitter->GetWindow1()));
-
-         std::vector<wxString> names;
-         for(auto const &editor: editors)
-         {
-            names.push_back(editor->get_name());
-            SettingsPanel *page = pages.empty() ? nullptr : pages.front();
-            if(uses_tabs)
+         else
+            for(auto const &tab: plan.pages)
             {
-               StrAsc tab = editor->get_setting()->get_desc()->get_tab_name();
-               if(tab.length() == 0)
-                  tab = panel_text(text_main_tab);
-               page = nullptr;
-               for(auto *candidate: pages)
-               {
-                  if(candidate->get_tab_name() == tab)
-                  {
-                     page = candidate;
-                     break;
-                  }
-               }
-               if(page == nullptr)
-               {
-                  page = new SettingsPanel(notebook, tab);
-                  pages.push_back(page);
-                  notebook->AddPage(page, make_wxString(tab), false);
-               }
+               pages.push_back(new SettingsPanel(notebook, tab));
+               notebook->AddPage(pages.back(), make_wxString(tab), false);
             }
+
+         std::vector<SettingsPanel *> const planned(pages.begin(), pages.end());
+         std::vector<wxString> names;
+         for(std::size_t i = 0; i < editors.size(); ++i)
+         {
+            auto const &editor = editors[i];
+            names.push_back(editor->get_name());
+            SettingsPanel *const page = planned[plan.page_of[i]];
             editor->create_controls(page, page->get_sizer());
             editor->show_value();
             page->add_editor(editor);
@@ -737,8 +718,11 @@ namespace PanelTunewright2
                event_setting_changed::cpost(host, this);
             }
          }
-         catch(std::exception &)
-         { }
+         catch(std::exception &again)
+         {
+            // the box below tells of the first failure, which is what the user acted on
+            Qel::trace("redraw after a failed apply failed: %s", again.what());
+         }
          ModalCounter counter;
          wxMessageDialog box(this, make_wxString(e.what()), make_wxString(panel_text(text_application_error)),
             wxOK | wxICON_ERROR);
@@ -756,8 +740,11 @@ namespace PanelTunewright2
          AutoRefreshPause pause(*this);
          run_modal(modal_runner, dialog);
       }
-      catch(std::exception &)
-      { }
+      catch(std::exception &e)
+      {
+         // the summary button of a panel without settings does nothing
+         Qel::trace("summary not shown: %s", e.what());
+      }
    }
 
    void Tunewright::refresh_settings()

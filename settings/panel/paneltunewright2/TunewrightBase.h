@@ -59,6 +59,25 @@ namespace PanelTunewright2
       editors_type editors;
    };
 
+   // Auto refresh off while a modal window is open, the old state back
+   // after, however the window ends.
+   class AutoRefreshPause
+   {
+   public:
+      explicit AutoRefreshPause(TunewrightBase &panel_):
+         panel(panel_),
+         previous(panel_.set_auto_refresh(false))
+      { }
+      ~AutoRefreshPause()
+      { panel.set_auto_refresh(previous); }
+      AutoRefreshPause(AutoRefreshPause const &) = delete;
+      AutoRefreshPause &operator=(AutoRefreshPause const &) = delete;
+
+   private:
+      TunewrightBase &panel;
+      bool const previous;
+   };
+
    // The setting of that id in the panel's manager: the shared-pointer
    // exception without a manager, std::invalid_argument "Invalid setting
    // identifier" for an id the device does not have.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <string>
 
 TEST(AddressText, Ipv4RulesInBothSenses)
 {
@@ -62,6 +64,36 @@ TEST(AddressText, Ipv4CompletionFillsMissingGroups)
          EXPECT_TRUE(ipv4_text_valid(complete_ipv4_text(c.text), true)) << c.text;
       }
    }
+}
+
+// Every text of up to seven characters of digits and dots: a partial address
+// completes to a complete one that begins with it, anything else stays as it
+// is. A completion that never ends would fail here by its bound, not run on.
+TEST(AddressText, Ipv4CompletionOfEveryShortText)
+{
+   std::string const alphabet = "0129.";
+   std::string text;
+   std::function<void(std::size_t)> each = [&](std::size_t length) {
+      std::string const completed = complete_ipv4_text(text);
+      if(ipv4_text_valid(text, false))
+      {
+         ASSERT_TRUE(ipv4_text_valid(completed, true)) << text << " gave " << completed;
+         ASSERT_EQ(completed.rfind(text.empty() ? "0" : text, 0), 0u) << text << " gave " << completed;
+      }
+      else
+         ASSERT_EQ(completed, text);
+      if(length == 7)
+         return;
+      for(char const c: alphabet)
+      {
+         text.push_back(c);
+         each(length + 1);
+         text.pop_back();
+         if(::testing::Test::HasFatalFailure())
+            return;
+      }
+   };
+   each(0);
 }
 
 TEST(AddressText, Ipv6RulesInBothSenses)
