@@ -8,6 +8,7 @@
 #include "core/PositionalFormat.h"
 #include "core/wx/OwxStringStream.h"
 
+#include <wx/filedlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -149,5 +150,12 @@ namespace PanelTunewright2
    bool CompEditorBase::is_read_only() const
    {
       return setting->get_read_only() || (comp.get_rep() != nullptr && comp->is_read_only());
+   }
+
+   int CompEditorBase::choose_file(wxFileDialog &dialog, wxString &path)
+   {
+      int const rtn = dialog.ShowModal();
+      path = dialog.GetPath();
+      return rtn;
    }
 }

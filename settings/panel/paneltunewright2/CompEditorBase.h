@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <exception>
 
+class wxFileDialog;
 class wxSizer;
 class wxStaticText;
 class wxWindow;
@@ -108,6 +109,9 @@ namespace PanelTunewright2
 
       // Whether the setting or the component is marked read-only.
       bool is_read_only() const;
+
+      // Shows the file dialog modally; its result and, on OK, the path.
+      virtual int choose_file(wxFileDialog &dialog, wxString &path);
 
       Qel::SharedPtr<Qel::Prydon::Setting> setting;
       Qel::SharedPtr<Qel::Prydon::SettingComp::CompBase> comp;

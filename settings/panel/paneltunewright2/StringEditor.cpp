@@ -19,9 +19,12 @@
 #include <wx/textctrl.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <locale>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace PanelTunewright2
 {
@@ -227,13 +230,18 @@ namespace PanelTunewright2
          ModalCounter counter;
          bool const previous = panel->set_auto_refresh(false);
          dialog.Centre(wxBOTH);
-         int const answer = dialog.ShowModal();
+         wxString path;
+         int const answer = choose_file(dialog, path);
          panel->set_auto_refresh(previous);
          if(answer != wxID_OK)
             return;
-         // the toolkit's names are UTF-8 here, as the library's are
-         std::unique_ptr<FILE, int (*)(FILE *)> file(
-            Qel::open_file(dialog.GetPath().utf8_string().c_str(), "rb"), &std::fclose);
+         // the toolkit's names are UTF-8 here, as the library's are; a pipe
+         // or a device could block or never end, so only a plain file is read
+         std::string const name = path.utf8_string();
+         std::error_code error;
+         if(!std::filesystem::is_regular_file(std::filesystem::u8path(name), error))
+            return;
+         std::unique_ptr<FILE, int (*)(FILE *)> file(Qel::open_file(name.c_str(), "rb"), &std::fclose);
          if(file == nullptr)
             return;
          std::int32_t const length = Qel::file_length(file.get());
@@ -242,7 +250,13 @@ namespace PanelTunewright2
          std::string bytes(static_cast<std::size_t>(length), '\0');
          std::size_t const read = std::fread(bytes.data(), 1, bytes.size(), file.get());
          file.reset();
-         target.input_str(Qel::StrAsc(bytes.data(), static_cast<std::uint32_t>(read)));
+         // checked as typed text is: the field would cut a longer text and
+         // parse that back over the value
+         Qel::StrAsc const value(bytes.data(), static_cast<std::uint32_t>(read));
+         Qel::SharedPtr<Qel::Prydon::SettingComp::StringCompDesc> const desc(target.get_desc());
+         if(!desc->check(value))
+            throw std::invalid_argument(target.get_name().c_str());
+         target.input_str(value);
          text->SetValue(make_wxString(target.format_str()));
       }
       catch(std::exception &e)

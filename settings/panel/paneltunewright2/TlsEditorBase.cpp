@@ -78,13 +78,6 @@ namespace PanelTunewright2
          clear_button->Enable(enabled);
    }
 
-   int TlsEditorBase::choose_file(wxFileDialog &dialog, wxString &path)
-   {
-      int const rtn = dialog.ShowModal();
-      path = dialog.GetPath();
-      return rtn;
-   }
-
    void TlsEditorBase::read_file()
    {
       Qel::Prydon::SettingComp::CompBase &target = component();
