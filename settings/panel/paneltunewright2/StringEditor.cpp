@@ -28,21 +28,6 @@
 
 namespace PanelTunewright2
 {
-   namespace
-   {
-      bool has_secret(Qel::Prydon::Setting const &setting)
-      {
-         for(auto it = setting.comps_begin(); it != setting.comps_end(); ++it)
-         {
-            std::uint32_t const type = (*it)->get_type();
-            if((type == Qel::Prydon::SettingComp::type_string && (*it)->is_password()) ||
-               type == Qel::Prydon::SettingComp::type_tls_private_key)
-               return true;
-         }
-         return false;
-      }
-   }
-
    wxBEGIN_EVENT_TABLE(StringEditor, CompEditorBase)
       EVT_TEXT(wxID_ANY, StringEditor::on_text_changed)
       EVT_BUTTON(wxID_ANY, StringEditor::on_button)
