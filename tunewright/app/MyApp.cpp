@@ -10,8 +10,6 @@
 #include "core/LgrDate.h"
 #include "core/OStrAscStream.h"
 #include "messaging/Event.h"
-#include "messaging/MessageWindow.h"
-#include "messaging/Win32Dispatch.h"
 #include "platform/wx/WxMessagePump.h"
 #include "settings/model/LibraryManager.h"
 #include "settings/panel/HtmlPrinter.h"
@@ -39,8 +37,7 @@ namespace Tunewright
 
    MyApp::MyApp():
       frame(nullptr),
-      printing(nullptr),
-      services_up(false)
+      printing(nullptr)
    { }
 
    MyApp::~MyApp()
@@ -78,9 +75,7 @@ namespace Tunewright
          // the toolkit's loop pumps the message windows from before the
          // dispatcher exists until the loop has ended
          pump = std::make_unique<platform::WxMessagePump>();
-         Qel::MessageWindow::initialise(nullptr, "Qel::MessageWindow::DefClassName");
-         Qel::Event::set_dispatcher(new Qel::Win32Dispatch(true));
-         services_up = true;
+         dispatch = std::make_unique<Qel::DispatchServices>();
          Qel::LgrDate::system_clock_mode = 2;
          services.config.bind(new AppConfig);
          printing = new wxHtmlEasyPrinting(text(app_print_settings), nullptr);
@@ -171,17 +166,7 @@ namespace Tunewright
       delete printing;
       printing = nullptr;
       services.exit_main_loop = nullptr;
-      if(services_up)
-      {
-         services_up = false;
-         try
-         {
-            Qel::Event::set_dispatcher(nullptr);
-            Qel::MessageWindow::uninitialise();
-         }
-         catch(std::exception const &)
-         { }
-      }
+      dispatch.reset();
       pump.reset();
       wxApp::OnExit();
       return 0;
