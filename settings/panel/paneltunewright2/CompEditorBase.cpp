@@ -1,6 +1,7 @@
 #include "settings/panel/paneltunewright2/CompEditorBase.h"
 
 #include "settings/panel/CommonStrings.h"
+#include "settings/panel/ModalCounter.h"
 #include "settings/panel/paneltunewright2/EnableExpressionTokenFactory.h"
 
 #include "expression/Operand.h"
@@ -13,7 +14,10 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 
 namespace PanelTunewright2
 {
@@ -157,5 +161,26 @@ namespace PanelTunewright2
       int const rtn = dialog.ShowModal();
       path = dialog.GetPath();
       return rtn;
+   }
+
+   std::string CompEditorBase::pick_plain_file(wxWindow *parent)
+   {
+      wxFileDialog dialog(parent, make_wxString(component().get_name()), wxEmptyString, wxEmptyString, "*.*",
+         wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
+      ModalCounter counter;
+      bool const previous = panel->set_auto_refresh(false);
+      dialog.Centre(wxBOTH);
+      wxString path;
+      int const answer = choose_file(dialog, path);
+      panel->set_auto_refresh(previous);
+      if(answer != wxID_OK)
+         return std::string();
+      // the toolkit's names are UTF-8 here, as the library's are; a pipe or
+      // a device could block or never end, so only a plain file is read
+      std::string const name = path.utf8_string();
+      std::error_code error;
+      if(!std::filesystem::is_regular_file(std::filesystem::u8path(name), error))
+         return std::string();
+      return name;
    }
 }

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <string>
 
 class wxFileDialog;
 class wxSizer;
@@ -112,6 +113,11 @@ namespace PanelTunewright2
 
       // Shows the file dialog modally; its result and, on OK, the path.
       virtual int choose_file(wxFileDialog &dialog, wxString &path);
+      // The plain file (UTF-8 name) the user picks in a file-open dialog
+      // over parent, titled with the component's name, while it counts as an
+      // open modal dialog and the panel's timed refresh rests; empty when
+      // cancelled or when the choice is no plain file.
+      std::string pick_plain_file(wxWindow *parent);
 
       Qel::SharedPtr<Qel::Prydon::Setting> setting;
       Qel::SharedPtr<Qel::Prydon::SettingComp::CompBase> comp;

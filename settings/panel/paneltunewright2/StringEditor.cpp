@@ -1,6 +1,5 @@
 #include "settings/panel/paneltunewright2/StringEditor.h"
 
-#include "settings/panel/ModalCounter.h"
 #include "settings/panel/MyButton.h"
 #include "settings/panel/MyTextCtrl.h"
 #include "settings/panel/TextFit.h"
@@ -14,17 +13,14 @@
 #include "core/OStrAscStream.h"
 #include "core/wx/OwxStringStream.h"
 
-#include <wx/filedlg.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <locale>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 
 namespace PanelTunewright2
 {
@@ -210,21 +206,8 @@ namespace PanelTunewright2
       try
       {
          Qel::Prydon::SettingComp::CompBase &target = component();
-         wxFileDialog dialog(browse_button->GetParent(), make_wxString(target.get_name()), wxEmptyString,
-            wxEmptyString, "*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
-         ModalCounter counter;
-         bool const previous = panel->set_auto_refresh(false);
-         dialog.Centre(wxBOTH);
-         wxString path;
-         int const answer = choose_file(dialog, path);
-         panel->set_auto_refresh(previous);
-         if(answer != wxID_OK)
-            return;
-         // the toolkit's names are UTF-8 here, as the library's are; a pipe
-         // or a device could block or never end, so only a plain file is read
-         std::string const name = path.utf8_string();
-         std::error_code error;
-         if(!std::filesystem::is_regular_file(std::filesystem::u8path(name), error))
+         std::string const name = pick_plain_file(browse_button->GetParent());
+         if(name.empty())
             return;
          std::unique_ptr<FILE, int (*)(FILE *)> file(Qel::open_file(name.c_str(), "rb"), &std::fclose);
          if(file == nullptr)
