@@ -460,4 +460,38 @@ namespace Qel
       }
       return rtn;
    }
+
+   void replace_file_contents(
+      char const *file_name, std::string temp_pattern, char const *bytes, std::size_t length, char const *failure)
+   {
+      int const fd = ::mkstemp(temp_pattern.data());
+      if(fd < 0)
+         throw Win32::OsException(failure);
+      int error = 0;
+      while(length > 0 && error == 0)
+      {
+         ssize_t const done = ::write(fd, bytes, length);
+         if(done < 0)
+         {
+            if(errno != EINTR)
+               error = errno;
+         }
+         else
+         {
+            bytes += done;
+            length -= std::size_t(done);
+         }
+      }
+      if(error == 0 && ::fsync(fd) != 0)
+         error = errno;
+      if(::close(fd) != 0 && error == 0)
+         error = errno;
+      if(error == 0 && ::rename(temp_pattern.c_str(), file_name) != 0)
+         error = errno;
+      if(error != 0)
+      {
+         ::unlink(temp_pattern.c_str());
+         throw Win32::OsException(std::uint32_t(error), failure);
+      }
+   }
 }

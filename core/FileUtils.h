@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace Qel
 {
@@ -90,6 +91,14 @@ namespace Qel
 
    // Opens the file make_temp_file_name creates, with the given mode.
    FILE *open_temp_file(char const *directory, StrAsc &name, char const *mode);
+
+   // Writes the bytes to a new file made from temp_pattern (a path ending in
+   // "XXXXXX", beside file_name; readable by its owner only), syncs it and
+   // renames it over file_name, so that a failure never leaves a truncated
+   // file: the new file is removed, the old one stays as it was, and
+   // Win32::OsException with the failure text is thrown.
+   void replace_file_contents(
+      char const *file_name, std::string temp_pattern, char const *bytes, std::size_t length, char const *failure);
 }
 
 #endif

@@ -11,7 +11,6 @@
 
 #include "platform/StaleTemporaries.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -65,30 +64,7 @@ namespace Qel
          // than any save takes is a killed one's.
          platform::remove_stale_temporaries(temp_name, stale_after);
          temp_name += ".XXXXXX";
-         int const fd = ::mkstemp(temp_name.data());
-         if(fd < 0)
-            throw Win32::OsException(create_failed);
-         std::size_t written = 0;
-         int error = 0;
-         while(written < bytes.size() && error == 0)
-         {
-            ssize_t const rcd = ::write(fd, bytes.data() + written, bytes.size() - written);
-            if(rcd < 0 && errno != EINTR)
-               error = errno;
-            else if(rcd > 0)
-               written += static_cast<std::size_t>(rcd);
-         }
-         if(error == 0 && ::fsync(fd) != 0)
-            error = errno;
-         if(::close(fd) != 0 && error == 0)
-            error = errno;
-         if(error == 0 && std::rename(temp_name.c_str(), name.c_str()) != 0)
-            error = errno;
-         if(error != 0)
-         {
-            ::unlink(temp_name.c_str());
-            throw Win32::OsException(static_cast<std::uint32_t>(error), create_failed);
-         }
+         replace_file_contents(name.c_str(), temp_name, bytes.data(), bytes.size(), create_failed);
       }
    }
 

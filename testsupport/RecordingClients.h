@@ -2,16 +2,21 @@
 #define TESTSUPPORT_RECORDINGCLIENTS_H
 
 #include "messaging/ToolbarCommunicator.h"
+#include "messaging/device/ZarvelNeighbourFinder.h"
 #include "messaging/tdwl/DeviceMapper.h"
 #include "messaging/tdwl/NetworkMapper.h"
 #include "messaging/tdwl/ZarvelRoutersEnumerator.h"
+#include "messaging/zvrouter/CommResourceManager.h"
 #include "messaging/zvrouter/LinksEnumerator.h"
 #include "messaging/zvrouter/NodesLister.h"
+#include "messaging/zvrouter/Pinger.h"
 #include "messaging/zvrouter/RouterResetter.h"
+#include "messaging/zvrouter/ZvCtrlMessageSender.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -210,6 +215,67 @@ namespace testsupport
       std::uint32_t outcome = 99;
       std::vector<Ivra::ZvRouter::NodesListerHelpers::node_type> nodes;
       std::uint32_t state_when_complete = 99;
+   };
+
+   // The node clients: what each heard, in order.
+
+   struct PingHeard
+   {
+      std::uint32_t outcome;
+      std::uint32_t round_trip;
+      std::uint16_t bytes;
+      bool operator==(PingHeard const &) const = default;
+   };
+
+   inline std::ostream &operator<<(std::ostream &out, PingHeard const &h)
+   { return out << "{" << h.outcome << ", " << h.round_trip << " ms, " << h.bytes << " bytes}"; }
+
+   class RecordingPingClient: public Ivra::ZvRouter::PingerClient
+   {
+   public:
+      void on_ping_complete(Ivra::ZvRouter::Pinger *, std::uint32_t outcome, std::uint32_t round_trip,
+         std::uint16_t bytes) override
+      { heard.push_back({outcome, round_trip, bytes}); }
+      std::vector<PingHeard> heard;
+   };
+
+   class RecordingSendClient: public Ivra::ZvRouter::ZvCtrlMessageSenderClient
+   {
+   public:
+      void on_complete(Ivra::ZvRouter::ZvCtrlMessageSender *, std::uint32_t outcome,
+         Qel::SharedPtr<Qel::Zarvel::ZvCtrlMessage> &answer_, std::uint32_t value_) override
+      {
+         outcomes.push_back(outcome);
+         answer = answer_;
+         value = value_;
+      }
+      std::vector<std::uint32_t> outcomes;
+      Qel::SharedPtr<Qel::Zarvel::ZvCtrlMessage> answer;
+      std::uint32_t value = 99;
+   };
+
+   class RecordingResourceClient: public Ivra::ZvRouter::CommResourceManagerClient
+   {
+   public:
+      void on_comm_resource_started(Ivra::ZvRouter::CommResourceManager *) override
+      { heard.push_back("started"); }
+      void on_comm_resource_failed(Ivra::ZvRouter::CommResourceManager *, std::uint32_t failure) override
+      { heard.push_back("failed " + std::to_string(failure)); }
+      std::vector<std::string> heard;
+   };
+
+   class RecordingFinderClient: public Ivra::Device::ZarvelNeighbourFinderClient
+   {
+   public:
+      void on_started(Ivra::Device::ZarvelNeighbourFinder *) override
+      { heard.push_back("started"); }
+      void on_failure(Ivra::Device::ZarvelNeighbourFinder *finder, std::uint32_t failure) override
+      {
+         heard.push_back("failed " + std::to_string(failure));
+         state_when_failed = finder->get_finder_state();
+      }
+      std::vector<std::string> heard;
+      std::uint32_t state_when_failed = 99;
    };
 }
 

@@ -63,9 +63,10 @@ namespace testsupport
             new Qel::Messaging::Router(new Qel::Win32::SocketConnection("127.0.0.1", server->get_port())));
       }
 
-      bool server_received(std::uint32_t type, std::size_t count = 1)
+      bool server_received(std::uint32_t type, std::size_t count = 1,
+         std::chrono::milliseconds timeout = std::chrono::milliseconds(3000))
       {
-         return pump_for([&] { return server->received_of_type(type).size() >= count; });
+         return pump_for([&] { return server->received_of_type(type).size() >= count; }, timeout);
       }
 
       std::unique_ptr<Simulator> server;

@@ -5,8 +5,8 @@
 #include "core/PasswordCoding.h"
 #include "core/LgrDate.h"
 #include "core/MsgExcept.h"
-#include "core/xml/IAttributeStream.h"
 #include "core/xml/IElementStream.h"
+#include "core/xml/NumberText.h"
 #include "core/xml/OAttributeStream.h"
 #include "core/xml/OElementStream.h"
 #include "core/xml/PackedAttributes.h"
@@ -279,19 +279,22 @@ namespace Qel
       template <class T>
       T Element::read_attr(StrUni const &name_, StrUni const &name_space)
       {
-         typename stream_type<T>::type value = 0;
-         {
-            IAttributeStream in(*this, name_, name_space);
-            in >> value;
-            if(!in.fail())
-               return static_cast<T>(value);
-         }
+         // an absent attribute is added empty, as a stream over it did
+         StrUni const &text = attribute(name_, name_space);
+         T value = 0;
+         if(read_number(text.c_str(), text.length(), value))
+            return value;
+         throw attribute_error(name_);
+      }
+
+      MsgExcept Element::attribute_error(StrUni const &name_) const
+      {
          StrAsc message("Failed to get attribute \"");
          message += utf8_of(name_);
          message += "\" from element \"";
          message += utf8_of(name);
          message += "\"";
-         throw MsgExcept(message.c_str());
+         return MsgExcept(message.c_str());
       }
 
       template <class T>

@@ -15,6 +15,7 @@
 namespace Qel
 {
    class LgrDate;
+   class MsgExcept;
 
    namespace Xml
    {
@@ -110,6 +111,8 @@ namespace Qel
          std::int64_t get_attr_int8(StrUni const &name, StrUni const &name_space = StrUni());
          float get_attr_float(StrUni const &name, StrUni const &name_space = StrUni());
          double get_attr_double(StrUni const &name, StrUni const &name_space = StrUni());
+         // The error of those reads for the attribute of that name.
+         MsgExcept attribute_error(StrUni const &name) const;
          // LgrDate::from_str of the value; throws its "Unknown date format"
          LgrDate get_attr_lgrdate(StrUni const &name, StrUni const &name_space = StrUni());
          // decode_password of the value: the password's UTF-8 form

@@ -1,5 +1,6 @@
 #include "messaging/Event.h"
 
+#include "messaging/DispatchServices.h"
 #include "messaging/EventReceiver.h"
 #include "messaging/OneShot.h"
 
@@ -304,4 +305,24 @@ TEST(MessageWindowTest, UseBeforeInitialiseAndAfterTheWindowIsGone)
       EXPECT_EQ(platform::window_class_name(window.get_window_handle()).size(), 255u);
    }
    Qel::MessageWindow::uninitialise();
+}
+
+TEST(DispatchServicesTest, PostedEventsArriveWhileTheyStandAndNothingStaysUpAfter)
+{
+   ASSERT_FALSE(Qel::MessageWindow::is_initialised());
+   {
+      Qel::DispatchServices const services;
+      EXPECT_TRUE(Qel::MessageWindow::is_initialised());
+      ASSERT_NE(Event::get_dispatcher(), nullptr);
+      struct Receiver: Qel::EventReceiver
+      {
+         void receive(SharedPtr<Event> &) override
+         { ++heard; }
+         int heard = 0;
+      } receiver;
+      (new Event(0x51D15u, &receiver))->post();
+      EXPECT_TRUE(platform::pump_until([&] { return receiver.heard == 1; }, 5s));
+   }
+   EXPECT_FALSE(Qel::MessageWindow::is_initialised());
+   EXPECT_EQ(Event::get_dispatcher(), nullptr);
 }

@@ -8,6 +8,7 @@
 
 #include "testsupport/Exceptions.h"
 #include "testsupport/FakeRouterFixture.h"
+#include "testsupport/RecordingClients.h"
 
 #include <gtest/gtest.h>
 
@@ -24,41 +25,10 @@ using testsupport::what_of;
 
 namespace
 {
-   class SendClient: public ZvCtrlMessageSenderClient
-   {
-   public:
-      void on_complete(ZvCtrlMessageSender *, std::uint32_t outcome, Qel::SharedPtr<Qel::Zarvel::ZvCtrlMessage> &, std::uint32_t) override
-      { outcomes.push_back(outcome); }
-      std::vector<std::uint32_t> outcomes;
-   };
-
-   class PingClient: public PingerClient
-   {
-   public:
-      void on_ping_complete(Pinger *, std::uint32_t outcome, std::uint32_t, std::uint16_t) override
-      { outcomes.push_back(outcome); }
-      std::vector<std::uint32_t> outcomes;
-   };
-
-   class ResourceClient: public CommResourceManagerClient
-   {
-   public:
-      void on_comm_resource_started(CommResourceManager *) override
-      { heard.push_back("started"); }
-      void on_comm_resource_failed(CommResourceManager *, std::uint32_t failure) override
-      { heard.push_back("failed " + std::to_string(failure)); }
-      std::vector<std::string> heard;
-   };
-
-   class FinderClient: public ZarvelNeighbourFinderClient
-   {
-   public:
-      void on_started(ZarvelNeighbourFinder *) override
-      { heard.push_back("started"); }
-      void on_failure(ZarvelNeighbourFinder *, std::uint32_t failure) override
-      { heard.push_back("failed " + std::to_string(failure)); }
-      std::vector<std::string> heard;
-   };
+   using SendClient = testsupport::RecordingSendClient;
+   using PingClient = testsupport::RecordingPingClient;
+   using ResourceClient = testsupport::RecordingResourceClient;
+   using FinderClient = testsupport::RecordingFinderClient;
 
    class NodeClientsTest: public testsupport::FakeRouterFixture
    {
@@ -136,7 +106,7 @@ TEST_F(NodeClientsTest, ARunningPingKeepsItsSettings)
    attach(pinger);
    EXPECT_EQ(last_sent().get_message_type(), 514u);
    pinger.finish();
-   EXPECT_TRUE(client.outcomes.empty());
+   EXPECT_TRUE(client.heard.empty());
 }
 
 TEST_F(NodeClientsTest, TheSenderTakesItsReplyOnlyOnceTheRequestIsOut)

@@ -396,24 +396,6 @@ namespace Plotwell
       return ReadField(cell.LineStart + cell.Offset, false, static_cast<std::uint8_t>(FFileDelimiter), false);
    }
 
-   double TCSVFile::GetElementDouble(std::uint32_t row, std::int32_t column)
-   {
-      double value = 0;
-      if(!TryStrToFloat(GetElement(row, column), value))
-         return std::nan("");
-      return value;
-   }
-
-   std::string TCSVFile::GetTimeStampString(std::uint32_t row)
-   {
-      if(row == 0 || row > FTotalLines)
-         return std::string();
-      TIndexInfo::TCellCopy line;
-      if(!FindCell(row, std::min(row + 100, FTotalLines), -1, line))
-         return std::string();
-      return line.DateStampString;
-   }
-
    TFormatSettings TCSVFile::StampSettings() const
    {
       TFormatSettings settings = FormatSettings();

@@ -71,12 +71,10 @@ namespace Plotwell
 
       void IndexFile(std::string const &FileName) override;
       std::string GetElement(std::uint32_t row, std::int32_t column) override;
-      double GetElementDouble(std::uint32_t row, std::int32_t column) override;
       using TIndexedTextFile::GetRowIndex;
       std::uint32_t GetRowIndex(TDateTime time) override;
       TDateTime GetTimeStamp(std::uint32_t row) override;
       std::uint32_t GetRecordNumber(std::uint32_t row) override;
-      std::string GetTimeStampString(std::uint32_t row) override;
       void IndexNewRecords() override {}
       void ReloadIfChanged() override {}
 

@@ -1,7 +1,10 @@
 #include "plotwell/datafiles/TIndexedTextFile.h"
 
 #include "plotwell/datafiles/QelDateTimeScan.h"
+#include "plotwell/runtime/AsciiText.h"
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 
 namespace Plotwell
@@ -217,6 +220,24 @@ namespace Plotwell
          stamp = 0;
       FIndexInfo->StoreDateStamp(static_cast<std::int32_t>(row), stamp);
       return stamp;
+   }
+
+   double TIndexedTextFile::GetElementDouble(std::uint32_t row, std::int32_t column)
+   {
+      double value = 0;
+      if(!TryStrToFloat(GetElement(row, column), value))
+         return std::nan("");
+      return value;
+   }
+
+   std::string TIndexedTextFile::GetTimeStampString(std::uint32_t row)
+   {
+      if(row == 0 || row > FTotalLines)
+         return std::string();
+      TIndexInfo::TCellCopy line;
+      if(!FindCell(row, std::min(row + 100, FTotalLines), -1, line))
+         return std::string();
+      return line.DateStampString;
    }
 
    std::string TIndexedTextFile::GetLine(std::uint32_t row)

@@ -30,6 +30,10 @@ namespace Plotwell
       void RequestLines(TLineRequestInfo const &info) override;
       // The raw text of a parsed line; empty for a row not parsed.
       std::string GetLine(std::uint32_t row) override;
+      // The cell read as a number; NaN when it is none.
+      double GetElementDouble(std::uint32_t row, std::int32_t column) override;
+      // The row's time stamp as the indexer read it.
+      std::string GetTimeStampString(std::uint32_t row) override;
       std::uint32_t GetRowIndex(std::uint32_t record_number) override { return RowOfRecord(record_number); }
       std::uint32_t GetRowIndex(TDateTime time) override { return RowOfTime(time, true); }
       void Reload() override { ReloadFile(); }

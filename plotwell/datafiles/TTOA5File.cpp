@@ -186,14 +186,6 @@ namespace Plotwell
       return ReadField(cell.LineStart + offset, offset == 0);
    }
 
-   double TTOA5File::GetElementDouble(std::uint32_t row, std::int32_t column)
-   {
-      double value = 0;
-      if(!TryStrToFloat(GetElement(row, column), value))
-         return std::nan("");
-      return value;
-   }
-
    std::uint32_t TTOA5File::GetRecordNumber(std::uint32_t row)
    {
       if(FRecordIndex < 0)
@@ -202,16 +194,6 @@ namespace Plotwell
       if(!TryStrToInt64(Trim(GetElement(row, FRecordIndex)), value))
          return 0;
       return static_cast<std::uint32_t>(value);
-   }
-
-   std::string TTOA5File::GetTimeStampString(std::uint32_t row)
-   {
-      if(row == 0 || row > FTotalLines)
-         return std::string();
-      TIndexInfo::TCellCopy line;
-      if(!FindCell(row, std::min(row + 100, FTotalLines), -1, line))
-         return std::string();
-      return line.DateStampString;
    }
 
    TDateTime TTOA5File::GetTimeStamp(std::uint32_t row)

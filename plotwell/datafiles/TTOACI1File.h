@@ -34,10 +34,8 @@ namespace Plotwell
 
       void IndexFile(std::string const &FileName) override;
       std::string GetElement(std::uint32_t row, std::int32_t column) override;
-      double GetElementDouble(std::uint32_t row, std::int32_t column) override;
       TDateTime GetTimeStamp(std::uint32_t row) override;
       std::uint32_t GetRecordNumber(std::uint32_t row) override;
-      std::string GetTimeStampString(std::uint32_t row) override;
 
       std::string GetStationName() override { return FStationName; }
       std::string GetTableName() override { return FTableName; }

@@ -5,6 +5,7 @@
 #include "settings/model/SummaryConverterBase.h"
 
 #include "core/Ascii.h"
+#include "core/FileUtils.h"
 #include "core/IBuffStream.h"
 #include "core/LocalStringLoader.h"
 #include "core/MsgExcept.h"
@@ -16,15 +17,10 @@
 #include "core/xml/OElementStream.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <locale>
 #include <stdexcept>
 #include <string>
-
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 namespace Qel::Prydon
 {
@@ -106,43 +102,11 @@ namespace Qel::Prydon
          return folder.empty() ? std::string(".") : folder.string();
       }
 
-      // Puts the bytes into a new file beside file_name (mode 0600) and
-      // renames it over file_name; on failure the new file is removed and
-      // the old one stays as it was.
+      // The bytes replace file_name whole; a failure leaves it as it was.
       void replace_with(char const *file_name, StrAsc const &bytes)
       {
-         std::string temp = folder_of(std::filesystem::path(file_name)) + "/.summary.XXXXXX";
-         int const fd = ::mkstemp(temp.data());
-         if(fd < 0)
-            throw Win32::OsException("Could not overwrite the file");
-         int error = 0;
-         char const *p = bytes.c_str();
-         std::size_t left = bytes.length();
-         while(left > 0 && error == 0)
-         {
-            ssize_t const done = ::write(fd, p, left);
-            if(done < 0)
-            {
-               if(errno != EINTR)
-                  error = errno;
-            }
-            else
-            {
-               p += done;
-               left -= std::size_t(done);
-            }
-         }
-         if(error == 0 && ::fsync(fd) != 0)
-            error = errno;
-         if(::close(fd) != 0 && error == 0)
-            error = errno;
-         if(error == 0 && ::rename(temp.c_str(), file_name) != 0)
-            error = errno;
-         if(error != 0)
-         {
-            ::unlink(temp.c_str());
-            throw Win32::OsException(std::uint32_t(error), "Could not overwrite the file");
-         }
+         replace_file_contents(file_name, folder_of(std::filesystem::path(file_name)) + "/.summary.XXXXXX", bytes.c_str(),
+            bytes.length(), "Could not overwrite the file");
       }
    }
 

@@ -1,7 +1,6 @@
 // The HTML report of a configuration summary.
 #include "settings/model/ConfigSummary.h"
 
-#include "settings/components/settingcomp/StringCompDesc.h"
 
 #include "expression/UserLocale.h"
 
@@ -31,17 +30,6 @@ namespace Qel::Prydon
       Tag::value_type raw_text(StrAsc const &text, char const *name = "")
       { return Tag::value_type(new Text(text, name, true)); }
 
-      bool is_masked(SettingComp::CompBase const &comp)
-      {
-         std::uint32_t const type = comp.get_type();
-         if(type == SettingComp::type_tls_private_key)
-            return true;
-         if(type != SettingComp::type_string)
-            return false;
-         SharedPtr<SettingComp::StringCompDesc> desc(comp.get_desc());
-         return desc->get_password();
-      }
-
       // The component's display text, its characters hidden for a password
       // or a private key, with "<" and ">" escaped (an "&" stays as it is).
       Tag::value_type value_cell(SettingComp::CompBase const &comp, bool rule_before)
@@ -49,7 +37,7 @@ namespace Qel::Prydon
          auto cell = user_stream_tag("");
          comp.format(*cell, true);
          StrAsc const &text = cell->str();
-         bool const masked = is_masked(comp);
+         bool const masked = comp.is_secret();
          StrAsc value;
          if(rule_before)
             value.append("<hr>");

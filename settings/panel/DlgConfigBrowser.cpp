@@ -2,7 +2,6 @@
 
 #include "settings/panel/CommonStrings.h"
 #include "settings/panel/DlgConfigCompare.h"
-#include "settings/panel/HtmlPage.h"
 #include "settings/panel/HtmlPrinter.h"
 #include "settings/panel/ModalCounter.h"
 #include "settings/panel/MyHtmlWindow.h"
@@ -152,8 +151,7 @@ void DlgConfigBrowser::show_summary(std::int32_t index, bool select_row)
       ok_button->Enable();
       compare_button->Enable();
    }
-   html_window->set_page(*page.document);
-   page_text = html_page_text(*page.document);
+   html_window->set_page(*page.document, page_text);
    if(select_row && index >= 0 && std::uint32_t(index) < list->GetCount())
       list->SetSelection(index);
 }

@@ -6,8 +6,10 @@
 wxString html_page_text(Qel::Html::Document &document)
 {
    OwxStringStream out;
-   document.format_start(out);
-   document.format_children(out);
-   document.format_end(out);
+   if(document.format_start(out))
+   {
+      document.format_children(out);
+      document.format_end(out);
+   }
    return out.str();
 }

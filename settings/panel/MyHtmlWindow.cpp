@@ -1,6 +1,7 @@
 #include "settings/panel/MyHtmlWindow.h"
 
 #include "settings/panel/Browser.h"
+#include "settings/panel/HtmlPage.h"
 #include "settings/panel/logic/HtmlCharset.h"
 #include "settings/panel/logic/LinkTarget.h"
 
@@ -38,14 +39,15 @@ bool MyHtmlWindow::SetPage(wxString const &source)
 
 bool MyHtmlWindow::set_page(Qel::Html::Document &document)
 {
+   wxString text;
+   return set_page(document, text);
+}
+
+bool MyHtmlWindow::set_page(Qel::Html::Document &document, wxString &text)
+{
    document.set_charset(html_system_charset);
-   OwxStringStream page;
-   if(document.format_start(page))
-   {
-      document.format_children(page);
-      document.format_end(page);
-   }
-   return wxHtmlWindow::SetPage(page.str());
+   text = html_page_text(document);
+   return wxHtmlWindow::SetPage(text);
 }
 
 void MyHtmlWindow::send_link_event(wxHtmlLinkInfo const &link)

@@ -62,8 +62,10 @@ public:
    // Shows the page with the character-set declaration added.
    bool SetPage(wxString const &source) override;
 
-   // Shows the document with its character set set to the system's.
+   // Shows the document with its character set set to the system's; the
+   // second form also gives the text shown, for printing what is seen.
    bool set_page(Qel::Html::Document &document);
+   bool set_page(Qel::Html::Document &document, wxString &text);
 
    void OnLinkClicked(wxHtmlLinkInfo const &link) override;
    void OnSetTitle(wxString const &title) override;

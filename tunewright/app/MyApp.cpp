@@ -12,8 +12,6 @@
 #include "core/OStrAscStream.h"
 #include "core/Trace.h"
 #include "messaging/Event.h"
-#include "messaging/MessageWindow.h"
-#include "messaging/Win32Dispatch.h"
 #include "platform/wx/WxMessagePump.h"
 #include "settings/model/LibraryManager.h"
 #include "settings/panel/HtmlPrinter.h"
@@ -41,8 +39,7 @@ namespace Tunewright
 
    MyApp::MyApp():
       frame(nullptr),
-      printing(nullptr),
-      services_up(false)
+      printing(nullptr)
    { }
 
    MyApp::~MyApp()
@@ -80,9 +77,7 @@ namespace Tunewright
          // the toolkit's loop pumps the message windows from before the
          // dispatcher exists until the loop has ended
          pump = std::make_unique<platform::WxMessagePump>();
-         Qel::MessageWindow::initialise(nullptr, "Qel::MessageWindow::DefClassName");
-         Qel::Event::set_dispatcher(new Qel::Win32Dispatch(true));
-         services_up = true;
+         dispatch = std::make_unique<Qel::DispatchServices>();
          Qel::LgrDate::system_clock_mode = 2;
          services.config.bind(new AppConfig);
          printing = new wxHtmlEasyPrinting(text(app_print_settings), nullptr);
@@ -176,20 +171,7 @@ namespace Tunewright
       delete printing;
       printing = nullptr;
       services.exit_main_loop = nullptr;
-      if(services_up)
-      {
-         services_up = false;
-         try
-         {
-            Qel::Event::set_dispatcher(nullptr);
-            Qel::MessageWindow::uninitialise();
-         }
-         catch(std::exception const &e)
-         {
-            // the program is ending and its windows are gone: a trace is all that is left
-            Qel::trace("shut-down: %s", e.what());
-         }
-      }
+      dispatch.reset();
       pump.reset();
       wxApp::OnExit();
       return 0;

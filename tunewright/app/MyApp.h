@@ -7,6 +7,7 @@
 #include "core/SharedPtr.h"
 #include "core/StrAsc.h"
 #include "core/WinsockException.h"
+#include "messaging/DispatchServices.h"
 #include "messaging/EventReceiver.h"
 
 #include <wx/app.h>
@@ -66,7 +67,7 @@ namespace Tunewright
       Qel::SharedPtr<Qel::Win32::AppExcluder> guard;
       wxHtmlEasyPrinting *printing;
       std::unique_ptr<PanelTunewright2::EasyHtmlPrinter> printer;
-      bool services_up;
+      std::unique_ptr<Qel::DispatchServices> dispatch;
    };
 }
 

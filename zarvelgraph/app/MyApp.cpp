@@ -7,8 +7,6 @@
 #include "zarvelgraph/app/SignalExit.h"
 
 #include "messaging/Event.h"
-#include "messaging/MessageWindow.h"
-#include "messaging/Win32Dispatch.h"
 #include "platform/wx/WxMessagePump.h"
 #include "settings/model/LibraryManager.h"
 #include "settings/panel/ModalCounter.h"
@@ -110,8 +108,7 @@ namespace ZarvelGraph
    }
 
    MyApp::MyApp():
-      exit_timer_id(0),
-      services_up(false)
+      exit_timer_id(0)
    {
       AppServices::get().timer.bind(new OneShot);
       AppServices::get().frame_gone = [this] { arm_exit_timer(); };
@@ -170,9 +167,7 @@ namespace ZarvelGraph
          // the toolkit's loop pumps the message windows from before the
          // dispatcher exists until the loop has ended
          pump = std::make_unique<platform::WxMessagePump>();
-         Qel::MessageWindow::initialise(nullptr, "Qel::MessageWindow::DefClassName");
-         Qel::Event::set_dispatcher(new Qel::Win32Dispatch(true));
-         services_up = true;
+         dispatch = std::make_unique<Qel::DispatchServices>();
       }
       catch(std::exception &e)
       {
@@ -264,20 +259,7 @@ namespace ZarvelGraph
       // the last holder writes the settings when they changed
       services.config = decltype(services.config)();
       services.library = decltype(services.library)();
-      if(services_up)
-      {
-         services_up = false;
-         try
-         {
-            Qel::Event::set_dispatcher(nullptr);
-            Qel::MessageWindow::uninitialise();
-         }
-         catch(std::exception &e)
-         {
-            // the program is ending: nothing is left to tell it to
-            trace_failure("the dispatcher's end", e);
-         }
-      }
+      dispatch.reset();
    }
 
    void MyApp::arm_exit_timer()

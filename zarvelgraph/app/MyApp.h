@@ -1,6 +1,7 @@
 #ifndef ZARVELGRAPH_APP_MYAPP_H
 #define ZARVELGRAPH_APP_MYAPP_H
 
+#include "messaging/DispatchServices.h"
 #include "messaging/OneShot.h"
 #include "zarvelgraph/app/logic/StartOptions.h"
 
@@ -58,7 +59,7 @@ namespace ZarvelGraph
       std::unique_ptr<SignalExit> signal_exit;
       Qel::SharedPtr<Qel::LoginManager> logins;
       std::uint32_t exit_timer_id;
-      bool services_up;
+      std::unique_ptr<Qel::DispatchServices> dispatch;
    };
 }
 

@@ -395,12 +395,9 @@ void SettingsDialog::on_session_ended(Qel::Prydon::SettingsManager *manager_, bo
    apply_and_close_button->Enable(false);
    apply_button->Enable(false);
    enable_session_commands(false);
-   if(commit_running)
-   {
-      commit_running = false;
-      if(!close_after_commit)
-         post_start();
-   }
+   // the panel's end-of-session event that follows starts the new session
+   // (or closes the dialog): a start here as well made two sessions
+   commit_running = false;
 }
 
 void SettingsDialog::receive(Qel::SharedPtr<Qel::Event> &event)

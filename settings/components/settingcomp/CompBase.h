@@ -102,6 +102,13 @@ namespace Qel::Prydon::SettingComp
       { return desc->get_digits(); }
       bool is_password() const
       { return desc->is_password(); }
+      // A secret that windows and reports hide: a password string or a TLS
+      // private key.
+      bool is_secret() const
+      {
+         std::uint32_t const type = get_type();
+         return (type == type_string && is_password()) || type == type_tls_private_key;
+      }
 
       bool has_changed() const
       { return changed; }

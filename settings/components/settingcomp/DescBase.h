@@ -5,6 +5,7 @@
 #include "core/SharedPtr.h"
 #include "core/StrAsc.h"
 #include "core/StrUni.h"
+#include "core/xml/NumberText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -132,16 +133,8 @@ namespace Qel::Prydon::SettingComp
    // from making an allocation per absent attribute.
    StrAsc attr_text(Xml::Element &elem, StrUni const &name);
 
-   // Reads text as the element's own number readers do (a wide stream in the
-   // classic locale), without building a stream: white space (tab to
-   // carriage return, space) skipped, a sign, decimal digits (for float and
-   // double a fraction and an exponent) and whatever follows them ignored.
-   // False, value unchanged, for no number or one outside the type's range;
-   // a "-" before an unsigned number wraps it, and 8-bit numbers are read as
-   // 16-bit ones and cut to 8 bits, as there. For the integer types of one
-   // to eight bytes, float and double.
-   template <class T>
-   bool read_number(wchar_t const *text, std::size_t length, T &value);
+   // Numbers read as the element's own readers read them.
+   using Xml::read_number;
 
    // The attribute read as that number; absent or not a number, it throws
    // the element's own reader's error (and, unlike that reader, adds no

@@ -1,5 +1,6 @@
 #include "settings/model/ConfigSummary.h"
 
+#include "settings/model/SettingsManager.h"
 #include "settings/model/tests/SummarySupport.h"
 
 #include "core/MsgExcept.h"
@@ -287,6 +288,23 @@ TEST(ConfigSummary, SaveLeavesTheOldFileOnFailure)
    write_file(file, std::string(10000, '#'));
    summary.save(file.c_str());
    EXPECT_EQ(read_file(file).find('#'), std::string::npos);
+}
+
+// save asks the library for the stylesheet's folder before it writes
+// anything; no summary can be made without a library for it to meet: every
+// way to make one looks the device up in the library first.
+TEST(ConfigSummary, NoSummaryIsMadeWithoutALibrary)
+{
+   SummitLibrary lib;
+   std::string const file = lib.path("kept.xml");
+   write_file(file, summary_xml(header_attributes));
+   SharedPtr<LibraryManager> const none;
+   EXPECT_THROW(ConfigSummary(file.c_str(), none), Qel::SharedPtrException<LibraryManager>);
+   EXPECT_THROW(ConfigSummary(*parsed(summary_xml(header_attributes)), none), Qel::SharedPtrException<LibraryManager>);
+   EXPECT_THROW(ConfigSummary(none, 7, 2), Qel::SharedPtrException<LibraryManager>);
+   Qel::Prydon::SettingsManager manager(none);
+   EXPECT_THROW(ConfigSummary(manager, false), Qel::MsgExcept);
+   EXPECT_EQ(read_file(file), summary_xml(header_attributes));
 }
 
 TEST(ConfigSummary, AddAndPushSettings)

@@ -12,6 +12,8 @@
 
 #include "core/SharedPtr.h"
 
+#include "testsupport/DeviceAnswers.h"
+
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -44,9 +46,7 @@ namespace model_support
          Qel::Prydon::TransactionClient *client, Qel::SharedPtr<Qel::Prydon::Message> request, std::uint32_t retries,
          std::uint32_t timeout_ms, bool) override
       {
-         auto const *bytes = request->get_storage() + Qel::Prydon::Message::header_size;
-         sent.push_back(Sent{request->get_message_type(), timeout_ms, retries,
-                             tdwlsim::Bytes(bytes, bytes + request->length() - Qel::Prydon::Message::header_size)});
+         sent.push_back(Sent{request->get_message_type(), timeout_ms, retries, testsupport::request_body(*request)});
          queue.push_back(Item{client, request});
          (new Qel::Event(event_id, this))->post(true);
       }
@@ -60,25 +60,7 @@ namespace model_support
             return;
          Item item = queue.front();
          queue.pop_front();
-         auto const &s = sent[sent.size() - queue.size() - 1];
-         auto reply = device.answer(s.type, s.body);
-         if(!scripted.empty())
-         {
-            reply = tdwlsim::DeviceConfig::Reply{static_cast<std::uint8_t>(s.type + 128), scripted.front()};
-            scripted.pop_front();
-         }
-         if(!Qel::Prydon::TransactionClient::is_valid_instance(item.client))
-            return;
-         if(!reply)
-         {
-            item.client->on_failure(item.request, failure_code);
-            return;
-         }
-         Qel::SharedPtr<Qel::Prydon::Message> message(new Qel::Prydon::Message);
-         message->set_message_type(reply->type);
-         message->set_transaction_no(item.request->get_transaction_no());
-         message->add_bytes(reply->body.data(), static_cast<std::uint32_t>(reply->body.size()));
-         item.client->on_message(item.request, message);
+         testsupport::answer_from_device(device, scripted, item.client, item.request, failure_code);
       }
 
       // The requests sent of one type.

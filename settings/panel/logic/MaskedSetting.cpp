@@ -44,18 +44,19 @@ namespace
    };
 }
 
-bool is_secret_component(CompBase const &comp)
+bool has_secret(Qel::Prydon::Setting const &setting)
 {
-   std::uint32_t const type = comp.get_type();
-   return (type == Qel::Prydon::SettingComp::type_string && comp.is_password()) ||
-      type == Qel::Prydon::SettingComp::type_tls_private_key;
+   for(auto it = setting.comps_begin(); it != setting.comps_end(); ++it)
+      if((*it)->is_secret())
+         return true;
+   return false;
 }
 
 Qel::StrAsc masked_component_text(CompBase const &comp)
 {
    Qel::OStrAscStream text;
    comp.format(text, true);
-   if(!is_secret_component(comp))
+   if(!comp.is_secret())
       return text.str();
    Qel::StrAsc stars;
    Qel::StrAsc const &utf8 = text.str();
@@ -67,17 +68,14 @@ Qel::StrAsc masked_component_text(CompBase const &comp)
 
 void format_setting_masked(Qel::Prydon::Setting const &setting, std::ostream &out, bool for_display)
 {
-   bool any = false;
-   for(auto it = setting.comps_begin(); it != setting.comps_end() && !any; ++it)
-      any = is_secret_component(**it);
-   if(!any)
+   if(!has_secret(setting))
    {
       setting.format(out, for_display);
       return;
    }
    Qel::Prydon::Setting masked(setting);
    for(auto it = masked.comps_begin(); it != masked.comps_end(); ++it)
-      if(is_secret_component(**it))
+      if((*it)->is_secret())
          *it = Qel::SharedPtr<CompBase>(new MaskedComp(**it));
    masked.format(out, for_display);
 }

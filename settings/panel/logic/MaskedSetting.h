@@ -19,9 +19,8 @@ namespace Qel::Prydon
 // visible), as the settings report shows them.
 void format_setting_masked(Qel::Prydon::Setting const &setting, std::ostream &out, bool for_display);
 
-// Whether the component holds a secret: a password string or a TLS
-// private key.
-bool is_secret_component(Qel::Prydon::SettingComp::CompBase const &comp);
+// Whether a component of the setting holds a secret (CompBase::is_secret).
+bool has_secret(Qel::Prydon::Setting const &setting);
 
 // The component's display text (UTF-8), a secret's as one "*" per character.
 Qel::StrAsc masked_component_text(Qel::Prydon::SettingComp::CompBase const &comp);

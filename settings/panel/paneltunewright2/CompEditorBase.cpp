@@ -1,6 +1,7 @@
 #include "settings/panel/paneltunewright2/CompEditorBase.h"
 
 #include "settings/panel/CommonStrings.h"
+#include "settings/panel/ModalCounter.h"
 #include "settings/panel/paneltunewright2/EnableExpressionTokenFactory.h"
 
 #include "expression/Operand.h"
@@ -9,11 +10,15 @@
 #include "core/Trace.h"
 #include "core/wx/OwxStringStream.h"
 
+#include <wx/filedlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 
 namespace PanelTunewright2
 {
@@ -153,5 +158,35 @@ namespace PanelTunewright2
    bool CompEditorBase::is_read_only() const
    {
       return setting->get_read_only() || (comp.get_rep() != nullptr && comp->is_read_only());
+   }
+
+   int CompEditorBase::choose_file(wxFileDialog &dialog, wxString &path)
+   {
+      int const rtn = dialog.ShowModal();
+      path = dialog.GetPath();
+      return rtn;
+   }
+
+   std::string CompEditorBase::pick_plain_file(wxWindow *parent)
+   {
+      wxFileDialog dialog(parent, make_wxString(component().get_name()), wxEmptyString, wxEmptyString, "*.*",
+         wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
+      ModalCounter counter;
+      wxString path;
+      int answer = wxID_CANCEL;
+      {
+         AutoRefreshPause pause(*panel);
+         dialog.Centre(wxBOTH);
+         answer = choose_file(dialog, path);
+      }
+      if(answer != wxID_OK)
+         return std::string();
+      // the toolkit's names are UTF-8 here, as the library's are; a pipe or
+      // a device could block or never end, so only a plain file is read
+      std::string const name = path.utf8_string();
+      std::error_code error;
+      if(!std::filesystem::is_regular_file(std::filesystem::u8path(name), error))
+         return std::string();
+      return name;
    }
 }

@@ -15,7 +15,9 @@
 
 #include <cstdint>
 #include <exception>
+#include <string>
 
+class wxFileDialog;
 class wxSizer;
 class wxStaticText;
 class wxWindow;
@@ -108,6 +110,14 @@ namespace PanelTunewright2
 
       // Whether the setting or the component is marked read-only.
       bool is_read_only() const;
+
+      // Shows the file dialog modally; its result and, on OK, the path.
+      virtual int choose_file(wxFileDialog &dialog, wxString &path);
+      // The plain file (UTF-8 name) the user picks in a file-open dialog
+      // over parent, titled with the component's name, while it counts as an
+      // open modal dialog and the panel's timed refresh rests; empty when
+      // cancelled or when the choice is no plain file.
+      std::string pick_plain_file(wxWindow *parent);
 
       Qel::SharedPtr<Qel::Prydon::Setting> setting;
       Qel::SharedPtr<Qel::Prydon::SettingComp::CompBase> comp;

@@ -1,6 +1,5 @@
 #include "settings/panel/paneltunewright2/StringEditor.h"
 
-#include "settings/panel/ModalCounter.h"
 #include "settings/panel/MyButton.h"
 #include "settings/panel/MyTextCtrl.h"
 #include "settings/panel/TextFit.h"
@@ -14,32 +13,17 @@
 #include "core/OStrAscStream.h"
 #include "core/wx/OwxStringStream.h"
 
-#include <wx/filedlg.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
 #include <cstdio>
 #include <locale>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace PanelTunewright2
 {
-   namespace
-   {
-      bool has_secret(Qel::Prydon::Setting const &setting)
-      {
-         for(auto it = setting.comps_begin(); it != setting.comps_end(); ++it)
-         {
-            std::uint32_t const type = (*it)->get_type();
-            if((type == Qel::Prydon::SettingComp::type_string && (*it)->is_password()) ||
-               type == Qel::Prydon::SettingComp::type_tls_private_key)
-               return true;
-         }
-         return false;
-      }
-   }
-
    wxBEGIN_EVENT_TABLE(StringEditor, CompEditorBase)
       EVT_TEXT(wxID_ANY, StringEditor::on_text_changed)
       EVT_BUTTON(wxID_ANY, StringEditor::on_button)
@@ -222,20 +206,10 @@ namespace PanelTunewright2
       try
       {
          Qel::Prydon::SettingComp::CompBase &target = component();
-         wxFileDialog dialog(browse_button->GetParent(), make_wxString(target.get_name()), wxEmptyString,
-            wxEmptyString, "*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
-         ModalCounter counter;
-         int answer = wxID_CANCEL;
-         {
-            AutoRefreshPause pause(*panel);
-            dialog.Centre(wxBOTH);
-            answer = dialog.ShowModal();
-         }
-         if(answer != wxID_OK)
+         std::string const name = pick_plain_file(browse_button->GetParent());
+         if(name.empty())
             return;
-         // the toolkit's names are UTF-8 here, as the library's are
-         std::unique_ptr<FILE, int (*)(FILE *)> file(
-            Qel::open_file(dialog.GetPath().utf8_string().c_str(), "rb"), &std::fclose);
+         std::unique_ptr<FILE, int (*)(FILE *)> file(Qel::open_file(name.c_str(), "rb"), &std::fclose);
          if(file == nullptr)
             return;
          std::int32_t const length = Qel::file_length(file.get());
@@ -244,7 +218,13 @@ namespace PanelTunewright2
          std::string bytes(static_cast<std::size_t>(length), '\0');
          std::size_t const read = std::fread(bytes.data(), 1, bytes.size(), file.get());
          file.reset();
-         target.input_str(Qel::StrAsc(bytes.data(), static_cast<std::uint32_t>(read)));
+         // checked as typed text is: the field would cut a longer text and
+         // parse that back over the value
+         Qel::StrAsc const value(bytes.data(), static_cast<std::uint32_t>(read));
+         Qel::SharedPtr<Qel::Prydon::SettingComp::StringCompDesc> const desc(target.get_desc());
+         if(!desc->check(value))
+            throw std::invalid_argument(target.get_name().c_str());
+         target.input_str(value);
          text->SetValue(make_wxString(target.format_str()));
       }
       catch(std::exception &e)

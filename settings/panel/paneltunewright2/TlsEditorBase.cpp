@@ -1,18 +1,14 @@
 #include "settings/panel/paneltunewright2/TlsEditorBase.h"
 
-#include "settings/panel/ModalCounter.h"
 #include "settings/panel/MyButton.h"
 
 #include "core/ifstream.h"
 #include "core/wx/OwxStringStream.h"
 
-#include <wx/filedlg.h>
 #include <wx/sizer.h>
 
-#include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 
 namespace PanelTunewright2
 {
@@ -78,32 +74,11 @@ namespace PanelTunewright2
          clear_button->Enable(enabled);
    }
 
-   int TlsEditorBase::choose_file(wxFileDialog &dialog, wxString &path)
-   {
-      int const rtn = dialog.ShowModal();
-      path = dialog.GetPath();
-      return rtn;
-   }
-
    void TlsEditorBase::read_file()
    {
       Qel::Prydon::SettingComp::CompBase &target = component();
-      wxFileDialog dialog(set_button->GetParent(), make_wxString(target.get_name()), wxEmptyString, wxEmptyString,
-         "*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
-      ModalCounter counter;
-      wxString path;
-      int answer = wxID_CANCEL;
-      {
-         AutoRefreshPause pause(*panel);
-         dialog.Centre(wxBOTH);
-         answer = choose_file(dialog, path);
-      }
-      if(answer != wxID_OK)
-         return;
-      // a pipe or a device could block or never end; only a plain file is read
-      std::string const name = path.utf8_string();
-      std::error_code error;
-      if(!std::filesystem::is_regular_file(std::filesystem::u8path(name), error))
+      std::string const name = pick_plain_file(set_button->GetParent());
+      if(name.empty())
          return;
       Qel::ifstream input(name.c_str(), std::ios_base::in | std::ios_base::binary);
       if(!input.is_open())

@@ -4,7 +4,6 @@
 #include "settings/panel/paneltunewright2/CompEditorBase.h"
 
 class MyButton;
-class wxFileDialog;
 
 namespace PanelTunewright2
 {
@@ -30,10 +29,6 @@ namespace PanelTunewright2
       { return set_button; }
       MyButton *get_clear_button() const
       { return clear_button; }
-
-   protected:
-      // Shows the file dialog modally; its result and, on OK, the path.
-      virtual int choose_file(wxFileDialog &dialog, wxString &path);
 
    private:
       void on_set(wxCommandEvent &event);

@@ -6,6 +6,7 @@
 
 #include "tools/tdwlsim/Protocol.h"
 #include "tools/tdwlsim/Server.h"
+#include "tools/tdwlsim/handlers/SessionDevice.h"
 
 namespace tdwlsim::handlers
 {
@@ -23,19 +24,8 @@ namespace tdwlsim::handlers
       // ask about (then it has been answered already).
       std::optional<CommResource> device_answers(Exchange &exchange)
       {
-         auto const device = exchange.get_session().device;
-         if(!device)
-         {
-            exchange.reply(type::refused, ByteWriter().u4(protocol::refusal::unsupported).take());
-            return std::nullopt;
-         }
          std::optional<CommResource> rtn;
-         exchange.with_scenario([&](Scenario &scenario) {
-            if(auto const *found = scenario.find_device(*device))
-               rtn = found->comm_resource;
-         });
-         if(!rtn)
-            exchange.close_session(exchange.get_request().session, protocol::end_reason::object_missing);
+         with_session_device(exchange, [&](Device const &device) { rtn = device.comm_resource; });
          return rtn;
       }
 

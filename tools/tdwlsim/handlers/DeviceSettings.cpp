@@ -5,6 +5,7 @@
 
 #include "tools/tdwlsim/Protocol.h"
 #include "tools/tdwlsim/Server.h"
+#include "tools/tdwlsim/handlers/SessionDevice.h"
 #include "tools/tdwlsim/handlers/SettingLists.h"
 
 namespace tdwlsim::handlers
@@ -17,30 +18,19 @@ namespace tdwlsim::handlers
 
       void on_follow(Exchange &exchange, bool newer)
       {
-         auto const device_name = exchange.get_session().device;
-         if(!device_name)
-         {
-            exchange.reply(type::refused, ByteWriter().u4(protocol::refusal::unsupported).take());
-            return;
-         }
          auto const transaction = ByteReader(exchange.get_request().body).u4().value_or(0);
-         bool known = false;
-         exchange.with_scenario([&](Scenario &scenario) {
-            auto const *device = scenario.find_device(*device_name);
-            if(device == nullptr)
-               return;
-            known = true;
+         with_session_device(exchange, [&](Device const &device) {
             if(newer)
-               exchange.reply(type::device_settings, ByteWriter().u4(transaction).raw(settings_list(device->settings)).take());
+               exchange.reply(type::device_settings, ByteWriter().u4(transaction).raw(settings_list(device.settings)).take());
             else
-               exchange.reply(type::device_settings_v1, settings_list(device->settings));
-            if(!device->overrides.empty())
-               exchange.reply(type::device_overrides, ByteWriter().u4(transaction).raw(settings_list(device->overrides)).take());
-            if(!device->marked_settings.empty())
+               exchange.reply(type::device_settings_v1, settings_list(device.settings));
+            if(!device.overrides.empty())
+               exchange.reply(type::device_overrides, ByteWriter().u4(transaction).raw(settings_list(device.overrides)).take());
+            if(!device.marked_settings.empty())
             {
                ByteWriter marks;
-               marks.u4(transaction).u4(static_cast<std::uint32_t>(device->marked_settings.size()));
-               for(auto const identifier: device->marked_settings)
+               marks.u4(transaction).u4(static_cast<std::uint32_t>(device.marked_settings.size()));
+               for(auto const identifier: device.marked_settings)
                   marks.u4(identifier).u4(marked);
                exchange.reply(type::settings_marked, marks.take());
             }
@@ -48,8 +38,6 @@ namespace tdwlsim::handlers
             session.follows[newer ? type::follow_device_settings : type::follow_device_settings_v1] = transaction;
             exchange.set_session(session);
          });
-         if(!known)
-            exchange.close_session(exchange.get_request().session, protocol::end_reason::object_missing);
       }
 
       // Tells the sessions that follow a device's settings of the settings

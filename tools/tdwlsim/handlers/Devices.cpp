@@ -4,6 +4,7 @@
 
 #include "tools/tdwlsim/Protocol.h"
 #include "tools/tdwlsim/Server.h"
+#include "tools/tdwlsim/handlers/SessionDevice.h"
 #include "tools/tdwlsim/handlers/SettingChanges.h"
 
 namespace tdwlsim::handlers
@@ -42,23 +43,12 @@ namespace tdwlsim::handlers
 
       void on_change(Exchange &exchange)
       {
-         auto const &request = exchange.get_request();
-         auto const device_name = exchange.get_session().device;
-         if(!device_name)
-         {
-            // settings of no device: not a transaction of this session
-            exchange.reply(type::refused, ByteWriter().u4(protocol::refusal::unsupported).take());
-            return;
-         }
+         // settings of no device are not a transaction of this session
          std::optional<Bytes> reply;
-         exchange.with_scenario([&](Scenario &scenario) {
-            if(auto *device = scenario.find_device(*device_name))
-               reply = change_settings(device->settings, request.body);
-         });
+         with_session_device(exchange,
+            [&](Device &device) { reply = change_settings(device.settings, exchange.get_request().body); });
          if(reply)
             exchange.reply(type::device_settings_changed, *reply);
-         else
-            exchange.close_session(request.session, protocol::end_reason::object_missing);
       }
    }
 

@@ -63,7 +63,7 @@ namespace
 
       // Opens the router's first session and waits for the answer to an
       // interface query on it, so that the connection surely stands.
-      bool open_and_query(Router &router, RecordingNode &node)
+      bool open_and_query(Router &router, RecordingNode &node, std::chrono::milliseconds timeout = 3000ms)
       {
          auto const heard = log.size();
          auto const session = router.open_session(&node);
@@ -71,7 +71,7 @@ namespace
             return false;
          auto query = testsupport::make_message(session, 5);
          router.send(query);
-         return pump_for([&] { return log.size() > heard; });
+         return pump_for([&] { return log.size() > heard; }, timeout);
       }
 
       std::vector<Server::Received> received_of(std::uint32_t type)
@@ -681,10 +681,14 @@ TEST_P(Loopback, ABlockedSendGoesOnWhenTheSocketTakesMore)
    // segment.)
    int const buffers = 64 * 1024;
    server->set_socket_buffers(buffers);
-   // the big message goes before any logon
+   // the big message goes before any logon, and however slow the machine,
+   // the connection is not closed for the logon it never makes
    auto limits = server->get_limits();
    limits.pre_logon_frame_length = tdwlsim::FrameParser::max_frame_length;
+   limits.logon_timeout = 0ms;
    server->set_limits(limits);
+   // the waits below only bound a hang: each predicate decides
+   constexpr auto hang = 60s;
    // released however the test ends, so the serving thread never stays held
    struct Release
    {
@@ -704,14 +708,14 @@ TEST_P(Loopback, ABlockedSendGoesOnWhenTheSocketTakesMore)
 
    auto router = make_router();
    RecordingNode node(log);
-   ASSERT_TRUE(open_and_query(*router, node));
+   ASSERT_TRUE(open_and_query(*router, node, hang));
    auto *connection = static_cast<SocketConnection *>(router->get_connection());
    ASSERT_EQ(setsockopt(connection->get_socket(), SOL_SOCKET, SO_SNDBUF, &buffers, sizeof(buffers)), 0);
    if(held)
    {
       auto hold = testsupport::make_message(1, 699);
       router->send(hold);
-      ASSERT_TRUE(server_received(699));
+      ASSERT_TRUE(server_received(699, 1, hang));
    }
 
    Qel::Messaging::Message big(1, 700);
@@ -726,9 +730,9 @@ TEST_P(Loopback, ABlockedSendGoesOnWhenTheSocketTakesMore)
    EXPECT_GT(connection->pending_output(), 0u);
    release.now();
 
-   // eight megabytes through a loaded machine's loopback: the deadline only
-   // bounds a hang, the predicate decides
-   ASSERT_TRUE(testsupport::pump_for([&] { return server->received_of_type(701).size() == 1; }, std::chrono::seconds(60)));
+   // a megabyte through a loaded machine's loopback
+   ASSERT_TRUE(server_received(701, 1, hang));
+   EXPECT_EQ(server->received_of_type(701).size(), 1u);
    // a slow transfer outlasts the heartbeat interval, and a heartbeat may
    // come after 701 in the same read: the order of 700 and 701 is what counts
    auto const records = server->received();

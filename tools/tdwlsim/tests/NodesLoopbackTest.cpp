@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,64 +38,11 @@ namespace
    constexpr std::uint16_t node = 5;
    constexpr std::uint16_t echoing_node = 9;
 
-   struct PingHeard
-   {
-      std::uint32_t outcome;
-      std::uint32_t round_trip;
-      std::uint16_t bytes;
-      bool operator==(PingHeard const &) const = default;
-   };
-
-   std::ostream &operator<<(std::ostream &out, PingHeard const &h)
-   { return out << "{" << h.outcome << ", " << h.round_trip << " ms, " << h.bytes << " bytes}"; }
-
-   class PingClient: public PingerClient
-   {
-   public:
-      void on_ping_complete(Pinger *, std::uint32_t outcome, std::uint32_t round_trip, std::uint16_t bytes) override
-      { heard.push_back({outcome, round_trip, bytes}); }
-      std::vector<PingHeard> heard;
-   };
-
-   class SendClient: public ZvCtrlMessageSenderClient
-   {
-   public:
-      void on_complete(
-         ZvCtrlMessageSender *, std::uint32_t outcome, Qel::SharedPtr<Qel::Zarvel::ZvCtrlMessage> &answer_,
-         std::uint32_t value_) override
-      {
-         outcomes.push_back(outcome);
-         answer = answer_;
-         value = value_;
-      }
-      std::vector<std::uint32_t> outcomes;
-      Qel::SharedPtr<Qel::Zarvel::ZvCtrlMessage> answer;
-      std::uint32_t value = 99;
-   };
-
-   class ResourceClient: public CommResourceManagerClient
-   {
-   public:
-      void on_comm_resource_started(CommResourceManager *) override
-      { heard.push_back("started"); }
-      void on_comm_resource_failed(CommResourceManager *, std::uint32_t failure) override
-      { heard.push_back("failed " + std::to_string(failure)); }
-      std::vector<std::string> heard;
-   };
-
-   class FinderClient: public ZarvelNeighbourFinderClient
-   {
-   public:
-      void on_started(ZarvelNeighbourFinder *) override
-      { heard.push_back("started"); }
-      void on_failure(ZarvelNeighbourFinder *finder, std::uint32_t failure) override
-      {
-         heard.push_back("failed " + std::to_string(failure));
-         state_when_failed = finder->get_finder_state();
-      }
-      std::vector<std::string> heard;
-      std::uint32_t state_when_failed = 99;
-   };
+   using testsupport::PingHeard;
+   using PingClient = testsupport::RecordingPingClient;
+   using SendClient = testsupport::RecordingSendClient;
+   using ResourceClient = testsupport::RecordingResourceClient;
+   using FinderClient = testsupport::RecordingFinderClient;
 
    class GetClient: public SettingsGetterClient
    {

@@ -54,9 +54,10 @@ TEST(MaskedSetting, ComponentsShowSecretsAsOneStarPerCharacter)
    for(Case const &c: cases)
    {
       auto const &comp = *setting->get_comp(c.index);
-      EXPECT_EQ(is_secret_component(comp), c.secret) << c.index;
+      EXPECT_EQ(comp.is_secret(), c.secret) << c.index;
       EXPECT_EQ(std::string(masked_component_text(comp).c_str()), c.shown) << c.index;
    }
+   EXPECT_TRUE(has_secret(*setting));
    Qel::OStrAscStream whole;
    format_setting_masked(*setting, whole, false);
    std::string const text = whole.str().c_str();

@@ -3,6 +3,7 @@
 
 // A window that shows editors as the panel does, noting what they tell it.
 
+#include "settings/panel/ModalCounter.h"
 #include "settings/panel/paneltunewright2/CompEditorBase.h"
 
 #include "settings/model/Setting.h"
@@ -10,6 +11,7 @@
 
 #include "core/xml/Element.h"
 
+#include <wx/filedlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
@@ -111,6 +113,32 @@ namespace editor_host
       std::vector<PanelTunewright2::CompEditorBase *> selected;
       int changes = 0;
       bool auto_refresh = true;
+   };
+
+   // The file dialog answered as the user would, noting what it was shown with.
+   template <class Editor>
+   class Answered: public Editor
+   {
+   public:
+      using Editor::Editor;
+
+      int answer = wxID_OK;
+      wxString path;
+      wxString message;
+      bool counted = false;
+      bool refresh_during = true;
+      int shown = 0;
+
+   protected:
+      int choose_file(wxFileDialog &dialog, wxString &chosen) override
+      {
+         ++shown;
+         message = dialog.GetMessage();
+         counted = ModalCounter::is_any_open();
+         refresh_during = this->get_panel()->get_auto_refresh();
+         chosen = path;
+         return answer;
+      }
    };
 }
 

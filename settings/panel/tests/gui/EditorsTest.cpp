@@ -1,5 +1,6 @@
 #include "settings/panel/tests/gui/EditorHost.h"
 
+#include "settings/panel/MyButton.h"
 #include "settings/panel/MyChoice.h"
 #include "settings/panel/MyIp6AddressCtrl.h"
 #include "settings/panel/MyIpAddressCtrl.h"
@@ -18,6 +19,7 @@
 
 #include "expression/UserLocale.h"
 
+#include "testsupport/ScratchDir.h"
 #include "testsupport/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +27,12 @@
 #include <wx/frame.h>
 #include <wx/stattext.h>
 
+#include <fstream>
 #include <locale>
 #include <memory>
+#include <string>
+
+#include <sys/stat.h>
 
 using namespace editor_host;
 using namespace PanelTunewright2;
@@ -134,6 +140,69 @@ TEST_F(Editors, AStringKeepsToItsLengthAndShowsValuesQuietly)
    EXPECT_EQ(setting->get_comp(0)->format_str(), "12345678");
    EXPECT_FALSE(host->auto_refresh) << "an edit stops the timed refresh";
    EXPECT_GT(host->changes, 0);
+}
+
+// "..." reads a chosen file into the string; what cannot be read (a pipe,
+// a missing file, a cancelled choice) leaves it as it was.
+TEST_F(Editors, TheBrowseButtonReadsAPlainFileIntoTheString)
+{
+   testsupport::ScratchDir scratch;
+   auto file = [&](char const *name, std::string const &content) {
+      std::string const path = (scratch.path() / name).string();
+      std::ofstream(path, std::ios::binary) << content;
+      return wxString::FromUTF8(path);
+   };
+   std::string const pipe = (scratch.path() / "pipe").string();
+   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+   auto setting = make_setting(R"(<setting name="Station" id="2"><string name="Notes" length="16" browse="true"/></setting>)");
+   setting->get_comp(0)->input_str("old");
+   setting->clear_changed();
+   auto *editor = host->add<Answered<StringEditor>>(setting, 0);
+   ASSERT_NE(editor->get_browse_button(), nullptr);
+   EXPECT_EQ(editor->get_browse_button()->GetLabel(), "...");
+   auto click = [&] {
+      wxCommandEvent event(wxEVT_BUTTON, editor->get_browse_button()->GetId());
+      event.SetEventObject(editor->get_browse_button());
+      editor->get_browse_button()->GetEventHandler()->ProcessEvent(event);
+   };
+
+   struct Case
+   {
+      char const *what;
+      int answer;
+      wxString path;
+   };
+   for(Case const &unread: {Case{"cancelled", wxID_CANCEL, file("cancelled.txt", "not taken")},
+          Case{"missing", wxID_OK, file("gone.txt", "") + ".missing"}, Case{"a pipe", wxID_OK, wxString::FromUTF8(pipe)}})
+   {
+      editor->answer = unread.answer;
+      editor->path = unread.path;
+      int const shown = editor->shown;
+      click();
+      EXPECT_EQ(editor->shown, shown + 1) << unread.what;
+      EXPECT_EQ(editor->get_text()->GetValue(), "old") << unread.what;
+      EXPECT_FALSE(setting->has_changed()) << unread.what;
+      EXPECT_EQ(marker_of(editor), "") << unread.what;
+   }
+
+   editor->answer = wxID_OK;
+   editor->path = file("notes.txt", "from a file");
+   click();
+   EXPECT_EQ(editor->message, "Notes");
+   EXPECT_TRUE(editor->counted);
+   EXPECT_FALSE(editor->refresh_during);
+   EXPECT_EQ(editor->get_text()->GetValue(), "from a file");
+   EXPECT_EQ(setting->get_comp(0)->format_str(), "from a file");
+   EXPECT_EQ(marker_of(editor), "*");
+
+   // longer than the string may be: refused as a typed text is, the value
+   // stays
+   editor->path = file("long.txt", std::string(17, 'x'));
+   click();
+   EXPECT_EQ(marker_of(editor), "Invalid value for Notes");
+   EXPECT_TRUE(marker_red(editor));
+   EXPECT_EQ(setting->get_comp(0)->format_str(), "from a file");
+   EXPECT_EQ(editor->get_text()->GetValue(), "from a file");
 }
 
 TEST_F(Editors, AStringEditorClearsItsErrorOnAReloadTheFloatEditorKeepsIt)

@@ -15,6 +15,8 @@
 
 #include "core/SharedPtr.h"
 
+#include "testsupport/DeviceAnswers.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <deque>
@@ -54,28 +56,8 @@ namespace panel_support
          {
             auto item = held.front();
             held.pop_front();
-            std::uint8_t const type = item.request->get_message_type();
-            auto const *bytes = item.request->get_storage() + Message::header_size;
-            auto reply = device.answer(
-               type, tdwlsim::Bytes(bytes, bytes + item.request->length() - Message::header_size));
-            auto &script = scripted[type];
-            if(!script.empty())
-            {
-               reply = tdwlsim::DeviceConfig::Reply{static_cast<std::uint8_t>(type | 0x80), script.front()};
-               script.pop_front();
-            }
-            if(!TransactionClient::is_valid_instance(item.client))
-               continue;
-            if(!reply)
-            {
-               item.client->on_failure(item.request, TransactionClient::failure_session);
-               continue;
-            }
-            SharedPtr<Message> message(new Message);
-            message->set_message_type(reply->type);
-            message->set_transaction_no(item.request->get_transaction_no());
-            message->add_bytes(reply->body.data(), std::uint32_t(reply->body.size()));
-            item.client->on_message(item.request, message);
+            testsupport::answer_from_device(device, scripted[item.request->get_message_type()], item.client,
+               item.request, TransactionClient::failure_session);
          }
       }
 

@@ -25,32 +25,6 @@ using namespace PanelTunewright2;
 
 namespace
 {
-   // The file dialog answered as the user would, noting what it was shown with.
-   template <class Editor>
-   class Answered: public Editor
-   {
-   public:
-      using Editor::Editor;
-
-      int answer = wxID_OK;
-      wxString path;
-      wxString message;
-      bool counted = false;
-      bool refresh_during = true;
-      int shown = 0;
-
-   protected:
-      int choose_file(wxFileDialog &dialog, wxString &chosen) override
-      {
-         ++shown;
-         message = dialog.GetMessage();
-         counted = ModalCounter::is_any_open();
-         refresh_during = this->get_panel()->get_auto_refresh();
-         chosen = path;
-         return answer;
-      }
-   };
-
    std::string const key_pem = "-----BEGIN RSA PRIVATE KEY-----\r\nAAECAwQFBgcICQ==\r\n-----END RSA PRIVATE KEY-----\r\n";
    std::string const certificate_pem = "-----BEGIN CERTIFICATE-----\nCgsMDQ4P\n-----END CERTIFICATE-----\n";
 

@@ -435,6 +435,35 @@ TEST_F(SettingsDialogTest, ApplyShowsTheSuccessAndStartsANewSession)
    EXPECT_FALSE(dialog->get_button(SettingsDialog::id_apply)->IsEnabled());
 }
 
+// The manager's end of the committed session and the panel's both ask for
+// the restart; one new session is started.
+TEST_F(SettingsDialogTest, ApplyStartsOneNewSession)
+{
+   open_north();
+   SettingsDialog *const dialog = edit_settings(1);
+   ASSERT_TRUE(started(dialog));
+   ASSERT_NE(edit_interval(dialog, "90"), nullptr);
+   std::uint32_t const made = dialog->get_managers_made();
+   click(dialog->get_button(SettingsDialog::id_apply));
+   ASSERT_TRUE(pump_until([&] { return dialog->get_managers_made() > made && ready(dialog); }));
+   // both asked before the new session started; a start either posted is
+   // delivered before a marker posted after it, and a start posted while it
+   // is delivered before a second one
+   for(int round = 0; round < 2; ++round)
+   {
+      struct Marker: Qel::EventReceiver
+      {
+         void receive(Qel::SharedPtr<Qel::Event> &) override
+         { seen = true; }
+         bool seen = false;
+      } marker;
+      (new Qel::Event(0x51A551u, &marker))->post();
+      ASSERT_TRUE(pump_until([&] { return marker.seen; }));
+   }
+   EXPECT_EQ(dialog->get_managers_made(), made + 1);
+   EXPECT_TRUE(ready(dialog));
+}
+
 TEST_F(SettingsDialogTest, ApplyAndCloseClosesOnceTheCommitHasEnded)
 {
    open_north();
