@@ -162,5 +162,8 @@ function(qel_finish_build_speed)
     add_test(NAME Build.UnitySourcesShareNoFileLocalName
       COMMAND sh "${PROJECT_SOURCE_DIR}/cmake/CheckUnityNames.sh" ${_objects}
       COMMAND_EXPAND_LISTS)
+    # reads the debug information of every batch: over five minutes on a
+    # loaded machine
+    set_tests_properties(Build.UnitySourcesShareNoFileLocalName PROPERTIES TIMEOUT 1200)
   endif()
 endfunction()
