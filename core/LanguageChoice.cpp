@@ -12,9 +12,6 @@ namespace Qel
    {
       std::uint32_t const english_us = 1033;
 
-      std::uint32_t primary_language(std::uint32_t id)
-      { return id & 0x3ff; }
-
       std::uint32_t language_id_from_locale(std::string name)
       {
          name = name.substr(0, name.find_first_of(".@"));

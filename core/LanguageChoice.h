@@ -26,6 +26,10 @@ namespace Qel
    // Whether a candidate language serves the wanted one better than the one
    // taken so far (0 for none yet). Primary languages are the low 10 bits.
    bool is_better_language(std::uint32_t wanted, std::uint32_t candidate, std::uint32_t current);
+
+   // The primary language of a language id: its low 10 bits.
+   inline std::uint32_t primary_language(std::uint32_t id)
+   { return id & 0x3ff; }
 }
 
 #endif

@@ -33,9 +33,6 @@ namespace Qel
       std::uint32_t const english_id = 1033;
       std::uint32_t const test_language_id = 11274;
 
-      std::uint32_t primary_language(std::uint32_t id)
-      { return id & 0x3ff; }
-
       // The end of the run of loaders, from begin, whose product (or section)
       // equals that of loaders[begin], letter case ignored.
       std::size_t run_end(loaders_type const &loaders, std::size_t begin, std::size_t end, bool by_section)
