@@ -244,7 +244,10 @@ TEST_F(FrameParts, SelectServerThenOkFollowsTheOtherServerAndTheNextStartItsStor
    open_frame();
    ASSERT_TRUE(pump_until([&] { return north_is_shown(); }));
 
-   // the second server has no North: its first router is South
+   // the second server has no North: its first router is South. It keeps the
+   // demo's server settings: the login dialog's logon check ends only once
+   // the server has named its clock setting (9) and told its time, as a
+   // real server does; a scenario without it leaves the dialog waiting.
    tdwlsim::Scenario other_scenario(demo_scenario());
    std::erase_if(other_scenario.routers, [](auto const &router) { return router.name == Qel::StrUni(L"North"); });
    tdwlsim::Server other(other_scenario);
