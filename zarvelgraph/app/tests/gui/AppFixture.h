@@ -89,6 +89,12 @@ namespace app_tests
       {
          logins.bind(new Qel::LoginManager("Tidewell", "4.2"));
          logins->add_login(("localhost:" + std::to_string(port)).c_str(), user.c_str(), password.c_str(), true, true);
+         open_frame_on_store(before_start, size);
+      }
+
+      // The frame on the login store `logins` holds, as a new start finds it.
+      void open_frame_on_store(std::function<void(MyCanvas &)> const &before_start = {}, wxSize size = wxSize(1000, 700))
+      {
          Qel::SharedPtr<Qel::Win32::RegistryManager> registry(new Qel::Win32::RegistryManager("ZarvelGraph", "2.06"));
          services().config.bind(new ZarvelGraph::AppConfig(registry, logins));
          // a size given stands as a stored one does

@@ -4,16 +4,24 @@
 
 #include "zarvelgraph/app/AboutBox.h"
 #include "zarvelgraph/app/ComponentList.h"
+#include "zarvelgraph/app/DlgLogin.h"
 #include "zarvelgraph/app/ServerLink.h"
 #include "zarvelgraph/app/TransparentLabel.h"
 
 #include "testsupport/EnvGuard.h"
 #include "tools/launchersim/Launcher.h"
+#include "tools/tdwlsim/Protocol.h"
 
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <cstdlib>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
@@ -174,4 +182,117 @@ TEST_F(FrameParts, TheLoginDialogComesUpInFrontOfTheFrameCentredOnIt)
       EXPECT_LE(std::abs(seen.centres[i].x - middle.x), 1) << i;
       EXPECT_LE(std::abs(seen.centres[i].y - middle.y), 1) << i;
    }
+}
+
+namespace
+{
+   // Answers the login dialog as a user would: once it runs, types the
+   // address and logon in and presses OK. A timer ends it should the logon
+   // never end; a working one ends long before.
+   struct LogsOnTo: wxModalDialogHook
+   {
+      explicit LogsOnTo(std::string address_): address(std::move(address_)) { }
+
+      int Enter(wxDialog *dialog) override
+      {
+         auto *const login = dynamic_cast<ZarvelGraph::DlgLogin *>(dialog);
+         if(login == nullptr)
+            return wxID_CANCEL;
+         ++shown;
+         guard.Bind(wxEVT_TIMER, [login](wxTimerEvent &) { login->EndModal(wxID_ABORT); });
+         guard.StartOnce(30000);
+         login->CallAfter([this, login] {
+            set_text(login, ZarvelGraph::DlgLogin::id_server, address);
+            set_text(login, ZarvelGraph::DlgLogin::id_user_name, "admin");
+            set_text(login, ZarvelGraph::DlgLogin::id_password, "admin");
+            auto *const automatic = dynamic_cast<wxCheckBox *>(login->FindWindow(ZarvelGraph::DlgLogin::id_automatic));
+            automatic->SetValue(true);
+            wxCommandEvent ticked(wxEVT_CHECKBOX, ZarvelGraph::DlgLogin::id_automatic);
+            ticked.SetInt(1);
+            login->GetEventHandler()->ProcessEvent(ticked);
+            wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+            click.SetEventObject(login->FindWindow(wxID_OK));
+            login->GetEventHandler()->ProcessEvent(click);
+         });
+         return wxID_NONE;
+      }
+
+      void Exit(wxDialog *) override
+      { guard.Stop(); }
+
+      static void set_text(wxWindow *dialog, int id, std::string const &value)
+      {
+         wxWindow *const window = dialog->FindWindow(id);
+         if(auto *const combo = dynamic_cast<wxComboBox *>(window); combo != nullptr)
+            combo->SetValue(value);
+         else if(auto *const text = dynamic_cast<wxTextCtrl *>(window); text != nullptr)
+            text->SetValue(value);
+      }
+
+      std::string address;
+      int shown = 0;
+      wxTimer guard;
+   };
+}
+
+// Select Server, the dialog filled with another server's address and OK: the
+// view follows that server's network, and a new start on the stored settings
+// logs on to it and follows the router chosen there last.
+TEST_F(FrameParts, SelectServerThenOkFollowsTheOtherServerAndTheNextStartItsStoredRouter)
+{
+   start_server();
+   open_frame();
+   ASSERT_TRUE(pump_until([&] { return north_is_shown(); }));
+
+   // the second server has no North: its first router is South. It keeps the
+   // demo's server settings: the login dialog's logon check ends only once
+   // the server has named its clock setting (9) and told its time, as a
+   // real server does; a scenario without it leaves the dialog waiting.
+   tdwlsim::Scenario other_scenario(demo_scenario());
+   std::erase_if(other_scenario.routers, [](auto const &router) { return router.name == Qel::StrUni(L"North"); });
+   tdwlsim::Server other(other_scenario);
+   other.start();
+   std::string const other_address = "localhost:" + std::to_string(other.get_port());
+
+   LogsOnTo answers(other_address);
+   answers.Register();
+   frame->CallAfter([&] {
+      wxCommandEvent select(wxEVT_MENU, ZarvelGraph::id_select_server);
+      frame->GetEventHandler()->ProcessEvent(select);
+   });
+   bool const followed = pump_until([&] {
+      return canvas->is_tracker_started() && frame->GetTitle() == "Zarvel Graph - South" && count_nodes() > 0;
+   });
+   answers.Unregister();
+   ASSERT_EQ(answers.shown, 1);
+   ASSERT_TRUE(followed);
+   EXPECT_EQ(other_address, logins->get_default_login().server.c_str());
+   EXPECT_EQ(wxNOT_FOUND, frame->get_router_choice()->FindString("North"));
+   EXPECT_FALSE(other.received_of_type(tdwlsim::protocol::type::logon_challenge_ask).empty() &&
+      other.received_of_type(tdwlsim::protocol::type::logon_plain).empty());
+
+   // East chosen on the second server, then the program ends and starts again
+   ASSERT_TRUE(pump_until([&] { return frame->get_router_choice()->FindString("East") != wxNOT_FOUND; }));
+   frame->get_router_choice()->SetStringSelection("East");
+   wxCommandEvent choice(wxEVT_CHOICE, frame->get_router_choice()->GetId());
+   frame->get_router_choice()->GetEventHandler()->ProcessEvent(choice);
+   ASSERT_TRUE(pump_until([&] { return frame->GetTitle() == "Zarvel Graph - East"; }));
+   frame->save_settings();
+   services().config->save();
+   close_frame();
+   services().config = decltype(services().config)();
+   // only the second server is there to follow
+   server.reset();
+
+   logins.bind(new Qel::LoginManager("Tidewell", "4.2"));
+   logins->load();
+   ASSERT_EQ(other_address, logins->get_default_login().server.c_str());
+   ASSERT_TRUE(logins->automatic);
+   ASSERT_TRUE(logins->get_default_login().save);
+   open_frame_on_store();
+   EXPECT_STREQ("East", services().config->router_selection.c_str());
+   ASSERT_TRUE(pump_until([&] {
+      return canvas->is_tracker_started() && frame->get_router_choice()->GetStringSelection() == "East";
+   }));
+   EXPECT_EQ(frame->GetTitle(), "Zarvel Graph - East");
 }
