@@ -22,12 +22,15 @@ namespace
    char const *const Keys[] = {"DBType=", "Data Source=\"", "User ID=\"", "Password=\"", "Provider=", "Integrated Security=",
       "Initial Catalog=", "Database=", "AuthenticationType=", "AutoLogin="};
 
+   // The stored form closes a quoted value with '"', so a text ending in
+   // "Data Source=" reads back as holding that key too.
    bool Storable(std::string const &text)
    {
       if(text.find_first_of(";\"") != std::string::npos)
          return false;
+      std::string const closed = text + '"';
       for(auto key: Keys)
-         if(text.find(key) != std::string::npos)
+         if(closed.find(key) != std::string::npos)
             return false;
       return true;
    }
