@@ -85,7 +85,8 @@ namespace
       }
       TQelDataSource read(stored);
       auto const &back = read.GetConnectionString();
-      if(typeid(back) != typeid(*source) || back.DataSource != source->DataSource || back.UserID != source->UserID ||
+      auto const &written = *source;
+      if(typeid(back) != typeid(written) || back.DataSource != source->DataSource || back.UserID != source->UserID ||
          back.Password != source->Password || back.Provider != source->Provider ||
          back.IntegratedSecurity != source->IntegratedSecurity || back.InitialCatalog != source->InitialCatalog ||
          back.DBType != source->DBType || back.AuthenticationType != source->AuthenticationType ||
