@@ -2,9 +2,11 @@
 // know, into its own outcomes through one helper: each mapping as a table,
 // with codes past the end and far out of range.
 #include "messaging/ClientTransaction.h"
+#include "messaging/device/SettingsEnumerator.h"
 #include "messaging/tdwl/DeviceMapper.h"
 #include "messaging/tdwl/NetworkMapper.h"
 #include "messaging/tdwl/ServerTimeEstimator.h"
+#include "messaging/tdwl/ZarvelRoutersEnumerator.h"
 #include "messaging/zvrouter/LinksEnumerator.h"
 #include "messaging/zvrouter/NetworkTracker.h"
 #include "messaging/zvrouter/NodesLister.h"
@@ -43,6 +45,8 @@ namespace
       transaction.set_logon_password(Qel::StrUni(L"pw"));
       if constexpr(std::is_base_of_v<Ivra::ZvRouter::ZvRouterBase, Transaction>)
          transaction.set_router_name(Qel::StrUni(L"router"));
+      if constexpr(std::is_base_of_v<Ivra::Device::DeviceBase, Transaction>)
+         transaction.set_device_name(Qel::StrUni(L"CR1"));
    }
 
    std::optional<std::uint32_t> last_failure(std::vector<std::string> const &heard)
@@ -83,6 +87,14 @@ namespace
       std::vector<std::uint32_t> failures;
    };
 
+   class SettingsClient: public Ivra::Device::SettingsEnumeratorClient
+   {
+   public:
+      void on_failure(Ivra::Device::SettingsEnumerator *, std::uint32_t failure) override
+      { failures.push_back(failure); }
+      std::vector<std::uint32_t> failures;
+   };
+
    template <class T>
    std::optional<std::uint32_t> last(std::vector<T> const &values)
    {
@@ -101,6 +113,9 @@ TEST_F(FailureCodesTest, EveryTransactionMapsEveryCodeAsBefore)
    using Resetter = Ivra::ZvRouter::RouterResetterClient;
    using Tracker = Ivra::ZvRouter::NetworkTrackerClient;
    using Pinger = Ivra::ZvRouter::PingerClient;
+   using Routers = Ivra::Tdwl::ZarvelRoutersEnumeratorClient;
+   using Settings = Ivra::Device::SettingsEnumeratorClient;
+   using Ivra::Device::DeviceBase;
 
    // the client base's failures pass as they are; anything else is unknown
    std::vector<std::pair<std::uint32_t, std::uint32_t>> const client_base = {
@@ -114,6 +129,48 @@ TEST_F(FailureCodesTest, EveryTransactionMapsEveryCodeAsBefore)
       {far_out, ClientBase::client_failure_unknown}};
 
    std::vector<Mapping> const mappings = {
+      {"routers enumerator",
+         [&](std::uint32_t code) {
+            testsupport::RecordingEnumeratorClient client;
+            return run<Ivra::Tdwl::ZarvelRoutersEnumerator>(
+               client, [&](auto &t) { t.on_failure(code); }, [&] { return last_failure(client.heard); });
+         },
+         {{ClientBase::client_failure_unknown, Routers::failure_unknown},
+            {ClientBase::client_failure_invalid_logon, Routers::failure_invalid_logon},
+            {ClientBase::client_failure_session_failed, Routers::failure_session_failed},
+            {ClientBase::client_failure_unsupported, Routers::failure_unsupported},
+            {ClientBase::client_failure_security_blocked, Routers::failure_server_security_blocked},
+            {5, Routers::failure_unknown}, {far_out, Routers::failure_unknown}}},
+      // the router base's reading of the client base's failures, seen through the lister
+      {"router base",
+         [&](std::uint32_t code) -> std::optional<std::uint32_t> {
+            testsupport::RecordingListClient client;
+            return run<Ivra::ZvRouter::NodesLister>(client, [&](auto &t) { t.on_failure(code); },
+               [&]() -> std::optional<std::uint32_t> {
+                  if(client.calls == 0)
+                     return std::nullopt;
+                  return client.outcome;
+               });
+         },
+         {{ClientBase::client_failure_unknown, Lister::outcome_unknown},
+            {ClientBase::client_failure_invalid_logon, Lister::outcome_invalid_logon},
+            {ClientBase::client_failure_session_failed, Lister::outcome_session_failed},
+            {ClientBase::client_failure_unsupported, Lister::outcome_unsupported},
+            {ClientBase::client_failure_security_blocked, Lister::outcome_server_security_blocked},
+            {5, Lister::outcome_unknown}, {far_out, Lister::outcome_unknown}}},
+      {"settings enumerator",
+         [&](std::uint32_t code) {
+            SettingsClient client;
+            return run<Ivra::Device::SettingsEnumerator>(
+               client, [&](auto &t) { t.on_device_failure(code); }, [&] { return last(client.failures); });
+         },
+         {{DeviceBase::failure_unknown, Settings::failure_unknown},
+            {DeviceBase::failure_invalid_logon, Settings::failure_invalid_logon},
+            {DeviceBase::failure_session_failed, Settings::failure_connection_failed},
+            {DeviceBase::failure_invalid_device_name, Settings::failure_invalid_device_name},
+            {DeviceBase::failure_unsupported, Settings::failure_unknown},
+            {DeviceBase::failure_server_security_blocked, Settings::failure_unknown},
+            {6, Settings::failure_unknown}, {far_out, Settings::failure_unknown}}},
       {"network mapper",
          [&](std::uint32_t code) {
             testsupport::RecordingNotifyClient client;
