@@ -218,14 +218,7 @@ namespace Ivra::Tdwl
       auto const type = event->get_type();
       if(type != event_started::event_id && type != event_failure::event_id && type != event_change::event_id)
          return;
-      auto *our = static_cast<event_base *>(event.get_rep());
-      if(our->client != client || !Qel::InstanceValidator::is_valid_instance<Client>(client))
-      {
-         finish();
-         return;
-      }
-      if(type == event_failure::event_id)
-         finish();
-      our->notify();
+      // an event of an earlier start is dropped, never ending the current one
+      deliver_event(*this, client, *static_cast<event_base *>(event.get_rep()), type == event_failure::event_id);
    }
 }
