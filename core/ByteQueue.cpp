@@ -20,14 +20,13 @@ namespace Qel
       make_room(initial_size);
    }
 
-   ByteQueue::ByteQueue(ByteQueue const &other_):
+   ByteQueue::ByteQueue(ByteQueue const &other):
       buffer(nullptr),
       write_pos(0),
       read_pos(0),
       capacity(0),
-      use_lock(other_.use_lock)
+      use_lock(other.use_lock)
    {
-      ByteQueue &other = const_cast<ByteQueue &>(other_);
       Guard guard(other);
       std::uint32_t const n = other.count();
       make_room(n);
@@ -47,7 +46,7 @@ namespace Qel
          std::uint32_t const n = count();
          make_room(n);
          for(std::uint32_t i = 0; i < n; ++i)
-            push_bytes(byte_at(i), 1);
+            push_bytes(at(i), 1);
          return *this;
       }
       Guard other_guard(other);
@@ -116,7 +115,7 @@ namespace Qel
       for(std::uint32_t start = 0; start + length <= n; ++start)
       {
          std::uint32_t i = 0;
-         while(i < length && *byte_at(start + i) == pattern[i])
+         while(i < length && *at(start + i) == pattern[i])
             ++i;
          if(i == length)
             return start;
@@ -125,6 +124,18 @@ namespace Qel
    }
 
    unsigned char *ByteQueue::byte_at(std::uint32_t offset)
+   {
+      Guard guard(*this);
+      return at(offset);
+   }
+
+   std::uint32_t ByteQueue::get_capacity() const
+   {
+      Guard guard(*this);
+      return capacity;
+   }
+
+   unsigned char *ByteQueue::at(std::uint32_t offset)
    {
       return buffer + (std::uint64_t(read_pos) + offset) % capacity;
    }
@@ -166,7 +177,10 @@ namespace Qel
       Guard other_guard(other);
       std::uint32_t const rtn = std::min(length, count());
       other.make_room(rtn);
-      take_runs(rtn, [&other](unsigned char const *run, std::uint32_t count) { other.push_bytes(run, count); });
+      // other_guard holds the other's lock; the analysis does not carry it into a lambda
+      take_runs(rtn, [&other](unsigned char const *run, std::uint32_t count) QEL_NO_THREAD_SAFETY_ANALYSIS {
+         other.push_bytes(run, count);
+      });
       return rtn;
    }
 

@@ -5,6 +5,7 @@
 #include "messaging/Event.h"
 #include "messaging/InstanceValidator.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 
@@ -29,6 +30,20 @@ namespace Ivra
       Transaction *const transaction;
       Client *const client;
    };
+
+   // How a transaction turns a code it is given (a server's outcome, a base's
+   // failure) into its own: table[i] is the outcome of code first + i;
+   // otherwise that of every code outside the table.
+   template <std::size_t Count>
+   constexpr std::uint32_t outcome_by_code(
+      std::uint32_t code, std::uint32_t first, std::uint32_t const (&table)[Count], std::uint32_t otherwise)
+   { return code >= first && code - first < Count ? table[code - first] : otherwise; }
+
+   // The client base's failures, each passed on as it is.
+   inline constexpr std::uint32_t client_failures[] = {
+      ClientBase::client_failure_unknown, ClientBase::client_failure_invalid_logon,
+      ClientBase::client_failure_session_failed, ClientBase::client_failure_unsupported,
+      ClientBase::client_failure_security_blocked};
 
    // Takes the client of a start: exc_invalid_state unless the state is 0
    // (standing by), std::invalid_argument with the text for a client that is

@@ -1,6 +1,6 @@
 #include "messaging/SettingChange.h"
 
-#include <iterator>
+#include "messaging/ClientTransaction.h"
 
 namespace Ivra::SettingChange
 {
@@ -38,7 +38,7 @@ namespace Ivra::SettingChange
          }
       }
       std::uint32_t const code = values[3];
-      setting.set_outcome(code < std::size(setting_outcomes) ? setting_outcomes[code] : Setting::outcome_unknown);
+      setting.set_outcome(outcome_by_code(code, 0, setting_outcomes, Setting::outcome_unknown));
       return code;
    }
 }

@@ -1,8 +1,8 @@
 #include "messaging/device/CommResourceManager.h"
 
+#include "messaging/ClientTransaction.h"
 #include "messaging/Message.h"
 #include "messaging/MessageTypes.h"
-#include "messaging/OutcomeTable.h"
 
 #include "core/LocalStringLoader.h"
 #include "core/VersionNumber.h"

@@ -1,5 +1,6 @@
 #include "messaging/device/DeviceBase.h"
 
+#include "messaging/ClientTransaction.h"
 #include "messaging/MessageTypes.h"
 #include "messaging/Router.h"
 
@@ -120,7 +121,7 @@ namespace Ivra::Device
    }
 
    void DeviceBase::on_failure(std::uint32_t failure)
-   { on_device_failure(failure < std::size(by_client_failure) ? by_client_failure[failure] : failure_unknown); }
+   { on_device_failure(outcome_by_code(failure, 0, by_client_failure, failure_unknown)); }
 
    void DeviceBase::format_failure(std::ostream &out, std::uint32_t failure)
    {

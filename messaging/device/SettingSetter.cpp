@@ -1,6 +1,6 @@
 #include "messaging/device/SettingSetter.h"
 
-#include <iterator>
+#include "messaging/ClientTransaction.h"
 
 namespace Ivra::Device
 {
@@ -35,7 +35,7 @@ namespace Ivra::Device
    { send_change(new_device_message(Qel::Messaging::MessageTypes::set_device_settings)); }
 
    void SettingSetter::on_device_failure(std::uint32_t failure)
-   { post_complete(failure < std::size(outcomes_by_failure) ? outcomes_by_failure[failure] : outcome_unknown); }
+   { post_complete(outcome_by_code(failure, 0, outcomes_by_failure, outcome_unknown)); }
 
    void SettingSetter::on_device_session_failure()
    { post_complete(outcome_session_failed); }

@@ -219,22 +219,11 @@ namespace Ivra::Device
 
    void SettingsEnumerator::on_device_failure(std::uint32_t failure)
    {
-      std::uint32_t ours = Client::failure_unknown;
-      switch(failure)
-      {
-      case failure_invalid_logon:
-         ours = Client::failure_invalid_logon;
-         break;
-      case failure_session_failed:
-         ours = Client::failure_connection_failed;
-         break;
-      case failure_invalid_device_name:
-         ours = Client::failure_invalid_device_name;
-         break;
-      default:
-         break;
-      }
-      post_event(new SettingsEnumeratorHelpers::event_failure(this, client, ours));
+      // by device-base failure, from 1
+      static constexpr std::uint32_t by_device_failure[] = {
+         Client::failure_invalid_logon, Client::failure_connection_failed, Client::failure_invalid_device_name};
+      post_event(new SettingsEnumeratorHelpers::event_failure(
+         this, client, outcome_by_code(failure, 1, by_device_failure, Client::failure_unknown)));
    }
 
    void SettingsEnumerator::on_device_session_failure()

@@ -3,7 +3,6 @@
 #include "messaging/ClientTransaction.h"
 #include "messaging/Message.h"
 #include "messaging/MessageTypes.h"
-#include "messaging/OutcomeTable.h"
 
 #include <stdexcept>
 

@@ -243,8 +243,7 @@ namespace Ivra::Tdwl
 
    void DeviceMapper::on_failure(std::uint32_t failure)
    {
-      if(failure > client_failure_security_blocked)
-         failure = client_failure_unknown;
+      failure = outcome_by_code(failure, 0, client_failures, client_failure_unknown);
       post_event(new DeviceMapperHelpers::event_failure(this, client, failure));
    }
 
@@ -272,5 +271,5 @@ namespace Ivra::Tdwl
    }
 
    void DeviceMapper::format_failure(std::ostream &out, std::uint32_t failure)
-   { ClientBase::format_failure(out, failure <= client_failure_security_blocked ? failure : client_failure_unknown); }
+   { ClientBase::format_failure(out, outcome_by_code(failure, 0, client_failures, client_failure_unknown)); }
 }

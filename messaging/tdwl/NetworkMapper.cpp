@@ -123,8 +123,7 @@ namespace Ivra::Tdwl
 
    void NetworkMapper::on_failure(std::uint32_t failure)
    {
-      if(failure > client_failure_security_blocked)
-         failure = client_failure_unknown;
+      failure = outcome_by_code(failure, 0, client_failures, client_failure_unknown);
       post_event(new NetworkMapperHelpers::event_failure(this, client, failure));
    }
 

@@ -146,8 +146,7 @@ namespace Ivra::Tdwl
 
    void ServerTimeEstimator::on_failure(std::uint32_t failure)
    {
-      if(failure > client_failure_security_blocked)
-         failure = client_failure_unknown;
+      failure = outcome_by_code(failure, 0, client_failures, client_failure_unknown);
       post_event(new ServerTimeEstimatorHelpers::event_failure(this, client, failure));
    }
 
@@ -165,5 +164,5 @@ namespace Ivra::Tdwl
    }
 
    void ServerTimeEstimator::format_failure(std::ostream &out, std::uint32_t failure)
-   { ClientBase::format_failure(out, failure <= client_failure_security_blocked ? failure : client_failure_unknown); }
+   { ClientBase::format_failure(out, outcome_by_code(failure, 0, client_failures, client_failure_unknown)); }
 }

@@ -1,6 +1,6 @@
 #include "messaging/tdwl/SettingSetter.h"
 
-#include <iterator>
+#include "messaging/ClientTransaction.h"
 
 namespace Ivra::Tdwl
 {
@@ -34,7 +34,7 @@ namespace Ivra::Tdwl
    { send_change(new_message(Qel::Messaging::MessageTypes::set_server_settings)); }
 
    void SettingSetter::on_failure(std::uint32_t failure)
-   { post_complete(failure < std::size(outcomes_by_failure) ? outcomes_by_failure[failure] : outcome_unknown); }
+   { post_complete(outcome_by_code(failure, 0, outcomes_by_failure, outcome_unknown)); }
 
    void SettingSetter::on_session_failure()
    { post_complete(outcome_session_failed); }

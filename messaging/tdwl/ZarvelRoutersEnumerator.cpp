@@ -18,6 +18,11 @@ namespace Ivra::Tdwl
       namespace types = Qel::Messaging::MessageTypes;
       using Client = ZarvelRoutersEnumeratorClient;
 
+      // by client-base failure, from 1
+      std::uint32_t const by_client_failure[] = {
+         Client::failure_invalid_logon, Client::failure_session_failed, Client::failure_unsupported,
+         Client::failure_server_security_blocked};
+
       // The last interface that names routers by address.
       VersionNumber const last_address_version("1.3.4.7");
 
@@ -194,26 +199,7 @@ namespace Ivra::Tdwl
    }
 
    void ZarvelRoutersEnumerator::on_failure(std::uint32_t failure)
-   {
-      switch(failure)
-      {
-      case client_failure_invalid_logon:
-         post_failure(Client::failure_invalid_logon);
-         break;
-      case client_failure_session_failed:
-         post_failure(Client::failure_session_failed);
-         break;
-      case client_failure_unsupported:
-         post_failure(Client::failure_unsupported);
-         break;
-      case client_failure_security_blocked:
-         post_failure(Client::failure_server_security_blocked);
-         break;
-      default:
-         post_failure(Client::failure_unknown);
-         break;
-      }
-   }
+   { post_failure(outcome_by_code(failure, 1, by_client_failure, Client::failure_unknown)); }
 
    void ZarvelRoutersEnumerator::on_session_failure()
    { post_failure(Client::failure_session_failed); }
@@ -232,14 +218,7 @@ namespace Ivra::Tdwl
       auto const type = event->get_type();
       if(type != event_started::event_id && type != event_failure::event_id && type != event_change::event_id)
          return;
-      auto *our = static_cast<event_base *>(event.get_rep());
-      if(our->client != client || !Qel::InstanceValidator::is_valid_instance<Client>(client))
-      {
-         finish();
-         return;
-      }
-      if(type == event_failure::event_id)
-         finish();
-      our->notify();
+      // an event of an earlier start is dropped, never ending the current one
+      deliver_event(*this, client, *static_cast<event_base *>(event.get_rep()), type == event_failure::event_id);
    }
 }

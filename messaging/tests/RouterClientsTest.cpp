@@ -149,6 +149,44 @@ TEST_F(RouterClientsTest, ChangesAfterTheStartAndTheirEnd)
    EXPECT_EQ(router->session_count(), 0u);
 }
 
+TEST_F(RouterClientsTest, AnEnumeratorEventOfAnEarlierStartLeavesTheNextOneRunning)
+{
+   ZarvelRoutersEnumerator enumerator;
+   EnumClient second;
+   // starts the next enumeration, for another client, from its failure
+   class Restarting: public EnumClient
+   {
+   public:
+      Restarting(ZarvelRoutersEnumerator &enumerator, EnumClient &next, Qel::SharedPtr<Router> router):
+         enumerator(enumerator), next(next), router(router)
+      { }
+      void on_failure(ZarvelRoutersEnumerator *failed, std::uint32_t failure) override
+      {
+         EnumClient::on_failure(failed, failure);
+         enumerator.start(&next, router);
+      }
+      ZarvelRoutersEnumerator &enumerator;
+      EnumClient &next;
+      Qel::SharedPtr<Router> router;
+   } first(enumerator, second, router);
+   enumerator.start(&first, router);
+   log_on(enumerator.get_session(), L"1.3.5");
+   auto const session = enumerator.get_session();
+   Message added(session, 194);
+   added.add_uint4(2, true);
+   added.add_uint4(1, true);
+   added.add_wstr(Qel::StrUni(L"North"));
+   // the server ends the enumeration, then reports a change before the end is delivered
+   auto ended = make_message(session, 196);
+   router->on_connection_message(ended);
+   router->on_connection_message(added);
+   settle();
+   EXPECT_EQ(first.heard, (std::vector<std::string>{"failure 1"}));
+   EXPECT_TRUE(second.heard.empty());
+   EXPECT_EQ(enumerator.get_enum_state(), 1u) << "the second start goes on";
+   EXPECT_NE(enumerator.get_session(), 0u);
+}
+
 TEST_F(RouterClientsTest, EnumeratorFailuresMapFromTheBase)
 {
    struct Case

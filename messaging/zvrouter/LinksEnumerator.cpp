@@ -12,24 +12,10 @@ namespace Ivra::ZvRouter
       namespace types = Qel::Messaging::MessageTypes;
       using Client = LinksEnumeratorClient;
 
-      std::uint32_t failure_of_router_failure(std::uint32_t failure)
-      {
-         switch(failure)
-         {
-         case ZvRouterBase::router_failure_invalid_logon:
-            return Client::failure_invalid_logon;
-         case ZvRouterBase::router_failure_security_blocked:
-            return Client::failure_server_security_blocked;
-         case ZvRouterBase::router_failure_invalid_router:
-            return Client::failure_invalid_router_name;
-         case ZvRouterBase::router_failure_session_failed:
-            return Client::failure_session_failed;
-         case ZvRouterBase::router_failure_unsupported:
-            return Client::failure_unsupported;
-         default:
-            return Client::failure_unknown;
-         }
-      }
+      // by router-base failure, from 1
+      std::uint32_t const by_router_failure[] = {
+         Client::failure_invalid_logon, Client::failure_session_failed, Client::failure_invalid_router_name,
+         Client::failure_unsupported, Client::failure_server_security_blocked};
    }
 
    namespace LinksEnumeratorHelpers
@@ -175,7 +161,7 @@ namespace Ivra::ZvRouter
    }
 
    void LinksEnumerator::on_router_failure(std::uint32_t failure)
-   { post_event(new LinksEnumeratorHelpers::event_failure(this, client, failure_of_router_failure(failure))); }
+   { post_event(new LinksEnumeratorHelpers::event_failure(this, client, outcome_by_code(failure, 1, by_router_failure, Client::failure_unknown))); }
 
    void LinksEnumerator::receive(Qel::SharedPtr<Qel::Event> &event)
    {

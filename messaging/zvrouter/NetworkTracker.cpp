@@ -15,78 +15,26 @@ namespace Ivra::ZvRouter
       constexpr std::uint32_t first_zarvel_type = 40;
       constexpr std::uint32_t last_zarvel_type = 45;
 
-      std::uint32_t failure_of_router_failure(std::uint32_t failure)
-      {
-         switch(failure)
-         {
-         case ZvRouterBase::router_failure_invalid_logon:
-            return Client::failure_invalid_logon;
-         case ZvRouterBase::router_failure_session_failed:
-            return Client::failure_router_session_failed;
-         case ZvRouterBase::router_failure_invalid_router:
-            return Client::failure_invalid_router_name;
-         case ZvRouterBase::router_failure_unsupported:
-            return Client::failure_unsupported;
-         case ZvRouterBase::router_failure_security_blocked:
-            return Client::failure_server_security_blocked;
-         default:
-            return Client::failure_unknown;
-         }
-      }
+      // by router-base failure, from 1
+      std::uint32_t const by_router_failure[] = {
+         Client::failure_invalid_logon, Client::failure_router_session_failed, Client::failure_invalid_router_name,
+         Client::failure_unsupported, Client::failure_server_security_blocked};
 
-      std::uint32_t failure_of_links_failure(std::uint32_t failure)
-      {
-         switch(failure)
-         {
-         case 1:
-         case LinksEnumeratorClient::failure_session_failed:
-            return Client::failure_session_failed;
-         case LinksEnumeratorClient::failure_invalid_logon:
-            return Client::failure_invalid_logon;
-         case LinksEnumeratorClient::failure_server_security_blocked:
-            return Client::failure_server_security_blocked;
-         case LinksEnumeratorClient::failure_invalid_router_name:
-            return Client::failure_invalid_router_name;
-         case LinksEnumeratorClient::failure_unsupported:
-            return Client::failure_unsupported;
-         default:
-            return Client::failure_unknown;
-         }
-      }
+      // by links-enumerator failure, from 1 (a session failure either way)
+      std::uint32_t const by_links_failure[] = {
+         Client::failure_session_failed, Client::failure_invalid_logon, Client::failure_server_security_blocked,
+         Client::failure_invalid_router_name, Client::failure_session_failed, Client::failure_unsupported};
 
-      std::uint32_t failure_of_mapper_failure(std::uint32_t failure)
-      {
-         switch(failure)
-         {
-         case ClientBase::client_failure_invalid_logon:
-            return Client::failure_invalid_logon;
-         case ClientBase::client_failure_session_failed:
-            return Client::failure_session_failed;
-         case ClientBase::client_failure_unsupported:
-            return Client::failure_unsupported;
-         case ClientBase::client_failure_security_blocked:
-            return Client::failure_server_security_blocked;
-         default:
-            return Client::failure_unknown;
-         }
-      }
+      // by client-base failure of the device mapper, from 1
+      std::uint32_t const by_mapper_failure[] = {
+         Client::failure_invalid_logon, Client::failure_session_failed, Client::failure_unsupported,
+         Client::failure_server_security_blocked};
 
-      std::uint32_t failure_of_listing_outcome(std::uint32_t outcome)
-      {
-         switch(outcome)
-         {
-         case NodesListerClient::outcome_invalid_logon:
-            return Client::failure_invalid_logon;
-         case NodesListerClient::outcome_invalid_router_name:
-            return Client::failure_invalid_router_name;
-         case NodesListerClient::outcome_server_security_blocked:
-            return Client::failure_server_security_blocked;
-         case NodesListerClient::outcome_unsupported:
-            return Client::failure_unsupported;
-         default:
-            return Client::failure_unknown;
-         }
-      }
+      // by nodes-lister outcome, from its invalid logon; its success and
+      // session failure are no failure of ours to name
+      std::uint32_t const by_listing_outcome[] = {
+         Client::failure_invalid_logon, Client::failure_invalid_router_name, Client::failure_server_security_blocked,
+         Client::failure_unsupported};
 
       bool has_device(NetworkTracker::node_type const &node, std::uint32_t device_id)
       { return node.device.get_rep() != nullptr && node.device->get_id() == device_id; }
@@ -461,7 +409,7 @@ namespace Ivra::ZvRouter
    }
 
    void NetworkTracker::on_router_failure(std::uint32_t failure)
-   { post_failure(failure_of_router_failure(failure)); }
+   { post_failure(outcome_by_code(failure, 1, by_router_failure, Client::failure_unknown)); }
 
    NetworkTracker::node_type &NetworkTracker::add_node(
       std::uint16_t address, bool is_router, std::uint32_t device_id, Qel::StrUni const &name)
@@ -562,7 +510,7 @@ namespace Ivra::ZvRouter
       if(outcome == outcome_success)
          merge_listing(reports);
       else
-         post_failure(failure_of_listing_outcome(outcome));
+         post_failure(outcome_by_code(outcome, NodesListerClient::outcome_invalid_logon, by_listing_outcome, Client::failure_unknown));
       if(nodes_lister.get_rep() == lister)
          nodes_lister = Qel::SharedPtr<NodesLister>();
    }
@@ -640,7 +588,7 @@ namespace Ivra::ZvRouter
    {
       if(enumerator != links_enumerator.get_rep())
          return;
-      post_failure(failure_of_links_failure(failure));
+      post_failure(outcome_by_code(failure, 1, by_links_failure, Client::failure_unknown));
    }
 
    void NetworkTracker::link_changed(
@@ -781,7 +729,7 @@ namespace Ivra::ZvRouter
    {
       if(mapper != device_mapper.get_rep())
          return;
-      post_failure(failure_of_mapper_failure(failure));
+      post_failure(outcome_by_code(failure, 1, by_mapper_failure, Client::failure_unknown));
    }
 
    void NetworkTracker::on_failure(Ivra::Device::SettingsEnumerator *enumerator, std::uint32_t failure)

@@ -11,24 +11,10 @@ namespace Ivra::ZvRouter
       namespace types = Qel::Messaging::MessageTypes;
       using Client = NodesListerClient;
 
-      std::uint32_t outcome_of_failure(std::uint32_t failure)
-      {
-         switch(failure)
-         {
-         case ZvRouterBase::router_failure_invalid_logon:
-            return Client::outcome_invalid_logon;
-         case ZvRouterBase::router_failure_session_failed:
-            return Client::outcome_session_failed;
-         case ZvRouterBase::router_failure_invalid_router:
-            return Client::outcome_invalid_router_name;
-         case ZvRouterBase::router_failure_unsupported:
-            return Client::outcome_unsupported;
-         case ZvRouterBase::router_failure_security_blocked:
-            return Client::outcome_server_security_blocked;
-         default:
-            return Client::outcome_unknown;
-         }
-      }
+      // by router-base failure, from 1
+      std::uint32_t const by_failure[] = {
+         Client::outcome_invalid_logon, Client::outcome_session_failed, Client::outcome_invalid_router_name,
+         Client::outcome_unsupported, Client::outcome_server_security_blocked};
    }
 
    namespace NodesListerHelpers
@@ -106,7 +92,7 @@ namespace Ivra::ZvRouter
    }
 
    void NodesLister::on_router_failure(std::uint32_t failure)
-   { post_event(new NodesListerHelpers::event_complete(this, client, outcome_of_failure(failure))); }
+   { post_event(new NodesListerHelpers::event_complete(this, client, outcome_by_code(failure, 1, by_failure, Client::outcome_unknown))); }
 
    void NodesLister::receive(Qel::SharedPtr<Qel::Event> &event)
    {

@@ -1,8 +1,8 @@
 #include "messaging/zvrouter/Pinger.h"
 
+#include "messaging/ClientTransaction.h"
 #include "messaging/Message.h"
 #include "messaging/MessageTypes.h"
-#include "messaging/OutcomeTable.h"
 
 #include "core/VersionNumber.h"
 

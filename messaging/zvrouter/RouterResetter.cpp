@@ -16,39 +16,14 @@ namespace Ivra::ZvRouter
       constexpr std::uint8_t reset_flag = 255;
       constexpr std::uint8_t verify_flag = 0;
 
-      std::uint32_t outcome_of_result(std::uint32_t result)
-      {
-         switch(result)
-         {
-         case 1:
-            return Client::outcome_success;
-         case 2:
-            return Client::outcome_invalid_zarvel_address;
-         case 3:
-            return Client::outcome_communication_failed;
-         default:
-            return Client::outcome_unknown;
-         }
-      }
+      // by the router's result, from 1
+      std::uint32_t const by_result[] = {
+         Client::outcome_success, Client::outcome_invalid_zarvel_address, Client::outcome_communication_failed};
 
-      std::uint32_t outcome_of_failure(std::uint32_t failure)
-      {
-         switch(failure)
-         {
-         case ZvRouterBase::router_failure_invalid_logon:
-            return Client::outcome_invalid_logon;
-         case ZvRouterBase::router_failure_session_failed:
-            return Client::outcome_server_session_failed;
-         case ZvRouterBase::router_failure_invalid_router:
-            return Client::outcome_invalid_router_id;
-         case ZvRouterBase::router_failure_unsupported:
-            return Client::outcome_unsupported;
-         case ZvRouterBase::router_failure_security_blocked:
-            return Client::outcome_server_permission_denied;
-         default:
-            return Client::outcome_unknown;
-         }
-      }
+      // by router-base failure, from 1
+      std::uint32_t const by_failure[] = {
+         Client::outcome_invalid_logon, Client::outcome_server_session_failed, Client::outcome_invalid_router_id,
+         Client::outcome_unsupported, Client::outcome_server_permission_denied};
    }
 
    namespace RouterResetterHelpers
@@ -139,14 +114,14 @@ namespace Ivra::ZvRouter
          // a reply too short to tell the result is an unknown outcome
          if(!message.try_read_uint4(transaction) || !message.try_read_uint4(result))
             result = 0;
-         post_complete(outcome_of_result(result));
+         post_complete(outcome_by_code(result, 1, by_result, Client::outcome_unknown));
       }
       else
          ZvRouterBase::on_message(router, message);
    }
 
    void RouterResetter::on_router_failure(std::uint32_t failure)
-   { post_complete(outcome_of_failure(failure)); }
+   { post_complete(outcome_by_code(failure, 1, by_failure, Client::outcome_unknown)); }
 
    void RouterResetter::post_complete(std::uint32_t outcome)
    {

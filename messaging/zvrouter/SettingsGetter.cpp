@@ -1,8 +1,8 @@
 #include "messaging/zvrouter/SettingsGetter.h"
 
+#include "messaging/ClientTransaction.h"
 #include "messaging/Message.h"
 #include "messaging/MessageTypes.h"
-#include "messaging/OutcomeTable.h"
 
 namespace Ivra::ZvRouter
 {

@@ -1,5 +1,6 @@
 #include "messaging/zvrouter/ZvRouterBase.h"
 
+#include "messaging/ClientTransaction.h"
 #include "messaging/MessageTypes.h"
 #include "messaging/Router.h"
 
@@ -12,6 +13,11 @@ namespace Ivra::ZvRouter
    namespace
    {
       namespace types = Qel::Messaging::MessageTypes;
+
+      // by client-base failure, from 1
+      std::uint32_t const by_client_failure[] = {
+         ZvRouterBase::router_failure_invalid_logon, ZvRouterBase::router_failure_session_failed,
+         ZvRouterBase::router_failure_unsupported, ZvRouterBase::router_failure_security_blocked};
 
       // The last interface that names routers by address.
       VersionNumber const last_address_version("1.3.4.7");
@@ -173,26 +179,7 @@ namespace Ivra::ZvRouter
    }
 
    void ZvRouterBase::on_failure(std::uint32_t failure)
-   {
-      switch(failure)
-      {
-      case client_failure_invalid_logon:
-         on_router_failure(router_failure_invalid_logon);
-         break;
-      case client_failure_session_failed:
-         on_router_failure(router_failure_session_failed);
-         break;
-      case client_failure_unsupported:
-         on_router_failure(router_failure_unsupported);
-         break;
-      case client_failure_security_blocked:
-         on_router_failure(router_failure_security_blocked);
-         break;
-      default:
-         on_router_failure(router_failure_unknown);
-         break;
-      }
-   }
+   { on_router_failure(outcome_by_code(failure, 1, by_client_failure, router_failure_unknown)); }
 
    void ZvRouterBase::on_session_failure()
    { on_router_failure(router_failure_session_failed); }
