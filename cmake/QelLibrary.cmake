@@ -114,3 +114,25 @@ function(qel_check_headless_includes)
     COMMAND "${CMAKE_COMMAND}" "-DROOT=${PROJECT_SOURCE_DIR}" "-DDIRS=${_joined}"
             -P "${PROJECT_SOURCE_DIR}/cmake/CheckHeadlessIncludes.cmake")
 endfunction()
+
+# qel_test_path(TEST_TARGET DEFINE PATH)
+# qel_test_program(TEST_TARGET DEFINE PROGRAM_TARGET)
+#
+# DEFINE names PATH (or PROGRAM_TARGET's executable) relative to
+# TEST_TARGET's own folder, for testsupport::beside_test_program: an absolute
+# path in a definition would differ in every clone and miss the compiler cache.
+function(qel_test_path TEST_TARGET DEFINE PATH)
+  get_target_property(_dir ${TEST_TARGET} BINARY_DIR)
+  file(RELATIVE_PATH _relative "${_dir}" "${PATH}")
+  target_compile_definitions(${TEST_TARGET} PRIVATE ${DEFINE}="${_relative}")
+endfunction()
+
+function(qel_test_program TEST_TARGET DEFINE PROGRAM_TARGET)
+  get_target_property(_dir ${PROGRAM_TARGET} BINARY_DIR)
+  get_target_property(_name ${PROGRAM_TARGET} OUTPUT_NAME)
+  if(NOT _name)
+    set(_name ${PROGRAM_TARGET})
+  endif()
+  add_dependencies(${TEST_TARGET} ${PROGRAM_TARGET})
+  qel_test_path(${TEST_TARGET} ${DEFINE} "${_dir}/${_name}")
+endfunction()

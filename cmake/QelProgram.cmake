@@ -11,10 +11,8 @@ function(qel_program NAME LIBRARY PROGRAM_DEFINE TEST_PREFIX)
   add_executable(${NAME} program/main.cpp)
   target_link_libraries(${NAME} PRIVATE ${LIBRARY})
   if(TARGET ${LIBRARY}_gui_tests)
-    add_dependencies(${LIBRARY}_gui_tests ${NAME})
-    target_compile_definitions(${LIBRARY}_gui_tests PRIVATE
-      TDWLSIM_SCENARIOS="${PROJECT_SOURCE_DIR}/tools/tdwlsim/scenarios"
-      ${PROGRAM_DEFINE}="$<TARGET_FILE:${NAME}>")
+    qel_test_path(${LIBRARY}_gui_tests TDWLSIM_SCENARIOS_REL "${PROJECT_SOURCE_DIR}/tools/tdwlsim/scenarios")
+    qel_test_program(${LIBRARY}_gui_tests ${PROGRAM_DEFINE}_REL ${NAME})
   endif()
 
   install(TARGETS ${NAME} RUNTIME DESTINATION bin)

@@ -18,6 +18,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include "testsupport/BuildPaths.h"
 
 using namespace Plotwell;
 using namespace std::chrono_literals;
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-   fs::path const helper_path{PLOTWELL_TEST_HELPER};
+   fs::path const helper_path{testsupport::beside_test_program(PLOTWELL_TEST_HELPER_REL)};
    std::string const helper_name = helper_path.filename().string();
 
    using Lines = std::vector<std::string>;

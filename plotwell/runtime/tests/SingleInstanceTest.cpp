@@ -24,6 +24,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include "testsupport/BuildPaths.h"
 
 using namespace Plotwell;
 using namespace std::chrono_literals;
@@ -75,7 +76,7 @@ namespace
 
       static int Run(std::vector<std::string> const &arguments)
       {
-         platform::ChildProcess child(PLOTWELL_TEST_HELPER, arguments);
+         platform::ChildProcess child(testsupport::beside_test_program(PLOTWELL_TEST_HELPER_REL), arguments);
          EXPECT_TRUE(child.wait_for(60s));
          return child.get_exit_code();
       }
@@ -84,7 +85,7 @@ namespace
 
       std::unique_ptr<platform::ChildProcess> Start(std::vector<std::string> const &arguments) const
       {
-         return std::make_unique<platform::ChildProcess>(PLOTWELL_TEST_HELPER, arguments);
+         return std::make_unique<platform::ChildProcess>(testsupport::beside_test_program(PLOTWELL_TEST_HELPER_REL), arguments);
       }
 
       static bool Appears(std::string const &path)

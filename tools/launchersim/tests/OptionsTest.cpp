@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
+#include "testsupport/BuildPaths.h"
 
 using launchersim::Command;
 using launchersim::parse_command;
@@ -109,7 +110,7 @@ TEST(LauncherOptions, DescribesWhatProgramsSend)
 
 TEST(LauncherProgram, StartsAProgramWithThePortInItsEnvironment)
 {
-   std::string const command = std::string(LAUNCHERSIM_PROGRAM) +
+   std::string const command = testsupport::beside_test_program(LAUNCHERSIM_PROGRAM_REL) +
       " --run sh -c 'echo \"port $ToolbarPort\"; exit 3' < /dev/null 2>&1";
    FILE *from_program = popen(command.c_str(), "r");
    ASSERT_NE(from_program, nullptr);

@@ -29,6 +29,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "testsupport/BuildPaths.h"
 
 using Qel::SharedPtr;
 using Qel::Prydon::DeviceDesc;
@@ -41,8 +42,8 @@ namespace comp = Qel::Prydon::SettingComp;
 
 namespace
 {
-   std::string const library_folder = TDWLSIM_SCENARIOS "/prydon/library/en/v2";
-   std::string const demo_file = TDWLSIM_SCENARIOS "/demo.xml";
+   std::string const library_folder = testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/prydon/library/en/v2");
+   std::string const demo_file = testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/demo.xml");
    constexpr std::uint16_t demo_type = 200;
    constexpr std::uint8_t demo_major = 1;
 

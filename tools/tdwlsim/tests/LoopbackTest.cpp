@@ -35,6 +35,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "testsupport/BuildPaths.h"
 
 using namespace std::chrono_literals;
 using testsupport::Heard;
@@ -384,6 +385,7 @@ namespace
          port = free_port();
          std::vector<std::string> arguments{"tdwlsim", "--port", std::to_string(port)};
          arguments.insert(arguments.end(), options.begin(), options.end());
+         std::string const program = testsupport::beside_test_program(TDWLSIM_PROGRAM_REL);
          int out[2];
          if(pipe(out) != 0)
             return;
@@ -403,7 +405,7 @@ namespace
             for(auto &argument: arguments)
                argv.push_back(argument.data());
             argv.push_back(nullptr);
-            execv(TDWLSIM_PROGRAM, argv.data());
+            execv(program.c_str(), argv.data());
             _exit(127);
          }
          close(out[1]);
@@ -475,7 +477,7 @@ TEST_P(Loopback, TheProgramServesALogon)
 
 TEST_P(Loopback, TheProgramServesTheDemoScenario)
 {
-   Program program({"--scenario", TDWLSIM_SCENARIOS "/demo.xml"});
+   Program program({"--scenario", testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/demo.xml")});
    ASSERT_GT(program.pid, 0);
    ASSERT_EQ(program.first_line, "tdwlsim listening on 127.0.0.1:" + std::to_string(program.port) + "\n");
 
@@ -489,7 +491,7 @@ TEST_P(Loopback, TheProgramServesTheDemoScenario)
    EXPECT_EQ(log_on(program.port, L"demo", L"wrong").failures, std::vector<std::uint32_t>{1});
 
    // an option after the file overrides it: the file's demo account is gone
-   Program overridden({"--scenario", TDWLSIM_SCENARIOS "/demo.xml", "--account", "ops:pw"});
+   Program overridden({"--scenario", testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/demo.xml"), "--account", "ops:pw"});
    ASSERT_GT(overridden.pid, 0);
    EXPECT_EQ(log_on(overridden.port, L"demo", L"demo").failures, std::vector<std::uint32_t>{1});
    EXPECT_EQ(log_on(overridden.port, L"ops", L"pw").started, 1);
@@ -624,7 +626,7 @@ namespace
 
 TEST_P(Loopback, TheDemoProgramsNetworkChangesOverTime)
 {
-   Program program({"--scenario", TDWLSIM_SCENARIOS "/demo.xml"});
+   Program program({"--scenario", testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/demo.xml")});
    ASSERT_GT(program.pid, 0);
    Qel::SharedPtr<Router> router(new Router(new SocketConnection("localhost", program.port)));
    DemoMapClient map_client;
@@ -663,7 +665,7 @@ TEST(TdwlsimProgram, RefusesABadScenarioFileWithItsPlace)
    testsupport::ScratchDir dir;
    std::string const file = (dir / "bad.xml").string();
    testsupport::write_file(file, "<scenario>\n  <server name=\"x\">\n</scenario>\n");
-   std::string const command = std::string(TDWLSIM_PROGRAM) + " --scenario " + file + " 2>&1";
+   std::string const command = testsupport::beside_test_program(TDWLSIM_PROGRAM_REL) + " --scenario " + file + " 2>&1";
    FILE *from_program = popen(command.c_str(), "r");
    ASSERT_NE(from_program, nullptr);
    char line[512] = {};

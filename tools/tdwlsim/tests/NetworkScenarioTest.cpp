@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "testsupport/BuildPaths.h"
 
 using namespace std::chrono_literals;
 using tdwlsim::ByteWriter;
@@ -32,7 +33,7 @@ namespace
 
 TEST(NetworkScenario, TheDemoHasAChangingNetwork)
 {
-   auto const scenario = tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/demo.xml");
+   auto const scenario = tdwlsim::read_scenario_file(testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/demo.xml"));
    ASSERT_GE(scenario.routers.size(), 3u);
    std::size_t nodes = 0;
    std::size_t links = 0;

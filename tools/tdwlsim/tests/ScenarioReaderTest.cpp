@@ -8,13 +8,14 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include "testsupport/BuildPaths.h"
 
 using tdwlsim::read_scenario;
 using tdwlsim::ScenarioError;
 
 TEST(ScenarioReader, ReadsTheDemoScenario)
 {
-   auto const scenario = tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/demo.xml");
+   auto const scenario = tdwlsim::read_scenario_file(testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/demo.xml"));
    EXPECT_EQ(scenario.server_name, Qel::StrUni(L"Demo Tidewell"));
    EXPECT_EQ(scenario.interface_version, Qel::StrUni(L"1.3.13.1"));
    EXPECT_FALSE(scenario.refuse_logons);

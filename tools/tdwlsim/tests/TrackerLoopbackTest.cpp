@@ -21,6 +21,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "testsupport/BuildPaths.h"
 
 using namespace std::chrono_literals;
 using Ivra::ZvRouter::NetworkTracker;
@@ -378,7 +379,7 @@ TEST_P(TrackerLoopback, AChangedZarvelAddressStartsAListing)
 
 TEST_P(TrackerLoopback, TheDemosFirstMinuteIsFollowedChangeByChange)
 {
-   Scenario demo = tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/demo.xml");
+   Scenario demo = tdwlsim::read_scenario_file(testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/demo.xml"));
    // the changes are applied here, in their order, with a listing after each moment
    auto const changes = std::move(demo.timed_changes);
    demo.timed_changes.clear();

@@ -35,6 +35,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "testsupport/BuildPaths.h"
 
 namespace panel_fixture
 {
@@ -108,13 +109,13 @@ namespace panel_fixture
       // (node 11, security code 1234) serves it.
       void open_demo()
       {
-         auto scenario = tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/demo.xml");
+         auto scenario = tdwlsim::read_scenario_file(testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/demo.xml"));
          auto const answers = scenario.node_answers.find(11);
          ASSERT_NE(answers, scenario.node_answers.end());
          ASSERT_TRUE(answers->second.device_config.has_value());
          session->device = *answers->second.device_config;
          SharedPtr<Qel::Prydon::LibraryManager> library(
-            new Qel::Prydon::LibraryManager(TDWLSIM_SCENARIOS "/prydon/library/en/v2"));
+            new Qel::Prydon::LibraryManager(testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/prydon/library/en/v2").c_str()));
          manager.bind(new SettingsManager(library));
          panel = new Tunewright(frame.get(), SharedPtr<SettingsManager>(), &host, true, "/work", nullptr);
          panel->set_manager(manager);

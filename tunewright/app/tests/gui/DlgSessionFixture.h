@@ -23,6 +23,7 @@
 
 #include <memory>
 #include <string>
+#include "testsupport/BuildPaths.h"
 
 namespace dlg_session_fixture
 {
@@ -56,7 +57,7 @@ namespace dlg_session_fixture
          services.config.bind(new Tunewright::AppConfig);
          services.exit_main_loop = [this] { ++exits; };
          Session::set_window_maker(&windows);
-         server = std::make_unique<tdwlsim::Server>(tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/demo.xml"));
+         server = std::make_unique<tdwlsim::Server>(tdwlsim::read_scenario_file(testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/demo.xml")));
          server->start();
       }
 
@@ -90,7 +91,7 @@ namespace dlg_session_fixture
 
       // The demo model's description, as the program finds it.
       static void use_demo_library()
-      { Tunewright::load_library(TDWLSIM_SCENARIOS "/prydon/library/en/v2"); }
+      { Tunewright::load_library(testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/prydon/library/en/v2").c_str()); }
 
       bool help_becomes(DlgSession *dialog, wxString const &text)
       { return pump_wx_until([&] { return dialog->get_help_text() == text; }); }

@@ -18,6 +18,7 @@
 #include <wx/textctrl.h>
 
 #include <fstream>
+#include "testsupport/BuildPaths.h"
 
 using namespace dlg_session_fixture;
 
@@ -421,7 +422,7 @@ TEST_F(DlgSessionPanelTest, ACommitFailedByAStoppedServerKeepsTheValuesAndReconn
    EXPECT_TRUE(panel->IsEnabled());
    EXPECT_EQ(dialog->get_manager()->get_setting(interval_setting)->get_comp_int4(0), 61) << "kept until connected";
 
-   server = std::make_unique<tdwlsim::Server>(tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/demo.xml"));
+   server = std::make_unique<tdwlsim::Server>(tdwlsim::read_scenario_file(testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/demo.xml")));
    server->listen(port);
    server->start();
    EXPECT_EQ(open(L"Stn1"), nullptr) << "no second window";

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include "testsupport/BuildPaths.h"
 
 namespace
 {
@@ -37,7 +38,7 @@ namespace
       void SetUp() override
       {
          ::mkdir((scratch / "runtime").c_str(), 0700);
-         server = std::make_unique<tdwlsim::Server>(tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/demo.xml"));
+         server = std::make_unique<tdwlsim::Server>(tdwlsim::read_scenario_file(testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/demo.xml")));
          server->start();
       }
 
@@ -68,14 +69,14 @@ namespace
       {
          auto env = environment(display);
          env.insert(env.end(), extra.begin(), extra.end());
-         return std::make_unique<platform::ChildProcess>(TUNEWRIGHT_PROGRAM, arguments, &env);
+         return std::make_unique<platform::ChildProcess>(testsupport::beside_test_program(TUNEWRIGHT_PROGRAM_REL), arguments, &env);
       }
 
       // Runs the program without display through the shell, its standard
       // output into out.txt of the scratch folder.
       std::unique_ptr<platform::ChildProcess> run_to_file(std::vector<std::string> const &arguments)
       {
-         std::string command = "exec '" TUNEWRIGHT_PROGRAM "'";
+         std::string command = "exec '" + testsupport::beside_test_program(TUNEWRIGHT_PROGRAM_REL) + "'";
          for(auto const &argument: arguments)
             command += " '" + argument + "'";
          command += " >'" + (scratch / "out.txt").string() + "'";
@@ -87,7 +88,7 @@ namespace
       void use_demo_library() const
       {
          testsupport::write_file(scratch / "config/qel-registry/HKLM.txt",
-            std::string("SOFTWARE\\Brenmoor Instruments\tPrydonLib\tsz\t") + TDWLSIM_SCENARIOS "/prydon/library/en\n");
+            std::string("SOFTWARE\\Brenmoor Instruments\tPrydonLib\tsz\t") + testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/prydon/library/en") + "\n");
       }
 
       std::vector<std::string> station(char const *name) const

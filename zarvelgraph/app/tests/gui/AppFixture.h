@@ -32,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include "testsupport/BuildPaths.h"
 
 namespace app_tests
 {
@@ -41,7 +42,7 @@ namespace app_tests
    // is what it did.
    inline tdwlsim::Scenario demo_scenario()
    {
-      auto rtn = tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/demo.xml");
+      auto rtn = tdwlsim::read_scenario_file(testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/demo.xml"));
       rtn.timed_changes.clear();
       return rtn;
    }

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "testsupport/BuildPaths.h"
 
 using namespace app_tests;
 
@@ -34,7 +35,7 @@ namespace
    // leaf 20; the server's own router; an operator at level 1500.
    tdwlsim::Scenario node_scenario()
    {
-      auto rtn = tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/nodecommands.xml");
+      auto rtn = tdwlsim::read_scenario_file(testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/nodecommands.xml"));
       rtn.timed_changes.clear();
       return rtn;
    }

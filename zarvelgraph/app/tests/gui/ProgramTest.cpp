@@ -26,6 +26,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <vector>
+#include "testsupport/BuildPaths.h"
 
 using namespace std::chrono_literals;
 
@@ -57,7 +58,7 @@ namespace
    // The program with the arguments, without a display, to its end.
    Run run_headless(testsupport::ScratchDir const &scratch, std::vector<std::string> const &arguments)
    {
-      std::string command = "exec '" ZARVELGRAPH_PROGRAM "'";
+      std::string command = "exec '" + testsupport::beside_test_program(ZARVELGRAPH_PROGRAM_REL) + "'";
       for(auto const &argument: arguments)
          command += " '" + argument + "'";
       command += " >'" + (scratch / "out.txt").string() + "' 2>'" + (scratch / "err.txt").string() + "'";
@@ -154,7 +155,7 @@ namespace
    // its layout folder gone.
    void run_and_end(int how, std::function<void(Display *, Window, pid_t)> const &end)
    {
-      auto scenario = tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/demo.xml");
+      auto scenario = tdwlsim::read_scenario_file(testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/demo.xml"));
       scenario.timed_changes.clear();
       // a title no other test's frame has
       std::string const router = "Program" + std::to_string(getpid()) + "-" + std::to_string(how);
@@ -163,7 +164,7 @@ namespace
       server.start();
       testsupport::ScratchDir scratch;
       auto const environment = environment_in(scratch.path(), true);
-      platform::ChildProcess child(ZARVELGRAPH_PROGRAM,
+      platform::ChildProcess child(testsupport::beside_test_program(ZARVELGRAPH_PROGRAM_REL),
          {"--Server=localhost:" + std::to_string(server.get_port()), "--User=admin", "--Password=admin"}, &environment);
       struct Ender
       {
@@ -283,11 +284,11 @@ TEST(Program, OnTheDemoTheToolkitWritesNoCriticalOrWarning)
 {
    WindowManager const manager;
    RecordProperty("window_manager", manager.is_running() ? "yes" : "none installed");
-   tdwlsim::Server server(tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/demo.xml"));
+   tdwlsim::Server server(tdwlsim::read_scenario_file(testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/demo.xml")));
    server.start();
    testsupport::ScratchDir scratch;
    auto const environment = environment_in(scratch.path(), true);
-   std::string const command = "exec '" ZARVELGRAPH_PROGRAM "' --Server=localhost:" +
+   std::string const command = "exec '" + testsupport::beside_test_program(ZARVELGRAPH_PROGRAM_REL) + "' --Server=localhost:" +
       std::to_string(server.get_port()) + " --User=admin --Password=admin 2>'" + (scratch / "err.txt").string() + "'";
    platform::ChildProcess child("/bin/sh", {"-c", command}, &environment);
    Display *const display = XOpenDisplay(nullptr);

@@ -31,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "testsupport/BuildPaths.h"
 
 namespace
 {
@@ -269,7 +270,7 @@ namespace
 
    TEST_F(ServerLinkTest, PortNamesOfTheServersMap)
    {
-      tdwlsim::Scenario scenario(tdwlsim::read_scenario_file(TDWLSIM_SCENARIOS "/demo.xml"));
+      tdwlsim::Scenario scenario(tdwlsim::read_scenario_file(testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/demo.xml")));
       // The demo has a station of every type the node list has an icon for.
       for(std::uint32_t type: {43u, 44u, 8u, 7u, 40u, 42u, 41u, 47u, 46u})
          EXPECT_TRUE(std::any_of(scenario.devices.begin(), scenario.devices.end(),

@@ -32,13 +32,14 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "testsupport/BuildPaths.h"
 
 using namespace app_tests;
 using Qel::Prydon::SettingsManager;
 
 namespace
 {
-   char const library_folder[] = TDWLSIM_SCENARIOS "/prydon/library/en/v2";
+   std::string const library_folder = testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/prydon/library/en/v2");
 
    // The demo with Stn1 (server setting 6 "1234") at node 1 of North, whose
    // device takes 1234.
@@ -84,7 +85,7 @@ protected:
    void SetUp() override
    {
       AppFixture::SetUp();
-      services().library.bind(new Qel::Prydon::LibraryManager(library_folder));
+      services().library.bind(new Qel::Prydon::LibraryManager(library_folder.c_str()));
    }
 
    void TearDown() override
