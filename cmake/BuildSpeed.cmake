@@ -77,6 +77,12 @@ function(qel_build_speed NAME KIND)
   if(QEL_UNITY AND NOT NAME IN_LIST QEL_NO_UNITY_TARGETS)
     set_property(GLOBAL APPEND PROPERTY QEL_UNITY_CANDIDATES ${NAME})
   endif()
+  # Every test starts a process of its own: a position-dependent test program
+  # has none of the loader's relocations to apply first (half of the start of
+  # a sanitized one). The shipped programs stay position-independent.
+  if(KIND STREQUAL "TESTS" OR KIND STREQUAL "GUI_TESTS")
+    target_link_options(${NAME} PRIVATE -no-pie)
+  endif()
 endfunction()
 
 # Once every target is defined: replaces the C++ sources of each target of
@@ -158,7 +164,9 @@ function(qel_finish_build_speed)
       ${_batches_${_target}} ${_alone_${_target}} ${_batched} ${_others})
     list(APPEND _objects "$<FILTER:$<TARGET_OBJECTS:${_target}>,INCLUDE,/unity/>")
   endforeach()
-  if(_objects AND NOT QEL_FUZZ)
+  # The sanitize preset batches the same sources the same way: checked once,
+  # in the default preset.
+  if(_objects AND NOT QEL_FUZZ AND NOT QEL_SANITIZE)
     add_test(NAME Build.UnitySourcesShareNoFileLocalName
       COMMAND sh "${PROJECT_SOURCE_DIR}/cmake/CheckUnityNames.sh" ${_objects}
       COMMAND_EXPAND_LISTS)
