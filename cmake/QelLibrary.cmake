@@ -82,9 +82,18 @@ function(qel_library NAME)
     add_executable(${NAME}_tests ${_tests})
     target_link_libraries(${NAME}_tests PRIVATE ${NAME} ${ARG_TEST_DEPS} testsupport GTest::gmock GTest::gtest_main)
     qel_build_speed(${NAME}_tests TESTS)
-    gtest_discover_tests(${NAME}_tests
-      WORKING_DIRECTORY "${_first}/tests"
-      DISCOVERY_TIMEOUT 60)
+    if(QEL_SANITIZE)
+      # Under the sanitizers a program's start costs more than most of its
+      # tests: each test program runs once, whole (scripts/test counts the
+      # tests they ran).
+      add_test(NAME ${NAME}_tests COMMAND ${NAME}_tests
+        WORKING_DIRECTORY "${_first}/tests")
+      set_tests_properties(${NAME}_tests PROPERTIES TIMEOUT 1800)
+    else()
+      gtest_discover_tests(${NAME}_tests
+        WORKING_DIRECTORY "${_first}/tests"
+        DISCOVERY_TIMEOUT 60)
+    endif()
   endif()
   if(_gui_tests AND NOT QEL_HEADLESS_ONLY)
     add_executable(${NAME}_gui_tests ${_gui_tests})
