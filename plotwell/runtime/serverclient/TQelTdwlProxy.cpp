@@ -152,6 +152,8 @@ namespace Plotwell
       {
          using F::operator()...;
       };
+      template <class... F>
+      TOverloaded(F...) -> TOverloaded<F...>;
 
       void Dispatch(P &proxy, TQelMsg &msg, TReader const &reader)
       {
