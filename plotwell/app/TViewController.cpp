@@ -1,6 +1,12 @@
 #include "plotwell/app/TViewController.h"
 
 #include "plotwell/app/ShellMessages.h"
+#include "plotwell/datafiles/FileTypeDetection.h"
+#include "plotwell/datafiles/TCSVFile.h"
+#include "plotwell/datafiles/TDFTFile.h"
+#include "plotwell/datafiles/TFSFFile.h"
+#include "plotwell/datafiles/TTOA5File.h"
+#include "plotwell/datafiles/TTOACI1File.h"
 #include "plotwell/datafiles/database/TQelDataSource.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/runtime/AsciiText.h"
@@ -12,6 +18,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 
@@ -79,7 +86,7 @@ namespace Plotwell
       FSelectedSelectionHolder = nullptr;
       FNone = nullptr;
       for(auto it = models.rbegin(); it != models.rend(); ++it)
-         (*it)->Release();
+         LetGo(*it);
       DestroyHiddenWindow(FMessageHWnd, MessageClass);
       if(ViewControl() == this)
          SetViewControl(nullptr);
@@ -110,7 +117,7 @@ namespace Plotwell
             GraphClosed(model);
             TController::ObserverNotify(Sender, ObsMessage, tag);
             // Everyone has heard of it: the model's last act.
-            model->Release();
+            LetGo(model);
             return;
          }
          break;
@@ -121,6 +128,14 @@ namespace Plotwell
          break;
       }
       TController::ObserverNotify(Sender, ObsMessage, tag);
+   }
+
+   void TViewController::LetGo(iBaseGraphModel *model)
+   {
+      // Whether or not the model unsubscribes itself, no reference to it stays.
+      if(auto *const observer = dynamic_cast<iObserver *>(model))
+         UnSubscribe(observer);
+      model->Release();
    }
 
    iBaseGraphModel *TViewController::LibraryModel(TObserverTag tag) const
@@ -191,10 +206,73 @@ namespace Plotwell
    {
    }
 
-   iViewFile *TViewController::OpenFile(std::string const &, std::string const &, std::int32_t, TViewFileType, char,
-      std::uint32_t, std::string const &, std::int32_t)
+   iViewFile *TViewController::OpenFile(std::string const &Filename, std::string const &FSLFilename,
+      std::int32_t ArrayID, TViewFileType FileType, char Delimiter, std::uint32_t HeaderLines,
+      std::string const &TimeString, std::int32_t HeaderLine)
    {
-      NotAvailable("Opening a data file");
+      if(FileType == ftTWDB)
+         NotAvailable("Opening a database table");
+      std::error_code error;
+      if(!std::filesystem::exists(Filename, error))
+         return nullptr;
+      TViewFileType const type = FileType != ftUnknown ? FileType : GetFileType(Filename);
+      TViewFile *reader = nullptr;
+      switch(type)
+      {
+      case ftTOACI1:
+         reader = new TTOACI1File;
+         break;
+      case ftTOA5:
+         reader = new TTOA5File;
+         break;
+      case ftTOB1:
+      case ftTOB2:
+      case ftTOB3:
+      case ftQELXML:
+         reader = new TDFTFile(type);
+         break;
+      case ftCSV:
+      {
+         auto *const csv = new TCSVFile;
+         csv->SetFileDelimiter(Delimiter);
+         csv->SetNumberOfHeaderLines(static_cast<std::int32_t>(HeaderLines));
+         csv->SetHeaderLine(HeaderLine);
+         csv->SetTimeString(TimeString);
+         reader = csv;
+         break;
+      }
+      case ftFSF:
+      {
+         auto *const array = new TFSFFile;
+         array->SetArrayID(static_cast<std::uint32_t>(ArrayID));
+         if(array->GetArrayID() == TArrayFile::AllArraysID)
+            array->SetAllArrays(true);
+         else
+            array->SetFSLFilename(FSLFilename);
+         reader = array;
+         break;
+      }
+      case ftClassic:
+      case ftPRA:
+         NotAvailable("Opening this kind of array file");
+      case ftUnknown:
+      case ftTWDB:
+         ShowPlainMessage("Unknown file type");
+         return nullptr;
+      }
+      reader->Subscribe(this);
+      try
+      {
+         reader->IndexFile(Filename);
+      }
+      catch(...)
+      {
+         reader->Release();
+         throw;
+      }
+      FViewFiles.push_back(reader);
+      FActiveViewFile = reader;
+      return reader;
    }
 
    void TViewController::CreateMDIChild(std::string &, TViewMode, TViewFileType, char, std::uint32_t,

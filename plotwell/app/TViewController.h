@@ -46,6 +46,10 @@ namespace Plotwell
       void ObserverNotify(TObject *Sender, std::uint32_t ObsMessage, TObserverTag tag) override;
 
       void Cleanup() override;
+      // The reader by the given or detected type; an unknown one is said and
+      // gives none. Classic and printable array files and database tables
+      // are not read yet: std::logic_error, as for CreateMDIChild, OpenMFile
+      // and GetDataSource.
       iViewFile *OpenFile(std::string const &Filename, std::string const &FSLFilename, std::int32_t ArrayID,
          TViewFileType FileType, char Delimiter, std::uint32_t HeaderLines, std::string const &TimeString,
          std::int32_t HeaderLine) override;
@@ -176,6 +180,7 @@ namespace Plotwell
 
       TViewerOptions &Options() noexcept { return FSettings->Options(); }
       iBaseGraphModel *LibraryModel(TObserverTag tag) const;
+      void LetGo(iBaseGraphModel *model);
       iBaseGraphModel *CreateNewGraph(TGraphRecipe const &recipe, iViewFile *file, iSelectionHolder *holder,
          iGraphModel **line_model);
       iBaseGraphModel *CreateZoomed(TGraphKind kind, char const *name, iBaseGraphModel *source);

@@ -577,6 +577,37 @@ namespace
       EXPECT_EQ(listener.Numbers(), (std::vector<std::uint32_t>{ViewMessage::GraphWindowClosing}));
    }
 
+   // A model that observes the controller, as the graph layer's do.
+   struct ObservingModel: GraphModelFake, iObserver
+   {
+      using GraphModelFake::GraphModelFake;
+      void ObserverNotify(TObject *Sender, std::uint32_t ObsMessage, TObserverTag tag) override
+      {
+         GraphModelFake::ObserverNotify(Sender, ObsMessage, tag);
+      }
+      TMessageSet GetSubscribedMessages() override { return {}; }
+   };
+
+   TEST_F(ViewControllerTest, AModelThatGoesIsNoLongerObservingTheController)
+   {
+      ObservingModel closing("Graph7"), staying("Graph8");
+      std::size_t const before = vc->ObserverCount();
+      for(ObservingModel *model: {&closing, &staying})
+      {
+         vc->GetGraphModelList().push_back(model);
+         vc->Subscribe(model);
+      }
+      FakeGraphWindow window(TGraphKind::LineGraph, false, nullptr);
+      window.SetGraphModel(&closing);
+      window.Subscribe(vc.get());
+      window.CloseByUser();
+      EXPECT_EQ(closing.released, 1);
+      EXPECT_EQ(vc->ObserverCount(), before + 1);
+      window.UnSubscribe(vc.get());
+      vc.reset();
+      EXPECT_EQ(staying.released, 1) << "the rest go with the controller";
+   }
+
    TEST_F(ViewControllerTest, SelectingAGraphMovesOnTopToItAndTells204First)
    {
       MemoryViewFile file("/data/run.dat");
@@ -770,5 +801,102 @@ namespace
       // Windows keep their own sections in the same file.
       vc->GetIniFile().WriteString("MainForm", "left", "12");
       EXPECT_EQ(vc->Settings().GetIniFile().ReadInteger("MainForm", "left", 0), 12);
+   }
+}
+
+namespace
+{
+   std::string const toa5 = "\"TOA5\",\"S\",\"M\",\"1\",\"OS\",\"P\",\"1\",\"T\"\n"
+                            "\"TIMESTAMP\",\"RECORD\",\"T\"\n"
+                            "\"TS\",\"RN\",\"C\"\n"
+                            "\"\",\"\",\"Smp\"\n"
+                            "\"2020-01-15 12:30:00\",0,1.5\n"
+                            "\"2020-01-15 12:31:00\",1,2.5\n";
+
+   TEST_F(ViewControllerTest, OpenFileMakesTheReaderOfTheTypeAndMakesItTheActiveFile)
+   {
+      struct Case
+      {
+         char const *name;
+         std::string bytes;
+         TViewFileType asked;
+         TViewFileType type;
+      };
+      std::vector<Case> const cases = {
+         {"detected.dat", toa5, ftUnknown, ftTOA5},
+         {"asked.csv", "a;b\n1;2\n3;4\n", ftCSV, ftCSV},
+      };
+      for(Case const &c: cases)
+      {
+         std::string const name = (home.path() / c.name).string();
+         testsupport::write_file(name, c.bytes);
+         listener.heard.clear();
+         iViewFile *const file = vc->OpenFile(name, "", 0, c.asked, ';', 1, "", 1);
+         ASSERT_NE(file, nullptr) << c.name;
+         EXPECT_EQ(file->GetFileType(), c.type) << c.name;
+         EXPECT_EQ(vc->GetViewFile(vc->GetViewFileCount() - 1), file) << c.name;
+         EXPECT_EQ(vc->GetActiveViewFile(), file) << c.name;
+         EXPECT_FALSE(listener.HeardAny(ViewMessage::ActiveFileChanged)) << c.name << ": stored, not announced";
+         // Observed from the start: its loading news reach the controller's observers.
+         EXPECT_TRUE(platform::pump_until([this] { return listener.HeardAny(ViewFileMessage::LoadingFinished); },
+            std::chrono::seconds(20)))
+            << c.name;
+         vc->CloseFile(file);
+         file->Release();
+      }
+      EXPECT_EQ(vc->GetViewFileCount(), 0);
+   }
+
+   TEST_F(ViewControllerTest, OpenFileOfNothingReadableGivesNone)
+   {
+      std::string const missing = (home.path() / "missing.dat").string();
+      EXPECT_EQ(vc->OpenFile(missing, "", 0, ftUnknown, ',', 1, "", 1), nullptr);
+      EXPECT_TRUE(messages.empty()) << "a missing file is not reported here";
+
+      std::string const unknown = (home.path() / "notes.txt").string();
+      testsupport::write_file(unknown, "just words\n");
+      EXPECT_EQ(vc->OpenFile(unknown, "", 0, ftUnknown, ',', 1, "", 1), nullptr);
+      EXPECT_EQ(messages, (std::vector<std::string>{"Unknown file type"}));
+      EXPECT_EQ(vc->GetViewFileCount(), 0);
+      EXPECT_EQ(vc->GetActiveViewFile(), nullptr);
+   }
+
+   TEST_F(ViewControllerTest, AReaderThatFailsToIndexIsReleasedAndTheErrorReachesTheCaller)
+   {
+      std::string const folder = (home.path() / "folder.dat").string();
+      std::filesystem::create_directory(folder);
+      listener.heard.clear();
+      EXPECT_ANY_THROW(vc->OpenFile(folder, "", 0, ftTOA5, ',', 1, "", 1));
+      EXPECT_EQ(vc->GetViewFileCount(), 0);
+      EXPECT_EQ(vc->GetActiveViewFile(), nullptr);
+      EXPECT_TRUE(listener.HeardAny(ViewMessage::FileClosing)) << "the reader went";
+   }
+
+   TEST_F(ViewControllerTest, WhatIsNotBuiltYetSaysSo)
+   {
+      std::string table = "Table;Data Source=x;";
+      EXPECT_THROW(vc->OpenFile(table, "", 0, ftTWDB, ',', 1, "", 1), std::logic_error);
+      EXPECT_THROW(vc->CreateMDIChild(table, vmGrid, ftUnknown, ',', 1, "", 1), std::logic_error);
+      EXPECT_THROW(vc->OpenMFile("/data/a.dat", 1), std::logic_error);
+      EXPECT_THROW(vc->GetDataSource(table), std::logic_error);
+   }
+
+   // A creator's window stays when the graph layer fails after it; the
+   // error reaches the caller and the library is as it was.
+   TEST_F(ViewControllerTest, AGraphLayerErrorReachesTheCallerAndTheWindowStays)
+   {
+      struct Failing: FakeFactory
+      {
+         iBaseGraphModel *GraphModelCreate(std::string const &, iGraphForm *, iViewFile *) override
+         {
+            throw std::runtime_error("no model");
+         }
+      } failing;
+      IntfPtr<TViewController> own(new TViewController(failing, path));
+      MemoryViewFile file("/data/run.dat");
+      EXPECT_THROW(own->CreateNewHistogram(&file, nullptr), std::runtime_error);
+      EXPECT_EQ(failing.windows.size(), 1u);
+      EXPECT_TRUE(own->GetGraphModelList().empty());
+      EXPECT_EQ(own->GetGraphModel(), nullptr);
    }
 }
