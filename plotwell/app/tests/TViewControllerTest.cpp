@@ -103,7 +103,7 @@ namespace
       IntfPtr<TViewController> vc;
    };
 
-   TEST_F(ViewControllerTest, StartsWithThePartsDefaultsAndTheSettingsFile)
+   TEST_F(ViewControllerTest, StartsWithItsDefaultsAndTheSettingsFile)
    {
       EXPECT_TRUE(vc->GetTimeScrolling());
       EXPECT_TRUE(vc->GetGridFollowsAxis());
@@ -340,7 +340,7 @@ namespace
       other.Close();
    }
 
-   // Every creator with its row of the Part's table; made one after another
+   // Every creator with what it makes; made one after another
    // in one controller, so the numbers count on.
    TEST_F(ViewControllerTest, GraphCreatorsNameTypeAndFillTheirWindows)
    {
