@@ -12,30 +12,9 @@
 
 namespace Plotwell
 {
-   // The open mode of a document, stored with every recent entry.
-   enum TViewMode : std::uint8_t
-   {
-      vmGrid = 0,
-      vmText = 1,
-      vmHex = 2,
-      vmDBGrid = 3,
-      vmCSV = 4
-   };
-
    // Observer message of the controller: the recent list changed (data 1
    // after an addition or a rewrite, 2 after a removal).
    constexpr std::uint32_t vcRecentFilesChanged = 91;
-
-   // The table font. Colours are 0x00BBGGRR.
-   struct TTableFont
-   {
-      std::string Name = "Tahoma";
-      std::int32_t Size = 8;
-      bool Bold = false;
-      bool Italic = false;
-      std::int32_t Color = 0;
-      bool operator==(TTableFont const &) const = default;
-   };
 
    struct TViewerOptions
    {
@@ -49,16 +28,6 @@ namespace Plotwell
       std::int32_t BackgroundColor = 16777215;
       bool SaveDesktop = false;
       bool operator==(TViewerOptions const &) const = default;
-   };
-
-   // A line of the recent list and its open mode (a TViewMode as stored;
-   // the file may hold any integer). Lines read from the file are
-   // "key=entry" until the main window makes them bare.
-   struct TRecentEntry
-   {
-      std::string Line;
-      std::int32_t Mode = vmGrid;
-      bool operator==(TRecentEntry const &) const = default;
    };
 
    // A file of the saved desktop and how the main window opens it once it

@@ -11,8 +11,9 @@ namespace Plotwell
    // A subject that is an observer too: what it hears (within its own set)
    // it relays, sender unchanged, to its own observers. Each observer is
    // subscribed once; subscription changes are traced to the channel
-   // "Observer". Counted: the last release frees it.
-   class TController: public TInterfacedObject, public iObserver, public iSubject
+   // "Observer". Counted: the last release frees it. The subject base is
+   // virtual, so an interface that is a subject too shares this one.
+   class TController: public TInterfacedObject, public iObserver, public virtual iSubject
    {
    public:
       TController() = default;

@@ -2,10 +2,12 @@
 #define TESTSUPPORT_PLOTWELL_VIEWSTANDINS_H
 
 #include "plotwell/datafiles/ViewFileSupport.h"
+#include "plotwell/runtime/TMemIniFile.h"
 #include "plotwell/runtime/TObserverList.h"
 #include "plotwell/runtime/TStaticInterfacedObject.h"
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -243,21 +245,67 @@ namespace testsupport::plotwell
          observers.Notify(sender, message, tag);
       }
 
+      void Cleanup() override {}
+      Plotwell::iViewFile *OpenFile(std::string const &, std::string const &, std::int32_t, Plotwell::TViewFileType,
+         char, std::uint32_t, std::string const &, std::int32_t) override
+      {
+         return nullptr;
+      }
+      void CloseFile(Plotwell::iViewFile *) override {}
       Plotwell::iViewFile *GetActiveViewFile() override { return active; }
+      Plotwell::iBaseGraphModel *CreateNone(Plotwell::iViewFile *) override { return none; }
+      Plotwell::iGraphModel *CreateNewLineGraph(Plotwell::iViewFile *, Plotwell::iSelectionHolder *) override
+      {
+         return nullptr;
+      }
+      Plotwell::iGraphModel *CreateZoomedLineGraph(Plotwell::iGraphModel *) override { return nullptr; }
+      Plotwell::iBaseGraphModel *CreateNewXYGraph(Plotwell::iViewFile *, Plotwell::iSelectionHolder *) override
+      {
+         return nullptr;
+      }
+      Plotwell::iBaseGraphModel *CreateNewRainflowHistogram(Plotwell::iViewFile *, Plotwell::iSelectionHolder *) override
+      {
+         return nullptr;
+      }
+      Plotwell::iBaseGraphModel *CreateNewHistogram(Plotwell::iViewFile *, Plotwell::iSelectionHolder *) override
+      {
+         return nullptr;
+      }
+      Plotwell::iBaseGraphModel *CreateZoomedHistogram(Plotwell::iBaseGraphModel *) override { return nullptr; }
+      Plotwell::iBaseGraphModel *CreateNewFFT(Plotwell::iViewFile *, Plotwell::iSelectionHolder *) override
+      {
+         return nullptr;
+      }
+      Plotwell::iBaseGraphModel *CreateZoomedFFT(Plotwell::iBaseGraphModel *) override { return nullptr; }
+      Plotwell::iBaseGraphModel *CreateNewWindrose(Plotwell::iViewFile *, Plotwell::iSelectionHolder *) override
+      {
+         return nullptr;
+      }
       // Notifies 198 with the file.
       void SetActiveViewFile(Plotwell::iViewFile *file) override
       {
          active = file;
          NotifySubscribers(this, Plotwell::ViewMessage::ActiveFileChanged, Plotwell::InterfaceTag(file));
       }
-      std::int32_t GetViewFileCount() override { return static_cast<std::int32_t>(files.size()); }
-      Plotwell::iViewFile *GetViewFile(std::int32_t index) override
-      {
-         return index >= 0 && static_cast<std::size_t>(index) < files.size() ? files[static_cast<std::size_t>(index)]
-                                                                            : nullptr;
-      }
       Plotwell::iBaseGraphModel *GetGraphModel() override { return graph_model; }
-      Plotwell::iBaseGraphModel *GetNone() override { return none; }
+      void SetSelectedGraphModel(Plotwell::iBaseGraphModel *model) override { graph_model = model; }
+      Plotwell::TGraphModelList &GetGraphModelList() override { return models; }
+      Plotwell::TGraphModelList GetAssociatedGraphs(Plotwell::iViewFile *) override { return {}; }
+      std::vector<Plotwell::TRecentEntry> &GetRecentFiles() override { return recent; }
+      void AddRecentFilename(std::string const &name, Plotwell::TViewMode mode, char, std::uint32_t,
+         std::string const &, std::int32_t) override
+      {
+         recent.push_back({name, mode});
+      }
+      void RemoveRecentFilename(std::string const &, Plotwell::TViewMode) override {}
+      void ClearSelections(Plotwell::iViewFile *) override {}
+      void PurgeSelectionsFor(Plotwell::iViewFile *) override {}
+      void CancelPrinting() override {}
+      void CancelPagination() override {}
+      bool GetGraphScroll() override { return graph_scroll; }
+      void SetGraphScroll(bool value) override { graph_scroll = value; }
+      bool GetGridFollowsAxis() override { return grid_follows_axis; }
+      void SetGridFollowsAxis(bool value) override { grid_follows_axis = value; }
       Plotwell::iSelectionHolder *GetSelectionHolder() override { return holder; }
       void SetSelectionHolder(Plotwell::iSelectionHolder *value) override { holder = value; }
       // The "None" model the test set, now the selected holder; notifies 201.
@@ -269,14 +317,61 @@ namespace testsupport::plotwell
       }
       bool GetStayOnTop() override { return stay_on_top; }
       void ToggleGraphStayOnTop() override { stay_on_top = !stay_on_top; }
+      void ShowMainForm() override { NotifySubscribers(this, Plotwell::ViewMessage::ShowMainForm, 0); }
+      Plotwell::TMemIniFile &GetIniFile() override { return ini; }
+      void SetIniFile(Plotwell::TMemIniFile const &value) override { ini = value; }
+      bool GetDefaultCommonAxis() override { return default_common_axis; }
+      void SetDefaultCommonAxis(bool value) override { default_common_axis = value; }
+      bool GetSaveDesktop() override { return save_desktop; }
+      void SetSaveDesktop(bool value) override { save_desktop = value; }
+      void CreateMDIChild(std::string &, Plotwell::TViewMode, Plotwell::TViewFileType, char, std::uint32_t,
+         std::string const &, std::int32_t) override
+      {
+      }
+      bool GetShowHeader() override { return show_header; }
+      void SetShowHeader(bool value) override { show_header = value; }
+      bool GetLockTimeStamp() override { return lock_time_stamp; }
+      void SetLockTimeStamp(bool value) override { lock_time_stamp = value; }
+      bool GetMDIChildrenMaximized() override { return children_maximized; }
+      void SetMDIChildrenMaximized(bool value) override { children_maximized = value; }
+      std::uint32_t GetDefaultNumberOfRecords() override { return default_records; }
+      void SetDefaultNumberOfRecords(std::uint32_t value) override { default_records = value; }
+      void ToggleTableStayOnTop() override { table_stay_on_top = !table_stay_on_top; }
+      bool GetTableStayOnTop() override { return table_stay_on_top; }
+      void SetTableStayOnTop(bool value) override { table_stay_on_top = value; }
+      Plotwell::TQelDataSource *GetDataSource(std::string const &) override { return data_source; }
+      bool GetFirstTime() override { return first_time; }
+      void CloseGraphs() override { NotifySubscribers(this, Plotwell::ViewMessage::CloseGraphs, 0); }
+      void HideForms() override { NotifySubscribers(this, Plotwell::ViewMessage::HideGraphs, 0); }
+      void ShowForms() override { NotifySubscribers(this, Plotwell::ViewMessage::ShowGraphs, 0); }
+      Plotwell::TColor GetBackgroundColor() override { return background_color; }
+      std::shared_ptr<Plotwell::TTableFont> GetFont() override { return font; }
+      void SetBackgroundColor(Plotwell::TColor value) override { background_color = value; }
+      void SetFont(std::shared_ptr<Plotwell::TTableFont> value) override { font = std::move(value); }
+      std::int32_t OpenFileCount() override { return open_windows; }
+      Plotwell::iViewFile *GetViewFile(std::int32_t index) override
+      {
+         return index >= 0 && static_cast<std::size_t>(index) < files.size() ? files[static_cast<std::size_t>(index)]
+                                                                            : nullptr;
+      }
+      std::int32_t GetViewFileCount() override { return static_cast<std::int32_t>(files.size()); }
+      std::string GetConnectionString() override { return connection_string; }
+      void SetConnectionString(std::string const &value) override { connection_string = value; }
+      bool GetRememberConnection() override { return remember_connection; }
+      void SetRememberConnection(bool value) override { remember_connection = value; }
       bool GetGraphGradientEnabled() override { return gradient_enabled; }
       void SetGraphGradientEnabled(bool value) override { gradient_enabled = value; }
-      void ShowMainForm() override { NotifySubscribers(this, Plotwell::ViewMessage::ShowMainForm, 0); }
-      std::uint32_t GetDefaultNumberOfRecords() override { return default_records; }
       bool GetTimeScrolling() override { return time_scrolling; }
-      bool GetGraphScroll() override { return graph_scroll; }
-      void SetGraphScroll(bool value) override { graph_scroll = value; }
+      void SetTimeScrolling(bool value) override { time_scrolling = value; }
+      bool GetClosing() override { return closing; }
+      void SetClosing(bool value) override { closing = value; }
       bool GetUseBoolStrings() override { return bool_strings; }
+      void SetUseBoolStrings(bool value) override { bool_strings = value; }
+      Plotwell::iBaseGraphModel *GetNone() override { return none; }
+      bool IsFileOpen(std::string const &) override { return false; }
+      void OpenMFile(std::string const &, std::int32_t) override {}
+      bool GetRowShading() override { return row_shading; }
+      void SetRowShading(bool value) override { row_shading = value; }
 
       // The messages sent with this number, in order.
       std::vector<Plotwell::TObserverTag> TagsOf(std::uint32_t message) const
@@ -291,6 +386,14 @@ namespace testsupport::plotwell
       Plotwell::TObserverList observers;
       std::vector<Sent> sent;
       std::vector<Plotwell::iViewFile *> files;
+      Plotwell::TGraphModelList models;
+      std::vector<Plotwell::TRecentEntry> recent;
+      Plotwell::TMemIniFile ini;
+      std::shared_ptr<Plotwell::TTableFont> font = std::make_shared<Plotwell::TTableFont>();
+      Plotwell::TQelDataSource *data_source = nullptr;
+      std::string connection_string;
+      Plotwell::TColor background_color = 0xFFFFFF;
+      std::int32_t open_windows = 0;
       Plotwell::iViewFile *active = nullptr;
       Plotwell::iBaseGraphModel *graph_model = nullptr;
       Plotwell::iBaseGraphModel *none = nullptr;
@@ -298,6 +401,9 @@ namespace testsupport::plotwell
       std::uint32_t default_records = 1000;
       bool stay_on_top = false, gradient_enabled = false, time_scrolling = false;
       bool graph_scroll = false, bool_strings = false;
+      bool grid_follows_axis = true, default_common_axis = false, save_desktop = false, show_header = false;
+      bool lock_time_stamp = false, children_maximized = false, table_stay_on_top = false, first_time = false;
+      bool remember_connection = false, closing = false, row_shading = false;
    };
 }
 
