@@ -70,7 +70,7 @@ namespace Plotwell
    pugi::xml_node TStringLoader::CreateChildElementFromXML(pugi::xml_node &node, std::string const &xml)
    {
       pugi::xml_document source;
-      if(!source.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata) || !source.document_element())
+      if(!source.load_buffer(xml.data(), xml.size(), XmlParseOptions()) || !source.document_element())
          return pugi::xml_node();
       return node.append_copy(source.document_element());
    }

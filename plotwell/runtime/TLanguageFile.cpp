@@ -209,7 +209,7 @@ namespace Plotwell
       if(error || size > TStringLoader::MaxFileBytes)
          return false;
       pugi::xml_document document;
-      pugi::xml_parse_result const loaded = document.load_file(file.c_str(), pugi::parse_default | pugi::parse_ws_pcdata);
+      pugi::xml_parse_result const loaded = document.load_file(file.c_str(), TStringLoader::XmlParseOptions());
       pugi::xml_node const root = document.document_element();
       if(!root)
          return false;

@@ -86,11 +86,14 @@ namespace Plotwell
          return !error && size <= TStringLoader::MaxFileBytes;
       }
 
-      unsigned parse_options()
-      {
-         // Texts stand as written, blanks-only texts included.
-         return pugi::parse_default | pugi::parse_ws_pcdata;
-      }
+   }
+
+   unsigned TStringLoader::XmlParseOptions() noexcept
+   {
+      // Texts stand as written: blanks-only texts, and the CR of a line
+      // break, which the writer leaves as it is, so a text with a CR LF
+      // reads back the same.
+      return (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata;
    }
 
    TStringLoader::TStringLoader(): FLanguageDir(TQelAppInfo::getLanguageDirectory())
@@ -442,7 +445,7 @@ namespace Plotwell
       if(!small_enough(file))
          return false;
       pugi::xml_document document;
-      pugi::xml_parse_result const loaded = document.load_file(file.c_str(), parse_options());
+      pugi::xml_parse_result const loaded = document.load_file(file.c_str(), XmlParseOptions());
       // What parsed before an error still counts.
       pugi::xml_node const root = document.document_element();
       if(root)

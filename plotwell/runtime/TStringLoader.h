@@ -146,6 +146,9 @@ namespace Plotwell
       using TDeployElementEvent = std::function<void(TStringLoader &sender, pugi::xml_node const &element)>;
       TDeployElementEvent OnDeployElement;
 
+      // How language files and string projects are parsed.
+      static unsigned XmlParseOptions() noexcept;
+
       // The bounds of what a file may hold: bigger files do not load.
       static constexpr std::uintmax_t MaxFileBytes = 64u << 20;
       // The header must come within this many bytes.
