@@ -380,3 +380,63 @@ TEST_F(StringLoader, LanguageExtensionsFollowTheLastFileRead)
       EXPECT_EQ(loader->getMajorLanguageExt(), c.major) << c.id;
    }
 }
+
+namespace
+{
+   // Stands in for the toolkit's walk: translates one label per form.
+   struct LabelWalker: iFormWalker
+   {
+      struct Label: iTranslatableComponent
+      {
+         std::string caption = "built in";
+         std::uint8_t charset = 0;
+         TComponentKind Kind() const override { return TComponentKind::Label; }
+         bool HasHint() const override { return true; }
+         std::size_t ColumnCount() const override { return 0; }
+         iStringLoaderFillable *Fillable() override { return nullptr; }
+         void SetHint(std::string const &) override {}
+         void SetCaption(std::string const &text) override { caption = text; }
+         void SetText(std::string const &) override {}
+         void SetItems(std::vector<std::string> const &) override {}
+         void SetColumnCaption(std::size_t, std::string const &) override {}
+         void SetFontCharSet(std::uint8_t value) override { charset = value; }
+         void SetCanvasCharSet(std::uint8_t) override {}
+      } label;
+      std::vector<std::string> walks;
+
+      void WalkForm(TStringLoader &loader, wxWindow *, std::string const &formName) override
+      {
+         std::string const context = formName.empty() ? "TMainForm" : formName;
+         walks.push_back("form " + context);
+         loader.fillComponent(label, "Label1", context);
+      }
+      void WalkFrame(TStringLoader &, wxWindow *, std::string const &frameName) override { walks.push_back("frame " + frameName); }
+      void WalkApplication(TStringLoader &loader) override
+      {
+         walks.push_back("application");
+         WalkForm(loader, nullptr, "TMainForm");
+      }
+   };
+}
+
+TEST_F(StringLoader, FormsAreTranslatedThroughTheInstalledWalkAfterEachSuccessfulSelection)
+{
+   put("Plotwell", "4.2", "ja.STR", language_file("Plotwell", "4.2", Japanese, {{"TMainForm", "Label1.Caption", "Name", "Namae"}}, "128"));
+   ASSERT_TRUE(loader->loadLanguages());
+   LabelWalker walker;
+   fillForm(nullptr);
+   EXPECT_EQ(walker.walks, std::vector<std::string>{});
+
+   TStringLoader::SetFormWalker(&walker);
+   fillForm(nullptr);
+   EXPECT_EQ(walker.label.caption, "built in");
+   EXPECT_FALSE(loader->setLang("German"));
+   EXPECT_EQ(walker.walks, std::vector<std::string>{"form TMainForm"});
+
+   ASSERT_TRUE(loader->setLang(Japanese));
+   EXPECT_EQ(walker.label.caption, "Namae");
+   EXPECT_EQ(walker.label.charset, 128);
+   loader->fillFrame(nullptr, "TFrame1");
+   EXPECT_EQ(walker.walks, (std::vector<std::string>{"form TMainForm", "application", "form TMainForm", "frame TFrame1"}));
+   TStringLoader::SetFormWalker(nullptr);
+}
