@@ -1,5 +1,7 @@
 #include "plotwell/runtime/StringLookup.h"
 
+#include "plotwell/runtime/Exceptions.h"
+
 namespace Plotwell
 {
    namespace
@@ -20,6 +22,20 @@ namespace Plotwell
    std::string getStr(std::string_view id, std::string_view context, std::string_view Default)
    {
       return current != nullptr ? current->getString(id, context, Default) : std::string(Default);
+   }
+
+   std::string getStrFormat(std::string_view id, std::string_view context, std::string_view Default,
+      std::initializer_list<TFormatArg> args)
+   {
+      std::string const text = getStr(id, context, Default);
+      try
+      {
+         return Format(text, args);
+      }
+      catch(EConvertError const &)
+      {
+         return Format(Default, args);
+      }
    }
 
    void fillForm(wxWindow *form, std::string_view context)
