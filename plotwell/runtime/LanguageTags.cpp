@@ -230,6 +230,12 @@ namespace Plotwell
             if(tag == row.Ext)
                return MAKELANGID(row.Major, row.Minor);
       }
+      // A territory without a row of its own takes the language's main
+      // one ("de" for Germany); a language alone, the neutral row.
+      if(sep != std::string::npos)
+         for(TXMLLang const &row: rows)
+            if(language == row.Ext && row.Minor != 0)
+               return MAKELANGID(row.Major, row.Minor);
       for(TXMLLang const &row: rows)
          if(language == row.Ext)
             return MAKELANGID(row.Major, row.Minor);

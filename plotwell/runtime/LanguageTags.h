@@ -47,8 +47,10 @@ namespace Plotwell
       static bool Listed(std::int32_t id);
 
       // The id a locale name such as "de_CH.UTF-8" names: the row of its
-      // language and territory ("de-ch"), else the first row of its
-      // language alone; 0 when it names no listed language ("C", "").
+      // language and territory ("de-ch"), else the language's main row
+      // (the first of its bare tag with a sub-language: "de_AT" gives
+      // 1031), else its neutral row; 0 when it names no listed language
+      // ("C", "").
       static std::int32_t IdOfLocaleName(std::string_view locale);
 
       // The system's default language: LC_ALL, then LANG, then 1033.

@@ -4,12 +4,14 @@
 #include "plotwell/runtime/TFileUtils.h"
 #include "plotwell/runtime/TQelAppInfo.h"
 #include "plotwell/runtime/TStringLoader.h"
+#include "plotwell/runtime/TTraceListener.h"
 
 #include "platform/RegistryStore.h"
 
 #include "testsupport/ConfigHome.h"
 #include "testsupport/EnvGuard.h"
 #include "testsupport/Files.h"
+#include "testsupport/plotwell/TraceChannels.h"
 
 #include <gtest/gtest.h>
 
@@ -207,8 +209,11 @@ TEST_F(StringLoader, DefaultLanguageFallsThroughToTheFirstFileFound)
    put("Plotwell", "4.2", "ja.STR", language_file("Plotwell", "4.2", Japanese, {{"G", "X", "Yes", "Hai"}}, "128"));
    ASSERT_TRUE(loader->loadLanguages());
    EXPECT_EQ(TLocaleList::SystemDefaultLangID(), LANG_ENGLISH_US);
+   testsupport::plotwell::TraceChannels channels;
+   TTraceListener listener("trace");
 
    EXPECT_TRUE(loader->setLanguage(0));
+   EXPECT_EQ(listener.Receive(std::chrono::seconds(1)), "set to First available: Japanese");
    EXPECT_EQ(loader->languageID(), Japanese);
    EXPECT_EQ(loader->languageName(), "Japanese");
    EXPECT_EQ(loader->CharSet(), 128);
@@ -222,21 +227,34 @@ TEST_F(StringLoader, DefaultLanguageTakesTheSystemsLanguageThenOneOfTheSamePrima
    put("Plotwell", "4.2", "c.STR", language_file("Plotwell", "4.2", LANG_ENGLISH_US, {{"G", "X", "Yes", "Yes!"}}));
    ASSERT_TRUE(loader->loadLanguages());
 
+   testsupport::plotwell::TraceChannels channels;
+   TTraceListener listener("trace");
    struct Case
    {
       char const *locale;
       std::int32_t selected;
+      std::vector<std::string> traced;
    } const cases[] = {
-      {"de_CH.UTF-8", MAKELANGID(7, 2)},   // (a): the system's own language
-      {"de_DE.UTF-8", MAKELANGID(7, 2)},   // (b): another German
-      {"fr_FR", LANG_ENGLISH_US},          // (c)
-      {"C", LANG_ENGLISH_US},
+      // (a): the system's own language
+      {"de_CH.UTF-8", MAKELANGID(7, 2), {"set to systemDefaultLangID 2055"}},
+      // (b): another German
+      {"de_DE.UTF-8", MAKELANGID(7, 2),
+         {"systemDefaultLangID 1031", "systemDefaultLangID low byte 7", "file languageID 2055",
+            "file languageID low byte 7", "file languageName German (Switzerland)", "set to German (Switzerland)"}},
+      // (c)
+      {"fr_FR", LANG_ENGLISH_US, {"set to ENGLISH_US"}},
+      // (a) again: a locale of no language means 1033
+      {"C", LANG_ENGLISH_US, {"set to systemDefaultLangID 1033"}},
    };
    for(Case const &c: cases)
    {
       testsupport::LocaleGuard system(c.locale);
       EXPECT_TRUE(loader->setToDefaultLanguage()) << c.locale;
       EXPECT_EQ(loader->languageID(), c.selected) << c.locale;
+      std::vector<std::string> traced;
+      while(auto line = listener.Receive(std::chrono::milliseconds(0)))
+         traced.push_back(*line);
+      EXPECT_EQ(traced, c.traced) << c.locale;
    }
 }
 
@@ -355,7 +373,7 @@ TEST(LanguageTags, TableRowsTagsAndCharacterSets)
       char const *name;
       std::int32_t id;
    } const locales[] = {
-      {"en_US.UTF-8", LANG_ENGLISH_US}, {"en_GB", MAKELANGID(9, 2)}, {"de_AT.UTF-8@euro", 7}, {"ja_JP.eucJP", Japanese},
+      {"en_US.UTF-8", LANG_ENGLISH_US}, {"en_GB", MAKELANGID(9, 2)}, {"de_AT.UTF-8@euro", German}, {"de", 7}, {"fr_FR", MAKELANGID(12, 1)}, {"ja_JP.eucJP", Japanese},
       {"C", 0}, {"POSIX", 0}, {"", 0}, {"xx_YY", 0}, {"SV_FI", MAKELANGID(29, 2)},
    };
    for(Locale const &l: locales)
