@@ -26,7 +26,8 @@ namespace Plotwell
       ~iStringLookup() = default;
    };
 
-   // Null takes the loader away. Main thread only, as the lookups are.
+   // Null takes the loader away. Main thread only; getStr may run on any
+   // thread while the loader exists.
    void SetStringLookup(iStringLookup *lookup) noexcept;
    iStringLookup *GetStringLookup() noexcept;
 

@@ -135,6 +135,17 @@ namespace Plotwell
       walker = walker_;
    }
 
+   TStringLoader *TStringLoader::StartViewerLanguages(TQelAppInfo const &info)
+   {
+      TStringLoader *const loader = Create();
+      loader->addProduct(info.ReadInfo(TQelAppInfo::ProductName), info.getFileVersionShort());
+      for(char const *library: {"QelUtils", "QelDevTools", "QELVisualComponents"})
+         loader->addProduct(library, "6.0");
+      loader->loadLanguages();
+      loader->setLanguage(TQelAppInfo::getLanguageID());
+      return loader;
+   }
+
    void TStringLoader::addProduct(std::string const &product, std::string const &version)
    {
       FProducts.push_back({product, version});

@@ -23,6 +23,7 @@ namespace pugi
 
 namespace Plotwell
 {
+   class TQelAppInfo;
    class TStringLoader;
 
    // The toolkit's side of form translation: walks its windows and hands
@@ -70,6 +71,13 @@ namespace Plotwell
       TStringLoader &operator=(TStringLoader const &) = delete;
 
       static void SetFormWalker(iFormWalker *walker) noexcept;
+
+      // The viewer's start-up: one more user of the loader, with the
+      // program's own product (its record's product name, version
+      // "major.minor") and then "QelUtils", "QelDevTools" and
+      // "QELVisualComponents" 6.0 registered and scanned, and the user's
+      // stored language selected, else the default one. The caller frees it.
+      static TStringLoader *StartViewerLanguages(TQelAppInfo const &info);
 
       void addProduct(std::string const &product, std::string const &version);
       std::vector<TProduct> const &Products() const noexcept { return FProducts; }

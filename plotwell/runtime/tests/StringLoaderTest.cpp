@@ -458,3 +458,24 @@ TEST_F(StringLoader, FormsAreTranslatedThroughTheInstalledWalkAfterEachSuccessfu
    EXPECT_EQ(walker.walks, (std::vector<std::string>{"form TMainForm", "application", "form TMainForm", "frame TFrame1"}));
    TStringLoader::SetFormWalker(nullptr);
 }
+
+TEST_F(StringLoader, TheViewersStartUpSelectsTheUsersStoredLanguage)
+{
+   put("Plotwell", "4.2", "de.STR", language_file("Plotwell", "4.2", German, {{"G", "X", "Yes", "Ja"}}));
+   put("QELVisualComponents", "6.0", "nl.STR", language_file("QELVisualComponents", "6.0", Dutch, {{"G", "X", "Yes", "Jawel"}}));
+   platform::RegKey key;
+   ASSERT_EQ(platform::reg_create_key(platform::Hive::current_user, TQelAppInfo::MakerKey, key), platform::reg_result::success);
+   std::string const dutch{static_cast<char>(Dutch & 0xFF), static_cast<char>(Dutch >> 8), 0, 0};
+   ASSERT_EQ(platform::reg_set_value(key, "Language", platform::RegType::dword, dutch), platform::reg_result::success);
+
+   TQelAppInfo const info;
+   TStringLoader *started = TStringLoader::StartViewerLanguages(info);
+   EXPECT_EQ(started, loader);
+   ASSERT_EQ(started->Products().size(), 8u);
+   EXPECT_EQ(started->Products()[4].name, "Plotwell");
+   EXPECT_EQ(started->Products()[4].version, "4.2");
+   EXPECT_EQ(started->Products()[7].name, "QELVisualComponents");
+   EXPECT_EQ(started->languageID(), Dutch);
+   EXPECT_EQ(getStr("X", "G", "Yes"), "Jawel");
+   started->Free();
+}
