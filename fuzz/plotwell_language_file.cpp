@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
    if(size == 0)
       return 0;
    write(path, data + 1, size - 1);
-   Plotwell::TStringLoader *loader = Plotwell::TStringLoader::Create();
+   // One loader for the whole run, as in the program.
+   static Plotwell::TStringLoader *const loader = Plotwell::TStringLoader::Create();
    std::vector<Plotwell::TTransString> entries;
    std::string group;
    switch(data[0] % 3)
@@ -97,6 +98,5 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
    for(Plotwell::TTransString const &entry: entries)
       if(entry.EngText.size() > size || entry.Context.size() > size)
          std::abort();
-   loader->Free();
    return 0;
 }

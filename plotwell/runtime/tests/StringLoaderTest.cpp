@@ -11,6 +11,7 @@
 #include "testsupport/ConfigHome.h"
 #include "testsupport/EnvGuard.h"
 #include "testsupport/Files.h"
+#include "testsupport/ProcessLocale.h"
 #include "testsupport/plotwell/TraceChannels.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,11 @@ TEST_F(StringLoader, LooksUpByGroupAndIdIgnoringCaseWithTheDefaultOnlyForMissing
    for(Case const &c: cases)
       EXPECT_EQ(loader->getString(c.id, c.group, "default"), c.expected) << c.id << " in " << c.group;
    EXPECT_EQ(loader->getString("Missing", "Main"), "");
+
+   // Only ASCII letters fold: a Turkish locale changes nothing.
+   testsupport::ProcessLocaleGuard turkish("tr_TR.UTF-8");
+   ASSERT_TRUE(turkish.available());
+   EXPECT_EQ(loader->getString("ENGLISHONLY", "MAIN", "default"), "Open");
 }
 
 TEST_F(StringLoader, TheFileScannedFirstWinsAndFlagsArePresence)
