@@ -11,6 +11,8 @@
 #include <exception>
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -162,9 +164,10 @@ namespace Plotwell
       try
       {
          // Only a program of our own folder: the name comes from the file.
-         if(!safe_path_part(program))
+         std::string const argument = "\"" + path + "\"";
+         if(!safe_path_part(program) || TFileUtils::SplitParams(argument) != std::vector<std::string>{path})
             throw std::invalid_argument(program);
-         DeployAppHandle = TFileUtils::ExecuteFile(program, "\"" + path + "\"", true);
+         DeployAppHandle = TFileUtils::ExecuteFile(program, argument, true);
          deployRunning = true;
          deployComplete = false;
       }

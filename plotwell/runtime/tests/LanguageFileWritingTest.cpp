@@ -189,6 +189,19 @@ TEST_F(LanguageFileWriting, ADeployProgramThatCannotStartIsShownAndTheFileStays)
    }
 }
 
+TEST_F(LanguageFileWriting, ADeployedPathThatCannotBeOneArgumentStartsNothing)
+{
+   auto file = sample();
+   file->ProductName = "Plot\"well";
+   file->DeployApp = helper_path.filename().string() + ".exe";
+   file->DeployMode = TDeployMode::DepApplication;
+   ASSERT_TRUE(file->deploy());
+   EXPECT_EQ(file->DeployAppHandle, nullptr);
+   EXPECT_TRUE(file->isDeployComplete());
+   ASSERT_EQ(shown.size(), 1u);
+   EXPECT_EQ(shown[0].rfind("Deploy error.  Failed to run " + helper_path.filename().string() + " ", 0), 0u);
+}
+
 TEST_F(LanguageFileWriting, AStartedDeployIsCompleteOnceItsProgramEnds)
 {
    auto file = sample();

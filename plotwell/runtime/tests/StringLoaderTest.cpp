@@ -315,6 +315,8 @@ TEST_F(StringLoader, OnlyFilesWithACompleteHeaderOfTheProductAndVersionAreListed
       {"none.STR", "4.2", "<stringfile product='Plotwell' version='4.2'" + tail + "</stringfile>", false},
       {"doctype.STR", "4.2", "<!DOCTYPE x [<!ENTITY e 'v'>]><stringfile product='Plotwell' version='4.2' languageid='1031'" + tail + "</stringfile>", false},
       {"empty.STR", "4.2", "", false},
+      {"far.STR", "4.2", "<stringfile product='Plotwell' version='4.2' pad='" + std::string(TStringLoader::MaxHeaderBytes, 'x')
+         + "' languageid='1031'" + tail + "</stringfile>", false},
       {"good.txt", "4.2", "<stringfile product='Plotwell' version='4.2' languageid='1031'" + tail + "</stringfile>", false},
    };
    std::vector<std::string> expected;
@@ -484,4 +486,29 @@ TEST_F(StringLoader, TheViewersStartUpSelectsTheUsersStoredLanguage)
    EXPECT_EQ(started->languageID(), Dutch);
    EXPECT_EQ(getStr("X", "G", "Yes"), "Jawel");
    started->Free();
+}
+
+TEST_F(StringLoader, TheRootsNumbersHaveTheirDefaults)
+{
+   struct Case
+   {
+      char const *attributes;
+      std::int32_t languageID;
+      std::uint8_t charset;
+   } const cases[] = {
+      {"languageid='17' CharSet='128'", Japanese, 128},
+      {"languageid='1031' CharSet='300'", German, 44},
+      {"languageid='1031' CharSet='-1'", German, 255},
+      {"languageid='1031' CharSet='x'", German, 1},
+      {"languageid='1031'", German, 1},
+      {"languageid='German' CharSet='2'", LANG_ENGLISH_US, 2},
+      {"", LANG_ENGLISH_US, 1},
+   };
+   for(Case const &c: cases)
+   {
+      fs::path const file = put("Plotwell", "4.2", "x.STR", std::string("<stringfile ") + c.attributes + "/>");
+      EXPECT_TRUE(loader->loadAppStrings(file.string())) << c.attributes;
+      EXPECT_EQ(loader->languageID(), c.languageID) << c.attributes;
+      EXPECT_EQ(loader->CharSet(), c.charset) << c.attributes;
+   }
 }
