@@ -223,7 +223,7 @@ namespace Plotwell
    {
       if(languageName.empty())
          return false;
-      replaceStrings(TTransGroups(), false);
+      // Read aside and swapped in whole: lookups meanwhile see the old strings.
       TTransGroups fresh;
       bool read = false;
       for(auto const &file: FStringFiles)

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Plotwell;
@@ -511,4 +512,22 @@ TEST_F(StringLoader, TheRootsNumbersHaveTheirDefaults)
       EXPECT_EQ(loader->languageID(), c.languageID) << c.attributes;
       EXPECT_EQ(loader->CharSet(), c.charset) << c.attributes;
    }
+}
+
+TEST_F(StringLoader, LookupsOnAnotherThreadSeeOneLanguageOrTheOther)
+{
+   put("Plotwell", "4.2", "de.STR", language_file("Plotwell", "4.2", German, {{"G", "X", "Yes", "Ja"}}));
+   put("Plotwell", "4.2", "ja.STR", language_file("Plotwell", "4.2", Japanese, {{"G", "X", "Yes", "Hai"}}));
+   ASSERT_TRUE(loader->loadLanguages());
+   ASSERT_TRUE(loader->setLang(German));
+   std::vector<std::string> seen;
+   std::thread worker([&] {
+      for(int i = 0; i < 2000; ++i)
+         seen.push_back(getStr("X", "G", "Yes"));
+   });
+   for(int i = 0; i < 50; ++i)
+      EXPECT_TRUE(loader->setLang(i % 2 == 0 ? Japanese : German));
+   worker.join();
+   for(std::string const &text: seen)
+      EXPECT_TRUE(text == "Ja" || text == "Hai") << text;
 }
