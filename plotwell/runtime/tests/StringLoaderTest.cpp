@@ -269,13 +269,15 @@ TEST_F(StringLoader, AFailedSelectionEmptiesTheStringsAndARescanKeepsThem)
 {
    put("Plotwell", "4.2", "ja.STR", language_file("Plotwell", "4.2", Japanese, {{"G", "X", "Yes", "Hai"}}, "128"));
    fs::path const dutch = put("Plotwell", "4.2", "nl.STR", language_file("Plotwell", "4.2", Dutch, {{"G", "X", "Yes", "Ja"}}));
+   put("QelUtils", "6.0", "ja.STR", language_file("QelUtils", "6.0", Japanese, {}));
    ASSERT_TRUE(loader->loadLanguages());
+   EXPECT_EQ(loader->availableLangs(), "Dutch (Netherlands)\nJapanese\n");
    ASSERT_TRUE(loader->setLang("Japanese"));
 
    fs::remove(languages / "Plotwell" / "4.2" / "ja.STR");
    EXPECT_TRUE(loader->loadLanguages());
    EXPECT_EQ(getStr("X", "G", "Yes"), "Hai");
-   EXPECT_EQ(listed(), (std::vector<std::string>{"nl.STR"}));
+   EXPECT_EQ(listed(), (std::vector<std::string>{"nl.STR", "ja.STR"}));
 
    EXPECT_FALSE(loader->setLang(""));
    EXPECT_EQ(getStr("X", "G", "Yes"), "Hai");
