@@ -3,6 +3,7 @@
 #include "plotwell/datafiles/FileTypeDetection.h"
 #include "plotwell/datafiles/QelDateTimeScan.h"
 #include "plotwell/runtime/AsciiText.h"
+#include "plotwell/runtime/StringLookup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -338,14 +339,14 @@ namespace Plotwell
       SetReadLimit(UINT64_MAX);
       if(!valid)
       {
-         std::string const text = "The delimiter \"" + std::string(1, FFileDelimiter) + "\" does not separate the values of "
-            + FFilename + ".";
+         std::string const text = getStrFormat("STR_DelimiterDoesNotSeparate", "TCSVFile",
+            "The delimiter \"%s\" does not separate the values of %s.", {std::string(1, FFileDelimiter), FFilename});
          NotifySubscribers(this, ViewFileMessage::HeaderUnreadable, reinterpret_cast<TObserverTag>(text.c_str()));
          FLoading = false;
       }
       else if(FSize >= TRLEList::PositionLimit)
       {
-         std::string const text = FFilename + " is too large.";
+         std::string const text = getStrFormat("STR_FileTooLarge", "TCSVFile", "%s is too large.", {FFilename});
          NotifySubscribers(this, ViewFileMessage::HeaderUnreadable, reinterpret_cast<TObserverTag>(text.c_str()));
          FLoading = false;
       }

@@ -6,6 +6,7 @@
 #include "plotwell/datafiles/ValueConversions.h"
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/Formatter.h"
+#include "plotwell/runtime/StringLookup.h"
 #include "plotwell/runtime/TFormatSettings.h"
 #include "plotwell/runtime/Trace.h"
 
@@ -25,7 +26,10 @@ namespace Plotwell
       constexpr char news_class[] = "PlotwellBinaryFileNews";
       constexpr std::uint8_t CR = 13, LF = 10;
       constexpr std::uint32_t no_row = 999999999;
-      constexpr char invalid_structure[] = "Invalid TOB file structure.";
+      std::string invalid_structure()
+      {
+         return getStr("STR_InvalidTOBFileStructure", "TDFTFile", "Invalid TOB file structure.");
+      }
 
       double seconds_now()
       {
@@ -126,9 +130,13 @@ namespace Plotwell
       switch(FDFTDLL->OpenFileResult)
       {
       case Dft::dftOpenSuccess: break;
-      case Dft::dftOpenFileCorrupt: FFileHandle = nullptr; throw TFileLoadException(invalid_structure);
-      case Dft::dftOpenUnknownFileType: FFileHandle = nullptr; throw TFileLoadException("Unknown file type.");
-      default: FFileHandle = nullptr; throw TFileLoadException(FFilename + " Failed to open.");
+      case Dft::dftOpenFileCorrupt: FFileHandle = nullptr; throw TFileLoadException(invalid_structure());
+      case Dft::dftOpenUnknownFileType:
+         FFileHandle = nullptr;
+         throw TFileLoadException(getStr("STR_UnknownFileType", "TDFTFile", "Unknown file type."));
+      default:
+         FFileHandle = nullptr;
+         throw TFileLoadException(getStrFormat("STR_FailedToOpen", "TDFTFile", "%s Failed to open.", {FFilename}));
       }
    }
 
@@ -156,10 +164,10 @@ namespace Plotwell
          OpenLibrary();
          Dft::TDFTFileType const type = FDFTDLL->GetFileType(FFileHandle);
          if(type == Dft::dftTypeInvalidHandle)
-            throw TFileLoadException("Invalid TOB file structure");
+            throw TFileLoadException(getStr("STR_InvalidTOBStructure", "TDFTFile", "Invalid TOB file structure"));
          FFileType = static_cast<TViewFileType>(type);
          if(FFileType != ftTOB1 && FFileType != ftTOB2 && FFileType != ftTOB3)
-            throw TFileLoadException("Unknown file type.");
+            throw TFileLoadException(getStr("STR_UnknownFileType", "TDFTFile", "Unknown file type."));
          FFormatOptions = 2;
          FDFTDLL->FormatDataFileHeader(FFileHandle, Dft::dftOutputTOB1, FFormatOptions);
          TakeFormatBuffer(HeaderBuffer);
@@ -188,7 +196,7 @@ namespace Plotwell
             FFooterSize = 0;
             FRecordsPerFrame = 1;
             if(FFrameSize == 0)
-               throw TFileLoadException(invalid_structure);
+               throw TFileLoadException(invalid_structure());
          }
          FAxisType = FHasTimeStamp ? atDateTimeAxis : atRecordNumberAxis;
          MakeColumnSettings();
@@ -333,10 +341,10 @@ namespace Plotwell
          size += field.FFieldSize;
       FRecordSize = size > 0x7FFFFFFF ? 0 : static_cast<std::uint32_t>(size);
       if(!geometry || FRecordSize == 0 || FFrameSize < FHeaderSize + FFooterSize)
-         throw TFileLoadException(invalid_structure);
+         throw TFileLoadException(invalid_structure());
       FRecordsPerFrame = (FFrameSize - FHeaderSize - FFooterSize) / FRecordSize;
       if(FRecordsPerFrame == 0 || FRecordsPerFrame > 0xFFFF)
-         throw TFileLoadException(invalid_structure);
+         throw TFileLoadException(invalid_structure());
       std::uint64_t const frames = FSize / FFrameSize;
       FNumberOfFrames = frames > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<std::int32_t>(frames);
       std::uint64_t const estimate = frames * FRecordsPerFrame;
@@ -576,7 +584,7 @@ namespace Plotwell
          catch(TDFTSeekException const &)
          {
             FBufferValid = false;
-            throw TFileLoadException("Failed to load " + FFilename);
+            throw TFileLoadException(getStrFormat("STR_FailedToLoad", "TDFTFile", "Failed to load %s", {FFilename}));
          }
       }
       std::int32_t word1 = 0, word2 = 0;

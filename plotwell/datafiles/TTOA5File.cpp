@@ -4,6 +4,7 @@
 #include "plotwell/datafiles/QelDateTimeScan.h"
 #include "plotwell/datafiles/TTOA5Indexer.h"
 #include "plotwell/runtime/AsciiText.h"
+#include "plotwell/runtime/StringLookup.h"
 #include "plotwell/runtime/TFormatSettings.h"
 
 #include <cmath>
@@ -71,7 +72,7 @@ namespace Plotwell
       });
       // A header that does not end within the first MiB is no header.
       if(comma_missing || (AtReadEnd() && FSize > FReadLimit))
-         SendHeaderError("Error reading TOA5 File");
+         SendHeaderError(getStr("STR_ErrorReadingTOA5File", "TTOA5File", "Error reading TOA5 File"));
    }
 
    void TTOA5File::IndexFile(std::string const &FileName)
@@ -89,13 +90,13 @@ namespace Plotwell
       bool indexing = false;
       if(!SameText(FFileTypeString, "TOA5"))
       {
-         SendHeaderError(FFilename + " is not a TOA5 file.");
+         SendHeaderError(getStrFormat("STR_NotTOA5File", "TTOA5File", "%s is not a TOA5 file.", {FFilename}));
          FLoading = false;
       }
       else if(FSize >= TRLEList::PositionLimit)
       {
          FFileType = ftTOA5;
-         SendHeaderError(FFilename + " is too large.");
+         SendHeaderError(getStrFormat("STR_FileTooLarge", "TTOA5File", "%s is too large.", {FFilename}));
          FLoading = false;
       }
       else

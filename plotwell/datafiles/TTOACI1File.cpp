@@ -3,6 +3,7 @@
 #include "plotwell/datafiles/FileTypeDetection.h"
 #include "plotwell/datafiles/TTOA5Indexer.h"
 #include "plotwell/runtime/AsciiText.h"
+#include "plotwell/runtime/StringLookup.h"
 #include "plotwell/runtime/TFormatSettings.h"
 
 #include <algorithm>
@@ -65,9 +66,9 @@ namespace Plotwell
       };
       bool indexing = false;
       if(!SameText(FFileTypeString, "TOACI1"))
-         send(FFilename + " is not a TOACI1 file.");
+         send(getStrFormat("STR_NotTOACI1File", "TTOACI1File", "%s is not a TOACI1 file.", {FFilename}));
       else if(FSize >= TRLEList::PositionLimit)
-         send(FFilename + " is too large.");
+         send(getStrFormat("STR_FileTooLarge", "TTOACI1File", "%s is too large.", {FFilename}));
       else
       {
          FFileType = ftTOACI1;

@@ -2,6 +2,7 @@
 
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/PlainMessage.h"
+#include "plotwell/runtime/StringLookup.h"
 #include "plotwell/runtime/TFormatSettings.h"
 #include "plotwell/runtime/Trace.h"
 
@@ -166,12 +167,12 @@ namespace Plotwell
          {
             std::uint32_t const record = GetRecordNumber(row);
             if(record != previous + 1)
-               text += "Break at row " + IntToStr(row) + " record number " + IntToStr(previous) + "\r\n";
+               text += getStrFormat("STR_RecordBreak", "TViewFile", "Break at row %d record number %d", {row, previous}) + "\r\n";
             previous = record;
          }
       }
       if(text.empty())
-         text = "No Incongruities";
+         text = getStr("STR_NoIncongruities", "TViewFile", "No Incongruities");
       TReporter report;
       {
          std::lock_guard<std::mutex> guard(reporter_lock);

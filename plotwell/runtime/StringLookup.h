@@ -1,6 +1,9 @@
 #ifndef PLOTWELL_RUNTIME_STRINGLOOKUP_H
 #define PLOTWELL_RUNTIME_STRINGLOOKUP_H
 
+#include "plotwell/runtime/Formatter.h"
+
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -23,12 +26,19 @@ namespace Plotwell
       ~iStringLookup() = default;
    };
 
-   // Null takes the loader away. Main thread only, as the lookups are.
+   // Null takes the loader away. Main thread only; getStr may run on any
+   // thread while the loader exists.
    void SetStringLookup(iStringLookup *lookup) noexcept;
    iStringLookup *GetStringLookup() noexcept;
 
    // The current language's text, or the default without a loader.
    std::string getStr(std::string_view id, std::string_view context, std::string_view Default);
+
+   // getStr's text as the format of the arguments ("%s is too large."). A
+   // translation whose placeholders do not fit them falls back to the
+   // default, so a faulty language file never costs the message.
+   std::string getStrFormat(std::string_view id, std::string_view context, std::string_view Default,
+      std::initializer_list<TFormatArg> args);
 
    // Translates the form's texts; nothing without a loader. An empty context
    // is the form's own name (the loader knows it).
