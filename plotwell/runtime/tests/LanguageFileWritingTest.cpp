@@ -6,6 +6,7 @@
 
 #include "platform/RegistryStore.h"
 
+#include "testsupport/BuildPaths.h"
 #include "testsupport/ConfigHome.h"
 #include "testsupport/Files.h"
 
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-   fs::path const helper_path{PLOTWELL_TEST_HELPER};
+   fs::path const helper_path{testsupport::beside_test_program(PLOTWELL_TEST_HELPER_REL)};
 
    struct LanguageFileWriting: ::testing::Test
    {
