@@ -7,6 +7,7 @@
 
 #include "testsupport/EnvGuard.h"
 #include "testsupport/plotwell/MessageServicesFixture.h"
+#include "testsupport/plotwell/SlicedPump.h"
 #include "testsupport/plotwell/TraceChannels.h"
 #include "tools/launchersim/Launcher.h"
 #include "tools/launchersim/Record.h"
@@ -72,16 +73,7 @@ namespace
          launcher.reset();
       }
 
-      // The launcher serving on its thread changes without waking our
-      // pump: pumps in short slices until the condition holds.
-      static bool Pump(std::function<bool()> const &until)
-      {
-         auto const deadline = std::chrono::steady_clock::now() + 10s;
-         while(std::chrono::steady_clock::now() < deadline)
-            if(platform::pump_until(until, 5ms))
-               return true;
-         return until();
-      }
+      static bool Pump(std::function<bool()> const &until) { return testsupport::plotwell::PumpInSlices(until); }
 
       void StartLauncher(Registration registration = {})
       {

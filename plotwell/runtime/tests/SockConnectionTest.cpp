@@ -10,6 +10,7 @@
 #include "plotwell/runtime/TTraceListener.h"
 
 #include "testsupport/plotwell/MessageServicesFixture.h"
+#include "testsupport/plotwell/SlicedPump.h"
 #include "testsupport/plotwell/TraceChannels.h"
 
 #include <gtest/gtest.h>
@@ -194,16 +195,7 @@ namespace
       TSockConnection *connection = nullptr;
       Listening session;
 
-      // The peer and the socket thread change without waking our pump:
-      // pumps in short slices until the condition holds.
-      static bool Pump(std::function<bool()> const &until)
-      {
-         auto const deadline = std::chrono::steady_clock::now() + 10s;
-         while(std::chrono::steady_clock::now() < deadline)
-            if(platform::pump_until(until, 5ms))
-               return true;
-         return until();
-      }
+      static bool Pump(std::function<bool()> const &until) { return testsupport::plotwell::PumpInSlices(until); }
 
       ~SockConnectionTest() override
       {

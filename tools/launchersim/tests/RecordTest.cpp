@@ -1,5 +1,6 @@
 #include "tools/launchersim/Record.h"
 
+#include "testsupport/CommandOutput.h"
 #include "testsupport/EnvGuard.h"
 #include "testsupport/ScratchDir.h"
 
@@ -7,7 +8,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -73,13 +73,7 @@ TEST_F(LauncherRecord, TheProgramPublishesItWhileItRuns)
 {
    std::string const command = std::string(LAUNCHERSIM_PROGRAM)
       + " --record --run sh -c 'wc -c < \"$XDG_RUNTIME_DIR/Tidewell_3.2\"' < /dev/null 2>&1";
-   FILE *from_program = popen(command.c_str(), "r");
-   ASSERT_NE(from_program, nullptr);
-   std::string output;
-   char buffer[256];
-   while(fgets(buffer, sizeof(buffer), from_program) != nullptr)
-      output += buffer;
-   pclose(from_program);
+   std::string const output = testsupport::run_command(command).output;
    EXPECT_NE(output.find("launcher record at " + Record::path() + "\n"), std::string::npos) << output;
    EXPECT_NE(output.find("1040\n"), std::string::npos) << output;
    EXPECT_FALSE(std::filesystem::exists(Record::path())) << "removed at exit";
