@@ -1,5 +1,6 @@
 #include "plotwell/runtime/TQelSocketIPCClient.h"
 
+#include "plotwell/runtime/TQelConnection.h"
 #include "plotwell/runtime/TQelIPCMap.h"
 #include "plotwell/runtime/TQelMsg.h"
 #include "plotwell/runtime/TQelMsgRouter.h"
@@ -81,43 +82,59 @@ namespace Plotwell
       return value != nullptr && *value != '\0';
    }
 
+   std::uint32_t TQelSocketIPCClient::SessionNumber() const noexcept
+   {
+      return FSession != nullptr ? FSession->SessionNumber() : 0;
+   }
+
    void TQelSocketIPCClient::SetActive(bool value)
    {
       if(value == FActive)
          return;
-      FActive = value;
       if(value)
       {
-         FSockConnection = TSockConnection::createClientSide(launcher_host, FIpPort, false, true);
-         FRouter = new TQelMsgRouter(FSockConnection);
-         FSession = new TQelSession;
-         FSession->OnClosedSessionNotification = [this](std::int32_t code, std::string const &text) {
-            OnSessionClosed(code, text);
-         };
-         FSession->OnMessageRejectedNotification = [this](TQelMsg *, std::int32_t code, std::string const &text) {
-            if(OnError)
-               OnError(static_cast<std::uint32_t>(code), text);
-         };
-         FSession->OnMessageNotHandledNotification = [this](TQelMsg *) {
-            if(OnError)
-               OnError(0, not_handled_text);
-         };
-         RegisterHandlers();
-         FSession->openSession(FRouter);
-         TQelMsgHold<TQelMsg> const hello(TQelMsg::createMsg(IpcMsgType::RegisterClientCmd));
-         hello->appendAsciiString(FClientName);
-         hello->appendAsciiString(RunningProgramPath());
-         Send(hello.get());
+         ActivateOver(TSockConnection::createClientSide(launcher_host, FIpPort, false, true));
          return;
       }
+      FActive = false;
       TQelOneShot::cancel(TQelOneShotMethod(this, &TQelSocketIPCClient::SendEnumerateClients));
       FSession->closeSession();
       if(FRouter->Connected())
-         FSockConnection->finalizeConnectionCommunication();
+         FRouter->Connection()->finalizeConnectionCommunication();
       FSockConnection = nullptr;
       delete std::exchange(FSession, nullptr);
       delete std::exchange(FRouter, nullptr);
       FRegistered = false;
+   }
+
+   void TQelSocketIPCClient::ActivateOver(TQelConnection *connection)
+   {
+      if(FActive)
+      {
+         delete connection;
+         return;
+      }
+      FActive = true;
+      FSockConnection = dynamic_cast<TSockConnection *>(connection);
+      FRouter = new TQelMsgRouter(connection);
+      FSession = new TQelSession;
+      FSession->OnClosedSessionNotification = [this](std::int32_t code, std::string const &text) {
+         OnSessionClosed(code, text);
+      };
+      FSession->OnMessageRejectedNotification = [this](TQelMsg *, std::int32_t code, std::string const &text) {
+         if(OnError)
+            OnError(static_cast<std::uint32_t>(code), text);
+      };
+      FSession->OnMessageNotHandledNotification = [this](TQelMsg *) {
+         if(OnError)
+            OnError(0, not_handled_text);
+      };
+      RegisterHandlers();
+      FSession->openSession(FRouter);
+      TQelMsgHold<TQelMsg> const hello(TQelMsg::createMsg(IpcMsgType::RegisterClientCmd));
+      hello->appendAsciiString(FClientName);
+      hello->appendAsciiString(RunningProgramPath());
+      Send(hello.get());
    }
 
    void TQelSocketIPCClient::RegisterHandlers()

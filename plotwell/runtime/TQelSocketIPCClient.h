@@ -13,6 +13,7 @@
 
 namespace Plotwell
 {
+   class TQelConnection;
    class TQelIPCMap;
    class TQelMsg;
    class TQelMsgRouter;
@@ -83,6 +84,13 @@ namespace Plotwell
       // and registers; false: closes the session and lets the connection go.
       void SetActive(bool value);
 
+      // Active over a connection of the caller's, which the router takes:
+      // for tests and fuzzing, which play the launcher in memory. Nothing
+      // when already active.
+      void ActivateOver(TQelConnection *connection);
+      TQelMsgRouter *Router() const noexcept { return FRouter; }
+      std::uint32_t SessionNumber() const noexcept;
+
       std::int32_t IpPort() const noexcept { return FIpPort; }
       void SetIpPort(std::int32_t value) noexcept { FIpPort = value; }
       std::string const &ClientName() const noexcept { return FClientName; }
@@ -103,6 +111,7 @@ namespace Plotwell
       std::string const &StyleName() const noexcept { return FStyleName; }
       bool IPCServerActive() const noexcept;
       TSockConnection *SockConnection() const noexcept { return FSockConnection; }
+      TObject *Owner() const noexcept { return FOwner; }
 
       // IpPort (from TBPort), host, server port and the directories from the
       // launcher's record again (its defaults without one).
