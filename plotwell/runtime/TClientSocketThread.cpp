@@ -172,13 +172,15 @@ namespace Plotwell
          Post(SockWindowMessage::Closed, SockCloseReason::ConnectFailed);
          return;
       }
-      Post(SockWindowMessage::Connected, 0);
+      // The timers run from before the GUI thread hears of the connection,
+      // so that nothing it does after counts before they started.
       if(useWatchdog)
       {
          QelOneShot.start(TQelOneShotMethod(this, &TClientSocketThread::HeartBeatTrigger), heartBeatInterval);
          QelOneShot.start(TQelOneShotMethod(this, &TClientSocketThread::WatchdogExpired), watchdogInterval);
          HeartBeatTime = TQelCounter::Stamp(ctMsSystemUp);
       }
+      Post(SockWindowMessage::Connected, 0);
 
       bool failed = false;
       try
@@ -255,12 +257,7 @@ namespace Plotwell
             return false;
          if(result == TQelFrameReader::frNeedMore)
             return true;
-         Owner.QueueReceived(msg);
-         // The window is ours while we run, so a post fails only for want
-         // of room; it is tried again until it goes or we are told to end.
-         while(!platform::post_message(Owner.MessageWindow(), SockWindowMessage::MessagesWaiting, 0, 0)
-            && !Terminated())
-            ::poll(nullptr, 0, poll_ms);
+         // The receipt counts from before the GUI thread can see it.
          if(useWatchdog)
          {
             TQelOneShotMethod const watchdog(this, &TClientSocketThread::WatchdogExpired);
@@ -268,6 +265,12 @@ namespace Plotwell
             QelOneShot.start(watchdog, watchdogInterval);
             HeartBeatTime = TQelCounter::Stamp(ctMsSystemUp);
          }
+         Owner.QueueReceived(msg);
+         // The window is ours while we run, so a post fails only for want
+         // of room; it is tried again until it goes or we are told to end.
+         while(!platform::post_message(Owner.MessageWindow(), SockWindowMessage::MessagesWaiting, 0, 0)
+            && !Terminated())
+            ::poll(nullptr, 0, poll_ms);
       }
       return true;
    }
