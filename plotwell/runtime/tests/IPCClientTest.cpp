@@ -468,3 +468,17 @@ TEST_P(IPCClientTest, AfterTheLauncherDroppedTheLinkTheClientStaysActiveAndRecon
 }
 
 INSTANTIATE_TEST_SUITE_P(Launcher, IPCClientTest, ::testing::Values(false, true), ServingMode);
+
+TEST(IPCClient, LaunchedAsClientWhenThePortVariableHoldsAnything)
+{
+   struct Case
+   {
+      char const *value;   // none: unset
+      bool launched;
+   };
+   for(Case const c: {Case{nullptr, false}, Case{"", false}, Case{"8005", true}, Case{"x", true}})
+   {
+      testsupport::EnvGuard guard(TQelSocketIPCClient::PortVariable, c.value);
+      EXPECT_EQ(TQelSocketIPCClient::LaunchedAsClient(), c.launched) << (c.value ? c.value : "unset");
+   }
+}
