@@ -126,8 +126,8 @@ namespace launchersim
             if(auto const &tail = registration.tail)
             {
                reply.text(tail->host).u4(tail->port).wstr(tail->first).wstr(tail->second).u4(tail->mode);
-               if(registration.application_directory)
-                  reply.text(*registration.application_directory);
+               if(tail->application_directory)
+                  reply.text(*tail->application_directory);
             }
          }
          queue_message(connection, message.session, type::welcome, reply.take());

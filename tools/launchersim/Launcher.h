@@ -24,6 +24,8 @@ namespace launchersim
       Qel::StrUni first;
       Qel::StrUni second;
       std::uint32_t mode = 2;
+      // Sent after the rest of the tail when there is one.
+      std::optional<std::string> application_directory;
    };
 
    // How the launcher answers a program's registration.
@@ -34,8 +36,6 @@ namespace launchersim
       bool accept = true;
       std::string working_directory;
       std::optional<Tail> tail;
-      // Sent after the tail, only with one.
-      std::optional<std::string> application_directory;
    };
 
    // A program that registered on a connection.

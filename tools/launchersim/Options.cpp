@@ -81,10 +81,7 @@ namespace launchersim
          else if(name == "--mode")
             tail().mode = parse_number<std::uint32_t>(option.value(), "mode");
          else if(name == "--application-directory")
-         {
-            tail();
-            options.registration.application_directory = option.value();
-         }
+            tail().application_directory = option.value();
          else if(name == "--record")
             options.record = true;
          else if(name == "--run")

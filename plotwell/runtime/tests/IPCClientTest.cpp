@@ -257,8 +257,8 @@ TEST_P(IPCClientTest, TheRegistrationAnswerTakesWhatItCarries)
       registration.accept = c.accept;
       registration.working_directory = "/w";
       if(c.tail)
-         registration.tail = launchersim::RegistrationTail{"10.1.2.3", 6800, Qel::StrUni("user"), Qel::StrUni("secret"), 0x0103};
-      registration.application_directory = c.applications;
+         registration.tail = launchersim::RegistrationTail{
+            "10.1.2.3", 6800, Qel::StrUni("user"), Qel::StrUni("secret"), 0x0103, c.applications};
       StartLauncher(registration);
       launchersim::Record const record(RecordOf(launcher->get_port()));
       MakeClient();

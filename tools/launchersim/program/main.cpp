@@ -127,8 +127,8 @@ int main(int argc, char **argv)
             contents.host = tail->host;
             contents.server_port = tail->port;
             contents.mode = tail->mode;
+            contents.application_directory = tail->application_directory.value_or("");
          }
-         contents.application_directory = options.registration.application_directory.value_or("");
          record = std::make_unique<launchersim::Record>(contents);
          std::lock_guard guard(output);
          std::cout << "launcher record at " << launchersim::Record::path() << std::endl;

@@ -86,7 +86,7 @@ TEST(LauncherOptions, ReadsTheRecordAndApplicationDirectoryOptions)
    auto const options = parse_options({"--record", "--application-directory", "/opt/suite"});
    EXPECT_TRUE(options.record);
    ASSERT_TRUE(options.registration.tail.has_value()) << "the directory goes after the tail";
-   EXPECT_EQ(options.registration.application_directory, std::optional<std::string>("/opt/suite"));
+   EXPECT_EQ(options.registration.tail->application_directory, std::optional<std::string>("/opt/suite"));
    EXPECT_THROW(parse_options({"--application-directory"}), std::invalid_argument);
 }
 
