@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -319,6 +320,10 @@ TEST_F(SockConnectionTest, MessagesGoBothWaysFramedAtTheArgumentsPort)
    ASSERT_TRUE(Pump([&] { return router->Connected(); }));
    EXPECT_EQ(connection->IpAddr(), "127.0.0.1");
    EXPECT_EQ(connection->AddressType(), atIPV4);
+   std::ifstream comm("/proc/self/task/" + std::to_string(connection->Thread()->ThreadID()) + "/comm");
+   std::string name;
+   std::getline(comm, name);
+   EXPECT_EQ(name, "Socket Thread");
 
    SendFromSession(1501, "Plotwell");
    ASSERT_TRUE(Pump([&] { return peer.FramesNow() == 1; }));
