@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -22,11 +23,12 @@ namespace Plotwell
       constexpr std::uint32_t enumerate_delay_ms = 250;
       constexpr char not_handled_text[] = "Message not handled";
 
-      // The stream a closed session sends the client.
-      class TClosedReport: public TQelStream
-      {
-      };
    }
+
+   // The stream a closed session sends the client.
+   class TQelSocketIPCClient::TClosedReport: public TQelStream
+   {
+   };
 
    std::string RunningProgramPath()
    {
@@ -339,21 +341,30 @@ namespace Plotwell
       if(still.expired() || !*alive)
          return;
       // Deactivating here would free the router that is telling us.
-      auto *const report = new TClosedReport;
+      auto report = std::make_unique<TClosedReport>();
       report->appendInt4(code);
       report->appendAsciiString(text);
-      SendQELAsynchronousMessage(this, report);
+      // Kept until it arrives: one still on its way when we go is freed
+      // with us, as the router frees nothing it passes over.
+      TClosedReport *const sent = report.get();
+      pendingReports.push_back(std::move(report));
+      SendQELAsynchronousMessage(this, sent);
    }
 
    void TQelSocketIPCClient::receive(TObject *obj)
    {
-      std::unique_ptr<TObject> const owned(obj);
-      auto *const report = dynamic_cast<TClosedReport *>(obj);
-      if(report == nullptr)
+      auto const found = std::find_if(pendingReports.begin(), pendingReports.end(),
+         [obj](std::unique_ptr<TClosedReport> const &pending) { return pending.get() == obj; });
+      if(found == pendingReports.end())
+      {
+         // Ours from now on, though we know nothing of it.
+         delete obj;
          return;
+      }
+      std::unique_ptr<TClosedReport> const report = std::move(*found);
+      pendingReports.erase(found);
       report->rewind();
       std::int32_t const code = report->readInt4();
-      std::string const text = report->readAsciiString();
       if(code == SockCloseReason::ConnectFailed)
          SetActive(false);
    }

@@ -129,6 +129,8 @@ namespace Plotwell
       void receive(TObject *obj) override;
 
    private:
+      class TClosedReport;
+
       void Send(TQelMsg *msg);
       void SendEmpty(std::int32_t type);
       void SendEnumerateClients();
@@ -163,6 +165,8 @@ namespace Plotwell
       bool FAutoCloseResponse = true;
       bool FClosing = false;
       std::string FStyleName;
+      // Closed-session reports on their way to us.
+      std::vector<std::unique_ptr<TClosedReport>> pendingReports;
       // Cleared when the client goes: an event handler may free it.
       std::shared_ptr<bool> alive = std::make_shared<bool>(true);
    };

@@ -4,6 +4,7 @@
 #include "plotwell/runtime/TQelMsg.h"
 #include "plotwell/runtime/TQelOneShot.h"
 #include "plotwell/runtime/TQelSocketIPCClient.h"
+#include "plotwell/runtime/TqelAsynchronousMessageRouter.h"
 
 #include "testsupport/EnvGuard.h"
 #include "testsupport/plotwell/MessageServicesFixture.h"
@@ -444,6 +445,20 @@ TEST_P(IPCClientTest, NoLauncherListeningDisconnectsWith8AndDeactivates)
    ASSERT_TRUE(Pump([&] { return !client->Active(); }));
    EXPECT_EQ(heard, (Heard{"disconnected 8 Connect Failed"}));
    EXPECT_EQ(client->SockConnection(), nullptr);
+}
+
+TEST_P(IPCClientTest, AClientFreedWhileItsClosedReportIsOnItsWayLeavesNothingBehind)
+{
+   MakeClient();
+   client->SetIpPort(ClosedPort());
+   client->SetActive(true);
+   ASSERT_TRUE(HeardCount(1));
+   EXPECT_EQ(heard, (Heard{"disconnected 8 Connect Failed"}));
+   ASSERT_EQ(QelAsynchronousRouter()->Queued(), 1u) << "the report to itself waits";
+   client.reset();
+   // The router passes the report over; the client freed it (the sanitizer's
+   // leak check shows the fault).
+   EXPECT_TRUE(Pump([] { return QelAsynchronousRouter()->Queued() == 0; }));
 }
 
 TEST_P(IPCClientTest, AfterTheLauncherDroppedTheLinkTheClientStaysActiveAndReconnects)
