@@ -89,6 +89,12 @@ namespace launchersim
       return send_to_program(connection, type::passed, ByteWriter().text(sender).u4(request_id).u4(kind).raw(payload).take());
    }
 
+   bool Launcher::acknowledge_forward(std::uint32_t transaction, std::uint32_t outcome, std::uint32_t connection)
+   { return send_to_program(connection, type::pass_on_done, ByteWriter().u4(transaction).u4(outcome).take()); }
+
+   bool Launcher::use_style(std::string const &style, std::uint32_t connection)
+   { return send_to_program(connection, type::use_style, ByteWriter().text(style).take()); }
+
    Bytes Launcher::fastcap_payload(std::uint32_t value, std::string const &text)
    { return ByteWriter().u4(value).text(text).take(); }
 
@@ -103,21 +109,36 @@ namespace launchersim
          listener(connection, message);
       if(message.type == type::hello)
       {
-         auto const name = ByteReader(message.body).text();
+         ByteReader body(message.body);
+         auto const name = body.text();
+         // the program's file, from the programs that send it
+         auto const path = name && body.remaining() > 0 ? body.text() : std::nullopt;
          // a registration without a readable name is refused
          bool const accept = registration.accept && name.has_value();
          ByteWriter reply;
          reply.u1(accept ? 1 : 0);
          if(accept)
          {
-            programs[connection] = Program{message.session, *name};
+            programs[connection] = Program{message.session, *name, path};
             // a registered program is the launcher's logon
             mark_logged_on(connection);
             reply.text(registration.working_directory);
             if(auto const &tail = registration.tail)
+            {
                reply.text(tail->host).u4(tail->port).wstr(tail->first).wstr(tail->second).u4(tail->mode);
+               if(tail->application_directory)
+                  reply.text(*tail->application_directory);
+            }
          }
          queue_message(connection, message.session, type::welcome, reply.take());
+      }
+      else if(message.type == type::list_programs)
+      {
+         ByteWriter reply;
+         reply.u4(static_cast<std::uint32_t>(programs.size()));
+         for(auto const &program: programs)
+            reply.text(program.second.name);
+         queue_message(connection, message.session, type::program_list, reply.take());
       }
       else if(message.type == type::end_session)
       {
@@ -145,6 +166,12 @@ namespace launchersim
          auto const name = body.text();
          sound = name.has_value();
          out << "register \"" << printable(name.value_or("")) << "\"";
+         if(sound && body.remaining() > 0)
+         {
+            auto const path = body.text();
+            sound = path.has_value();
+            out << " from \"" << printable(path.value_or("")) << "\"";
+         }
          break;
       }
       case type::command_done:
@@ -192,6 +219,16 @@ namespace launchersim
          auto const id = body.u4();
          sound = id.has_value();
          out << "forwarded request " << id.value_or(0) << " handed over";
+         break;
+      }
+      case type::list_programs:
+         out << "list of programs asked for";
+         break;
+      case type::bring_forward:
+      {
+         auto const name = body.text();
+         sound = name.has_value();
+         out << "bring \"" << printable(name.value_or("")) << "\" forward";
          break;
       }
       case type::end_session:

@@ -24,6 +24,8 @@ namespace launchersim
       Qel::StrUni first;
       Qel::StrUni second;
       std::uint32_t mode = 2;
+      // Sent after the rest of the tail when there is one.
+      std::optional<std::string> application_directory;
    };
 
    // How the launcher answers a program's registration.
@@ -41,6 +43,8 @@ namespace launchersim
    {
       std::uint32_t session = 0;
       std::string name;
+      // What the program gave after its name: its program file, if it did.
+      std::optional<std::string> path;
    };
 
    // The simulated launcher tool bar: listens on loopback as the launcher
@@ -77,6 +81,8 @@ namespace launchersim
       bool forward(
          std::string const &sender, std::uint32_t request_id, std::uint32_t kind, tdwlsim::Bytes const &payload,
          std::uint32_t connection = latest);
+      bool acknowledge_forward(std::uint32_t transaction, std::uint32_t outcome, std::uint32_t connection = latest);
+      bool use_style(std::string const &style, std::uint32_t connection = latest);
       static tdwlsim::Bytes fastcap_payload(std::uint32_t value, std::string const &text);
       static tdwlsim::Bytes file_payload(std::string const &file_name);
 

@@ -40,13 +40,15 @@ namespace launchersim
    char const *usage()
    {
       return "usage: launchersim [--port N] [--refuse] [--working-directory DIR]\n"
-             "                  [--server HOST:PORT] [--mode N] [--run PROGRAM [ARGUMENT...]]\n";
+             "                  [--server HOST:PORT] [--mode N] [--application-directory DIR]\n"
+             "                  [--record] [--run PROGRAM [ARGUMENT...]]\n";
    }
 
    char const *commands_help()
    {
       return "commands: hide | restore | show | order N | close | fastcap ID VALUE TEXT |\n"
-             "          file ID NAME | forward ID KIND | quit\n";
+             "          file ID NAME | forward ID KIND | acknowledge TRANSACTION OUTCOME |\n"
+             "          style NAME | quit\n";
    }
 
    Options parse_options(std::vector<std::string> const &arguments)
@@ -78,6 +80,10 @@ namespace launchersim
          }
          else if(name == "--mode")
             tail().mode = parse_number<std::uint32_t>(option.value(), "mode");
+         else if(name == "--application-directory")
+            tail().application_directory = option.value();
+         else if(name == "--record")
+            options.record = true;
          else if(name == "--run")
          {
             options.run = option.rest();
@@ -144,6 +150,20 @@ namespace launchersim
          command.request_id = number("request id");
          command.forward_kind = number("kind");
          done();
+      }
+      else if(word == "acknowledge")
+      {
+         command.kind = Command::Kind::acknowledge;
+         command.request_id = number("transaction");
+         command.outcome = number("outcome");
+         done();
+      }
+      else if(word == "style")
+      {
+         command.kind = Command::Kind::style;
+         command.style = rest_of(line, position);
+         if(command.style.empty())
+            throw std::invalid_argument("style needs a name");
       }
       else if(word == "quit")
       {

@@ -5,6 +5,7 @@
 #include "platform/ChildProcess.h"
 #include "tools/launchersim/Launcher.h"
 #include "tools/launchersim/Options.h"
+#include "tools/launchersim/Record.h"
 
 #include <atomic>
 #include <chrono>
@@ -115,6 +116,24 @@ int main(int argc, char **argv)
          std::cout << "launchersim listening on 127.0.0.1:" << launcher.get_port() << std::endl;
       }
 
+      std::unique_ptr<launchersim::Record> record;
+      if(options.record)
+      {
+         launchersim::RecordContents contents;
+         contents.working_directory = options.registration.working_directory;
+         contents.launcher_port = launcher.get_port();
+         if(auto const &tail = options.registration.tail)
+         {
+            contents.host = tail->host;
+            contents.server_port = tail->port;
+            contents.mode = tail->mode;
+            contents.application_directory = tail->application_directory.value_or("");
+         }
+         record = std::make_unique<launchersim::Record>(contents);
+         std::lock_guard guard(output);
+         std::cout << "launcher record at " << launchersim::Record::path() << std::endl;
+      }
+
       std::unique_ptr<platform::ChildProcess> child;
       if(!options.run.empty())
       {
@@ -165,6 +184,12 @@ int main(int argc, char **argv)
                break;
             case launchersim::Command::Kind::forward:
                sent = launcher.forward("launchersim", command->request_id, command->forward_kind, command->payload);
+               break;
+            case launchersim::Command::Kind::acknowledge:
+               sent = launcher.acknowledge_forward(command->request_id, command->outcome);
+               break;
+            case launchersim::Command::Kind::style:
+               sent = launcher.use_style(command->style);
                break;
             case launchersim::Command::Kind::quit:
                interrupted = true;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -80,6 +81,31 @@ TEST(LauncherOptions, ReadsCommands)
       EXPECT_THROW(parse_command(bad), std::invalid_argument) << bad;
 }
 
+TEST(LauncherOptions, ReadsTheRecordAndApplicationDirectoryOptions)
+{
+   EXPECT_FALSE(parse_options({}).record);
+   auto const options = parse_options({"--record", "--application-directory", "/opt/suite"});
+   EXPECT_TRUE(options.record);
+   ASSERT_TRUE(options.registration.tail.has_value()) << "the directory goes after the tail";
+   EXPECT_EQ(options.registration.tail->application_directory, std::optional<std::string>("/opt/suite"));
+   EXPECT_THROW(parse_options({"--application-directory"}), std::invalid_argument);
+}
+
+TEST(LauncherOptions, ReadsTheAcknowledgeAndStyleCommands)
+{
+   auto const ack = parse_command("acknowledge 12 4294967295");
+   ASSERT_TRUE(ack.has_value());
+   EXPECT_EQ(ack->kind, Command::Kind::acknowledge);
+   EXPECT_EQ(ack->request_id, 12u);
+   EXPECT_EQ(ack->outcome, 0xFFFFFFFFu);
+   auto const style = parse_command("style Carbon Dark\r");
+   ASSERT_TRUE(style.has_value());
+   EXPECT_EQ(style->kind, Command::Kind::style);
+   EXPECT_EQ(style->style, "Carbon Dark");
+   for(auto const *bad: {"acknowledge", "acknowledge 1", "acknowledge 1 x", "acknowledge 1 2 3", "style", "style "})
+      EXPECT_THROW(parse_command(bad), std::invalid_argument) << bad;
+}
+
 TEST(LauncherOptions, DescribesWhatProgramsSend)
 {
    struct Case
@@ -91,6 +117,10 @@ TEST(LauncherOptions, DescribesWhatProgramsSend)
    for(auto const &c: {
           Case{1501, ByteWriter().text("Zarvel\nGraph").take(), "session 3 register \"Zarvel\\x0aGraph\""},
           Case{1501, {0, 0, 0, 9, 'a'}, "session 3 register \"\" (cut short)"},
+          Case{1501, ByteWriter().text("Plotwell").text("/opt/p").take(), "session 3 register \"Plotwell\" from \"/opt/p\""},
+          Case{1501, ByteWriter().text("Plotwell").u1(0).take(), "session 3 register \"Plotwell\" from \"\" (cut short)"},
+          Case{1509, {}, "session 3 list of programs asked for"},
+          Case{1519, ByteWriter().text("Tunewright").take(), "session 3 bring \"Tunewright\" forward"},
           Case{1504, {255}, "session 3 order done"},
           Case{1504, {0}, "session 3 order not done"},
           Case{1506, {0, 0, 0, 0}, "session 3 closing"},
