@@ -54,13 +54,7 @@ namespace Plotwell
 
    std::unique_ptr<TLineIndex> TFSFIndexer::ParseLine(TFileParser &, std::int32_t line, std::uint64_t start)
    {
-      auto index = std::make_unique<TLineIndex>(FExpectedElementCount);
-      index->FLineStart = start;
-      index->FLineNo = line;
-      if(words)
-         for(std::uint32_t offset: words->RecordValues(start, FAllArrays))
-            index->Add(offset);
-      return index;
+      return NewLineIndex(line, start, words ? words->RecordValues(start, FAllArrays) : std::vector<std::uint32_t>());
    }
 
    std::unique_ptr<TTextLineLocator> TFSFIndexer::MakeLocator(platform::WindowHandle indexer_window, std::uint8_t,

@@ -376,6 +376,17 @@ namespace Plotwell
       }
    }
 
+   std::unique_ptr<TLineIndex> TTextIndexer::NewLineIndex(std::int32_t line, std::uint64_t start,
+      std::vector<std::uint32_t> const &offsets) const
+   {
+      auto index = std::make_unique<TLineIndex>(FExpectedElementCount);
+      index->FLineStart = start;
+      index->FLineNo = line;
+      for(std::uint32_t offset: offsets)
+         index->Add(offset);
+      return index;
+   }
+
    void TTextIndexer::Forget(std::uint32_t line)
    {
       if(line < 1)

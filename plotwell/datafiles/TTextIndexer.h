@@ -83,6 +83,10 @@ namespace Plotwell
       virtual std::vector<std::uint64_t> LineStarts(std::int32_t from_line, std::uint64_t from_position,
          std::int32_t first, std::int32_t last, std::uint64_t size, std::uint64_t limit = UINT64_MAX);
 
+      // A parsed line of the offsets, sized by the capacity hint.
+      std::unique_ptr<TLineIndex> NewLineIndex(std::int32_t line, std::uint64_t start,
+         std::vector<std::uint32_t> const &offsets) const;
+
       std::shared_ptr<TIndexInfo> const FIndexInfo;
       std::int32_t FExpectedElementCount = 10;
 

@@ -21,11 +21,7 @@ namespace
 
    void index(Reader &reader, std::string const &path, std::uint32_t id, std::string const &labels = "")
    {
-      reader.file->SetArrayID(id);
-      reader.file->SetAllArrays(id == TArrayFile::AllArraysID);
-      if(id != TArrayFile::AllArraysID)
-         reader.file->SetFSLFilename(labels.empty() ? reader.path("none.fsl") : labels);
-      reader.file->IndexFile(path);
+      readertest::index_array(reader, path, id, labels);
    }
 
    // The row's values as the generator wrote them (with all arrays, the id first).

@@ -9,6 +9,8 @@
 #include "testsupport/Files.h"
 #include "testsupport/ScratchDir.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -69,6 +71,50 @@ namespace readertest
          return platform::pump_until([&] { return listener.Heard(Plotwell::ViewFileMessage::LoadingFinished); }, timeout);
       }
    };
+
+   // Opens the bytes as an array file showing the id (all arrays for
+   // File::AllArraysID), with the label text as its label file (none when
+   // empty), and waits until it has loaded.
+   template <class File>
+   void open_array(Reader<File> &reader, std::string const &bytes, std::uint32_t id, std::string const &labels,
+      std::string const &data_name)
+   {
+      reader.file->SetArrayID(id);
+      if(id == File::AllArraysID)
+         reader.file->SetAllArrays(true);
+      else
+         reader.file->SetFSLFilename(labels.empty() ? reader.path("none.fsl") : reader.write("labels.fsl", labels));
+      reader.file->IndexFile(reader.write(data_name, bytes));
+      ASSERT_TRUE(reader.loaded());
+   }
+
+   // Starts indexing the file as an array file showing the id (all arrays
+   // for File::AllArraysID), without a label file or with the one named.
+   template <class File>
+   void index_array(Reader<File> &reader, std::string const &path, std::uint32_t id, std::string const &labels = "")
+   {
+      reader.file->SetArrayID(id);
+      reader.file->SetAllArrays(id == File::AllArraysID);
+      if(id != File::AllArraysID)
+         reader.file->SetFSLFilename(labels.empty() ? reader.path("none.fsl") : labels);
+      reader.file->IndexFile(path);
+   }
+
+   // Every row's cells from column 0 up to the first empty one past the widest record.
+   template <class File>
+   std::vector<std::vector<std::string>> cells(Reader<File> &reader)
+   {
+      std::vector<std::vector<std::string>> rows;
+      for(std::uint32_t row = 1; row <= reader.file->GetTotalLines(); ++row)
+      {
+         rows.emplace_back();
+         for(std::int32_t column = 0; column <= static_cast<std::int32_t>(reader.file->GetMaxColumns()); ++column)
+            rows.back().push_back(reader.file->GetElement(row, column));
+         while(!rows.back().empty() && rows.back().back().empty())
+            rows.back().pop_back();
+      }
+      return rows;
+   }
 }
 
 #endif
