@@ -20,7 +20,7 @@ namespace Plotwell
 
    TCDFIndexer::TCDFIndexer(std::shared_ptr<TIndexInfo> info, platform::WindowHandle owner, TIndexWaits const &waits,
       std::uint32_t array_id, bool all_arrays):
-      TTextIndexer(std::move(info), owner, waits), FArrayID(array_id), FAllArrays(all_arrays)
+      TArrayIndexer(std::move(info), owner, waits, array_id, all_arrays)
    {
    }
 
@@ -72,20 +72,9 @@ namespace Plotwell
    std::vector<std::uint64_t> TCDFIndexer::LineStarts(std::int32_t from_line, std::uint64_t from_position,
       std::int32_t first, std::int32_t last, std::uint64_t, std::uint64_t limit)
    {
-      std::vector<std::uint64_t> starts;
-      if(!lines || last < first)
-         return starts;
-      std::uint64_t at = from_position;
-      for(std::int32_t line = from_line; !Terminated(); ++line)
-      {
-         if(line >= first)
-            starts.push_back(at);
-         if(line >= last)
-            break;
-         at = lines->NextRecord(at, FArrayID, FAllArrays, limit);
-         if(at == TCDFLines::None || at > limit)
-            break;
-      }
-      return starts;
+      if(!lines)
+         return {};
+      return RecordStarts(from_line, from_position, first, last, limit,
+         [&](std::uint64_t at) { return lines->NextRecord(at, FArrayID, FAllArrays, limit); });
    }
 }

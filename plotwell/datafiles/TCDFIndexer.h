@@ -2,7 +2,7 @@
 #define PLOTWELL_DATAFILES_TCDFINDEXER_H
 
 #include "plotwell/datafiles/TCDFLines.h"
-#include "plotwell/datafiles/TTextIndexer.h"
+#include "plotwell/datafiles/TArrayIndexer.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,7 +14,7 @@ namespace Plotwell
    // record's values start after each comma of its line. A job walks from
    // its checkpoint over the lines of other arrays as the locator does.
    // Appended records come in by a reload, not by locating anew.
-   class TCDFIndexer: public TTextIndexer
+   class TCDFIndexer: public TArrayIndexer
    {
    public:
       TCDFIndexer(std::shared_ptr<TIndexInfo> info, platform::WindowHandle owner, TIndexWaits const &waits,
@@ -27,17 +27,12 @@ namespace Plotwell
       // last one's commas + 1 are the capacity hint); NoData when there is none.
       std::uint64_t SkipHeader(TFileParser &parser) override;
       std::unique_ptr<TLineIndex> ParseLine(TFileParser &parser, std::int32_t line, std::uint64_t start) override;
-      std::uint8_t FixedDelimiter() const override { return 13; }
-      TLineEnds LineEnds() const override { return TLineEnds::Delimited; }
-      bool LocatesNewLines() const override { return false; }
       std::unique_ptr<TTextLineLocator> MakeLocator(platform::WindowHandle indexer_window, std::uint8_t delimiter,
          TLocatorStart start, TIndexWaits const &waits, TEvent *locator_event) override;
       std::vector<std::uint64_t> LineStarts(std::int32_t from_line, std::uint64_t from_position, std::int32_t first,
          std::int32_t last, std::uint64_t size, std::uint64_t limit) override;
 
    private:
-      std::uint32_t const FArrayID;
-      bool const FAllArrays;
       std::unique_ptr<TFileStream> stream;
       std::unique_ptr<TCDFLines> lines;
    };
