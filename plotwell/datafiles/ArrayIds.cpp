@@ -3,6 +3,7 @@
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/IntegerText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -38,7 +39,8 @@ namespace Plotwell
    void ScanLineIds(TFileStream const &stream, std::uint64_t max_lines, std::atomic<bool> const *stop,
       std::function<void(std::int32_t)> const &on_id)
    {
-      std::vector<std::uint8_t> block(scan_block);
+      // A small file needs no large block.
+      std::vector<std::uint8_t> block(static_cast<std::size_t>(std::clamp<std::uint64_t>(stream.Size(), 1, scan_block)));
       std::string head;
       bool in_line = false;   // bytes of the current line have come
       std::uint64_t lines = 0;
@@ -94,7 +96,7 @@ namespace Plotwell
          return list;
       TFileStream const stream(FileName);
       std::uint64_t const size = stream.Size();
-      std::vector<std::uint8_t> block(scan_block);
+      std::vector<std::uint8_t> block(static_cast<std::size_t>(std::clamp<std::uint64_t>(size, 1, scan_block)));
       for(std::uint64_t at = 0; at < size;)
       {
          std::size_t const got = stream.ReadAt(at, block.data(), static_cast<std::size_t>(std::min(scan_block, size - at)));

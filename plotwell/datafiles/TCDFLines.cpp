@@ -19,7 +19,8 @@ namespace Plotwell
    }
 
    TCDFLines::TCDFLines(TFileStream const &stream_, std::uint64_t size_):
-      stream(stream_), size(size_), buffer(new std::uint8_t[BlockSize])
+      stream(stream_), size(size_), capacity(static_cast<std::size_t>(std::clamp<std::uint64_t>(size_, 1, BlockSize))),
+      buffer(new std::uint8_t[capacity])
    {
    }
 
@@ -28,7 +29,7 @@ namespace Plotwell
    bool TCDFLines::Load(std::uint64_t at)
    {
       origin = at;
-      length = at < size ? stream.ReadAt(at, buffer.get(), static_cast<std::size_t>(std::min<std::uint64_t>(BlockSize, size - at))) : 0;
+      length = at < size ? stream.ReadAt(at, buffer.get(), static_cast<std::size_t>(std::min<std::uint64_t>(capacity, size - at))) : 0;
       cr_from = lf_from = None;
       return length > 0;
    }

@@ -61,6 +61,7 @@ namespace Plotwell
 
       TFileStream const &stream;
       std::uint64_t const size;
+      std::size_t const capacity;
       std::unique_ptr<std::uint8_t[]> buffer;
       std::uint64_t origin = 0;
       std::size_t length = 0;
