@@ -4,6 +4,7 @@
 // What the fuzz targets of the text array readers take from the input's
 // first two bytes: the shown array (255: all arrays), then the time-stamp
 // method and its column references.
+#include "fuzz/plotwell_reader_harness.h"
 #include "plotwell/datafiles/TArrayFile.h"
 
 #include <cstdint>
@@ -27,6 +28,22 @@ namespace fuzzharness
       file.SetFixedYear(options & 0x80 ? 10000 : 2004);
       file.SetFixedDay(options);
       file.SetDateTimeMethod(static_cast<Plotwell::TDateTimeMethod>(options % 3));
+   }
+
+   // One input through a new reader of type File: the options, then the rest as its file.
+   template <class File>
+   int run_array_reader(std::uint8_t const *data, std::size_t size)
+   {
+      if(size < 2)
+         return 0;
+      auto *file = new File;
+      apply_array_options(*file, data[0], data[1]);
+      MemoryFile const input(data + 2, size - 2);
+      if(input.Ok())
+         run_reader(file, input.Path());
+      else
+         file->Release();
+      return 0;
    }
 }
 

@@ -3,19 +3,9 @@
 // column references; then every cell, stamp and line is read. Nothing may
 // fail, hang or read out of bounds.
 #include "fuzz/ArrayReaderOptions.h"
-#include "fuzz/plotwell_reader_harness.h"
 #include "plotwell/datafiles/TCDFFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size)
 {
-   if(size < 2)
-      return 0;
-   auto *file = new Plotwell::TCDFFile;
-   fuzzharness::apply_array_options(*file, data[0], data[1]);
-   fuzzharness::MemoryFile const input(data + 2, size - 2);
-   if(input.Ok())
-      fuzzharness::run_reader(file, input.Path());
-   else
-      file->Release();
-   return 0;
+   return fuzzharness::run_array_reader<Plotwell::TCDFFile>(data, size);
 }

@@ -34,11 +34,11 @@ namespace Plotwell
       return length > 0;
    }
 
-   int TCDFLines::ByteAt(std::uint64_t position)
+   int TCDFLines::SlowByteAt(std::uint64_t position)
    {
-      if(position >= size || (!Held(position) && !Load(position)))
+      if(position >= size || !Load(position))
          return -1;
-      return buffer[position - origin];
+      return buffer[0];
    }
 
    std::uint64_t TCDFLines::LineEnd(std::uint64_t from)
@@ -78,7 +78,11 @@ namespace Plotwell
 
    bool TCDFLines::MatchesId(std::uint64_t position, std::uint32_t id)
    {
-      std::string const digits = std::to_string(id);
+      if(digits_of != id)
+      {
+         digits = std::to_string(id);
+         digits_of = id;
+      }
       for(std::size_t i = 0; i < digits.size(); ++i)
          if(ByteAt(position + i) != static_cast<std::uint8_t>(digits[i]))
             return false;

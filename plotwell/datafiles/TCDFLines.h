@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Plotwell
@@ -44,7 +45,12 @@ namespace Plotwell
       std::uint64_t Commas(std::uint64_t start);
 
       // The byte at the position; -1 at or past the end.
-      int ByteAt(std::uint64_t position);
+      int ByteAt(std::uint64_t position)
+      {
+         if(position - origin < length)
+            return buffer[position - origin];
+         return SlowByteAt(position);
+      }
       // The first CR or LF at or after the position; the size when none.
       std::uint64_t LineEnd(std::uint64_t from);
       // The first byte at or after the position that is no CR or LF.
@@ -53,6 +59,7 @@ namespace Plotwell
       bool MatchesId(std::uint64_t position, std::uint32_t id);
 
    private:
+      int SlowByteAt(std::uint64_t position);
       bool Load(std::uint64_t at);
       // Calls on_comma(position) for each comma of the line from at on, until it answers false.
       template <class OnComma>
@@ -68,6 +75,9 @@ namespace Plotwell
       // The last searches for CR and LF in the block: from where, and what they found (None: not in the block).
       std::uint64_t cr_from = None, cr_at = None;
       std::uint64_t lf_from = None, lf_at = None;
+      // The digits of the id last matched.
+      std::uint32_t digits_of = UINT32_MAX;
+      std::string digits;
    };
 }
 
