@@ -65,17 +65,6 @@ namespace Plotwell
       return size;
    }
 
-   std::uint64_t TCDFLines::SkipLineEnds(std::uint64_t from)
-   {
-      for(;;)
-      {
-         int const c = ByteAt(from);
-         if(c != CR && c != LF)
-            return std::min(from, size);
-         ++from;
-      }
-   }
-
    bool TCDFLines::MatchesId(std::uint64_t position, std::uint32_t id)
    {
       if(digits_of != id)
@@ -110,9 +99,13 @@ namespace Plotwell
       if(all)
       {
          std::uint64_t const end = LineEnd(SkipLineEnds(start));
-         if(end >= size || SkipLineEnds(end + 1) >= size)
+         if(end >= size)
             return None;
-         return end + 1;
+         // Mostly the next line's text follows at once.
+         int const next = ByteAt(end + 1);
+         if(next != CR && next != LF)
+            return next < 0 ? None : end + 1;
+         return SkipLineEnds(end + 1) >= size ? None : end + 1;
       }
       std::uint64_t end = LineEnd(start);
       while(end < size && end <= limit)

@@ -54,7 +54,15 @@ namespace Plotwell
       // The first CR or LF at or after the position; the size when none.
       std::uint64_t LineEnd(std::uint64_t from);
       // The first byte at or after the position that is no CR or LF.
-      std::uint64_t SkipLineEnds(std::uint64_t from);
+      std::uint64_t SkipLineEnds(std::uint64_t from)
+      {
+         for(;; ++from)
+         {
+            int const c = ByteAt(from);
+            if(c != 13 && c != 10)
+               return from < size ? from : size;
+         }
+      }
       // Whether the text at the position begins with the id's digits and no further digit.
       bool MatchesId(std::uint64_t position, std::uint32_t id);
 
