@@ -1,6 +1,10 @@
 #include "plotwell/datafiles/TCDFFile.h"
 
 #include "plotwell/datafiles/tests/ReaderFixture.h"
+#include "plotwell/runtime/AsciiText.h"
+#include "plotwell/runtime/TTraceListener.h"
+
+#include "testsupport/plotwell/TraceChannels.h"
 
 #include <gtest/gtest.h>
 
@@ -122,5 +126,39 @@ namespace
       EXPECT_EQ(reader.file->GetFieldType(0), cfInt);
       EXPECT_EQ(reader.file->GetFieldType(1), cfFloat);
       EXPECT_EQ(reader.file->GetFieldType(2), cfDateTime);
+   }
+
+   // The reader tells on "trace" when its indexer starts, when it tells the
+   // column formats (with the object's address) and when it is destroyed.
+   TEST(CDF, IndexingAndDestructionAreTraced)
+   {
+      using namespace std::chrono_literals;
+      std::vector<std::string> lines;
+      std::string address, path;
+      {
+         testsupport::plotwell::TraceChannels channels;
+         TTraceListener listener("trace");
+         ASSERT_TRUE(listener.Listening());
+         {
+            Reader reader;
+            address = "$" + IntToHex(reinterpret_cast<std::uintptr_t>(reader.file), 16);
+            path = reader.path("data.dat");
+            open(reader, "104,1,2\n105,9\n", 104);
+         }
+         while(std::find(lines.begin(), lines.end(), "TCDFFile.Destroy " + path) == lines.end())
+         {
+            auto line = listener.Receive(10s);
+            if(!line)
+               break;
+            lines.push_back(*line);
+         }
+      }
+      auto const has = [&](auto const &test) { return std::find_if(lines.begin(), lines.end(), test) != lines.end(); };
+      EXPECT_TRUE(has([&](std::string const &l) { return l == address + " procedure tcdffile.detectdatatypes Entering"; }))
+         << ::testing::PrintToString(lines);
+      EXPECT_TRUE(has([](std::string const &l) {
+         return l.size() == 17 + 39 && l[0] == '$' && l.substr(17) == " procedure tcdfindexer.execute Entering";
+      })) << ::testing::PrintToString(lines);
+      EXPECT_TRUE(has([&](std::string const &l) { return l == "TCDFFile.Destroy " + path; }));
    }
 }
