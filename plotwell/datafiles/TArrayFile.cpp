@@ -197,6 +197,11 @@ namespace Plotwell
             FSecondColumn = index;
       }
       ShowTimeColumn(FYearColumn != 0 || FDayColumn != 0 || FTimeColumn != 0);
+      if(FSettings.NoYearIsMissing && FYearColumn == 0)
+      {
+         FYearColumn = -1;
+         ArrayTimeOptionsChange();
+      }
    }
 
    void TArrayFile::ClearFSLFile()

@@ -22,6 +22,8 @@ namespace Plotwell
       bool MissingLabelsClearStamp = true;
       // A real-time name contains "year", "day", ... rather than begins with it.
       bool RealTimeNamesContain = false;
+      // Without a year field the year is missing (-1), not the fixed one (0).
+      bool NoYearIsMissing = false;
    };
 
    // The frame of the array-file readers. An array file interleaves the

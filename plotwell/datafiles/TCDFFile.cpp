@@ -24,6 +24,7 @@ namespace Plotwell
       settings.FirstTimeIsNow = false;
       settings.MissingLabelsClearStamp = true;
       settings.RealTimeNamesContain = false;
+      settings.NoYearIsMissing = true;
       return settings;
    }
 

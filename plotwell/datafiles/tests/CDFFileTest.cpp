@@ -161,4 +161,20 @@ namespace
       })) << ::testing::PrintToString(lines);
       EXPECT_TRUE(has([&](std::string const &l) { return l == "TCDFFile.Destroy " + path; }));
    }
+
+   // A label file of day and time fields but no year: the year is missing
+   // (-1), not the fixed one.
+   TEST(CDF, WithoutAYearFieldTheYearIsMissing)
+   {
+      std::string const labels = "Final Storage Label File for: GEN.CSI\r\n\r\n"
+                                 "104 Table104 60 Sec\r\n 1 104_ID 1\r\n 2 Day_RTM FP2\r\n"
+                                 " 3 Hour_Minute_RTM FP2\r\n 4 Value FP2\r\n\r\n";
+      Reader reader;
+      open(reader, "104,32,1230,5\n104,33,1300,6\n", 104, labels);
+      EXPECT_EQ(reader.file->GetYearColumn(), -1);
+      EXPECT_EQ(reader.file->GetDateTimeMethod(), dtmRealTime);
+      EXPECT_TRUE(reader.file->GetHasTimeStamp());
+      EXPECT_EQ(reader.file->GetFieldName(0), "Time");
+      EXPECT_EQ(reader.file->GetElement(2, 3), "6");
+   }
 }
