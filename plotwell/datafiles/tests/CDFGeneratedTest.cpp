@@ -1,5 +1,6 @@
 #include "plotwell/datafiles/TCDFFile.h"
 
+#include "plotwell/datafiles/FileTypeDetection.h"
 #include "plotwell/datafiles/tests/ReaderFixture.h"
 #include "tools/datagen/TextArrayWriters.h"
 
@@ -131,5 +132,14 @@ namespace
       file->SetAllArrays(true);
       file->IndexFile(path);
       file->Release();
+   }
+
+   TEST(CDFGenerated, GeneratedFilesAreDetectedAsTheirType)
+   {
+      testsupport::ScratchDir scratch;
+      std::string const path = (scratch / "g.dat").string();
+      Datagen::CdfOptions options;
+      Datagen::write_cdf(path, options);
+      EXPECT_EQ(GetFileType(path), ftClassic);
    }
 }

@@ -1,5 +1,6 @@
 #include "plotwell/datafiles/TPAFile.h"
 
+#include "plotwell/datafiles/FileTypeDetection.h"
 #include "plotwell/datafiles/tests/ReaderFixture.h"
 #include "tools/datagen/TextArrayWriters.h"
 
@@ -91,5 +92,14 @@ namespace
                EXPECT_EQ(readertest::cells(reader)[row - 1], expected) << row;
             }
       }
+   }
+
+   TEST(PRAGenerated, GeneratedFilesAreDetectedAsTheirType)
+   {
+      testsupport::ScratchDir scratch;
+      std::string const path = (scratch / "g.pra").string();
+      Datagen::PraOptions options;
+      Datagen::write_pra(path, options);
+      EXPECT_EQ(GetFileType(path), ftPRA);
    }
 }
