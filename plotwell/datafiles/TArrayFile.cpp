@@ -196,7 +196,8 @@ namespace Plotwell
          if(names(lower, "sec"))
             FSecondColumn = index;
       }
-      ShowTimeColumn(FYearColumn != 0 || FDayColumn != 0 || FTimeColumn != 0);
+      if(!FSettings.LabelsBringStamp)
+         ShowTimeColumn(FYearColumn != 0 || FDayColumn != 0 || FTimeColumn != 0);
       if(FSettings.NoYearIsMissing && FYearColumn == 0)
       {
          FYearColumn = -1;

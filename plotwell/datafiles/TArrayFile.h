@@ -24,6 +24,9 @@ namespace Plotwell
       bool RealTimeNamesContain = false;
       // Without a year field the year is missing (-1), not the fixed one (0).
       bool NoYearIsMissing = false;
+      // A label file brings the time-stamp column also without real-time
+      // fields (empty under dtmNone).
+      bool LabelsBringStamp = false;
    };
 
    // The frame of the array-file readers. An array file interleaves the

@@ -17,6 +17,7 @@ namespace Plotwell
       settings.FirstTimeIsNow = false;
       settings.MissingLabelsClearStamp = false;
       settings.RealTimeNamesContain = true;
+      settings.LabelsBringStamp = true;
       return settings;
    }
 

@@ -14,9 +14,9 @@ namespace
    using readertest::cells;
    constexpr std::uint32_t all = TArrayFile::AllArraysID;
 
-   void open(Reader &reader, std::string const &bytes, std::uint32_t id)
+   void open(Reader &reader, std::string const &bytes, std::uint32_t id, std::string const &labels = "")
    {
-      readertest::open_array(reader, bytes, id, "", "data.pra");
+      readertest::open_array(reader, bytes, id, labels, "data.pra");
    }
 
    std::string const three = "01+0104. 02+0012.5 03-0001. 01+0105. 02+0003. 01+0104. 02+0013.0 03+0002.";
@@ -128,5 +128,37 @@ namespace
       EXPECT_FALSE(far_reader.Found());
       EXPECT_TRUE(far_reader.SeekArray(104, false));
       EXPECT_EQ(far_reader.Position(), 3001u);
+   }
+
+   // A label file always brings the time-stamp column, empty while no
+   // method gives stamps; a name that contains a real-time word counts.
+   TEST(PRA, ALabelFileBringsAStampColumn)
+   {
+      struct Case
+      {
+         char const *what;
+         std::string names;
+         TDateTimeMethod method;
+      };
+      Case const cases[] = {
+         {"no real-time fields", " 2 Value FP2\r\n 3 Other FP2\r\n", dtmNone},
+         {"a name that contains hour", " 2 The_Hour_Min FP2\r\n 3 Other FP2\r\n", dtmRealTime},
+      };
+      for(Case const &c: cases)
+      {
+         Reader reader;
+         open(reader, three, 104,
+            "Final Storage Label File for: GEN.CSI\r\n\r\n104 Table104 60 Sec\r\n 1 104_ID 1\r\n" + c.names
+               + "\r\n");
+         EXPECT_TRUE(reader.file->GetHasTimeStamp()) << c.what;
+         EXPECT_EQ(reader.file->GetDateTimeMethod(), c.method) << c.what;
+         EXPECT_EQ(reader.file->GetFieldName(0), "Time") << c.what;
+         EXPECT_EQ(reader.file->GetMaxColumns(), 2u) << c.what;
+         EXPECT_EQ(reader.file->GetElement(1, 1), "0012.5") << c.what;
+         if(c.method == dtmNone)
+         {
+            EXPECT_EQ(reader.file->GetElement(1, 0), "") << c.what;
+         }
+      }
    }
 }
