@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 using namespace Plotwell;
-using namespace std::chrono_literals;
 
 namespace
 {
@@ -108,23 +107,9 @@ namespace
       std::string const path = reader.path("big.dat");
       std::uint64_t const records = Datagen::write_cdf(path, options) / options.ids.size();
       index_array(reader, path, 102u);
-      // Rows 1 to 100 are parsed when IndexFile returns.
-      std::shared_ptr<TIndexInfo> const info = reader.file->IndexInfo();
-      for(std::int32_t row = 1; row <= 100; ++row)
-         ASSERT_TRUE(info->HasLine(row)) << row;
-      EXPECT_GE(reader.file->GetTotalLines(), 100u);
-      for(std::uint32_t row = 1; row <= 100; ++row)
-         expect_row(reader, options, row, 102, row - 1, 0);
-      ASSERT_TRUE(reader.loaded(600s));
-      ASSERT_EQ(reader.file->GetTotalLines(), records);
-      auto const &counts = reader.listener.counts;
-      ASSERT_FALSE(counts.empty());
-      EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
-      EXPECT_EQ(counts.back(), records);
-      EXPECT_LT(info->RunBytes(), size / 1000);
-      for(std::uint64_t row = 1; row <= records; row += records / 7)
-         expect_row(reader, options, static_cast<std::uint32_t>(row), 102, row - 1, 0);
-      expect_row(reader, options, static_cast<std::uint32_t>(records), 102, records - 1, 0);
+      auto const check = [&](std::uint32_t row) { expect_row(reader, options, row, 102, row - 1, 0); };
+      readertest::expect_first_rows(reader, check);
+      readertest::expect_all_rows(reader, records, size, check);
 
       // Closed while it may still index: both threads end with it.
       auto *file = new TCDFFile;
