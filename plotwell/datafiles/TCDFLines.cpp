@@ -72,6 +72,12 @@ namespace Plotwell
          digits = std::to_string(id);
          digits_of = id;
       }
+      // Mostly the line's first bytes are in the block.
+      if(position - origin + digits.size() < length)
+      {
+         std::uint8_t const *const at = buffer.get() + (position - origin);
+         return std::memcmp(at, digits.data(), digits.size()) == 0 && !is_digit(at[digits.size()]);
+      }
       for(std::size_t i = 0; i < digits.size(); ++i)
          if(ByteAt(position + i) != static_cast<std::uint8_t>(digits[i]))
             return false;
