@@ -104,6 +104,31 @@ namespace filebench
       return best;
    }
 
+   // `wc -l` on the file: the best of three runs, and the count it gave.
+   inline double wc_seconds(std::string const &path, unsigned long long &count)
+   {
+      std::string out;
+      double const best = best_of_three({"wc", "-l", path}, &out);
+      count = std::strtoull(out.c_str(), nullptr, 10);
+      return best;
+   }
+
+   // The times and the index of an indexing reader, each beside its goal:
+   // rows 1-100 within 50 ms, 220 at no less than 0.8 x the speed of
+   // `wc -l`, the index within 0.1 % of the file.
+   inline void print_index_goals(double first_rows, double located, double wc, std::size_t runs, std::size_t jobs,
+      std::size_t parsed, std::uint64_t size)
+   {
+      std::size_t const index = runs + jobs + parsed;
+      double const percent = 100.0 * static_cast<double>(index) / static_cast<double>(size);
+      std::printf("  rows 1-100 after        %8.1f ms   (goal <= 50 ms)\n", first_rows * 1000);
+      std::printf("  220 after               %8.3f s\n", located);
+      std::printf("  wc -l, best of 3        %8.3f s\n", wc);
+      std::printf("  speed against wc -l     %8.2f     (goal >= 0.8)\n", located > 0 ? wc / located : 0);
+      std::printf("  index: runs %zu, jobs %zu, parsed lines %zu bytes = %.4f %% (goal <= 0.1 %%)\n", runs, jobs,
+         parsed, percent);
+   }
+
    struct Loaded: Plotwell::TObserver
    {
       Loaded() { SetSubscribedMessages({Plotwell::ViewFileMessage::LoadingFinished}); }

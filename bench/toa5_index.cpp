@@ -31,15 +31,7 @@ namespace
    using filebench::Loaded;
    using filebench::seconds_since;
    using filebench::warm;
-
-   // `wc -l` on the file: the best of three runs and the count.
-   double wc_seconds(std::string const &path, unsigned long long &count)
-   {
-      std::string out;
-      double const best = filebench::best_of_three({"wc", "-l", path}, &out);
-      count = std::strtoull(out.c_str(), nullptr, 10);
-      return best;
-   }
+   using filebench::wc_seconds;
 
    void measure(std::string const &path)
    {
@@ -65,17 +57,9 @@ namespace
       std::size_t const runs = info->RunBytes();
       std::size_t const jobs = file->Indexer() != nullptr ? file->Indexer()->JobBytes() : 0;
       std::size_t const parsed = info->LineIndexBytes();
-      std::size_t const index = runs + jobs + parsed;
-      double const percent = 100.0 * static_cast<double>(index) / static_cast<double>(size);
-
       std::printf("%s: %.0f MB, type %d, %llu lines by wc -l, %u rows (%zu bytes in rows 1-100)\n", path.c_str(),
          static_cast<double>(size) / 1e6, static_cast<int>(type), lines, file->GetTotalLines(), cells);
-      std::printf("  rows 1-100 after        %8.1f ms   (goal <= 50 ms)\n", first_rows * 1000);
-      std::printf("  220 after               %8.3f s\n", located);
-      std::printf("  wc -l, best of 3        %8.3f s\n", wc);
-      std::printf("  speed against wc -l     %8.2f     (goal >= 0.8)\n", located > 0 ? wc / located : 0);
-      std::printf("  index: runs %zu, jobs %zu, parsed lines %zu bytes = %.4f %% (goal <= 0.1 %%)\n", runs, jobs,
-         parsed, percent);
+      filebench::print_index_goals(first_rows, located, wc, runs, jobs, parsed, size);
       file->UnSubscribe(&loaded);
       file->Release();
    }

@@ -196,7 +196,13 @@ namespace Plotwell
          if(names(lower, "sec"))
             FSecondColumn = index;
       }
-      ShowTimeColumn(FYearColumn != 0 || FDayColumn != 0 || FTimeColumn != 0);
+      if(!FSettings.LabelsBringStamp)
+         ShowTimeColumn(FYearColumn != 0 || FDayColumn != 0 || FTimeColumn != 0);
+      if(FSettings.NoYearIsMissing && FYearColumn == 0)
+      {
+         FYearColumn = -1;
+         ArrayTimeOptionsChange();
+      }
    }
 
    void TArrayFile::ClearFSLFile()
@@ -265,6 +271,9 @@ namespace Plotwell
 
    void TArrayFile::DetectDataTypes()
    {
+      if(TraceListening("trace"))
+         if(std::string const line = DetectTrace(); !line.empty())
+            trace(line);
       TIndexInfo::TLineCopy line;
       bool const parsed = FIndexInfo && FTotalLines > 0 && FindLine(1, std::min<std::uint32_t>(101, FTotalLines), line);
       std::int32_t const shift = FHasTimeStamp ? 1 : 0;
@@ -272,7 +281,7 @@ namespace Plotwell
       {
          auto const column = static_cast<std::int32_t>(c);
          std::string const text = shift == 1 && column == 0 ? GetTimeStampString(1)
-            : parsed                                       ? ElementOf(line, column - shift)
+            : parsed                                       ? ElementOf(line, column - shift, true)
                                                            : std::string();
          auto *settings = static_cast<TColumnSettingsObject *>(FColumnSettings.GetObjectById(column));
          if(settings == nullptr)
@@ -284,11 +293,12 @@ namespace Plotwell
       }
    }
 
-   std::string TArrayFile::ElementOf(TIndexInfo::TLineCopy const &line, std::int32_t value)
+   std::string TArrayFile::ElementOf(TIndexInfo::TLineCopy const &line, std::int32_t value, bool for_format)
    {
       if(value < 0 || static_cast<std::size_t>(value) >= line.Offsets.size())
          return std::string();
-      return ReadValue(line.LineStart + line.Offsets[static_cast<std::size_t>(value)]);
+      std::uint64_t const position = line.LineStart + line.Offsets[static_cast<std::size_t>(value)];
+      return for_format ? FormatText(position) : ReadValue(position);
    }
 
    std::string TArrayFile::GetElement(std::uint32_t row, std::int32_t column)

@@ -22,6 +22,11 @@ namespace Plotwell
       bool MissingLabelsClearStamp = true;
       // A real-time name contains "year", "day", ... rather than begins with it.
       bool RealTimeNamesContain = false;
+      // Without a year field the year is missing (-1), not the fixed one (0).
+      bool NoYearIsMissing = false;
+      // A label file brings the time-stamp column also without real-time
+      // fields (empty under dtmNone).
+      bool LabelsBringStamp = false;
    };
 
    // The frame of the array-file readers. An array file interleaves the
@@ -107,6 +112,10 @@ namespace Plotwell
    protected:
       // The text of the value whose first byte is at the position.
       virtual std::string ReadValue(std::uint64_t position) = 0;
+      // The text a column's format is told from; the value's text by default.
+      virtual std::string FormatText(std::uint64_t position) { return ReadValue(position); }
+      // A format's own line on "trace" when the column formats are told; none when empty.
+      virtual std::string DetectTrace() const { return std::string(); }
       void HandleNews(std::uint32_t news, std::intptr_t data) override;
       // All arrays: by the flag or by the id 9999.
       bool ShowsAllArrays() const noexcept { return FAllArrays || FArrayID == AllArraysID; }
@@ -131,7 +140,8 @@ namespace Plotwell
       // The widest record's values (the label file's when nothing is parsed).
       std::uint32_t WidestRecord() const;
       void UpdateMaxColumns();
-      std::string ElementOf(TIndexInfo::TLineCopy const &line, std::int32_t value);
+      // The value's text, or with for_format the text its column's format is told from.
+      std::string ElementOf(TIndexInfo::TLineCopy const &line, std::int32_t value, bool for_format = false);
       double ValueOf(TIndexInfo::TLineCopy const &line, std::int32_t column);
       // The real-time stamp of a parsed record and its text; 0 and empty
       // when it has no valid date.

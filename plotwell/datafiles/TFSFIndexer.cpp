@@ -13,7 +13,7 @@ namespace Plotwell
 
    TFSFIndexer::TFSFIndexer(std::shared_ptr<TIndexInfo> info, platform::WindowHandle owner, TIndexWaits const &waits,
       std::uint32_t array_id, bool all_arrays):
-      TTextIndexer(std::move(info), owner, waits), FArrayID(array_id), FAllArrays(all_arrays)
+      TArrayIndexer(std::move(info), owner, waits, array_id, all_arrays)
    {
    }
 
@@ -54,13 +54,7 @@ namespace Plotwell
 
    std::unique_ptr<TLineIndex> TFSFIndexer::ParseLine(TFileParser &, std::int32_t line, std::uint64_t start)
    {
-      auto index = std::make_unique<TLineIndex>(FExpectedElementCount);
-      index->FLineStart = start;
-      index->FLineNo = line;
-      if(words)
-         for(std::uint32_t offset: words->RecordValues(start, FAllArrays))
-            index->Add(offset);
-      return index;
+      return NewLineIndex(line, start, words ? words->RecordValues(start, FAllArrays) : std::vector<std::uint32_t>());
    }
 
    std::unique_ptr<TTextLineLocator> TFSFIndexer::MakeLocator(platform::WindowHandle indexer_window, std::uint8_t,
@@ -75,21 +69,10 @@ namespace Plotwell
    std::vector<std::uint64_t> TFSFIndexer::LineStarts(std::int32_t from_line, std::uint64_t from_position,
       std::int32_t first, std::int32_t last, std::uint64_t, std::uint64_t)
    {
-      std::vector<std::uint64_t> starts;
-      if(!words || last < first)
-         return starts;
+      if(!words)
+         return {};
       auto const going = [this] { return !Terminated(); };
-      std::uint64_t at = from_position;
-      for(std::int32_t line = from_line;; ++line)
-      {
-         if(line >= first)
-            starts.push_back(at);
-         if(line >= last)
-            break;
-         at = words->FindArray(at + 2, id(), FAllArrays, going);
-         if(at == TFSFWordReader::None)
-            break;
-      }
-      return starts;
+      return RecordStarts(from_line, from_position, first, last, UINT64_MAX,
+         [&](std::uint64_t at) { return words->FindArray(at + 2, id(), FAllArrays, going); });
    }
 }

@@ -2,7 +2,7 @@
 #define PLOTWELL_DATAFILES_TFSFINDEXER_H
 
 #include "plotwell/datafiles/TFSFWords.h"
-#include "plotwell/datafiles/TTextIndexer.h"
+#include "plotwell/datafiles/TArrayIndexer.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +13,7 @@ namespace Plotwell
    // first array-id word of the shown array (of any array with all arrays);
    // a record is that word and the words up to the next array-id word of
    // any array. Appended records come in by a reload, not by locating anew.
-   class TFSFIndexer: public TTextIndexer
+   class TFSFIndexer: public TArrayIndexer
    {
    public:
       TFSFIndexer(std::shared_ptr<TIndexInfo> info, platform::WindowHandle owner, TIndexWaits const &waits,
@@ -27,19 +27,15 @@ namespace Plotwell
       // more words than a third of the file's bytes.
       std::uint64_t SkipHeader(TFileParser &parser) override;
       std::unique_ptr<TLineIndex> ParseLine(TFileParser &parser, std::int32_t line, std::uint64_t start) override;
-      std::uint8_t FixedDelimiter() const override { return 13; }
-      TLineEnds LineEnds() const override { return TLineEnds::Delimited; }
-      bool LocatesNewLines() const override { return false; }
       std::unique_ptr<TTextLineLocator> MakeLocator(platform::WindowHandle indexer_window, std::uint8_t delimiter,
          TLocatorStart start, TIndexWaits const &waits, TEvent *locator_event) override;
       std::vector<std::uint64_t> LineStarts(std::int32_t from_line, std::uint64_t from_position, std::int32_t first,
          std::int32_t last, std::uint64_t size, std::uint64_t limit) override;
 
    private:
+      // Ids above 255 name no array of this format.
       std::uint8_t id() const noexcept { return static_cast<std::uint8_t>(FArrayID); }
 
-      std::uint32_t const FArrayID;   // above 255: no such array
-      bool const FAllArrays;
       std::unique_ptr<TFileStream> stream;
       std::unique_ptr<TFSFWordReader> words;
    };

@@ -40,7 +40,7 @@ namespace Plotwell
       std::uint32_t LocatorMs = 5000;      // the indexer for the locator's first 100 lines
       std::uint32_t RequestMs = 5000;      // a row request
       std::uint32_t PollMs = 25;           // the indexer's idle wait
-      std::uint32_t PublishLines = 25000;  // the locator publishes after this many lines ...
+      std::uint32_t PublishLines = 25000;  // the locator publishes after this many lines (0: by time alone) ...
       std::uint32_t PublishMs = 100;       // ... and this long
    };
 

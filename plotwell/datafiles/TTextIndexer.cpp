@@ -376,6 +376,35 @@ namespace Plotwell
       }
    }
 
+   std::vector<std::uint64_t> TTextIndexer::RecordStarts(std::int32_t from_line, std::uint64_t from_position,
+      std::int32_t first, std::int32_t last, std::uint64_t limit, std::function<std::uint64_t(std::uint64_t)> const &next)
+   {
+      std::vector<std::uint64_t> starts;
+      std::uint64_t at = from_position;
+      for(std::int32_t line = from_line; last >= first && !Terminated(); ++line)
+      {
+         if(line >= first)
+            starts.push_back(at);
+         if(line >= last)
+            break;
+         at = next(at);
+         if(at == UINT64_MAX || at > limit)
+            break;
+      }
+      return starts;
+   }
+
+   std::unique_ptr<TLineIndex> TTextIndexer::NewLineIndex(std::int32_t line, std::uint64_t start,
+      std::vector<std::uint32_t> const &offsets) const
+   {
+      auto index = std::make_unique<TLineIndex>(FExpectedElementCount);
+      index->FLineStart = start;
+      index->FLineNo = line;
+      for(std::uint32_t offset: offsets)
+         index->Add(offset);
+      return index;
+   }
+
    void TTextIndexer::Forget(std::uint32_t line)
    {
       if(line < 1)

@@ -10,6 +10,7 @@
 #include "platform/MessageWindow.h"
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -82,6 +83,16 @@ namespace Plotwell
       // them here.
       virtual std::vector<std::uint64_t> LineStarts(std::int32_t from_line, std::uint64_t from_position,
          std::int32_t first, std::int32_t last, std::uint64_t size, std::uint64_t limit = UINT64_MAX);
+
+      // LineStarts for a format whose records have markers: next gives the
+      // start of the record after the one at a position, UINT64_MAX when
+      // none; a start beyond the limit is left out.
+      std::vector<std::uint64_t> RecordStarts(std::int32_t from_line, std::uint64_t from_position, std::int32_t first,
+         std::int32_t last, std::uint64_t limit, std::function<std::uint64_t(std::uint64_t)> const &next);
+
+      // A parsed line of the offsets, sized by the capacity hint.
+      std::unique_ptr<TLineIndex> NewLineIndex(std::int32_t line, std::uint64_t start,
+         std::vector<std::uint32_t> const &offsets) const;
 
       std::shared_ptr<TIndexInfo> const FIndexInfo;
       std::int32_t FExpectedElementCount = 10;

@@ -197,7 +197,9 @@ namespace Plotwell
          if(first_line_unrecorded)
             runs.LineStarts(count, line_start, 0);
          std::uint32_t last_length = 0;
-         std::int32_t const clock_stride = std::max<std::int32_t>(1, std::min<std::int32_t>(1024, static_cast<std::int32_t>(waits.PublishLines)));
+         // No line count (0): the time alone decides, looked at every 1024 lines.
+         std::int32_t const clock_stride = waits.PublishLines == 0 ? 1024
+            : std::max<std::int32_t>(1, std::min<std::int32_t>(1024, static_cast<std::int32_t>(waits.PublishLines)));
          std::int32_t next_publication = count + static_cast<std::int32_t>(waits.PublishLines);
          bool signalled = false;
          // On the way, the lines whose start is settled: all but the last

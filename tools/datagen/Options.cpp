@@ -206,7 +206,12 @@ namespace Datagen
              "(records of each id, interleaved) fsf flaws: none long_record cut_word open_run empty\n"
              "       datagen fsl [--ids ID,ID,...] [--values N] [--real-time] [--blank-lines N] [--interval N]\n"
              "                   [--units WORD] [--flaw NAME] FILE\n"
-             "fsl flaws: none bad_header missing_first\n";
+             "fsl flaws: none bad_header missing_first\n"
+             "       datagen cdf [--records N | --bytes N] [--ids ID,ID,...] [--values N] [--ends lf|cr|crlf|mixed]\n"
+             "                   [--no-empty-fields] [--flaw NAME] FILE\n"
+             "cdf flaws: none cut_line blank_lines junk_line empty\n"
+             "       datagen pra [--records N | --bytes N] [--ids ID,ID,...] [--values N] [--crlf] [--flaw NAME] FILE\n"
+             "pra flaws: none gaps wide cut_token junk empty\n";
    }
 
    namespace
@@ -420,6 +425,82 @@ namespace Datagen
       }
    }
 
+   namespace
+   {
+      // The options of cdf and pra after the format.
+      bool parse_text_array_arguments(Arguments &in, Request &request)
+      {
+         bool const cdf = request.format == "cdf";
+         std::uint64_t &records = cdf ? request.cdf.records : request.pra.records;
+         std::uint64_t &bytes = cdf ? request.cdf.bytes : request.pra.bytes;
+         std::vector<std::uint32_t> &ids = cdf ? request.cdf.ids : request.pra.ids;
+         std::uint64_t const id_limit = cdf ? 2147483647 : 9999;
+         for(in.i = 1; in.i < in.args.size(); ++in.i)
+         {
+            std::string const &arg = in.arg();
+            std::string const next = in.has_value() ? in.args[in.i + 1] : std::string();
+            std::uint64_t n = 0;
+            if(arg == "--ids")
+            {
+               std::vector<std::string> const parts = in.has_value() ? split(next) : std::vector<std::string>();
+               ids.clear();
+               for(std::string const &part: parts)
+                  if(number(part, n) && n <= id_limit && parts.size() <= 1000)
+                     ids.push_back(static_cast<std::uint32_t>(n));
+               if(ids.empty() || ids.size() != parts.size())
+               {
+                  in.error = "--ids takes up to 1000 ids from 0 to " + std::to_string(id_limit);
+                  return false;
+               }
+               ++in.i;
+            }
+            else if(arg == "--values")
+            {
+               if(!in.value(n, 1000))
+                  return false;
+               (cdf ? request.cdf.values : request.pra.values) = static_cast<int>(n);
+            }
+            else if(arg == "--records")
+            {
+               if(!in.value(records, 1ull << 32))
+                  return false;
+            }
+            else if(arg == "--bytes")
+            {
+               if(!in.value(bytes, 1ull << 40))
+                  return false;
+               records = 0;
+            }
+            else if(cdf && arg == "--ends")
+            {
+               if(!in.has_value() || !cdf_ends_from_name(next, request.cdf.ends))
+               {
+                  in.error = "--ends takes lf, cr, crlf or mixed";
+                  return false;
+               }
+               ++in.i;
+            }
+            else if(cdf && arg == "--no-empty-fields")
+               request.cdf.empty_fields = false;
+            else if(!cdf && arg == "--crlf")
+               request.pra.crlf = true;
+            else if(arg == "--flaw")
+            {
+               if(!in.has_value()
+                  || !(cdf ? cdf_flaw_from_name(next, request.cdf.flaw) : pra_flaw_from_name(next, request.pra.flaw)))
+               {
+                  in.error = "--flaw takes a flaw's name";
+                  return false;
+               }
+               ++in.i;
+            }
+            else if(!take_rest(arg, request.format, request, in.error))
+               return false;
+         }
+         return names_file(request, in.error);
+      }
+   }
+
    bool parse_arguments(std::vector<std::string> const &args, Request &request, std::string &error)
    {
       if(!args.empty() && (args[0] == "fsf" || args[0] == "fsl"))
@@ -427,9 +508,15 @@ namespace Datagen
          request.format = args[0];
          return parse_array_arguments(args, request, error);
       }
+      if(!args.empty() && (args[0] == "cdf" || args[0] == "pra"))
+      {
+         request.format = args[0];
+         Arguments in{args, error};
+         return parse_text_array_arguments(in, request);
+      }
       if(args.empty() || (args[0] != "toa5" && args[0] != "toaci1" && args[0] != "csv" && !is_tob(args[0])))
       {
-         error = "the first argument names the format (toa5, toaci1, csv, tob1, tob2, tob3, fsf or fsl)";
+         error = "the first argument names the format (toa5, toaci1, csv, tob1, tob2, tob3, fsf, fsl, cdf or pra)";
          return false;
       }
       request.format = args[0];
@@ -443,6 +530,10 @@ namespace Datagen
          return write_tob(request.path, request.tob);
       if(request.format == "fsf")
          return write_fsf(request.path, request.fsf);
+      if(request.format == "cdf")
+         return write_cdf(request.path, request.cdf);
+      if(request.format == "pra")
+         return write_pra(request.path, request.pra);
       if(request.format == "fsl")
       {
          write_fsl(request.path, request.fsl);

@@ -2,6 +2,7 @@
 #define TOOLS_DATAGEN_OPTIONS_H
 
 #include "tools/datagen/ArrayWriters.h"
+#include "tools/datagen/TextArrayWriters.h"
 #include "tools/datagen/TextWriters.h"
 #include "tools/datagen/Toa5Writer.h"
 #include "tools/datagen/TobWriter.h"
@@ -14,11 +15,13 @@ namespace Datagen
    // What the command line asks for: a format, its shape and the file.
    struct Request
    {
-      std::string format;   // "toa5", "toaci1", "csv", "tob1", "tob2", "tob3", "fsf" or "fsl"
+      std::string format;   // "toa5", "toaci1", "csv", "tob1", "tob2", "tob3", "fsf", "fsl", "cdf" or "pra"
       Toa5Options toa5;     // the shape; for toaci1 and csv the options they share
       TobOptions tob;       // the shape of tob1, tob2 and tob3
       FsfOptions fsf;
       FslOptions fsl;
+      CdfOptions cdf;
+      PraOptions pra;
       char delimiter = ',';
       std::string path;
    };

@@ -30,13 +30,7 @@ namespace fsftest
    // file (none when empty), and waits until it has loaded.
    inline void open(Reader &reader, std::string const &bytes, std::uint32_t id, std::string const &labels = "")
    {
-      reader.file->SetArrayID(id);
-      if(id == Plotwell::TArrayFile::AllArraysID)
-         reader.file->SetAllArrays(true);
-      else
-         reader.file->SetFSLFilename(labels.empty() ? reader.path("none.fsl") : reader.write("labels.fsl", labels));
-      reader.file->IndexFile(reader.write("data.fsf", bytes));
-      ASSERT_TRUE(reader.loaded());
+      readertest::open_array(reader, bytes, id, labels, "data.fsf");
    }
 }
 

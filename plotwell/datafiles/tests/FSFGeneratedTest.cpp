@@ -21,11 +21,7 @@ namespace
 
    void index(Reader &reader, std::string const &path, std::uint32_t id, std::string const &labels = "")
    {
-      reader.file->SetArrayID(id);
-      reader.file->SetAllArrays(id == TArrayFile::AllArraysID);
-      if(id != TArrayFile::AllArraysID)
-         reader.file->SetFSLFilename(labels.empty() ? reader.path("none.fsl") : labels);
-      reader.file->IndexFile(path);
+      readertest::index_array(reader, path, id, labels);
    }
 
    // The row's values as the generator wrote them (with all arrays, the id first).
@@ -147,23 +143,10 @@ namespace
       std::uint64_t const records = Datagen::write_fsf(path, options) / options.ids.size();
       index(reader, path, 102);
       // Rows 1 to 100 are parsed when IndexFile returns; the rest is still being counted.
-      std::shared_ptr<TIndexInfo> const info = reader.file->IndexInfo();
-      for(std::int32_t row = 1; row <= 100; ++row)
-         ASSERT_TRUE(info->HasLine(row)) << row;
       EXPECT_TRUE(reader.file->GetLoading());
-      EXPECT_GE(reader.file->GetTotalLines(), 100u);
-      for(std::uint32_t row = 1; row <= 100; ++row)
-         expect_row(reader, options, row, 102, row - 1, 0);
-      ASSERT_TRUE(reader.loaded(600s));
-      ASSERT_EQ(reader.file->GetTotalLines(), records);
-      auto const &counts = reader.listener.counts;
-      ASSERT_FALSE(counts.empty());
-      EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
-      EXPECT_EQ(counts.back(), records);
-      EXPECT_LT(info->RunBytes(), size / 1000);
-      for(std::uint64_t row = 1; row <= records; row += records / 7)
-         expect_row(reader, options, static_cast<std::uint32_t>(row), 102, row - 1, 0);
-      expect_row(reader, options, static_cast<std::uint32_t>(records), 102, records - 1, 0);
+      auto const check = [&](std::uint32_t row) { expect_row(reader, options, row, 102, row - 1, 0); };
+      readertest::expect_first_rows(reader, check);
+      readertest::expect_all_rows(reader, records, size, check);
 
       // Closed while it indexes: both threads end with it.
       auto *file = new TFSFFile;

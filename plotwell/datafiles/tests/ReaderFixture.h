@@ -1,6 +1,7 @@
 #ifndef PLOTWELL_DATAFILES_TESTS_READERFIXTURE_H
 #define PLOTWELL_DATAFILES_TESTS_READERFIXTURE_H
 
+#include "plotwell/datafiles/TIndexInfo.h"
 #include "plotwell/datafiles/ViewFileSupport.h"
 #include "plotwell/runtime/TObserver.h"
 
@@ -9,8 +10,11 @@
 #include "testsupport/Files.h"
 #include "testsupport/ScratchDir.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +73,81 @@ namespace readertest
          return platform::pump_until([&] { return listener.Heard(Plotwell::ViewFileMessage::LoadingFinished); }, timeout);
       }
    };
+
+   // Opens the bytes as an array file showing the id (all arrays for
+   // File::AllArraysID), with the label text as its label file (none when
+   // empty), and waits until it has loaded.
+   template <class File>
+   void open_array(Reader<File> &reader, std::string const &bytes, std::uint32_t id, std::string const &labels,
+      std::string const &data_name)
+   {
+      reader.file->SetArrayID(id);
+      if(id == File::AllArraysID)
+         reader.file->SetAllArrays(true);
+      else
+         reader.file->SetFSLFilename(labels.empty() ? reader.path("none.fsl") : reader.write("labels.fsl", labels));
+      reader.file->IndexFile(reader.write(data_name, bytes));
+      ASSERT_TRUE(reader.loaded());
+   }
+
+   // Starts indexing the file as an array file showing the id (all arrays
+   // for File::AllArraysID), without a label file or with the one named.
+   template <class File>
+   void index_array(Reader<File> &reader, std::string const &path, std::uint32_t id, std::string const &labels = "")
+   {
+      reader.file->SetArrayID(id);
+      reader.file->SetAllArrays(id == File::AllArraysID);
+      if(id != File::AllArraysID)
+         reader.file->SetFSLFilename(labels.empty() ? reader.path("none.fsl") : labels);
+      reader.file->IndexFile(path);
+   }
+
+   // Right after IndexFile of a large file: rows 1 to 100 are parsed, and
+   // read as check(row) says.
+   template <class File, class Check>
+   void expect_first_rows(Reader<File> &reader, Check const &check)
+   {
+      std::shared_ptr<Plotwell::TIndexInfo> const info = reader.file->IndexInfo();
+      for(std::int32_t row = 1; row <= 100; ++row)
+         ASSERT_TRUE(info->HasLine(row)) << row;
+      EXPECT_GE(reader.file->GetTotalLines(), 100u);
+      for(std::uint32_t row = 1; row <= 100; ++row)
+         check(row);
+   }
+
+   // Once the large file of size bytes has loaded: the count of records,
+   // told in order, the run list within 0.1 % of the file, and rows all
+   // through it as check(row) says.
+   template <class File, class Check>
+   void expect_all_rows(Reader<File> &reader, std::uint64_t records, std::uint64_t size, Check const &check)
+   {
+      ASSERT_TRUE(reader.loaded(std::chrono::seconds(600)));
+      ASSERT_EQ(reader.file->GetTotalLines(), records);
+      auto const &counts = reader.listener.counts;
+      ASSERT_FALSE(counts.empty());
+      EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+      EXPECT_EQ(counts.back(), records);
+      EXPECT_LT(reader.file->IndexInfo()->RunBytes(), size / 1000);
+      for(std::uint64_t row = 1; row <= records; row += records / 7)
+         check(static_cast<std::uint32_t>(row));
+      check(static_cast<std::uint32_t>(records));
+   }
+
+   // Every row's cells from column 0 up to the first empty one past the widest record.
+   template <class File>
+   std::vector<std::vector<std::string>> cells(Reader<File> &reader)
+   {
+      std::vector<std::vector<std::string>> rows;
+      for(std::uint32_t row = 1; row <= reader.file->GetTotalLines(); ++row)
+      {
+         rows.emplace_back();
+         for(std::int32_t column = 0; column <= static_cast<std::int32_t>(reader.file->GetMaxColumns()); ++column)
+            rows.back().push_back(reader.file->GetElement(row, column));
+         while(!rows.back().empty() && rows.back().back().empty())
+            rows.back().pop_back();
+      }
+      return rows;
+   }
 }
 
 #endif

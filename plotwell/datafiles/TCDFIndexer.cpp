@@ -1,0 +1,80 @@
+#include "plotwell/datafiles/TCDFIndexer.h"
+
+#include "plotwell/datafiles/TCDFLineLocator.h"
+#include "plotwell/runtime/AsciiText.h"
+#include "plotwell/runtime/Trace.h"
+
+#include <algorithm>
+
+namespace Plotwell
+{
+   namespace
+   {
+      constexpr int sampled_lines = 101;
+      // The sample ends here at the latest: the records of a rare id may lie far apart.
+      constexpr std::uint64_t sample_bytes = 4 << 20;
+      // A line with more values than this is cut there: its index would
+      // outgrow the 0.1 % of the file that the index may take.
+      constexpr std::size_t most_values = 1 << 20;
+   }
+
+   TCDFIndexer::TCDFIndexer(std::shared_ptr<TIndexInfo> info, platform::WindowHandle owner, TIndexWaits const &waits,
+      std::uint32_t array_id, bool all_arrays):
+      TArrayIndexer(std::move(info), owner, waits, array_id, all_arrays)
+   {
+   }
+
+   TCDFIndexer::~TCDFIndexer()
+   {
+      Shutdown();
+   }
+
+   void TCDFIndexer::Execute()
+   {
+      if(TraceListening("trace"))
+         trace("$" + IntToHex(reinterpret_cast<std::uintptr_t>(this), 16) + " procedure tcdfindexer.execute Entering");
+      TTextIndexer::Execute();
+   }
+
+   std::uint64_t TCDFIndexer::SkipHeader(TFileParser &)
+   {
+      // The header parser reads only the first MiB; the first record may come later.
+      stream = std::make_unique<TFileStream>(FIndexInfo->FFilename);
+      lines = std::make_unique<TCDFLines>(*stream, stream->Size());
+      std::uint64_t const first = lines->FirstRecord(FArrayID, FAllArrays, [this] { return !Terminated(); });
+      if(first == TCDFLines::None)
+         return NoData;
+      std::uint64_t at = first;
+      for(int i = 1; i < sampled_lines && !Terminated(); ++i)
+      {
+         std::uint64_t const next = lines->NextRecord(at, FArrayID, FAllArrays, first + sample_bytes);
+         if(next == TCDFLines::None)
+            break;
+         at = next;
+      }
+      FExpectedElementCount = static_cast<std::int32_t>(std::clamp<std::uint64_t>(lines->Commas(at) + 1, 1, 65535));
+      return first;
+   }
+
+   std::unique_ptr<TLineIndex> TCDFIndexer::ParseLine(TFileParser &, std::int32_t line, std::uint64_t start)
+   {
+      return NewLineIndex(line, start,
+         lines ? lines->RecordOffsets(start, FAllArrays, most_values) : std::vector<std::uint32_t>());
+   }
+
+   std::unique_ptr<TTextLineLocator> TCDFIndexer::MakeLocator(platform::WindowHandle indexer_window, std::uint8_t,
+      TLocatorStart start, TIndexWaits const &waits, TEvent *locator_event)
+   {
+      return std::make_unique<TCDFLineLocator>(FIndexInfo, indexer_window, start, waits, locator_event, FArrayID,
+         FAllArrays);
+   }
+
+   std::vector<std::uint64_t> TCDFIndexer::LineStarts(std::int32_t from_line, std::uint64_t from_position,
+      std::int32_t first, std::int32_t last, std::uint64_t, std::uint64_t limit)
+   {
+      if(!lines)
+         return {};
+      return RecordStarts(from_line, from_position, first, last, limit,
+         [&](std::uint64_t at) { return lines->NextRecord(at, FArrayID, FAllArrays, limit); });
+   }
+}

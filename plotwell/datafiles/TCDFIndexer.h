@@ -1,0 +1,41 @@
+#ifndef PLOTWELL_DATAFILES_TCDFINDEXER_H
+#define PLOTWELL_DATAFILES_TCDFINDEXER_H
+
+#include "plotwell/datafiles/TCDFLines.h"
+#include "plotwell/datafiles/TArrayIndexer.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Plotwell
+{
+   // The indexer of a comma-delimited array file: no header; the data start
+   // at the first line of the shown array (offset 0 with all arrays); a
+   // record's values start after each comma of its line. A job walks from
+   // its checkpoint over the lines of other arrays as the locator does.
+   // Appended records come in by a reload, not by locating anew.
+   class TCDFIndexer: public TArrayIndexer
+   {
+   public:
+      TCDFIndexer(std::shared_ptr<TIndexInfo> info, platform::WindowHandle owner, TIndexWaits const &waits,
+         std::uint32_t array_id, bool all_arrays);
+      ~TCDFIndexer() override;
+
+   protected:
+      void Execute() override;
+      // The first record's start, after a sample of up to 101 lines (the
+      // last one's commas + 1 are the capacity hint); NoData when there is none.
+      std::uint64_t SkipHeader(TFileParser &parser) override;
+      std::unique_ptr<TLineIndex> ParseLine(TFileParser &parser, std::int32_t line, std::uint64_t start) override;
+      std::unique_ptr<TTextLineLocator> MakeLocator(platform::WindowHandle indexer_window, std::uint8_t delimiter,
+         TLocatorStart start, TIndexWaits const &waits, TEvent *locator_event) override;
+      std::vector<std::uint64_t> LineStarts(std::int32_t from_line, std::uint64_t from_position, std::int32_t first,
+         std::int32_t last, std::uint64_t size, std::uint64_t limit) override;
+
+   private:
+      std::unique_ptr<TFileStream> stream;
+      std::unique_ptr<TCDFLines> lines;
+   };
+}
+
+#endif
