@@ -818,8 +818,8 @@ namespace Plotwell
       auto next_value = [&](std::uint32_t row, double &x_time) -> double {
          if(row + 1 <= lines)
          {
-            ahead_row = row + 1;
             ahead_value = read(row + 1);
+            ahead_row = row + 1;
             if(time_axis)
                x_time = file->GetTimeStamp(row + 1);
             return ahead_value;
@@ -1073,6 +1073,8 @@ namespace Plotwell
             FAxis->AdjustMaxMin();
          bool const aligned = last < first || LoadRows(TLoad::Added, selection, series, first, last).one_per_row;
          SetAligned(series, aligned);
+         // Built for its window: the next scroll need not build it again.
+         selection->SetDrawAllPointsNextTime(false);
          selection->SetFirstPositionDisplayed(FPosition);
          selection->SetLastPositionDisplayed(end);
          selection->SetFirstRowDisplayed(first);
@@ -1126,6 +1128,7 @@ namespace Plotwell
       series.Clear();
       bool const aligned = last < first || LoadRows(TLoad::Changed, selection, series, first, last).one_per_row;
       SetAligned(series, aligned);
+      selection->SetDrawAllPointsNextTime(false);
       selection->SetFirstPositionDisplayed(RowToPosition(selection, first));
       selection->SetLastPositionDisplayed(RowToPosition(selection, last));
       selection->SetFirstRowDisplayed(first);
@@ -1237,6 +1240,7 @@ namespace Plotwell
          series->Clear();
          bool const aligned = last < first || LoadRows(TLoad::MoveTo, selection.get(), *series, first, last).one_per_row;
          SetAligned(*series, aligned);
+         selection->SetDrawAllPointsNextTime(false);
          selection->SetFirstPositionDisplayed(FPosition);
          selection->SetLastPositionDisplayed(end);
          selection->SetFirstRowDisplayed(first);
@@ -1322,7 +1326,8 @@ namespace Plotwell
          TLoadResult const added = LoadRows(TLoad::Back, selection, series, first, first_shown - 1);
          if(FAxisType == atDateTimeAxis && added.added > 0)
             stop_position = std::max(stop_position, added.highest_x);
-         SetAligned(series, IsAligned(series) && exact && added.one_per_row && added.highest_x < first_x);
+         // Rows past the old end are not in the series: the window's rows are not all there.
+         SetAligned(series, IsAligned(series) && exact && last <= last_shown && added.one_per_row && added.highest_x < first_x);
          if(marks || selection->GetShowMarks())
             series.Marks.Visible = selection->GetShowMarks();
       }

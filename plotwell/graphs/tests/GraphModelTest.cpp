@@ -48,6 +48,9 @@ namespace
       iViewSelection *const selection = Add(file, 2, 10, 12);
       EXPECT_TRUE(model->SelectionAllowed(selection));
       ASSERT_NE(selection->GetSeries(), nullptr);
+      // The window starts at the file's start until the jump to the extents.
+      EXPECT_EQ(selection->GetSeries()->Count(), 0u);
+      selection->GetAxisModel()->MoveToSelectionExtents();
       EXPECT_EQ(selection->GetSeries()->Count(), 3u);
       EXPECT_EQ(model->GetSelectedSelection(), selection);
       EXPECT_TRUE(model->ViewFileAssociated(&file));

@@ -86,6 +86,18 @@ namespace linegraph
       file.SetLines(lines);
       file.first_time = 40000;
       file.time_step = 1.0 / 86400;
+      file.SetTopRow(1);   // an open file's grid shows its first row
+   }
+
+   // The points that are not gaps never share a value of Y: each row's
+   // value is its own, so a row twice would show.
+   inline bool NoRowTwice(Chart::Series const &series)
+   {
+      std::set<double> seen;
+      for(std::size_t i = 0; i < series.Count(); ++i)
+         if(!series.IsNull(i) && !seen.insert(series.YValue(i)).second)
+            return false;
+      return true;
    }
 
    // The controller, a window and a line-graph model on file a; b is a
@@ -138,17 +150,6 @@ namespace linegraph
          for(std::size_t i = 0; i < series.Count(); ++i)
             xs.push_back(series.XValue(i));
          return xs;
-      }
-
-      // The points that are not gaps never share a value of Y: each row's
-      // value is its own, so a row twice would show.
-      static bool NoRowTwice(Chart::Series const &series)
-      {
-         std::set<double> seen;
-         for(std::size_t i = 0; i < series.Count(); ++i)
-            if(!series.IsNull(i) && !seen.insert(series.YValue(i)).second)
-               return false;
-         return true;
       }
 
       int made = 0;
