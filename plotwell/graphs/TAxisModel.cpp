@@ -1029,7 +1029,10 @@ namespace Plotwell
          if(FAxis != nullptr)
          {
             series.SetCustomHorizAxis(FAxis);
+            // Both ends are the window's.
             FAxis->Automatic = false;
+            FAxis->AutomaticMinimum = false;
+            FAxis->AutomaticMaximum = false;
             FAxis->Visible = true;
             FAxis->ExactDateTime = true;
             ApplyIntervalLabels(Interval());

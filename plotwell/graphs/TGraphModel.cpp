@@ -191,6 +191,7 @@ namespace Plotwell
             chart_axis = &chart->AddCustomAxis(true);
             chart_axis->Automatic = false;
             chart_axis->AutomaticMinimum = false;
+            chart_axis->AutomaticMaximum = false;
             chart_axis->Visible = true;
          }
          axis = AddAxis(chart_axis);
@@ -316,6 +317,10 @@ namespace Plotwell
          file->SetStoredSelectedSelection(nullptr);
 
       TSelectionHolder::RemoveSelection(selection);
+      // A file without selections leaves the graph: the holder no longer hears it close.
+      if(file != nullptr && !HoldsFileSelection(file))
+         if(auto const at = std::find(FViewFiles.begin(), FViewFiles.end(), file); at != FViewFiles.end())
+            FViewFiles.erase(at);
 
       if(!FSelections.empty())
          ResizeAxes();
