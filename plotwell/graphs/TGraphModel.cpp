@@ -647,7 +647,15 @@ namespace Plotwell
          if(dynamic_cast<iViewFile *>(Sender) == nullptr && dynamic_cast<iDataTableWindow *>(Sender) == nullptr)
             return;
          iViewFile *const file = TagInterface<iViewFile>(tag);
+         // The model owns its selections: those of the closing file go for good.
+         std::vector<iViewSelection *> closing;
+         for(IntfPtr<iViewSelection> const &selection: FSelections)
+            if(selection->GetViewFile() == file)
+               closing.push_back(selection.get());
          ClearSelections(file);
+         for(iViewSelection *const selection: closing)
+            if(!ContainsSelection(selection))
+               selection->Release();
          if(auto const at = std::find(FViewFiles.begin(), FViewFiles.end(), file); at != FViewFiles.end())
             FViewFiles.erase(at);
          for(std::size_t i = FAxisLibrary.size(); i > 0; --i)
