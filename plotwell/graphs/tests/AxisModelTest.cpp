@@ -304,4 +304,43 @@ namespace
       axis->SetFloatMaximum(1);
       EXPECT_EQ(axis->GetScrollingMultiplier(), 0);
    }
+
+   TEST_F(LineGraph, RecordsInAnIntervalCountFromThePosition)
+   {
+      iViewSelection *const selection = Add(file, 2, 1, 5000);
+      iAxisModel *const axis = selection->GetAxisModel();
+      axis->Scroll(file.GetTimeStamp(100));
+      EXPECT_EQ(axis->NumberOfRecordsInInterval(9.0 / 86400), 10);
+      axis->SetAxisType(atRecordNumberAxis);
+      EXPECT_EQ(axis->NumberOfRecordsInInterval(19.0 / 86400), 20);
+      TAxisModel empty;
+      EXPECT_EQ(empty.NumberOfRecordsInInterval(1), 0);
+   }
+
+   TEST_F(LineGraph, ResetKeepsOnlyTheFirstFile)
+   {
+      iViewSelection *const selection = Add(file, 2, 1, 5000);
+      iAxisModel *const axis = selection->GetAxisModel();
+      axis->AddViewFile(&other);
+      EXPECT_EQ(axis->GetControllingViewFile(), &other);
+      axis->Reset();
+      EXPECT_EQ(axis->GetViewfileCount(), 1);
+      EXPECT_EQ(axis->GetViewFile(0), &file);
+      EXPECT_EQ(axis->GetControllingViewFile(), &file);
+      EXPECT_FALSE(axis->ViewFileRepresented(&other));
+   }
+
+   TEST_F(LineGraph, ClosingWindowLetsTheAxisGoOfItsSelections)
+   {
+      iViewSelection *const selection = Add(file, 2, 1, 5000);
+      iAxisModel *const axis = selection->GetAxisModel();
+      model->NotifySubscribers(nullptr, ViewMessage::GraphWindowClosing, InterfaceTag(static_cast<iBaseGraphModel *>(model)));
+      EXPECT_EQ(selection->GetAxisModel(), nullptr);
+      EXPECT_EQ(axis->GetGraphModel(), nullptr);
+      EXPECT_EQ(axis->GetControllingViewFile(), nullptr);
+      // Its grid no longer moves it.
+      double const position = axis->GetFloatPosition();
+      file.SetTopRow(900);
+      EXPECT_EQ(axis->GetFloatPosition(), position);
+   }
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace linegraph;
 
 namespace
@@ -259,5 +261,52 @@ namespace
       EXPECT_FALSE(copy_window.chart.ChartLegend.Visible.Get());
       EXPECT_EQ(copy->GetGraphForm(), &copy_window);
       copy->Release();
+   }
+
+   TEST_F(LineGraph, ResizedLoneSegmentIsShownWhole)
+   {
+      iViewSelection *const selection = Add(file, 2, 100, 400);
+      selection->SetStopRow(600);
+      Recorder heard;
+      model->Subscribe(&heard);
+      model->SelectionResized(selection);
+      EXPECT_DOUBLE_EQ(selection->GetAxisModel()->GetFloatPosition(), file.GetTimeStamp(100));
+      EXPECT_EQ(selection->GetSeries()->Count(), 501u);
+      std::vector<std::uint32_t> const messages = heard.Messages();
+      EXPECT_NE(std::find(messages.begin(), messages.end(), ViewMessage::SelectionResized), messages.end());
+      model->UnSubscribe(&heard);
+   }
+
+   TEST_F(LineGraph, CopiesOnlyWhatItMayPlot)
+   {
+      iBaseGraphModel *const none = GraphModelCreate("None", nullptr, nullptr);
+      none->SetGraphType(ptNonGraph);
+      iViewSelection *const text = none->NewSelection(&file, 4, 1, 100);
+      iViewSelection *const numbers = none->NewSelection(&file, 2, 1, 100);
+      none->AddSelection(text);
+      none->AddSelection(numbers);
+      EXPECT_EQ(model->CopySelection(text, true, true), nullptr);
+      iViewSelection *const copy = model->CopySelection(numbers, true, true);
+      ASSERT_NE(copy, nullptr);
+      EXPECT_TRUE(model->ContainsSelection(copy));
+      EXPECT_NE(copy->GetSeries(), nullptr);
+      EXPECT_FALSE(copy->GetAxisModel()->GetIgnoreGridScroll());
+      none->Release();
+   }
+
+   TEST_F(LineGraph, ClearingTheGraphFreesEverySelection)
+   {
+      Add(file, 2, 1, 1000);
+      Add(other, 2, 1, 1000);
+      Add(file, 3, 1, 1000);
+      model->ClearGraphSelections();
+      EXPECT_TRUE(model->GetSelections().empty());
+      EXPECT_EQ(model->GetAxisCount(), 0);
+      EXPECT_EQ(window.chart.SeriesCount(), 0u);
+      EXPECT_EQ(file.GetSelectedSelection(), nullptr);
+      EXPECT_EQ(other.GetSelectedSelection(), nullptr);
+      Add(file, 2, 1, 1000);   // and a new graph starts cleanly
+      EXPECT_EQ(model->GetAxisCount(), 1);
+      EXPECT_EQ(window.chart.SeriesCount(), 1u);
    }
 }

@@ -2,6 +2,9 @@
 
 #include "plotwell/graphs/TSelectionStatistics.h"
 #include "plotwell/runtime/AsciiText.h"
+#include "plotwell/runtime/TTraceListener.h"
+
+#include "testsupport/plotwell/TraceChannels.h"
 
 #include <gtest/gtest.h>
 
@@ -147,5 +150,34 @@ namespace
       EXPECT_EQ(busy.ended, busy.begun);
       EXPECT_TRUE(std::is_sorted(busy.steps.end() - 3, busy.steps.end()));
       EXPECT_EQ(busy.steps.back(), static_cast<std::int64_t>(statistics->GetStopRow() - statistics->GetStartRow() + 1));
+   }
+
+   TEST_F(LineGraph, CalculationAndExponentsAreTracedWhileSomeoneListens)
+   {
+      file.SetLines(1000);
+      iViewSelection *const selection = Add(file, 2, 1, 1000);
+      AxisOf(selection).SetAxisType(atRecordNumberAxis);
+      AxisOf(selection).SetGraphNumberOfRecords(100);
+      IntfPtr<iSelectionStatistics> const statistics = selection->GetSelectionStatistics();
+      ASSERT_TRUE(statistics);
+
+      testsupport::plotwell::TraceChannels channels;
+      TTraceListener listener("trace");
+      ASSERT_TRUE(listener.Listening());
+      statistics->CalculateStats();
+      Chart::Chart chart;
+      Chart::Axis &tiny = chart.AddCustomAxis(false);
+      tiny.Automatic = false;
+      tiny.SetMinMax(0, 0.00001);
+      TAxisModel::SetValueLabelFormat(tiny);
+      std::vector<std::string> const expected = {"Stats starting row = 1", "Stats ending row = 100", "Exponential"};
+      std::vector<std::string> got;
+      while(got.size() < expected.size())
+      {
+         std::optional<std::string> const text = listener.Receive(std::chrono::seconds(5));
+         ASSERT_TRUE(text.has_value());
+         got.push_back(*text);
+      }
+      EXPECT_EQ(got, expected);
    }
 }
