@@ -765,6 +765,13 @@ namespace Plotwell
          return result;
       std::int32_t const column = selection->GetColumnIndex();
       std::uint32_t const lines = file->GetTotalLines();
+      // Rows past the end give no point: the walk stops at the file's end.
+      if(first == 0 || last > lines)
+         result.one_per_row = false;
+      first = std::max(first, 1u);
+      last = std::min(last, lines);
+      if(last < first)
+         return result;
       bool const time_axis = FAxisType == atDateTimeAxis;
       bool const ignore_nulls = FGraphModel != nullptr && FGraphModel->GetIgnoreNulls();
       bool const scrolling = operation == TLoad::Back || operation == TLoad::Forward;
@@ -854,11 +861,6 @@ namespace Plotwell
          auto const row = static_cast<std::uint32_t>(at);
          if(busy && (at - first) % SeriesBusyStep == 0)
             busy->Step(static_cast<std::int64_t>(at - first));
-         if(row > lines || row == 0)
-         {
-            result.one_per_row = false;
-            continue;
-         }
          double const value = read(row);
          if(!IsNanOrInf(value))
          {
@@ -1326,7 +1328,8 @@ namespace Plotwell
             exact = series.Count() + leaving == before;
          }
          double const first_x = series.Count() > 0 ? series.XValue(0) : std::numeric_limits<double>::infinity();
-         TLoadResult const added = LoadRows(TLoad::Back, selection, series, first, first_shown - 1);
+         TLoadResult const added = first_shown > first ? LoadRows(TLoad::Back, selection, series, first, first_shown - 1)
+                                                       : TLoadResult();
          if(FAxisType == atDateTimeAxis && added.added > 0)
             stop_position = std::max(stop_position, added.highest_x);
          // Rows past the old end are not in the series: the window's rows are not all there.
@@ -1350,7 +1353,8 @@ namespace Plotwell
                series.Marks.Visible = true;
          }
          double const last_x = series.Count() > 0 ? series.XValue(series.Count() - 1) : -std::numeric_limits<double>::infinity();
-         TLoadResult const added = LoadRows(TLoad::Forward, selection, series, last_shown + 1, last);
+         TLoadResult const added = last > last_shown ? LoadRows(TLoad::Forward, selection, series, last_shown + 1, last)
+                                                     : TLoadResult();
          if(FAxisType == atDateTimeAxis && added.added > 0)
             stop_position = std::max(stop_position, added.highest_x);
          SetAligned(series, IsAligned(series) && added.one_per_row && added.lowest_x >= last_x);

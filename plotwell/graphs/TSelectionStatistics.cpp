@@ -30,12 +30,10 @@ namespace Plotwell
    {
       if(iAxisModel *const axis = selection != nullptr ? selection->GetAxisModel() : nullptr)
          FGraphModel = axis->GetGraphModel();
-      // The model's observer list holds a reference: one must stand before it.
-      _AddRef();
+      // The model's observer list keeps a reference while it listens.
       if(FGraphModel != nullptr)
          FGraphModel->Subscribe(this);
       CalculateStats();
-      _Release();
    }
 
    TSelectionStatistics::~TSelectionStatistics() = default;
