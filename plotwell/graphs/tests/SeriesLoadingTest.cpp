@@ -242,15 +242,21 @@ namespace
       TimerPass();
    }
 
-   // A file of two million rows: a window of a million reads each row once,
-   // a scroll only the rows that enter.
-   struct HugeFile: LineGraph
+   struct HugeCase
+   {
+      std::uint32_t lines;
+      std::uint32_t last_after_page;
+   };
+
+   // A file of millions of rows (forty million: some 3 GB of text): a
+   // window of a million reads each row once, a scroll only the rows that enter.
+   struct HugeFile: LineGraph, testing::WithParamInterface<HugeCase>
    {
       std::uint32_t lowest = 0xFFFFFFFFu, highest = 0;
 
       HugeFile()
       {
-         file.SetLines(2000000);
+         file.SetLines(GetParam().lines);
          file.cell = [this](std::uint32_t row, std::int32_t) {
             lowest = std::min(lowest, row);
             highest = std::max(highest, row);
@@ -260,7 +266,7 @@ namespace
       }
    };
 
-   TEST_F(HugeFile, ReadsOnlyTheWindowAndThenTheRowsEnteringIt)
+   TEST_P(HugeFile, ReadsOnlyTheWindowAndThenTheRowsEnteringIt)
    {
       BusyLog busy;
       iViewSelection *const selection = Add(file, 2, 1, TViewSelection::ToEndOfFile, stColumn);
@@ -293,8 +299,10 @@ namespace
       axis.NextPage();
       EXPECT_EQ(lowest, shown + 1);
       EXPECT_EQ(file.double_reads, selection->GetLastRowDisplayed() - shown);
-      EXPECT_EQ(selection->GetLastRowDisplayed(), 2000000u);
+      EXPECT_EQ(selection->GetLastRowDisplayed(), GetParam().last_after_page);
       EXPECT_EQ(series.Count(), selection->GetLastRowDisplayed() - selection->GetFirstRowDisplayed() + 1);
       EXPECT_EQ(busy.begun, busy.ended);
    }
+
+   INSTANTIATE_TEST_SUITE_P(Sizes, HugeFile, testing::Values(HugeCase{2000000, 2000000}, HugeCase{40000000, 2500000}));
 }
