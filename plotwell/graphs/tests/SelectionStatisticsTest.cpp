@@ -113,6 +113,14 @@ namespace
       EXPECT_EQ(statistics->GetStartRow(), 100u);
       statistics->CalculateStats();
       EXPECT_EQ(statistics->GetStartRow(), 150u);
+      EXPECT_FLOAT_EQ(static_cast<float>(statistics->GetAverage()), 174.5f);
+
+      // A single row shown is not measured: the last figures stay.
+      axis.SetAxisMinMax(160, 160.5);
+      statistics->CalculateStats();
+      EXPECT_EQ(statistics->GetStartRow(), 150u);
+      EXPECT_EQ(statistics->GetStopRow(), 199u);
+      EXPECT_FLOAT_EQ(static_cast<float>(statistics->GetAverage()), 174.5f);
    }
 
    TEST_F(LineGraph, StatisticsLeaveTheModelWithTheirSelection)

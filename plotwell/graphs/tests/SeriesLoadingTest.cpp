@@ -305,4 +305,54 @@ namespace
    }
 
    INSTANTIATE_TEST_SUITE_P(Sizes, HugeFile, testing::Values(HugeCase{2000000, 2000000}, HugeCase{40000000, 2500000}));
+
+   TEST_F(LineGraph, RefreshRebuildsEverySeriesOfTheAxisForItsWindow)
+   {
+      iViewSelection *const first = Add(file, 2, 1, 5000);
+      iViewSelection *const second = Add(file, 3, 1, 5000);
+      TAxisModel &axis = AxisOf(first);
+      axis.Scroll(file.GetTimeStamp(2000));
+      std::size_t const reads = file.double_reads;
+      axis.RefreshSeries();
+      for(iViewSelection *const selection: {first, second})
+      {
+         Chart::Series const &series = *selection->GetSeries();
+         EXPECT_EQ(selection->GetFirstRowDisplayed(), 1999u);
+         EXPECT_EQ(series.Count(), selection->GetLastRowDisplayed() - 1999u + 1);
+         EXPECT_FALSE(selection->GetDrawAllPointsNextTime());
+         EXPECT_TRUE(NoRowTwice(series));
+      }
+      EXPECT_EQ(file.double_reads - reads, 2 * (first->GetLastRowDisplayed() - 1999u + 1));
+   }
+
+   TEST_F(LineGraph, ForwardOnATimeAxisAddsTheEnteringRowsAfterTheLastShown)
+   {
+      iViewSelection *const selection = Add(file, 2, 1, 5000);
+      TAxisModel &axis = AxisOf(selection);
+      Chart::Series const &series = *selection->GetSeries();
+      std::uint32_t const shown = selection->GetLastRowDisplayed();
+      std::size_t const reads = file.double_reads;
+      axis.Scroll(file.GetTimeStamp(301));
+      EXPECT_EQ(file.double_reads - reads, selection->GetLastRowDisplayed() - shown);
+      EXPECT_DOUBLE_EQ(series.XValue(0), file.GetTimeStamp(300));
+      EXPECT_DOUBLE_EQ(series.XValue(series.Count() - 1), file.GetTimeStamp(selection->GetLastRowDisplayed()));
+      EXPECT_TRUE(NoRowTwice(series));
+      EXPECT_DOUBLE_EQ(axis.GetAxis()->Minimum(), file.GetTimeStamp(301));
+      EXPECT_DOUBLE_EQ(axis.GetAxis()->Maximum(), file.GetTimeStamp(301) + axis.GetGraphInterval());
+   }
+
+   TEST_F(LineGraph, ScrollLeavesTheSeriesOfAGraphNotSelectedInTheApplication)
+   {
+      iViewSelection *const selection = Add(file, 2, 1, 5000);
+      TAxisModel &axis = AxisOf(selection);
+      std::size_t const count = selection->GetSeries()->Count();
+      controller.graph_model = nullptr;
+      axis.Scroll(file.GetTimeStamp(3000));
+      EXPECT_EQ(axis.GetFloatPosition(), file.GetTimeStamp(1));
+      EXPECT_EQ(selection->GetSeries()->Count(), count);
+      controller.graph_model = model;
+      axis.SetScrollLock(true);
+      axis.Scroll(file.GetTimeStamp(3000));
+      EXPECT_EQ(axis.GetFloatPosition(), file.GetTimeStamp(1));
+   }
 }
