@@ -268,6 +268,17 @@ namespace Plotwell
       SetGraphNumberOfRecords(span != 0 && span < records ? span : records);
    }
 
+   void TAxisModel::ForgetViewFile(iViewFile *file)
+   {
+      auto const at = std::find_if(FViewFiles.begin(), FViewFiles.end(), [&](auto const &each) { return each.get() == file; });
+      if(at == FViewFiles.end())
+         return;
+      file->UnSubscribe(this);
+      FViewFiles.erase(at);
+      if(FControllingViewFile == file)
+         FControllingViewFile = File0();
+   }
+
    void TAxisModel::SetControllingViewFile(iViewFile *file)
    {
       if(file == nullptr)

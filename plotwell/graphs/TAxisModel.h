@@ -135,6 +135,8 @@ namespace Plotwell
       void UseSelectionAxis(iViewSelection *selection);
       Chart::Axis *GetCommonLeftAxis() const noexcept { return FVerticalAxis; }
       Chart::Axis *GetCommonRightAxis() const noexcept { return FRightVerticalAxis; }
+      // A closing file leaves the axis; file 0 controls it then, if there is one.
+      void ForgetViewFile(iViewFile *file);
       // Takes the common value axes off the chart and forgets them.
       void RemoveCommonAxes() { ForgetCommonAxes(); }
       bool GetMoved() const noexcept { return FMoved; }

@@ -658,12 +658,22 @@ namespace Plotwell
                selection->Release();
          if(auto const at = std::find(FViewFiles.begin(), FViewFiles.end(), file); at != FViewFiles.end())
             FViewFiles.erase(at);
+         // The last axis showing the file goes, unless selections of other
+         // files are still on it; no axis keeps the closing file.
+         bool dropped = false;
          for(std::size_t i = FAxisLibrary.size(); i > 0; --i)
-            if(FAxisLibrary[i - 1]->ViewFileRepresented(file))
-            {
-               DropAxis(FAxisLibrary[i - 1]);
-               break;
-            }
+         {
+            iAxisModel *const axis = FAxisLibrary[i - 1];
+            if(!axis->ViewFileRepresented(file))
+               continue;
+            bool const used = std::any_of(FSelections.begin(), FSelections.end(),
+               [axis](IntfPtr<iViewSelection> const &selection) { return selection->GetAxisModel() == axis; });
+            if(!dropped && !used)
+               DropAxis(axis);
+            else if(auto *const model = dynamic_cast<TAxisModel *>(axis))
+               model->ForgetViewFile(file);
+            dropped = true;
+         }
          if(FViewFile == file)
             FViewFile = nullptr;
          if(FSelections.empty())

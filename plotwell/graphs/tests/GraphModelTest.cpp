@@ -309,4 +309,22 @@ namespace
       EXPECT_EQ(model->GetAxisCount(), 1);
       EXPECT_EQ(window.chart.SeriesCount(), 1u);
    }
+
+   TEST_F(LineGraph, ClosingOneOfTwoFilesOnASingleAxisKeepsTheAxisForTheOther)
+   {
+      model->SetMultipleAxes(false);
+      iViewSelection *const first = Add(file, 2, 1, 1000);
+      Add(other, 2, 1, 1000);
+      iAxisModel *const axis = first->GetAxisModel();
+      ASSERT_TRUE(axis->ViewFileRepresented(&other));
+      other.Subscribe(model->GetObserver());
+      other.NotifySubscribers(&other, ViewMessage::FileClosing, InterfaceTag(static_cast<iViewFile *>(&other)));
+      ASSERT_EQ(model->GetAxisCount(), 1);
+      EXPECT_EQ(model->GetAxis(0), axis);
+      EXPECT_EQ(first->GetAxisModel(), axis);
+      EXPECT_FALSE(axis->ViewFileRepresented(&other));
+      EXPECT_EQ(axis->GetControllingViewFile(), &file);
+      axis->Scroll(file.GetTimeStamp(500));
+      EXPECT_TRUE(NoRowTwice(*first->GetSeries()));
+   }
 }
