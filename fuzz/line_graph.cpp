@@ -105,19 +105,23 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
    fuzzing::ByteSource input{data, size};
    RefillSelectionColors();
    testsupport::plotwell::ControllerStandIn controller;
-   FuzzFile file;
-   file.SetFields({"TIMESTAMP", "RECORD", "A", "B"});
-   file.SetColumnFormat(1, cfInt);
-   file.SetColumnFormat(2, cfFloat);
-   file.SetColumnFormat(3, cfFloat);
-   file.AddRows(input, 3 + input.byte() * 8u);
-   file.SetTopRow(1);
-   controller.files = {&file};
+   FuzzFile file, second;
+   for(FuzzFile *each: {&file, &second})
+   {
+      each->SetFields({"TIMESTAMP", "RECORD", "A", "B"});
+      each->SetColumnFormat(1, cfInt);
+      each->SetColumnFormat(2, cfFloat);
+      each->SetColumnFormat(3, cfFloat);
+      each->AddRows(input, 3 + input.byte() * 6u);
+      each->SetTopRow(1);
+   }
+   controller.files = {&file, &second};
    controller.default_records = 1 + input.byte() * 4u;
    Window window;
    iGraphModel *const model = LineGraphModelCreate("Fuzz", &window, &file);
    controller.graph_model = model;
    file.Subscribe(model->GetObserver());
+   second.Subscribe(model->GetObserver());
    std::vector<iViewSelection *> selections;
    // Points loaded while nulls were ignored may carry another row's value.
    bool ignored_nulls = false;
@@ -126,15 +130,16 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
    {
       std::uint32_t const lines = file.GetTotalLines();
       iAxisModel *const axis = model->GetScrollbarScrolls() != nullptr ? model->GetScrollbarScrolls() : model->GetAxis(0);
-      switch(input.byte() % 14)
+      switch(input.byte() % 17)
       {
       case 0:
       case 1:
       {
          if(selections.size() >= 4)
             break;
-         std::uint32_t const start = RowFrom(input, lines), stop = RowFrom(input, lines);
-         iViewSelection *const selection = model->NewSelection(&file, 2 + input.byte() % 2, start, stop);
+         FuzzFile &of = input.byte() & 1 ? second : file;
+         std::uint32_t const start = RowFrom(input, of.GetTotalLines()), stop = RowFrom(input, of.GetTotalLines());
+         iViewSelection *const selection = model->NewSelection(&of, 2 + input.byte() % 2, start, stop);
          selection->SetSelectionType(input.byte() & 1 ? stColumn : stColumnSegment);
          if(selection->GetSelectionType() == stColumn)
          {
@@ -213,11 +218,27 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
             axis->RefreshSeries();
          }
          break;
+      case 14:
+         model->SetMultipleAxes(input.byte() & 1);
+         model->SetSynchronize(!model->GetSynchronize());
+         model->Scroll(static_cast<std::int32_t>(RowFrom(input, lines)));
+         break;
+      case 15:
+         model->SetScrollAll(!model->GetScrollAll());
+         model->ScrollAllTo(model->GetScrollAllPosition() + input.byte() / 86400.0);
+         break;
+      case 16:
+         // The second file closes: the model frees its selections.
+         std::erase_if(selections, [&](iViewSelection *selection) { return selection->GetViewFile() == &second; });
+         second.NotifySubscribers(&second, ViewFileMessage::Destroying, InterfaceTag(static_cast<iViewFile *>(&second)));
+         break;
       }
       ignored_nulls = ignored_nulls || model->GetIgnoreNulls();
-      Check(window.chart, file.GetTotalLines(), ignored_nulls);
+      Check(window.chart, std::max(file.GetTotalLines(), second.GetTotalLines()), ignored_nulls);
    }
    controller.graph_model = nullptr;
+   file.UnSubscribe(model->GetObserver());
+   second.UnSubscribe(model->GetObserver());
    model->Release();
    file.UnSubscribe(&window);
    return 0;

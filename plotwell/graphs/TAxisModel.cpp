@@ -1018,10 +1018,14 @@ namespace Plotwell
    {
       Chart::Chart *const chart = GraphChart();
       iViewFile *const file = selection->GetViewFile();
+      // Another axis model's selection is not this one's, even with a single axis.
+      iAxisModel *const owner = selection->GetAxisModel();
       bool const attach = chart != nullptr && file != nullptr && ColumnKind(selection) && selection->GetColumnIndex() > 0
-         && (!FGraphModel->GetMultipleAxes() || file == FControllingViewFile);
+         && (!FGraphModel->GetMultipleAxes() || file == FControllingViewFile) && (owner == nullptr || owner == this);
       if(attach)
       {
+         // Announced again: its series is made anew, not twice.
+         DropSeries(selection);
          selection->SetAxisModel(this);
          AddViewFile(file);
          ResizeAxis(false);
@@ -1169,17 +1173,22 @@ namespace Plotwell
       SelectionChanged(selection);
    }
 
+   void TAxisModel::DropSeries(iViewSelection *selection)
+   {
+      Chart::Series *const series = selection->GetSeries();
+      if(series == nullptr)
+         return;
+      // The axis it made goes with it; a shared one stays.
+      selection->SetCustomAxis(false);
+      SetAligned(*series, false);
+      Chart::Chart &chart = series->ParentChart();
+      selection->SetSeries(nullptr);
+      chart.RemoveSeries(*series);
+   }
+
    void TAxisModel::SelectionRemoved(iViewSelection *selection)
    {
-      if(Chart::Series *const series = selection->GetSeries())
-      {
-         // The axis it made goes with it; a shared one stays.
-         selection->SetCustomAxis(false);
-         SetAligned(*series, false);
-         Chart::Chart &chart = series->ParentChart();
-         selection->SetSeries(nullptr);
-         chart.RemoveSeries(*series);
-      }
+      DropSeries(selection);
       if(OnThisAxis(selection))
          selection->SetAxisModel(nullptr);
       if(FGraphModel != nullptr && FGraphModel->GetSelections().empty())

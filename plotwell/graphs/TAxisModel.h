@@ -169,6 +169,8 @@ namespace Plotwell
       void SetAligned(Chart::Series const &series, bool aligned);
       bool IsAligned(Chart::Series const &series) const;
       void DelayedMoveToSelectionExtents();
+      // Takes the selection's series off its chart.
+      void DropSeries(iViewSelection *selection);
       void CreateCommonAxes(iViewSelection *selection);
       void ForgetCommonAxes();
 

@@ -327,4 +327,19 @@ namespace
       axis->Scroll(file.GetTimeStamp(500));
       EXPECT_TRUE(NoRowTwice(*first->GetSeries()));
    }
+
+   TEST_F(LineGraph, SingleAxisAfterTwoGivesANewSelectionOneSeries)
+   {
+      Add(file, 2, 1, 1000);
+      Add(other, 2, 1, 1000);
+      model->SetMultipleAxes(false);
+      iViewSelection *const third = Add(other, 3, 1, 1000);
+      EXPECT_EQ(third->GetAxisModel(), model->GetAxis(0));
+      EXPECT_EQ(window.chart.SeriesCount(), 3u);
+      model->RemoveSelection(third);
+      third->Release();
+      EXPECT_EQ(window.chart.SeriesCount(), 2u);
+      for(std::size_t i = 0; i < window.chart.SeriesCount(); ++i)
+         EXPECT_TRUE(model->ContainsSelection(static_cast<iViewSelection *>(window.chart.SeriesAt(i).Tag)));
+   }
 }
