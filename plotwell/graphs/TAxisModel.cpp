@@ -1379,6 +1379,8 @@ namespace Plotwell
             stop_position = std::max(stop_position, added.highest_x);
          SetAligned(series, IsAligned(series) && added.one_per_row && added.lowest_x >= last_x);
       }
+      else if(first != first_shown || last != last_shown)
+         SetAligned(series, false);   // the rows shown change, the points not
       selection->SetFirstPositionDisplayed(RowToPosition(selection, first));
       selection->SetLastPositionDisplayed(RowToPosition(selection, last));
       selection->SetFirstRowDisplayed(first);

@@ -115,6 +115,19 @@ namespace
       EXPECT_EQ(series.Count(), selection->GetLastRowDisplayed() - last + 1);
    }
 
+   TEST_F(RecordAxis, WindowThatGrewWithoutPointsIsBuiltAtTheNextScroll)
+   {
+      iViewSelection *const selection = AddWindow(1);
+      Chart::Series &series = *selection->GetSeries();
+      axis.LastPage();   // back to 0: the rows shown take their margins, the series stays
+      EXPECT_EQ(series.Count(), 1u);
+      axis.Scroll(2.0);
+      std::uint32_t const first = selection->GetFirstRowDisplayed();
+      ASSERT_EQ(series.Count(), selection->GetLastRowDisplayed() - first + 1);
+      for(std::size_t i = 0; i < series.Count(); ++i)
+         EXPECT_EQ(series.XValue(i), first + i) << i;
+   }
+
    TEST_F(RecordAxis, GapInARebuildStandsAtTheNextNumberWithItsRecord)
    {
       GapsAt(file, {3005, 3006});
