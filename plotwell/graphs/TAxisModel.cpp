@@ -20,6 +20,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <unordered_set>
 
 namespace Plotwell
 {
@@ -86,6 +87,16 @@ namespace Plotwell
       iViewSelection *SelectionOf(Chart::Series const &series)
       {
          return static_cast<iViewSelection *>(series.Tag);
+      }
+
+      // Series whose points are one per row of their rows displayed, in row
+      // order: only those may lose points by count when they scroll. One
+      // set for every axis model, as scrolling all axes visits the series
+      // of the others.
+      std::unordered_set<Chart::Series const *> &AlignedSeries()
+      {
+         static std::unordered_set<Chart::Series const *> series;
+         return series;
       }
 
       void ShowIfAny(Chart::Axis *axis, bool visible)
@@ -1002,16 +1013,15 @@ namespace Plotwell
 
    void TAxisModel::SetAligned(Chart::Series const &series, bool aligned)
    {
-      auto const found = std::find(FAligned.begin(), FAligned.end(), &series);
-      if(aligned && found == FAligned.end())
-         FAligned.push_back(&series);
-      else if(!aligned && found != FAligned.end())
-         FAligned.erase(found);
+      if(aligned)
+         AlignedSeries().insert(&series);
+      else
+         AlignedSeries().erase(&series);
    }
 
    bool TAxisModel::IsAligned(Chart::Series const &series) const
    {
-      return std::find(FAligned.begin(), FAligned.end(), &series) != FAligned.end();
+      return AlignedSeries().count(&series) != 0;
    }
 
    void TAxisModel::SelectionAdded(iViewSelection *selection)
@@ -1194,8 +1204,11 @@ namespace Plotwell
       if(FGraphModel != nullptr && FGraphModel->GetSelections().empty())
       {
          if(Chart::Chart *const chart = GraphChart())
+         {
+            for(std::size_t i = 0; i < chart->SeriesCount(); ++i)
+               AlignedSeries().erase(&chart->SeriesAt(i));
             chart->RemoveAllSeries();
-         FAligned.clear();
+         }
          ForgetCommonAxes();
       }
    }

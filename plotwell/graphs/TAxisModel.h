@@ -205,9 +205,6 @@ namespace Plotwell
       std::uint32_t FStoredNumberOfRecords = 0;
       bool FStoredVisible = false;
       TDeleteCounts FDeleteCounts;
-      // Series whose points are one per row of their rows displayed, in row
-      // order: only those may lose points by count when they scroll.
-      std::vector<Chart::Series const *> FAligned;
    };
 }
 
