@@ -43,4 +43,26 @@ namespace Plotwell
       pen.Style = drawn;
       pen.Visible = style != psClear;
    }
+
+   Chart::PointerStyle ChartPointerStyle(TSeriesPointerStyle style) noexcept
+   {
+      switch(style)
+      {
+      case psRectangle: return Chart::PointerStyle::Rectangle;
+      case psCircle: return Chart::PointerStyle::Circle;
+      case psTriangle:
+      case psRightTriangle:
+      case psLeftTriangle: return Chart::PointerStyle::Triangle;
+      case psDownTriangle: return Chart::PointerStyle::DownTriangle;
+      case psCross: return Chart::PointerStyle::Cross;
+      case psDiagCross: return Chart::PointerStyle::DiagCross;
+      case psStar: return Chart::PointerStyle::Star;
+      case psDiamond: return Chart::PointerStyle::Diamond;
+      case psSmallDot: return Chart::PointerStyle::SmallDot;
+      case psNothing: return Chart::PointerStyle::Nothing;
+      case psHexagon:
+      case psVisual: return Chart::PointerStyle::Circle;
+      }
+      return Chart::PointerStyle::Rectangle;
+   }
 }

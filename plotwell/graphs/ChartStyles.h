@@ -15,6 +15,11 @@ namespace Plotwell
    // Gives the pen the stored style: a clear pen draws nothing, an inside-
    // frame or user pen draws solid, an alternating one dotted.
    void ApplyPenStyle(Chart::Pen &pen, TPenStyle style);
+
+   // The chart model's form of a stored point symbol: the triangles that
+   // point sideways show as the upward one, a hexagon or a visual symbol as
+   // a circle.
+   Chart::PointerStyle ChartPointerStyle(TSeriesPointerStyle style) noexcept;
 }
 
 #endif

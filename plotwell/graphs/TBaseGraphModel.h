@@ -12,7 +12,7 @@ namespace Plotwell
    // series type and a file, which accepts only the selections its graph
    // type can show. The line-graph model derives from it. Freed by
    // Release, which frees its selections too. GUI thread only.
-   class TBaseGraphModel: public TSelectionHolder, public iBaseGraphModel
+   class TBaseGraphModel: public TSelectionHolder, public virtual iBaseGraphModel
    {
    public:
       explicit TBaseGraphModel(iViewFile *file = nullptr): FViewFile(file) {}

@@ -2,6 +2,7 @@
 
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/graphs/ChartStyles.h"
+#include "plotwell/graphs/TSelectionStatistics.h"
 #include "plotwell/graphs/TextClipboard.h"
 #include "plotwell/graphs/chart/Chart.h"
 
@@ -33,7 +34,30 @@ namespace Plotwell
 
    TViewSelection::~TViewSelection()
    {
+      DropStatistics();
       FreeOwnAxis();
+   }
+
+   IntfPtr<iSelectionStatistics> TViewSelection::GetSelectionStatistics()
+   {
+      if(!FStatistics && FAxisModel != nullptr)
+         FStatistics = new TSelectionStatistics(this);
+      return FStatistics;
+   }
+
+   void TViewSelection::SetAxisModel(iAxisModel *model)
+   {
+      if(model != FAxisModel)
+         DropStatistics();
+      FAxisModel = model;
+   }
+
+   void TViewSelection::DropStatistics()
+   {
+      // It listens to the graph model of the axis it was made on.
+      IntfPtr<iSelectionStatistics> const statistics = std::exchange(FStatistics, {});
+      if(auto *const own = dynamic_cast<TSelectionStatistics *>(statistics.get()))
+         own->Detach();
    }
 
    std::uint32_t TViewSelection::GetStopRow()

@@ -52,12 +52,14 @@ namespace Plotwell
       std::uint32_t GetLastRowDisplayed() override { return FLastRowDisplayed; }
       void SetFirstRowDisplayed(std::uint32_t value) override { FFirstRowDisplayed = value; }
       void SetLastRowDisplayed(std::uint32_t value) override { FLastRowDisplayed = value; }
-      // None until the statistics class is there to make one.
-      IntfPtr<iSelectionStatistics> GetSelectionStatistics() override { return FStatistics; }
+      // Made on the first request while the selection has an axis model;
+      // none before.
+      IntfPtr<iSelectionStatistics> GetSelectionStatistics() override;
       Chart::Axis *GetAxis() override { return FAxis; }
       void SetAxis(Chart::Axis *axis) override { FAxis = axis; }
       iAxisModel *GetAxisModel() override { return FAxisModel; }
-      void SetAxisModel(iAxisModel *model) override { FAxisModel = model; }
+      // The statistics made for the old axis model go with it.
+      void SetAxisModel(iAxisModel *model) override;
       bool GetAutomatic() override { return FAutomatic; }
       void SetAutomatic(bool value) override { FAutomatic = value; }
       bool GetCustomAxis() override { return FCustomAxis; }
@@ -131,6 +133,7 @@ namespace Plotwell
 
    private:
       void ApplyMarks(Chart::Series &series) const;
+      void DropStatistics();
       void FreeOwnAxis();
 
       iViewFile *FViewFile = nullptr;

@@ -1,0 +1,371 @@
+#include "LineGraphFixture.h"
+
+#include "plotwell/runtime/AsciiText.h"
+
+#include "testsupport/plotwell/MessageServicesFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace linegraph;
+
+namespace
+{
+   // Cells that are not numbers at the rows given.
+   void GapsAt(MemoryViewFile &file, std::set<std::uint32_t> rows)
+   {
+      file.cell = [rows](std::uint32_t row, std::int32_t) {
+         return rows.count(row) != 0 ? std::string("NAN?") : IntToStr(row);
+      };
+   }
+
+   // A record axis of records records, made before the selection arrives.
+   struct RecordAxis: LineGraph
+   {
+      TAxisModel &axis;
+
+      RecordAxis(): axis(dynamic_cast<TAxisModel &>(*model->AddAxis(&window.chart.AddCustomAxis(true))))
+      {
+         model->SetAxisType(atRecordNumberAxis);
+         axis.SetGraphModel(model);
+         axis.SetIndexType(itRecordNumber);
+      }
+
+      iViewSelection *AddWindow(std::uint32_t records)
+      {
+         controller.default_records = records;
+         iViewSelection *const selection = Add(file, 2, 1, 5000);
+         EXPECT_EQ(selection->GetAxisModel(), &axis);
+         EXPECT_EQ(axis.GetGraphNumberOfRecords(), records);
+         return selection;
+      }
+   };
+
+   TEST_F(RecordAxis, FillsTheFirstWindowWithRecordLabels)
+   {
+      iViewSelection *const selection = AddWindow(100);
+      Chart::Series &series = *selection->GetSeries();
+      ASSERT_EQ(series.Count(), 100u);
+      EXPECT_EQ(series.XValue(0), 1);
+      EXPECT_EQ(series.XValue(99), 100);
+      EXPECT_EQ(series.Label(9), "9");   // record numbers, which start at 0
+      EXPECT_EQ(file.double_reads, 100u);
+      EXPECT_EQ(selection->GetFirstRowDisplayed(), 1u);
+      EXPECT_EQ(selection->GetLastRowDisplayed(), 100u);
+      EXPECT_EQ(series.Title.Get(), "Sel1");
+      EXPECT_EQ(&series.ParentChart(), &window.chart);
+      EXPECT_EQ(series.Tag, static_cast<void *>(selection));
+   }
+
+   struct BackCase
+   {
+      std::uint32_t back;   // records the window moves back
+      std::size_t blocks, single;
+   };
+
+   class ScrollBack: public RecordAxis, public testing::WithParamInterface<BackCase>
+   {
+   };
+
+   TEST_P(ScrollBack, DropsTheLeavingPointsFromTheEnd)
+   {
+      iViewSelection *const selection = AddWindow(1000);
+      Chart::Series &series = *selection->GetSeries();
+      axis.Scroll(3001.0);   // a new window: rebuilt
+      ASSERT_EQ(selection->GetFirstRowDisplayed(), 3000u);
+      std::uint32_t const last = selection->GetLastRowDisplayed();
+      TAxisModel::TDeleteCounts const before = axis.GetDeleteCounts();
+      std::size_t const reads = file.double_reads;
+
+      axis.Scroll(3001.0 - GetParam().back);
+      EXPECT_EQ(axis.GetDeleteCounts().blocks - before.blocks, GetParam().blocks);
+      EXPECT_EQ(axis.GetDeleteCounts().single - before.single, GetParam().single);
+      // Only the entering rows were read, and the series is the new window.
+      EXPECT_EQ(file.double_reads - reads, GetParam().back);
+      std::uint32_t const first = selection->GetFirstRowDisplayed();
+      EXPECT_EQ(first, 3000u - GetParam().back);
+      EXPECT_EQ(selection->GetLastRowDisplayed(), last - GetParam().back);
+      ASSERT_EQ(series.Count(), selection->GetLastRowDisplayed() - first + 1);
+      for(std::size_t i = 0; i < series.Count(); ++i)
+         ASSERT_EQ(series.XValue(i), first + i) << i;
+   }
+
+   INSTANTIATE_TEST_SUITE_P(Lengths, ScrollBack, testing::Values(BackCase{600, 1, 0}, BackCase{300, 0, 300}));
+
+   TEST_F(RecordAxis, ForwardScrollDropsFromTheStartInOneBlockAndRebuildsPastTheWindow)
+   {
+      iViewSelection *const selection = AddWindow(1000);
+      Chart::Series &series = *selection->GetSeries();
+      std::size_t reads = file.double_reads;
+      axis.Scroll(201.0);
+      EXPECT_EQ(axis.GetDeleteCounts().blocks, 1u);
+      EXPECT_EQ(file.double_reads - reads, selection->GetLastRowDisplayed() - 1000);
+      EXPECT_EQ(series.XValue(0), selection->GetFirstRowDisplayed());
+      EXPECT_TRUE(NoRowTwice(series));
+
+      // A start at or past the last row shown: built anew.
+      std::uint32_t const last = selection->GetLastRowDisplayed();
+      reads = file.double_reads;
+      axis.Scroll(static_cast<double>(last + 1));
+      EXPECT_EQ(axis.GetDeleteCounts().blocks, 1u);
+      EXPECT_EQ(selection->GetFirstRowDisplayed(), last);
+      EXPECT_EQ(file.double_reads - reads, selection->GetLastRowDisplayed() - last + 1);
+      EXPECT_EQ(series.XValue(0), last);
+      EXPECT_EQ(series.Count(), selection->GetLastRowDisplayed() - last + 1);
+   }
+
+   TEST_F(RecordAxis, WindowThatGrewWithoutPointsIsBuiltAtTheNextScroll)
+   {
+      iViewSelection *const selection = AddWindow(1);
+      Chart::Series &series = *selection->GetSeries();
+      axis.LastPage();   // back to 0: the rows shown take their margins, the series stays
+      EXPECT_EQ(series.Count(), 1u);
+      axis.Scroll(2.0);
+      std::uint32_t const first = selection->GetFirstRowDisplayed();
+      ASSERT_EQ(series.Count(), selection->GetLastRowDisplayed() - first + 1);
+      for(std::size_t i = 0; i < series.Count(); ++i)
+         EXPECT_EQ(series.XValue(i), first + i) << i;
+   }
+
+   TEST_F(RecordAxis, GapInARebuildStandsAtTheNextNumberWithItsRecord)
+   {
+      GapsAt(file, {3005, 3006});
+      iViewSelection *const selection = AddWindow(100);
+      Chart::Series &series = *selection->GetSeries();
+      std::size_t const reads = file.double_reads;
+      axis.Scroll(3001.0);
+      std::size_t const at = 3005 - selection->GetFirstRowDisplayed();
+      EXPECT_TRUE(series.IsNull(at));
+      EXPECT_EQ(series.XValue(at), 3007);
+      EXPECT_EQ(series.Label(at), "3006");
+      EXPECT_EQ(series.YValue(at), 3007);
+      EXPECT_TRUE(series.IsNull(at + 1));
+      EXPECT_EQ(series.XValue(at + 1), 3007);
+      EXPECT_FALSE(series.IsNull(at + 2));
+      EXPECT_EQ(series.XValue(at + 2), 3007);
+      // The scan read each row once.
+      std::size_t const rows = selection->GetLastRowDisplayed() - selection->GetFirstRowDisplayed() + 1;
+      EXPECT_EQ(series.Count(), rows);
+      EXPECT_EQ(file.double_reads - reads, rows);
+   }
+
+   TEST_F(RecordAxis, GapInTheFirstWindowStandsAtItsOwnRowWithTheRowAsLabel)
+   {
+      GapsAt(file, {5});
+      iViewSelection *const selection = AddWindow(100);
+      Chart::Series &series = *selection->GetSeries();
+      EXPECT_TRUE(series.IsNull(4));
+      EXPECT_EQ(series.XValue(4), 5);
+      EXPECT_EQ(series.Label(4), "5");
+      EXPECT_EQ(series.YValue(4), 6);   // the next row's value
+      EXPECT_EQ(file.double_reads, 100u);
+
+      // Nulls ignored: the replacement is an ordinary point.
+      model->SetIgnoreNulls(true);
+      model->SelectionChanged(selection);
+      EXPECT_FALSE(series.IsNull(4));
+      EXPECT_EQ(series.XValue(4), 6);
+   }
+
+   TEST_F(LineGraph, IgnoredNullsAddNothingScrollingBackOnATimeAxis)
+   {
+      GapsAt(file, {1500});
+      model->SetIgnoreNulls(true);
+      iViewSelection *const selection = Add(file, 2, 1, 5000);
+      TAxisModel &axis = AxisOf(selection);
+      Chart::Series &series = *selection->GetSeries();
+      axis.Scroll(file.GetTimeStamp(1600));
+      selection->SetDrawAllPointsNextTime(false);
+      std::size_t const before = series.Count();
+      axis.Scroll(file.GetTimeStamp(1450));
+      double const gap = file.GetTimeStamp(1500);
+      std::vector<double> const xs = Xs(series);
+      EXPECT_EQ(std::count(xs.begin(), xs.end(), gap), 0);
+      EXPECT_GT(series.Count(), before - 150);
+      EXPECT_TRUE(NoRowTwice(series));
+   }
+
+   struct Jump: testsupport::plotwell::MessageServicesFixture
+   {
+      ControllerStandIn controller;
+      MemoryViewFile file{"/data/a.dat"};
+      GraphWindow window;
+      iGraphModel *model = nullptr;
+
+      Jump()
+      {
+         RefillSelectionColors();
+         ShapeFile(file, 5000);
+         model = LineGraphModelCreate("Graph1", &window, &file);
+         controller.graph_model = model;
+      }
+      ~Jump() override
+      {
+         model->Release();
+         file.UnSubscribe(&window);
+      }
+   };
+
+   TEST_F(Jump, SegmentIsShownWholeOnceAfterTheDelayWithNoRowTwice)
+   {
+      iViewSelection *const selection = model->NewSelection(&file, 2, 100, 400);
+      selection->SetSelectionType(stColumnSegment);
+      model->AddSelection(selection);
+      TAxisModel &axis = dynamic_cast<TAxisModel &>(*selection->GetAxisModel());
+      Chart::Series &series = *selection->GetSeries();
+      ASSERT_EQ(series.Count(), 202u);   // rows 100 to 301, the first window
+      EXPECT_EQ(TQelOneShot::Instance()->Waiting(), 1u);
+      clock.advance(349);
+      TimerPass();
+      EXPECT_EQ(axis.GetFloatPosition(), file.GetTimeStamp(1));   // not yet
+      EXPECT_EQ(series.Count(), 202u);
+      clock.advance(1);
+      TimerPass();
+      EXPECT_DOUBLE_EQ(axis.GetFloatPosition(), file.GetTimeStamp(100));
+      EXPECT_EQ(series.Count(), 301u);
+      EXPECT_TRUE(NoRowTwice(series));
+      EXPECT_EQ(file.GetTopRow(), 100u);
+
+      // Once per axis: a second selection schedules nothing.
+      iViewSelection *const second = model->NewSelection(&file, 3, 100, 400);
+      second->SetSelectionType(stColumnSegment);
+      model->AddSelection(second);
+      EXPECT_EQ(TQelOneShot::Instance()->Waiting(), 0u);
+   }
+
+   TEST_F(Jump, WholeColumnSchedulesNoJump)
+   {
+      iViewSelection *const selection = model->NewSelection(&file, 2, 1, TViewSelection::ToEndOfFile);
+      model->AddSelection(selection);
+      EXPECT_EQ(TQelOneShot::Instance()->Waiting(), 0u);
+      EXPECT_TRUE(dynamic_cast<TAxisModel &>(*selection->GetAxisModel()).GetMoved());
+   }
+
+   TEST_F(Jump, ModelFreedBeforeTheDelayLeavesNoCallBehind)
+   {
+      iViewSelection *const selection = model->NewSelection(&file, 2, 100, 400);
+      selection->SetSelectionType(stColumnSegment);
+      model->AddSelection(selection);
+      ASSERT_EQ(TQelOneShot::Instance()->Waiting(), 1u);
+      model->RemoveSelection(selection);
+      selection->Release();
+      EXPECT_EQ(TQelOneShot::Instance()->Waiting(), 0u);
+      clock.advance(400);
+      TimerPass();
+   }
+
+   struct HugeCase
+   {
+      std::uint32_t lines;
+      std::uint32_t last_after_page;
+   };
+
+   // A file of millions of rows (forty million: some 3 GB of text): a
+   // window of a million reads each row once, a scroll only the rows that enter.
+   struct HugeFile: LineGraph, testing::WithParamInterface<HugeCase>
+   {
+      std::uint32_t lowest = 0xFFFFFFFFu, highest = 0;
+
+      HugeFile()
+      {
+         file.SetLines(GetParam().lines);
+         file.cell = [this](std::uint32_t row, std::int32_t) {
+            lowest = std::min(lowest, row);
+            highest = std::max(highest, row);
+            return IntToStr(row);
+         };
+         controller.default_records = 1000000;
+      }
+   };
+
+   TEST_P(HugeFile, ReadsOnlyTheWindowAndThenTheRowsEnteringIt)
+   {
+      BusyLog busy;
+      iViewSelection *const selection = Add(file, 2, 1, TViewSelection::ToEndOfFile, stColumn);
+      TAxisModel &axis = AxisOf(selection);
+      Chart::Series &series = *selection->GetSeries();
+      EXPECT_EQ(file.double_reads, 1000000u);
+      EXPECT_EQ(lowest, 1u);
+      EXPECT_EQ(highest, 1000000u);
+      EXPECT_EQ(series.Count(), 1000000u);
+      ASSERT_EQ(busy.begun, 1);
+      EXPECT_EQ(busy.ended, 1);
+      EXPECT_EQ(busy.totals.front(), 1000000);
+      EXPECT_TRUE(std::is_sorted(busy.steps.begin(), busy.steps.end()));
+      EXPECT_GT(busy.steps.size(), 2u);
+      EXPECT_EQ(busy.steps.back(), 1000000);
+
+      // Half a window on: the new half only.
+      lowest = 0xFFFFFFFFu;
+      file.double_reads = 0;
+      axis.Scroll(file.GetTimeStamp(500001));
+      EXPECT_EQ(lowest, 1000001u);
+      EXPECT_EQ(file.double_reads, highest - 1000000u);
+      EXPECT_EQ(axis.GetDeleteCounts().blocks, 1u);
+      EXPECT_EQ(series.Count(), selection->GetLastRowDisplayed() - selection->GetFirstRowDisplayed() + 1);
+
+      // A page on: again only the rows after those shown.
+      lowest = 0xFFFFFFFFu;
+      file.double_reads = 0;
+      std::uint32_t const shown = selection->GetLastRowDisplayed();
+      axis.NextPage();
+      EXPECT_EQ(lowest, shown + 1);
+      EXPECT_EQ(file.double_reads, selection->GetLastRowDisplayed() - shown);
+      EXPECT_EQ(selection->GetLastRowDisplayed(), GetParam().last_after_page);
+      EXPECT_EQ(series.Count(), selection->GetLastRowDisplayed() - selection->GetFirstRowDisplayed() + 1);
+      EXPECT_EQ(busy.begun, busy.ended);
+   }
+
+   INSTANTIATE_TEST_SUITE_P(Sizes, HugeFile, testing::Values(HugeCase{2000000, 2000000}, HugeCase{40000000, 2500000}));
+
+   TEST_F(LineGraph, RefreshRebuildsEverySeriesOfTheAxisForItsWindow)
+   {
+      iViewSelection *const first = Add(file, 2, 1, 5000);
+      iViewSelection *const second = Add(file, 3, 1, 5000);
+      TAxisModel &axis = AxisOf(first);
+      axis.Scroll(file.GetTimeStamp(2000));
+      std::size_t const reads = file.double_reads;
+      axis.RefreshSeries();
+      for(iViewSelection *const selection: {first, second})
+      {
+         Chart::Series const &series = *selection->GetSeries();
+         EXPECT_EQ(selection->GetFirstRowDisplayed(), 1999u);
+         EXPECT_EQ(series.Count(), selection->GetLastRowDisplayed() - 1999u + 1);
+         EXPECT_FALSE(selection->GetDrawAllPointsNextTime());
+         EXPECT_TRUE(NoRowTwice(series));
+      }
+      EXPECT_EQ(file.double_reads - reads, 2 * (first->GetLastRowDisplayed() - 1999u + 1));
+   }
+
+   TEST_F(LineGraph, ForwardOnATimeAxisAddsTheEnteringRowsAfterTheLastShown)
+   {
+      iViewSelection *const selection = Add(file, 2, 1, 5000);
+      TAxisModel &axis = AxisOf(selection);
+      Chart::Series const &series = *selection->GetSeries();
+      std::uint32_t const shown = selection->GetLastRowDisplayed();
+      std::size_t const reads = file.double_reads;
+      axis.Scroll(file.GetTimeStamp(301));
+      EXPECT_EQ(file.double_reads - reads, selection->GetLastRowDisplayed() - shown);
+      EXPECT_DOUBLE_EQ(series.XValue(0), file.GetTimeStamp(300));
+      EXPECT_DOUBLE_EQ(series.XValue(series.Count() - 1), file.GetTimeStamp(selection->GetLastRowDisplayed()));
+      EXPECT_TRUE(NoRowTwice(series));
+      EXPECT_DOUBLE_EQ(axis.GetAxis()->Minimum(), file.GetTimeStamp(301));
+      EXPECT_DOUBLE_EQ(axis.GetAxis()->Maximum(), file.GetTimeStamp(301) + axis.GetGraphInterval());
+   }
+
+   TEST_F(LineGraph, ScrollLeavesTheSeriesOfAGraphNotSelectedInTheApplication)
+   {
+      iViewSelection *const selection = Add(file, 2, 1, 5000);
+      TAxisModel &axis = AxisOf(selection);
+      std::size_t const count = selection->GetSeries()->Count();
+      controller.graph_model = nullptr;
+      axis.Scroll(file.GetTimeStamp(3000));
+      EXPECT_EQ(axis.GetFloatPosition(), file.GetTimeStamp(1));
+      EXPECT_EQ(selection->GetSeries()->Count(), count);
+      controller.graph_model = model;
+      axis.SetScrollLock(true);
+      axis.Scroll(file.GetTimeStamp(3000));
+      EXPECT_EQ(axis.GetFloatPosition(), file.GetTimeStamp(1));
+   }
+}
