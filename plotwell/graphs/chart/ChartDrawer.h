@@ -1,0 +1,108 @@
+#ifndef PLOTWELL_GRAPHS_CHART_CHARTDRAWER_H
+#define PLOTWELL_GRAPHS_CHART_CHARTDRAWER_H
+
+#include "plotwell/graphs/chart/Chart.h"
+#include "plotwell/graphs/chart/LinePath.h"
+#include "plotwell/graphs/chart/Painter.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace Plotwell::Chart
+{
+   // A gradient laid out on a rectangle: directions 0 to 3 along the
+   // rectangle, 4 concentric rectangles from the centre, 5 and 6 circles
+   // from that corner, 7 circles from the centre moved by the radial
+   // offsets, 8 and 9 along a diagonal; start, the middle colour at the
+   // balance, end.
+   GradientFill LayOutGradient(Gradient const &gradient, RectI rect);
+
+   // The band a series is drawn in: its horizontal axis's span across, its
+   // vertical axis's span down.
+   RectI SeriesBand(Series const &series);
+
+   // Draws a chart on a painter at the chart's size (Chart::SetSize), in
+   // this order: panel, walls, grids, series (each between its BeforeDraw
+   // and AfterDraw), axes, legend, title, zoom rectangle. Keeps the line of
+   // each series as it last drew it and takes it again while nothing it was
+   // made from has changed. GUI thread only.
+   class ChartDrawer
+   {
+   public:
+      explicit ChartDrawer(Chart &chart_): chart(chart_) {}
+
+      // Off: every point of a line reaches the painter (for measurements).
+      bool Decimation = true;
+      // Set while the user drags a zoom rectangle (chart pixels).
+      std::optional<RectI> ZoomBox;
+
+      void Draw(Painter &painter);
+
+      struct Stats
+      {
+         std::size_t LineVertices = 0;   // vertices of line paths handed to the painter
+         std::size_t Symbols = 0;        // point symbols drawn
+         std::size_t CachedLines = 0;    // line series drawn from the cache
+         std::size_t BuiltLines = 0;     // line series whose path was made anew
+      };
+      Stats const &LastStats() const noexcept { return stats; }
+
+      // Drops every kept line.
+      void ClearCache() noexcept { cache.clear(); }
+
+   private:
+      struct AxisKey
+      {
+         double minimum = 0, maximum = 0;
+         int start = 0, end = 0;
+         bool logarithmic = false;
+         friend bool operator==(AxisKey const &, AxisKey const &) = default;
+      };
+      struct LineKey
+      {
+         std::uint64_t values = 0;
+         TColor color = 0;
+         int width = 0;
+         PenStyle style = PenStyle::Solid;
+         NullTreatment nulls = NullTreatment::DontPaint;
+         bool decimate = true;
+         AxisKey x, y;
+         int width_px = 0, height_px = 0;
+         friend bool operator==(LineKey const &, LineKey const &) = default;
+      };
+      struct CachedLine
+      {
+         bool valid = false;
+         LineKey key;
+         LinePath path;
+      };
+
+      void draw_panel(Painter &painter);
+      void draw_walls(Painter &painter);
+      void draw_grids(Painter &painter);
+      void draw_series(Painter &painter, Series &series);
+      void draw_line(Painter &painter, Series &series, bool decimate);
+      void draw_line_by_point(Painter &painter, Series &series);
+      void draw_symbols(Painter &painter, Series &series, RectI band);
+      void draw_bars(Painter &painter, Series &series);
+      void draw_area(Painter &painter, Series &series, bool decimate);
+      void draw_marks(Painter &painter, Series &series);
+      void draw_axes(Painter &painter);
+      void draw_axis(Painter &painter, Axis &axis);
+      void draw_legend(Painter &painter);
+      void draw_title(Painter &painter);
+      void draw_zoom_box(Painter &painter);
+      LinePath const &line_path(Series &series, bool decimate);
+      std::vector<Axis *> drawn_axes() const;
+      void drop_stale_cache();
+
+      Chart &chart;
+      std::unordered_map<Series const *, CachedLine> cache;
+      Stats stats;
+   };
+}
+
+#endif
