@@ -1,5 +1,7 @@
 #include "plotwell/graphs/chart/ChartDrawer.h"
 
+#include "plotwell/graphs/chart/CursorTool.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -156,6 +158,7 @@ namespace Plotwell::Chart
             series.AfterDraw(series);
       }
       painter.SetAntialias(true);
+      draw_cursors(painter);
       draw_axes(painter);
       draw_legend(painter);
       draw_title(painter);
@@ -553,6 +556,19 @@ namespace Plotwell::Chart
             painter.Rectangle(box);
          }
          painter.Text(text, box.Left + 2, box.Top + 2, 0);
+      }
+   }
+
+   void ChartDrawer::draw_cursors(Painter &painter)
+   {
+      for(CursorTool const *cursor: Cursors)
+      {
+         if(!cursor->Active || !cursor->CursorPen.Visible)
+            continue;
+         RectI const span = cursor->Span();
+         double const x = cursor->Pixel() + 0.5;
+         painter.SetPen(ColorToRGB(cursor->CursorPen.Color), cursor->CursorPen.Width, cursor->CursorPen.Style);
+         painter.Line({x, static_cast<double>(span.Top)}, {x, static_cast<double>(span.Bottom)});
       }
    }
 

@@ -13,6 +13,8 @@
 
 namespace Plotwell::Chart
 {
+   class CursorTool;
+
    // A gradient laid out on a rectangle: directions 0 to 3 along the
    // rectangle, 4 concentric rectangles from the centre, 5 and 6 circles
    // from that corner, 7 circles from the centre moved by the radial
@@ -26,7 +28,7 @@ namespace Plotwell::Chart
 
    // Draws a chart on a painter at the chart's size (Chart::SetSize), in
    // this order: panel, walls, grids, series (each between its BeforeDraw
-   // and AfterDraw), axes, legend, title, zoom rectangle. Keeps the line of
+   // and AfterDraw), cursors, axes, legend, title, zoom rectangle. Keeps the line of
    // each series as it last drew it and takes it again while nothing it was
    // made from has changed. GUI thread only.
    class ChartDrawer
@@ -38,6 +40,8 @@ namespace Plotwell::Chart
       bool Decimation = true;
       // Set while the user drags a zoom rectangle (chart pixels).
       std::optional<RectI> ZoomBox;
+      // Drawn over the series while active.
+      std::vector<CursorTool const *> Cursors;
 
       void Draw(Painter &painter);
 
@@ -90,6 +94,7 @@ namespace Plotwell::Chart
       void draw_bars(Painter &painter, Series &series);
       void draw_area(Painter &painter, Series &series, bool decimate);
       void draw_marks(Painter &painter, Series &series);
+      void draw_cursors(Painter &painter);
       void draw_axes(Painter &painter);
       void draw_axis(Painter &painter, Axis &axis);
       void draw_legend(Painter &painter);
