@@ -33,6 +33,15 @@ namespace Plotwell::Chart
          return done.ec == std::errc() ? std::string(buffer.data(), done.ptr) : std::string();
       }
 
+      // 1, 2, 5, 10, 20, 50, ...
+      std::size_t next_stride(std::size_t k)
+      {
+         std::size_t power = 1;
+         while(power * 10 <= k)
+            power *= 10;
+         return k / power == 2 ? power * 5 : k * 2;
+      }
+
       // With its gradient when that is visible, else in its colour.
       void fill_area(Painter &painter, RectI rect, Gradient const &gradient, TColor color)
       {
@@ -134,10 +143,45 @@ namespace Plotwell::Chart
       return {h.IStartPos(), v.IStartPos(), h.IEndPos(), v.IEndPos()};
    }
 
+   std::optional<PointHit> PointAt(Chart &chart, int x, int y, int tolerance)
+   {
+      std::optional<PointHit> best;
+      double best_distance = tolerance + 1;
+      std::vector<double> px(map_chunk), py(map_chunk);
+      for(std::size_t s = chart.SeriesCount(); s-- > 0;)
+      {
+         Series &series = chart.SeriesAt(s);
+         if(!series.Active)
+            continue;
+         std::vector<double> const &xs = series.XList();
+         std::vector<double> const &ys = series.YList();
+         std::vector<bool> const &nulls = series.NullList();
+         for(std::size_t start = 0; start < xs.size(); start += map_chunk)
+         {
+            std::size_t const n = std::min(map_chunk, xs.size() - start);
+            series.HorizAxis().ValuesToPixels(xs.data() + start, n, px.data());
+            series.VertAxis().ValuesToPixels(ys.data() + start, n, py.data());
+            for(std::size_t k = 0; k < n; ++k)
+            {
+               if(is_gap(nulls[start + k], xs[start + k], ys[start + k]))
+                  continue;
+               double const distance = std::max(std::fabs(whole_pixel(px[k]) - x), std::fabs(whole_pixel(py[k]) - y));
+               if(distance < best_distance)
+               {
+                  best_distance = distance;
+                  best = PointHit{&series, start + k};
+               }
+            }
+         }
+      }
+      return best;
+   }
+
    void ChartDrawer::Draw(Painter &painter)
    {
       stats = {};
       drop_stale_cache();
+      lay_out_labels(painter);
       painter.SetAntialias(true);
       draw_panel(painter);
       draw_walls(painter);
@@ -171,6 +215,72 @@ namespace Plotwell::Chart
       for(std::size_t i = 0; i < chart.SeriesCount(); ++i)
          live.insert(&chart.SeriesAt(i));
       std::erase_if(cache, [&](auto const &entry) { return live.count(entry.first) == 0; });
+   }
+
+   std::vector<AxisLabel> const &ChartDrawer::labels_of(Axis const &axis) const
+   {
+      static std::vector<AxisLabel> const none;
+      auto const found = labels.find(&axis);
+      return found != labels.end() ? found->second : none;
+   }
+
+   void ChartDrawer::lay_out_labels(Painter &painter)
+   {
+      labels.clear();
+      for(Axis *axis: drawn_axes())
+      {
+         std::vector<AxisLabel> all = axis->VisibleLabels();
+         painter.SetFont(font_of(axis->LabelsFont));
+         // How far each label reaches along the axis from its place.
+         std::vector<double> half;
+         for(AxisLabel const &label: all)
+         {
+            SizeI size{0, 0};
+            for(std::string const &line: SplitLabelLines(label.Text, axis->LabelsMultiLine))
+            {
+               SizeI const part = painter.TextExtent(line);
+               size.Width = std::max(size.Width, part.Width);
+               size.Height += part.Height;
+            }
+            half.push_back((axis->Horizontal ? size.Width : size.Height) / 2.0 + label_gap);
+         }
+         // Every k-th label, k the first of 1, 2, 5, 10, 20, ... at which
+         // no two texts overlap; the kept ones start at a round value.
+         std::vector<AxisLabel> kept;
+         for(std::size_t k = 1;; k = next_stride(k))
+         {
+            std::size_t first = 0;
+            if(all.size() > 1 && k > 1)
+            {
+               double const stride = (all[1].Value - all[0].Value) * static_cast<double>(k);
+               for(std::size_t i = 0; i < k && i < all.size(); ++i)
+               {
+                  double const ratio = all[i].Value / stride;
+                  if(std::fabs(ratio - std::round(ratio)) < 1e-6)
+                  {
+                     first = i;
+                     break;
+                  }
+               }
+            }
+            kept.clear();
+            bool overlaps = false;
+            std::size_t previous = 0;
+            for(std::size_t i = first; i < all.size(); i += k)
+            {
+               if(!kept.empty() && std::fabs(all[i].Pixel - all[previous].Pixel) < half[i] + half[previous])
+               {
+                  overlaps = true;
+                  break;
+               }
+               kept.push_back(all[i]);
+               previous = i;
+            }
+            if(!overlaps || k >= all.size())
+               break;
+         }
+         labels.emplace(axis, std::move(kept));
+      }
    }
 
    void ChartDrawer::draw_panel(Painter &painter)
@@ -216,7 +326,7 @@ namespace Plotwell::Chart
          if(!axis->Visible || !axis->Grid.Visible)
             continue;
          painter.SetPen(ColorToRGB(axis->Grid.Color), axis->Grid.Width, axis->Grid.Style);
-         for(AxisLabel const &label: axis->VisibleLabels())
+         for(AxisLabel const &label: labels_of(*axis))
          {
             double const at = std::floor(label.Pixel) + 0.5;
             if(axis->Horizontal)
@@ -600,7 +710,7 @@ namespace Plotwell::Chart
          painter.SetFont(font_of(axis.LabelsFont));
          painter.SetPen(ColorToRGB(axis.AxisPen.Color), 1, PenStyle::Solid);
          int widest = 0, tallest = 0;
-         for(AxisLabel const &label: axis.VisibleLabels())
+         for(AxisLabel const &label: labels_of(axis))
          {
             double const p = std::floor(label.Pixel) + 0.5;
             if(axis.Horizontal)
@@ -712,13 +822,16 @@ namespace Plotwell::Chart
 
    void ChartDrawer::draw_zoom_box(Painter &painter)
    {
-      if(!ZoomBox)
-         return;
+      if(ZoomBox)
+         DrawZoomBox(painter, *ZoomBox);
+   }
+
+   void ChartDrawer::DrawZoomBox(Painter &painter, RectI box) const
+   {
       Pen const &pen = chart.Zoom.ZoomPen;
       painter.SetPen(ColorToRGB(pen.Color), pen.Width, pen.Style);
       // Left unfilled: the chart under it must stay readable.
       painter.SetNoBrush();
-      RectI box = *ZoomBox;
       if(box.Left > box.Right)
          std::swap(box.Left, box.Right);
       if(box.Top > box.Bottom)

@@ -26,6 +26,16 @@ namespace Plotwell::Chart
    // vertical axis's span down.
    RectI SeriesBand(Series const &series);
 
+   // The point of an active series nearest to (x, y), no further than
+   // tolerance pixels either way; of two at the same distance the later
+   // series' (drawn on top).
+   struct PointHit
+   {
+      Series *HitSeries = nullptr;
+      std::size_t Index = 0;
+   };
+   std::optional<PointHit> PointAt(Chart &chart, int x, int y, int tolerance);
+
    // Draws a chart on a painter at the chart's size (Chart::SetSize), in
    // this order: panel, walls, grids, series (each between its BeforeDraw
    // and AfterDraw), cursors, axes, legend, title, zoom rectangle. Keeps the line of
@@ -44,6 +54,9 @@ namespace Plotwell::Chart
       std::vector<CursorTool const *> Cursors;
 
       void Draw(Painter &painter);
+      // The zoom rectangle alone, in the chart's zoom pen (a window draws it
+      // over its buffered chart while the user drags).
+      void DrawZoomBox(Painter &painter, RectI box) const;
 
       struct Stats
       {
@@ -101,11 +114,15 @@ namespace Plotwell::Chart
       void draw_title(Painter &painter);
       void draw_zoom_box(Painter &painter);
       LinePath const &line_path(Series &series, bool decimate);
+      void lay_out_labels(Painter &painter);
+      std::vector<AxisLabel> const &labels_of(Axis const &axis) const;
       std::vector<Axis *> drawn_axes() const;
       void drop_stale_cache();
 
       Chart &chart;
       std::unordered_map<Series const *, CachedLine> cache;
+      // The labels each axis shows in this drawing, thinned to fit.
+      std::unordered_map<Axis const *, std::vector<AxisLabel>> labels;
       Stats stats;
    };
 }

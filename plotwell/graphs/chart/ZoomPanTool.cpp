@@ -94,6 +94,14 @@ namespace Plotwell::Chart
          list[i]->SetMinMax(ranges[i].first, ranges[i].second);
    }
 
+   void ZoomPanTool::CancelDrag() noexcept
+   {
+      left_down = false;
+      right_down = false;
+      panning = false;
+      pan_start.clear();
+   }
+
    void ZoomPanTool::UndoZoom()
    {
       if(!saved.empty())
@@ -128,6 +136,10 @@ namespace Plotwell::Chart
       int const dx = x - right_x, dy = y - right_y;
       if(!panning && std::abs(dx) <= PanTolerance && std::abs(dy) <= PanTolerance)
          return;
+      if(panning && dx == panned_x && dy == panned_y)
+         return;
+      panned_x = dx;
+      panned_y = dy;
       if(!panning)
          save_once();
       panning = true;

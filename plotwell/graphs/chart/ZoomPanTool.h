@@ -45,6 +45,10 @@ namespace Plotwell::Chart
       // True when the drag panned.
       bool RightUp(int x, int y);
 
+      // Drops a drag under way without zooming (the window lost the mouse);
+      // a pan already made stays.
+      void CancelDrag() noexcept;
+
       void UndoZoom();
       bool Zoomed() const noexcept { return !saved.empty(); }
 
@@ -70,6 +74,7 @@ namespace Plotwell::Chart
       bool right_down = false;
       bool panning = false;
       int right_x = 0, right_y = 0;
+      int panned_x = 0, panned_y = 0;   // the shift last applied
       std::vector<AxisState> pan_start;
    };
 }

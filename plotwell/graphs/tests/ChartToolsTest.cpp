@@ -129,7 +129,8 @@ namespace
       tool.RightMove(220, 200);
       tool.RightMove(250, 230);
       EXPECT_TRUE(tool.RightUp(250, 230));
-      EXPECT_EQ(events, (std::vector<std::string>{"scroll", "scroll", "scroll"}));
+      // One scroll per move; the release where the last move ended adds none.
+      EXPECT_EQ(events, (std::vector<std::string>{"scroll", "scroll"}));
       EXPECT_NEAR(bottom.Minimum(), b.minimum - 50 * per_pixel_x, 1e-9);
       EXPECT_NEAR(bottom.Maximum(), b.maximum - 50 * per_pixel_x, 1e-9);
       // Dragging down pulls the content down: the range moves up.
