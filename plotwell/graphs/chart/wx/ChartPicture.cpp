@@ -1,6 +1,7 @@
 #include "plotwell/graphs/chart/wx/ChartPicture.h"
 
 #include "plotwell/graphs/chart/ChartDrawer.h"
+#include "plotwell/graphs/chart/ChartSizeScope.h"
 #include "plotwell/graphs/chart/wx/WxPainter.h"
 
 #include <wx/dcgraph.h>
@@ -34,26 +35,6 @@ namespace Plotwell::Chart
                + std::to_string(options.Height));
       }
 
-      // Draws at the asked size and gives the chart its own size back, all
-      // as one change.
-      template<class Draw>
-      void at_size(Chart &chart, int width, int height, Draw draw)
-      {
-         Chart::UpdateScope scope(chart);
-         int const old_width = chart.Width(), old_height = chart.Height();
-         chart.SetSize(width, height);
-         try
-         {
-            draw();
-         }
-         catch(...)
-         {
-            chart.SetSize(old_width, old_height);
-            throw;
-         }
-         chart.SetSize(old_width, old_height);
-      }
-
       void ensure_handlers()
       {
          if(wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
@@ -85,7 +66,8 @@ namespace Plotwell::Chart
    {
       check_size(options);
       wxBitmap bitmap(options.Width, options.Height, 24);
-      at_size(chart, options.Width, options.Height, [&] {
+      {
+         ChartSizeScope sized(chart, options.Width, options.Height);
          wxMemoryDC memory(bitmap);
          wxGCDC dc(memory);
          WxPainter painter(dc);
@@ -93,7 +75,7 @@ namespace Plotwell::Chart
          ChartDrawer drawer(chart);
          drawer.Decimation = options.Decimation;
          drawer.Draw(painter);
-      });
+      }
       return bitmap;
    }
 
@@ -107,15 +89,17 @@ namespace Plotwell::Chart
       if(format == PictureFormat::Svg)
       {
          bool written = false;
-         at_size(chart, options.Width, options.Height, [&] {
+         {
+            ChartSizeScope sized(chart, options.Width, options.Height);
             wxSVGFileDC dc(name, options.Width, options.Height);
-            if(!dc.IsOk())
-               return;
-            WxPainter painter(dc, false);
-            ChartDrawer drawer(chart);
-            drawer.Draw(painter);
-            written = true;
-         });
+            if(dc.IsOk())
+            {
+               WxPainter painter(dc, false);
+               ChartDrawer drawer(chart);
+               drawer.Draw(painter);
+               written = true;
+            }
+         }
          if(!written || !wxFileExists(name))
             throw EPictureError("the picture could not be written to " + file_name);
          return;

@@ -93,7 +93,8 @@ namespace Plotwell::Chart
 
    void WxPainter::SetPen(TColor color, int width, PenStyle style)
    {
-      pen = wxPen(WxColour(color), std::max(1, width), pen_style_of(style));
+      int const scaled = static_cast<int>(std::lround(std::clamp(width, 1, 1000) * pen_scale));
+      pen = wxPen(WxColour(color), std::max(1, scaled), pen_style_of(style));
       if(style == PenStyle::DashDotDot)
       {
          static wxDash const dashes[] = {4, 2, 1, 2, 1, 2};
@@ -145,6 +146,8 @@ namespace Plotwell::Chart
    void WxPainter::SetFont(FontSpec const &spec)
    {
       font = WxFont(spec);
+      if(font_scale != 1)
+         font.SetFractionalPointSize(font.GetFractionalPointSize() * font_scale);
       text_colour = WxColour(spec.Color);
       dc.SetFont(font);
       dc.SetTextForeground(text_colour);
@@ -160,6 +163,12 @@ namespace Plotwell::Chart
    {
       antialias_allowed = allowed;
       SetAntialias(allowed);
+   }
+
+   void WxPainter::SetScales(double pen_scale_, double font_scale_)
+   {
+      pen_scale = std::isfinite(pen_scale_) && pen_scale_ > 0 ? pen_scale_ : 1;
+      font_scale = std::isfinite(font_scale_) && font_scale_ > 0 ? font_scale_ : 1;
    }
 
    void WxPainter::Line(PointF from, PointF to)

@@ -51,6 +51,9 @@ namespace Plotwell::Chart
       // Off: nothing is anti-aliased, whatever the chart asks (tests that
       // compare pixels).
       void SetAntialiasAllowed(bool allowed);
+      // A printed page: pens widened and fonts grown by these factors so that
+      // they come out as large as on the screen.
+      void SetScales(double pen_scale, double font_scale);
 
    private:
       void fill_gradient_plain(RectI rect, GradientFill const &fill);
@@ -69,6 +72,8 @@ namespace Plotwell::Chart
       wxFont font;
       bool clipped = false;
       bool antialias_allowed = true;
+      double pen_scale = 1;
+      double font_scale = 1;
    };
 }
 
