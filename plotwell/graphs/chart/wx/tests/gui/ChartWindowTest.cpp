@@ -201,6 +201,20 @@ namespace
       EXPECT_EQ(heard, (std::vector<std::string>{"series 42", "background"}));
    }
 
+   TEST_F(ChartWindowTest, TheWheelReportsWhereAndHowFarItTurned)
+   {
+      std::vector<std::pair<int, int>> turns;
+      window->OnMouseWheel = [&](ChartMouse const &mouse, int rotation) { turns.emplace_back(mouse.X, rotation); };
+      wxMouseEvent event(wxEVT_MOUSEWHEEL);
+      event.SetPosition(wxPoint(123, 45));
+      event.m_wheelRotation = -120;
+      event.m_wheelDelta = 120;
+      event.SetEventObject(window);
+      window->GetEventHandler()->ProcessEvent(event);
+      EXPECT_EQ(turns, (std::vector<std::pair<int, int>>{{123, -120}}));
+      EXPECT_TRUE(heard.empty()) << "the wheel neither zooms nor scrolls by itself";
+   }
+
    TEST_F(ChartWindowTest, TheCursorSnapsToTheNearestPointAndFollowsTheMouse)
    {
       chart().RemoveAllSeries();
