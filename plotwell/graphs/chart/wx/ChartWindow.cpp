@@ -78,6 +78,7 @@ namespace Plotwell::Chart
          WxPainter painter(overlay);
          drawer.DrawZoomBox(painter, *box);
       }
+      ++paints;
    }
 
    void ChartWindow::on_size(wxSizeEvent &event)

@@ -64,6 +64,8 @@ namespace Plotwell::Chart
 
       // How often the chart was drawn into the buffer (each change once).
       std::size_t DrawCount() const noexcept { return draws; }
+      // How often the window was painted (from the buffer or after drawing).
+      std::size_t PaintCount() const noexcept { return paints; }
       // The chart as the buffer holds it now, drawn first when it is stale.
       wxBitmap const &Buffer();
 
@@ -88,6 +90,7 @@ namespace Plotwell::Chart
       wxBitmap buffer;
       bool stale = true;
       std::size_t draws = 0;
+      std::size_t paints = 0;
       bool left_down = false;
       bool right_down = false;
    };

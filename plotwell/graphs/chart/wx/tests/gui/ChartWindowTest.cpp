@@ -56,12 +56,13 @@ namespace
 
       Chart &chart() { return window->GetChart(); }
 
-      // Paints whatever is pending, as the window system would.
+      // Asks for a repaint and waits until the window system has had it
+      // done, as it would after a change.
       void repaint()
       {
+         std::size_t const paints = window->PaintCount();
          window->Refresh();
-         window->Update();
-         testsupport::pump_wx();
+         ASSERT_TRUE(testsupport::pump_wx_until([&] { return window->PaintCount() > paints; }));
       }
 
       void mouse(wxEventType type, int x, int y, bool left, bool right)
@@ -113,6 +114,14 @@ namespace
       if(wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
          wxImage::AddHandler(new wxPNGHandler);
       shown.SaveFile(std::string(CHART_SCREENSHOT_DIR) + "/chart-window.png", wxBITMAP_TYPE_PNG);
+      // The drag of a zoom as the screen shows it, for a person to look at.
+      mouse(wxEVT_LEFT_DOWN, 150, 120, true, false);
+      mouse(wxEVT_MOTION, 420, 330, true, false);
+      repaint();
+      testsupport::screen_picture(*frame).SaveFile(std::string(CHART_SCREENSHOT_DIR) + "/chart-window-zoom-drag.png",
+         wxBITMAP_TYPE_PNG);
+      mouse(wxEVT_LEFT_UP, 420, 330, false, false);
+      window->UndoZoom();
       Series &series = chart().SeriesAt(0);
       int const x = static_cast<int>(chart().BottomAxis().ValueToPixel(series.XValue(30)));
       int const y = static_cast<int>(chart().LeftAxis().ValueToPixel(series.YValue(30)));
