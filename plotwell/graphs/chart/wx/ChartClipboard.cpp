@@ -13,6 +13,7 @@ namespace Plotwell::Chart
       options.Width = width;
       options.Height = height;
       wxBitmap const bitmap = ChartBitmap(chart, options);
+      EnsureImageHandlers();
       wxClipboardLocker locker;
       if(!locker)
          return false;

@@ -35,13 +35,14 @@ namespace Plotwell::Chart
                + std::to_string(options.Height));
       }
 
-      void ensure_handlers()
-      {
-         if(wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
-            wxImage::AddHandler(new wxPNGHandler);
-         if(wxImage::FindHandler(wxBITMAP_TYPE_JPEG) == nullptr)
-            wxImage::AddHandler(new wxJPEGHandler);
-      }
+   }
+
+   void EnsureImageHandlers()
+   {
+      if(wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+         wxImage::AddHandler(new wxPNGHandler);
+      if(wxImage::FindHandler(wxBITMAP_TYPE_JPEG) == nullptr)
+         wxImage::AddHandler(new wxJPEGHandler);
    }
 
    std::optional<PictureFormat> PictureFormatOf(std::string const &file_name)
@@ -104,7 +105,7 @@ namespace Plotwell::Chart
             throw EPictureError("the picture could not be written to " + file_name);
          return;
       }
-      ensure_handlers();
+      EnsureImageHandlers();
       wxImage image = ChartBitmap(chart, options).ConvertToImage();
       wxBitmapType type = wxBITMAP_TYPE_PNG;
       if(format == PictureFormat::Jpeg)

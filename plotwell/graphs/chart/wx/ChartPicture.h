@@ -45,6 +45,11 @@ namespace Plotwell::Chart
       bool Decimation = true;
    };
 
+   // Registers the toolkit's PNG and JPEG readers and writers once: the
+   // picture files and the desktop's clipboard (bitmaps travel as PNG) need
+   // them.
+   void EnsureImageHandlers();
+
    // The chart drawn at the asked size; the chart keeps its own size.
    // EPictureError for a side out of range.
    wxBitmap ChartBitmap(Chart &chart, PictureOptions const &options);
