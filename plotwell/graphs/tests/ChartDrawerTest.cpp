@@ -627,3 +627,52 @@ namespace
       }
    }
 }
+
+namespace
+{
+   // Values straight from a data file: whatever they are, a drawing ends,
+   // keeps to its columns and hands the painter only finite coordinates.
+   TEST(ChartDrawer, ValuesFromAFileOfAnyKindDrawBoundedAndFinite)
+   {
+      double const huge = std::numeric_limits<double>::max();
+      double const tiny = std::numeric_limits<double>::denorm_min();
+      double const nan = std::numeric_limits<double>::quiet_NaN();
+      double const inf = std::numeric_limits<double>::infinity();
+      struct Case
+      {
+         char const *name;
+         std::vector<std::pair<double, double>> points;
+         int width, height;
+         bool logarithmic;
+      };
+      Case const cases[] = {
+         {"extremes", {{0, huge}, {1, -huge}, {2, tiny}, {3, 0}}, 300, 200, false},
+         {"extremes on a log axis", {{0, huge}, {1, -huge}, {2, tiny}, {3, 0}}, 300, 200, true},
+         {"not finite", {{nan, 1}, {1, nan}, {inf, 2}, {3, -inf}}, 300, 200, false},
+         {"one point", {{5, 5}}, 300, 200, false},
+         {"all on one x", {{1, 1}, {1, 2}, {1, 3}}, 300, 200, false},
+         {"no size", {{0, 0}, {1, 1}}, 0, 0, false},
+         {"x far apart", {{-huge, 0}, {huge, 1}, {0, 2}}, 300, 200, false},
+      };
+      for(Case const &c: cases)
+         for(SeriesKind kind: {SeriesKind::FastLine, SeriesKind::Line, SeriesKind::Point, SeriesKind::Bar, SeriesKind::Area})
+         {
+            Chart chart;
+            chart.SetSize(c.width, c.height);
+            Series &series = chart.AddSeries(kind);
+            series.Pointer.Visible = true;
+            series.Marks.Visible = true;
+            for(auto [x, y]: c.points)
+               series.AddXY(x, y);
+            chart.LeftAxis().Logarithmic = c.logarithmic;
+            chart.AdjustAxes();
+            ChartDrawer drawer(chart);
+            RecordingPainter painter;
+            drawer.Draw(painter);
+            for(RecordingPainter::Op const &op: painter.ops)
+               for(PointF const &p: op.points)
+                  ASSERT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y)) << c.name << " kind " << static_cast<int>(kind);
+            EXPECT_LE(drawer.LastStats().LineVertices, 4 * c.points.size()) << c.name;
+         }
+   }
+}
