@@ -1,6 +1,7 @@
 #include "plotwell/graphs/chart/wx/DialogRunner.h"
 #include "plotwell/graphs/chart/wx/SystemColours.h"
 #include "plotwell/graphs/chart/wx/WxBusyHandler.h"
+#include "plotwell/graphs/chart/wx/WxPainter.h"
 
 #include "plotwell/graphs/chart/Colors.h"
 #include "plotwell/runtime/TBusyScope.h"
@@ -136,6 +137,29 @@ namespace
    TEST_F(BusyProgress, ShortWorkShowsOnlyTheBusyCursor)
    {
       EXPECT_FALSE(run_for(100, 10));
+   }
+
+   TEST(ChartFonts, TheChartsFaceNamesBecomeTheDesktopsFaces)
+   {
+      wxFont const gui = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+      for(char const *name: {"Tahoma", "MS Sans Serif"})
+      {
+         FontSpec spec;
+         spec.Name = name;
+         spec.Size = 11;
+         spec.Bold = true;
+         wxFont const font = WxFont(spec);
+         EXPECT_EQ(font.GetFaceName(), gui.GetFaceName()) << name;
+         EXPECT_EQ(font.GetPointSize(), 11) << name;
+         EXPECT_EQ(font.GetWeight(), wxFONTWEIGHT_BOLD) << name;
+      }
+      FontSpec mono;
+      mono.Name = "Courier New";
+      mono.Italic = true;
+      wxFont const font = WxFont(mono);
+      EXPECT_TRUE(font.IsFixedWidth());
+      EXPECT_EQ(font.GetStyle(), wxFONTSTYLE_ITALIC);
+      EXPECT_EQ(font.GetPointSize(), 8);
    }
 
    TEST(SystemColours, TheTableTakesTheDesktopThemesColours)
