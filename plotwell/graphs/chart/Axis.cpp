@@ -310,6 +310,13 @@ namespace Plotwell::Chart
       return pixel_of(mapping(), value);
    }
 
+   void Axis::ValuesToPixels(double const *values, std::size_t count, double *pixels) const
+   {
+      Mapping const map = mapping();
+      for(std::size_t i = 0; i < count; ++i)
+         pixels[i] = pixel_of(map, values[i]);
+   }
+
    double Axis::pixel_of(Mapping const &map, double value) const
    {
       if(map.degenerate || std::isnan(value))

@@ -4,6 +4,7 @@
 #include "plotwell/graphs/chart/ChartPart.h"
 #include "plotwell/graphs/chart/Pen.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -134,6 +135,8 @@ namespace Plotwell::Chart
       // (else maximum / 1000).
       double ValueToPixel(double value) const;
       double PixelToValue(double pixel) const;
+      // ValueToPixel of many values, the mapping worked out once.
+      void ValuesToPixels(double const *values, std::size_t count, double *pixels) const;
 
       // The labels along the axis: steps of 1, 2 or 5 x 10^k (decades on a
       // logarithmic axis, a table from 1 ms to 1 year for date-times), or

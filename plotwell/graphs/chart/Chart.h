@@ -116,6 +116,8 @@ namespace Plotwell::Chart
       Property<PanningMode> Panning{*this, PanningMode::Both};
       View3DSettings View3D{*this};
       Property<int> ColorPalette{*this, 0};
+      // Each series is drawn inside the band of its two axes.
+      Property<bool> ClipSeries{*this, true};
 
       // The chart's size in pixels, set by the window that shows it.
       void SetSize(int width, int height);

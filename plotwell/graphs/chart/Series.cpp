@@ -119,6 +119,10 @@ namespace Plotwell::Chart
 
    void Series::values_changed()
    {
+      // Unique over all series, so that a cache keyed by it never takes a
+      // new series for an old one.
+      static std::uint64_t last_version = 0;
+      values_version = ++last_version;
       Changed();
    }
 

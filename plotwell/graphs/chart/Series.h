@@ -6,6 +6,7 @@
 #include "plotwell/runtime/TObject.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -196,6 +197,15 @@ namespace Plotwell::Chart
             visit(entry.first, entry.second);
       }
       bool HasLabels() const noexcept { return !labels.entries.empty(); }
+      bool HasPointColors() const noexcept { return !colors.entries.empty(); }
+
+      // The columns as they are, for drawing millions of points without a
+      // bounds check each.
+      std::vector<double> const &XList() const noexcept { return x; }
+      std::vector<double> const &YList() const noexcept { return y; }
+      std::vector<bool> const &NullList() const noexcept { return null; }
+      // Rises with every change of the points (for caches).
+      std::uint64_t ValuesVersion() const noexcept { return values_version; }
 
       // The extent of the finite values that are not null; false without any.
       bool XRange(double &low, double &high) const;
@@ -253,6 +263,7 @@ namespace Plotwell::Chart
       SparseColumn<std::string> labels;
       std::vector<double> z;   // tower points only
       std::unordered_map<std::uint64_t, std::size_t> cells;
+      std::uint64_t values_version = 0;
 
       friend class Chart;
    };

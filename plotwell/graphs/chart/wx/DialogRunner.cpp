@@ -1,0 +1,157 @@
+#include "plotwell/graphs/chart/wx/DialogRunner.h"
+
+#include <wx/colordlg.h>
+#include <wx/fdrepdlg.h>
+#include <wx/filedlg.h>
+#include <wx/fontdlg.h>
+#include <wx/msgdlg.h>
+#include <wx/printdlg.h>
+
+namespace Plotwell::Chart
+{
+   namespace
+   {
+      iDialogAnswerer *answerer = nullptr;
+
+      wxString wx_text(std::string const &text)
+      {
+         return wxString::FromUTF8(text.data(), text.size());
+      }
+
+      // The answerer's answer, when there is one.
+      std::optional<DialogAnswer> answered(DialogKind kind, std::string const &title, std::string const &text = {})
+      {
+         if(answerer == nullptr)
+            return std::nullopt;
+         DialogAnswer answer;
+         if(!answerer->Answer({kind, title, text}, answer))
+            return std::nullopt;
+         return answer;
+      }
+   }
+
+   char const *DialogKindName(DialogKind kind) noexcept
+   {
+      switch(kind)
+      {
+      case DialogKind::Colour: return "colour";
+      case DialogKind::Font: return "font";
+      case DialogKind::OpenFile: return "open file";
+      case DialogKind::SaveFile: return "save file";
+      case DialogKind::Print: return "print";
+      case DialogKind::PageSetup: return "page set-up";
+      case DialogKind::Find: return "find";
+      case DialogKind::Message: return "message";
+      }
+      return "dialog";
+   }
+
+   iDialogAnswerer *DialogRunner::SetAnswerer(iDialogAnswerer *next) noexcept
+   {
+      iDialogAnswerer *const previous = answerer;
+      answerer = next;
+      return previous;
+   }
+
+   std::optional<wxColour> DialogRunner::PickColour(wxWindow *parent, wxColour const &initial, std::string const &title)
+   {
+      if(std::optional<DialogAnswer> const answer = answered(DialogKind::Colour, title))
+         return answer->Accepted ? std::optional<wxColour>(answer->Colour) : std::nullopt;
+      wxColourData data;
+      data.SetColour(initial);
+      wxColourDialog dialog(parent, &data);
+      if(!title.empty())
+         dialog.SetTitle(wx_text(title));
+      if(dialog.ShowModal() != wxID_OK)
+         return std::nullopt;
+      return dialog.GetColourData().GetColour();
+   }
+
+   std::optional<wxFont> DialogRunner::PickFont(wxWindow *parent, wxFont const &initial, std::string const &title)
+   {
+      if(std::optional<DialogAnswer> const answer = answered(DialogKind::Font, title))
+         return answer->Accepted ? std::optional<wxFont>(answer->Font) : std::nullopt;
+      wxFontData data;
+      data.SetInitialFont(initial);
+      wxFontDialog dialog(parent, data);
+      if(!title.empty())
+         dialog.SetTitle(wx_text(title));
+      if(dialog.ShowModal() != wxID_OK)
+         return std::nullopt;
+      return dialog.GetFontData().GetChosenFont();
+   }
+
+   std::optional<std::string> DialogRunner::OpenFile(wxWindow *parent, std::string const &title, std::string const &folder,
+      std::string const &wildcard)
+   {
+      if(std::optional<DialogAnswer> const answer = answered(DialogKind::OpenFile, title, folder))
+         return answer->Accepted ? std::optional<std::string>(answer->Path) : std::nullopt;
+      wxFileDialog dialog(parent, wx_text(title), wx_text(folder), wxString(), wx_text(wildcard),
+         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+      if(dialog.ShowModal() != wxID_OK)
+         return std::nullopt;
+      return dialog.GetPath().utf8_string();
+   }
+
+   std::optional<std::string> DialogRunner::SaveFile(wxWindow *parent, std::string const &title, std::string const &folder,
+      std::string const &name, std::string const &wildcard)
+   {
+      if(std::optional<DialogAnswer> const answer = answered(DialogKind::SaveFile, title, folder))
+         return answer->Accepted ? std::optional<std::string>(answer->Path) : std::nullopt;
+      wxFileDialog dialog(parent, wx_text(title), wx_text(folder), wx_text(name), wx_text(wildcard),
+         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+      if(dialog.ShowModal() != wxID_OK)
+         return std::nullopt;
+      return dialog.GetPath().utf8_string();
+   }
+
+   int DialogRunner::Message(wxWindow *parent, std::string const &text, std::string const &caption, long style)
+   {
+      if(std::optional<DialogAnswer> const answer = answered(DialogKind::Message, caption, text))
+         return answer->Button;
+      return wxMessageBox(wx_text(text), wx_text(caption), style, parent);
+   }
+
+   bool DialogRunner::Print(wxWindow *parent, wxPrintDialogData &data)
+   {
+      if(std::optional<DialogAnswer> const answer = answered(DialogKind::Print, {}))
+         return answer->Accepted;
+      wxPrintDialog dialog(parent, &data);
+      if(dialog.ShowModal() != wxID_OK)
+         return false;
+      data = dialog.GetPrintDialogData();
+      return true;
+   }
+
+   bool DialogRunner::PageSetup(wxWindow *parent, wxPageSetupDialogData &data)
+   {
+      if(std::optional<DialogAnswer> const answer = answered(DialogKind::PageSetup, {}))
+         return answer->Accepted;
+      wxPageSetupDialog dialog(parent, &data);
+      if(dialog.ShowModal() != wxID_OK)
+         return false;
+      data = dialog.GetPageSetupDialogData();
+      return true;
+   }
+
+   wxFindReplaceDialog *DialogRunner::Find(wxWindow *parent, wxFindReplaceData &data, std::string const &title)
+   {
+      if(std::optional<DialogAnswer> const answer = answered(DialogKind::Find, title))
+      {
+         if(answer->Accepted)
+         {
+            data.SetFindString(wx_text(answer->FindText));
+            data.SetFlags(answer->FindFlags);
+            wxFindDialogEvent event(wxEVT_FIND, wxID_ANY);
+            event.SetFindString(data.GetFindString());
+            event.SetFlags(data.GetFlags());
+            if(parent != nullptr)
+               parent->GetEventHandler()->ProcessEvent(event);
+         }
+         return nullptr;
+      }
+      auto *dialog = new wxFindReplaceDialog(parent, &data, wx_text(title));
+      dialog->Show();
+      return dialog;
+   }
+}

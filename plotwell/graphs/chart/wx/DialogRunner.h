@@ -1,0 +1,91 @@
+#ifndef PLOTWELL_GRAPHS_CHART_WX_DIALOGRUNNER_H
+#define PLOTWELL_GRAPHS_CHART_WX_DIALOGRUNNER_H
+
+#include <wx/colour.h>
+#include <wx/font.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class wxFindReplaceDialog;
+class wxFindReplaceData;
+class wxPageSetupDialogData;
+class wxPrintDialogData;
+class wxWindow;
+
+namespace Plotwell::Chart
+{
+   enum class DialogKind : std::uint8_t
+   {
+      Colour,
+      Font,
+      OpenFile,
+      SaveFile,
+      Print,
+      PageSetup,
+      Find,
+      Message
+   };
+   char const *DialogKindName(DialogKind kind) noexcept;
+
+   // What a dialog was asked to show.
+   struct DialogRequest
+   {
+      DialogKind Kind = DialogKind::Message;
+      std::string Title;
+      std::string Text;   // a message box's text, a file dialog's folder
+   };
+
+   // How a dialog was closed. Accepted: OK, Open, Save, Print or Find;
+   // else it was cancelled. A message box answers with Button (wxYES,
+   // wxNO, wxOK or wxCANCEL).
+   struct DialogAnswer
+   {
+      bool Accepted = false;
+      int Button = 0;
+      wxColour Colour;
+      wxFont Font;
+      std::string Path;
+      std::string FindText;
+      int FindFlags = 0;
+   };
+
+   // Answers dialogs in place of the user (tests); true when it answered,
+   // and the dialog is then never shown.
+   class iDialogAnswerer
+   {
+   public:
+      virtual ~iDialogAnswerer() = default;
+      virtual bool Answer(DialogRequest const &request, DialogAnswer &answer) = 0;
+   };
+
+   // The one way the viewer opens the desktop's own dialogs, so that a test
+   // can answer each of them. GUI thread only.
+   class DialogRunner
+   {
+   public:
+      // Installs the answerer (none: the dialogs show) and returns the one
+      // before.
+      static iDialogAnswerer *SetAnswerer(iDialogAnswerer *answerer) noexcept;
+
+      static std::optional<wxColour> PickColour(wxWindow *parent, wxColour const &initial, std::string const &title = {});
+      static std::optional<wxFont> PickFont(wxWindow *parent, wxFont const &initial, std::string const &title = {});
+      static std::optional<std::string> OpenFile(wxWindow *parent, std::string const &title, std::string const &folder,
+         std::string const &wildcard);
+      static std::optional<std::string> SaveFile(wxWindow *parent, std::string const &title, std::string const &folder,
+         std::string const &name, std::string const &wildcard);
+      // style: the toolkit's message box style (wxYES_NO, wxICON_ERROR, ...);
+      // returns wxYES, wxNO, wxOK or wxCANCEL.
+      static int Message(wxWindow *parent, std::string const &text, std::string const &caption, long style);
+      // The print and page set-up dialogs change data only when accepted.
+      static bool Print(wxWindow *parent, wxPrintDialogData &data);
+      static bool PageSetup(wxWindow *parent, wxPageSetupDialogData &data);
+      // The find dialog stays open and reports to parent by wxEVT_FIND
+      // events; it is returned (null when answered: the answer's event has
+      // then been sent already).
+      static wxFindReplaceDialog *Find(wxWindow *parent, wxFindReplaceData &data, std::string const &title);
+   };
+}
+
+#endif

@@ -1,0 +1,50 @@
+#ifndef PLOTWELL_GRAPHS_CHART_WX_WXBUSYHANDLER_H
+#define PLOTWELL_GRAPHS_CHART_WX_WXBUSYHANDLER_H
+
+#include "plotwell/runtime/TBusyScope.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class wxProgressDialog;
+class wxWindow;
+
+namespace Plotwell
+{
+   // What the desktop shows while a TBusyScope runs: the busy cursor at
+   // once and, once the work has taken ShowAfter milliseconds (by the
+   // platform's tick count), a progress window with the scope's text and
+   // how much of the total is done. It has no Cancel: the work cannot be
+   // stopped. The program installs it with SetBusyHandler. GUI thread only.
+   class WxBusyHandler: public iBusyHandler
+   {
+   public:
+      explicit WxBusyHandler(wxWindow *parent = nullptr);
+      ~WxBusyHandler() override;
+
+      static constexpr std::uint32_t ShowAfter = 500;
+
+      void BusyBegin(std::string const &text, std::int64_t total) override;
+      void BusyStep(std::int64_t done) override;
+      void BusyEnd() override;
+
+      // The progress window while it shows, else null.
+      wxProgressDialog *Progress() const noexcept { return progress.get(); }
+
+   private:
+      struct Dialog_deleter
+      {
+         void operator()(wxProgressDialog *dialog) const;
+      };
+
+      wxWindow *parent;
+      int depth = 0;
+      std::string text;
+      std::int64_t total = 0;
+      std::uint32_t started = 0;
+      std::unique_ptr<wxProgressDialog, Dialog_deleter> progress;
+   };
+}
+
+#endif

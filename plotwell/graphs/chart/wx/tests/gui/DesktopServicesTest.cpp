@@ -1,0 +1,179 @@
+#include "plotwell/graphs/chart/wx/DialogRunner.h"
+#include "plotwell/graphs/chart/wx/SystemColours.h"
+#include "plotwell/graphs/chart/wx/WxBusyHandler.h"
+#include "plotwell/graphs/chart/wx/WxPainter.h"
+
+#include "plotwell/graphs/chart/Colors.h"
+#include "plotwell/runtime/TBusyScope.h"
+#include "testsupport/HandClock.h"
+#include "testsupport/wx/DialogAnswers.h"
+#include "testsupport/wx/WxTestApp.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <wx/cmndata.h>
+#include <wx/fdrepdlg.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/progdlg.h>
+#include <wx/settings.h>
+#include <wx/utils.h>
+
+#include <memory>
+#include <string>
+
+using namespace Plotwell;
+using namespace Plotwell::Chart;
+
+namespace
+{
+   TEST(DialogAnswers, AnswerTheExpectedDialogsInOrder)
+   {
+      testsupport::DialogAnswers answers;
+      DialogAnswer colour;
+      colour.Accepted = true;
+      colour.Colour = wxColour(1, 2, 3);
+      DialogAnswer save;
+      save.Accepted = true;
+      save.Path = "/tmp/chart.png";
+      answers.Expect(DialogKind::Colour, colour).Button(wxNO).Expect(DialogKind::SaveFile, save).Cancel(DialogKind::Print);
+
+      EXPECT_EQ(DialogRunner::PickColour(nullptr, *wxWHITE, "Series colour"), wxColour(1, 2, 3));
+      EXPECT_EQ(DialogRunner::Message(nullptr, "Overwrite?", "Confirm", wxYES_NO), wxNO);
+      EXPECT_EQ(DialogRunner::SaveFile(nullptr, "Export", "/tmp", "chart.png", "*.png"), "/tmp/chart.png");
+      wxPrintDialogData print;
+      EXPECT_FALSE(DialogRunner::Print(nullptr, print));
+      ASSERT_EQ(answers.Asked().size(), 4u);
+      EXPECT_EQ(answers.Asked()[0].Title, "Series colour");
+      EXPECT_EQ(answers.Asked()[1].Text, "Overwrite?");
+      EXPECT_EQ(answers.Asked()[2].Text, "/tmp");
+   }
+
+   TEST(DialogAnswers, AFindAnswerReachesTheParentAsAFindEvent)
+   {
+      std::unique_ptr<wxFrame, testsupport::WindowCloser> frame(new wxFrame(nullptr, wxID_ANY, "find"));
+      std::string found;
+      frame->Bind(wxEVT_FIND, [&](wxFindDialogEvent &event) { found = event.GetFindString().utf8_string(); });
+      testsupport::DialogAnswers answers;
+      DialogAnswer find;
+      find.Accepted = true;
+      find.FindText = "TOA5";
+      find.FindFlags = wxFR_DOWN;
+      answers.Expect(DialogKind::Find, find);
+      wxFindReplaceData data;
+      EXPECT_EQ(DialogRunner::Find(frame.get(), data, "Find"), nullptr);
+      EXPECT_EQ(found, "TOA5");
+      EXPECT_EQ(data.GetFindString().utf8_string(), "TOA5");
+   }
+
+   TEST(DialogAnswers, AnUnexpectedDialogFailsAndIsCancelled)
+   {
+      EXPECT_NONFATAL_FAILURE(
+         {
+            testsupport::DialogAnswers answers;
+            EXPECT_EQ(DialogRunner::PickColour(nullptr, *wxRED), std::nullopt);
+         },
+         "the colour dialog \"\" came unexpected");
+      EXPECT_NONFATAL_FAILURE(
+         {
+            testsupport::DialogAnswers answers;
+            answers.Accept(DialogKind::Font);
+            EXPECT_EQ(DialogRunner::OpenFile(nullptr, "Open", "/", "*"), std::nullopt);
+         },
+         "the open file dialog came where the font dialog was expected");
+      EXPECT_NONFATAL_FAILURE(
+         {
+            testsupport::DialogAnswers answers;
+            answers.Accept(DialogKind::PageSetup);
+         },
+         "left unused");
+   }
+
+   class BusyProgress: public ::testing::Test
+   {
+   protected:
+      BusyProgress(): previous(SetBusyHandler(&handler)) {}
+      ~BusyProgress() override { SetBusyHandler(previous); }
+
+      // Steps a scope through the given time, checking at every step
+      // whether the progress window shows; returns whether it ever did.
+      bool run_for(std::uint32_t milliseconds, std::uint32_t step)
+      {
+         bool shown = false;
+         {
+            TBusyScope scope("Reading the file", milliseconds);
+            EXPECT_TRUE(wxIsBusy());
+            for(std::uint32_t at = step; at <= milliseconds; at += step)
+            {
+               clock.advance(step);
+               scope.Step(at);
+               if(wxProgressDialog *dialog = handler.Progress())
+               {
+                  shown = true;
+                  EXPECT_TRUE(dialog->IsShown());
+                  EXPECT_EQ(dialog->GetValue(), static_cast<int>(at));
+                  EXPECT_EQ(dialog->GetMessage().utf8_string(), "Reading the file");
+               }
+               testsupport::pump_wx();
+            }
+         }
+         EXPECT_EQ(handler.Progress(), nullptr);
+         EXPECT_FALSE(wxIsBusy());
+         return shown;
+      }
+
+      testsupport::HandClock clock;
+      platform::ScopedClock scoped{clock};
+      WxBusyHandler handler;
+      iBusyHandler *previous;
+   };
+
+   TEST_F(BusyProgress, LongWorkShowsTheProgressWindowAfterHalfASecond)
+   {
+      EXPECT_TRUE(run_for(2000, 100));
+   }
+
+   TEST_F(BusyProgress, ShortWorkShowsOnlyTheBusyCursor)
+   {
+      EXPECT_FALSE(run_for(100, 10));
+   }
+
+   TEST(ChartFonts, TheChartsFaceNamesBecomeTheDesktopsFaces)
+   {
+      wxFont const gui = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+      for(char const *name: {"Tahoma", "MS Sans Serif"})
+      {
+         FontSpec spec;
+         spec.Name = name;
+         spec.Size = 11;
+         spec.Bold = true;
+         wxFont const font = WxFont(spec);
+         EXPECT_EQ(font.GetFaceName(), gui.GetFaceName()) << name;
+         EXPECT_EQ(font.GetPointSize(), 11) << name;
+         EXPECT_EQ(font.GetWeight(), wxFONTWEIGHT_BOLD) << name;
+      }
+      FontSpec mono;
+      mono.Name = "Courier New";
+      mono.Italic = true;
+      wxFont const font = WxFont(mono);
+      EXPECT_TRUE(font.IsFixedWidth());
+      EXPECT_EQ(font.GetStyle(), wxFONTSTYLE_ITALIC);
+      EXPECT_EQ(font.GetPointSize(), 8);
+   }
+
+   TEST(SystemColours, TheTableTakesTheDesktopThemesColours)
+   {
+      LoadSystemColours();
+      for(auto [index, which]: {std::pair{15, wxSYS_COLOUR_BTNFACE}, std::pair{5, wxSYS_COLOUR_WINDOW},
+             std::pair{8, wxSYS_COLOUR_WINDOWTEXT}, std::pair{13, wxSYS_COLOUR_HIGHLIGHT}})
+      {
+         wxColour const theme = wxSystemSettings::GetColour(which);
+         EXPECT_EQ(ColorToRGB(SystemColor(index)), RGBColor(theme.Red(), theme.Green(), theme.Blue())) << index;
+      }
+      ActiveStyleColours const style = ActiveStyle();
+      EXPECT_EQ(style.Panel, ColorToRGB(clBtnFace));
+      EXPECT_NE(style.ToolBarGradientBase, style.ToolBarGradientEnd);
+      ResetSystemColors();
+   }
+}
