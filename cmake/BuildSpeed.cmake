@@ -19,7 +19,8 @@
 # files under the build folder, one translation unit per batch. The headers
 # they all reach are then read once per batch instead of once per source,
 # which is most of a cold build (eight test sources: 38 s of CPU apart, 8 s
-# together). The generated files name their sources by a path relative to
+# together; on 2 cores two display-test and data-file test targets took 262 s
+# in batches of 8, 179 s in batches of 24). The generated files name their sources by a path relative to
 # themselves, so that a clone in another folder writes the same files and
 # hits the shared cache (CMake's own unity files name them by absolute path).
 # cmake/UnityBatches.py puts two sources into one batch only when their
@@ -34,7 +35,7 @@ option(QEL_UNITY "Build each target's sources in batches, one translation unit p
 if(QEL_UNITY)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
 endif()
-set(QEL_UNITY_BATCH 8 CACHE STRING "Sources per translation unit of a unity build")
+set(QEL_UNITY_BATCH 24 CACHE STRING "Sources per translation unit of a unity build")
 set(QEL_NO_UNITY_TARGETS "")
 set(QEL_NO_PCH_TARGETS "")
 
