@@ -58,7 +58,10 @@ namespace Plotwell
    {
       FIndexInfo->FReadyEvent.ResetEvent();
       FIndexer = MakeIndexer(FIndexInfo, FMessageHWnd);
-      FIndexer->Start();
+      if(FIndexOnCallingThread)
+         FIndexer->StartHere();
+      else
+         FIndexer->Start();
       FIndexer->WaitQueue(FWaits.ReadyMs);
       return FIndexInfo->FReadyEvent.WaitFor(FWaits.ReadyMs) == TWaitResult::wrSignaled;
    }
@@ -77,9 +80,11 @@ namespace Plotwell
       if(!IndexerRunning() || !FIndexInfo)
          return;
       FIndexInfo->FRequestEvent.ResetEvent();
-      if(!platform::post_message(FIndexer->QueueWindow(), TM_REQUEST_ROWS, first, static_cast<std::intptr_t>(last)))
+      if(!FIndexer->Post(TM_REQUEST_ROWS, first, static_cast<std::intptr_t>(last)))
          return;
-      if(wait && FIndexInfo->FRequestEvent.WaitFor(FWaits.RequestMs) != TWaitResult::wrSignaled)
+      // On the calling thread the request has been served, or never will be.
+      std::uint32_t const wait_ms = FIndexer->OnCallingThread() ? 0 : FWaits.RequestMs;
+      if(wait && FIndexInfo->FRequestEvent.WaitFor(wait_ms) != TWaitResult::wrSignaled)
          FIndexInfo->FRequestGaveUp.store(true);
    }
 
@@ -111,14 +116,14 @@ namespace Plotwell
       std::intptr_t const id = next_request++;
       std::uintptr_t const range = static_cast<std::uintptr_t>(info.FFirstLine) << 32 | info.FLastLine;
       pending_requests[id] = std::make_unique<TLineRequestInfo>(info);
-      if(!platform::post_message(FIndexer->QueueWindow(), TM_READ_LINES, range, id))
+      if(!FIndexer->Post(TM_READ_LINES, range, id))
          pending_requests.erase(id);
    }
 
    void TIndexedTextFile::IndexNewRecords()
    {
       if(IndexerRunning())
-         platform::post_message(FIndexer->QueueWindow(), TM_LOCATE_NEW_LINES, 0, 0);
+         FIndexer->Post(TM_LOCATE_NEW_LINES, 0, 0);
    }
 
    void TIndexedTextFile::ReloadIfChanged()

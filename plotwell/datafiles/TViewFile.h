@@ -108,6 +108,14 @@ namespace Plotwell
       using TReporter = std::function<void(std::string const &text)>;
       static void SetRecordNumberTestReporter(TReporter reporter);
 
+      // For fuzzing, before IndexFile: the reader's indexing and locating run
+      // on the calling thread, inside IndexFile and each row request, in
+      // place of their own threads; news still comes through the calling
+      // thread's queue. A fuzz target runs thousands of files a second, and
+      // starting, waiting for and ending threads would cost most of it.
+      void SetIndexOnCallingThread(bool on) noexcept { FIndexOnCallingThread = on; }
+      bool IndexOnCallingThread() const noexcept { return FIndexOnCallingThread; }
+
    protected:
       // Sends 70 once; a reader's destructor calls it first, so observers
       // let go while everything still stands.
@@ -192,6 +200,7 @@ namespace Plotwell
       bool FRecordsWrap = false;
       bool FGraphable = true;
       bool FLoading = false;
+      bool FIndexOnCallingThread = false;
       std::uint32_t FNanoSecondsIndex = 0;
       std::uint32_t FActualRecordNumberIndex = 0;
       double FLoadBeginTime = 0;
