@@ -22,8 +22,14 @@ namespace Plotwell
 
    void TFileParser::LoadBlock(std::uint64_t block)
    {
-      std::size_t const got = stream.ReadAt(block * BlockSize, FReadBuffer.get(), BlockSize);
-      std::memset(FReadBuffer.get() + got, 0, BlockSize - got);
+      std::uint64_t const start = block * BlockSize;
+      std::size_t const got = stream.ReadAt(start, FReadBuffer.get(), BlockSize);
+      // Only the bytes below the size are ever read from the block; those a
+      // short read missed (the file shrank) read as 0. Clearing the whole
+      // block cost more than reading a small file.
+      std::size_t const wanted = FSize > start ? static_cast<std::size_t>(std::min<std::uint64_t>(BlockSize, FSize - start)) : 0;
+      if(got < wanted)
+         std::memset(FReadBuffer.get() + got, 0, wanted - got);
       FBufferID = block;
       ReloadBuffer = false;
    }
@@ -66,7 +72,10 @@ namespace Plotwell
    std::uint64_t TFileParser::FileSize()
    {
       if(FSize == 0)
+      {
          FSize = stream.Size();
+         ReloadBuffer = true;   // a block read before held none of it
+      }
       return FSize;
    }
 

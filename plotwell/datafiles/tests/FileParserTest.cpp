@@ -88,6 +88,33 @@ namespace
       EXPECT_EQ(parser.BinaryGetWord(), 0x0605u);
    }
 
+   // Bytes the size promises but a read no longer finds read as 0, never
+   // as what the block held before.
+   TEST_F(ParserTest, BytesLostToAShrunkFileReadAsZero)
+   {
+      TFileParser parser = open("first block");
+      testsupport::write_file(scratch / "p.dat", std::string(TFileParser::BlockSize + 10, 'y'));
+      parser.Refresh();
+      parser.SeekTo(TFileParser::BlockSize + 2);
+      parser.ReadByte();
+      EXPECT_EQ(parser.CurrentCharacter(), 'y');
+      testsupport::write_file(scratch / "p.dat", "ab");
+      parser.SeekTo(1);
+      parser.ReadByte();
+      EXPECT_EQ(parser.CurrentCharacter(), 'b');
+      parser.ReadByte();
+      EXPECT_EQ(parser.CurrentCharacter(), 0);
+      EXPECT_EQ(parser.BytesAt(2), std::string(TFileParser::BlockSize - 2, '\0'));
+
+      TFileParser empty = open("");
+      empty.ReadByte();
+      testsupport::write_file(scratch / "p.dat", "late");
+      EXPECT_EQ(empty.FileSize(), 4u);   // taken again while it was 0
+      empty.SeekTo(0);
+      empty.ReadByte();
+      EXPECT_EQ(empty.CurrentCharacter(), 'l');
+   }
+
    TEST_F(ParserTest, AMissingFileIsNotCreated)
    {
       EXPECT_THROW(TFileParser((scratch / "absent").string()), EFOpenError);
