@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace Plotwell;
 
 namespace
@@ -113,6 +115,23 @@ namespace
       empty.SeekTo(0);
       empty.ReadByte();
       EXPECT_EQ(empty.CurrentCharacter(), 'l');
+   }
+
+   // A block buffer holds what the file has from the offset, up to its most:
+   // opening a small file clears no MiB.
+   TEST_F(ParserTest, ABlockGrowsOnlyToWhatTheFileHolds)
+   {
+      testsupport::write_file(scratch / "b.dat", std::string(300, 'b') + "end");
+      TFileStream const stream((scratch / "b.dat").string());
+      std::vector<std::uint8_t> block;
+      EXPECT_EQ(ReadBlock(stream, 0, block, 1 << 20), 303u);
+      EXPECT_EQ(block.size(), 303u);
+      EXPECT_EQ(ReadBlock(stream, 300, block, 1 << 20), 3u);
+      EXPECT_EQ(std::string(block.begin(), block.begin() + 3), "end");
+      EXPECT_EQ(block.size(), 303u);   // kept, not shrunk
+      EXPECT_EQ(ReadBlock(stream, 10, block, 100), 100u);
+      EXPECT_EQ(ReadBlock(stream, 303, block, 100), 0u);
+      EXPECT_EQ(ReadBlock(stream, UINT64_MAX, block, 100), 0u);
    }
 
    TEST_F(ParserTest, AMissingFileIsNotCreated)
