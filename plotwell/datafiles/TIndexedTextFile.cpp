@@ -167,18 +167,26 @@ namespace Plotwell
 
    std::string TIndexedTextFile::ReadLineText(std::uint64_t position)
    {
+      // A block at a time: a giant line is read at the speed of the disk.
       std::string text;
       SeekTo(position);
-      ReadCharacter();
-      if(FPos > ReadEnd())
+      std::string_view bytes = BytesAt(position);
+      if(bytes.empty())
          return text;
-      text += static_cast<char>(FCurrentCharacter);
-      while(FPos < ReadEnd())
+      text += bytes[0];
+      bytes.remove_prefix(1);
+      for(std::uint64_t at = position + 1;;)
       {
-         ReadCharacter();
-         if(FCurrentCharacter == CR || FCurrentCharacter == LF)
+         std::size_t end = 0;
+         while(end < bytes.size() && bytes[end] != static_cast<char>(CR) && bytes[end] != static_cast<char>(LF))
+            ++end;
+         text.append(bytes.data(), end);
+         if(end < bytes.size())
             break;
-         text += static_cast<char>(FCurrentCharacter);
+         at += bytes.size();
+         bytes = BytesAt(at);
+         if(bytes.empty())
+            break;
       }
       return text;
    }

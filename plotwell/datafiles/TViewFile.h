@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Plotwell
@@ -130,6 +131,10 @@ namespace Plotwell
       // Reading stops at the read limit as at the end of the file.
       void ReadCharacter();
       void SeekTo(std::uint64_t position);
+      // The bytes the character reader would read from the position to the
+      // end of their block (never past the read end); empty at the end.
+      // Moves nothing: for scans that go a block at a time.
+      std::string_view BytesAt(std::uint64_t position);
       std::uint8_t GetNextCharacter(bool IgnoreSpaces, bool IgnoreReturns);
       bool Match(std::uint8_t c, bool IgnoreReturns);
       std::string GetString();

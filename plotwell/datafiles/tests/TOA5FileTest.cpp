@@ -346,6 +346,27 @@ namespace
             reader.file->GetElement(row, column);
    }
 
+   // A line's text is read a block of the reader's at a time: lines ending
+   // right at a block's end, crossing one, and the last one at the file's end.
+   TEST(TOA5, ALineReadsWholeWhereverItsBlocksEnd)
+   {
+      Reader reader;
+      std::vector<std::string> lines;
+      std::string body;
+      for(std::size_t width: {1u, 2000u, 2047u, 2048u, 2049u, 5000u, 30u})
+      {
+         std::string const line = "\"2020-01-15 12:30:00\"," + std::string(width, '7');
+         lines.push_back(line);
+         body += line + (lines.size() < 7 ? "\n" : "");
+      }
+      reader.file->IndexFile(reader.write("blocks.dat", sample_header + body));
+      ASSERT_TRUE(reader.loaded());
+      ASSERT_EQ(reader.file->GetTotalLines(), lines.size());
+      for(std::uint32_t row = 1; row <= lines.size(); ++row)
+         EXPECT_EQ(reader.file->GetLine(row), lines[row - 1]) << row;
+      EXPECT_EQ(reader.file->GetLine(8), "");
+   }
+
    TEST(TOA5, TimeStampsRowsAndReload)
    {
       Reader reader;
