@@ -144,23 +144,35 @@ namespace Plotwell
    std::string TIndexedTextFile::ReadField(std::uint64_t position, bool at_line_start, std::uint8_t separator,
       bool track_quotes)
    {
+      // A block at a time, as the line's text.
       std::string text;
       SeekTo(position);
-      do
-         ReadCharacter();
-      while(at_line_start && (FCurrentCharacter == CR || FCurrentCharacter == LF) && FPos < ReadEnd());
-      bool quoted = false;
-      for(;;)
+      std::uint64_t at = position;
+      for(std::string_view bytes = BytesAt(at); at_line_start && !bytes.empty(); bytes = BytesAt(at))
       {
-         std::uint8_t const c = FCurrentCharacter;
-         if(FPos > ReadEnd() || c == CR || c == LF || (c == separator && !quoted))
+         std::size_t i = 0;
+         while(i < bytes.size() && (bytes[i] == static_cast<char>(CR) || bytes[i] == static_cast<char>(LF)))
+            ++i;
+         at += i;
+         if(i < bytes.size())
             break;
-         if(c == Quote && track_quotes)
-            quoted = !quoted;
-         text += static_cast<char>(c);
-         if(FPos >= ReadEnd())
+      }
+      bool quoted = false;
+      for(std::string_view bytes = BytesAt(at); !bytes.empty(); bytes = BytesAt(at))
+      {
+         std::size_t i = 0;
+         for(; i < bytes.size(); ++i)
+         {
+            auto const c = static_cast<std::uint8_t>(bytes[i]);
+            if(c == CR || c == LF || (c == separator && !quoted))
+               break;
+            if(c == Quote && track_quotes)
+               quoted = !quoted;
+         }
+         text.append(bytes.data(), i);
+         if(i < bytes.size())
             break;
-         ReadCharacter();
+         at += bytes.size();
       }
       return text;
    }
