@@ -14,7 +14,7 @@ namespace Plotwell
    }
 
    TFileParser::TFileParser(std::string const &name):
-      stream(name), FSize(stream.Size()), FReadBuffer(new std::uint8_t[BlockSize])
+      stream(name), FSize(stream.Size())
    {
    }
 
@@ -22,12 +22,17 @@ namespace Plotwell
 
    void TFileParser::LoadBlock(std::uint64_t block)
    {
+      // Only the bytes below the size are ever read from the block: a small
+      // file gets a small buffer, and bytes a short read missed (the file
+      // shrank) read as 0.
       std::uint64_t const start = block * BlockSize;
-      std::size_t const got = stream.ReadAt(start, FReadBuffer.get(), BlockSize);
-      // Only the bytes below the size are ever read from the block; those a
-      // short read missed (the file shrank) read as 0. Clearing the whole
-      // block cost more than reading a small file.
       std::size_t const wanted = FSize > start ? static_cast<std::size_t>(std::min<std::uint64_t>(BlockSize, FSize - start)) : 0;
+      if(FCapacity < wanted)
+      {
+         FReadBuffer.reset(new std::uint8_t[wanted]);
+         FCapacity = wanted;
+      }
+      std::size_t const got = wanted > 0 ? stream.ReadAt(start, FReadBuffer.get(), wanted) : 0;
       if(got < wanted)
          std::memset(FReadBuffer.get() + got, 0, wanted - got);
       FBufferID = block;

@@ -201,13 +201,17 @@ namespace Plotwell
       {
          // LF when fewer CRs than LFs come among the first ten line ends.
          int crs = 0, lfs = 0;
-         while(crs + lfs <= 9 && header.Position() < header.FileSize())
+         for(std::uint64_t at = 0; crs + lfs <= 9;)
          {
-            header.ReadByte();
-            if(header.CurrentCharacter() == 13)
-               ++crs;
-            else if(header.CurrentCharacter() == 10)
-               ++lfs;
+            std::string_view const bytes = header.BytesAt(at);
+            if(bytes.empty())
+               break;
+            for(std::size_t i = 0; i < bytes.size() && crs + lfs <= 9; ++i)
+            {
+               crs += bytes[i] == 13;
+               lfs += bytes[i] == 10;
+            }
+            at += bytes.size();
          }
          delimiter.store(crs < lfs ? 10 : 13);
          header.ResetFileLocation();
