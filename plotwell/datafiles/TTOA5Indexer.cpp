@@ -8,6 +8,18 @@ namespace Plotwell
    {
       constexpr std::uint8_t CR = 13, LF = 10, Quote = '"';
       constexpr std::size_t max_stamp = 1024;
+
+      // The bytes a field's text stops at to be looked at; the rest pass by
+      // with one test each.
+      struct FieldStops
+      {
+         bool stop[256] = {};
+         constexpr FieldStops()
+         {
+            stop[CR] = stop[LF] = stop[Quote] = stop[static_cast<std::uint8_t>(',')] = true;
+         }
+      };
+      constexpr FieldStops field_stops;
    }
 
    TTOA5Indexer::~TTOA5Indexer()
@@ -96,6 +108,8 @@ namespace Plotwell
          for(std::size_t i = 0; i < bytes.size(); ++i)
          {
             auto const c = static_cast<std::uint8_t>(bytes[i]);
+            if(!field_stops.stop[c])
+               continue;
             if(line_end(c))
                return index;
             if(c == Quote && track_quotes)
