@@ -3,7 +3,8 @@
 
 // What the fuzz targets of the data-file readers share: the input as a file in
 // memory, short waits, and a reader driven through the GUI thread's pump
-// until it has loaded, then every cell read.
+// until it has loaded, then every cell read. The reader indexes on the
+// calling thread: the same walks, without a thread started and ended per input.
 #include "plotwell/datafiles/TIndexedTextFile.h"
 #include "plotwell/runtime/TObserver.h"
 
@@ -51,6 +52,7 @@ namespace fuzzharness
    inline void load_and_read(Plotwell::TViewFile *file, std::string const &path)
    {
       Loaded loaded;
+      file->SetIndexOnCallingThread(true);
       file->Subscribe(&loaded);
       try
       {

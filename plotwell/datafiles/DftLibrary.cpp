@@ -131,9 +131,8 @@ namespace Plotwell::Dft
             return stream->ReadAt(offset, out, count) == count;
          if(offset < block_origin || offset + count > block_origin + block_length)
          {
-            block.resize(block_size);
             block_origin = offset;
-            block_length = stream->ReadAt(offset, block.data(), block_size);
+            block_length = ReadBlock(*stream, offset, block, block_size);
             if(offset + count > block_origin + block_length)
                return false;
          }

@@ -309,13 +309,20 @@ namespace Plotwell
    {
       SeekTo(0);
       int line_ends = 0, delimiters = 0;
-      while(line_ends < 13 && !AtReadEnd())
+      for(std::uint64_t at = 0; line_ends < 13;)
       {
-         ReadCharacter();
-         if(FCurrentCharacter == CR || FCurrentCharacter == LF)
-            ++line_ends;
-         else if(FCurrentCharacter == static_cast<std::uint8_t>(FFileDelimiter))
-            ++delimiters;
+         std::string_view const bytes = BytesAt(at);
+         if(bytes.empty())
+            break;
+         for(std::size_t i = 0; i < bytes.size() && line_ends < 13; ++i)
+         {
+            auto const c = static_cast<std::uint8_t>(bytes[i]);
+            if(c == CR || c == LF)
+               ++line_ends;
+            else if(c == static_cast<std::uint8_t>(FFileDelimiter))
+               ++delimiters;
+         }
+         at += bytes.size();
       }
       return delimiters > 2;
    }

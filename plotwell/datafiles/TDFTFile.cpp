@@ -491,7 +491,10 @@ namespace Plotwell
          trace("ResetEvent " + std::to_string(platform::tick_count()));
       FTOB3IndexingThread = std::make_unique<TDFTTOBIndexingThread>(FFilename, geometry, FRLEListCriticalSection,
          *list, FMessageHWnd, wait ? &LCEvent : nullptr);
-      FTOB3IndexingThread->Start();
+      if(FIndexOnCallingThread)
+         FTOB3IndexingThread->RunHere();
+      else
+         FTOB3IndexingThread->Start();
       if(!wait)
          return;
       bool const timed_out = LCEvent.WaitFor(FFirstRecordsWaitMs) != TWaitResult::wrSignaled;

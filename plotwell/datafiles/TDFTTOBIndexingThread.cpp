@@ -74,9 +74,8 @@ namespace Plotwell
       }
       if(offset < block_origin || offset + 4 > block_origin + block_length)
       {
-         block.resize(block_size);
          block_origin = offset;
-         block_length = stream->ReadAt(offset, block.data(), block_size);
+         block_length = ReadBlock(*stream, offset, block, block_size);
          if(block_length < 4)
             return false;
       }

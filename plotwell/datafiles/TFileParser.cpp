@@ -14,7 +14,7 @@ namespace Plotwell
    }
 
    TFileParser::TFileParser(std::string const &name):
-      stream(name), FSize(stream.Size()), FReadBuffer(new std::uint8_t[BlockSize])
+      stream(name), FSize(stream.Size())
    {
    }
 
@@ -22,8 +22,19 @@ namespace Plotwell
 
    void TFileParser::LoadBlock(std::uint64_t block)
    {
-      std::size_t const got = stream.ReadAt(block * BlockSize, FReadBuffer.get(), BlockSize);
-      std::memset(FReadBuffer.get() + got, 0, BlockSize - got);
+      // Only the bytes below the size are ever read from the block: a small
+      // file gets a small buffer, and bytes a short read missed (the file
+      // shrank) read as 0.
+      std::uint64_t const start = block * BlockSize;
+      std::size_t const wanted = FSize > start ? static_cast<std::size_t>(std::min<std::uint64_t>(BlockSize, FSize - start)) : 0;
+      if(FCapacity < wanted)
+      {
+         FReadBuffer.reset(new std::uint8_t[wanted]);
+         FCapacity = wanted;
+      }
+      std::size_t const got = wanted > 0 ? stream.ReadAt(start, FReadBuffer.get(), wanted) : 0;
+      if(got < wanted)
+         std::memset(FReadBuffer.get() + got, 0, wanted - got);
       FBufferID = block;
       ReloadBuffer = false;
    }
@@ -66,7 +77,10 @@ namespace Plotwell
    std::uint64_t TFileParser::FileSize()
    {
       if(FSize == 0)
+      {
          FSize = stream.Size();
+         ReloadBuffer = true;   // a block read before held none of it
+      }
       return FSize;
    }
 

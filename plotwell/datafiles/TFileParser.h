@@ -117,7 +117,8 @@ namespace Plotwell
       std::uint64_t FPos = 0;
       std::uint64_t FLineNumber = 0;
       std::uint8_t FCurrentCharacter = 0;
-      std::unique_ptr<std::uint8_t[]> FReadBuffer;
+      std::unique_ptr<std::uint8_t[]> FReadBuffer;   // up to a block, no more than the file holds
+      std::size_t FCapacity = 0;
       bool ReloadBuffer = true;
       std::uint64_t FBufferID = 0;
    };

@@ -2,6 +2,7 @@
 
 #include "plotwell/runtime/Exceptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -65,6 +66,18 @@ namespace Plotwell
          done += static_cast<std::size_t>(got);
       }
       return done;
+   }
+
+   std::size_t ReadBlock(TFileStream const &stream, std::uint64_t offset, std::vector<std::uint8_t> &block,
+      std::size_t most)
+   {
+      std::uint64_t const size = stream.Size();
+      std::size_t const want = offset < size ? static_cast<std::size_t>(std::min<std::uint64_t>(most, size - offset)) : 0;
+      if(want == 0)
+         return 0;
+      if(block.size() < want)
+         block.resize(want);
+      return stream.ReadAt(offset, block.data(), want);
    }
 
    bool FileExists(std::string const &name) noexcept

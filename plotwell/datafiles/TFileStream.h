@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Plotwell
 {
@@ -33,6 +34,12 @@ namespace Plotwell
       std::string name;
       int fd = -1;
    };
+
+   // Up to most bytes from the offset into the block, which grows no further
+   // than the file holds from there: a small file gets a small block, not a
+   // cleared MiB. Returns how many were read.
+   std::size_t ReadBlock(TFileStream const &stream, std::uint64_t offset, std::vector<std::uint8_t> &block,
+      std::size_t most);
 
    // Whether something of that name exists (a name that cannot be looked
    // at counts as existing, so that opening it reports why).

@@ -58,7 +58,10 @@ namespace Plotwell
    {
       FIndexInfo->FReadyEvent.ResetEvent();
       FIndexer = MakeIndexer(FIndexInfo, FMessageHWnd);
-      FIndexer->Start();
+      if(FIndexOnCallingThread)
+         FIndexer->StartHere();
+      else
+         FIndexer->Start();
       FIndexer->WaitQueue(FWaits.ReadyMs);
       return FIndexInfo->FReadyEvent.WaitFor(FWaits.ReadyMs) == TWaitResult::wrSignaled;
    }
@@ -77,9 +80,11 @@ namespace Plotwell
       if(!IndexerRunning() || !FIndexInfo)
          return;
       FIndexInfo->FRequestEvent.ResetEvent();
-      if(!platform::post_message(FIndexer->QueueWindow(), TM_REQUEST_ROWS, first, static_cast<std::intptr_t>(last)))
+      if(!FIndexer->Post(TM_REQUEST_ROWS, first, static_cast<std::intptr_t>(last)))
          return;
-      if(wait && FIndexInfo->FRequestEvent.WaitFor(FWaits.RequestMs) != TWaitResult::wrSignaled)
+      // On the calling thread the request has been served, or never will be.
+      std::uint32_t const wait_ms = FIndexer->OnCallingThread() ? 0 : FWaits.RequestMs;
+      if(wait && FIndexInfo->FRequestEvent.WaitFor(wait_ms) != TWaitResult::wrSignaled)
          FIndexInfo->FRequestGaveUp.store(true);
    }
 
@@ -111,14 +116,14 @@ namespace Plotwell
       std::intptr_t const id = next_request++;
       std::uintptr_t const range = static_cast<std::uintptr_t>(info.FFirstLine) << 32 | info.FLastLine;
       pending_requests[id] = std::make_unique<TLineRequestInfo>(info);
-      if(!platform::post_message(FIndexer->QueueWindow(), TM_READ_LINES, range, id))
+      if(!FIndexer->Post(TM_READ_LINES, range, id))
          pending_requests.erase(id);
    }
 
    void TIndexedTextFile::IndexNewRecords()
    {
       if(IndexerRunning())
-         platform::post_message(FIndexer->QueueWindow(), TM_LOCATE_NEW_LINES, 0, 0);
+         FIndexer->Post(TM_LOCATE_NEW_LINES, 0, 0);
    }
 
    void TIndexedTextFile::ReloadIfChanged()
@@ -139,41 +144,61 @@ namespace Plotwell
    std::string TIndexedTextFile::ReadField(std::uint64_t position, bool at_line_start, std::uint8_t separator,
       bool track_quotes)
    {
+      // A block at a time, as the line's text.
       std::string text;
       SeekTo(position);
-      do
-         ReadCharacter();
-      while(at_line_start && (FCurrentCharacter == CR || FCurrentCharacter == LF) && FPos < ReadEnd());
-      bool quoted = false;
-      for(;;)
+      std::uint64_t at = position;
+      for(std::string_view bytes = BytesAt(at); at_line_start && !bytes.empty(); bytes = BytesAt(at))
       {
-         std::uint8_t const c = FCurrentCharacter;
-         if(FPos > ReadEnd() || c == CR || c == LF || (c == separator && !quoted))
+         std::size_t i = 0;
+         while(i < bytes.size() && (bytes[i] == static_cast<char>(CR) || bytes[i] == static_cast<char>(LF)))
+            ++i;
+         at += i;
+         if(i < bytes.size())
             break;
-         if(c == Quote && track_quotes)
-            quoted = !quoted;
-         text += static_cast<char>(c);
-         if(FPos >= ReadEnd())
+      }
+      bool quoted = false;
+      for(std::string_view bytes = BytesAt(at); !bytes.empty(); bytes = BytesAt(at))
+      {
+         std::size_t i = 0;
+         for(; i < bytes.size(); ++i)
+         {
+            auto const c = static_cast<std::uint8_t>(bytes[i]);
+            if(c == CR || c == LF || (c == separator && !quoted))
+               break;
+            if(c == Quote && track_quotes)
+               quoted = !quoted;
+         }
+         text.append(bytes.data(), i);
+         if(i < bytes.size())
             break;
-         ReadCharacter();
+         at += bytes.size();
       }
       return text;
    }
 
    std::string TIndexedTextFile::ReadLineText(std::uint64_t position)
    {
+      // A block at a time: a giant line is read at the speed of the disk.
       std::string text;
       SeekTo(position);
-      ReadCharacter();
-      if(FPos > ReadEnd())
+      std::string_view bytes = BytesAt(position);
+      if(bytes.empty())
          return text;
-      text += static_cast<char>(FCurrentCharacter);
-      while(FPos < ReadEnd())
+      text += bytes[0];
+      bytes.remove_prefix(1);
+      for(std::uint64_t at = position + 1;;)
       {
-         ReadCharacter();
-         if(FCurrentCharacter == CR || FCurrentCharacter == LF)
+         std::size_t end = 0;
+         while(end < bytes.size() && bytes[end] != static_cast<char>(CR) && bytes[end] != static_cast<char>(LF))
+            ++end;
+         text.append(bytes.data(), end);
+         if(end < bytes.size())
             break;
-         text += static_cast<char>(FCurrentCharacter);
+         at += bytes.size();
+         bytes = BytesAt(at);
+         if(bytes.empty())
+            break;
       }
       return text;
    }

@@ -46,7 +46,7 @@ namespace Plotwell
 
       std::shared_ptr<TIndexInfo> const &IndexInfo() const noexcept { return FIndexInfo; }
       TTextIndexer *Indexer() const noexcept { return FIndexer.get(); }
-      bool IndexerRunning() const noexcept { return FIndexer && FIndexer->Started() && !FIndexer->Finished(); }
+      bool IndexerRunning() const noexcept { return FIndexer && FIndexer->Running(); }
 
    protected:
       virtual std::unique_ptr<TTextIndexer> MakeIndexer(std::shared_ptr<TIndexInfo> info,

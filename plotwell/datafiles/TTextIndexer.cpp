@@ -43,6 +43,15 @@ namespace Plotwell
    void TTextIndexer::Shutdown()
    {
       Terminate();
+      if(on_calling_thread)
+      {
+         if(here_running)
+         {
+            here_running = false;
+            Close();
+         }
+         return;
+      }
       if(!Started())
          return;
       FLEvent.SetEvent();   // ends a wait for the first lines at once
@@ -54,8 +63,54 @@ namespace Plotwell
       std::intptr_t lparam)
    {
       if(auto *indexer = reinterpret_cast<TTextIndexer *>(platform::window_user_data(window)))
+      {
          indexer->inbox.push_back(platform::Message{window, message, wparam, lparam});
+         if(indexer->on_calling_thread)
+            indexer->Drive();
+      }
       return 0;
+   }
+
+   void TTextIndexer::StartHere()
+   {
+      if(Started() || on_calling_thread)
+         return;
+      on_calling_thread = true;
+      here_running = Open();
+      if(!here_running)
+         Close();
+   }
+
+   bool TTextIndexer::Post(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
+   {
+      if(!on_calling_thread)
+         return platform::post_message(queue_window.load(), message, wparam, lparam);
+      if(!here_running)
+         return false;
+      inbox.push_back(platform::Message{queue_window.load(), message, wparam, lparam});
+      Drive();
+      return true;
+   }
+
+   void TTextIndexer::Drive()
+   {
+      if(driving || !here_running)
+         return;
+      driving = true;
+      try
+      {
+         for(bool more = true; more && !Terminated();)
+         {
+            bool const had_messages = !inbox.empty();
+            more = Pass() || had_messages;
+         }
+      }
+      catch(...)
+      {
+         driving = false;
+         throw;
+      }
+      driving = false;
    }
 
    void TTextIndexer::Relay(std::uint32_t news, std::intptr_t data)
@@ -65,11 +120,26 @@ namespace Plotwell
 
    void TTextIndexer::Execute()
    {
+      bool const working = Open();
+      std::shared_ptr<platform::MessageLoop> const loop = platform::MessageLoop::current();
+      while(working && !Terminated())
+      {
+         loop->dispatch_pending();
+         if(!Pass() && inbox.empty() && loop->queued() == 0)
+         {
+            pollfd wake{loop->wake_fd(), POLLIN, 0};
+            ::poll(&wake, 1, static_cast<int>(waits.PollMs));
+         }
+      }
+      Close();
+   }
+
+   bool TTextIndexer::Open()
+   {
       platform::WindowHandle const window = platform::create_window(queue_class, "indexer");
       platform::set_window_user_data(window, reinterpret_cast<std::uintptr_t>(this));
       queue_window.store(window);
       queue_ready.SetEvent();
-      std::shared_ptr<platform::MessageLoop> const loop = platform::MessageLoop::current();
       try
       {
          FFileParser = std::make_unique<TFileParser>(FIndexInfo->FFilename);
@@ -81,36 +151,35 @@ namespace Plotwell
          FIndexInfo->FReadyEvent.SetEvent();
          Relay(IndexerNews::LinesCounted, 0);
          Relay(IndexerNews::LocatingFinished, 0);
-         platform::destroy_window(window);
-         return;
+         return false;
       }
       LocateLines();
-      bool const empty = FIndexInfo->WithRuns([](TRLEList &runs) { return runs.Count() == 0; }) && !LineLocator;
-      while(!empty && !Terminated())
+      return !FIndexInfo->WithRuns([](TRLEList &runs) { return runs.Count() == 0; }) || LineLocator;
+   }
+
+   bool TTextIndexer::Pass()
+   {
+      std::vector<platform::Message> messages;
+      messages.swap(inbox);
+      // Of the locator's counts only the newest matters.
+      std::size_t newest_count = messages.size();
+      for(std::size_t i = 0; i < messages.size(); ++i)
+         if(messages[i].message == TM_INDEXER_NEWS && messages[i].wparam == IndexerNews::LinesCounted)
+            newest_count = i;
+      for(std::size_t i = 0; i < messages.size() && !Terminated(); ++i)
       {
-         loop->dispatch_pending();
-         std::vector<platform::Message> messages;
-         messages.swap(inbox);
-         // Of the locator's counts only the newest matters.
-         std::size_t newest_count = messages.size();
-         for(std::size_t i = 0; i < messages.size(); ++i)
-            if(messages[i].message == TM_INDEXER_NEWS && messages[i].wparam == IndexerNews::LinesCounted)
-               newest_count = i;
-         for(std::size_t i = 0; i < messages.size() && !Terminated(); ++i)
-         {
-            platform::Message const &message = messages[i];
-            if(message.message == TM_INDEXER_NEWS && message.wparam == IndexerNews::LinesCounted && i != newest_count)
-               continue;
-            Handle(message);
-         }
-         bool const worked = RunJob();
-         ServeRequests();
-         if(!worked && inbox.empty() && loop->queued() == 0)
-         {
-            pollfd wake{loop->wake_fd(), POLLIN, 0};
-            ::poll(&wake, 1, static_cast<int>(waits.PollMs));
-         }
+         platform::Message const &message = messages[i];
+         if(message.message == TM_INDEXER_NEWS && message.wparam == IndexerNews::LinesCounted && i != newest_count)
+            continue;
+         Handle(message);
       }
+      bool const worked = RunJob();
+      ServeRequests();
+      return worked;
+   }
+
+   void TTextIndexer::Close()
+   {
       FIndexInfo->FReadyEvent.SetEvent();
       if(LineLocator)
       {
@@ -118,7 +187,7 @@ namespace Plotwell
          LineLocator->WaitFor();
          LineLocator.reset();
       }
-      platform::destroy_window(window);
+      platform::destroy_window(queue_window.load());
    }
 
    void TTextIndexer::LocateLines()
@@ -132,13 +201,17 @@ namespace Plotwell
       {
          // LF when fewer CRs than LFs come among the first ten line ends.
          int crs = 0, lfs = 0;
-         while(crs + lfs <= 9 && header.Position() < header.FileSize())
+         for(std::uint64_t at = 0; crs + lfs <= 9;)
          {
-            header.ReadByte();
-            if(header.CurrentCharacter() == 13)
-               ++crs;
-            else if(header.CurrentCharacter() == 10)
-               ++lfs;
+            std::string_view const bytes = header.BytesAt(at);
+            if(bytes.empty())
+               break;
+            for(std::size_t i = 0; i < bytes.size() && crs + lfs <= 9; ++i)
+            {
+               crs += bytes[i] == 13;
+               lfs += bytes[i] == 10;
+            }
+            at += bytes.size();
          }
          delimiter.store(crs < lfs ? 10 : 13);
          header.ResetFileLocation();
@@ -203,7 +276,10 @@ namespace Plotwell
    {
       LineLocator = MakeLocator(queue_window.load(), delimiter.load(), start, waits, &FLEvent);
       LineLocator->FinishedTrace = LocatorFinishedTrace();
-      LineLocator->Start();
+      if(on_calling_thread)
+         LineLocator->RunHere();
+      else
+         LineLocator->Start();
    }
 
    std::unique_ptr<TTextLineLocator> TTextIndexer::MakeLocator(platform::WindowHandle indexer_window,

@@ -43,6 +43,19 @@ namespace Plotwell
       // Ends the locator, then the indexer, and waits for both. Any thread but its own.
       void Shutdown();
 
+      // In place of Start (see TViewFile::SetIndexOnCallingThread): the
+      // indexer's queue window is made on the calling thread and the first
+      // lines are parsed now, the locators run to their end when started,
+      // and each message is handled when it arrives, with the work it
+      // brings, through the passes the thread makes. That thread only.
+      void StartHere();
+      bool OnCallingThread() const noexcept { return on_calling_thread; }
+      // Started and not ended: it takes messages.
+      bool Running() const noexcept { return on_calling_thread ? here_running : Started() && !Finished(); }
+      // Hands it a message: queued for its thread, or handled at once on the
+      // calling thread. False when it takes none.
+      bool Post(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);
+
       // The record delimiter found (CR or LF); valid once the first lines are ready.
       std::uint8_t RecordDelimiter() const noexcept { return delimiter.load(); }
 
@@ -104,6 +117,15 @@ namespace Plotwell
          std::uint32_t covered = 0;   // lines of the block parsed, from its first on
       };
 
+      // What the thread does before its loop (false: nothing to wait for),
+      // one pass of the loop over the messages taken (true when a job ran),
+      // and its end.
+      bool Open();
+      bool Pass();
+      void Close();
+      // On the calling thread: passes until nothing is left to do.
+      void Drive();
+
       void Relay(std::uint32_t news, std::intptr_t data);
       void LocateLines();
       void StartLocator(TLocatorStart start);
@@ -135,6 +157,9 @@ namespace Plotwell
       std::vector<std::shared_ptr<TReadingJob>> FJobQueue;
       std::vector<std::unique_ptr<TJobRequest>> FRequestQueue;
       std::atomic<std::size_t> job_bytes{0};
+      bool on_calling_thread = false;
+      bool here_running = false;
+      bool driving = false;
    };
 }
 

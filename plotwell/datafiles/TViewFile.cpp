@@ -6,6 +6,7 @@
 #include "plotwell/runtime/TFormatSettings.h"
 #include "plotwell/runtime/Trace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -331,6 +332,21 @@ namespace Plotwell
          LoadReadBlock(block);
       FCurrentCharacter = FPos < ReadEnd() ? FReadBuffer[FPos % read_block] : 0;
       ++FPos;
+   }
+
+   std::string_view TViewFile::BytesAt(std::uint64_t position)
+   {
+      if(position >= ReadEnd())
+         return std::string_view();
+      if(FMemory != nullptr)
+         return std::string_view(reinterpret_cast<char const *>(FMemory) + position, ReadEnd() - position);
+      std::uint64_t const block = position / read_block;
+      if(ReloadBuffer || block != FBufferBlock)
+         LoadReadBlock(block);
+      std::uint64_t const end = std::min(ReadEnd(), (block + 1) * read_block);
+      if(position >= end)
+         return std::string_view();   // cut short since
+      return std::string_view(reinterpret_cast<char const *>(FReadBuffer.get()) + position % read_block, end - position);
    }
 
    void TViewFile::SeekTo(std::uint64_t position)

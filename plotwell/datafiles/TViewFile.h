@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Plotwell
@@ -108,6 +109,14 @@ namespace Plotwell
       using TReporter = std::function<void(std::string const &text)>;
       static void SetRecordNumberTestReporter(TReporter reporter);
 
+      // For fuzzing, before IndexFile: the reader's indexing and locating run
+      // on the calling thread, inside IndexFile and each row request, in
+      // place of their own threads; news still comes through the calling
+      // thread's queue. A fuzz target runs thousands of files a second, and
+      // starting, waiting for and ending threads would cost most of it.
+      void SetIndexOnCallingThread(bool on) noexcept { FIndexOnCallingThread = on; }
+      bool IndexOnCallingThread() const noexcept { return FIndexOnCallingThread; }
+
    protected:
       // Sends 70 once; a reader's destructor calls it first, so observers
       // let go while everything still stands.
@@ -122,6 +131,10 @@ namespace Plotwell
       // Reading stops at the read limit as at the end of the file.
       void ReadCharacter();
       void SeekTo(std::uint64_t position);
+      // The bytes the character reader would read from the position to the
+      // end of their block (never past the read end); empty at the end.
+      // Moves nothing: for scans that go a block at a time.
+      std::string_view BytesAt(std::uint64_t position);
       std::uint8_t GetNextCharacter(bool IgnoreSpaces, bool IgnoreReturns);
       bool Match(std::uint8_t c, bool IgnoreReturns);
       std::string GetString();
@@ -192,6 +205,7 @@ namespace Plotwell
       bool FRecordsWrap = false;
       bool FGraphable = true;
       bool FLoading = false;
+      bool FIndexOnCallingThread = false;
       std::uint32_t FNanoSecondsIndex = 0;
       std::uint32_t FActualRecordNumberIndex = 0;
       double FLoadBeginTime = 0;

@@ -33,6 +33,16 @@ namespace Plotwell
       worker = std::thread([this] { Run(); });
    }
 
+   void TThread::RunHere()
+   {
+      {
+         platform::LockGuard guard(lock);
+         if(started.exchange(true))
+            return;
+      }
+      Run();
+   }
+
    void TThread::Run()
    {
       thread_id.store(platform::current_thread_id());
@@ -57,7 +67,7 @@ namespace Plotwell
          platform::LockGuard guard(lock);
          finished.store(true);
          free_now = free_when_done;
-         if(free_now)
+         if(free_now && worker.joinable())   // not when run here
             worker.detach();
       }
       if(free_now)

@@ -29,6 +29,9 @@ namespace Plotwell
 
       // Safe on any thread.
       void Start();
+      // In place of Start: Execute runs on the calling thread to its end, as
+      // the thread would run it, and then the object counts as finished.
+      void RunHere();
       void Terminate() noexcept { terminated.store(true); }
       bool Terminated() const noexcept { return terminated.load(); }
       bool Started() const noexcept { return started.load(); }

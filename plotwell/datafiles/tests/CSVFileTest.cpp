@@ -154,6 +154,32 @@ namespace
       }
    }
 
+   // Three delimiters among the first 13 line ends make the delimiter
+   // valid, wherever the reader's blocks end.
+   TEST(CSV, TheDelimiterCountsAmongTheFirstThirteenLineEnds)
+   {
+      struct Case
+      {
+         char const *name;
+         std::string bytes;
+         bool valid;
+      };
+      std::string const long_name(3000, 'n');
+      Case const cases[] = {
+         {"names beyond a block", long_name + ",B,C,D\n1,2,3,4\n", true},
+         {"two delimiters only", "A,B,C\n" + long_name + "\n1\n", false},
+         {"the third after 13 line ends", "A,B,C\n" + std::string(12, '\n') + long_name + ",x\n", false},
+         {"the third on the 13th line", "A,B,C\n" + std::string(11, '\n') + long_name + ",x\n", true},
+      };
+      for(Case const &c: cases)
+      {
+         Reader reader;
+         reader.file->SetNumberOfHeaderLines(0);
+         reader.file->IndexFile(reader.write("d.csv", c.bytes));
+         EXPECT_EQ(reader.listener.texts.empty(), c.valid) << c.name;
+      }
+   }
+
    // Two million lines, a tenth of them under the sanitizers (BuildScale.h).
    TEST(CSV, TwoMillionLinesOfVaryingLengthReadBackExactly)
    {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace Plotwell;
 
 namespace
@@ -86,6 +88,50 @@ namespace
       parser.SeekTo(TFileParser::BlockSize - 2);
       EXPECT_EQ(parser.BinaryGetCardinal(), 0x04030201u);
       EXPECT_EQ(parser.BinaryGetWord(), 0x0605u);
+   }
+
+   // Bytes the size promises but a read no longer finds read as 0, never
+   // as what the block held before.
+   TEST_F(ParserTest, BytesLostToAShrunkFileReadAsZero)
+   {
+      TFileParser parser = open("first block");
+      testsupport::write_file(scratch / "p.dat", std::string(TFileParser::BlockSize + 10, 'y'));
+      parser.Refresh();
+      parser.SeekTo(TFileParser::BlockSize + 2);
+      parser.ReadByte();
+      EXPECT_EQ(parser.CurrentCharacter(), 'y');
+      testsupport::write_file(scratch / "p.dat", "ab");
+      parser.SeekTo(1);
+      parser.ReadByte();
+      EXPECT_EQ(parser.CurrentCharacter(), 'b');
+      parser.ReadByte();
+      EXPECT_EQ(parser.CurrentCharacter(), 0);
+      EXPECT_EQ(parser.BytesAt(2), std::string(TFileParser::BlockSize - 2, '\0'));
+
+      TFileParser empty = open("");
+      empty.ReadByte();
+      testsupport::write_file(scratch / "p.dat", "late");
+      EXPECT_EQ(empty.FileSize(), 4u);   // taken again while it was 0
+      empty.SeekTo(0);
+      empty.ReadByte();
+      EXPECT_EQ(empty.CurrentCharacter(), 'l');
+   }
+
+   // A block buffer holds what the file has from the offset, up to its most:
+   // opening a small file clears no MiB.
+   TEST_F(ParserTest, ABlockGrowsOnlyToWhatTheFileHolds)
+   {
+      testsupport::write_file(scratch / "b.dat", std::string(300, 'b') + "end");
+      TFileStream const stream((scratch / "b.dat").string());
+      std::vector<std::uint8_t> block;
+      EXPECT_EQ(ReadBlock(stream, 0, block, 1 << 20), 303u);
+      EXPECT_EQ(block.size(), 303u);
+      EXPECT_EQ(ReadBlock(stream, 300, block, 1 << 20), 3u);
+      EXPECT_EQ(std::string(block.begin(), block.begin() + 3), "end");
+      EXPECT_EQ(block.size(), 303u);   // kept, not shrunk
+      EXPECT_EQ(ReadBlock(stream, 10, block, 100), 100u);
+      EXPECT_EQ(ReadBlock(stream, 303, block, 100), 0u);
+      EXPECT_EQ(ReadBlock(stream, UINT64_MAX, block, 100), 0u);
    }
 
    TEST_F(ParserTest, AMissingFileIsNotCreated)

@@ -1,6 +1,8 @@
 #include "plotwell/datafiles/TTOA5File.h"
 
 #include "plotwell/datafiles/FileTypeDetection.h"
+#include "plotwell/datafiles/TFileParser.h"
+#include "plotwell/datafiles/TTOA5Indexer.h"
 #include "plotwell/datafiles/tests/ReaderFixture.h"
 #include "plotwell/runtime/Exceptions.h"
 #include "plotwell/runtime/TObserver.h"
@@ -344,6 +346,89 @@ namespace
       for(std::uint32_t row = 1; row <= reader.file->GetTotalLines(); ++row)
          for(std::int32_t column = 0; column < 4; ++column)
             reader.file->GetElement(row, column);
+   }
+
+   // The line parser of TOA5 and TOACI1 on the shapes a line can take,
+   // including a line longer than the parser's block.
+   TEST(TOA5, TheLineParserFindsTheStampAndEveryField)
+   {
+      std::string const wide(TFileParser::BlockSize + 10, '7');
+      struct Case
+      {
+         char const *name;
+         std::string bytes;
+         std::uint64_t start;
+         bool track_quotes, cr_only;
+         std::string stamp;
+         std::vector<std::uint32_t> offsets;
+      };
+      Case const cases[] = {
+         {"stamped", "\"2020-01-15 12:30:00\",0,1.5\n", 0, true, false, "2020-01-15 12:30:00", {22, 24}},
+         {"after line ends", "x\r\n\r\n\"s\",1,2\r\n", 1, true, false, "s", {8, 10}},
+         {"no stamp", "1,2,,3\n4", 0, true, false, "", {2, 4, 5}},
+         {"quoted comma", "\"s\",\"a,b\",c\n", 0, true, false, "s", {4, 10}},
+         {"quoted comma, untracked", "\"s\",\"a,b\",c\n", 0, false, false, "s", {4, 7, 10}},
+         {"stamp to the end", "\"2020-01", 0, true, false, "2020-01", {}},
+         {"stamp cut by a line end", "\"abc\nx,y", 0, true, false, "abc", {}},
+         {"stamp closing the file", "\"s\"", 0, true, false, "s", {}},
+         {"carriage returns only end it", "\"s\",1\n2,3\r4,5", 0, true, true, "s", {4, 8}},
+         {"line ends only", "\r\n\r\n", 0, true, false, "", {}},
+         {"at the end", "1,2", 3, true, false, "", {}},
+         {"wider than a block", "\"s\"," + wide + ",x\n", 0, true, false, "s", {4, static_cast<std::uint32_t>(wide.size() + 5)}},
+         {"a giant stamp is cut", "\"" + wide + "\",1", 0, true, false, std::string(1024, '7'), {static_cast<std::uint32_t>(wide.size() + 3)}},
+      };
+      testsupport::ScratchDir scratch;
+      for(Case const &c: cases)
+      {
+         SCOPED_TRACE(c.name);
+         testsupport::write_file(scratch / "line.dat", c.bytes);
+         TFileParser parser((scratch / "line.dat").string());
+         std::unique_ptr<TLineIndex> const parsed = ParseQuotedStampLine(parser, 7, c.start, 2, c.track_quotes, c.cr_only);
+         EXPECT_EQ(parsed->FLineNo, 7);
+         EXPECT_EQ(parsed->FLineStart, c.start);
+         EXPECT_EQ(parsed->FDateStampString, c.stamp);
+         std::vector<std::uint32_t> offsets;
+         for(std::int32_t i = 0; i < parsed->Count(); ++i)
+            offsets.push_back(parsed->Get(i));
+         EXPECT_EQ(offsets, c.offsets);
+      }
+   }
+
+   // A line's text is read a block of the reader's at a time: lines ending
+   // right at a block's end, crossing one, and the last one at the file's end.
+   TEST(TOA5, ALineReadsWholeWhereverItsBlocksEnd)
+   {
+      Reader reader;
+      std::vector<std::string> lines;
+      std::string body;
+      for(std::size_t width: {1u, 2000u, 2047u, 2048u, 2049u, 5000u, 30u})
+      {
+         std::string const line = "\"2020-01-15 12:30:00\"," + std::string(width, '7');
+         lines.push_back(line);
+         body += line + (lines.size() < 7 ? "\n" : "");
+      }
+      reader.file->IndexFile(reader.write("blocks.dat", sample_header + body));
+      ASSERT_TRUE(reader.loaded());
+      ASSERT_EQ(reader.file->GetTotalLines(), lines.size());
+      for(std::uint32_t row = 1; row <= lines.size(); ++row)
+         EXPECT_EQ(reader.file->GetLine(row), lines[row - 1]) << row;
+      EXPECT_EQ(reader.file->GetLine(8), "");
+   }
+
+   // A cell ends at a comma outside quotes, a line end or the file's end,
+   // its quotes kept, wherever the reader's blocks end.
+   TEST(TOA5, CellsEndAtTheirCommaOrLine)
+   {
+      Reader reader;
+      std::string const long_text = "\"" + std::string(3000, 'q') + ",q\"";
+      reader.file->IndexFile(reader.write("cells.dat", sample_header + "\"2020-01-15 12:30:00\",0,\"a,b\",,\"c\"\r\n"
+         + "\"2020-01-15 12:31:00\",1," + long_text + ",7"));
+      ASSERT_TRUE(reader.loaded());
+      ASSERT_EQ(reader.file->GetTotalLines(), 2u);
+      std::string const expected[2][4] = {{"0", "\"a,b\"", "", "\"c\""}, {"1", long_text, "7", ""}};
+      for(std::uint32_t row = 1; row <= 2; ++row)
+         for(std::int32_t column = 1; column <= 4; ++column)
+            EXPECT_EQ(reader.file->GetElement(row, column), expected[row - 1][column - 1]) << row << " " << column;
    }
 
    TEST(TOA5, TimeStampsRowsAndReload)

@@ -94,4 +94,33 @@ namespace
       (new Looper(&never_started_gone))->ReleaseWhenDone();
       EXPECT_TRUE(never_started_gone.load());
    }
+
+   TEST(Thread, RunHereRunsExecuteOnTheCallingThreadToItsEnd)
+   {
+      struct Here: TThread
+      {
+         std::thread::id ran_on;
+         bool throws = false;
+         void Execute() override
+         {
+            ran_on = std::this_thread::get_id();
+            if(throws)
+               throw std::runtime_error("bad header");
+         }
+      };
+      Here here;
+      here.RunHere();
+      EXPECT_EQ(here.ran_on, std::this_thread::get_id());
+      EXPECT_TRUE(here.Started());
+      EXPECT_TRUE(here.Finished());
+      here.WaitFor();   // nothing to join
+      here.Start();     // once only: no thread now
+      EXPECT_EQ(here.FatalException(), "");
+
+      Here failing;
+      failing.throws = true;
+      failing.RunHere();
+      EXPECT_TRUE(failing.Finished());
+      EXPECT_EQ(failing.FatalException(), "bad header");
+   }
 }
