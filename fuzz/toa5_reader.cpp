@@ -19,21 +19,21 @@ namespace
    {
       Plotwell::TFileStream stream(path);
       std::uint64_t const size = stream.Size();
-      // One walk an input, its delimiter by the length's parity: both are
-      // walked across the inputs, and one input costs one walk, not two.
-      std::uint8_t const delimiter = size % 2 == 0 ? 10 : 13;
-      Plotwell::TLineWalker walker(stream, delimiter, 4096);
-      std::vector<std::uint64_t> const starts = walker.LineStarts(1, 0, 1, 5000, size);
-      Plotwell::TFileParser parser(path);
-      std::int32_t line = 1;
-      for(std::uint64_t start: starts)
+      for(std::uint8_t delimiter: {std::uint8_t(10), std::uint8_t(13)})
       {
-         if(start > size)
-            std::abort();
-         auto const parsed = Plotwell::ParseQuotedStampLine(parser, line++, start, 10);
-         for(std::int32_t i = 0; i < parsed->Count(); ++i)
-            if(start + parsed->Get(i) > size + 1)
+         Plotwell::TLineWalker walker(stream, delimiter, 4096);
+         std::vector<std::uint64_t> const starts = walker.LineStarts(1, 0, 1, 5000, size);
+         Plotwell::TFileParser parser(path);
+         std::int32_t line = 1;
+         for(std::uint64_t start: starts)
+         {
+            if(start > size)
                std::abort();
+            auto const parsed = Plotwell::ParseQuotedStampLine(parser, line++, start, 10);
+            for(std::int32_t i = 0; i < parsed->Count(); ++i)
+               if(start + parsed->Get(i) > size + 1)
+                  std::abort();
+         }
       }
    }
 }
