@@ -538,6 +538,138 @@ namespace
       }
    }
 
+   bool inside(RectI outer, RectI inner)
+   {
+      return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right && inner.Bottom <= outer.Bottom;
+   }
+
+   TEST(ChartDrawer, TheLegendStandsOnItsSideAndThePlotGivesItItsStrip)
+   {
+      using Align = LegendAlignment;
+      struct Case
+      {
+         Align side;
+         bool title;
+      };
+      for(Case const c: {Case{Align::Left, false}, Case{Align::Right, false}, Case{Align::Top, false},
+             Case{Align::Top, true}, Case{Align::Bottom, false}})
+      {
+         SCOPED_TRACE(static_cast<int>(c.side) * 10 + c.title);
+         Chart chart;
+         chart.SetSize(400, 300);
+         if(c.title)
+            chart.Title.Text = "Title";
+         chart.ChartLegend.Alignment = c.side;
+         for(TColor color: {clRed, clBlue})
+         {
+            Series &series = chart.AddSeries(SeriesKind::FastLine);
+            series.Color = color;
+            series.Title = color == clRed ? "red" : "blue";
+            series.AddXY(0, 0);
+            series.AddXY(10, 10);
+         }
+         chart.BottomAxis().SetMinMax(0, 10);
+         chart.LeftAxis().SetMinMax(0, 10);
+         PlotRectangle const bare = chart.PlotRect();
+
+         int changes = 0;
+         auto const heard = chart.OnChange([&] { ++changes; });
+         ChartDrawer drawer(chart);
+         RecordingPainter painter;
+         drawer.Draw(painter);
+         EXPECT_EQ(changes, 0);
+         ASSERT_TRUE(drawer.LegendBox().has_value());
+         RectI const box = *drawer.LegendBox();
+         PlotRectangle const plot = chart.PlotRect();
+         EXPECT_TRUE(inside({0, 0, 400, 300}, box));
+         int const space = chart.LegendSpace();
+         EXPECT_GT(space, 0);
+         switch(c.side)
+         {
+         case Align::Left:
+            EXPECT_LT(box.Right, plot.Left);
+            EXPECT_EQ(plot.Left, bare.Left + space);
+            break;
+         case Align::Right:
+            EXPECT_GT(box.Left, plot.Right);
+            EXPECT_EQ(plot.Right, bare.Right - space);
+            break;
+         case Align::Top:
+            EXPECT_LT(box.Bottom, plot.Top);
+            EXPECT_EQ(plot.Top, bare.Top + space);
+            break;
+         case Align::Bottom:
+            EXPECT_GT(box.Top, plot.Bottom);
+            EXPECT_EQ(plot.Bottom, bare.Bottom - space);
+            break;
+         }
+         // The other three sides keep their margins.
+         EXPECT_EQ((plot.Left != bare.Left) + (plot.Top != bare.Top) + (plot.Right != bare.Right) + (plot.Bottom != bare.Bottom), 1);
+
+         // The series follow the smaller plot; the entries sit in the box.
+         for(TColor color: {clRed, clBlue})
+         {
+            std::vector<PointF> const points = line_points(painter, color);
+            ASSERT_EQ(points.size(), 2u);
+            EXPECT_EQ(points[0].X, plot.Left + 0.5);
+            EXPECT_EQ(points[1].X, plot.Right + 0.5);
+         }
+         std::size_t entries = 0;
+         for(RecordingPainter::Op const *op: painter.Of(Kind::Text))
+         {
+            if(op->text == "Title")
+            {
+               EXPECT_LT(op->points[0].Y + 12, box.Top);
+            }
+            if(op->text != "red" && op->text != "blue")
+               continue;
+            ++entries;
+            int const x = static_cast<int>(op->points[0].X), y = static_cast<int>(op->points[0].Y);
+            EXPECT_TRUE(inside(box, {x, y, x + static_cast<int>(6 * op->text.size()), y + 12}));
+         }
+         EXPECT_EQ(entries, 2u);
+      }
+   }
+
+   TEST(ChartDrawer, ALegendAcrossTheChartWrapsItsEntriesAndOneTooBigLeavesThePlotHalf)
+   {
+      Chart chart;
+      chart.SetSize(200, 300);
+      chart.ChartLegend.Alignment = LegendAlignment::Bottom;
+      for(int i = 0; i < 7; ++i)
+      {
+         Series &series = chart.AddSeries(SeriesKind::FastLine);
+         series.Title = "s" + std::to_string(i);   // 12 pixels wide: 36 an entry
+      }
+      ChartDrawer drawer(chart);
+      RecordingPainter painter;
+      drawer.Draw(painter);
+      ASSERT_TRUE(drawer.LegendBox().has_value());
+      RectI const box = *drawer.LegendBox();
+      EXPECT_TRUE(inside({0, 0, 200, 300}, box));
+      // Five entries a row, two rows.
+      EXPECT_EQ(box.Right - box.Left, 4 + 5 * 36);
+      EXPECT_EQ(box.Bottom - box.Top, 8 + 2 * 14);
+
+      chart.ChartLegend.Alignment = LegendAlignment::Left;
+      chart.SeriesAt(0).Title = std::string(60, 'w');
+      drawer.Draw(painter);
+      EXPECT_EQ(chart.LegendSpace(), 100);
+      EXPECT_GE(chart.PlotRect().Width(), 0);
+
+      // A hidden legend, or one with nothing to name, takes no room.
+      chart.ChartLegend.Visible = false;
+      drawer.Draw(painter);
+      EXPECT_FALSE(drawer.LegendBox().has_value());
+      EXPECT_EQ(chart.LegendSpace(), 0);
+      chart.ChartLegend.Visible = true;
+      for(std::size_t i = 0; i < chart.SeriesCount(); ++i)
+         chart.SeriesAt(i).Title = "";
+      drawer.Draw(painter);
+      EXPECT_FALSE(drawer.LegendBox().has_value());
+      EXPECT_EQ(chart.LegendSpace(), 0);
+   }
+
    TEST(GradientLayout, EachDirectionLaysOutItsShapeAndTheStopsFollowTheBalance)
    {
       using Shape = GradientFill::Shape;
