@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <numbers>
 #include <unordered_set>
 
 namespace Plotwell::Chart
@@ -19,6 +20,7 @@ namespace Plotwell::Chart
       constexpr int legend_swatch = 16;
       constexpr int legend_pad = 4;
       constexpr int legend_row_gap = 2;
+      constexpr int mark_corner = 3;
 
       FontSpec font_of(Font const &font)
       {
@@ -202,8 +204,13 @@ namespace Plotwell::Chart
          if(chart.ClipSeries)
             painter.SetClip(SeriesBand(series));
          draw_series(painter, series);
+         bool const marks = series.Marks.Visible;
+         if(marks && series.Marks.Clip)
+            draw_marks(painter, series);
          if(chart.ClipSeries)
             painter.ResetClip();
+         if(marks && !series.Marks.Clip)
+            draw_marks(painter, series);
          if(series.AfterDraw)
             series.AfterDraw(series);
       }
@@ -369,8 +376,6 @@ namespace Plotwell::Chart
          draw_area(painter, series, decimate);
          break;
       }
-      if(series.Marks.Visible)
-         draw_marks(painter, series);
    }
 
    LinePath const &ChartDrawer::line_path(Series &series, bool decimate)
@@ -662,14 +667,29 @@ namespace Plotwell::Chart
          case MarksStyle::Percent: text = number_text(y); break;
          }
          SizeI const size = painter.TextExtent(text);
-         double const px = h.ValueToPixel(x), py = v.ValueToPixel(y);
-         RectI const box{whole_pixel(px) - size.Width / 2 - 2, whole_pixel(py) - size.Height - 8,
-            whole_pixel(px) + size.Width / 2 + 3, whole_pixel(py) - 4};
+         int const cx = whole_pixel(h.ValueToPixel(x));
+         int const bottom = whole_pixel(v.ValueToPixel(y)) - 4;
+         // The text's box, its centre over the point.
+         RectI const box{cx - size.Width / 2 - 2, bottom - size.Height - 4, cx + size.Width / 2 + 3, bottom};
          if(!marks.Transparent)
          {
             painter.SetPen(ColorToRGB(marks.Callout.Color), 1, PenStyle::Solid);
             painter.SetBrush(ColorToRGB(marks.Color));
-            painter.Rectangle(box);
+            switch(marks.Shape.Get())
+            {
+            case MarksShape::Rectangle: painter.Rectangle(box); break;
+            case MarksShape::RoundRectangle: painter.RoundRectangle(box, mark_corner); break;
+            case MarksShape::Ellipse:
+            {
+               // Wide enough by the square root of two that the box's
+               // corners, and the text, stay inside it.
+               int const half_width = static_cast<int>(std::ceil(box.Width() * std::numbers::sqrt2 / 2));
+               int const half_height = static_cast<int>(std::ceil(box.Height() * std::numbers::sqrt2 / 2));
+               int const cy = (box.Top + box.Bottom) / 2;
+               painter.Ellipse({cx - half_width, cy - half_height, cx + half_width + 1, cy + half_height + 1});
+               break;
+            }
+            }
          }
          painter.Text(text, box.Left + 2, box.Top + 2, 0);
       }

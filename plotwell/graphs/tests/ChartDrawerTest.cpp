@@ -27,6 +27,7 @@ namespace
          Polyline,
          Polygon,
          Rectangle,
+         RoundRectangle,
          Ellipse,
          Text,
          Gradient,
@@ -65,6 +66,7 @@ namespace
       void Polyline(PointF const *points, std::size_t count) override { add(Kind::Polyline).points.assign(points, points + count); }
       void Polygon(PointF const *points, std::size_t count) override { add(Kind::Polygon).points.assign(points, points + count); }
       void Rectangle(RectI rect) override { add(Kind::Rectangle).rect = rect; }
+      void RoundRectangle(RectI rect, int) override { add(Kind::RoundRectangle).rect = rect; }
       void Ellipse(RectI rect) override { add(Kind::Ellipse).rect = rect; }
       void Text(std::string const &text, double x, double y, double angle) override
       {
@@ -668,6 +670,95 @@ namespace
       drawer.Draw(painter);
       EXPECT_FALSE(drawer.LegendBox().has_value());
       EXPECT_EQ(chart.LegendSpace(), 0);
+   }
+
+   TEST(ChartDrawer, MarksTakeTheirShapeAndColourAndStayInTheBandOnlyWhenClipped)
+   {
+      constexpr TColor mark_colour = 0x80C0FF;
+      struct Case
+      {
+         MarksShape shape;
+         bool transparent;
+         Kind frame;
+      };
+      Case const cases[] = {
+         {MarksShape::Rectangle, false, Kind::Rectangle},
+         {MarksShape::RoundRectangle, false, Kind::RoundRectangle},
+         {MarksShape::Ellipse, false, Kind::Ellipse},
+         {MarksShape::RoundRectangle, true, Kind::Marker},
+      };
+      for(Case const &c: cases)
+         for(bool clip: {true, false})
+         {
+            SCOPED_TRACE(static_cast<int>(c.shape) * 10 + c.transparent + (clip ? 100 : 0));
+            Chart chart;
+            chart.SetSize(300, 200);
+            chart.ChartLegend.Visible = false;
+            Series &series = chart.AddSeries(SeriesKind::FastLine);
+            series.Color = clRed;
+            series.Marks.Visible = true;
+            series.Marks.Style = MarksStyle::XY;
+            series.Marks.DrawEvery = 2;
+            series.Marks.Shape = c.shape;
+            series.Marks.Transparent = c.transparent;
+            series.Marks.Color = mark_colour;
+            series.Marks.Clip = clip;
+            for(int i = 0; i < 5; ++i)
+               series.AddXY(i, i * 10);
+            chart.AdjustAxes();
+            ChartDrawer drawer(chart);
+            RecordingPainter painter;
+            drawer.Draw(painter);
+
+            // Every second point's ("x y", unlike any axis label), inside
+            // the band only when clipped.
+            std::vector<RecordingPainter::Op const *> marks;
+            for(RecordingPainter::Op const *op: painter.Of(Kind::Text))
+               if(op->text.find(' ') != std::string::npos)
+               {
+                  marks.push_back(op);
+                  EXPECT_EQ(op->clip.has_value(), clip);
+                  if(clip)
+                  {
+                     EXPECT_EQ(*op->clip, SeriesBand(series));
+                  }
+               }
+            ASSERT_EQ(marks.size(), 3u);
+            EXPECT_EQ(marks[0]->text, "0 0");
+            EXPECT_EQ(marks[2]->text, "4 40");
+
+            std::vector<RecordingPainter::Op const *> frames;
+            for(Kind kind: {Kind::Rectangle, Kind::RoundRectangle, Kind::Ellipse})
+               for(RecordingPainter::Op const *op: painter.Of(kind))
+                  if(op->brush == mark_colour)
+                     frames.push_back(op);
+            if(c.transparent)
+            {
+               EXPECT_TRUE(frames.empty());
+               continue;
+            }
+            ASSERT_EQ(frames.size(), 3u);
+            for(std::size_t k = 0; k < 3; ++k)
+            {
+               RecordingPainter::Op const &frame = *frames[k];
+               EXPECT_EQ(frame.kind, c.frame);
+               EXPECT_EQ(frame.clip.has_value(), clip);
+               // The text lies wholly inside its frame (the ellipse's too).
+               double const x0 = marks[k]->points[0].X, y0 = marks[k]->points[0].Y;
+               double const x1 = x0 + 6.0 * marks[k]->text.size(), y1 = y0 + 12;
+               RectI const r = frame.rect;
+               double const cx = (r.Left + r.Right) / 2.0, cy = (r.Top + r.Bottom) / 2.0;
+               double const a = r.Width() / 2.0, b = r.Height() / 2.0;
+               for(auto [px, py]: {std::pair{x0, y0}, std::pair{x1, y0}, std::pair{x0, y1}, std::pair{x1, y1}})
+               {
+                  EXPECT_TRUE(px >= r.Left && px <= r.Right && py >= r.Top && py <= r.Bottom);
+                  if(c.shape == MarksShape::Ellipse)
+                  {
+                     EXPECT_LE((px - cx) * (px - cx) / (a * a) + (py - cy) * (py - cy) / (b * b), 1.0);
+                  }
+               }
+            }
+         }
    }
 
    TEST(GradientLayout, EachDirectionLaysOutItsShapeAndTheStopsFollowTheBalance)

@@ -319,4 +319,43 @@ namespace
          EXPECT_TRUE(has({x - 1, y - 1, x + 2, y + 2}, red));
       }
    }
+
+   TEST_F(ChartWindowTest, MarksShowInTheirShapeAndColourAboveTheirPoints)
+   {
+      Series &series = chart().SeriesAt(0);
+      series.Marks.Visible = true;
+      series.Marks.DrawEvery = 10;
+      series.Marks.Style = MarksStyle::Value;
+      series.Marks.Color = 0x80FFFF;   // light yellow
+      struct Case
+      {
+         MarksShape shape;
+         char const *name;
+      };
+      for(Case const c: {Case{MarksShape::Rectangle, "rectangle"}, Case{MarksShape::RoundRectangle, "round"},
+             Case{MarksShape::Ellipse, "ellipse"}})
+      {
+         SCOPED_TRACE(c.name);
+         series.Marks.Shape = c.shape;
+         repaint();
+         wxImage const shown = testsupport::client_picture(*window);
+         if(wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+            wxImage::AddHandler(new wxPNGHandler);
+         std::filesystem::create_directories(CHART_SCREENSHOT_DIR);
+         shown.SaveFile(std::string(CHART_SCREENSHOT_DIR) + "/chart-marks-" + c.name + ".png", wxBITMAP_TYPE_PNG);
+         // Over every tenth point, a little above it, the mark's fill.
+         for(std::size_t i = 10; i < 100; i += 10)
+         {
+            int const x = static_cast<int>(chart().BottomAxis().ValueToPixel(series.XValue(i)));
+            int const y = static_cast<int>(chart().LeftAxis().ValueToPixel(series.YValue(i)));
+            if(y < 30)
+               continue;   // reaching over the plot's top
+            bool found = false;
+            for(int dy = 5; dy < 20 && !found; ++dy)
+               found = shown.GetRed(x, y - dy) > 240 && shown.GetGreen(x, y - dy) > 240 && shown.GetBlue(x, y - dy) > 100 &&
+                  shown.GetBlue(x, y - dy) < 160;
+            EXPECT_TRUE(found) << "point " << i;
+         }
+      }
+   }
 }
