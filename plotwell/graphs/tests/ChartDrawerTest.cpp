@@ -1,5 +1,7 @@
 #include "plotwell/graphs/chart/ChartDrawer.h"
 
+#include "plotwell/graphs/chart/ChartSizeScope.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -652,6 +655,17 @@ namespace
       // Five entries a row, two rows.
       EXPECT_EQ(box.Right - box.Left, 4 + 5 * 36);
       EXPECT_EQ(box.Bottom - box.Top, 8 + 2 * 14);
+
+      // A picture at another size lays the legend out for itself and leaves
+      // the chart mapping as its window shows it.
+      PlotRectangle const shown = chart.PlotRect();
+      {
+         ChartSizeScope sized(chart, 1000, 300);
+         drawer.Draw(painter);
+         EXPECT_EQ(drawer.LegendBox()->Bottom - drawer.LegendBox()->Top, 8 + 14);
+      }
+      PlotRectangle const after = chart.PlotRect();
+      EXPECT_EQ(std::tie(after.Left, after.Top, after.Right, after.Bottom), std::tie(shown.Left, shown.Top, shown.Right, shown.Bottom));
 
       chart.ChartLegend.Alignment = LegendAlignment::Left;
       chart.SeriesAt(0).Title = std::string(60, 'w');
