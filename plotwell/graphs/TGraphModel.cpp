@@ -736,6 +736,7 @@ namespace Plotwell
          to->BackWall.Color = from->BackWall.Color.Get();
          to->BackWall.WallGradient.Visible = from->BackWall.WallGradient.Visible.Get();
          to->ChartLegend.Visible = from->ChartLegend.Visible.Get();
+         to->ChartLegend.Alignment = from->ChartLegend.Alignment.Get();
          for(int i = 0; i < 4; ++i)
             to->SetMargin(i, from->Margin(i));
       }

@@ -102,11 +102,22 @@ namespace Plotwell::Chart
 
    PlotRectangle Chart::PlotRect() const
    {
+      int left = 0, top = 0, right = width, bottom = height;
+      if(ChartLegend.Visible)
+      {
+         switch(ChartLegend.Alignment.Get())
+         {
+         case LegendAlignment::Left: left += legend_space; break;
+         case LegendAlignment::Right: right -= legend_space; break;
+         case LegendAlignment::Top: top += legend_space; break;
+         case LegendAlignment::Bottom: bottom -= legend_space; break;
+         }
+      }
       PlotRectangle plot;
-      plot.Left = margin_pixels(margins[0], width);
-      plot.Top = margin_pixels(margins[1], height);
-      plot.Right = std::max(plot.Left, width - margin_pixels(margins[2], width));
-      plot.Bottom = std::max(plot.Top, height - margin_pixels(margins[3], height));
+      plot.Left = left + margin_pixels(margins[0], width);
+      plot.Top = top + margin_pixels(margins[1], height);
+      plot.Right = std::max(plot.Left, right - margin_pixels(margins[2], width));
+      plot.Bottom = std::max(plot.Top, bottom - margin_pixels(margins[3], height));
       return plot;
    }
 

@@ -28,12 +28,22 @@ namespace Plotwell::Chart
       Gradient WallGradient{this};
    };
 
+   // The chart's side the legend stands on.
+   enum class LegendAlignment : std::uint8_t
+   {
+      Left,
+      Right,
+      Top,
+      Bottom
+   };
+
    class Legend: public ChartPart
    {
    public:
       explicit Legend(ChartPart &owner): ChartPart(&owner) {}
 
       Property<bool> Visible{*this, true};
+      Property<LegendAlignment> Alignment{*this, LegendAlignment::Right};
       Property<TColor> Color{*this, clWhite};
       Font LegendFont{*this};
       Gradient LegendGradient{this};
@@ -133,8 +143,16 @@ namespace Plotwell::Chart
       double PrintMargin(int index) const;
       void SetPrintMargin(int index, double percent);
 
-      // Each margin is nearest(margin x 0.01 x size) pixels.
+      // Each margin is nearest(margin x 0.01 x size) pixels, inside the
+      // strip the legend takes on its side.
       PlotRectangle PlotRect() const;
+
+      // The depth of the legend's strip in pixels, from the chart's edge on
+      // the legend's side; set by the drawer as it lays the legend out (it
+      // needs the text sizes), 0 while the legend is hidden or empty. Not a
+      // change: it follows the chart's own settings.
+      void SetLegendSpace(int pixels) noexcept { legend_space = pixels > 0 ? pixels : 0; }
+      int LegendSpace() const noexcept { return legend_space; }
 
       Series &AddSeries(SeriesKind kind);
       std::size_t SeriesCount() const noexcept { return series.size(); }
@@ -195,6 +213,7 @@ namespace Plotwell::Chart
 
       int width = 0;
       int height = 0;
+      int legend_space = 0;
       std::array<double, 4> margins{3, 4, 3, 4};
       std::array<double, 4> print_margins{15, 15, 15, 15};
       std::unique_ptr<Axis> left_axis, bottom_axis, right_axis, depth_axis;

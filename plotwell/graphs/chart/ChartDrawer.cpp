@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <numbers>
 #include <unordered_set>
 
 namespace Plotwell::Chart
@@ -15,6 +16,11 @@ namespace Plotwell::Chart
       constexpr std::size_t map_chunk = 4096;
       constexpr int tick_length = 4;
       constexpr int label_gap = 2;
+      constexpr int title_top = 2;
+      constexpr int legend_swatch = 16;
+      constexpr int legend_pad = 4;
+      constexpr int legend_row_gap = 2;
+      constexpr int mark_corner = 3;
 
       FontSpec font_of(Font const &font)
       {
@@ -181,6 +187,8 @@ namespace Plotwell::Chart
    {
       stats = {};
       drop_stale_cache();
+      // Before the labels: the legend's strip moves the axes.
+      lay_out_legend(painter);
       lay_out_labels(painter);
       painter.SetAntialias(true);
       draw_panel(painter);
@@ -196,8 +204,13 @@ namespace Plotwell::Chart
          if(chart.ClipSeries)
             painter.SetClip(SeriesBand(series));
          draw_series(painter, series);
+         bool const marks = series.Marks.Visible;
+         if(marks && series.Marks.Clip)
+            draw_marks(painter, series);
          if(chart.ClipSeries)
             painter.ResetClip();
+         if(marks && !series.Marks.Clip)
+            draw_marks(painter, series);
          if(series.AfterDraw)
             series.AfterDraw(series);
       }
@@ -363,8 +376,6 @@ namespace Plotwell::Chart
          draw_area(painter, series, decimate);
          break;
       }
-      if(series.Marks.Visible)
-         draw_marks(painter, series);
    }
 
    LinePath const &ChartDrawer::line_path(Series &series, bool decimate)
@@ -656,14 +667,29 @@ namespace Plotwell::Chart
          case MarksStyle::Percent: text = number_text(y); break;
          }
          SizeI const size = painter.TextExtent(text);
-         double const px = h.ValueToPixel(x), py = v.ValueToPixel(y);
-         RectI const box{whole_pixel(px) - size.Width / 2 - 2, whole_pixel(py) - size.Height - 8,
-            whole_pixel(px) + size.Width / 2 + 3, whole_pixel(py) - 4};
+         int const cx = whole_pixel(h.ValueToPixel(x));
+         int const bottom = whole_pixel(v.ValueToPixel(y)) - 4;
+         // The text's box, its centre over the point.
+         RectI const box{cx - size.Width / 2 - 2, bottom - size.Height - 4, cx + size.Width / 2 + 3, bottom};
          if(!marks.Transparent)
          {
             painter.SetPen(ColorToRGB(marks.Callout.Color), 1, PenStyle::Solid);
             painter.SetBrush(ColorToRGB(marks.Color));
-            painter.Rectangle(box);
+            switch(marks.Shape.Get())
+            {
+            case MarksShape::Rectangle: painter.Rectangle(box); break;
+            case MarksShape::RoundRectangle: painter.RoundRectangle(box, mark_corner); break;
+            case MarksShape::Ellipse:
+            {
+               // Wide enough by the square root of two that the box's
+               // corners, and the text, stay inside it.
+               int const half_width = static_cast<int>(std::ceil(box.Width() * std::numbers::sqrt2 / 2));
+               int const half_height = static_cast<int>(std::ceil(box.Height() * std::numbers::sqrt2 / 2));
+               int const cy = (box.Top + box.Bottom) / 2;
+               painter.Ellipse({cx - half_width, cy - half_height, cx + half_width + 1, cy + half_height + 1});
+               break;
+            }
+            }
          }
          painter.Text(text, box.Left + 2, box.Top + 2, 0);
       }
@@ -770,43 +796,106 @@ namespace Plotwell::Chart
       }
    }
 
-   void ChartDrawer::draw_legend(Painter &painter)
+   std::optional<RectI> ChartDrawer::LegendBox() const
    {
-      Legend const &legend = chart.ChartLegend;
-      if(!legend.Visible)
+      if(!legend)
+         return std::nullopt;
+      return legend->box;
+   }
+
+   void ChartDrawer::lay_out_legend(Painter &painter)
+   {
+      legend.reset();
+      chart.SetLegendSpace(0);
+      Legend const &settings = chart.ChartLegend;
+      if(!settings.Visible)
          return;
-      std::vector<Series const *> shown;
+      LegendPlace place;
       for(std::size_t i = 0; i < chart.SeriesCount(); ++i)
       {
          Series const &series = chart.SeriesAt(i);
          if(series.Active && !series.Title.Get().empty())
-            shown.push_back(&series);
+            place.shown.push_back(&series);
       }
-      if(shown.empty())
+      if(place.shown.empty())
          return;
-      painter.SetFont(font_of(legend.LegendFont));
-      int widest = 0, row = 0;
-      for(Series const *series: shown)
+      painter.SetFont(font_of(settings.LegendFont));
+      int widest = 0;
+      for(Series const *series: place.shown)
       {
          SizeI const size = painter.TextExtent(series->Title);
          widest = std::max(widest, size.Width);
-         row = std::max(row, size.Height);
+         place.row = std::max(place.row, size.Height);
       }
-      constexpr int swatch = 16, pad = 4;
-      PlotRectangle const plot = chart.PlotRect();
-      int const width = pad + swatch + pad + widest + pad;
-      int const height = pad + static_cast<int>(shown.size()) * (row + 2) + pad;
-      RectI const box{plot.Right - width - pad, plot.Top + pad, plot.Right - pad, plot.Top + pad + height};
-      fill_area(painter, box, legend.LegendGradient, legend.Color);
-      frame_area(painter, box);
-      int y = box.Top + pad;
-      for(Series const *series: shown)
+      place.cell_width = legend_swatch + legend_pad + widest + legend_pad;
+      int const width = chart.Width(), height = chart.Height();
+      LegendAlignment const side = settings.Alignment;
+      bool const across = side == LegendAlignment::Top || side == LegendAlignment::Bottom;
+      // Top and bottom legends run their entries in rows as wide as the
+      // chart allows, left and right ones in one column.
+      if(across)
       {
-         double const mid = y + row / 2 + 0.5;
-         painter.SetPen(ColorToRGB(series->Color), 2, PenStyle::Solid);
-         painter.Line({static_cast<double>(box.Left + pad), mid}, {static_cast<double>(box.Left + pad + swatch), mid});
-         painter.Text(series->Title, box.Left + pad + swatch + pad, y, 0);
-         y += row + 2;
+         int const fit = (width - 3 * legend_pad) / std::max(1, place.cell_width);
+         place.columns = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(fit, 1, static_cast<std::ptrdiff_t>(place.shown.size())));
+      }
+      std::size_t const rows = (place.shown.size() + place.columns - 1) / place.columns;
+      int const box_width = legend_pad + static_cast<int>(place.columns) * place.cell_width;
+      int const box_height = 2 * legend_pad + static_cast<int>(rows) * (place.row + legend_row_gap);
+      int const plot_top = chart.PlotRect().Top;
+      int space = 0;
+      RectI &box = place.box;
+      switch(side)
+      {
+      case LegendAlignment::Left:
+         box = {legend_pad, plot_top, legend_pad + box_width, plot_top + box_height};
+         space = box.Right;
+         break;
+      case LegendAlignment::Right:
+         box = {width - legend_pad - box_width, plot_top, width - legend_pad, plot_top + box_height};
+         space = width - box.Left;
+         break;
+      case LegendAlignment::Top:
+      {
+         // Below the title, which stands at the chart's top.
+         int top = legend_pad;
+         ChartTitle const &title = chart.Title;
+         if(title.Visible && !title.Text.Get().empty())
+         {
+            painter.SetFont(font_of(title.TitleFont));
+            top += title_top + painter.TextExtent(title.Text).Height;
+         }
+         box = {(width - box_width) / 2, top, (width - box_width) / 2 + box_width, top + box_height};
+         space = box.Bottom;
+         break;
+      }
+      case LegendAlignment::Bottom:
+         box = {(width - box_width) / 2, height - legend_pad - box_height, (width - box_width) / 2 + box_width, height - legend_pad};
+         space = height - box.Top;
+         break;
+      }
+      // A legend too big for its chart leaves the plot at least half of it.
+      chart.SetLegendSpace(std::min(space, (across ? height : width) / 2));
+      legend = std::move(place);
+   }
+
+   void ChartDrawer::draw_legend(Painter &painter)
+   {
+      if(!legend)
+         return;
+      Legend const &settings = chart.ChartLegend;
+      RectI const box = legend->box;
+      fill_area(painter, box, settings.LegendGradient, settings.Color);
+      frame_area(painter, box);
+      painter.SetFont(font_of(settings.LegendFont));
+      for(std::size_t k = 0; k < legend->shown.size(); ++k)
+      {
+         Series const &series = *legend->shown[k];
+         int const x = box.Left + legend_pad + static_cast<int>(k % legend->columns) * legend->cell_width;
+         int const y = box.Top + legend_pad + static_cast<int>(k / legend->columns) * (legend->row + legend_row_gap);
+         double const mid = y + legend->row / 2 + 0.5;
+         painter.SetPen(ColorToRGB(series.Color), 2, PenStyle::Solid);
+         painter.Line({static_cast<double>(x), mid}, {static_cast<double>(x + legend_swatch), mid});
+         painter.Text(series.Title, x + legend_swatch + legend_pad, y, 0);
       }
    }
 
@@ -817,7 +906,7 @@ namespace Plotwell::Chart
          return;
       painter.SetFont(font_of(title.TitleFont));
       SizeI const size = painter.TextExtent(title.Text);
-      painter.Text(title.Text, (chart.Width() - size.Width) / 2.0, 2, 0);
+      painter.Text(title.Text, (chart.Width() - size.Width) / 2.0, title_top, 0);
    }
 
    void ChartDrawer::draw_zoom_box(Painter &painter)

@@ -36,8 +36,8 @@ namespace Plotwell::Chart
    };
    std::optional<PointHit> PointAt(Chart &chart, int x, int y, int tolerance);
 
-   // Draws a chart on a painter at the chart's size (Chart::SetSize), in
-   // this order: panel, walls, grids, series (each between its BeforeDraw
+   // Draws a chart on a painter at the chart's size (Chart::SetSize), the
+   // plot giving the legend its strip on the legend's side, in this order: panel, walls, grids, series (each between its BeforeDraw
    // and AfterDraw), cursors, axes, legend, title, zoom rectangle. Keeps the line of
    // each series as it last drew it and takes it again while nothing it was
    // made from has changed. GUI thread only.
@@ -70,6 +70,9 @@ namespace Plotwell::Chart
       // Drops every kept line.
       void ClearCache() noexcept { cache.clear(); }
 
+      // Where the last drawing put the legend; none when it drew none.
+      std::optional<RectI> LegendBox() const;
+
    private:
       struct AxisKey
       {
@@ -89,6 +92,14 @@ namespace Plotwell::Chart
          AxisKey x, y;
          int width_px = 0, height_px = 0;
          friend bool operator==(LineKey const &, LineKey const &) = default;
+      };
+      struct LegendPlace
+      {
+         RectI box;
+         std::vector<Series const *> shown;
+         std::size_t columns = 1;
+         int cell_width = 0;   // of one entry: swatch, text and their pads
+         int row = 0;          // text height of one entry
       };
       struct CachedLine
       {
@@ -110,6 +121,7 @@ namespace Plotwell::Chart
       void draw_cursors(Painter &painter);
       void draw_axes(Painter &painter);
       void draw_axis(Painter &painter, Axis &axis);
+      void lay_out_legend(Painter &painter);
       void draw_legend(Painter &painter);
       void draw_title(Painter &painter);
       void draw_zoom_box(Painter &painter);
@@ -124,6 +136,7 @@ namespace Plotwell::Chart
       // The labels each axis shows in this drawing, thinned to fit.
       std::unordered_map<Axis const *, std::vector<AxisLabel>> labels;
       Stats stats;
+      std::optional<LegendPlace> legend;
    };
 }
 

@@ -12,11 +12,18 @@ namespace Plotwell::Chart
    {
    public:
       ChartSizeScope(Chart &chart_, int width, int height):
-         chart(chart_), update(chart_), old_width(chart_.Width()), old_height(chart_.Height())
+         chart(chart_), update(chart_), old_width(chart_.Width()), old_height(chart_.Height()),
+         old_legend_space(chart_.LegendSpace())
       {
          chart.SetSize(width, height);
       }
-      ~ChartSizeScope() { chart.SetSize(old_width, old_height); }
+      ~ChartSizeScope()
+      {
+         chart.SetSize(old_width, old_height);
+         // The strip the window's own drawing gave the legend, so that
+         // the mouse maps as the window shows the chart.
+         chart.SetLegendSpace(old_legend_space);
+      }
       ChartSizeScope(ChartSizeScope const &) = delete;
       ChartSizeScope &operator=(ChartSizeScope const &) = delete;
 
@@ -24,6 +31,7 @@ namespace Plotwell::Chart
       Chart &chart;
       Chart::UpdateScope update;
       int old_width, old_height;
+      int old_legend_space;
    };
 }
 

@@ -43,10 +43,12 @@ namespace Plotwell::Chart
       Property<int> Balance{*this, 50};
       Property<int> RadialX{*this, 0};
       Property<int> RadialY{*this, 0};
+      // The angle, the transparency and the sub-gradient are the editor's
+      // to keep: the fill is made from the direction, colours, balance and
+      // radial offsets alone, as the editor's own preview shows it.
       Property<int> Angle{*this, 0};
       Property<int> Transparency{*this, 0};
 
-      // Kept for the editor and for files; not drawn.
       Gradient &SubGradient();
       bool HasSubGradient() const noexcept { return sub != nullptr; }
 

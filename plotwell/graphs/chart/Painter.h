@@ -90,6 +90,8 @@ namespace Plotwell::Chart
       virtual void Polyline(PointF const *points, std::size_t count) = 0;
       virtual void Polygon(PointF const *points, std::size_t count) = 0;
       virtual void Rectangle(RectI rect) = 0;
+      // Its corners rounded off with quarter circles of the radius.
+      virtual void RoundRectangle(RectI rect, int radius) = 0;
       virtual void Ellipse(RectI rect) = 0;
       // The text's top left corner at (x, y) before it is turned by angle
       // degrees counter-clockwise about that corner.

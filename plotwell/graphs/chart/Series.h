@@ -54,7 +54,8 @@ namespace Plotwell::Chart
    enum class MarksShape : std::uint8_t
    {
       Rectangle,
-      RoundRectangle
+      RoundRectangle,
+      Ellipse
    };
 
    enum class MarksStyle : std::uint8_t
@@ -100,6 +101,8 @@ namespace Plotwell::Chart
       explicit SeriesMarks(ChartPart &owner): ChartPart(&owner) {}
 
       Property<bool> Visible{*this, false};
+      // Kept inside the series' band with the series; else free to reach
+      // over the band's edge.
       Property<bool> Clip{*this, false};
       Property<MarksShape> Shape{*this, MarksShape::Rectangle};
       Property<bool> Transparent{*this, false};

@@ -1,5 +1,7 @@
 #include "plotwell/graphs/chart/ChartDrawer.h"
 
+#include "plotwell/graphs/chart/ChartSizeScope.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -27,6 +30,7 @@ namespace
          Polyline,
          Polygon,
          Rectangle,
+         RoundRectangle,
          Ellipse,
          Text,
          Gradient,
@@ -65,6 +69,7 @@ namespace
       void Polyline(PointF const *points, std::size_t count) override { add(Kind::Polyline).points.assign(points, points + count); }
       void Polygon(PointF const *points, std::size_t count) override { add(Kind::Polygon).points.assign(points, points + count); }
       void Rectangle(RectI rect) override { add(Kind::Rectangle).rect = rect; }
+      void RoundRectangle(RectI rect, int) override { add(Kind::RoundRectangle).rect = rect; }
       void Ellipse(RectI rect) override { add(Kind::Ellipse).rect = rect; }
       void Text(std::string const &text, double x, double y, double angle) override
       {
@@ -536,6 +541,238 @@ namespace
             EXPECT_GT(op->points[0].Y, chart.PlotRect().Bottom);
          }
       }
+   }
+
+   bool inside(RectI outer, RectI inner)
+   {
+      return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right && inner.Bottom <= outer.Bottom;
+   }
+
+   TEST(ChartDrawer, TheLegendStandsOnItsSideAndThePlotGivesItItsStrip)
+   {
+      using Align = LegendAlignment;
+      struct Case
+      {
+         Align side;
+         bool title;
+      };
+      for(Case const c: {Case{Align::Left, false}, Case{Align::Right, false}, Case{Align::Top, false},
+             Case{Align::Top, true}, Case{Align::Bottom, false}})
+      {
+         SCOPED_TRACE(static_cast<int>(c.side) * 10 + c.title);
+         Chart chart;
+         chart.SetSize(400, 300);
+         if(c.title)
+            chart.Title.Text = "Title";
+         chart.ChartLegend.Alignment = c.side;
+         for(TColor color: {clRed, clBlue})
+         {
+            Series &series = chart.AddSeries(SeriesKind::FastLine);
+            series.Color = color;
+            series.Title = color == clRed ? "red" : "blue";
+            series.AddXY(0, 0);
+            series.AddXY(10, 10);
+         }
+         chart.BottomAxis().SetMinMax(0, 10);
+         chart.LeftAxis().SetMinMax(0, 10);
+         PlotRectangle const bare = chart.PlotRect();
+
+         int changes = 0;
+         auto const heard = chart.OnChange([&] { ++changes; });
+         ChartDrawer drawer(chart);
+         RecordingPainter painter;
+         drawer.Draw(painter);
+         EXPECT_EQ(changes, 0);
+         ASSERT_TRUE(drawer.LegendBox().has_value());
+         RectI const box = *drawer.LegendBox();
+         PlotRectangle const plot = chart.PlotRect();
+         EXPECT_TRUE(inside({0, 0, 400, 300}, box));
+         int const space = chart.LegendSpace();
+         EXPECT_GT(space, 0);
+         switch(c.side)
+         {
+         case Align::Left:
+            EXPECT_LT(box.Right, plot.Left);
+            EXPECT_EQ(plot.Left, bare.Left + space);
+            break;
+         case Align::Right:
+            EXPECT_GT(box.Left, plot.Right);
+            EXPECT_EQ(plot.Right, bare.Right - space);
+            break;
+         case Align::Top:
+            EXPECT_LT(box.Bottom, plot.Top);
+            EXPECT_EQ(plot.Top, bare.Top + space);
+            break;
+         case Align::Bottom:
+            EXPECT_GT(box.Top, plot.Bottom);
+            EXPECT_EQ(plot.Bottom, bare.Bottom - space);
+            break;
+         }
+         // The other three sides keep their margins.
+         EXPECT_EQ((plot.Left != bare.Left) + (plot.Top != bare.Top) + (plot.Right != bare.Right) + (plot.Bottom != bare.Bottom), 1);
+
+         // The series follow the smaller plot; the entries sit in the box.
+         for(TColor color: {clRed, clBlue})
+         {
+            std::vector<PointF> const points = line_points(painter, color);
+            ASSERT_EQ(points.size(), 2u);
+            EXPECT_EQ(points[0].X, plot.Left + 0.5);
+            EXPECT_EQ(points[1].X, plot.Right + 0.5);
+         }
+         std::size_t entries = 0;
+         for(RecordingPainter::Op const *op: painter.Of(Kind::Text))
+         {
+            if(op->text == "Title")
+            {
+               EXPECT_LT(op->points[0].Y + 12, box.Top);
+            }
+            if(op->text != "red" && op->text != "blue")
+               continue;
+            ++entries;
+            int const x = static_cast<int>(op->points[0].X), y = static_cast<int>(op->points[0].Y);
+            EXPECT_TRUE(inside(box, {x, y, x + static_cast<int>(6 * op->text.size()), y + 12}));
+         }
+         EXPECT_EQ(entries, 2u);
+      }
+   }
+
+   TEST(ChartDrawer, ALegendAcrossTheChartWrapsItsEntriesAndOneTooBigLeavesThePlotHalf)
+   {
+      Chart chart;
+      chart.SetSize(200, 300);
+      chart.ChartLegend.Alignment = LegendAlignment::Bottom;
+      for(int i = 0; i < 7; ++i)
+      {
+         Series &series = chart.AddSeries(SeriesKind::FastLine);
+         series.Title = "s" + std::to_string(i);   // 12 pixels wide: 36 an entry
+      }
+      ChartDrawer drawer(chart);
+      RecordingPainter painter;
+      drawer.Draw(painter);
+      ASSERT_TRUE(drawer.LegendBox().has_value());
+      RectI const box = *drawer.LegendBox();
+      EXPECT_TRUE(inside({0, 0, 200, 300}, box));
+      // Five entries a row, two rows.
+      EXPECT_EQ(box.Right - box.Left, 4 + 5 * 36);
+      EXPECT_EQ(box.Bottom - box.Top, 8 + 2 * 14);
+
+      // A picture at another size lays the legend out for itself and leaves
+      // the chart mapping as its window shows it.
+      PlotRectangle const shown = chart.PlotRect();
+      {
+         ChartSizeScope sized(chart, 1000, 300);
+         drawer.Draw(painter);
+         EXPECT_EQ(drawer.LegendBox()->Bottom - drawer.LegendBox()->Top, 8 + 14);
+      }
+      PlotRectangle const after = chart.PlotRect();
+      EXPECT_EQ(std::tie(after.Left, after.Top, after.Right, after.Bottom), std::tie(shown.Left, shown.Top, shown.Right, shown.Bottom));
+
+      chart.ChartLegend.Alignment = LegendAlignment::Left;
+      chart.SeriesAt(0).Title = std::string(60, 'w');
+      drawer.Draw(painter);
+      EXPECT_EQ(chart.LegendSpace(), 100);
+      EXPECT_GE(chart.PlotRect().Width(), 0);
+
+      // A hidden legend, or one with nothing to name, takes no room.
+      chart.ChartLegend.Visible = false;
+      drawer.Draw(painter);
+      EXPECT_FALSE(drawer.LegendBox().has_value());
+      EXPECT_EQ(chart.LegendSpace(), 0);
+      chart.ChartLegend.Visible = true;
+      for(std::size_t i = 0; i < chart.SeriesCount(); ++i)
+         chart.SeriesAt(i).Title = "";
+      drawer.Draw(painter);
+      EXPECT_FALSE(drawer.LegendBox().has_value());
+      EXPECT_EQ(chart.LegendSpace(), 0);
+   }
+
+   TEST(ChartDrawer, MarksTakeTheirShapeAndColourAndStayInTheBandOnlyWhenClipped)
+   {
+      constexpr TColor mark_colour = 0x80C0FF;
+      struct Case
+      {
+         MarksShape shape;
+         bool transparent;
+         Kind frame;
+      };
+      Case const cases[] = {
+         {MarksShape::Rectangle, false, Kind::Rectangle},
+         {MarksShape::RoundRectangle, false, Kind::RoundRectangle},
+         {MarksShape::Ellipse, false, Kind::Ellipse},
+         {MarksShape::RoundRectangle, true, Kind::Marker},
+      };
+      for(Case const &c: cases)
+         for(bool clip: {true, false})
+         {
+            SCOPED_TRACE(static_cast<int>(c.shape) * 10 + c.transparent + (clip ? 100 : 0));
+            Chart chart;
+            chart.SetSize(300, 200);
+            chart.ChartLegend.Visible = false;
+            Series &series = chart.AddSeries(SeriesKind::FastLine);
+            series.Color = clRed;
+            series.Marks.Visible = true;
+            series.Marks.Style = MarksStyle::XY;
+            series.Marks.DrawEvery = 2;
+            series.Marks.Shape = c.shape;
+            series.Marks.Transparent = c.transparent;
+            series.Marks.Color = mark_colour;
+            series.Marks.Clip = clip;
+            for(int i = 0; i < 5; ++i)
+               series.AddXY(i, i * 10);
+            chart.AdjustAxes();
+            ChartDrawer drawer(chart);
+            RecordingPainter painter;
+            drawer.Draw(painter);
+
+            // Every second point's ("x y", unlike any axis label), inside
+            // the band only when clipped.
+            std::vector<RecordingPainter::Op const *> marks;
+            for(RecordingPainter::Op const *op: painter.Of(Kind::Text))
+               if(op->text.find(' ') != std::string::npos)
+               {
+                  marks.push_back(op);
+                  EXPECT_EQ(op->clip.has_value(), clip);
+                  if(clip)
+                  {
+                     EXPECT_EQ(*op->clip, SeriesBand(series));
+                  }
+               }
+            ASSERT_EQ(marks.size(), 3u);
+            EXPECT_EQ(marks[0]->text, "0 0");
+            EXPECT_EQ(marks[2]->text, "4 40");
+
+            std::vector<RecordingPainter::Op const *> frames;
+            for(Kind kind: {Kind::Rectangle, Kind::RoundRectangle, Kind::Ellipse})
+               for(RecordingPainter::Op const *op: painter.Of(kind))
+                  if(op->brush == mark_colour)
+                     frames.push_back(op);
+            if(c.transparent)
+            {
+               EXPECT_TRUE(frames.empty());
+               continue;
+            }
+            ASSERT_EQ(frames.size(), 3u);
+            for(std::size_t k = 0; k < 3; ++k)
+            {
+               RecordingPainter::Op const &frame = *frames[k];
+               EXPECT_EQ(frame.kind, c.frame);
+               EXPECT_EQ(frame.clip.has_value(), clip);
+               // The text lies wholly inside its frame (the ellipse's too).
+               double const x0 = marks[k]->points[0].X, y0 = marks[k]->points[0].Y;
+               double const x1 = x0 + 6.0 * marks[k]->text.size(), y1 = y0 + 12;
+               RectI const r = frame.rect;
+               double const cx = (r.Left + r.Right) / 2.0, cy = (r.Top + r.Bottom) / 2.0;
+               double const a = r.Width() / 2.0, b = r.Height() / 2.0;
+               for(auto [px, py]: {std::pair{x0, y0}, std::pair{x1, y0}, std::pair{x0, y1}, std::pair{x1, y1}})
+               {
+                  EXPECT_TRUE(px >= r.Left && px <= r.Right && py >= r.Top && py <= r.Bottom);
+                  if(c.shape == MarksShape::Ellipse)
+                  {
+                     EXPECT_LE((px - cx) * (px - cx) / (a * a) + (py - cy) * (py - cy) / (b * b), 1.0);
+                  }
+               }
+            }
+         }
    }
 
    TEST(GradientLayout, EachDirectionLaysOutItsShapeAndTheStopsFollowTheBalance)

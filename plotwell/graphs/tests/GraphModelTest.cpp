@@ -251,6 +251,9 @@ namespace
       model->SetDrawAllPoints(false);
       window.chart.SetMargin(0, 9);
       window.chart.ChartLegend.Visible = false;
+      window.chart.ChartLegend.Alignment = Chart::LegendAlignment::Top;
+      window.chart.BackWall.Color = 0x123456;
+      window.chart.BackWall.WallGradient.Visible = true;
       GraphWindow copy_window;
       iGraphModel *const copy = model->DuplicateLineGraph("Zoom", &copy_window);
       EXPECT_EQ(copy->GetName(), "Zoom");
@@ -259,6 +262,9 @@ namespace
       EXPECT_FALSE(copy->GetDrawAllPoints());
       EXPECT_EQ(copy_window.chart.Margin(0), 9);
       EXPECT_FALSE(copy_window.chart.ChartLegend.Visible.Get());
+      EXPECT_EQ(copy_window.chart.ChartLegend.Alignment.Get(), Chart::LegendAlignment::Top);
+      EXPECT_EQ(copy_window.chart.BackWall.Color.Get(), 0x123456u);
+      EXPECT_TRUE(copy_window.chart.BackWall.WallGradient.Visible.Get());
       EXPECT_EQ(copy->GetGraphForm(), &copy_window);
       copy->Release();
    }

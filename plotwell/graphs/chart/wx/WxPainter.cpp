@@ -260,6 +260,21 @@ namespace Plotwell::Chart
       }
    }
 
+   void WxPainter::RoundRectangle(RectI rect, int radius)
+   {
+      if(rect.Width() <= 0 || rect.Height() <= 0)
+         return;
+      if(gc == nullptr)
+      {
+         dc.DrawRoundedRectangle(rect.Left, rect.Top, rect.Width(), rect.Height(), radius);
+         return;
+      }
+      if(has_pen)
+         gc->DrawRoundedRectangle(rect.Left + 0.5, rect.Top + 0.5, rect.Width() - 1, rect.Height() - 1, radius);
+      else
+         gc->DrawRoundedRectangle(rect.Left, rect.Top, rect.Width(), rect.Height(), radius);
+   }
+
    void WxPainter::Ellipse(RectI rect)
    {
       if(rect.Width() <= 0 || rect.Height() <= 0)

@@ -41,6 +41,7 @@ namespace Plotwell::Chart
       void Polyline(PointF const *points, std::size_t count) override;
       void Polygon(PointF const *points, std::size_t count) override;
       void Rectangle(RectI rect) override;
+      void RoundRectangle(RectI rect, int radius) override;
       void Ellipse(RectI rect) override;
       void Text(std::string const &text, double x, double y, double angle) override;
       SizeI TextExtent(std::string const &text) override;

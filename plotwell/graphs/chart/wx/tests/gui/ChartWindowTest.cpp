@@ -8,8 +8,10 @@
 #include <wx/imagpng.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -258,5 +260,102 @@ namespace
       EXPECT_EQ(changes[0].ValueIndex, 2);
       EXPECT_EQ(changes[0].CursorSeries, &series);
       EXPECT_TRUE(heard.empty()) << "dragging the cursor neither zooms nor clicks";
+   }
+}
+
+namespace
+{
+   TEST_F(ChartWindowTest, TheLegendStandsOnTheSideItIsAlignedToAndThePlotMakesRoomForIt)
+   {
+      chart().SeriesAt(0).Title = "red series";
+      Series &blue = chart().AddSeries(SeriesKind::Line);
+      blue.Color = clBlue;
+      blue.Title = "blue series";
+      for(int i = 0; i <= 100; ++i)
+         blue.AddXY(i, 40 - (i * 3) % 40);
+      chart().AdjustAxes();
+      struct Case
+      {
+         LegendAlignment side;
+         char const *name;
+      };
+      for(Case const c: {Case{LegendAlignment::Left, "left"}, Case{LegendAlignment::Right, "right"},
+             Case{LegendAlignment::Top, "top"}, Case{LegendAlignment::Bottom, "bottom"}})
+      {
+         SCOPED_TRACE(c.name);
+         chart().ChartLegend.Alignment = c.side;
+         repaint();
+         std::optional<RectI> const box = window->Drawer().LegendBox();
+         ASSERT_TRUE(box.has_value());
+         PlotRectangle const plot = chart().PlotRect();
+         wxImage const shown = testsupport::client_picture(*window);
+         if(wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+            wxImage::AddHandler(new wxPNGHandler);
+         std::filesystem::create_directories(CHART_SCREENSHOT_DIR);
+         shown.SaveFile(std::string(CHART_SCREENSHOT_DIR) + "/chart-legend-" + c.name + ".png", wxBITMAP_TYPE_PNG);
+
+         // The box lies clear of the plot on its side.
+         bool const clear = (c.side == LegendAlignment::Left && box->Right < plot.Left) ||
+            (c.side == LegendAlignment::Right && box->Left > plot.Right) ||
+            (c.side == LegendAlignment::Top && box->Bottom < plot.Top) ||
+            (c.side == LegendAlignment::Bottom && box->Top > plot.Bottom);
+         EXPECT_TRUE(clear);
+         // Each entry's swatch shows its series' colour inside the box.
+         auto has = [&](RectI area, auto is_colour) {
+            for(int y = std::max(0, area.Top); y < std::min(shown.GetHeight(), area.Bottom); ++y)
+               for(int x = std::max(0, area.Left); x < std::min(shown.GetWidth(), area.Right); ++x)
+                  if(is_colour(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)))
+                     return true;
+            return false;
+         };
+         auto const red = [](int r, int g, int b) { return r > 200 && g < 80 && b < 80; };
+         auto const bluish = [](int r, int g, int b) { return b > 200 && r < 80 && g < 80; };
+         EXPECT_TRUE(has(*box, red));
+         EXPECT_TRUE(has(*box, bluish));
+         // The lines are drawn on the smaller plot where the model puts them.
+         Series &series = chart().SeriesAt(0);
+         int const x = static_cast<int>(chart().BottomAxis().ValueToPixel(series.XValue(30)));
+         int const y = static_cast<int>(chart().LeftAxis().ValueToPixel(series.YValue(30)));
+         EXPECT_TRUE(has({x - 1, y - 1, x + 2, y + 2}, red));
+      }
+   }
+
+   TEST_F(ChartWindowTest, MarksShowInTheirShapeAndColourAboveTheirPoints)
+   {
+      Series &series = chart().SeriesAt(0);
+      series.Marks.Visible = true;
+      series.Marks.DrawEvery = 10;
+      series.Marks.Style = MarksStyle::Value;
+      series.Marks.Color = 0x80FFFF;   // light yellow
+      struct Case
+      {
+         MarksShape shape;
+         char const *name;
+      };
+      for(Case const c: {Case{MarksShape::Rectangle, "rectangle"}, Case{MarksShape::RoundRectangle, "round"},
+             Case{MarksShape::Ellipse, "ellipse"}})
+      {
+         SCOPED_TRACE(c.name);
+         series.Marks.Shape = c.shape;
+         repaint();
+         wxImage const shown = testsupport::client_picture(*window);
+         if(wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+            wxImage::AddHandler(new wxPNGHandler);
+         std::filesystem::create_directories(CHART_SCREENSHOT_DIR);
+         shown.SaveFile(std::string(CHART_SCREENSHOT_DIR) + "/chart-marks-" + c.name + ".png", wxBITMAP_TYPE_PNG);
+         // Over every tenth point, a little above it, the mark's fill.
+         for(std::size_t i = 10; i < 100; i += 10)
+         {
+            int const x = static_cast<int>(chart().BottomAxis().ValueToPixel(series.XValue(i)));
+            int const y = static_cast<int>(chart().LeftAxis().ValueToPixel(series.YValue(i)));
+            if(y < 30)
+               continue;   // reaching over the plot's top
+            bool found = false;
+            for(int dy = 5; dy < 20 && !found; ++dy)
+               found = shown.GetRed(x, y - dy) > 240 && shown.GetGreen(x, y - dy) > 240 && shown.GetBlue(x, y - dy) > 100 &&
+                  shown.GetBlue(x, y - dy) < 160;
+            EXPECT_TRUE(found) << "point " << i;
+         }
+      }
    }
 }
