@@ -223,7 +223,14 @@ namespace Plotwell
       FLoading = true;
       FAxisType = atRecordNumberAxis;
       if(!ShowsAllArrays())
+      {
          ReadFSLFile(FFslFilename);
+         if(FSettings.IdentifiesAtIndex)
+         {
+            IdentifyRealtimeColumns();
+            ShowTimeColumn(true);
+         }
+      }
       else
       {
          FLabels = TLabels::None;
@@ -266,7 +273,8 @@ namespace Plotwell
       }
       UpdateMaxColumns();
       DetectDataTypes();
-      NotifySubscribers(this, ViewFileMessage::IndexingStarted, 0);
+      if(FSettings.TellsIndexingStarted)
+         NotifySubscribers(this, ViewFileMessage::IndexingStarted, 0);
    }
 
    void TArrayFile::DetectDataTypes()
@@ -396,8 +404,51 @@ namespace Plotwell
       if(parts.Date > DateTimeToTimeStamp(last_day).Date)
          return 0;
       TDateTime const stamp = TimeStampToDateTime(parts);
-      text = FormatDateTime(FDateTimeString, stamp);
+      char const *const midnight = second == 0 ? " 00:00" : " 00:00:00";
+      switch(FSettings.StampTexts)
+      {
+      case TArrayReaderSettings::TStampTexts::FileFormat:
+         text = FormatDateTime(FDateTimeString, stamp);
+         break;
+      case TArrayReaderSettings::TStampTexts::ProcessWide:
+         text = ProcessWideText(stamp, FormatSettings().ShortDateFormat, midnight);
+         break;
+      case TArrayReaderSettings::TStampTexts::ProcessWideOwnDate:
+      {
+         std::string date;
+         if(FYearColumn != -1 || FFixedYear > 1990 || FDateTimeMethod == dtmFirstAndInterval)
+            date = "yyyy-";
+         if(FDayColumn != -1 || (FFixedDay >= 1 && FFixedDay <= 365))
+            date += "mm-dd";
+         // A stamp that cannot be written leaves its text empty.
+         try
+         {
+            text = ProcessWideText(stamp, date, midnight);
+         }
+         catch(std::exception const &)
+         {
+            text.clear();
+         }
+         break;
+      }
+      }
       return stamp;
+   }
+
+   std::string TArrayFile::ProcessWideText(TDateTime stamp, std::string const &date_format, char const *midnight) const
+   {
+      TFormatSettings const settings = FormatSettings();
+      // An empty format would write the default form.
+      std::string text = date_format.empty() ? std::string() : FormatDateTime(date_format, stamp, settings);
+      if(DateTimeToTimeStamp(stamp).Time != 0)
+      {
+         if(!text.empty())
+            text += ' ';
+         text += FormatDateTime(settings.LongTimeFormat, stamp, settings);
+      }
+      else if(midnight != nullptr)
+         text += midnight;
+      return text;
    }
 
    TDateTime TArrayFile::GetTimeStamp(std::uint32_t row)
@@ -426,7 +477,15 @@ namespace Plotwell
       if(row == 0 || row > FTotalLines)
          return std::string();
       if(FDateTimeMethod == dtmFirstAndInterval)
-         return FormatDateTime(FDateTimeString, GetTimeStamp(row));
+      {
+         TDateTime const stamp = GetTimeStamp(row);
+         if(!FSettings.GeneratedProcessWide)
+            return FormatDateTime(FDateTimeString, stamp);
+         std::string const date = FormatSettings().ShortDateFormat;
+         if(TraceListening("trace"))
+            trace(ProcessWideText(FFirstTime, date, nullptr));
+         return ProcessWideText(stamp, date, nullptr);
+      }
       if(FDateTimeMethod != dtmRealTime)
          return std::string();
       TIndexInfo::TLineCopy line;
@@ -445,6 +504,8 @@ namespace Plotwell
 
    void TArrayFile::ResetDateTimeStrings()
    {
+      if(!FSettings.ResetsFormats)
+         return;
       SetDateSeparator('-');
       SetTimeSeparator(':');
       std::string date;
@@ -476,6 +537,28 @@ namespace Plotwell
 
    void TArrayFile::ArrayTimeOptionsChange()
    {
+      if(FSettings.NamesOnlyTimeOptionsChange)
+      {
+         if(FDateTimeMethod == dtmNone)
+         {
+            // Formats go by column index: the columns moved with the name.
+            if(is_time_name(FFieldNames))
+            {
+               FFieldNames.erase(FFieldNames.begin());
+               DetectDataTypes();
+            }
+            return;
+         }
+         ShowTimeColumn(true);
+         if(FDateTimeMethod == dtmFirstAndInterval)
+            SetShortDateFormat("yyyy-mm-dd hh:nn:ss");
+         if(!is_time_name(FFieldNames))
+         {
+            FFieldNames.insert(FFieldNames.begin(), "Time");
+            DetectDataTypes();
+         }
+         return;
+      }
       if(FDateTimeMethod == dtmNone)
       {
          if(is_time_name(FFieldNames))
@@ -499,11 +582,15 @@ namespace Plotwell
       StopIndexer();
       CloseFile();
       FinalizeIndexInfo();
-      FFieldNames.clear();
-      FHasTimeStamp = false;
+      if(!FSettings.ReloadKeepsNames)
+      {
+         FFieldNames.clear();
+         FHasTimeStamp = false;
+         FMaxColumns = 0;
+      }
       FDateTimeMethod = dtmNone;
-      FTotalLines = 0;
-      FMaxColumns = 0;
+      if(!FSettings.ReloadKeepsCount)
+         FTotalLines = 0;
       IndexFile(FFilename);
       SetDateTimeMethod(method);
       ArrayTimeOptionsChange();

@@ -27,6 +27,32 @@ namespace Plotwell
       // A label file brings the time-stamp column also without real-time
       // fields (empty under dtmNone).
       bool LabelsBringStamp = false;
+      // The real-time columns are identified again at every IndexFile, and
+      // the time-stamp column is set whenever one id is shown.
+      bool IdentifiesAtIndex = false;
+      // How a real-time stamp's text is written: with the file's date-time
+      // format, or with the process-wide formats (the date part as
+      // ResetDateTimeStrings gives it, or the reader's own).
+      enum class TStampTexts
+      {
+         FileFormat,
+         ProcessWide,
+         ProcessWideOwnDate
+      };
+      TStampTexts StampTexts = TStampTexts::FileFormat;
+      // ResetDateTimeStrings sets the process-wide formats; else it does nothing.
+      bool ResetsFormats = true;
+      // A generated stamp's text follows the process-wide formats, and the
+      // first time goes to "trace" at each one.
+      bool GeneratedProcessWide = false;
+      // ArrayTimeOptionsChange only brings the "Time" name in line (and the
+      // formats when it was inserted), never hides the column.
+      bool NamesOnlyTimeOptionsChange = false;
+      // Reload keeps the count, and also the names and the time-stamp column.
+      bool ReloadKeepsCount = false;
+      bool ReloadKeepsNames = false;
+      // IndexFile ends with 222; else loading ends with the indexer's 220 alone.
+      bool TellsIndexingStarted = true;
    };
 
    // The frame of the array-file readers. An array file interleaves the
@@ -146,6 +172,10 @@ namespace Plotwell
       // The real-time stamp of a parsed record and its text; 0 and empty
       // when it has no valid date.
       TDateTime RealTimeStamp(TIndexInfo::TLineCopy const &line, std::string &text);
+      // A stamp written with the process-wide formats: the date part, then
+      // the time part; at an exact midnight the midnight text instead (none
+      // when empty).
+      std::string ProcessWideText(TDateTime stamp, std::string const &date_format, char const *midnight) const;
 
       std::uint32_t FArrayID = 0;
       bool FAllArrays = false;

@@ -25,6 +25,11 @@ namespace Plotwell
       settings.MissingLabelsClearStamp = true;
       settings.RealTimeNamesContain = false;
       settings.NoYearIsMissing = true;
+      settings.StampTexts = TArrayReaderSettings::TStampTexts::ProcessWideOwnDate;
+      settings.ResetsFormats = false;
+      settings.NamesOnlyTimeOptionsChange = true;
+      settings.ReloadKeepsCount = true;
+      settings.ReloadKeepsNames = true;
       return settings;
    }
 

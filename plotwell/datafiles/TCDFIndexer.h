@@ -23,6 +23,7 @@ namespace Plotwell
 
    protected:
       void Execute() override;
+      bool ReparsesPastFewerLines() const override { return true; }
       // The first record's start, after a sample of up to 101 lines (the
       // last one's commas + 1 are the capacity hint); NoData when there is none.
       std::uint64_t SkipHeader(TFileParser &parser) override;

@@ -18,6 +18,12 @@ namespace Plotwell
       settings.MissingLabelsClearStamp = false;
       settings.RealTimeNamesContain = true;
       settings.LabelsBringStamp = true;
+      settings.IdentifiesAtIndex = true;
+      settings.StampTexts = TArrayReaderSettings::TStampTexts::ProcessWide;
+      settings.GeneratedProcessWide = true;
+      settings.NamesOnlyTimeOptionsChange = true;
+      settings.ReloadKeepsCount = true;
+      settings.TellsIndexingStarted = false;
       return settings;
    }
 

@@ -317,7 +317,11 @@ namespace Plotwell
          break;
       case TM_INDEXER_NEWS:
          if(message.wparam == IndexerNews::LinesCounted)
+         {
+            if(ReparsesPastFewerLines())
+               LowerCounted(static_cast<std::uint32_t>(std::max<std::intptr_t>(message.lparam, 0)));
             Relay(IndexerNews::LinesCounted, message.lparam);
+         }
          else if(message.wparam == IndexerNews::LocatingFinished && LineLocator)
          {
             LineLocator->WaitFor();
@@ -490,6 +494,18 @@ namespace Plotwell
       std::uint32_t const in_block = line - block_of(line) * block_lines;
       if(state.covered >= in_block)
          state.covered = in_block - 1;
+   }
+
+   void TTextIndexer::LowerCounted(std::uint32_t count)
+   {
+      if(count < last_total)
+         for(auto &[block, state]: blocks)
+         {
+            std::uint32_t const block_first = block * block_lines + 1;
+            std::uint32_t const kept = count >= block_first ? count - block_first + 1 : 0;
+            state.covered = std::min(state.covered, kept);
+         }
+      last_total = count;
    }
 
    void TTextIndexer::LocateNewLines()

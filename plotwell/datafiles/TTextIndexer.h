@@ -77,6 +77,9 @@ namespace Plotwell
       virtual TLineEnds LineEnds() const { return TLineEnds::Record; }
       // Whether TM_LOCATE_NEW_LINES is served.
       virtual bool LocatesNewLines() const { return true; }
+      // Whether a count lower than the last one makes the lines after it
+      // be parsed again once they are counted anew.
+      virtual bool ReparsesPastFewerLines() const { return false; }
       virtual std::string DataPositionTrace() const { return "Data Position = "; }
       // A format's own lines on "trace" when its first lines are parsed and
       // when its locator has reached the end; none when empty.
@@ -137,6 +140,7 @@ namespace Plotwell
       bool RunJob();
       void ServeRequests();
       void Forget(std::uint32_t line);
+      void LowerCounted(std::uint32_t count);
 
       static std::intptr_t QueueProc(platform::WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t);
 
@@ -154,6 +158,7 @@ namespace Plotwell
       bool located_once = false;
       std::vector<platform::Message> inbox;
       std::map<std::uint32_t, BlockState> blocks;
+      std::uint32_t last_total = 0;
       std::vector<std::shared_ptr<TReadingJob>> FJobQueue;
       std::vector<std::unique_ptr<TJobRequest>> FRequestQueue;
       std::atomic<std::size_t> job_bytes{0};

@@ -177,4 +177,71 @@ namespace
       EXPECT_EQ(reader.file->GetFieldName(0), "Time");
       EXPECT_EQ(reader.file->GetElement(2, 3), "6");
    }
+
+   // The reader's own row requests, as a view asks for rows.
+   struct Requesting: TCDFFile
+   {
+      using TCDFFile::GetRows;
+   };
+
+   // A request whose ends touch a job's first or last line waits for that
+   // job: the rows at both ends are parsed when it returns.
+   TEST(CDF, ARowRequestJoinsTheJobsItsEndsTouch)
+   {
+      readertest::Reader<Requesting> reader;
+      readertest::open_array(reader, joined(std::vector<std::string>(3000, "104,1,22"), "\n"), 104, "", "data.dat");
+      ASSERT_EQ(reader.file->GetTotalLines(), 3000u);
+      auto const info = reader.file->IndexInfo();
+      struct Case
+      {
+         std::uint32_t first, last;
+      };
+      for(Case const c: {Case{1000, 1001}, Case{2000, 2001}, Case{2999, 3000}})
+      {
+         reader.file->GetRows(c.first, c.last, true);
+         EXPECT_TRUE(info->HasLine(static_cast<std::int32_t>(c.first))) << c.first;
+         EXPECT_TRUE(info->HasLine(static_cast<std::int32_t>(c.last))) << c.last;
+      }
+   }
+
+   // When the count the indexer hears drops, the lines after the lower
+   // count are parsed again once they are asked for: a line rewritten in
+   // the meantime gets the offsets of its new fields.
+   TEST(CDF, AFewerCountMakesTheLinesAfterItParsedAgain)
+   {
+      readertest::Reader<Requesting> reader;
+      std::string const path = reader.path("data.dat");
+      // Lines of 10000 bytes, so that the indexer's reading block holds
+      // only some of them.
+      std::string const blanks(9992, ' ');
+      readertest::open_array(reader, joined(std::vector<std::string>(300, "104,1,22" + blanks), "\n"), 104, "",
+         "data.dat");
+      auto const info = reader.file->IndexInfo();
+      reader.file->GetRows(1, 300, true);
+      TIndexInfo::TLineCopy line;
+      ASSERT_TRUE(info->CopyLine(200, line));
+      ASSERT_EQ(line.Offsets, (std::vector<std::uint32_t>{4, 6}));
+      // The same bytes but for where the commas stand.
+      testsupport::write_file(path, joined(std::vector<std::string>(300, "104,11,2" + blanks), "\n"));
+      auto const tell = [&](std::int32_t count) {
+         info->SetTotalLines(count);
+         ASSERT_TRUE(platform::post_message(reader.file->Indexer()->QueueWindow(), TM_INDEXER_NEWS,
+            IndexerNews::LinesCounted, count));
+         // The indexer has taken the count in when the reader hears it.
+         ASSERT_TRUE(platform::pump_until(
+            [&] {
+               return !reader.listener.counts.empty()
+                  && reader.listener.counts.back() == static_cast<std::uint32_t>(count);
+            },
+            std::chrono::seconds(20)));
+      };
+      tell(150);
+      tell(300);
+      reader.file->GetRows(200, 300, true);
+      ASSERT_TRUE(info->CopyLine(200, line));
+      EXPECT_EQ(line.Offsets, (std::vector<std::uint32_t>{4, 7}));
+      // The lines before the lower count stay as they were parsed.
+      ASSERT_TRUE(info->CopyLine(100, line));
+      EXPECT_EQ(line.Offsets, (std::vector<std::uint32_t>{4, 6}));
+   }
 }

@@ -2,6 +2,10 @@
 
 #include "plotwell/datafiles/TPAReader.h"
 #include "plotwell/datafiles/tests/ReaderFixture.h"
+#include "plotwell/runtime/TFormatSettings.h"
+#include "plotwell/runtime/TTraceListener.h"
+
+#include "testsupport/plotwell/TraceChannels.h"
 
 #include <gtest/gtest.h>
 
@@ -160,5 +164,38 @@ namespace
             EXPECT_EQ(reader.file->GetElement(1, 0), "") << c.what;
          }
       }
+   }
+
+   // Each text of a generated stamp puts the first time on "trace".
+   TEST(PRA, GeneratedStampTextsTraceTheFirstTime)
+   {
+      using namespace std::chrono_literals;
+      testsupport::plotwell::TraceChannels channels;
+      TTraceListener listener("trace");
+      ASSERT_TRUE(listener.Listening());
+      Reader reader;
+      open(reader, three, 104);
+      TDateTime first = 0, noon = 0;
+      ASSERT_TRUE(TryEncodeDate(2004, 1, 1, first));
+      ASSERT_TRUE(TryEncodeTime(12, 0, 0, 0, noon));
+      reader.file->SetFirstTime(first + noon);
+      reader.file->SetDataInterval(1);
+      reader.file->SetDateTimeMethod(dtmFirstAndInterval);
+      reader.file->ArrayTimeOptionsChange();
+      while(listener.Receive(0ms))
+      {
+      }
+      EXPECT_EQ(reader.file->GetTimeStampString(2), "2004-01-02 12:00:00");
+      EXPECT_EQ(reader.file->GetElement(1, 0), "2004-01-01 12:00:00");
+      std::vector<std::string> lines;
+      while(lines.size() < 2)
+      {
+         auto line = listener.Receive(10s);
+         if(!line)
+            break;
+         lines.push_back(*line);
+      }
+      EXPECT_EQ(lines, (std::vector<std::string>{"2004-01-01 12:00:00", "2004-01-01 12:00:00"}));
+      ResetFormatSettings();
    }
 }
