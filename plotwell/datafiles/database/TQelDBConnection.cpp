@@ -566,6 +566,12 @@ namespace Plotwell
       return FHandles->Eof ? dbQueryFinished : dbQueryBusy;
    }
 
+   int TQelDBConnection::GetFieldType(std::int32_t Index) const
+   {
+      auto const &types = FHandles->FieldTypes;
+      return Index >= 0 && static_cast<std::size_t>(Index) < types.size() ? types[static_cast<std::size_t>(Index)] : 0;
+   }
+
    void TQelDBConnection::GetRecordSetFields(TQelDBQueryResult &Result, TColumnList const &ColumnNames,
       std::int32_t &Count)
    {

@@ -70,6 +70,8 @@ namespace Plotwell
          std::string const &TableName);
       void BuildQueryTable(std::string const &TableName, TQelDBQueryResult &Result, TColumnList const &ColumnNames);
       TQelDBQueryStatus GetQueryStatus();
+      // The ADO type number of a field of the open record set; 0 without one.
+      int GetFieldType(std::int32_t Index) const;
       // Stops the statement that runs; safe from any thread.
       void Cancel();
 

@@ -1,5 +1,7 @@
 #include "plotwell/datafiles/database/TQelDBConnection.h"
 
+#include "plotwell/datafiles/database/tests/RecordingConnection.h"
+
 #include "testsupport/EnvGuard.h"
 #include "testsupport/Files.h"
 #include "testsupport/ScratchDir.h"
@@ -10,20 +12,10 @@
 #include <utility>
 
 using namespace Plotwell;
+using testsupport::RecordingConnection;
 
 namespace
 {
-   // A connection that records how its result columns grew.
-   class RecordingConnection: public TQelDBConnection
-   {
-   public:
-      using TQelDBConnection::TQelDBConnection;
-      std::vector<std::int32_t> Growth;
-
-   protected:
-      void ColumnsGrown(std::int32_t Capacity) override { Growth.push_back(Capacity); }
-   };
-
    // A data source "Scratch" on a fresh SQLite file, in a user odbc.ini of
    // the test's own. The driver manager reads the system folder once per
    // process, so the driver is named by its path instead.
