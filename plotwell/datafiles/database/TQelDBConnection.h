@@ -124,6 +124,8 @@ namespace Plotwell
       void SetSQLServerInfo(bool Forced);
       // Called with the new capacity each time the columns of a result grow.
       virtual void ColumnsGrown(std::int32_t /*Capacity*/) {}
+      // The row count the next results are expected to have; -1 for none.
+      void SetExpectedRowCount(std::int32_t Rows) noexcept { maxColumnSize = Rows; }
 
    private:
       struct Handles;

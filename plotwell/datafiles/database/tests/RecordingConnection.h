@@ -13,6 +13,8 @@ namespace testsupport
    public:
       using TQelDBConnection::TQelDBConnection;
       std::vector<std::int32_t> Growth;
+      using TQelDBConnection::SetExpectedRowCount;
+      using TQelDBConnection::SetSQLServerInfo;
 
    protected:
       void ColumnsGrown(std::int32_t Capacity) override { Growth.push_back(Capacity); }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <utility>
 
@@ -16,9 +17,23 @@ using testsupport::RecordingConnection;
 
 namespace
 {
+   // The driver manager reads its system folder once per process: one for
+   // the whole program names the driver, kept loaded so that the leak check
+   // still knows whose allocations it finds.
+   void DriverSettingsOnce()
+   {
+      static testsupport::ScratchDir system;
+      static bool done = false;
+      if(done)
+         return;
+      testsupport::write_file(system / "odbcinst.ini",
+         "[SQLite3]\nDriver=" PLOTWELL_SQLITE_ODBC_DRIVER "\nDontDLClose=1\n");
+      ::setenv("ODBCSYSINI", system.str().c_str(), 1);
+      done = true;
+   }
+
    // A data source "Scratch" on a fresh SQLite file, in a user odbc.ini of
-   // the test's own. The driver manager reads the system folder once per
-   // process, so the driver is named by its path instead.
+   // the test's own.
    class SQLiteConnection: public ::testing::Test
    {
    protected:
@@ -29,8 +44,9 @@ namespace
 
       void SetUp() override
       {
-         testsupport::write_file(dir / "odbc.ini", "[Scratch]\nDriver=" PLOTWELL_SQLITE_ODBC_DRIVER "\nDatabase=" +
-                                                     (dir / "scratch.db").string() + "\n");
+         DriverSettingsOnce();
+         testsupport::write_file(dir / "odbc.ini",
+            "[Scratch]\nDriver=SQLite3\nDatabase=" + (dir / "scratch.db").string() + "\n");
          userIni = std::make_unique<testsupport::EnvGuard>("ODBCINI", (dir / "odbc.ini").string().c_str());
          db = Open("Scratch");
       }
@@ -163,6 +179,34 @@ TEST_F(SQLiteConnection, ColumnsGrowByTheRuleAndEndAtTheRowCount)
    }
 }
 
+// An expected count at or below what the columns hold is no reason to
+// shrink them: a longer result grows by the rule.
+TEST_F(SQLiteConnection, AnExpectedRowCountIsTakenOnlyWhenLarger)
+{
+   struct Case
+   {
+      std::int32_t expected;
+      int rows;
+      std::vector<std::int32_t> growth;
+   } const cases[] = {
+      {50, 25, {50}},
+      {5, 25, {100}},
+      {10, 25, {100}},
+      {30, 45, {30, 300}},
+   };
+   FillNumbers(50);
+   for(auto const &c: cases)
+   {
+      db->Growth.clear();
+      db->SetExpectedRowCount(c.expected);
+      auto result = Query("SELECT i, t FROM n WHERE i <= " + std::to_string(c.rows), {"i", "t"});
+      db->SetExpectedRowCount(-1);
+      EXPECT_EQ(db->Growth, c.growth) << c.expected;
+      ASSERT_EQ(result.GetNumRows(), c.rows);
+      EXPECT_EQ(result.GetRowColumnValue(c.rows - 1, 1), TDBValue("row" + std::to_string(c.rows)));
+   }
+}
+
 TEST_F(SQLiteConnection, FewerNamesThanFieldsLimitTheColumns)
 {
    FillNumbers(2);
@@ -263,4 +307,48 @@ TEST_F(SQLiteConnection, ClosingAndOpeningAgain)
    EXPECT_EQ(db->Connect(), dbConnected);
    Exec("SELECT 1");
    EXPECT_EQ(db->GetConnectionString(), "DSN={Scratch};");
+}
+
+namespace
+{
+   // A SQL Server connection whose version answer is given: no such server
+   // can be reached here.
+   class StandInServer: public RecordingConnection
+   {
+   public:
+      using RecordingConnection::RecordingConnection;
+      std::string Answer;
+      std::string GetSQLServerVersion() override { return Answer; }
+   };
+}
+
+TEST(SQLServerVersion, TheAnswerChoosesTheTimeStampExpression)
+{
+   TQelDataSource source{TSQLServerConnectionString("host")};
+   StandInServer server(source, false);
+   struct Case
+   {
+      char const *answer;
+      TSQLServerVersion version;
+      char const *expression;
+   } const cases[] = {
+      {"9.00.1399.06", v2005, TSQLCreator::SQLServerTimeStamp2005},
+      {"11.0.2100.60", v2012, TSQLCreator::SQLServerTimeStampNanoseconds},
+      {"9.00.1399.06", v2005, TSQLCreator::SQLServerTimeStamp2005},
+      {"", v2008, TSQLCreator::SQLServerTimeStampNanoseconds},
+      {"no version", v2008, TSQLCreator::SQLServerTimeStampNanoseconds},
+      {"x.1", v2008, TSQLCreator::SQLServerTimeStampNanoseconds},
+   };
+   for(auto const &c: cases)
+   {
+      server.Answer = c.answer;
+      server.SetSQLServerInfo(true);
+      EXPECT_EQ(TSQLCreator::GetClassSQLServerVersion(), c.version) << c.answer;
+      EXPECT_EQ(TSQLCreator::GetClassSQLServerTimeStamp(), c.expression) << c.answer;
+   }
+   // A MySQL connection leaves the process-wide version alone.
+   TQelDataSource mysql{TMySQLConnectionString("x")};
+   RecordingConnection other(mysql, false);
+   other.SetSQLServerInfo(true);
+   EXPECT_EQ(TSQLCreator::GetClassSQLServerVersion(), v2008);
 }
