@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <utility>
 
 using namespace Plotwell;
@@ -291,6 +294,29 @@ TEST_F(SQLiteConnection, BufferedModeReadsInSlices)
    db->GetBufferedQueryResults(slice);
    EXPECT_EQ(slice.QueryStatus, dbQueryNoID);
    EXPECT_EQ(slice.QueryResult.GetNumColumns(), 0);
+}
+
+// The table reader stops its workers this way. Cancel is asked again until
+// the statement has returned, so it does not matter when it starts.
+TEST_F(SQLiteConnection, AStatementCanBeCancelledFromAnotherThread)
+{
+   std::atomic<bool> done{false};
+   std::thread worker([&] {
+      db->RunSQLCommand("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c", true);
+      done = true;
+   });
+   auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+   while(!done && std::chrono::steady_clock::now() < deadline)
+   {
+      db->Cancel();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+   }
+   ASSERT_TRUE(done) << "the statement was not cancelled";
+   worker.join();
+   EXPECT_EQ(db->LastDBStatusForQuery(), dbQueryFail);
+   EXPECT_EQ(db->GetQueryStatus(), dbQueryNoID);
+   FillNumbers(1);
+   EXPECT_EQ(Query("SELECT i FROM n", {"i"}).GetNumRows(), 1);
 }
 
 TEST_F(SQLiteConnection, ClosingAndOpeningAgain)
