@@ -8,18 +8,29 @@ namespace Plotwell
 {
    namespace
    {
-      // A double quote inside a quoted value is doubled, so that no value
-      // can end its item early and add one of its own.
-      std::string Q(std::string const &Value)
+      // The closing mark inside an enclosed value is doubled, so that no
+      // value can end its item early and add one of its own.
+      std::string Enclosed(std::string const &Value, char Open, char Close)
       {
-         std::string result = "\"";
+         std::string result(1, Open);
          for(char c: Value)
          {
             result += c;
-            if(c == '"')
+            if(c == Close)
                result += c;
          }
-         return result + "\"";
+         return result + Close;
+      }
+
+      std::string Q(std::string const &Value)
+      {
+         return Enclosed(Value, '"', '"');
+      }
+
+      // The driver manager's braced value.
+      std::string Braced(std::string const &Value)
+      {
+         return Enclosed(Value, '{', '}');
       }
 
       constexpr std::size_t MaxStoredBytes = 128;
@@ -168,6 +179,21 @@ namespace Plotwell
       if(!InitialCatalog.empty())
          result += "Database=" + InitialCatalog + ";";
       return result + "Option=3145731;readtimeout=1200;writetimeout=90;" + BasePart();
+   }
+
+   std::string TSQLConnectionString::GetOdbcConnectionString() const
+   {
+      std::string result = "DSN=" + Braced(DataSource) + ";";
+      if(!UserID.empty() || !Password.empty())
+         result += "UID=" + Braced(UserID) + ";PWD=" + Braced(Password) + ";";
+      if(!InitialCatalog.empty())
+         result += "DATABASE=" + Braced(InitialCatalog) + ";";
+      return result;
+   }
+
+   std::string TMySQLConnectionString::GetOdbcConnectionString() const
+   {
+      return TSQLConnectionString::GetOdbcConnectionString() + "Option=3145731;readtimeout=1200;writetimeout=90;";
    }
 
    std::unique_ptr<TSQLConnectionString> NewConnectionString(TQelDatabaseType DBType, std::string const &DataSource)

@@ -39,6 +39,9 @@ namespace Plotwell
       // server's version is copied.
       virtual void Clone(std::unique_ptr<TSQLConnectionString> &Destination) const;
       virtual std::string GetConnectionString() const;
+      // The driver manager's text: DSN, UID, PWD and DATABASE, each value in
+      // braces; empty for the kinds that have no driver here.
+      virtual std::string GetOdbcConnectionString() const;
 
       // Raises ERangeError when the password is too long to be stored.
       std::string GetDataSourceCreationString() const;
@@ -78,6 +81,7 @@ namespace Plotwell
          CloneAs<TSQLServerConnectionString>(Destination);
       }
       std::string GetConnectionString() const override;
+      std::string GetOdbcConnectionString() const override { return {}; }
       // From a server's product version such as "10.50.1600.1"; a text
       // whose major part is not a number raises EConvertError.
       void SetVersionFromString(std::string const &ProductVersion);
@@ -93,6 +97,7 @@ namespace Plotwell
          CloneAs<TSQLServerCompactConnectionString>(Destination);
       }
       std::string GetConnectionString() const override;
+      std::string GetOdbcConnectionString() const override { return {}; }
    };
 
    class TMySQLConnectionString: public TSQLConnectionString
@@ -105,6 +110,7 @@ namespace Plotwell
          CloneAs<TMySQLConnectionString>(Destination);
       }
       std::string GetConnectionString() const override;
+      std::string GetOdbcConnectionString() const override;
    };
 
    // A new, empty connection string of the class a DBType names (the base

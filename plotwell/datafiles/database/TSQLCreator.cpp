@@ -396,4 +396,11 @@ namespace Plotwell
       std::lock_guard lock(State().Lock);
       State().TimeStamp = Expression;
    }
+
+   void TSQLCreator::SetClassSQLServerInfo(TSQLServerVersion Version, std::string const &Expression)
+   {
+      std::lock_guard lock(State().Lock);
+      State().Version = Version;
+      State().TimeStamp = Expression;
+   }
 }

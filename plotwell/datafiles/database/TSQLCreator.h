@@ -77,6 +77,8 @@ namespace Plotwell
       static void SetClassSQLServerVersion(TSQLServerVersion Version);
       static std::string GetClassSQLServerTimeStamp();
       static void SetClassSQLServerTimeStamp(std::string const &Expression);
+      // Both at once, so no thread sees a version with the other's expression.
+      static void SetClassSQLServerInfo(TSQLServerVersion Version, std::string const &Expression);
 
       // The two forms the connection chooses between by server version.
       static char const *const SQLServerTimeStampNanoseconds;
