@@ -105,14 +105,16 @@ namespace Plotwell
          ivra_messaging_buffer_delete != nullptr;
       connection_id = usable ? ivra_start_connection(&ConnectionCallback) : 0;
       FConnected = connection_id != 0;
+      bool const connected = FConnected;
+      // The router's handlers may free us: nothing of ours after the call.
       if(Router != nullptr)
       {
-         if(FConnected)
+         if(connected)
             Router->ConnectionConnected(this);
          else
             Router->OnConnectionClosed(1, "Failed to connect to server DLL.");
       }
-      return FConnected;
+      return connected;
    }
 
    void TQelDLLConnection::sendMsg(TQelMsg *msg)
