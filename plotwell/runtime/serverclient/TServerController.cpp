@@ -145,6 +145,7 @@ namespace Plotwell
 
       FMainProxy = std::make_unique<TQelTdwlProxy>();
       BindProxy();
+      FLogonStarted = false;
       // A transport that connects at once reports inside openSession,
       // before the proxy knows its session: the query waits until after.
       FOpening = true;
@@ -300,6 +301,12 @@ namespace Plotwell
       FServerName = Narrow(serverName);
       FServerVersionString = Narrow(releaseVersion);
       FServerVersion = TServerVersion::FromText(FServerVersionString);
+      // Over the loopback library the query goes out at both openings and
+      // both answers may come back: one logon per attempt, or the second
+      // challenge would void the first.
+      if(FLogonStarted)
+         return;
+      FLogonStarted = true;
       if(FEnforceMinimumServerVersion && FServerVersion < FMinimumServerVersion)
       {
          ForEachComponent([this](TServerConnection &c) {

@@ -155,6 +155,8 @@ namespace Plotwell
       // Connect is opening the session: the router may report now, inside it.
       bool FOpening = false;
       bool FQueryPending = false;
+      // This attempt's logon (or refusal) has begun.
+      bool FLogonStarted = false;
    };
 }
 
