@@ -155,6 +155,9 @@ namespace Plotwell
    std::int32_t TQelDLLConnection::ConnectionCallback(
       std::uint32_t id, std::int32_t kind, std::uint32_t count, std::uint8_t *buffer)
    {
+      // 0 is no library connection: the unopened ones hold it.
+      if(id == 0)
+         return 1;
       LiveList &list = live();
       platform::LockGuard guard(list.lock);
       if(list.connections == nullptr)
