@@ -103,7 +103,14 @@ namespace Plotwell
       // Without all three exports nothing can pass: stay unconnected.
       bool const usable = ivra_start_connection != nullptr && ivra_messaging_call_forward != nullptr &&
          ivra_messaging_buffer_delete != nullptr;
-      connection_id = usable ? ivra_start_connection(&ConnectionCallback) : 0;
+      std::uint32_t const started = usable ? ivra_start_connection(&ConnectionCallback) : 0;
+      {
+         // The earlier opening's buffers may still come: they are freed, not delivered.
+         platform::LockGuard guard(live().lock);
+         if(connection_id != 0)
+            former_ids.push_back(connection_id);
+         connection_id = started;
+      }
       FConnected = connection_id != 0;
       bool const connected = FConnected;
       // The router's handlers may free us: nothing of ours after the call.
@@ -164,6 +171,13 @@ namespace Plotwell
          return 1;
       for(TQelDLLConnection *connection: *list.connections)
       {
+         auto const &former = connection->former_ids;
+         if(std::find(former.begin(), former.end(), id) != former.end())
+         {
+            if(kind == 1)
+               connection->FreeBuffer(buffer);
+            break;
+         }
          if(connection->connection_id != id)
             continue;
          // Posted under the lock, so the window outlives the post.

@@ -94,8 +94,10 @@ namespace Plotwell
       TForward ivra_messaging_call_forward = nullptr;
       TBufferDelete ivra_messaging_buffer_delete = nullptr;
       std::size_t reposts = 0;
-      // Buffers posted and not yet processed; guarded by the live list's lock.
+      // Buffers posted and not yet processed, and the identifiers of earlier
+      // openings; guarded by the live list's lock.
       std::vector<std::uint8_t *> pending;
+      std::vector<std::uint32_t> former_ids;
       bool destroying = false;
       // Cleared when the object goes: a delivery that freed us stops.
       std::shared_ptr<bool> alive = std::make_shared<bool>(true);

@@ -68,7 +68,11 @@ namespace Plotwell
          BroadcastStatus(FConnectionStatus);
       }
       CancelConnectTimer();
+      // The router neither delivers nor frees what it flushes.
       FlushQelAsynchronousMessagesFor(this);
+      for(TQelStream *packed: FPendingClosed)
+         delete packed;
+      FPendingClosed.clear();
       FMainProxy.reset();
       FRouter.reset();
       FSocketConnection = nullptr;
@@ -371,6 +375,7 @@ namespace Plotwell
       auto *packed = new TQelStream;
       packed->appendUInt31(static_cast<std::uint32_t>(code));
       packed->appendAsciiString(text);
+      FPendingClosed.push_back(packed);
       SendQELAsynchronousMessage(this, packed);
       if(code == static_cast<std::int32_t>(ServerReason::ConnectFailed) && FAutoReconnect)
       {
@@ -383,6 +388,7 @@ namespace Plotwell
    {
       std::unique_ptr<TObject> const owned(obj);
       auto *packed = dynamic_cast<TQelStream *>(obj);
+      FPendingClosed.erase(std::remove(FPendingClosed.begin(), FPendingClosed.end(), packed), FPendingClosed.end());
       if(packed == nullptr)
          return;
       packed->rewind();

@@ -20,6 +20,7 @@ namespace Plotwell
 {
    class TQelDLLConnection;
    class TQelMsgRouter;
+   class TQelStream;
    class TServerConnection;
    class TSockConnection;
 
@@ -155,6 +156,8 @@ namespace Plotwell
       // Connect is opening the session: the router may report now, inside it.
       bool FOpening = false;
       bool FQueryPending = false;
+      // Packed session closes sent to ourselves and not yet received.
+      std::vector<TQelStream *> FPendingClosed;
       // This attempt's logon (or refusal) has begun.
       bool FLogonStarted = false;
    };

@@ -188,7 +188,8 @@ namespace
       Open();
       TQelMsgHold<TQelMsg> const query(TQelMsg::createMsg(QelMsgType::QueryServerCmd));
       session.sendMsg(query.get());
-      ASSERT_TRUE(server_received(QelMsgType::QueryServerCmd));
+      // The answer in, so that nothing is on its way when the test ends.
+      ASSERT_TRUE(testsupport::pump_for([&] { return !session.heard.empty(); }));
       clock.advance(TQelDLLConnection::HeartBeatInterval - 1);
       timer_pass();
       EXPECT_EQ(TQelOneShot::Instance()->Waiting(), 1u);

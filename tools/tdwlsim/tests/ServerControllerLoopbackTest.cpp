@@ -118,15 +118,17 @@ namespace
       struct Case
       {
          char const *version;
+         TServerVersion parts;
          std::vector<std::uint32_t> sent;
          std::vector<std::uint32_t> not_sent;
       };
       Case const cases[] = {
-         {"1.3.13.1", {927, 929}, {124}},
-         {"1.3.12.9", {124}, {927}},
+         {"1.3.13.1", {1, 3, 13, 1}, {927, 929}, {124}},
+         {"1.3.12.9", {1, 3, 12, 9}, {124}, {927}},
          // Parts above 15: still below the challenge logon's version.
-         {"1.3.12.20", {124}, {927}},
-         {"1.3.16.0", {927, 929}, {124}},
+         {"1.3.12.20", {1, 3, 12, 20}, {124}, {927}},
+         {"1.3.16.0", {1, 3, 16, 0}, {927, 929}, {124}},
+         {"1.3", {1, 3, 3, 3}, {124}, {927}},
       };
       for(Case const &c: cases)
       {
@@ -141,6 +143,7 @@ namespace
          EXPECT_EQ(observer.heard.front(), "45:0");
          EXPECT_EQ(conn.ServerName(), "TdwlSim");
          EXPECT_EQ(conn.ServerVersionString(), c.version);
+         EXPECT_EQ(conn.ServerVersion(), c.parts);
          EXPECT_EQ(events.front(), "a attempt");
          for(std::uint32_t type: c.sent)
             EXPECT_EQ(server->received_of_type(type).size(), 1u) << type;
