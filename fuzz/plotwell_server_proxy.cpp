@@ -5,12 +5,15 @@
 // goes out whole.
 #include "plotwell/runtime/MessageTypeNames.h"
 #include "plotwell/runtime/TQelMsgRouter.h"
+#include "plotwell/runtime/serverclient/TQelDLLConnection.h"
 #include "plotwell/runtime/serverclient/TQelTdwlProxy.h"
 #include "plotwell/runtime/serverclient/TdwlMsgType.h"
 
+#include "platform/MessageLoop.h"
 #include "testsupport/plotwell/FakeQelConnection.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -148,7 +151,9 @@ namespace
 // Frames of: a type byte (below 0xF0 the handled type of that index, taken
 // round; otherwise the next two bytes are the type), a body length byte, the
 // body. The connection closes and comes back after a frame whose type byte is
-// 0xFF.
+// 0xFF. A type byte of 0xFE is followed by a length byte and a buffer as the
+// loopback library hands it over (session, type, body; any length), posted
+// to a loopback connection without a library, which unpacks it for its router.
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size)
 {
    static std::vector<std::int32_t> const handled = TQelTdwlProxy::HandledTypes();
@@ -162,9 +167,30 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
    TQelTdwlProxy detached;
    AssignAll(detached);
 
+   // No library: the buffers stay the caller's, as none is deleted without one.
+   auto *const loopback = new Plotwell::TQelDLLConnection(std::string());
+   Plotwell::TQelMsgRouter loopbackRouter(loopback);
+   check(!loopback->Connected());
+   std::vector<std::vector<std::uint8_t>> buffers;
+
    std::size_t at = 0;
    while(at < size)
    {
+      if(data[at] == 0xFE)
+      {
+         ++at;
+         if(at >= size)
+            break;
+         std::size_t const length = std::min<std::size_t>(data[at++], size - at);
+         buffers.emplace_back(data + at, data + at + length);
+         at += length;
+         std::vector<std::uint8_t> &buffer = buffers.back();
+         platform::post_message(loopback->Window(), Plotwell::DLLWindowMessage::MessageReceived, buffer.size(),
+            reinterpret_cast<std::intptr_t>(buffer.empty() ? nullptr : buffer.data()));
+         auto const loop = platform::MessageLoop::current();
+         check(platform::pump_until([&] { return loop->queued() == 0; }, std::chrono::seconds(5)));
+         continue;
+      }
       // A Session Closed Notification deregisters the session.
       if(router.getHandler(proxy.SessionNumber()) != &proxy)
       {
