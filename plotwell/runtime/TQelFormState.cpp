@@ -193,7 +193,7 @@ namespace Plotwell
       ApplyState(ini->ReadInteger(section, "WindowState", window.WindowState()));
    }
 
-   void TQelFormState::SaveSizeInfo(std::string_view registryKey) const
+   void TQelFormState::SaveSizeInfo(TCurrentUserRegistry, std::string_view registryKey) const
    {
       platform::RegKey key;
       if(platform::reg_create_key(platform::Hive::current_user, registryKey, key) != platform::reg_result::success)
@@ -211,7 +211,7 @@ namespace Plotwell
       put("WindowState", window.WindowState());
    }
 
-   void TQelFormState::loadSizeInfo(std::string_view registryKey)
+   void TQelFormState::loadSizeInfo(TCurrentUserRegistry, std::string_view registryKey)
    {
       platform::RegKey key;
       if(platform::reg_open_key(platform::Hive::current_user, registryKey, key) != platform::reg_result::success)

@@ -33,6 +33,11 @@ namespace Plotwell
    // desktop ends at the desktop's top-left corner.
    TFormBounds forceWindowOnMonitor(TFormBounds bounds, std::vector<TFormBounds> const &monitors);
 
+   // The registry store of the current user's hive, as a size store.
+   struct TCurrentUserRegistry
+   {
+   };
+
    // What the size rules need of the window they keep.
    class iFormWindow
    {
@@ -85,8 +90,8 @@ namespace Plotwell
       void LoadSizeInfo(TMemIniFile *ini, std::string_view section);
       // A key under the current user's hive, values as dwords. A load
       // without the key centres the window on the screen.
-      void SaveSizeInfo(std::string_view registryKey) const;
-      void loadSizeInfo(std::string_view registryKey);
+      void SaveSizeInfo(TCurrentUserRegistry, std::string_view registryKey) const;
+      void loadSizeInfo(TCurrentUserRegistry, std::string_view registryKey);
       // A node path relative to the file's current node, made when missing;
       // the current node is left as it was.
       void SaveSizeInfo(TXMLInifile &xml, std::string_view nodeName) const;

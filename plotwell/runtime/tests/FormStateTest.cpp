@@ -87,7 +87,7 @@ namespace
       EXPECT_EQ(ini.ReadInteger("Main", "WindowState", -1), 2);
 
       testsupport::ScopedConfigHome home;
-      form.SaveSizeInfo("Software\\Brenmoor\\Plotwell\\Main");
+      form.SaveSizeInfo(Plotwell::TCurrentUserRegistry{}, "Software\\Brenmoor\\Plotwell\\Main");
       platform::RegKey key;
       ASSERT_EQ(platform::reg_open_key(platform::Hive::current_user, "Software\\Brenmoor\\Plotwell\\Main", key), 0);
       platform::RegValue value;
@@ -150,9 +150,9 @@ namespace
 
       testsupport::ScopedConfigHome home;
       window.bounds = {1, 2, 3, 4};
-      form.SaveSizeInfo("Software\\T");
+      form.SaveSizeInfo(Plotwell::TCurrentUserRegistry{}, "Software\\T");
       window.SetBounds({100, 80, 400, 300});
-      form.loadSizeInfo("Software\\T");
+      form.loadSizeInfo(Plotwell::TCurrentUserRegistry{}, "Software\\T");
       EXPECT_EQ(window.bounds, (TFormBounds{20, 30, 500, 350}));
 
       testsupport::ScratchDir scratch;
@@ -168,7 +168,7 @@ namespace
       testsupport::ScopedConfigHome home;
       window.monitors = {{0, 0, 1281, 1025}};
       window.bounds = {5, 5, 400, 300};
-      form.loadSizeInfo("Software\\Missing");
+      form.loadSizeInfo(Plotwell::TCurrentUserRegistry{}, "Software\\Missing");
       EXPECT_EQ(window.bounds, (TFormBounds{440, 362, 400, 300}));
    }
 
