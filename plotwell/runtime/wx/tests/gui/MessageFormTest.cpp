@@ -143,12 +143,12 @@ namespace
    TEST(MessageForm, DirectButtonsOnlyCallTheHandler)
    {
       std::vector<wxObject *> senders;
-      FormPtr form(CreateQelMessageDialog("M", TQelMsgDlgType::mt_Error, {B::mb_Merge, B::mb_Reset},
+      FormPtr form(CreateQelMessageDialog("M", TQelMsgDlgType::mt_Error, {B::mb_Ignore, B::mb_All},
          [&](wxObject *sender) { senders.push_back(sender); }, true));
       form->Show();
-      Click(ButtonNamed(*form, "Merge"));
+      Click(ButtonNamed(*form, "All"));
       EXPECT_TRUE(form->IsShown());
-      EXPECT_EQ(senders, std::vector<wxObject *>{ButtonNamed(*form, "Merge")});
+      EXPECT_EQ(senders, std::vector<wxObject *>{ButtonNamed(*form, "All")});
    }
 
    TEST(MessageForm, ALongLineWrapsAtHalfTheScreen)
