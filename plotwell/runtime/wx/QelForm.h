@@ -1,0 +1,207 @@
+#ifndef PLOTWELL_RUNTIME_WX_QELFORM_H
+#define PLOTWELL_RUNTIME_WX_QELFORM_H
+
+#include "plotwell/runtime/StringLookup.h"
+#include "plotwell/runtime/TQelFormState.h"
+#include "plotwell/runtime/wx/QelHelp.h"
+
+#include <wx/app.h>
+#include <wx/display.h>
+#include <wx/toplevel.h>
+#include <wx/window.h>
+
+#include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Plotwell
+{
+   class TMemIniFile;
+   class TXMLInifile;
+
+   // Restores w when it is iconised and raises it; true when it is the
+   // active window then. The desktop decides: nothing forces it.
+   bool ForceForegroundWindow(wxWindow *w);
+
+   // The monitors' full rectangles and the primary screen.
+   std::vector<TFormBounds> DisplayBounds();
+   TFormBounds PrimaryScreenBounds();
+
+   using TFormEvent = std::function<void(wxObject *sender)>;
+
+   // The base of every window of the viewer, over wxFrame, wxDialog and the
+   // AUI MDI parent and child frames: translation before the first show,
+   // the normal bounds and their stores, the state events, a one-time
+   // after-show event, the help key and the launcher's orders.
+   template <class Base>
+   class TQelForm: public Base, private iFormWindow
+   {
+   public:
+      template <class... Args>
+      explicit TQelForm(Args &&...args): Base(std::forward<Args>(args)...), Sizes(*this)
+      {
+         isMainform = TQelFormState::ClaimMainForm();
+         this->Bind(wxEVT_SIZE, &TQelForm::OnSizeEvent, this);
+         this->Bind(wxEVT_MOVE, &TQelForm::OnMoveEvent, this);
+         this->Bind(wxEVT_MAXIMIZE, &TQelForm::OnStateEvent, this);
+         this->Bind(wxEVT_ICONIZE, &TQelForm::OnStateEvent, this);
+         this->Bind(wxEVT_CHAR_HOOK, &TQelForm::OnCharHook, this);
+         Sizes.OnNormalize = [this] { Fire(OnNormalize); };
+         Sizes.OnMinimize = [this] { Fire(OnMinimize); };
+         Sizes.OnMaximize = [this] { Fire(OnMaximize); };
+         Sizes.OnRestore = [this] { Fire(OnRestore); };
+      }
+
+      TFormEvent OnAfterFormShow;
+      TFormEvent OnMinimize;
+      TFormEvent OnMaximize;
+      TFormEvent OnNormalize;
+      TFormEvent OnRestore;
+
+      // Not owned; the one-argument stores use it.
+      TMemIniFile *inifile = nullptr;
+      bool isMainform = false;
+      bool minimizeOnFirstShow = false;
+
+      TQelFormState &SizeState() noexcept { return Sizes; }
+      TQelFormState const &SizeState() const noexcept { return Sizes; }
+
+      bool Show(bool show = true) override
+      {
+         // The derived constructor makes the controls, after ours: the
+         // texts can only be translated now.
+         if(show && !translated)
+         {
+            translated = true;
+            fillForm(this, "");
+         }
+         bool const changed = Base::Show(show);
+         if(show)
+         {
+            if(minimizeOnFirstShow)
+            {
+               minimizeOnFirstShow = false;
+               this->Iconize(true);
+            }
+            this->CallAfter([this] {
+               if(Sizes.TakeAfterFormShow())
+                  Fire(OnAfterFormShow);
+            });
+         }
+         return changed;
+      }
+
+      void SaveSizeInfo(std::string_view section) const { Sizes.SaveSizeInfo(inifile, section); }
+      void SaveSizeInfo(TMemIniFile *ini, std::string_view section) const { Sizes.SaveSizeInfo(ini, section); }
+      void SaveSizeInfo(TCurrentUserRegistry r, std::string_view key) const { Sizes.SaveSizeInfo(r, key); }
+      void SaveSizeInfo(TXMLInifile &xml, std::string_view node) const { Sizes.SaveSizeInfo(xml, node); }
+      void LoadSizeInfo(std::string_view section) { Sizes.LoadSizeInfo(inifile, section); }
+      void LoadSizeInfo(TMemIniFile *ini, std::string_view section) { Sizes.LoadSizeInfo(ini, section); }
+      void loadSizeInfo(TCurrentUserRegistry r, std::string_view key) { Sizes.loadSizeInfo(r, key); }
+      void loadSizeInfo(TXMLInifile &xml, std::string_view node) { Sizes.loadSizeInfo(xml, node); }
+      void forceWindowOnMonitor() { Sizes.forceWindowOnMonitor(); }
+
+      bool BringToFront() { return ForceForegroundWindow(this); }
+
+      void HideClient()
+      {
+         if(wxWindow *const main = wxTheApp->GetTopWindow())
+            main->Hide();
+      }
+      void ShowClient()
+      {
+         if(wxWindow *const main = wxTheApp->GetTopWindow())
+            main->Show(true);
+      }
+      virtual void RestoreClient()
+      {
+         ShowClient();
+         wxWindow *const main = wxTheApp->GetTopWindow();
+         if(main == nullptr)
+            return;
+         if(this->IsIconized())
+            if(auto *const top = dynamic_cast<wxTopLevelWindow *>(main))
+               top->Iconize(false);
+         ForceForegroundWindow(main);
+      }
+
+   private:
+      void Fire(TFormEvent const &event)
+      {
+         if(event)
+            event(this);
+      }
+
+      std::int32_t CurrentState() const
+      {
+         if(this->IsIconized())
+            return window_state::minimised;
+         return this->IsMaximized() ? window_state::maximised : window_state::normal;
+      }
+
+      void Track()
+      {
+         wxSize const size = this->GetSize();
+         Sizes.Sized(CurrentState(), size.GetWidth(), size.GetHeight());
+      }
+
+      void OnSizeEvent(wxSizeEvent &event)
+      {
+         Track();
+         event.Skip();
+      }
+      void OnStateEvent(wxEvent &event)
+      {
+         Track();
+         event.Skip();
+      }
+      void OnMoveEvent(wxMoveEvent &event)
+      {
+         wxPoint const at = this->GetPosition();
+         Sizes.Moved(at.x, at.y);
+         event.Skip();
+      }
+      void OnCharHook(wxKeyEvent &event)
+      {
+         if(event.GetKeyCode() == WXK_F1 && event.GetModifiers() == wxMOD_NONE)
+         {
+            wxWindow *const focus = wxWindow::FindFocus();
+            ShowHelpFrom(focus != nullptr && wxGetTopLevelParent(focus) == this ? focus : this);
+            return;
+         }
+         event.Skip();
+      }
+
+      TFormBounds Bounds() const override
+      {
+         wxRect const r = this->GetRect();
+         return {r.x, r.y, r.width, r.height};
+      }
+      void SetBounds(TFormBounds const &b) override { this->SetSize(b.Left, b.Top, b.Width, b.Height); }
+      std::int32_t WindowState() const override { return CurrentState(); }
+      void SetWindowState(std::int32_t state) override
+      {
+         if(state == window_state::maximised)
+            this->Maximize(true);
+         else if(state == window_state::minimised)
+            this->Iconize(true);
+         else
+         {
+            if(this->IsIconized())
+               this->Iconize(false);
+            if(this->IsMaximized())
+               this->Maximize(false);
+         }
+         Track();
+      }
+      bool Sizeable() const override { return this->HasFlag(wxRESIZE_BORDER); }
+      std::vector<TFormBounds> Monitors() const override { return DisplayBounds(); }
+      TFormBounds Screen() const override { return PrimaryScreenBounds(); }
+
+      TQelFormState Sizes;
+      bool translated = false;
+   };
+}
+
+#endif

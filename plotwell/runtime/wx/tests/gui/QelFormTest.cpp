@@ -1,0 +1,71 @@
+#include "plotwell/runtime/wx/QelForm.h"
+
+#include "testsupport/wx/WxTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/aui/tabmdi.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+
+#include <memory>
+
+namespace
+{
+   using Form = Plotwell::TQelForm<wxFrame>;
+
+   TEST(QelForm, AfterFormShowRunsOnceThoughShownAgain)
+   {
+      std::unique_ptr<Form, testsupport::WindowCloser> form(new Form(nullptr, wxID_ANY, "After show"));
+      int fired = 0;
+      form->OnAfterFormShow = [&](wxObject *sender) {
+         EXPECT_EQ(sender, form.get());
+         EXPECT_TRUE(form->IsShown());
+         ++fired;
+      };
+      form->Show(true);
+      EXPECT_EQ(fired, 0) << "posted, not called during the show";
+      ASSERT_TRUE(testsupport::pump_wx_until([&] { return fired == 1; }));
+      form->Hide();
+      form->Show(true);
+      testsupport::pump_wx();
+      testsupport::pump_wx();
+      EXPECT_EQ(fired, 1);
+      EXPECT_TRUE(form->SizeState().AfterFormShowFired());
+   }
+
+   TEST(QelForm, OnlyTheFirstFormIsTheMainForm)
+   {
+      std::unique_ptr<Form, testsupport::WindowCloser> first(new Form(nullptr, wxID_ANY, "a"));
+      std::unique_ptr<Plotwell::TQelForm<wxDialog>, testsupport::WindowCloser> second(
+         new Plotwell::TQelForm<wxDialog>(nullptr, wxID_ANY, "b"));
+      // Earlier tests of this program made forms already: none of these is first.
+      EXPECT_FALSE(first->isMainform);
+      EXPECT_FALSE(second->isMainform);
+   }
+
+   TEST(QelForm, MinimizeOnFirstShowIsUsedUpByTheFirstShow)
+   {
+      std::unique_ptr<Form, testsupport::WindowCloser> form(new Form(nullptr, wxID_ANY, "Minimised"));
+      form->minimizeOnFirstShow = true;
+      form->Show(true);
+      // Whether the desktop iconises it is the window manager's affair.
+      EXPECT_FALSE(form->minimizeOnFirstShow);
+   }
+
+   TEST(QelForm, MdiParentAndChildFramesAreForms)
+   {
+      using Parent = Plotwell::TQelForm<wxAuiMDIParentFrame>;
+      using Child = Plotwell::TQelForm<wxAuiMDIChildFrame>;
+      std::unique_ptr<Parent, testsupport::WindowCloser> parent(new Parent(nullptr, wxID_ANY, "Main"));
+      parent->Show(true);
+      auto *child = new Child(parent.get(), wxID_ANY, "Table");
+      int fired = 0;
+      child->OnAfterFormShow = [&](wxObject *) { ++fired; };
+      child->Show(true);
+      ASSERT_TRUE(testsupport::pump_wx_until([&] { return fired == 1; }));
+      // The child leaves its notebook before the parent goes.
+      child->Destroy();
+      testsupport::pump_wx();
+   }
+}
