@@ -36,10 +36,12 @@ namespace
 
    TEST(QelForm, OnlyTheFirstFormIsTheMainForm)
    {
+      // Whether an earlier test of this process made a form or not, the mark
+      // is taken now: no form made after it is the main form.
+      Plotwell::TQelFormState::ClaimMainForm();
       std::unique_ptr<Form, testsupport::WindowCloser> first(new Form(nullptr, wxID_ANY, "a"));
       std::unique_ptr<Plotwell::TQelForm<wxDialog>, testsupport::WindowCloser> second(
          new Plotwell::TQelForm<wxDialog>(nullptr, wxID_ANY, "b"));
-      // Earlier tests of this program made forms already: none of these is first.
       EXPECT_FALSE(first->isMainform);
       EXPECT_FALSE(second->isMainform);
    }
