@@ -7,10 +7,13 @@
 
 #include <wx/app.h>
 #include <wx/display.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -47,6 +50,9 @@ namespace Plotwell
          this->Bind(wxEVT_MAXIMIZE, &TQelForm::OnStateEvent, this);
          this->Bind(wxEVT_ICONIZE, &TQelForm::OnStateEvent, this);
          this->Bind(wxEVT_CHAR_HOOK, &TQelForm::OnCharHook, this);
+         this->Bind(wxEVT_MENU_OPEN, &TQelForm::OnMenuOpen, this);
+         this->Bind(wxEVT_MENU_CLOSE, &TQelForm::OnMenuClose, this);
+         this->Bind(wxEVT_MENU_HIGHLIGHT, &TQelForm::OnMenuHighlight, this);
          Sizes.OnNormalize = [this] { Fire(OnNormalize); };
          Sizes.OnMinimize = [this] { Fire(OnMinimize); };
          Sizes.OnMaximize = [this] { Fire(OnMaximize); };
@@ -63,6 +69,9 @@ namespace Plotwell
       TMemIniFile *inifile = nullptr;
       bool isMainform = false;
       bool minimizeOnFirstShow = false;
+      // The form's context menu, not owned; the help key asks it after the
+      // main menu.
+      wxMenu *PopupMenu = nullptr;
 
       TQelFormState &SizeState() noexcept { return Sizes; }
       TQelFormState const &SizeState() const noexcept { return Sizes; }
@@ -162,8 +171,43 @@ namespace Plotwell
          Sizes.Moved(at.x, at.y);
          event.Skip();
       }
+      void OnMenuOpen(wxMenuEvent &event)
+      {
+         // Nothing in it is highlighted yet: the help key asks the menu.
+         ++openMenus;
+         menuItemId.reset();
+         lastMenu = event.GetMenu();
+         event.Skip();
+      }
+      void OnMenuClose(wxMenuEvent &event)
+      {
+         if(openMenus > 0 && --openMenus == 0)
+         {
+            menuItemId.reset();
+            lastMenu = nullptr;
+         }
+         event.Skip();
+      }
+      // Leaving an item highlights "none": the item last highlighted stays
+      // the one asked about.
+      void OnMenuHighlight(wxMenuEvent &event)
+      {
+         if(event.GetMenuId() != wxID_NONE && event.GetMenuId() != wxID_SEPARATOR)
+         {
+            menuItemId = event.GetMenuId();
+            lastMenu = event.GetMenu();
+         }
+         event.Skip();
+      }
       void OnCharHook(wxKeyEvent &event)
       {
+         if(event.GetKeyCode() == WXK_F1 && event.GetModifiers() == wxMOD_NONE && openMenus > 0)
+         {
+            auto *const frame = dynamic_cast<wxFrame *>(this);
+            ShowHelpFromMenu(frame != nullptr ? frame->GetMenuBar() : nullptr, PopupMenu,
+               menuItemId ? *menuItemId : wxID_NONE, lastMenu);
+            return;
+         }
          if(event.GetKeyCode() == WXK_F1 && event.GetModifiers() == wxMOD_NONE)
          {
             wxWindow *const focus = wxWindow::FindFocus();
@@ -201,6 +245,11 @@ namespace Plotwell
 
       TQelFormState Sizes;
       bool translated = false;
+      // While a menu is open: the item last highlighted and its menu, only
+      // compared, never used.
+      int openMenus = 0;
+      std::optional<int> menuItemId;
+      wxMenu const *lastMenu = nullptr;
    };
 }
 

@@ -4,7 +4,10 @@
 
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
+#include <wx/menu.h>
 #include <wx/window.h>
+
+#include <cstdint>
 
 #include <filesystem>
 #include <memory>
@@ -14,9 +17,50 @@ namespace Plotwell
 {
    namespace
    {
+      struct TWindowHelp
+      {
+         std::int32_t Context = 0;
+         std::string Keyword;
+      };
+
       std::string helpFile;
       THelpViewer viewer;
-      std::unordered_map<wxWindow const *, std::int32_t> contexts;
+      std::unordered_map<wxWindow const *, TWindowHelp> windowHelp;
+
+      TWindowHelp &HelpOf(wxWindow *window)
+      {
+         auto const found = windowHelp.find(window);
+         if(found != windowHelp.end())
+            return found->second;
+         window->Bind(wxEVT_DESTROY, [window](wxWindowDestroyEvent &event) {
+            if(event.GetWindow() == window)
+               windowHelp.erase(window);
+            event.Skip();
+         });
+         return windowHelp[window];
+      }
+
+      TWindowHelp const *FindHelp(wxWindow const *window)
+      {
+         auto const found = windowHelp.find(window);
+         return found == windowHelp.end() ? nullptr : &found->second;
+      }
+
+      // The item whose submenu is menu, searched in and below in.
+      wxMenuItem const *OpenerIn(wxMenu const *in, wxMenu const *menu)
+      {
+         if(in == nullptr || menu == nullptr)
+            return nullptr;
+         for(wxMenuItem const *item: in->GetMenuItems())
+         {
+            wxMenu const *const sub = item->GetSubMenu();
+            if(sub == menu)
+               return item;
+            if(wxMenuItem const *found = OpenerIn(sub, menu))
+               return found;
+         }
+         return nullptr;
+      }
 
       std::unique_ptr<wxHtmlHelpController> &Controller()
       {
@@ -42,11 +86,11 @@ namespace Plotwell
          return controller.get();
       }
 
-      void Request(THelpCommand command, std::int32_t context)
+      void Request(THelpCommand command, std::int32_t context, std::string const &keyword = {})
       {
          if(viewer)
          {
-            viewer(command, context);
+            viewer(command, context, keyword);
             return;
          }
          wxHtmlHelpController *const help = OpenBook();
@@ -57,6 +101,7 @@ namespace Plotwell
          case THelpCommand::Context: help->Display(static_cast<int>(context)); break;
          case THelpCommand::Index: help->DisplayIndex(); break;
          case THelpCommand::TableOfContents: help->DisplayContents(); break;
+         case THelpCommand::Keyword: help->KeywordSearch(wxString::FromUTF8(keyword), wxHELP_SEARCH_INDEX); break;
          }
       }
    }
@@ -108,38 +153,97 @@ namespace Plotwell
       viewer = std::move(v);
    }
 
+   void HelpShowKeyword(std::string const &keyword)
+   {
+      Request(THelpCommand::Keyword, 0, keyword);
+   }
+
    void SetHelpContext(wxWindow *window, std::int32_t context)
    {
-      if(window == nullptr)
-         return;
-      bool const known = contexts.count(window) != 0;
-      contexts[window] = context;
-      if(!known)
-         window->Bind(wxEVT_DESTROY, [window](wxWindowDestroyEvent &event) {
-            if(event.GetWindow() == window)
-               contexts.erase(window);
-            event.Skip();
-         });
+      if(window != nullptr)
+         HelpOf(window).Context = context;
    }
 
    std::int32_t HelpContext(wxWindow const *window)
    {
-      auto const found = contexts.find(window);
-      return found == contexts.end() ? 0 : found->second;
+      TWindowHelp const *const help = FindHelp(window);
+      return help == nullptr ? 0 : help->Context;
+   }
+
+   void SetHelpKeyword(wxWindow *window, std::string keyword)
+   {
+      if(window != nullptr)
+         HelpOf(window).Keyword = std::move(keyword);
+   }
+
+   std::string HelpKeyword(wxWindow const *window)
+   {
+      TWindowHelp const *const help = FindHelp(window);
+      return help == nullptr ? std::string() : help->Keyword;
+   }
+
+   std::int32_t HelpContext(wxMenuItem const *item)
+   {
+      auto const *const own = dynamic_cast<TQelMenuItem const *>(item);
+      return own == nullptr ? 0 : own->HelpContext;
+   }
+
+   namespace
+   {
+      void ShowHelp(std::int32_t context, std::string const &keyword)
+      {
+         trace("contextID =" + std::to_string(context));
+         trace("helpKeyword=" + keyword);
+         if(!keyword.empty())
+         {
+            trace("HelpKeyword: HelpKeyword=" + keyword);
+            HelpShowKeyword(keyword);
+         }
+         else
+            HelpShowContext(context);
+      }
+
+      std::int32_t ContextIn(wxMenu const *in, int id, wxMenu const *menu)
+      {
+         if(in == nullptr)
+            return 0;
+         if(std::int32_t const byId = HelpContext(in->FindItem(id)))
+            return byId;
+         return HelpContext(OpenerIn(in, menu));
+      }
    }
 
    void ShowHelpFrom(wxWindow *window)
    {
       trace("WMHelp");
+      trace("iContextType = HELPINFO_WINDOW, hItemHandle ="
+         + std::to_string(reinterpret_cast<std::uintptr_t>(window != nullptr ? window->GetHandle() : nullptr)));
       for(wxWindow *w = window; w != nullptr; w = w->GetParent())
-      {
-         if(std::int32_t const context = HelpContext(w))
+         if(TWindowHelp const *const help = FindHelp(w); help != nullptr && (help->Context != 0 || !help->Keyword.empty()))
          {
-            trace("contextID =" + std::to_string(context));
-            HelpShowContext(context);
+            ShowHelp(help->Context, help->Keyword);
             return;
          }
-      }
       trace("control = nil");
+   }
+
+   std::int32_t MenuHelpContext(wxMenuBar const *mainMenu, wxMenu const *popupMenu, int id, wxMenu const *menu)
+   {
+      if(mainMenu != nullptr)
+      {
+         if(std::int32_t const byId = HelpContext(mainMenu->FindItem(id)))
+            return byId;
+         for(std::size_t i = 0; i < mainMenu->GetMenuCount(); ++i)
+            if(std::int32_t const byMenu = HelpContext(OpenerIn(mainMenu->GetMenu(i), menu)))
+               return byMenu;
+      }
+      return ContextIn(popupMenu, id, menu);
+   }
+
+   void ShowHelpFromMenu(wxMenuBar const *mainMenu, wxMenu const *popupMenu, int id, wxMenu const *menu)
+   {
+      trace("WMHelp");
+      trace("iContextType <> HELPINFO_WINDOW");
+      ShowHelp(MenuHelpContext(mainMenu, popupMenu, id, menu), {});
    }
 }

@@ -86,7 +86,7 @@ namespace
       std::vector<std::int32_t> contexts;
       HelpRequests()
       {
-         SetHelpViewer([this](THelpCommand, std::int32_t c) { contexts.push_back(c); });
+         SetHelpViewer([this](THelpCommand, std::int32_t c, std::string const &) { contexts.push_back(c); });
       }
       ~HelpRequests() { SetHelpViewer({}); }
    };
