@@ -9,6 +9,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
+#include <wx/grid.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -39,6 +40,8 @@ namespace Plotwell
             return TComponentKind::Form;
          if(dynamic_cast<wxStaticText *>(w))
             return TComponentKind::Label;
+         if(dynamic_cast<wxGrid *>(w))
+            return TComponentKind::StringGrid;
          if(dynamic_cast<wxButton *>(w))
             return TComponentKind::Button;
          if(dynamic_cast<wxCheckListBox *>(w))
@@ -208,7 +211,8 @@ namespace Plotwell
       {
          WindowComponent component(w);
          loader.fillComponent(component, Utf8(w->GetName()), context);
-         if(component.Fillable() != nullptr)
+         // A grid's label and cell windows are its own, not the form's.
+         if(component.Fillable() != nullptr || component.Kind() == TComponentKind::StringGrid)
             return;
          for(wxWindow *child: w->GetChildren())
             if(!child->IsTopLevel())

@@ -1,5 +1,6 @@
 #include "plotwell/runtime/wx/WxFormWalker.h"
 
+#include "plotwell/runtime/FormTranslation.h"
 #include "plotwell/runtime/TStringLoader.h"
 #include "plotwell/runtime/wx/QelForm.h"
 #include "testsupport/ConfigHome.h"
@@ -11,6 +12,7 @@
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/filename.h>
+#include <wx/grid.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
@@ -82,7 +84,9 @@ namespace
             + Str("CheckBox1.Caption", "Schreibgesch\xC3\xBCtzt") + Str("CheckBox1.Hint", "Nur lesen")
             + Str("ListBox1.Strings.Text", "eins\nzwei") + Str("Button1.Caption", "Gut")
             + Str("ListView1.Columns.Captions", "X\nY\nZ") + Str("ListView2.Strings.Text", "a")
-            + Str("ListView2.Columns.Captions", "W\nX\nY\nZ") + "</group>\n</stringfile>\n";
+            + Str("ListView2.Columns.Captions", "W\nX\nY\nZ") + "</group>\n<group name=\"TGridForm\">"
+            + Str("Grid1.Hint", "Werte") + Str("Grid1.Caption", "Gitter") + Str("Grid1.Text", "Text")
+            + Str("Grid1.Strings.Text", "a\nb") + Str("Grid1.Columns.Captions", "X\nY") + "</group>\n</stringfile>\n";
          EXPECT_TRUE(loader->loadAppStrings(file));
       }
       ~Translation() override
@@ -138,5 +142,45 @@ namespace
       EXPECT_EQ(form->GetTitle(), "Test form");
       EXPECT_EQ(form->label->GetLabel(), "File name:");
       EXPECT_EQ(form->items->GetCount(), 1u);
+   }
+
+   class TGridForm: public TQelForm<wxDialog>
+   {
+   public:
+      TGridForm(): TQelForm<wxDialog>(nullptr, wxID_ANY, "Grid form", wxDefaultPosition, wxDefaultSize,
+                      wxDEFAULT_DIALOG_STYLE, "TGridForm")
+      {
+         grid = new wxGrid(this, wxID_ANY, wxDefaultPosition, wxSize(300, 120), wxWANTS_CHARS, "Grid1");
+         grid->CreateGrid(2, 2);
+         grid->SetColLabelValue(0, "Time");
+         grid->SetCellValue(0, 0, "12:00");
+         auto *sizer = new wxBoxSizer(wxVERTICAL);
+         sizer->Add(grid, 1, wxALL | wxEXPAND, 6);
+         SetSizerAndFit(sizer);
+      }
+      wxGrid *grid;
+   };
+
+   TEST_F(Translation, AGridKeepsItsLabelsAndCells)
+   {
+      // What reaches the chart's translation: a grid never does, nor do
+      // the grid's own windows.
+      std::vector<TComponentKind> offered;
+      SetFillTChartComponent([&](iTranslatableComponent &c, std::string const &, std::uint8_t, bool &) {
+         offered.push_back(c.Kind());
+      });
+      std::unique_ptr<TGridForm, testsupport::WindowCloser> form(new TGridForm);
+      form->Show(true);
+      SetFillTChartComponent({});
+
+      EXPECT_EQ(offered, std::vector<TComponentKind>{TComponentKind::Form});
+      EXPECT_EQ(form->grid->GetColLabelValue(0), "Time");
+      EXPECT_EQ(form->grid->GetColLabelValue(1), "B");
+      EXPECT_EQ(form->grid->GetRowLabelValue(1), "2");
+      EXPECT_EQ(form->grid->GetCellValue(0, 0), "12:00");
+      EXPECT_EQ(form->grid->GetLabel(), "");
+      // The hint is every control's.
+      ASSERT_NE(form->grid->GetToolTip(), nullptr);
+      EXPECT_EQ(form->grid->GetToolTip()->GetTip(), "Werte");
    }
 }
