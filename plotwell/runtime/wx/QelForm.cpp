@@ -17,6 +17,23 @@ namespace Plotwell
       return top != nullptr ? top->IsActive() : wxGetTopLevelParent(w) == wxGetActiveWindow();
    }
 
+   namespace
+   {
+      wxLayoutDirection layoutDirection = wxLayout_Default;
+   }
+
+   void SetApplicationLayoutDirection(wxLayoutDirection direction)
+   {
+      layoutDirection = direction;
+   }
+
+   wxLayoutDirection ApplicationLayoutDirection()
+   {
+      if(layoutDirection != wxLayout_Default || wxTheApp == nullptr)
+         return layoutDirection;
+      return wxTheApp->GetLayoutDirection();
+   }
+
    std::vector<TFormBounds> DisplayBounds()
    {
       std::vector<TFormBounds> bounds;

@@ -27,6 +27,11 @@ namespace Plotwell
    // active window then. The desktop decides: nothing forces it.
    bool ForceForegroundWindow(wxWindow *w);
 
+   // The application's reading direction, which its forms take; by default
+   // the toolkit's, from the language of the locale.
+   void SetApplicationLayoutDirection(wxLayoutDirection direction);
+   wxLayoutDirection ApplicationLayoutDirection();
+
    // The monitors' full rectangles and the primary screen.
    std::vector<TFormBounds> DisplayBounds();
    TFormBounds PrimaryScreenBounds();

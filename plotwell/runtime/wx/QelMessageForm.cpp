@@ -126,7 +126,7 @@ namespace Plotwell
       }
 
       auto *const form = new TQelMessageForm(AOwner, OnButtonClick);
-      form->SetLayoutDirection(wxTheApp->GetLayoutDirection());
+      form->SetLayoutDirection(ApplicationLayoutDirection());
 
       wxClientDC dc(form);
       dc.SetFont(form->GetFont());
@@ -171,10 +171,10 @@ namespace Plotwell
          // Before the label, as the form's components come.
          image->MoveBeforeInTabOrder(form->Message);
       }
+      // A right-to-left form mirrors its children itself: the label given
+      // this left shows at client width - left - width, the icon to its right.
       int const labelLeft = iconTextWidth - text.GetWidth() + m.HorzMargin;
-      form->Message->SetSize(form->GetLayoutDirection() == wxLayout_RightToLeft
-            ? clientWidth - labelLeft - text.GetWidth() : labelLeft,
-         m.VertMargin, text.GetWidth(), text.GetHeight());
+      form->Message->SetSize(labelLeft, m.VertMargin, text.GetWidth(), text.GetHeight());
 
       auto const def = DefaultButton(Buttons);
       auto const cancel = CancelButton(Buttons);

@@ -12,6 +12,7 @@
 #include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 
 #include <map>
@@ -245,6 +246,89 @@ namespace
          ASSERT_TRUE(testsupport::pump_wx_until([&] { return !form->IsShownOnScreen(); }));
          for(int i = 0; i < 20; ++i)
             testsupport::pump_wx();
+      }
+   }
+
+   // The columns of a picture where anything but the background (its
+   // top-left pixel) shows in the rows from top to bottom.
+   std::vector<int> InkColumns(wxImage const &picture, int top, int bottom)
+   {
+      unsigned char const r = picture.GetRed(0, 0), g = picture.GetGreen(0, 0), b = picture.GetBlue(0, 0);
+      std::vector<int> columns;
+      for(int x = 0; x < picture.GetWidth(); ++x)
+         for(int y = top; y < bottom && y < picture.GetHeight(); ++y)
+            if(picture.GetRed(x, y) != r || picture.GetGreen(x, y) != g || picture.GetBlue(x, y) != b)
+            {
+               columns.push_back(x);
+               break;
+            }
+      return columns;
+   }
+
+   TEST(MessageForm, RightToLeftPlacesTheLabelAtTheMirroredLeft)
+   {
+      struct Shown
+      {
+         FormPtr form;
+         wxImage picture;
+      };
+      auto const show = [](wxLayoutDirection direction, char const *file) {
+         SetApplicationLayoutDirection(direction);
+         Shown s{FormPtr(CreateQelMessageDialog("Read only.", TQelMsgDlgType::mt_Warning, {B::mb_OK})), {}};
+         SetApplicationLayoutDirection(wxLayout_Default);
+         // Asserted on what the first paint shows.
+         auto const painted = std::make_shared<int>(0);
+         s.form->Bind(wxEVT_PAINT, [painted](wxPaintEvent &e) {
+            ++*painted;
+            e.Skip();
+         });
+         s.form->Show();
+         EXPECT_TRUE(testsupport::pump_wx_until([&] { return s.form->IsShownOnScreen() && *painted > 0; }));
+         s.picture = testsupport::client_picture(*s.form);
+         wxInitAllImageHandlers();
+         wxFileName::Mkdir(RUNTIME_SCREENSHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+         s.picture.SaveFile(wxString(RUNTIME_SCREENSHOT_DIR) + "/" + file + ".png", wxBITMAP_TYPE_PNG);
+         return s;
+      };
+      Shown const ltr = show(wxLayout_LeftToRight, "message-left-to-right");
+      Shown const rtl = show(wxLayout_RightToLeft, "message-right-to-left");
+      ASSERT_EQ(rtl.form->GetLayoutDirection(), wxLayout_RightToLeft);
+
+      // The left to right form places as it reads: the icon at the margin,
+      // the label after it.
+      int const left = ltr.form->Message->GetPosition().x;
+      int const width = ltr.form->Message->GetSize().GetWidth();
+      int const margin = ltr.form->FindWindow("Image")->GetPosition().x;
+      int const client = ltr.form->GetClientSize().GetWidth();
+      ASSERT_EQ(rtl.form->GetClientSize().GetWidth(), client);
+      ASSERT_EQ(rtl.form->Message->GetSize().GetWidth(), width);
+      int const top = ltr.form->Message->GetPosition().y;
+      int const bottom = top + std::max(ltr.form->Message->GetSize().GetHeight(), 32);
+
+      struct Case
+      {
+         char const *what;
+         Shown const &shown;
+         int labelLeft;
+         int iconLeft;
+      };
+      Case const cases[] = {{"left to right", ltr, left, margin},
+         {"right to left: the label at client width - left - width, the icon mirrored to its right", rtl,
+            client - left - width, client - margin - 32}};
+      for(Case const &c: cases)
+      {
+         std::vector<int> const ink = InkColumns(c.shown.picture, top, bottom);
+         bool label = false, icon = false;
+         for(int x: ink)
+         {
+            bool const inLabel = x >= c.labelLeft && x < c.labelLeft + width;
+            bool const inIcon = x >= c.iconLeft && x < c.iconLeft + 32;
+            EXPECT_TRUE(inLabel || inIcon) << c.what << ": drawn at " << x;
+            label = label || inLabel;
+            icon = icon || inIcon;
+         }
+         EXPECT_TRUE(label) << c.what;
+         EXPECT_TRUE(icon) << c.what;
       }
    }
 }
