@@ -89,6 +89,11 @@ namespace Plotwell
          {
             translated = true;
             fillForm(this, "");
+            // The toolkit reports no size or place the window had from
+            // the start: the normal bounds begin as they stand.
+            Track();
+            wxPoint const at = this->GetPosition();
+            Sizes.Moved(at.x, at.y);
          }
          bool const changed = Base::Show(show);
          if(show)

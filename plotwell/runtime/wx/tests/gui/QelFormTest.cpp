@@ -1,5 +1,6 @@
 #include "plotwell/runtime/wx/QelForm.h"
 
+#include "plotwell/runtime/TMemIniFile.h"
 #include "testsupport/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <wx/frame.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -69,5 +72,19 @@ namespace
       // The child leaves its notebook before the parent goes.
       child->Destroy();
       testsupport::pump_wx();
+   }
+
+   // The toolkit tells of no size or place a window had from the start.
+   TEST(QelForm, AFormNeverMovedSavesWhereItStands)
+   {
+      std::unique_ptr<Form, testsupport::WindowCloser> form(
+         new Form(nullptr, wxID_ANY, "Still", wxPoint(30, 40), wxSize(400, 300)));
+      form->Show(true);
+      Plotwell::TMemIniFile ini;
+      form->SaveSizeInfo(&ini, "Still");
+      EXPECT_EQ(ini.ReadInteger("Still", "left", -1), 30);
+      EXPECT_EQ(ini.ReadInteger("Still", "top", -1), 40);
+      EXPECT_EQ(ini.ReadInteger("Still", "width", -1), 400);
+      EXPECT_EQ(ini.ReadInteger("Still", "height", -1), 300);
    }
 }
