@@ -27,6 +27,7 @@
 #include <sys/wait.h>
 #include <vector>
 #include "testsupport/BuildPaths.h"
+#include "testsupport/wx/WindowManager.h"
 
 using namespace std::chrono_literals;
 
@@ -213,76 +214,12 @@ namespace
    }
 }
 
-namespace
-{
-   // A window manager on the test's display while it lives, when one is
-   // installed: some of the toolkit's warnings come only once a manager
-   // decorates the frame.
-   class WindowManager
-   {
-   public:
-      WindowManager()
-      {
-         Display *const display = XOpenDisplay(nullptr);
-         if(display == nullptr)
-            return;
-         Atom const check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-         auto managed = [&] {
-            Atom type = None;
-            int format = 0;
-            unsigned long count = 0;
-            unsigned long after = 0;
-            unsigned char *data = nullptr;
-            XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type, &format,
-               &count, &after, &data);
-            if(data != nullptr)
-               XFree(data);
-            return count > 0;
-         };
-         if(!managed())
-         {
-            char program[] = "openbox";
-            char *argv[] = {program, nullptr};
-            posix_spawn_file_actions_t quiet;
-            posix_spawn_file_actions_init(&quiet);
-            posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-            if(posix_spawnp(&pid, program, &quiet, nullptr, argv, environ) != 0)
-               pid = 0;
-            posix_spawn_file_actions_destroy(&quiet);
-            // the manager owns the display once it says so on the root window
-            for(int round = 0; pid != 0 && round < 10000 && !managed(); ++round)
-               std::this_thread::sleep_for(1ms);
-         }
-         running = managed();
-         XCloseDisplay(display);
-      }
-
-      ~WindowManager()
-      {
-         if(pid == 0)
-            return;
-         kill(pid, SIGTERM);
-         int status = 0;
-         waitpid(pid, &status, 0);
-      }
-
-      bool is_running() const
-      { return running; }
-
-   private:
-      pid_t pid = 0;
-      bool running = false;
-   };
-
-}
-
 // The demo's start as a user has it, under a window manager: the toolkit
 // complains of no widget sized below nothing. What the program wrote is
 // read once it has ended.
 TEST(Program, OnTheDemoTheToolkitWritesNoCriticalOrWarning)
 {
-   WindowManager const manager;
+   testsupport::WindowManager const manager;
    RecordProperty("window_manager", manager.is_running() ? "yes" : "none installed");
    tdwlsim::Server server(tdwlsim::read_scenario_file(testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/demo.xml")));
    server.start();

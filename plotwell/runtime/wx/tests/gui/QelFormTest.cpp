@@ -1,6 +1,7 @@
 #include "plotwell/runtime/wx/QelForm.h"
 
 #include "plotwell/runtime/TMemIniFile.h"
+#include "testsupport/wx/WindowManager.h"
 #include "testsupport/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
+
+#include <wx/display.h>
 
 #include <memory>
 #include <string>
@@ -86,5 +89,83 @@ namespace
       EXPECT_EQ(ini.ReadInteger("Still", "top", -1), 40);
       EXPECT_EQ(ini.ReadInteger("Still", "width", -1), 400);
       EXPECT_EQ(ini.ReadInteger("Still", "height", -1), 300);
+   }
+
+   // As a user maximises, restores and iconises under a window manager:
+   // each step waits until the window shows what was asked of it.
+   TEST(QelForm, UnderAWindowManagerTheNormalBoundsOutliveMaximisingAndIconising)
+   {
+      testsupport::WindowManager const manager;
+      ASSERT_TRUE(manager.is_running()) << "no window manager: openbox comes with scripts/setup";
+      std::unique_ptr<Form, testsupport::WindowCloser> form(
+         new Form(nullptr, wxID_ANY, "States", wxDefaultPosition, wxSize(400, 300)));
+      std::vector<std::string> events;
+      form->OnNormalize = [&](wxObject *) { events.push_back("Normalize"); };
+      form->OnMinimize = [&](wxObject *) { events.push_back("Minimize"); };
+      form->OnMaximize = [&](wxObject *) { events.push_back("Maximize"); };
+      form->OnRestore = [&](wxObject *) { events.push_back("Restore"); };
+      int painted = 0;
+      int moved = 0;
+      wxSize reported;
+      form->Bind(wxEVT_PAINT, [&](wxPaintEvent &e) {
+         ++painted;
+         e.Skip();
+      });
+      form->Bind(wxEVT_MOVE, [&](wxMoveEvent &e) {
+         ++moved;
+         e.Skip();
+      });
+      form->Bind(wxEVT_SIZE, [&](wxSizeEvent &e) {
+         reported = e.GetSize();
+         e.Skip();
+      });
+      auto const until = [](auto done) { return testsupport::pump_wx_until(done); };
+      auto const text = [](wxRect const &r) {
+         return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x"
+            + std::to_string(r.height);
+      };
+
+      // Mapped once it is painted. The toolkit learns the manager's frame
+      // around it (its client is then the smaller) and may grow the window
+      // to keep its client's size: settled once the window system reported
+      // the size the toolkit asked for.
+      form->Show(true);
+      ASSERT_TRUE(until([&] {
+         return painted > 0 && form->GetClientSize() != form->GetSize() && reported == form->GetSize();
+      })) << painted << " paints, " << text(form->GetRect());
+      // Placed by the manager; then where the user drags it.
+      moved = 0;
+      form->Move(150, 120);
+      ASSERT_TRUE(until([&] { return moved > 0 && form->GetPosition() == wxPoint(150, 120); }));
+      wxRect const normal = form->GetRect();
+      events.clear();
+
+      wxSize const desktop = wxDisplay(form.get()).GetClientArea().GetSize();
+      form->Maximize(true);
+      ASSERT_TRUE(until([&] { return form->IsMaximized() && form->GetSize() == desktop; })) << text(form->GetRect());
+      Plotwell::TMemIniFile ini;
+      form->SaveSizeInfo(&ini, "Main");
+      EXPECT_EQ(ini.ReadInteger("Main", "left", -1), 150);
+      EXPECT_EQ(ini.ReadInteger("Main", "top", -1), 120);
+      EXPECT_EQ(ini.ReadInteger("Main", "width", -1), normal.width);
+      EXPECT_EQ(ini.ReadInteger("Main", "height", -1), normal.height);
+      EXPECT_EQ(ini.ReadInteger("Main", "WindowState", -1), 2);
+
+      form->Maximize(false);
+      ASSERT_TRUE(until([&] { return !form->IsMaximized() && form->GetRect() == normal; })) << text(form->GetRect());
+      form->Iconize(true);
+      ASSERT_TRUE(until([&] { return form->IsIconized(); }));
+      // Maximised while iconised, it stays iconised until brought back.
+      form->Maximize(true);
+      ASSERT_TRUE(until([&] { return form->IsMaximized(); }));
+      EXPECT_TRUE(form->IsIconized());
+      form->Iconize(false);
+      ASSERT_TRUE(until([&] { return !form->IsIconized() && form->GetSize() == desktop; })) << text(form->GetRect());
+      EXPECT_EQ(events, (std::vector<std::string>{"Maximize", "Normalize", "Minimize", "Maximize", "Restore"}));
+
+      form->SaveSizeInfo(&ini, "Main");
+      EXPECT_EQ(ini.ReadInteger("Main", "left", -1), 150);
+      EXPECT_EQ(ini.ReadInteger("Main", "width", -1), normal.width);
+      EXPECT_EQ(ini.ReadInteger("Main", "WindowState", -1), 2);
    }
 }
