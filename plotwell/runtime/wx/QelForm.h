@@ -211,15 +211,15 @@ namespace Plotwell
       }
       void OnCharHook(wxKeyEvent &event)
       {
-         if(event.GetKeyCode() == WXK_F1 && event.GetModifiers() == wxMOD_NONE && openMenus > 0)
-         {
-            auto *const frame = dynamic_cast<wxFrame *>(this);
-            ShowHelpFromMenu(frame != nullptr ? frame->GetMenuBar() : nullptr, PopupMenu,
-               menuItemId ? *menuItemId : wxID_NONE, lastMenu);
-            return;
-         }
          if(event.GetKeyCode() == WXK_F1 && event.GetModifiers() == wxMOD_NONE)
          {
+            if(openMenus > 0)
+            {
+               auto *const frame = dynamic_cast<wxFrame *>(this);
+               ShowHelpFromMenu(frame != nullptr ? frame->GetMenuBar() : nullptr, PopupMenu,
+                  menuItemId ? *menuItemId : wxID_NONE, lastMenu);
+               return;
+            }
             wxWindow *const focus = wxWindow::FindFocus();
             ShowHelpFrom(focus != nullptr && wxGetTopLevelParent(focus) == this ? focus : this);
             return;
@@ -255,8 +255,8 @@ namespace Plotwell
 
       TQelFormState Sizes;
       bool translated = false;
-      // While a menu is open: the item last highlighted and its menu, only
-      // compared, never used.
+      // While a menu is open: the item last highlighted and its menu (only
+      // compared, never followed).
       int openMenus = 0;
       std::optional<int> menuItemId;
       wxMenu const *lastMenu = nullptr;

@@ -8,7 +8,6 @@
 #include <wx/window.h>
 
 #include <cstdint>
-
 #include <filesystem>
 #include <memory>
 #include <unordered_map>
