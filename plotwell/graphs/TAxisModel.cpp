@@ -330,6 +330,17 @@ namespace Plotwell
       return static_cast<double>(FGraphInterval) / NsPerDay;
    }
 
+   std::pair<std::uint32_t, std::uint32_t> TAxisModel::RecordAxisRows(iViewFile &file)
+   {
+      if(FPosition < 0)
+         FPosition = 0;
+      std::uint32_t const start = RoundRow(FPosition);
+      std::uint32_t const stop = file.GetHasTimeStamp()
+         ? file.GetRowIndex(file.GetTimeStamp(start) + Interval())
+         : RoundRow(FPosition + FGraphNumberOfRecords - 1);
+      return {start, stop};
+   }
+
    void TAxisModel::SetQelGraphInterval(std::int64_t nanoseconds)
    {
       FGraphInterval = nanoseconds;
@@ -338,12 +349,7 @@ namespace Plotwell
          return;
       if(FAxisType == atRecordNumberAxis)
       {
-         if(FPosition < 0)
-            FPosition = 0;
-         std::uint32_t const start = RoundRow(FPosition);
-         std::uint32_t const stop = file->GetHasTimeStamp()
-            ? file->GetRowIndex(file->GetTimeStamp(start) + Interval())
-            : RoundRow(FPosition + FGraphNumberOfRecords - 1);
+         auto const [start, stop] = RecordAxisRows(*file);
          if(start < stop)
             SetGraphNumberOfRecords(stop - start + 1);
       }
@@ -365,12 +371,7 @@ namespace Plotwell
          return;
       if(FAxisType == atRecordNumberAxis)
       {
-         if(FPosition < 0)
-            FPosition = 0;
-         std::uint32_t const start = RoundRow(FPosition);
-         std::uint32_t const stop = file->GetHasTimeStamp()
-            ? file->GetRowIndex(file->GetTimeStamp(start) + Interval())
-            : RoundRow(FPosition + FGraphNumberOfRecords - 1);
+         auto const [start, stop] = RecordAxisRows(*file);
          FGraphInterval = RoundNs((file->GetTimeStamp(stop) - file->GetTimeStamp(start)) * NsPerDay);
          return;
       }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Plotwell
@@ -160,6 +161,9 @@ namespace Plotwell
       void UpdateMultiplier();
       void ApplyIntervalLabels(double days);
       void NotifyGraph(std::uint32_t message, TObserverTag tag);
+      // First and last row a record-number axis shows of file (its position
+      // taken to 0 when below).
+      std::pair<std::uint32_t, std::uint32_t> RecordAxisRows(iViewFile &file);
       // Adds the points of rows first to last by the rules of the operation.
       TLoadResult LoadRows(TLoad operation, iViewSelection *selection, Chart::Series &series, std::uint32_t first,
          std::uint32_t last);
