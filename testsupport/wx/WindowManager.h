@@ -14,6 +14,7 @@
 #pragma push_macro("Always")
 #pragma push_macro("Success")
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 
 #include <chrono>
 #include <thread>
@@ -38,17 +39,34 @@ namespace testsupport
          if(display == nullptr)
             return;
          Atom const check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-         auto managed = [&] {
+         // The root's check property names the manager's own window, which
+         // names itself again. A manager that ended can leave the property on
+         // a display that is not reset, naming a window that is gone.
+         auto window_named = [&](Window on, Window &named) {
             Atom type = None;
             int format = 0;
             unsigned long count = 0;
             unsigned long after = 0;
             unsigned char *data = nullptr;
-            XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type, &format,
-               &count, &after, &data);
+            int const status = XGetWindowProperty(display, on, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+               &after, &data);
+            bool const found = status == Success && data != nullptr && type == XA_WINDOW && format == 32 && count == 1;
+            if(found)
+               named = *reinterpret_cast<Window *>(data);
             if(data != nullptr)
                XFree(data);
-            return count > 0;
+            return found;
+         };
+         auto managed = [&] {
+            Window child = 0;
+            if(!window_named(DefaultRootWindow(display), child))
+               return false;
+            auto const previous = XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+            Window self = 0;
+            bool const alive = window_named(child, self) && self == child;
+            XSync(display, False);
+            XSetErrorHandler(previous);
+            return alive;
          };
          if(!managed())
          {
