@@ -32,6 +32,25 @@ namespace Plotwell::Chart
          return null || !std::isfinite(x) || !std::isfinite(y);
       }
 
+      // Hands visit(i, x, y) every value of the series with its pixel
+      // position; the axes map a chunk of values at a time.
+      template <typename Visit>
+      void for_each_pixel(Series const &series, std::vector<double> &px, std::vector<double> &py, Visit &&visit)
+      {
+         px.resize(map_chunk);
+         py.resize(map_chunk);
+         std::vector<double> const &xs = series.XList();
+         std::vector<double> const &ys = series.YList();
+         for(std::size_t start = 0; start < xs.size(); start += map_chunk)
+         {
+            std::size_t const n = std::min(map_chunk, xs.size() - start);
+            series.HorizAxis().ValuesToPixels(xs.data() + start, n, px.data());
+            series.VertAxis().ValuesToPixels(ys.data() + start, n, py.data());
+            for(std::size_t k = 0; k < n; ++k)
+               visit(start + k, px[k], py[k]);
+         }
+      }
+
       std::string number_text(double value)
       {
          std::array<char, 32> buffer{};
@@ -153,7 +172,7 @@ namespace Plotwell::Chart
    {
       std::optional<PointHit> best;
       double best_distance = tolerance + 1;
-      std::vector<double> px(map_chunk), py(map_chunk);
+      std::vector<double> px, py;
       for(std::size_t s = chart.SeriesCount(); s-- > 0;)
       {
          Series &series = chart.SeriesAt(s);
@@ -162,23 +181,16 @@ namespace Plotwell::Chart
          std::vector<double> const &xs = series.XList();
          std::vector<double> const &ys = series.YList();
          std::vector<bool> const &nulls = series.NullList();
-         for(std::size_t start = 0; start < xs.size(); start += map_chunk)
-         {
-            std::size_t const n = std::min(map_chunk, xs.size() - start);
-            series.HorizAxis().ValuesToPixels(xs.data() + start, n, px.data());
-            series.VertAxis().ValuesToPixels(ys.data() + start, n, py.data());
-            for(std::size_t k = 0; k < n; ++k)
+         for_each_pixel(series, px, py, [&](std::size_t i, double px_i, double py_i) {
+            if(is_gap(nulls[i], xs[i], ys[i]))
+               return;
+            double const distance = std::max(std::fabs(whole_pixel(px_i) - x), std::fabs(whole_pixel(py_i) - y));
+            if(distance < best_distance)
             {
-               if(is_gap(nulls[start + k], xs[start + k], ys[start + k]))
-                  continue;
-               double const distance = std::max(std::fabs(whole_pixel(px[k]) - x), std::fabs(whole_pixel(py[k]) - y));
-               if(distance < best_distance)
-               {
-                  best_distance = distance;
-                  best = PointHit{&series, start + k};
-               }
+               best_distance = distance;
+               best = PointHit{&series, i};
             }
-         }
+         });
       }
       return best;
    }
@@ -407,29 +419,21 @@ namespace Plotwell::Chart
       std::vector<double> const &ys = series.YList();
       std::vector<bool> const &nulls = series.NullList();
       NullTreatment const treatment = series.TreatNulls;
-      std::vector<double> px(map_chunk), py(map_chunk);
+      std::vector<double> px, py;
       LinePathBuilder builder(entry.path, decimate);
-      for(std::size_t start = 0; start < xs.size(); start += map_chunk)
-      {
-         std::size_t const n = std::min(map_chunk, xs.size() - start);
-         h.ValuesToPixels(xs.data() + start, n, px.data());
-         v.ValuesToPixels(ys.data() + start, n, py.data());
-         for(std::size_t k = 0; k < n; ++k)
+      for_each_pixel(series, px, py, [&](std::size_t i, double x_px, double y_px) {
+         if(is_gap(nulls[i], xs[i], ys[i]))
          {
-            std::size_t const i = start + k;
-            if(is_gap(nulls[i], xs[i], ys[i]))
+            if(treatment == NullTreatment::DontPaint)
             {
-               if(treatment == NullTreatment::DontPaint)
-               {
-                  builder.Break();
-                  continue;
-               }
-               if(treatment == NullTreatment::Skip || !std::isfinite(xs[i]) || !std::isfinite(ys[i]))
-                  continue;
+               builder.Break();
+               return;
             }
-            builder.Add(px[k], py[k]);
+            if(treatment == NullTreatment::Skip || !std::isfinite(xs[i]) || !std::isfinite(ys[i]))
+               return;
          }
-      }
+         builder.Add(x_px, y_px);
+      });
       builder.Finish();
       return entry.path;
    }
@@ -491,8 +495,6 @@ namespace Plotwell::Chart
       SeriesPointer const &pointer = series.Pointer;
       if(pointer.Style == PointerStyle::Nothing || band.Width() <= 0 || band.Height() <= 0)
          return;
-      Axis const &h = series.HorizAxis();
-      Axis const &v = series.VertAxis();
       int const hs = std::max(0, pointer.HorizSize.Get()), vs = std::max(0, pointer.VertSize.Get());
       // A later symbol on a pixel already drawn would cover the same pixels,
       // unless it has a colour of its own.
@@ -501,82 +503,74 @@ namespace Plotwell::Chart
       std::vector<double> const &xs = series.XList();
       std::vector<double> const &ys = series.YList();
       std::vector<bool> const &nulls = series.NullList();
-      std::vector<double> px(map_chunk), py(map_chunk);
+      std::vector<double> px, py;
       painter.SetAntialias(false);
       TColor current = clNone;
-      for(std::size_t start = 0; start < xs.size(); start += map_chunk)
-      {
-         std::size_t const n = std::min(map_chunk, xs.size() - start);
-         h.ValuesToPixels(xs.data() + start, n, px.data());
-         v.ValuesToPixels(ys.data() + start, n, py.data());
-         for(std::size_t k = 0; k < n; ++k)
+      for_each_pixel(series, px, py, [&](std::size_t i, double x_px, double y_px) {
+         if(is_gap(nulls[i], xs[i], ys[i]))
+            return;
+         int const x = whole_pixel(x_px), y = whole_pixel(y_px);
+         if(!band.Contains(x, y))
+            return;
+         if(skip_repeats)
          {
-            std::size_t const i = start + k;
-            if(is_gap(nulls[i], xs[i], ys[i]))
-               continue;
-            int const x = whole_pixel(px[k]), y = whole_pixel(py[k]);
-            if(!band.Contains(x, y))
-               continue;
-            if(skip_repeats)
-            {
-               std::size_t const cell = static_cast<std::size_t>(y - band.Top) * static_cast<std::size_t>(band.Width())
-                  + static_cast<std::size_t>(x - band.Left);
-               if(drawn[cell])
-                  continue;
-               drawn[cell] = true;
-            }
-            TColor const color = ColorToRGB(series.HasPointColors() ? series.DrawColor(i) : series.Color.Get());
-            if(color != current)
-            {
-               painter.SetPen(color, 1, PenStyle::Solid);
-               painter.SetBrush(color);
-               current = color;
-            }
-            RectI const box{x - hs, y - vs, x + hs + 1, y + vs + 1};
-            double const l = box.Left, t = box.Top, r = box.Right - 1, b = box.Bottom - 1;
-            double const cx = x + 0.5, cy = y + 0.5;
-            switch(pointer.Style.Get())
-            {
-            case PointerStyle::Rectangle: painter.Rectangle(box); break;
-            case PointerStyle::Circle: painter.Ellipse(box); break;
-            case PointerStyle::SmallDot: painter.Rectangle({x, y, x + 1, y + 1}); break;
-            case PointerStyle::Triangle:
-            {
-               PointF const corners[] = {{cx, t + 0.5}, {r + 0.5, b + 0.5}, {l + 0.5, b + 0.5}};
-               painter.Polygon(corners, 3);
-               break;
-            }
-            case PointerStyle::DownTriangle:
-            {
-               PointF const corners[] = {{l + 0.5, t + 0.5}, {r + 0.5, t + 0.5}, {cx, b + 0.5}};
-               painter.Polygon(corners, 3);
-               break;
-            }
-            case PointerStyle::Diamond:
-            {
-               PointF const corners[] = {{cx, t + 0.5}, {r + 0.5, cy}, {cx, b + 0.5}, {l + 0.5, cy}};
-               painter.Polygon(corners, 4);
-               break;
-            }
-            case PointerStyle::Cross:
-               painter.Line({l + 0.5, cy}, {r + 0.5, cy});
-               painter.Line({cx, t + 0.5}, {cx, b + 0.5});
-               break;
-            case PointerStyle::DiagCross:
-               painter.Line({l + 0.5, t + 0.5}, {r + 0.5, b + 0.5});
-               painter.Line({l + 0.5, b + 0.5}, {r + 0.5, t + 0.5});
-               break;
-            case PointerStyle::Star:
-               painter.Line({l + 0.5, cy}, {r + 0.5, cy});
-               painter.Line({cx, t + 0.5}, {cx, b + 0.5});
-               painter.Line({l + 0.5, t + 0.5}, {r + 0.5, b + 0.5});
-               painter.Line({l + 0.5, b + 0.5}, {r + 0.5, t + 0.5});
-               break;
-            case PointerStyle::Nothing: break;
-            }
-            ++stats.Symbols;
+            std::size_t const cell = static_cast<std::size_t>(y - band.Top) * static_cast<std::size_t>(band.Width())
+               + static_cast<std::size_t>(x - band.Left);
+            if(drawn[cell])
+               return;
+            drawn[cell] = true;
          }
-      }
+         TColor const color = ColorToRGB(series.HasPointColors() ? series.DrawColor(i) : series.Color.Get());
+         if(color != current)
+         {
+            painter.SetPen(color, 1, PenStyle::Solid);
+            painter.SetBrush(color);
+            current = color;
+         }
+         RectI const box{x - hs, y - vs, x + hs + 1, y + vs + 1};
+         double const l = box.Left, t = box.Top, r = box.Right - 1, b = box.Bottom - 1;
+         double const cx = x + 0.5, cy = y + 0.5;
+         switch(pointer.Style.Get())
+         {
+         case PointerStyle::Rectangle: painter.Rectangle(box); break;
+         case PointerStyle::Circle: painter.Ellipse(box); break;
+         case PointerStyle::SmallDot: painter.Rectangle({x, y, x + 1, y + 1}); break;
+         case PointerStyle::Triangle:
+         {
+            PointF const corners[] = {{cx, t + 0.5}, {r + 0.5, b + 0.5}, {l + 0.5, b + 0.5}};
+            painter.Polygon(corners, 3);
+            break;
+         }
+         case PointerStyle::DownTriangle:
+         {
+            PointF const corners[] = {{l + 0.5, t + 0.5}, {r + 0.5, t + 0.5}, {cx, b + 0.5}};
+            painter.Polygon(corners, 3);
+            break;
+         }
+         case PointerStyle::Diamond:
+         {
+            PointF const corners[] = {{cx, t + 0.5}, {r + 0.5, cy}, {cx, b + 0.5}, {l + 0.5, cy}};
+            painter.Polygon(corners, 4);
+            break;
+         }
+         case PointerStyle::Cross:
+            painter.Line({l + 0.5, cy}, {r + 0.5, cy});
+            painter.Line({cx, t + 0.5}, {cx, b + 0.5});
+            break;
+         case PointerStyle::DiagCross:
+            painter.Line({l + 0.5, t + 0.5}, {r + 0.5, b + 0.5});
+            painter.Line({l + 0.5, b + 0.5}, {r + 0.5, t + 0.5});
+            break;
+         case PointerStyle::Star:
+            painter.Line({l + 0.5, cy}, {r + 0.5, cy});
+            painter.Line({cx, t + 0.5}, {cx, b + 0.5});
+            painter.Line({l + 0.5, t + 0.5}, {r + 0.5, b + 0.5});
+            painter.Line({l + 0.5, b + 0.5}, {r + 0.5, t + 0.5});
+            break;
+         case PointerStyle::Nothing: break;
+         }
+         ++stats.Symbols;
+      });
       painter.SetAntialias(true);
    }
 
