@@ -30,9 +30,15 @@ namespace Plotwell
          return static_cast<std::uint32_t>(DBValueToInt64(Result.GetRowColumnValue(Row, 2)));
       }
 
+      // Wrapping: stamps are outside input and may lie anywhere.
+      std::int64_t Difference(std::int64_t a, std::int64_t b)
+      {
+         return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b));
+      }
+
       std::int64_t Distance(std::int64_t a, std::int64_t b)
       {
-         std::int64_t const d = static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b));
+         std::int64_t const d = Difference(a, b);
          return d < 0 ? static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(d)) : d;
       }
    }
@@ -54,7 +60,7 @@ namespace Plotwell
 
    TDBTableIndexer::TDBTableIndexer(TDBIndexerStart Start, TDBTableShared &Shared, platform::WindowHandle Owner):
       TDBThread(Start.CreationString),
-      FStart(std::move(Start)), FShared(Shared), FOwnerWindowHandle(Owner), FExpectedInterval(FStart.ExpectedInterval)
+      FStart(std::move(Start)), FShared(Shared), FOwnerWindowHandle(Owner)
    {
       static std::once_flag registered;
       std::call_once(registered, [] { platform::register_window_class(queue_class, QueueProc); });
@@ -112,17 +118,6 @@ namespace Plotwell
       News(DBTableNews::InfoLine, 0);
    }
 
-   std::int32_t TDBTableIndexer::RunCount()
-   {
-      platform::LockGuard guard(FShared.FRLEListCriticalSection);
-      return FShared.FDBRLEList.Count();
-   }
-
-   std::string TDBTableIndexer::StampText(std::int64_t QelTime) const
-   {
-      return FormatDateTime("c", TQelDateTime(QelTime).ToDateTime(), FStart.Formats);
-   }
-
    void TDBTableIndexer::Execute()
    {
       platform::WindowHandle const window = platform::create_window(queue_class, "table indexer");
@@ -159,114 +154,136 @@ namespace Plotwell
       platform::destroy_window(window);
    }
 
-   void TDBTableIndexer::Walk(TQelDBConnection &Connection)
+   TDBTableWalk::TDBTableWalk(TDBIndexerStart const &Start, TDBTableShared &Shared, TTell Tell):
+      FStart(Start), FShared(Shared), tell(std::move(Tell)), expected(Start.ExpectedInterval),
+      begin_time(Start.FirstTimeStamp), begin_record(Start.FirstRecordNumber)
    {
-      bool const record_mode = FStart.IndexingMode == pimRecordNumber;
-      std::string text =
-         "Data Range: " + StampText(FStart.FirstTimeStamp) + " record " + IntToStr(FStart.FirstRecordNumber) + " to ";
+      text = "Data Range: " + StampText(FStart.FirstTimeStamp) + " record " + IntToStr(FStart.FirstRecordNumber) + " to ";
+      platform::LockGuard guard(FShared.FRLEListCriticalSection);
+      FShared.FDBRLEList.AddInfo(0, FStart.FirstRecordNumber, expected, FStart.FirstTimeStamp);
+   }
+
+   std::string TDBTableWalk::StampText(std::int64_t QelTime) const
+   {
+      return FormatDateTime("c", TQelDateTime(QelTime).ToDateTime(), FStart.Formats);
+   }
+
+   std::int32_t TDBTableWalk::RunCount()
+   {
+      platform::LockGuard guard(FShared.FRLEListCriticalSection);
+      return FShared.FDBRLEList.Count();
+   }
+
+   void TDBTableWalk::Page(TQelDBQueryResult const &data)
+   {
+      std::int32_t const rows = data.GetNumRows();
+      if(rows == 0)
+         return;
+      any = true;
+      if(FStart.IndexingMode == pimRecordNumber)
+      {
+         {
+            platform::LockGuard guard(FShared.FRLEListCriticalSection);
+            FShared.FDBRLEList.AddInfo(row, RecordOf(data, 0), 0, data.GetTimeStamp(0).Value);
+         }
+         row += std::min<std::uint32_t>(static_cast<std::uint32_t>(rows), DBPageRows);
+      }
+      else
+         for(std::int32_t r = 1; r < rows; ++r)
+         {
+            ++row;
+            std::int64_t const t = data.GetTimeStamp(r).Value;
+            std::int64_t const previous = data.GetTimeStamp(r - 1).Value;
+            std::int64_t const delta = Distance(t, previous);
+            if(delta != expected)
+            {
+               // The row after the page's last is missing: its run covers that row alone.
+               std::int64_t const next = Difference(data.GetTimeStamp(r + 1).Value, t);
+               std::int32_t runs = 0;
+               {
+                  platform::LockGuard guard(FShared.FRLEListCriticalSection);
+                  FShared.FDBRLEList.AddInfo(row, RecordOf(data, r), next, t);
+                  runs = FShared.FDBRLEList.Count();
+               }
+               if(next == 0)
+                  trace("NextInterval is 0");
+               else
+                  expected = next;
+               if(runs < info_runs)
+               {
+                  tell(DBTableNews::InfoLine, text + StampText(previous) + " record " + IntToStr(RecordOf(data, r - 1)));
+                  text = "Data Range: " + StampText(t) + " record " + IntToStr(RecordOf(data, r)) + " to ";
+               }
+            }
+            if(delta == 0 && !duplicates)
+            {
+               tell(DBTableNews::DuplicateFound, {});
+               duplicates = true;
+               if(RunCount() < info_runs)
+                  tell(DBTableNews::InfoLine, "Duplicate timestamp found at row " + IntToStr(row) + " Record number " +
+                                                 IntToStr(RecordOf(data, r)));
+            }
+         }
+      begin_time = data.GetTimeStamp(rows - 1).Value;
+      begin_record = RecordOf(data, rows - 1);
+      if(static_cast<std::uint32_t>(rows) < DBPageRows)
       {
          platform::LockGuard guard(FShared.FRLEListCriticalSection);
-         FShared.FDBRLEList.AddInfo(0, FStart.FirstRecordNumber, FExpectedInterval, FStart.FirstTimeStamp);
+         FShared.FDBRLEList.AddInfo(row, begin_record, 0, begin_time);
       }
-      std::int64_t begin_time = FStart.FirstTimeStamp;
-      std::uint32_t begin_record = FStart.FirstRecordNumber;
-      std::uint32_t row = 0;
+   }
+
+   void TDBTableWalk::Finish()
+   {
+      if(FStart.IndexingMode == pimRecordNumber || !any)
+         return;
+      // By time, Row is the index of the last row read.
+      ++row;
+      tell(DBTableNews::InfoLine, text + StampText(begin_time) + " record " + IntToStr(begin_record));
+   }
+
+   void TDBTableIndexer::Walk(TQelDBConnection &Connection)
+   {
+      TDBTableWalk walk(FStart, FShared, [this](std::uint32_t news, std::string const &line) {
+         if(news == DBTableNews::InfoLine)
+            Info(line);
+         else
+            News(news, 0);
+      });
       std::uint32_t page = 0;
       std::int32_t rows = 0;
-      bool any = false;
-      std::int64_t last_time = 0;
-      std::uint32_t last_record = 0;
       do
       {
          ++page;
          auto result = std::make_unique<TQelDBQueryResult>(FStart.TableName);
          TColumnList columns = FStart.Columns;
-         if(DuplicatesFound)
-            Connection.GetDataTimeRecordNum(*result, FStart.TableName, columns, TQelDateTime(begin_time), begin_record,
-               query_rows, true, false);
+         if(walk.DuplicatesFound())
+            Connection.GetDataTimeRecordNum(*result, FStart.TableName, columns, TQelDateTime(walk.BeginTime()),
+               walk.BeginRecord(), query_rows, true, false);
          else
-            Connection.GetDataFromTime(*result, FStart.TableName, columns, TQelDateTime(begin_time), query_rows, true,
-               false);
+            Connection.GetDataFromTime(*result, FStart.TableName, columns, TQelDateTime(walk.BeginTime()), query_rows,
+               true, false);
          if(Terminated())
             return;
          rows = result->GetNumRows();
          if(rows == 0)
             break;
-         any = true;
-         TQelDBQueryResult const &data = *result;
-         if(record_mode)
-         {
-            {
-               platform::LockGuard guard(FShared.FRLEListCriticalSection);
-               FShared.FDBRLEList.AddInfo(row, RecordOf(data, 0), 0, data.GetTimeStamp(0).Value);
-            }
-            row += std::min<std::uint32_t>(static_cast<std::uint32_t>(rows), DBPageRows);
-         }
-         else
-            for(std::int32_t r = 1; r < rows; ++r)
-            {
-               ++row;
-               std::int64_t const t = data.GetTimeStamp(r).Value;
-               std::int64_t const previous = data.GetTimeStamp(r - 1).Value;
-               std::int64_t const delta = Distance(t, previous);
-               if(delta != FExpectedInterval)
-               {
-                  // The row after the page's last is missing: its run covers that row alone.
-                  std::int64_t const next = data.GetTimeStamp(r + 1).Value - t;
-                  std::int32_t runs = 0;
-                  {
-                     platform::LockGuard guard(FShared.FRLEListCriticalSection);
-                     FShared.FDBRLEList.AddInfo(row, RecordOf(data, r), next, t);
-                     runs = FShared.FDBRLEList.Count();
-                  }
-                  if(next == 0)
-                     trace("NextInterval is 0");
-                  else
-                     FExpectedInterval = next;
-                  if(runs < info_runs)
-                  {
-                     Info(text + StampText(previous) + " record " + IntToStr(RecordOf(data, r - 1)));
-                     text = "Data Range: " + StampText(t) + " record " + IntToStr(RecordOf(data, r)) + " to ";
-                  }
-               }
-               if(delta == 0 && !DuplicatesFound)
-               {
-                  News(DBTableNews::DuplicateFound, 0);
-                  DuplicatesFound = true;
-                  if(RunCount() < info_runs)
-                     Info("Duplicate timestamp found at row " + IntToStr(row) + " Record number " +
-                          IntToStr(RecordOf(data, r)));
-               }
-            }
-         last_time = data.GetTimeStamp(rows - 1).Value;
-         last_record = RecordOf(data, rows - 1);
-         begin_time = last_time;
-         begin_record = last_record;
+         walk.Page(*result);
          if(page <= walk_stored_pages && static_cast<std::uint32_t>(rows) >= DBPageRows)
          {
             result->FTag = static_cast<std::int32_t>(platform::tick_count());
             FShared.Store(page - 1, result);
          }
-         FRecordCount.store(row);
-         News(DBTableNews::RowsIndexed, static_cast<std::intptr_t>(row));
+         FRecordCount.store(walk.Row());
+         News(DBTableNews::RowsIndexed, static_cast<std::intptr_t>(walk.Row()));
          FShared.LCEvent.SetEvent();
-         if(static_cast<std::uint32_t>(rows) < DBPageRows)
-         {
-            platform::LockGuard guard(FShared.FRLEListCriticalSection);
-            FShared.FDBRLEList.AddInfo(row, last_record, 0, last_time);
-         }
       } while(!Terminated() && static_cast<std::uint32_t>(rows) >= DBPageRows);
       if(Terminated())
          return;
-      if(!record_mode && any)
-      {
-         // Row is the index of the last row read.
-         FRecordCount.store(row + 1);
-         News(DBTableNews::RowsIndexed, static_cast<std::intptr_t>(row + 1));
-         Info(text + StampText(last_time) + " record " + IntToStr(last_record));
-      }
-      else
-         News(DBTableNews::RowsIndexed, static_cast<std::intptr_t>(FRecordCount.load()));
+      walk.Finish();
+      DuplicatesFound = walk.DuplicatesFound();
+      FRecordCount.store(walk.Row());
+      News(DBTableNews::RowsIndexed, static_cast<std::intptr_t>(walk.Row()));
       News(DBTableNews::IndexingFinished, 0);
    }
 

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,6 +59,47 @@ namespace Plotwell
       TFormatSettings Formats;
    };
 
+   // The bookkeeping of the indexer's walk, apart from its queries: fed the
+   // pages in order (each starting with the previous one's last row), it
+   // appends the runs under the run list's lock, counts the rows and says
+   // what it found through Tell (news 227, or 228 with a line).
+   class TDBTableWalk
+   {
+   public:
+      using TTell = std::function<void(std::uint32_t News, std::string const &Line)>;
+
+      // Appends the run of row 0.
+      TDBTableWalk(TDBIndexerStart const &Start, TDBTableShared &Shared, TTell Tell);
+
+      void Page(TQelDBQueryResult const &Data);
+      // After the last page: the rows counted and, by time, the last range line.
+      void Finish();
+
+      bool DuplicatesFound() const noexcept { return duplicates; }
+      // Where the next page's query begins: the last row read.
+      std::int64_t BeginTime() const noexcept { return begin_time; }
+      std::uint32_t BeginRecord() const noexcept { return begin_record; }
+      // The rows counted so far: the index of the last row read while the
+      // walk goes on by time, the rows read by record number, all of them
+      // after Finish.
+      std::uint32_t Row() const noexcept { return row; }
+
+   private:
+      std::string StampText(std::int64_t QelTime) const;
+      std::int32_t RunCount();
+
+      TDBIndexerStart const &FStart;
+      TDBTableShared &FShared;
+      TTell const tell;
+      std::int64_t expected;
+      std::string text;
+      std::int64_t begin_time;
+      std::uint32_t begin_record;
+      std::uint32_t row = 0;
+      bool any = false;
+      bool duplicates = false;
+   };
+
    // The table indexer: walks the whole table once in pages of 1001 rows,
    // appends a run wherever the interval changes (one a page in record
    // mode), stores the first 50 pages, and tells the reader's window how
@@ -88,8 +130,6 @@ namespace Plotwell
       void LoadPage(TQelDBConnection &Connection, std::uint32_t Page);
       void News(std::uint32_t Code, std::intptr_t Data);
       void Info(std::string Line);
-      std::int32_t RunCount();
-      std::string StampText(std::int64_t QelTime) const;
 
       static std::intptr_t QueueProc(platform::WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t);
 
@@ -97,7 +137,6 @@ namespace Plotwell
       TDBTableShared &FShared;
       platform::WindowHandle const FOwnerWindowHandle;
       std::atomic<std::uint32_t> FRecordCount{0};
-      std::int64_t FExpectedInterval;
       bool DuplicatesFound = false;
       std::atomic<platform::WindowHandle> queue_window{platform::WindowHandle::none};
       std::vector<std::uint32_t> inbox;

@@ -34,19 +34,6 @@ namespace Plotwell
       constexpr std::size_t max_info_lines = 1000;
       constexpr std::int32_t query_rows = DBPageRows + 1;
 
-      TColumnFormatType FormatOf(TTob1DataType type)
-      {
-         using T = TTob1DataType;
-         switch(type)
-         {
-         case T::dtFP2: case T::dtIEEE4: case T::dtIEEE4L: case T::dtIEEE8: return cfFloat;
-         case T::dtSecNano: return cfDateTime;
-         case T::dtBool: return cfBoolean;
-         case T::dtStringSpec: return cfString;
-         default: return cfInt;
-         }
-      }
-
       // The whole number a value holds, from all of its 64 bits.
       std::string IntegerText(TDBValue const &value)
       {
@@ -84,6 +71,103 @@ namespace Plotwell
          while(!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
             text.pop_back();
          return text;
+      }
+   }
+
+   TColumnFormatType DBColumnFormat(TTob1DataType Type) noexcept
+   {
+      using T = TTob1DataType;
+      switch(Type)
+      {
+      case T::dtFP2: case T::dtIEEE4: case T::dtIEEE4L: case T::dtIEEE8: return cfFloat;
+      case T::dtSecNano: return cfDateTime;
+      case T::dtBool: return cfBoolean;
+      case T::dtStringSpec: return cfString;
+      default: return cfInt;
+      }
+   }
+
+   std::string DBElementText(TDBValue const &Value, TColumnSettingsObject const &Settings)
+   {
+      switch(Settings.FFormatType)
+      {
+      case cfInt:
+         return IntegerText(Value);
+      case cfFloat:
+         return IsNull(Value) ? std::string("NAN") : FormatFloat(Settings.GetFormatString(), NumberOf(Value));
+      case cfDateTime:
+         return IsNull(Value) ? std::string() : FormatDateTime(Settings.GetFormatString(), NumberOf(Value));
+      case cfString:
+         return DBValueToText(Value);
+      case cfBoolean:
+         return Truth(Value) ? "True" : "False";
+      case cfBool8:
+         break;
+      }
+      return {};
+   }
+
+   double DBElementDouble(TDBValue const &Value, TColumnFormatType Format)
+   {
+      switch(Format)
+      {
+      case cfInt:
+         return std::round(NumberOf(Value));
+      case cfFloat:
+         return IsNull(Value) ? std::numeric_limits<double>::quiet_NaN() : NumberOf(Value);
+      default:
+         return 0;
+      }
+   }
+
+   bool IsEventDrivenResult(TQelDBQueryResult const &Result)
+   {
+      // Exact nanoseconds: day counts as doubles would make equal intervals differ.
+      std::uint64_t previous_time = 0, previous_difference = 0;
+      std::int32_t changes = 0;
+      for(std::int32_t row = 0; row < Result.GetNumRows(); ++row)
+      {
+         auto const t = static_cast<std::uint64_t>(Result.GetTimeStamp(row).Value);
+         std::uint64_t const difference = t - previous_time;
+         if(difference != previous_difference || (difference == 0 && previous_difference == 0))
+            ++changes;
+         previous_time = t;
+         previous_difference = difference;
+      }
+      return changes >= Result.GetNumRows() - 1;
+   }
+
+   void SortDBResult(TQelDBQueryResult &Result)
+   {
+      std::int32_t const rows = Result.GetNumRows();
+      std::vector<std::int32_t> order(static_cast<std::size_t>(rows));
+      std::iota(order.begin(), order.end(), 0);
+      std::vector<std::int64_t> stamps(order.size());
+      std::vector<std::int64_t> records(order.size());
+      for(std::int32_t row = 0; row < rows; ++row)
+      {
+         stamps[static_cast<std::size_t>(row)] = Result.GetTimeStamp(row).Value;
+         records[static_cast<std::size_t>(row)] = DBValueToInt64(Result.GetRowColumnValue(row, 2));
+      }
+      std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+         auto const ua = static_cast<std::size_t>(a), ub = static_cast<std::size_t>(b);
+         return stamps[ua] != stamps[ub] ? stamps[ua] < stamps[ub] : records[ua] < records[ub];
+      });
+      if(std::is_sorted(order.begin(), order.end()))
+         return;
+      for(std::int32_t c = 0; c < Result.GetNumColumns(); ++c)
+      {
+         std::vector<TDBValue> &data = Result.Column(c)->ColumnData();
+         // A column may hold fewer rows than the first.
+         if(data.size() < order.size())
+            continue;
+         std::vector<TDBValue> sorted;
+         sorted.reserve(data.size());
+         for(std::int32_t row: order)
+            sorted.push_back(std::move(data[static_cast<std::size_t>(row)]));
+         for(std::size_t i = sorted.size(); i < data.size(); ++i)
+            sorted.push_back(std::move(data[i]));
+         data = std::move(sorted);
       }
    }
 
@@ -335,29 +419,12 @@ namespace Plotwell
             settings->FFormatType = cfInt;
          else
          {
-            settings->FFormatType = FormatOf(result.Column(column)->DBDataType());
+            settings->FFormatType = DBColumnFormat(result.Column(column)->DBDataType());
             if(settings->FFormatType == cfDateTime)
                settings->SetFormatString("yyyy-mm-dd hh:nn:ss.zzz");
          }
          FColumnSettings.AddObject(key++, settings);
       }
-   }
-
-   bool TQelDBFile::isEventDrivenTable(TQelDBQueryResult const &result) const
-   {
-      // Exact nanoseconds: day counts as doubles would make equal intervals differ.
-      std::int64_t previous_time = 0, previous_difference = 0;
-      std::int32_t changes = 0;
-      for(std::int32_t row = 0; row < result.GetNumRows(); ++row)
-      {
-         std::int64_t const t = result.GetTimeStamp(row).Value;
-         std::int64_t const difference = t - previous_time;
-         if(difference != previous_difference || (difference == 0 && previous_difference == 0))
-            ++changes;
-         previous_time = t;
-         previous_difference = difference;
-      }
-      return changes >= result.GetNumRows() - 1;
    }
 
    void TQelDBFile::InitTableIndexThread()
@@ -511,37 +578,6 @@ namespace Plotwell
       SortResult(result);
    }
 
-   void TQelDBFile::SortResult(TQelDBQueryResult &result)
-   {
-      std::int32_t const rows = result.GetNumRows();
-      std::vector<std::int32_t> order(static_cast<std::size_t>(rows));
-      std::iota(order.begin(), order.end(), 0);
-      std::vector<std::int64_t> stamps(order.size());
-      std::vector<std::int64_t> records(order.size());
-      for(std::int32_t row = 0; row < rows; ++row)
-      {
-         stamps[static_cast<std::size_t>(row)] = result.GetTimeStamp(row).Value;
-         records[static_cast<std::size_t>(row)] = DBValueToInt64(result.GetRowColumnValue(row, 2));
-      }
-      std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
-         auto const ua = static_cast<std::size_t>(a), ub = static_cast<std::size_t>(b);
-         return stamps[ua] != stamps[ub] ? stamps[ua] < stamps[ub] : records[ua] < records[ub];
-      });
-      if(std::is_sorted(order.begin(), order.end()))
-         return;
-      for(std::int32_t c = 0; c < result.GetNumColumns(); ++c)
-      {
-         std::vector<TDBValue> &data = result.Column(c)->ColumnData();
-         std::vector<TDBValue> sorted;
-         sorted.reserve(data.size());
-         for(std::int32_t row: order)
-            sorted.push_back(std::move(data[static_cast<std::size_t>(row)]));
-         for(std::size_t i = sorted.size(); i < data.size(); ++i)
-            sorted.push_back(std::move(data[i]));
-         data = std::move(sorted);
-      }
-   }
-
    void TQelDBFile::ReleaseUnusedBuffers()
    {
       platform::LockGuard guard(FShared.FBufferListCriticalSection);
@@ -606,22 +642,7 @@ namespace Plotwell
       auto const *settings = static_cast<TColumnSettingsObject const *>(FColumnSettings.GetObjectById(column));
       if(settings == nullptr || !HoldsRow(row))
          return {};
-      switch(settings->FFormatType)
-      {
-      case cfInt:
-         return IntegerText(value);
-      case cfFloat:
-         return IsNull(value) ? std::string("NAN") : FormatFloat(settings->GetFormatString(), NumberOf(value));
-      case cfDateTime:
-         return IsNull(value) ? std::string() : FormatDateTime(settings->GetFormatString(), NumberOf(value));
-      case cfString:
-         return DBValueToText(value);
-      case cfBoolean:
-         return Truth(value) ? "True" : "False";
-      case cfBool8:
-         break;
-      }
-      return {};
+      return DBElementText(value, *settings);
    }
 
    double TQelDBFile::GetElementDouble(std::uint32_t row, std::int32_t column)
@@ -633,15 +654,7 @@ namespace Plotwell
       auto const *settings = static_cast<TColumnSettingsObject const *>(FColumnSettings.GetObjectById(column));
       if(settings == nullptr)
          return 0;
-      switch(settings->FFormatType)
-      {
-      case cfInt:
-         return std::round(NumberOf(value));
-      case cfFloat:
-         return IsNull(value) ? std::numeric_limits<double>::quiet_NaN() : NumberOf(value);
-      default:
-         return 0;
-      }
+      return DBElementDouble(value, settings->FFormatType);
    }
 
    TDateTime TQelDBFile::GetTimeStamp(std::uint32_t row)

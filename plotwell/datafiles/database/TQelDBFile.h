@@ -16,6 +16,20 @@
 
 namespace Plotwell
 {
+   // The column format of a result column's value type.
+   TColumnFormatType DBColumnFormat(TTob1DataType Type) noexcept;
+   // A value of a table as its column's settings show it: a whole number
+   // from all 64 bits, "NAN" for a Null float, "True" or "False"; Null
+   // reads as 0 or as empty text otherwise.
+   std::string DBElementText(TDBValue const &Value, TColumnSettingsObject const &Settings);
+   // As a number: rounded for cfInt, NaN for a Null float, 0 for other formats.
+   double DBElementDouble(TDBValue const &Value, TColumnFormatType Format);
+   // Whether the first rows break their rhythm nearly everywhere (their
+   // stamps compared to the nanosecond).
+   bool IsEventDrivenResult(TQelDBQueryResult const &Result);
+   // Rows ascending by time stamp, then by record number.
+   void SortDBResult(TQelDBQueryResult &Result);
+
    // A table of a TWDB database as an open data file. Its name is the table
    // name, ";" and the creation string of a data source. Rows are fetched in
    // pages of 1000 (queried as 1001: a page's last row is the next one's
@@ -90,7 +104,7 @@ namespace Plotwell
       void StartFirstRows();
       void FinishIndexing(std::unique_ptr<TQelDBQueryResult> result);
       void DetectDataTypes(TQelDBQueryResult const &result);
-      bool isEventDrivenTable(TQelDBQueryResult const &result) const;
+      bool isEventDrivenTable(TQelDBQueryResult const &result) const { return IsEventDrivenResult(result); }
       void InitTableIndexThread();
       void StopThreads();
       void FreeBuffers();
@@ -98,7 +112,7 @@ namespace Plotwell
       // Makes the page of row index r current; the value at the row's place, Null when none.
       void CheckBuffer(std::uint32_t r);
       void LoadBuffer(TQelDBQueryResult &result, std::uint32_t r);
-      void SortResult(TQelDBQueryResult &result);
+      void SortResult(TQelDBQueryResult &result) { SortDBResult(result); }
       TDBValue Value(std::uint32_t row, std::int32_t result_column);
       bool HoldsRow(std::uint32_t row);
 
