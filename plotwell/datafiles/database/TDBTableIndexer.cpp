@@ -133,8 +133,13 @@ namespace Plotwell
          else
             Walk(*connection);
       }
-      // Without a connection there is no walk; the queue is still served.
+      // Without a connection there is no walk, and nothing to wait for.
       FShared.LCEvent.SetEvent();
+      if(connection == nullptr && !Terminated())
+      {
+         News(DBTableNews::RowsIndexed, 0);
+         News(DBTableNews::IndexingFinished, 0);
+      }
       std::shared_ptr<platform::MessageLoop> const loop = platform::MessageLoop::current();
       while(!Terminated())
       {

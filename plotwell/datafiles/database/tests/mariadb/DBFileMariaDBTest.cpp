@@ -144,7 +144,7 @@ TEST_F(DBFile, ANameWithoutAConnectionOrATableOutsideTheMetadataStaysUnconnected
 {
    Datagen::TwdbTable hidden = Table("Hidden", 10);
    hidden.registered = false;
-   Schema({Table("Shown", 10), hidden});
+   Schema({Table("Shown", 10), hidden, Table("Empty", 0)});
    TQelDBFile *alone = Open("Shown");
    EXPECT_TRUE(listener.Heard(ViewFileMessage::Destroying));
    EXPECT_FALSE(alone->Connected());
@@ -153,6 +153,13 @@ TEST_F(DBFile, ANameWithoutAConnectionOrATableOutsideTheMetadataStaysUnconnected
    TQelDBFile *outside = Open(FileName("Hidden"));
    EXPECT_FALSE(outside->Connected());
    EXPECT_EQ(outside->GetTableName(), "Hidden");
+
+   // No first rows: no indexer, and the table is no longer connected.
+   TQelDBFile *empty = Open(FileName("Empty"));
+   EXPECT_TRUE(empty->Connected());
+   EXPECT_TRUE(platform::pump_until([&] { return !empty->GetLoading(); }, std::chrono::seconds(20)));
+   EXPECT_FALSE(empty->Connected());
+   EXPECT_EQ(empty->GetTotalLines(), 0u);
 
    controller.data_source = nullptr;
    EXPECT_FALSE(Open(FileName("Shown"))->Connected());
