@@ -365,7 +365,7 @@ namespace Plotwell
    {
       FProcessFieldList.Clear();
       for(std::size_t q = 0; q < FProcessStrings.size(); ++q)
-         FProcessFieldList.Recognize(FProcessStrings[q], static_cast<std::uint32_t>(q), true);
+         FProcessFieldList.Recognize(FProcessStrings[q], static_cast<std::uint32_t>(q), true, false);
    }
 
    void TQelDBFile::StartFirstRows()

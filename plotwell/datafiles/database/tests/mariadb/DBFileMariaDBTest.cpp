@@ -249,6 +249,22 @@ TEST_F(DBFile, ValuesByTheirColumnsFormats)
    EXPECT_EQ(file->GetRowIndex(std::uint32_t(17)), 17u);
 }
 
+TEST_F(DBFile, ProcessingStringsOfTheMetadataMakeTheInfos)
+{
+   Schema({Table("Tbl", 20)});
+   // Columns 2 to 4 hold a rainflow of one bin, the next string a rainflow
+   // by the other tag, which tables do not know.
+   dbtest::Exec(*db, "UPDATE TWDBColumnMeta SET process = 'RFH,1,1,0,10,1' WHERE dbColumnName = 'Temp'");
+   dbtest::Exec(*db, "UPDATE TWDBColumnMeta SET process = 'RFs,1,1,0,10,1' WHERE dbColumnName = 'Flag'");
+   dbtest::Exec(*db, "UPDATE TWDBColumnMeta SET process = 'Hst,2,1,0,10' WHERE dbColumnName = 'Total'");
+   TQelDBFile *file = Load("Tbl");
+   TProcessFieldList &infos = file->GetProcessFieldList();
+   ASSERT_EQ(infos.Count(), 2u);
+   EXPECT_EQ(infos.Get(0)->GetStartColumn(), 2u);
+   EXPECT_EQ(infos.Get(1)->GetStartColumn(), 4u);
+   EXPECT_EQ(infos.Get(1)->GetStopColumn(), 5u);
+}
+
 TEST_F(DBFile, AChangedIntervalStartsARun)
 {
    Datagen::TwdbTable table = Table("Tbl", 3000, Datagen::TwdbShape::interval_change);
