@@ -304,7 +304,8 @@ namespace Plotwell
       FHasRecordNumber = true;
       Columns.clear();
       DBConnection->GetColumns(Columns, FTableName, false);
-      SetMaxColumns(Columns.empty() ? 0 : static_cast<std::uint32_t>(Columns.size() - 1));
+      // Not SetMaxColumns: its trace line would carry the creation string.
+      FMaxColumns = Columns.empty() ? 0 : static_cast<std::uint32_t>(Columns.size() - 1);
       FFieldNames = Columns;
       ReadMetadata();
       CreateProcessFields();
