@@ -512,7 +512,9 @@ namespace Plotwell
                for(std::uint32_t q = p; q > 0 && q + advance_pages > p; --q)
                   if(!FShared.IsStored(q - 1))
                      DBTableIndexer->PostLoadPage(q - 1);
-               for(std::uint32_t q = p + 1; q <= std::min(p + advance_pages, FLastBuffer); ++q)
+               // A count of whole pages leaves the page FLastBuffer names empty.
+               std::uint32_t const last = FTotalLines == 0 ? 0 : (FTotalLines - 1) / DBPageRows;
+               for(std::uint32_t q = p + 1; q <= std::min(p + advance_pages, last); ++q)
                   if(!FShared.IsStored(q))
                      DBTableIndexer->PostLoadPage(q);
             }

@@ -347,6 +347,26 @@ TEST_F(DBFile, BeyondFiftyPagesTheLeastRecentlyUsedGoWhenTheTimerRuns)
    EXPECT_EQ(pages.rbegin()->first, 59);
 }
 
+TEST_F(DBFile, PagesAroundTheTopRowAreLoadedAheadByTheIndexer)
+{
+   Schema({Table("Big", 56000)});
+   TQelDBFile *file = Load("Big");
+   ASSERT_EQ(file->StoredPages().size(), 50u);
+   file->SetTopRow(53001);
+   EXPECT_EQ(file->GetRecordNumber(53001), 53001u);
+   // The reader loads page 53 itself, the indexer 50 to 52, 54 and 55.
+   auto const all = [&] { return file->StoredPages().size() == 56; };
+   for(int i = 0; i < 2000 && !all(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+   auto const pages = file->StoredPages();
+   ASSERT_EQ(pages.size(), 56u);
+   EXPECT_EQ(pages.at(50), 1000);
+   EXPECT_EQ(pages.at(53), 1001);
+   EXPECT_EQ(pages.at(55), 1000);
+   EXPECT_EQ(file->GetElement(51001, 5), "r51001");
+   EXPECT_EQ(file->GetElement(56000, 5), "r56000");
+}
+
 TEST_F(DBFile, ALostConnectionIsToldAndStoredPagesStillShow)
 {
    Schema({Table("Big", 52000)});
