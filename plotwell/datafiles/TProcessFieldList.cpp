@@ -66,11 +66,11 @@ namespace Plotwell
       }
    }
 
-   void TProcessFieldList::Recognize(std::string_view processing, std::uint32_t q, bool binary_file)
+   void TProcessFieldList::Recognize(std::string_view processing, std::uint32_t q, bool binary_file, bool rfs_rainflow)
    {
       std::string const upper = UpperCase(processing);
       auto const contains = [&](char const *tag) { return processing.find(tag) != std::string_view::npos; };
-      if(contains("RFH,") || contains("RFs,"))
+      if(contains("RFH,") || (rfs_rainflow && contains("RFs,")))
       {
          if(!wants_new(last_rainflow, q))
             return;

@@ -21,8 +21,9 @@ namespace Plotwell
       // files' headers code the spectra options otherwise: an FFT's option is
       // its third part mod 10 (no high index); an FTS's fourth part x gives
       // the option x mod 10, the spectrum option x > 99 and the weighting
-      // function (x mod 100) div 10.
-      void Recognize(std::string_view processing, std::uint32_t q, bool binary_file = false);
+      // function (x mod 100) div 10. Database tables mark rainflow by "RFH,"
+      // alone (rfs_rainflow false).
+      void Recognize(std::string_view processing, std::uint32_t q, bool binary_file = false, bool rfs_rainflow = true);
 
       // Groups that run past the last column end at it; a clipped histogram
       // or FFT gets the distance between its ends as bins or points.

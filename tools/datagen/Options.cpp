@@ -211,7 +211,10 @@ namespace Datagen
              "                   [--no-empty-fields] [--flaw NAME] FILE\n"
              "cdf flaws: none cut_line blank_lines junk_line empty\n"
              "       datagen pra [--records N | --bytes N] [--ids ID,ID,...] [--values N] [--crlf] [--flaw NAME] FILE\n"
-             "pra flaws: none gaps wide cut_token junk empty\n";
+             "pra flaws: none gaps wide cut_token junk empty\n"
+             "       datagen twdb [--rows N] [--interval SECONDS] [--table NAME] [--shape NAME] FILE\n"
+             "(the SQL text of a TWDB schema with one table) shapes: regular interval_change event_driven\n"
+             "       duplicate_stamps (the change or the duplicate half-way)\n";
    }
 
    namespace
@@ -501,8 +504,64 @@ namespace Datagen
       }
    }
 
+   namespace
+   {
+      // The options of twdb after the format: one table.
+      bool parse_twdb_arguments(Arguments &in, Request &request)
+      {
+         TwdbTable table;
+         for(in.i = 1; in.i < in.args.size(); ++in.i)
+         {
+            std::string const &arg = in.arg();
+            std::uint64_t n = 0;
+            if(arg == "--rows")
+            {
+               if(!in.value(n, 100000000))
+                  return false;
+               table.rows = n;
+            }
+            else if(arg == "--interval")
+            {
+               if(!in.value(n, 86400))
+                  return false;
+               table.interval_seconds = static_cast<std::uint32_t>(n);
+            }
+            else if(arg == "--table")
+            {
+               if(!in.has_value() || in.args[in.i + 1].empty() || in.args[in.i + 1].size() > 64)
+               {
+                  in.error = "--table takes a name";
+                  return false;
+               }
+               table.name = in.args[++in.i];
+            }
+            else if(arg == "--shape")
+            {
+               if(!in.has_value() || !twdb_shape_from_name(in.args[in.i + 1], table.shape))
+               {
+                  in.error = "--shape takes a shape's name";
+                  return false;
+               }
+               ++in.i;
+            }
+            else if(!take_rest(arg, request.format, request, in.error))
+               return false;
+         }
+         table.change_at = table.rows / 2;
+         table.duplicate_at = table.rows / 2;
+         request.twdb.tables = {table};
+         return names_file(request, in.error);
+      }
+   }
+
    bool parse_arguments(std::vector<std::string> const &args, Request &request, std::string &error)
    {
+      if(!args.empty() && args[0] == "twdb")
+      {
+         request.format = args[0];
+         Arguments in{args, error};
+         return parse_twdb_arguments(in, request);
+      }
       if(!args.empty() && (args[0] == "fsf" || args[0] == "fsl"))
       {
          request.format = args[0];
@@ -516,7 +575,7 @@ namespace Datagen
       }
       if(args.empty() || (args[0] != "toa5" && args[0] != "toaci1" && args[0] != "csv" && !is_tob(args[0])))
       {
-         error = "the first argument names the format (toa5, toaci1, csv, tob1, tob2, tob3, fsf, fsl, cdf or pra)";
+         error = "the first argument names the format (toa5, toaci1, csv, tob1, tob2, tob3, fsf, fsl, cdf, pra or twdb)";
          return false;
       }
       request.format = args[0];
@@ -526,6 +585,8 @@ namespace Datagen
 
    std::uint64_t write_request(Request const &request)
    {
+      if(request.format == "twdb")
+         return write_twdb(request.path, request.twdb);
       if(is_tob(request.format))
          return write_tob(request.path, request.tob);
       if(request.format == "fsf")

@@ -6,6 +6,7 @@
 #include "tools/datagen/TextWriters.h"
 #include "tools/datagen/Toa5Writer.h"
 #include "tools/datagen/TobWriter.h"
+#include "tools/datagen/TwdbWriter.h"
 
 #include <string>
 #include <vector>
@@ -15,13 +16,14 @@ namespace Datagen
    // What the command line asks for: a format, its shape and the file.
    struct Request
    {
-      std::string format;   // "toa5", "toaci1", "csv", "tob1", "tob2", "tob3", "fsf", "fsl", "cdf" or "pra"
+      std::string format;   // "toa5", "toaci1", "csv", "tob1", "tob2", "tob3", "fsf", "fsl", "cdf", "pra" or "twdb"
       Toa5Options toa5;     // the shape; for toaci1 and csv the options they share
       TobOptions tob;       // the shape of tob1, tob2 and tob3
       FsfOptions fsf;
       FslOptions fsl;
       CdfOptions cdf;
       PraOptions pra;
+      TwdbOptions twdb;     // one table, as the command line describes it
       char delimiter = ',';
       std::string path;
    };

@@ -17,26 +17,25 @@ namespace Datagen
          return x ^ (x >> 31);
       }
 
-      // Days since 1970-01-01 to a civil date.
-      void civil_from_days(std::int64_t z, int &y, unsigned &m, unsigned &d)
-      {
-         z += 719468;
-         std::int64_t const era = (z >= 0 ? z : z - 146096) / 146097;
-         auto const doe = static_cast<unsigned>(z - era * 146097);
-         unsigned const yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-         unsigned const doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-         unsigned const mp = (5 * doy + 2) / 153;
-         d = doy - (153 * mp + 2) / 5 + 1;
-         m = mp < 10 ? mp + 3 : mp - 9;
-         y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
-      }
-
       constexpr std::int64_t base_days = 18262;   // 2020-01-01
 
       char const *line_end(Toa5Options const &options)
       {
          return options.crlf ? "\r\n" : "\n";
       }
+   }
+
+   void civil_from_days(std::int64_t z, int &y, unsigned &m, unsigned &d)
+   {
+      z += 719468;
+      std::int64_t const era = (z >= 0 ? z : z - 146096) / 146097;
+      auto const doe = static_cast<unsigned>(z - era * 146097);
+      unsigned const yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+      unsigned const doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+      unsigned const mp = (5 * doy + 2) / 153;
+      d = doy - (153 * mp + 2) / 5 + 1;
+      m = mp < 10 ? mp + 3 : mp - 9;
+      y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
    }
 
    std::string toa5_header(Toa5Options const &options)

@@ -34,6 +34,9 @@ namespace Datagen
       Toa5Flaw flaw = Toa5Flaw::none;
    };
 
+   // Days since 1970-01-01 to a civil date.
+   void civil_from_days(std::int64_t z, int &y, unsigned &m, unsigned &d);
+
    std::string toa5_header(Toa5Options const &options);
 
    // "2020-01-01 00:00:00" plus record x interval.

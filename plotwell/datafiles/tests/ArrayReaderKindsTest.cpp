@@ -5,7 +5,7 @@
 #include "plotwell/datafiles/TFSFFile.h"
 #include "plotwell/datafiles/TPAFile.h"
 
-#include "plotwell/datafiles/tests/ReaderFixture.h"
+#include "testsupport/plotwell/ReaderFixture.h"
 #include "plotwell/runtime/TFormatSettings.h"
 
 #include <gtest/gtest.h>

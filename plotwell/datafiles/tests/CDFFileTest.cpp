@@ -1,6 +1,6 @@
 #include "plotwell/datafiles/TCDFFile.h"
 
-#include "plotwell/datafiles/tests/ReaderFixture.h"
+#include "testsupport/plotwell/ReaderFixture.h"
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/TTraceListener.h"
 

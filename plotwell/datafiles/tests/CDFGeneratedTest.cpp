@@ -1,7 +1,7 @@
 #include "plotwell/datafiles/TCDFFile.h"
 
 #include "plotwell/datafiles/FileTypeDetection.h"
-#include "plotwell/datafiles/tests/ReaderFixture.h"
+#include "testsupport/plotwell/ReaderFixture.h"
 #include "tools/datagen/TextArrayWriters.h"
 
 #include <gtest/gtest.h>

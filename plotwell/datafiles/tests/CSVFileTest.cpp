@@ -1,6 +1,6 @@
 #include "plotwell/datafiles/TCSVFile.h"
 
-#include "plotwell/datafiles/tests/ReaderFixture.h"
+#include "testsupport/plotwell/ReaderFixture.h"
 #include "plotwell/runtime/TTraceListener.h"
 #include "tools/datagen/TextWriters.h"
 

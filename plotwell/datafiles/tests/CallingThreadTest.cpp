@@ -5,7 +5,7 @@
 #include "plotwell/datafiles/TFSFFile.h"
 #include "plotwell/datafiles/TTOA5File.h"
 #include "plotwell/datafiles/TTOACI1File.h"
-#include "plotwell/datafiles/tests/ReaderFixture.h"
+#include "testsupport/plotwell/ReaderFixture.h"
 #include "tools/datagen/ArrayWriters.h"
 #include "tools/datagen/TextWriters.h"
 #include "tools/datagen/Toa5Writer.h"

@@ -4,7 +4,7 @@
 #include "plotwell/runtime/TTraceListener.h"
 #include "tools/datagen/TobWriter.h"
 
-#include "ReaderFixture.h"
+#include "testsupport/plotwell/ReaderFixture.h"
 
 #include "testsupport/plotwell/TraceChannels.h"
 #include "testsupport/plotwell/ViewStandIns.h"

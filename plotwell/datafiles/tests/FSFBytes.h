@@ -2,7 +2,7 @@
 #define PLOTWELL_DATAFILES_TESTS_FSFBYTES_H
 
 #include "plotwell/datafiles/TFSFFile.h"
-#include "plotwell/datafiles/tests/ReaderFixture.h"
+#include "testsupport/plotwell/ReaderFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "plotwell/datafiles/TPAFile.h"
 
 #include "plotwell/datafiles/TPAReader.h"
-#include "plotwell/datafiles/tests/ReaderFixture.h"
+#include "testsupport/plotwell/ReaderFixture.h"
 #include "plotwell/runtime/TFormatSettings.h"
 #include "plotwell/runtime/TTraceListener.h"
 

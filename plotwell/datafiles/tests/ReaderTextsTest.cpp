@@ -1,7 +1,7 @@
 #include "plotwell/datafiles/TTOA5File.h"
 #include "plotwell/datafiles/TTOACI1File.h"
 
-#include "plotwell/datafiles/tests/ReaderFixture.h"
+#include "testsupport/plotwell/ReaderFixture.h"
 #include "plotwell/runtime/LanguageTags.h"
 #include "plotwell/runtime/TQelAppInfo.h"
 #include "plotwell/runtime/TStringLoader.h"

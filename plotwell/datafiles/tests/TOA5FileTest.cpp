@@ -3,7 +3,7 @@
 #include "plotwell/datafiles/FileTypeDetection.h"
 #include "plotwell/datafiles/TFileParser.h"
 #include "plotwell/datafiles/TTOA5Indexer.h"
-#include "plotwell/datafiles/tests/ReaderFixture.h"
+#include "testsupport/plotwell/ReaderFixture.h"
 #include "plotwell/runtime/Exceptions.h"
 #include "plotwell/runtime/TObserver.h"
 #include "plotwell/runtime/TFormatSettings.h"

@@ -1,7 +1,7 @@
 #include "plotwell/datafiles/TTOACI1File.h"
 
 #include "plotwell/datafiles/FileTypeDetection.h"
-#include "plotwell/datafiles/tests/ReaderFixture.h"
+#include "testsupport/plotwell/ReaderFixture.h"
 #include "tools/datagen/TextWriters.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #include "plotwell/datafiles/database/TQelDBConnection.h"
 
 #include "plotwell/datafiles/database/tests/RecordingConnection.h"
+#include "plotwell/datafiles/database/tests/TestServer.h"
 
 #include "plotwell/datafiles/QelTypes.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <unistd.h>
 
@@ -15,11 +15,7 @@ using testsupport::RecordingConnection;
 
 namespace
 {
-   std::string Env(char const *Name)
-   {
-      char const *value = std::getenv(Name);
-      return value ? value : "";
-   }
+   using dbtest::Env;
 
    TQelDateTime At(int Second, int Nanosecond = 0)
    {
@@ -41,11 +37,7 @@ namespace
 
       static TQelDataSource Source(std::string const &Database)
       {
-         TMySQLConnectionString string(Env("PLOTWELL_TEST_DSN"));
-         string.UserID = Env("PLOTWELL_TEST_USER");
-         string.Password = Env("PLOTWELL_TEST_PASSWORD");
-         string.InitialCatalog = Database;
-         return TQelDataSource(string);
+         return TQelDataSource(dbtest::ConnectionString(Database));
       }
 
       std::unique_ptr<RecordingConnection> Open(std::string const &Database)
@@ -58,16 +50,13 @@ namespace
          return connection;
       }
 
-      void Exec(TQelDBConnection &Connection, std::string const &SQL)
-      {
-         Connection.RunSQLCommand(SQL, false);
-         ASSERT_EQ(Connection.LastDBStatusForQuery(), dbSuccess) << SQL << ": " << Connection.LastErrorMessage();
-      }
+      void Exec(TQelDBConnection &Connection, std::string const &SQL) { dbtest::Exec(Connection, SQL); }
 
       void SetUp() override
       {
-         for(auto name: {"ODBCSYSINI", "ODBCINI", "PLOTWELL_TEST_DSN", "PLOTWELL_TEST_USER", "PLOTWELL_TEST_PASSWORD"})
-            ASSERT_FALSE(Env(name).empty()) << name << " is not set: start the server with scripts/dbserver";
+         dbtest::RequireServer();
+         if(HasFatalFailure())
+            return;
          database = "twdb_test_" + std::to_string(::getpid());
          auto admin = Open("twdb_test");
          ASSERT_TRUE(admin->Connected());

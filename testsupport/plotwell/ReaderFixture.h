@@ -1,5 +1,5 @@
-#ifndef PLOTWELL_DATAFILES_TESTS_READERFIXTURE_H
-#define PLOTWELL_DATAFILES_TESTS_READERFIXTURE_H
+#ifndef TESTSUPPORT_PLOTWELL_READERFIXTURE_H
+#define TESTSUPPORT_PLOTWELL_READERFIXTURE_H
 
 #include "plotwell/datafiles/TIndexInfo.h"
 #include "plotwell/datafiles/ViewFileSupport.h"

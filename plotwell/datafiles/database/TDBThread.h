@@ -1,0 +1,58 @@
+#ifndef PLOTWELL_DATAFILES_DATABASE_TDBTHREAD_H
+#define PLOTWELL_DATAFILES_DATABASE_TDBTHREAD_H
+
+#include "plotwell/datafiles/database/TQelDBConnection.h"
+#include "plotwell/runtime/TThread.h"
+
+#include "platform/Mutex.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Plotwell
+{
+   // What a table's threads tell the reader's window with TM_INDEXER_NEWS
+   // (the news code in the first parameter).
+   namespace DBTableNews
+   {
+      constexpr std::uint32_t FirstRows = 97;          // the first-rows thread has its result
+      constexpr std::uint32_t RowsIndexed = 195;       // data: the rows indexed so far
+      constexpr std::uint32_t IndexingFinished = 220;
+      constexpr std::uint32_t DuplicateFound = 227;
+      constexpr std::uint32_t InfoLine = 228;          // a line waits in the indexer's queue
+   }
+
+   // From the reader to its indexer: the first parameter is a page number.
+   constexpr std::uint32_t TM_LOAD_PAGE = 1110;
+
+   // A thread of a database table with a connection of its own, made and
+   // used on the thread from the creation string. Cancel, from any other
+   // thread, stops the statement that runs, so that ending the thread
+   // never waits for a long query.
+   class TDBThread: public TThread
+   {
+   public:
+      explicit TDBThread(std::string CreationString);
+      ~TDBThread() override;
+
+      // Terminates the thread and cancels its statement; any thread.
+      void Cancel();
+      // Cancels until the thread has ended, then joins it; any thread but its own.
+      void Stop();
+
+   protected:
+      // The thread's connection, opened; none when the creation string
+      // names no data source or the connection does not open. Thread only.
+      TQelDBConnection *OpenConnection();
+      void CloseConnection();
+
+      std::string const FCreationString;
+
+   private:
+      platform::Mutex lock;
+      std::unique_ptr<TQelDBConnection> DBConnection QEL_GUARDED_BY(lock);
+   };
+}
+
+#endif

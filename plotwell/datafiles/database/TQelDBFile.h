@@ -1,0 +1,146 @@
+#ifndef PLOTWELL_DATAFILES_DATABASE_TQELDBFILE_H
+#define PLOTWELL_DATAFILES_DATABASE_TQELDBFILE_H
+
+#include "plotwell/datafiles/TViewFile.h"
+#include "plotwell/datafiles/database/TDBTableIndexer.h"
+#include "plotwell/datafiles/database/TIQThread.h"
+#include "plotwell/datafiles/database/TQelDBConnection.h"
+
+#include "platform/MessageWindow.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Plotwell
+{
+   // The column format of a result column's value type.
+   TColumnFormatType DBColumnFormat(TTob1DataType Type) noexcept;
+   // A value of a table as its column's settings show it: a whole number
+   // from all 64 bits, "NAN" for a Null float, "True" or "False"; Null
+   // reads as 0 or as empty text otherwise.
+   std::string DBElementText(TDBValue const &Value, TColumnSettingsObject const &Settings);
+   // As a number: rounded for cfInt, NaN for a Null float, 0 for other formats.
+   double DBElementDouble(TDBValue const &Value, TColumnFormatType Format);
+   // Whether the first rows break their rhythm nearly everywhere (their
+   // stamps compared to the nanosecond).
+   bool IsEventDrivenResult(TQelDBQueryResult const &Result);
+   // Rows ascending by time stamp, then by record number.
+   void SortDBResult(TQelDBQueryResult &Result);
+
+   // A table of a TWDB database as an open data file. Its name is the table
+   // name, ";" and the creation string of a data source. Rows are fetched in
+   // pages of 1000 (queried as 1001: a page's last row is the next one's
+   // first); beyond 50 stored pages the least recently used are freed 5 s
+   // after the last page change. A first-rows thread learns the interval,
+   // the column formats and whether the table is event-driven; then the
+   // table indexer walks the table, builds the run list that locates every
+   // page, stores the first 50 pages and loads pages in advance.
+   //
+   // Viewer column 0 is the time stamp; column c ≥ 1 is result column
+   // c + 1 (the results hold TmStamp, NANOSECONDS, RecNum, then the fields),
+   // so column 1 is the record number.
+   //
+   // GUI thread only; each thread has its own connection.
+   class TQelDBFile: public TViewFile, public iMinimumHeader
+   {
+   public:
+      TQelDBFile();
+      ~TQelDBFile() override;
+
+      void IndexFile(std::string const &FileName) override;
+      void OpenFile(std::string const &) override {}
+      void CloseFile() override;
+      std::string GetElement(std::uint32_t row, std::int32_t column) override;
+      double GetElementDouble(std::uint32_t row, std::int32_t column) override;
+      TDateTime GetTimeStamp(std::uint32_t row) override;
+      std::string GetTimeStampString(std::uint32_t row) override;
+      std::uint32_t GetRecordNumber(std::uint32_t row) override;
+      std::uint32_t GetRowIndex(std::uint32_t record_number) override;
+      std::uint32_t GetRowIndex(TDateTime time) override;
+      std::string GetLine(std::uint32_t) override { return {}; }
+      TColumnFormatType GetFieldType(std::int32_t index) override;
+      std::string GetFieldUnits(std::int32_t index) override;
+      std::string GetProcessString(std::int32_t index) override;
+      std::string GetStationName() override { return {}; }
+      std::string GetTableName() override { return FTableName; }
+      void Reload() override;
+      void IndexNewRecords() override {}
+      void ReloadIfChanged() override {}
+      void RequestLines(TLineRequestInfo const &) override {}
+
+      std::string const &TableName() const noexcept { return FTableName; }
+      bool Connected() const noexcept { return FConnected; }
+      TIndexingMode IndexingMode() const noexcept { return FIndexingMode; }
+      std::uint32_t LastBuffer() const noexcept { return FLastBuffer; }
+      bool HasDuplicates() const noexcept { return FHasDuplicates; }
+      // The number of the current page; 2147483647 while there is none.
+      std::int64_t CurrentPage() const noexcept { return FBufferID; }
+      std::int64_t ExpectedInterval() const noexcept { return FExpectedInterval; }
+      // The reader's own connection, that of the GUI thread.
+      TQelDBConnection &Connection() noexcept { return *DBConnection; }
+
+      // Frees all but the 50 most recently used pages once 50 or more are
+      // stored; never the current one. Runs from a one-shot timer 5 s after
+      // the last page change.
+      void ReleaseUnusedBuffers();
+      // The stored pages and the rows each holds.
+      std::map<std::int64_t, std::int32_t> StoredPages();
+      // The run list's entries and bytes.
+      std::int32_t RunCount();
+      std::size_t RunBytes();
+
+   private:
+      static std::intptr_t MessageProc(platform::WindowHandle window, std::uint32_t message, std::uintptr_t wparam,
+         std::intptr_t lparam);
+      void HandleNews(std::uint32_t news, std::intptr_t data);
+
+      bool TableExists(std::string const &table);
+      void DBConnectionError(TQelDBStatus Code, std::string const &Reason);
+      void ReadMetadata();
+      void CreateProcessFields();
+      void StartFirstRows();
+      void FinishIndexing(std::unique_ptr<TQelDBQueryResult> result);
+      void DetectDataTypes(TQelDBQueryResult const &result);
+      bool isEventDrivenTable(TQelDBQueryResult const &result) const { return IsEventDrivenResult(result); }
+      void InitTableIndexThread();
+      void StopThreads();
+      void FreeBuffers();
+
+      // Makes the page of row index r current; the value at the row's place, Null when none.
+      void CheckBuffer(std::uint32_t r);
+      void LoadBuffer(TQelDBQueryResult &result, std::uint32_t r);
+      void SortResult(TQelDBQueryResult &result) { SortDBResult(result); }
+      TDBValue Value(std::uint32_t row, std::int32_t result_column);
+      bool HoldsRow(std::uint32_t row);
+
+      std::vector<std::string> Columns;
+      std::string FCreationString;
+      std::unique_ptr<TQelDBConnection> DBConnection;
+      std::unique_ptr<TQelDataSource> DataSource;
+      bool FHasRecordNumber = false;
+      TDateTime FFirstTimeStamp = 0;
+      TQelDateTime FFirstQelTimeStamp;
+      std::uint32_t FFirstRecordNumber = 0;
+      platform::WindowHandle FMessageHWnd = platform::WindowHandle::none;
+      std::unique_ptr<TIQThread> FIQThread;
+      std::unique_ptr<TDBTableIndexer> DBTableIndexer;
+      // The run list, the stored pages and their locks, shared with the indexer.
+      TDBTableShared FShared;
+      std::int64_t FBufferID = 2147483647;
+      // The current page: a stored one, or FUnstoredBuffer.
+      TQelDBQueryResult *FDataBuffer = nullptr;
+      std::unique_ptr<TQelDBQueryResult> FUnstoredBuffer;
+      std::string LCEventName;
+      std::string FTableName;
+      bool FConnected = false;
+      bool FHasDuplicates = false;
+      std::uint32_t FLastBuffer = 0;
+      TIndexingMode FIndexingMode = pimTimeStamp;
+      std::int64_t FExpectedInterval = 0;
+   };
+}
+
+#endif
