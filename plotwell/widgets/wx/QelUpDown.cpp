@@ -2,12 +2,9 @@
 
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/TFormatSettings.h"
-#include "plotwell/widgets/wx/UpDownArrows.h"
 
-#include <wx/listctrl.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
-#include <wx/treectrl.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -24,11 +21,6 @@ namespace Plotwell
          LayoutArrows();
          event.Skip();
       });
-   }
-
-   TQelCustomUpDown::~TQelCustomUpDown()
-   {
-      DetachAssociate();
    }
 
    void TQelCustomUpDown::LayoutArrows()
@@ -101,59 +93,25 @@ namespace Plotwell
 
    void TQelCustomUpDown::SetAssociate(wxWindow *control)
    {
-      if(control)
-         for(wxWindow *sibling: GetParent()->GetChildren())
-         {
-            auto *other = dynamic_cast<TQelCustomUpDown *>(sibling);
-            if(other && other != this && other->FAssociate == control)
-               throw std::invalid_argument("sUDAssociated");
-         }
-      DetachAssociate();
-      if(!control || control->GetParent() != GetParent() || dynamic_cast<TQelCustomUpDown *>(control)
-         || dynamic_cast<wxTreeCtrl *>(control) || dynamic_cast<wxListCtrl *>(control))
+      RefuseSecondUpDown(*this, control);
+      FAssociate.Clear();
+      if(!MayServe(*this, control) || dynamic_cast<TQelCustomUpDown *>(control))
          return;
       // The edit keeps its own place and size: nothing here moves it.
-      FAssociate = control;
-      FAssociate->Bind(wxEVT_KEY_DOWN, &TQelCustomUpDown::OnAssociateKey, this);
-      FAssociate->Bind(wxEVT_DESTROY, &TQelCustomUpDown::OnAssociateDestroyed, this);
+      FAssociate.Set(control);
       if(dynamic_cast<wxTextCtrl *>(control))
          dynamic_cast<wxTextCtrl *>(control)->SetValue(IntToStr(FPosition));
    }
 
-   void TQelCustomUpDown::DetachAssociate()
-   {
-      if(!FAssociate)
-         return;
-      FAssociate->Unbind(wxEVT_KEY_DOWN, &TQelCustomUpDown::OnAssociateKey, this);
-      FAssociate->Unbind(wxEVT_DESTROY, &TQelCustomUpDown::OnAssociateDestroyed, this);
-      FAssociate = nullptr;
-   }
-
-   void TQelCustomUpDown::OnAssociateDestroyed(wxWindowDestroyEvent &event)
-   {
-      if(event.GetEventObject() == FAssociate)
-         DetachAssociate();
-      event.Skip();
-   }
-
-   void TQelCustomUpDown::OnAssociateKey(wxKeyEvent &event)
-   {
-      int const key = event.GetKeyCode();
-      if(FArrowKeys && (key == WXK_UP || key == WXK_DOWN) && !event.HasAnyModifiers())
-         ClickArrow(key == WXK_UP);
-      else
-         event.Skip();
-   }
-
    void TQelCustomUpDown::WriteAssociate(std::int32_t position)
    {
-      if(auto *edit = dynamic_cast<wxTextCtrl *>(FAssociate))
+      if(auto *edit = dynamic_cast<wxTextCtrl *>(FAssociate.get()))
          edit->SetValue(wxString::FromUTF8(UpDownText(position, FThousands, FormatSettings().ThousandSeparator)));
    }
 
    void TQelCustomUpDown::ReadAssociate()
    {
-      if(auto *edit = dynamic_cast<wxTextCtrl *>(FAssociate))
+      if(auto *edit = dynamic_cast<wxTextCtrl *>(FAssociate.get()))
          if(auto const typed = UpDownTextPosition(edit->GetValue().utf8_string(), FMin, FMax,
                                                   FormatSettings().ThousandSeparator))
             FArrowPosition = *typed;

@@ -2,19 +2,16 @@
 #define PLOTWELL_WIDGETS_WX_QELUPDOWN_H
 
 #include "plotwell/widgets/UpDown.h"
+#include "plotwell/widgets/wx/UpDownArrows.h"
 
 #include <wx/control.h>
 
 #include <cstdint>
 #include <functional>
 
-class wxKeyEvent;
-class wxWindowDestroyEvent;
 
 namespace Plotwell
 {
-   class TArrowButtons;
-
    // The 16-bit up-down: the arrows keep the position, step it by the
    // increment (wrapping when asked) and write it into the associated edit;
    // each step is reported as the button it stands for, a wrap from the top
@@ -23,7 +20,6 @@ namespace Plotwell
    {
    public:
       TQelCustomUpDown(wxWindow *parent, wxWindowID id = wxID_ANY, wxPoint const &pos = wxDefaultPosition);
-      ~TQelCustomUpDown() override;
 
       std::function<void(wxObject *sender, TUDBtnType button)> OnClick;
       std::function<void(wxObject *sender, bool &allowChange)> OnChanging;
@@ -52,7 +48,7 @@ namespace Plotwell
       bool GetWrap() const noexcept { return FWrap; }
       void SetWrap(bool v);
 
-      wxWindow *GetAssociate() const noexcept { return FAssociate; }
+      wxWindow *GetAssociate() const noexcept { return FAssociate.get(); }
       // Raises "sUDAssociated" when another up-down of this parent already
       // serves the control; takes only a sibling that is no up-down, tree or list.
       void SetAssociate(wxWindow *control);
@@ -64,16 +60,17 @@ namespace Plotwell
       TArrowButtons *Arrows() const noexcept { return FArrows; }
 
    private:
-      void OnAssociateKey(wxKeyEvent &event);
-      void OnAssociateDestroyed(wxWindowDestroyEvent &event);
-      void DetachAssociate();
       void WriteAssociate(std::int32_t position);
       void ReadAssociate();
       void Step(std::int32_t reported);
       void LayoutArrows();
 
       bool FArrowKeys = true;
-      wxWindow *FAssociate = nullptr;
+      TUpDownBuddy FAssociate{[this](bool up) {
+         if(FArrowKeys)
+            ClickArrow(up);
+         return FArrowKeys;
+      }};
       std::int16_t FMin = 0;
       std::int16_t FMax = 100;
       std::int32_t FIncrement = 1;

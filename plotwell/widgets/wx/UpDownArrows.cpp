@@ -1,8 +1,10 @@
 #include "plotwell/widgets/wx/UpDownArrows.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/listctrl.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
+#include <wx/treectrl.h>
 
 #include <algorithm>
 
@@ -129,5 +131,51 @@ namespace Plotwell
          arrow(upRect, 1, 0);
          arrow(downRect, -1, 0);
       }
+   }
+
+   TUpDownBuddy::TUpDownBuddy(std::function<bool(bool up)> arrowKey_): arrowKey(std::move(arrowKey_)) {}
+
+   TUpDownBuddy::~TUpDownBuddy()
+   {
+      Clear();
+   }
+
+   void TUpDownBuddy::Set(wxWindow *control)
+   {
+      Clear();
+      buddy = control;
+      if(!buddy)
+         return;
+      buddy->Bind(wxEVT_KEY_DOWN, &TUpDownBuddy::OnKey, this);
+      buddy->Bind(wxEVT_DESTROY, &TUpDownBuddy::OnDestroyed, this);
+   }
+
+   void TUpDownBuddy::Clear()
+   {
+      if(!buddy)
+         return;
+      buddy->Unbind(wxEVT_KEY_DOWN, &TUpDownBuddy::OnKey, this);
+      buddy->Unbind(wxEVT_DESTROY, &TUpDownBuddy::OnDestroyed, this);
+      buddy = nullptr;
+   }
+
+   void TUpDownBuddy::OnKey(wxKeyEvent &event)
+   {
+      int const key = event.GetKeyCode();
+      if((key != WXK_UP && key != WXK_DOWN) || event.HasAnyModifiers() || !arrowKey(key == WXK_UP))
+         event.Skip();
+   }
+
+   void TUpDownBuddy::OnDestroyed(wxWindowDestroyEvent &event)
+   {
+      if(event.GetEventObject() == buddy)
+         Clear();
+      event.Skip();
+   }
+
+   bool MayServe(wxWindow const &upDown, wxWindow const *control)
+   {
+      return control && control->GetParent() == upDown.GetParent() && !dynamic_cast<wxTreeCtrl const *>(control)
+             && !dynamic_cast<wxListCtrl const *>(control);
    }
 }

@@ -5,9 +5,12 @@
 #include <wx/timer.h>
 
 #include <functional>
+#include <stdexcept>
 
+class wxKeyEvent;
 class wxMouseEvent;
 class wxPaintEvent;
+class wxWindowDestroyEvent;
 
 namespace Plotwell
 {
@@ -48,6 +51,47 @@ namespace Plotwell
       int held = 0;
       wxTimer repeat;
    };
+
+   // The control an up-down serves: its Up and Down keys go to the up-down
+   // (which says whether it takes them), and its going leaves nothing behind.
+   class TUpDownBuddy final
+   {
+   public:
+      explicit TUpDownBuddy(std::function<bool(bool up)> arrowKey);
+      ~TUpDownBuddy();
+      TUpDownBuddy(TUpDownBuddy const &) = delete;
+      TUpDownBuddy &operator=(TUpDownBuddy const &) = delete;
+
+      wxWindow *get() const noexcept { return buddy; }
+      void Set(wxWindow *control);
+      void Clear();
+
+   private:
+      void OnKey(wxKeyEvent &event);
+      void OnDestroyed(wxWindowDestroyEvent &event);
+
+      std::function<bool(bool up)> arrowKey;
+      wxWindow *buddy = nullptr;
+   };
+
+   // Whether an up-down may serve the control: one of its siblings, and no
+   // tree or list.
+   bool MayServe(wxWindow const &upDown, wxWindow const *control);
+
+   // Raises "sUDAssociated" when another up-down of the same kind on the
+   // same parent already serves the control.
+   template <class Kind>
+   void RefuseSecondUpDown(Kind const &upDown, wxWindow const *control)
+   {
+      if(!control)
+         return;
+      for(wxWindow const *sibling: upDown.GetParent()->GetChildren())
+      {
+         auto const *other = dynamic_cast<Kind const *>(sibling);
+         if(other && other != &upDown && other->GetAssociate() == control)
+            throw std::invalid_argument("sUDAssociated");
+      }
+   }
 }
 
 #endif

@@ -2,6 +2,8 @@
 
 #include "testsupport/wx/WxTestApp.h"
 
+#include "plotwell/widgets/wx/tests/gui/EditWidgetsShots.h"
+
 #include "plotwell/runtime/StringLookup.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +31,6 @@ namespace
 
       EditFrame()
       {
-         if(!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
          edit->OnKeyError = [this](wxObject *, std::uint32_t code, std::string const &message) {
             errors.emplace_back(code, message);
          };
@@ -38,8 +38,7 @@ namespace
          column->Add(edit, 0, wxALL | wxEXPAND, 8);
          panel->SetSizerAndFit(column);
          frame->SetClientSize(panel->GetBestSize());
-         frame->Show();
-         testsupport::pump_wx_until([&] { return frame->IsShownOnScreen(); });
+         edit_widgets::show(*frame);
          edit->SetFocus();
          testsupport::pump_wx_until([&] { return wxWindow::FindFocus() == edit; });
       }
@@ -76,11 +75,7 @@ namespace
       testsupport::pump_wx();
       EXPECT_EQ(f.edit->getText(), "45.2");
       EXPECT_EQ(f.errors.size(), 1u);
-      f.frame->Refresh();
-      f.frame->Update();
-      testsupport::pump_wx();
-      testsupport::screen_picture(*f.frame).SaveFile(std::string(WIDGETS_SCREENSHOT_DIR) + "/qel-number-edit.png",
-                                                     wxBITMAP_TYPE_PNG);
+      edit_widgets::save_shot(*f.panel, "qel-number-edit.png");
    }
 
    TEST(QelNumberEdit, EnterIsReportedAndDeletingShowsZero)

@@ -2,6 +2,8 @@
 
 #include "testsupport/wx/WxTestApp.h"
 
+#include "plotwell/widgets/wx/tests/gui/EditWidgetsShots.h"
+
 #include "plotwell/widgets/wx/UpDownArrows.h"
 
 #include <gtest/gtest.h>
@@ -21,36 +23,7 @@ namespace
    using Plotwell::TQelUpDown;
    using Plotwell::TUDBtnType;
 
-   struct UpDownFrame
-   {
-      std::unique_ptr<wxFrame, testsupport::WindowCloser> frame{new wxFrame(nullptr, wxID_ANY, "Up-down")};
-      wxPanel *panel = new wxPanel(frame.get());
-      wxTextCtrl *edit = new wxTextCtrl(panel, wxID_ANY, "", wxDefaultPosition, wxSize(80, -1));
-      TQelUpDown *upDown = new TQelUpDown(panel);
-
-      UpDownFrame()
-      {
-         if(!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
-         auto *row = new wxBoxSizer(wxHORIZONTAL);
-         row->Add(edit, 0, wxALL | wxALIGN_CENTER_VERTICAL, 8);
-         row->Add(upDown, 0, wxALL | wxALIGN_CENTER_VERTICAL, 8);
-         panel->SetSizerAndFit(row);
-         frame->SetClientSize(panel->GetBestSize());
-         frame->Show();
-         testsupport::pump_wx_until([&] { return frame->IsShownOnScreen(); });
-         testsupport::pump_wx();
-      }
-
-      void Click(bool up)
-      {
-         wxUIActionSimulator mouse;
-         auto *arrows = upDown->Arrows();
-         mouse.MouseMove(arrows->ClientToScreen(arrows->ArrowPoint(up)));
-         testsupport::pump_wx();
-         mouse.MouseClick();
-      }
-   };
+   using UpDownFrame = edit_widgets::EditWithUpDown<TQelUpDown>;
 
    TEST(QelUpDown, ClickedPastTheTopWrapsToZeroAsNext)
    {
@@ -76,9 +49,7 @@ namespace
       ASSERT_TRUE(testsupport::pump_wx_until([&] { return clicks.size() == 3; }));
       EXPECT_EQ(clicks[2], TUDBtnType::btPrev);
       EXPECT_EQ(f.edit->GetValue(), "10");
-      testsupport::pump_wx();
-      testsupport::screen_picture(*f.frame).SaveFile(std::string(WIDGETS_SCREENSHOT_DIR) + "/qel-updown.png",
-                                                     wxBITMAP_TYPE_PNG);
+      edit_widgets::save_shot(*f.panel, "qel-updown.png");
    }
 
    TEST(QelUpDown, TypedNumberIsWhereTheNextStepStartsAndChangingMayRefuse)
