@@ -49,9 +49,7 @@ namespace Plotwell
       wxChar const key = event.GetUnicodeKey();
       if(key == WXK_RETURN)
       {
-         // A dialog's default button takes Enter before the edit sees it.
-         auto *top = dynamic_cast<wxTopLevelWindow *>(wxGetTopLevelParent(this));
-         if(top && top->GetDefaultItem() && top->GetDefaultItem()->IsEnabled())
+         if(DefaultButtonTakesEnter(this))
          {
             event.Skip();
             return;
@@ -75,6 +73,12 @@ namespace Plotwell
       ChangeValue(text);
       SetInsertionPoint(from + 1);
       core.Change();
+   }
+
+   bool DefaultButtonTakesEnter(wxWindow *control)
+   {
+      auto *top = dynamic_cast<wxTopLevelWindow *>(wxGetTopLevelParent(control));
+      return top && top->GetDefaultItem() && top->GetDefaultItem()->IsEnabled();
    }
 
    std::string TQelNumberEdit::Host::EditText() const

@@ -68,6 +68,10 @@ namespace Plotwell
       Host host{*this};
       TNumberEditCore core{host};
    };
+
+   // Whether Enter typed into the control belongs to its dialog's default
+   // button, which takes the key before the control sees it.
+   bool DefaultButtonTakesEnter(wxWindow *control);
 }
 
 #endif
