@@ -74,7 +74,8 @@ namespace Plotwell
       if(!HasCapture())
          CaptureMouse();
       Refresh();
-      repeat.Start(RepeatDelayMs, wxTIMER_ONE_SHOT);
+      if(autoRepeat)
+         repeat.Start(RepeatDelayMs, wxTIMER_ONE_SHOT);
       clicked(held > 0);
    }
 

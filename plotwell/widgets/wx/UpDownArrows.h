@@ -31,6 +31,10 @@ namespace Plotwell
       // Where an arrow lies in the buttons' own coordinates, for clicks as a user makes them.
       wxPoint ArrowPoint(bool up) const;
 
+      // Off: a held arrow counts once. Tests that click turn it off, so
+      // that a slow release never counts as a repeat.
+      void SetAutoRepeat(bool on) noexcept { autoRepeat = on; }
+
       // Time before a held arrow repeats, and between repeats.
       static constexpr int RepeatDelayMs = 400;
       static constexpr int RepeatEveryMs = 80;
@@ -49,6 +53,7 @@ namespace Plotwell
       std::function<void(bool up)> clicked;
       // The arrow held down: 1 up, -1 down, 0 none.
       int held = 0;
+      bool autoRepeat = true;
       wxTimer repeat;
    };
 

@@ -40,7 +40,7 @@ namespace Plotwell
       std::int64_t GetMax() const noexcept { return FMax; }
       void SetMax(std::int64_t v) noexcept { FMax = v; }
       std::int32_t GetIncrement() const noexcept { return FIncrement; }
-      // Only the pace of held arrows would follow it; a step stays 1.
+      // Stored only: a step is always 1.
       void SetIncrement(std::int32_t v) noexcept { FIncrement = v; }
 
       TUDOrientation GetOrientation() const noexcept { return FOrientation; }

@@ -16,7 +16,7 @@ namespace Plotwell
       {
       public:
          TSpinEditField(wxWindow *parent, bool const &tabStop_)
-         : wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER),
+         : wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0),
            tabStop(tabStop_)
          {
          }

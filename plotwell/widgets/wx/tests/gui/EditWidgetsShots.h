@@ -54,6 +54,7 @@ namespace edit_widgets
          row->Add(upDown, 0, wxALL | wxALIGN_CENTER_VERTICAL, 8);
          panel->SetSizerAndFit(row);
          frame->SetClientSize(panel->GetBestSize());
+         upDown->Arrows()->SetAutoRepeat(false);
          show(*frame);
       }
 

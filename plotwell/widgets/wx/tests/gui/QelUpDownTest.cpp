@@ -92,6 +92,30 @@ namespace
       EXPECT_EQ(f.upDown->GetAssociate(), nullptr);
    }
 
+   TEST(QelUpDown, AHeldArrowRepeatsUntilReleased)
+   {
+      UpDownFrame f;
+      f.upDown->Arrows()->SetAutoRepeat(true);
+      f.upDown->SetMax(1000);
+      f.upDown->SetAssociate(f.edit);
+      int clicks = 0;
+      f.upDown->OnClick = [&](wxObject *, TUDBtnType) { ++clicks; };
+      wxUIActionSimulator mouse;
+      auto *arrows = f.upDown->Arrows();
+      mouse.MouseMove(arrows->ClientToScreen(arrows->ArrowPoint(true)));
+      testsupport::pump_wx();
+      mouse.MouseDown();
+      EXPECT_TRUE(testsupport::pump_wx_until([&] { return clicks >= 3; }));
+      mouse.MouseUp();
+      testsupport::pump_wx_until([&] { return !arrows->HasCapture(); });
+      int const released = clicks;
+      // Once released, the repeat timer is stopped: pumping adds nothing.
+      for(int i = 0; i < 5; ++i)
+         testsupport::pump_wx();
+      EXPECT_EQ(clicks, released);
+      EXPECT_EQ(f.upDown->GetPosition(), released);
+   }
+
    TEST(QelUpDown, OrientationSwapsWidthAndHeight)
    {
       UpDownFrame f;

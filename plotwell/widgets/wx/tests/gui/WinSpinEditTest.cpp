@@ -43,6 +43,7 @@ namespace
          column->Add(other, 0, wxALL | wxEXPAND, 8);
          panel->SetSizerAndFit(column);
          frame->SetClientSize(panel->GetBestSize());
+         spin->Arrows()->SetAutoRepeat(false);
          edit_widgets::show(*frame);
          spin->SetFocus();
          testsupport::pump_wx_until([&] { return wxWindow::FindFocus() == spin->Edit(); });
@@ -94,9 +95,13 @@ namespace
       EXPECT_EQ(f.sources, (std::vector<int>{1, 1}));
       EXPECT_EQ(f.spin->GetValue(), 3);
       f.spin->BacksetValue(12);
+      keys.Char(WXK_RETURN);
+      ASSERT_TRUE(testsupport::pump_wx_until([&] { return f.spin->GetText() == "Record 12"; }));
+      EXPECT_EQ(f.sources, (std::vector<int>{1, 1, 0}));
+      f.spin->Edit()->ChangeValue("");
       f.other->SetFocus();
       ASSERT_TRUE(testsupport::pump_wx_until([&] { return f.spin->GetText() == "Record 12"; }));
-      EXPECT_EQ(f.sources.back(), 0);
+      EXPECT_EQ(f.sources.size(), 3u) << "an emptied field is filled again on leaving, without a change";
    }
 
    TEST(WinSpinEdit, AssignToCopiesTheControl)
