@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/clipbrd.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -92,6 +93,24 @@ namespace
       keyboard.Char(WXK_BACK);
       ASSERT_TRUE(testsupport::pump_wx_until([&] { return f.edit->getText().empty(); }));
       EXPECT_EQ(f.edit->Value(), 0);
+      EXPECT_TRUE(f.errors.empty());
+   }
+
+   TEST(QelNumberEdit, PastingOverTheSelectionIsOneChange)
+   {
+      EditFrame f;
+      f.edit->setMinValue(10);
+      f.edit->setMaxValue(500);
+      f.edit->setValue(45);
+      ASSERT_TRUE(wxTheClipboard->Open());
+      wxTheClipboard->SetData(new wxTextDataObject("3"));
+      wxTheClipboard->Close();
+      // Alone, "5" would be refused as below the minimum.
+      f.edit->SetSelection(0, 1);
+      f.edit->Paste();
+      testsupport::pump_wx();
+      EXPECT_EQ(f.edit->getText(), "35");
+      EXPECT_EQ(f.edit->Value(), 35);
       EXPECT_TRUE(f.errors.empty());
    }
 
