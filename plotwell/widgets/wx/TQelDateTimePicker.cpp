@@ -67,6 +67,10 @@ namespace Plotwell
    {
       SetSizer(new wxBoxSizer(wxHORIZONTAL));
       picker.OnRecreate = [this] { CreateControl(); };
+      Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent &event) {
+         picker.StyleChanged();
+         event.Skip();
+      });
       CreateControl();
    }
 

@@ -61,6 +61,16 @@ namespace date_time_control_test
       }
    }
 
+   wxComboCtrl *ComboOf(wxWindow *window)
+   {
+      if(auto *combo = dynamic_cast<wxComboCtrl *>(window))
+         return combo;
+      for(wxWindow *child: window->GetChildren())
+         if(wxComboCtrl *found = ComboOf(child))
+            return found;
+      return nullptr;
+   }
+
    struct Frame
    {
       Frame()
@@ -135,6 +145,21 @@ namespace date_time_control_test
       UserPicks(f.time->Control(), wxDateTime(9, wxDateTime::Feb, 2031, 17, 45));
       EXPECT_DOUBLE_EQ(f.time->GetTime(), At(2023, 1, 1, 17, 45));
       EXPECT_EQ(changes, 2);
+
+      // The calendar drops down and closes up; closing shows the held value.
+      if(wxComboCtrl *combo = ComboOf(f.date->Control()))
+      {
+         int drops = 0, closes = 0;
+         f.date->Rules().OnDropDown = [&] { ++drops; };
+         f.date->Rules().OnCloseUp = [&] { ++closes; };
+         combo->Popup();
+         EXPECT_TRUE(testsupport::pump_wx_until([&] { return drops == 1; }));
+         combo->Dismiss();
+         EXPECT_TRUE(testsupport::pump_wx_until([&] { return closes == 1; }));
+         EXPECT_EQ(f.date->DateControl()->GetValue().GetDateOnly(), wxDateTime(20, wxDateTime::May, 2024));
+      }
+      else
+         ADD_FAILURE() << "the date control has no drop-down";
 
       // A zero date with the check box clears the control.
       f.boxed->SetDate(0);
