@@ -95,9 +95,8 @@ namespace Plotwell
       wxDateTime const shown = ToWx(DateTimeToSystemTime(picker.GetDateTime()));
       if(picker.GetKind() == TDateTimeKind::dtkDate)
       {
+         // The desktop's date control has no up-down mode: every mode drops down.
          long style = wxDP_DROPDOWN | wxDP_SHOWCENTURY;
-         if(picker.GetDateMode() == TDTDateMode::dmUpDown)
-            style = wxDP_SPIN | wxDP_SHOWCENTURY;
          if(picker.GetShowCheckbox())
             style |= wxDP_ALLOWNONE;
          auto *date = new wxDatePickerCtrl(this, wxID_ANY, shown, wxDefaultPosition, wxDefaultSize, style);

@@ -170,6 +170,12 @@ namespace date_time_control_test
       f.boxed->SetChecked(true);
       EXPECT_TRUE(f.boxed->DateControl()->GetValue().IsValid());
 
+      // Made again in another mode, it shows the held value.
+      f.date->Rules().SetDateMode(TDTDateMode::dmUpDown);
+      EXPECT_EQ(f.date->DateControl()->GetValue().GetDateOnly(), wxDateTime(20, wxDateTime::May, 2024));
+      EXPECT_TRUE(f.date->DateControl()->GetRange(&low, &high));
+      f.date->Rules().SetDateMode(TDTDateMode::dmComboBox);
+
       // A disabled picker disables what the user types into.
       f.time->Enable(false);
       EXPECT_FALSE(f.time->Control()->IsEnabled());

@@ -112,6 +112,10 @@ namespace interval_control_test
       EXPECT_FALSE(picker->UpDown()->IsEnabled());
       picker->Enable(true);
 
+      // The picture shows the current field highlighted where a window
+      // manager gives the focus; the display tests run without one.
+      picker->SetFocus();
+      testsupport::pump_wx_until([&] { return picker->HasFocus(); }, std::chrono::seconds(2));
       wxInitAllImageHandlers();
       wxFileName::Mkdir(WIDGETS_SCREENSHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
       frame->Refresh();
