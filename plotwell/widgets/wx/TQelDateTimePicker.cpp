@@ -38,6 +38,16 @@ namespace Plotwell
          return time;
       }
 
+      // The desktop's controls are made of parts: each takes the font and
+      // measures itself again.
+      void SetControlFont(wxWindow *window, wxFont const &font)
+      {
+         window->SetFont(font);
+         for(wxWindow *child: window->GetChildren())
+            SetControlFont(child, font);
+         window->InvalidateBestSize();
+      }
+
       TDateTime LocalNow()
       {
          TDateTime now = 0;
@@ -126,12 +136,31 @@ namespace Plotwell
       if(checkBox != nullptr)
          checkBox->Enable(IsThisEnabled());
 
-      wxSize best = sizer->CalcMin();
+      if(ownFont)
+         SetControlFont(control, GetFont());
+      FitControl();
+      picker.CreateWnd(this);
+   }
+
+   void TQelDateTimePicker::FitControl()
+   {
+      wxSize best = GetSizer()->CalcMin();
       best.x = std::max(best.x, PartWidth);
       SetMinSize(best);
       SetSize(wxSize(std::max(GetSize().x, best.x), best.y));
       Layout();
-      picker.CreateWnd(this);
+   }
+
+   bool TQelDateTimePicker::SetFont(wxFont const &font)
+   {
+      bool const changed = wxPanel::SetFont(font);
+      if(control != nullptr)
+      {
+         ownFont = true;
+         SetControlFont(control, font);
+         FitControl();
+      }
+      return changed;
    }
 
    void TQelDateTimePicker::DateChanged(wxDateEvent &event)

@@ -51,11 +51,14 @@ namespace Plotwell
       wxCheckBox *CheckBox() const noexcept { return checkBox; }
 
       bool Enable(bool enable = true) override;
+      // The control takes the font, and the picker the height it then needs.
+      bool SetFont(wxFont const &font) override;
 
    private:
       void Init(TDateTime now);
       void CreateControl();
       void ReportShown();
+      void FitControl();
       void DateChanged(wxDateEvent &event);
 
       bool SendDateTime(TSystemTime const &time) override;
@@ -69,6 +72,7 @@ namespace Plotwell
       wxWindow *control = nullptr;
       wxCheckBox *checkBox = nullptr;
       bool hasDate = true;
+      bool ownFont = false;
    };
 }
 

@@ -94,6 +94,10 @@ namespace Plotwell
       Bind(wxEVT_SET_FOCUS, &TQelIntervalPicker::OnFocus, this);
       Bind(wxEVT_KILL_FOCUS, &TQelIntervalPicker::OnFocus, this);
       Bind(wxEVT_SIZE, &TQelIntervalPicker::OnSize, this);
+      Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent &event) {
+         Refresh(false);
+         event.Skip();
+      });
       Relayout();
       SetSize(GetBestSize());
    }

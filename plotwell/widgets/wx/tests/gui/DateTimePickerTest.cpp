@@ -195,6 +195,12 @@ namespace date_time_control_test
       EXPECT_TRUE(f.time->GetChecked());
       EXPECT_DOUBLE_EQ(f.time->GetTime(), At(2023, 1, 1, 17, 45));
 
+      // The control shows the picker's font, and the picker stays as large as the control.
+      wxFont const larger = f.date->GetFont().Scaled(1.6f);
+      f.date->SetFont(larger);
+      EXPECT_EQ(f.date->Control()->GetFont(), larger);
+      EXPECT_GE(f.date->GetMinSize().y, f.date->Control()->GetBestSize().y);
+
       f.frame->Fit();
       f.Repaint();
       wxInitAllImageHandlers();
