@@ -244,6 +244,23 @@ namespace date_time_picker_test
       EXPECT_FALSE(picker.UserString("no", answer));
    }
 
+   TEST_F(DateTimePickerTest, SystemTimeOfTheControl)
+   {
+      Open(At(2023, 1, 1, 11, 15));
+      picker.setSystemTime(DateTimeToSystemTime(At(2025, 3, 4, 5, 6)));
+      EXPECT_DOUBLE_EQ(picker.GetDateTime(), At(2025, 3, 4, 5, 6));
+      EXPECT_EQ(picker.getSystemTime(), DateTimeToSystemTime(At(2025, 3, 4, 5, 6)));
+
+      // Refused by the control: nothing changes.
+      picker.SetMaxDate(Day(2025, 12, 31));
+      picker.setSystemTime(DateTimeToSystemTime(At(2026, 1, 2, 0, 0)));
+      EXPECT_DOUBLE_EQ(picker.GetDateTime(), At(2025, 3, 4, 5, 6));
+      TSystemTime bad = DateTimeToSystemTime(At(2025, 3, 4, 5, 6));
+      bad.wMonth = 13;
+      picker.setSystemTime(bad);
+      EXPECT_DOUBLE_EQ(picker.GetDateTime(), At(2025, 3, 4, 5, 6));
+   }
+
    TEST_F(DateTimePickerTest, ChangesOfKindMakeTheWindowAgain)
    {
       int made = 0;
