@@ -1,9 +1,10 @@
 #include "plotwell/widgets/wx/TQelIntervalPicker.h"
 
+#include "plotwell/widgets/wx/QelUpDown.h"
+
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/settings.h>
-#include <wx/spinbutt.h>
 
 #include <algorithm>
 
@@ -15,30 +16,24 @@ namespace Plotwell
       constexpr int PartHeight = 21;
       constexpr int UpDownWidth = 17;
 
-      // Until an up-down of the viewer's own is there: the toolkit's spin
-      // button, wrapping, so that it never stops at a bound of its own.
-      class SpinUpDown final: public iIntervalUpDown
+      // The viewer's own up-down, wrapping, so that it never stops at a
+      // bound of its own: only the button of each click counts.
+      class QelUpDownSteps final: public iIntervalUpDown
       {
       public:
-         explicit SpinUpDown(wxWindow *parent):
-            button(new wxSpinButton(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_WRAP))
+         explicit QelUpDownSteps(wxWindow *parent): upDown(new TQelUpDown(parent))
          {
-            button->SetRange(0, 100);
-            button->SetValue(50);
-            button->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent &) { Step(+1); });
-            button->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent &) { Step(-1); });
+            upDown->SetWrap(true);
+            upDown->OnClick = [this](wxObject *, TUDBtnType button) {
+               if(onStep)
+                  onStep(button == TUDBtnType::btNext ? +1 : -1);
+            };
          }
-         wxWindow *Window() override { return button; }
+         wxWindow *Window() override { return upDown; }
          void SetOnStep(std::function<void(int)> step) override { onStep = std::move(step); }
 
       private:
-         void Step(int n)
-         {
-            if(onStep)
-               onStep(n);
-         }
-
-         wxSpinButton *button;
+         TQelUpDown *upDown;
          std::function<void(int)> onStep;
       };
 
@@ -74,7 +69,7 @@ namespace Plotwell
       SetBackgroundStyle(wxBG_STYLE_PAINT);
       SetBackgroundColour(Sys(wxSYS_COLOUR_WINDOW));
       SetForegroundColour(Sys(wxSYS_COLOUR_WINDOWTEXT));
-      upDown = std::make_unique<SpinUpDown>(this);
+      upDown = std::make_unique<QelUpDownSteps>(this);
       upDown->SetOnStep([this](int n) { picker.AddToCurrField(n); });
       // A click on the up-down gives the picker the focus first.
       upDown->Window()->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent &event) {
@@ -132,10 +127,10 @@ namespace Plotwell
       wxClientDC dc(const_cast<TQelIntervalPicker *>(this));
       dc.SetFont(GetFont());
       int const text = dc.GetCharHeight();
-      wxSize const spin = upDown->Window()->GetBestSize();
-      int const upDownWidth = std::max(UpDownWidth, spin.x);
+      wxSize const arrows = upDown->Window()->GetBestSize();
+      int const upDownWidth = std::max(UpDownWidth, arrows.x);
       // The texts stand 2 pixels inside their rectangles, 2 pixels inside the frame.
-      int const height = std::max({PartHeight, text + 8, spin.y + 4});
+      int const height = std::max({PartHeight, text + 8, arrows.y + 4});
       int const width = std::max(PartWidth, picker.FieldsRight() + 4 + upDownWidth + 2);
       return wxSize(width, height);
    }

@@ -1,5 +1,7 @@
 #include "plotwell/widgets/wx/TQelIntervalPicker.h"
 
+#include "plotwell/widgets/wx/QelUpDown.h"
+
 #include "testsupport/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +11,8 @@
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
-#include <wx/spinbutt.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Plotwell;
@@ -28,11 +30,11 @@ namespace interval_control_test
       window->GetEventHandler()->ProcessEvent(event);
    }
 
-   void Spin(wxWindow *button, wxEventType type)
+   void Arrow(wxWindow *upDown, bool up)
    {
-      wxSpinEvent event(type, button->GetId());
-      event.SetEventObject(button);
-      button->GetEventHandler()->ProcessEvent(event);
+      auto *arrows = dynamic_cast<TQelUpDown *>(upDown);
+      ASSERT_NE(arrows, nullptr);
+      arrows->ClickArrow(up);
    }
 
    void Click(wxWindow *window, int x, int y)
@@ -65,7 +67,9 @@ namespace interval_control_test
       picker->Rules().OnChange = [&] { ++changes; };
       picker->setInterval(1 * Day + 2 * Hour + 3 * Minute + 4 * Second + 5);
 
-      // At least its usual size, and room for every field before the up-down.
+      // At least its usual size, and room for every field before the up-down,
+      // which is as wide as it was designed where its arrows fit.
+      EXPECT_EQ(picker->UpDown()->GetSize().x, std::max(17, picker->UpDown()->GetBestSize().x));
       EXPECT_GE(picker->GetSize().x, 121);
       EXPECT_GE(picker->GetSize().y, 21);
       EXPECT_LE(picker->Rules().FieldsRight(), picker->UpDown()->GetPosition().x);
@@ -79,8 +83,8 @@ namespace interval_control_test
       EXPECT_EQ(picker->getInterval(), 1 * Day + 7 * Hour + 3 * Minute + 4 * Second + 5);
       Key(picker, wxEVT_KEY_DOWN, WXK_UP);
       EXPECT_EQ(picker->IntervalFields().Hours(), 8);
-      Spin(picker->UpDown(), wxEVT_SPIN_DOWN);
-      Spin(picker->UpDown(), wxEVT_SPIN_DOWN);
+      Arrow(picker->UpDown(), false);
+      Arrow(picker->UpDown(), false);
       EXPECT_EQ(picker->IntervalFields().Hours(), 6);
       Key(picker, wxEVT_KEY_DOWN, WXK_DELETE);
       EXPECT_EQ(picker->IntervalFields().Hours(), 0);
