@@ -135,6 +135,12 @@ namespace date_time_control_test
       EXPECT_TRUE(f.date->DateControl()->GetRange(&low, &high));
       EXPECT_EQ(high.GetDateOnly(), wxDateTime(1, wxDateTime::Jun, 2024));
 
+      // A range that leaves the held day outside is the caller's to mend: the
+      // picker keeps its value, the toolkit is not upset.
+      f.boxed->SetMinDate(At(2023, 6, 1, 0, 0));
+      EXPECT_DOUBLE_EQ(f.boxed->GetDate(), At(2023, 1, 1, 0, 0));
+      f.boxed->SetMinDate(0);
+
       // The user picks a day: the picker takes it, with its time of day.
       int changes = 0;
       f.date->Rules().OnChange = [&] { ++changes; };
