@@ -5,6 +5,7 @@
 #include "plotwell/graphs/chart/wx/WxPainter.h"
 #include "plotwell/runtime/Formatter.h"
 #include "plotwell/widgets/GradientPresets.h"
+#include "plotwell/widgets/wx/UserListSelection.h"
 
 #include <wx/bitmap.h>
 #include <wx/checkbox.h>
@@ -261,22 +262,7 @@ namespace Plotwell
       row->Add(Gallery, 0, wxEXPAND | wxALL, 6);
       row->Add(Preview, 1, wxEXPAND | wxTOP | wxBOTTOM | wxRIGHT, 6);
       page->SetSizer(row);
-      // GTK selects a list's first row when the list takes the focus with
-      // nothing selected: that is no pick of the user's.
-      Gallery->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent &event) {
-         gallery_focusing = true;
-         int const before = Gallery->GetSelection();
-         CallAfter([this, before] {
-            gallery_focusing = false;
-            if(Gallery->GetSelection() != before)
-               Gallery->SetSelection(before);
-         });
-         event.Skip();
-      });
-      Gallery->Bind(wxEVT_LISTBOX, [this](wxCommandEvent &) {
-         if(!gallery_focusing)
-            PickPreset(Gallery->GetSelection());
-      });
+      BindUserSelection(Gallery, [this](int index) { PickPreset(index); });
       return page;
    }
 

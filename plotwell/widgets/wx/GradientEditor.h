@@ -140,7 +140,6 @@ namespace Plotwell
 
       TGradientEditorModel model;
       int selected_direction = -1;
-      bool gallery_focusing = false;
    };
 
    // The editor for g, not yet shown; owner may be null.
