@@ -152,6 +152,8 @@ namespace Plotwell
          void SetFontCharSet(std::uint8_t) override {}
          void SetCanvasCharSet(std::uint8_t) override {}
 
+         wxWindow *Window() const noexcept { return w; }
+
       private:
          wxWindow *w;
          TComponentKind kind;
@@ -276,5 +278,11 @@ namespace Plotwell
                commandNames.erase(form);
             event.Skip();
          });
+   }
+
+   wxWindow *WindowOf(iTranslatableComponent &component)
+   {
+      auto *window = dynamic_cast<WindowComponent *>(&component);
+      return window != nullptr ? window->Window() : nullptr;
    }
 }
