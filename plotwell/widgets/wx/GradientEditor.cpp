@@ -254,7 +254,7 @@ namespace Plotwell
       Gallery = new wxListBox(page, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE, wxDefaultValidator, "Gallery");
       for(TGradientPreset const *p: SortedGradientPresets())
          Gallery->Append(p->Name);
-      Gallery->SetMinSize(wxSize(Gallery->GetBestSize().GetWidth() + 8, -1));
+      Gallery->SetMinSize(wxSize(Gallery->GetBestSize().GetWidth() + 8, 120));
       Preview = new TPreviewGradient(page);
       Preview->SetName("Preview");
       Preview->SetMinSize(wxSize(160, 120));
@@ -327,8 +327,8 @@ namespace Plotwell
    wxPanel *TGradientEditor::build_options_page()
    {
       auto *page = new wxPanel(PageControl, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "TabOptions");
-      SBBalance = new wxScrollBar(page, wxID_ANY, wxDefaultPosition, wxSize(160, -1), wxSB_HORIZONTAL, wxDefaultValidator, "SBBalance");
-      SBBalance->SetScrollbar(50, 1, 101, 10);
+      // A slider: GTK's scroll bar complains on a page not yet shown.
+      SBBalance = new wxSlider(page, wxID_ANY, 50, 0, 100, wxDefaultPosition, wxSize(160, -1), wxSL_HORIZONTAL, wxDefaultValidator, "SBBalance");
       LabelBalance = label(page, "100 %", "LabelBalance");
       LabelBalance->SetMinSize(LabelBalance->GetBestSize());
       TrackBar1 = new wxSlider(page, wxID_ANY, 0, -300, 300, wxDefaultPosition, wxSize(160, -1), wxSL_HORIZONTAL, wxDefaultValidator, "TrackBar1");
@@ -360,15 +360,9 @@ namespace Plotwell
       outer->Add(grid, 0, wxALL, 12);
       page->SetSizer(outer);
 
-      SBBalance->Bind(wxEVT_SCROLL_CHANGED, [this](wxScrollEvent &) {
+      SBBalance->Bind(wxEVT_SLIDER, [this](wxCommandEvent &) {
          if(!SettingProps)
-            model.SetBalance(SBBalance->GetThumbPosition());
-         show_balance();
-         update_preview();
-      });
-      SBBalance->Bind(wxEVT_SCROLL_THUMBTRACK, [this](wxScrollEvent &) {
-         if(!SettingProps)
-            model.SetBalance(SBBalance->GetThumbPosition());
+            model.SetBalance(SBBalance->GetValue());
          show_balance();
          update_preview();
       });
@@ -434,7 +428,7 @@ namespace Plotwell
    {
       Chart::Gradient const &g = TheGradient();
       SettingProps = true;
-      SBBalance->SetThumbPosition(g.Balance);
+      SBBalance->SetValue(g.Balance);
       show_balance();
       CBVisible->SetValue(g.Visible);
       CBDirection->SetSelection(static_cast<int>(g.Direction.Get()));
@@ -456,7 +450,7 @@ namespace Plotwell
 
    void TGradientEditor::show_balance()
    {
-      LabelBalance->SetLabel(Wx(FormatFloat("##0.## %", SBBalance->GetThumbPosition())));
+      LabelBalance->SetLabel(Wx(FormatFloat("##0.## %", SBBalance->GetValue())));
    }
 
    void TGradientEditor::visibility_checks()

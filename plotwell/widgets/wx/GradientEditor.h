@@ -102,7 +102,7 @@ namespace Plotwell
       TGradientColourButton *BMid = nullptr;
       wxCheckBox *CBMid = nullptr;
       wxButton *BSwap = nullptr;
-      wxScrollBar *SBBalance = nullptr;
+      wxSlider *SBBalance = nullptr;
       wxStaticText *LabelBalance = nullptr;
       wxSlider *TrackBar1 = nullptr;
       wxSlider *TrackBar2 = nullptr;
