@@ -160,6 +160,13 @@ namespace Plotwell
       SetBitmapPosition(wxRIGHT);
    }
 
+   bool TButtonGradient::Enable(bool enable)
+   {
+      bool const changed = wxButton::Enable(enable);
+      Repaint();
+      return changed;
+   }
+
    void TButtonGradient::Click()
    {
       if(gradient == nullptr || editor != nullptr)

@@ -69,6 +69,8 @@ namespace Plotwell
       void Click();
       // The symbol again, from the gradient.
       void Repaint();
+      // A disabled button shows no symbol.
+      bool Enable(bool enable = true) override;
 
    private:
       Chart::Gradient *gradient = nullptr;

@@ -205,6 +205,10 @@ namespace
       EXPECT_EQ(clicks, 1);
       EXPECT_EQ(button->Editor(), nullptr);
       EXPECT_TRUE(button->GetBitmap().IsOk());
+      button->Disable();
+      EXPECT_FALSE(button->GetBitmap().IsOk()) << "nothing drawn on a disabled button";
+      button->Enable();
+      EXPECT_TRUE(button->GetBitmap().IsOk());
    }
 
    // The editor as the user sees it, one picture per page.
