@@ -150,7 +150,20 @@ namespace
          EXPECT_TRUE(e.BEnd->IsShown());
          EXPECT_TRUE(e.BMid->IsEnabled());
          EXPECT_FALSE(e.TrackBar1->IsEnabled());
-         e.PickDirection(7);
+         // A click on the gallery's "Radial" chart.
+         Chart::ChartWindow *radial = e.Directions[7];
+         EXPECT_EQ(radial->GetToolTipText(), "Radial");
+         e.PageControl->SetSelection(3);
+         ASSERT_TRUE(testsupport::pump_wx_until([radial] { return radial->IsShownOnScreen(); }));
+         for(wxEventType type: {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
+         {
+            wxMouseEvent mouse(type);
+            mouse.SetPosition(wxPoint(20, 20));
+            mouse.SetLeftDown(type == wxEVT_LEFT_DOWN);
+            mouse.SetEventObject(radial);
+            radial->ProcessWindowEvent(mouse);
+         }
+         EXPECT_TRUE(e.IModified());
          EXPECT_EQ(e.CBDirection->GetSelection(), 7);
          EXPECT_EQ(e.SelectedDirection(), 7);
          EXPECT_FALSE(e.BMid->IsEnabled());
