@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -73,6 +74,17 @@ namespace
       EXPECT_EQ(panel->GPStopColor(), 0xFFFFFFFFu);
    }
 
+   TEST_F(PanelTest, ANewDesktopStyleGivesTheThemesColoursBack)
+   {
+      EXPECT_EQ(panel->StartColor(), Chart::clBlack);
+      wxSysColourChangedEvent changed;
+      changed.SetEventObject(panel);
+      panel->ProcessWindowEvent(changed);
+      EXPECT_EQ(panel->StartColor(), Chart::clBtnHighlight);
+      EXPECT_EQ(panel->MidColor(), Chart::clBtnFace);
+      EXPECT_EQ(panel->StopColor(), Chart::clBtnShadow);
+   }
+
    TEST_F(PanelTest, ATransparentLabelShowsThePanelThroughItself)
    {
       StartGradientSupport();
@@ -88,6 +100,24 @@ namespace
       wxPoint const corner(label->GetSize().GetWidth() - 1, label->GetSize().GetHeight() - 1);
       EXPECT_TRUE(near(pixel(shown, corner.x, corner.y), pixel(under, 10 + corner.x, 60 + corner.y), 24));
       EXPECT_TRUE(near(pixel(red, 0, 0), {255, 0, 0}, 4));
+   }
+
+   TEST_F(PanelTest, AWrappedLabelWithAnEllipsisIsCutToItsHeight)
+   {
+      auto *label = new TTransparentLabel(panel, wxID_ANY, "the quick brown fox jumps over the lazy dog again and again",
+         wxPoint(0, 0), wxSize(90, 10));
+      label->WordWrap = true;
+      label->AutoSize = false;
+      wxClientDC dc(label);
+      dc.SetFont(label->GetFont());
+      wxString const whole = label->DrawnText(dc, 90);
+      EXPECT_GT(dc.GetMultiLineTextExtent(whole).GetHeight(), dc.GetCharHeight()) << "wrapped, not yet cut";
+      label->EllipsisPosition = TTransparentLabel::TEllipsisPosition::End;
+      wxString const cut = label->DrawnText(dc, 90);
+      EXPECT_TRUE(cut.EndsWith("...")) << cut;
+      EXPECT_LE(dc.GetMultiLineTextExtent(cut).GetHeight(), dc.GetCharHeight()) << cut;
+      label->WordWrap = false;
+      EXPECT_LE(dc.GetTextExtent(label->DrawnText(dc, 90)).GetWidth(), 90) << "one line, ellipsized";
    }
 
    TEST_F(PanelTest, AGroupBoxWithoutCaptionHasNoFrame)
