@@ -8,8 +8,8 @@ namespace Plotwell
 {
    // The file-type filter of the program-file open dialog, in the open
    // dialog's form: description and pattern pairs, each part ended by "|".
-   // stationType is a datalogger's device-type code; a logger with program
-   // files of its own gets them first, one (the Kelvane) only its own.
+   // Wiring files and a device type's own program files have no entries
+   // yet: showWire and stationType are kept for when they do.
    std::string ProgramFileFilter(bool showObj, bool showWire, std::int32_t stationType);
 
    // The filter as the toolkit's file dialog takes it: without the

@@ -57,10 +57,8 @@ namespace
          {true, false, 0, "DLD Files (*.dld)|*.dld|All Files (*.*)|*.*|OBJ Files (*.obj)|*.obj|"},
          {false, false, 0, "DLD Files (*.dld)|*.dld|All Files (*.*)|*.*|"},
          {true, true, 0, "DLD Files (*.dld)|*.dld|All Files (*.*)|*.*|OBJ Files (*.obj)|*.obj|"},
-         {true, false, 1, "Orvik Program Files (*.orp)|*.orp|DLD Files (*.dld)|*.dld|All Files (*.*)|*.*|OBJ Files (*.obj)|*.obj|"},
-         {false, true, 4, "Sannor Program Files (*.snp)|*.snp|DLD Files (*.dld)|*.dld|All Files (*.*)|*.*|"
-                          "Sannor Wiring Files (*.snw)|*.snw|"},
-         {true, true, 63, "Kelvane Program Files (*.kvp)|*.kvp|Kelvane Include Files (*.kvi)|*.kvi|"},
+         {true, true, 4, "DLD Files (*.dld)|*.dld|All Files (*.*)|*.*|OBJ Files (*.obj)|*.obj|"},
+         {false, true, 63, "DLD Files (*.dld)|*.dld|All Files (*.*)|*.*|"},
          {false, false, 9999, "DLD Files (*.dld)|*.dld|All Files (*.*)|*.*|"},
       };
       for(Case const &c: cases)

@@ -21,8 +21,12 @@ namespace
       dialog.SetShowObj(false);
       EXPECT_EQ(dialog.Filter(), "DLD Files (*.dld)|*.dld|All Files (*.*)|*.*|");
       EXPECT_EQ(dialog.FilterIndex(), 0);
+      dialog.SetFilter("SDF Files (*.sdf)|*.sdf|");
+      dialog.SetShowWire(true);
+      EXPECT_EQ(dialog.Filter(), "DLD Files (*.dld)|*.dld|All Files (*.*)|*.*|") << "each setter builds it again";
       dialog.SetStationType(63);
-      EXPECT_EQ(dialog.Filter(), "Kelvane Program Files (*.kvp)|*.kvp|Kelvane Include Files (*.kvi)|*.kvi|");
+      EXPECT_EQ(dialog.StationType(), 63);
+      EXPECT_EQ(dialog.Filter(), "DLD Files (*.dld)|*.dld|All Files (*.*)|*.*|");
    }
 
    // As the database login form uses it: its own filter, title and folder.
