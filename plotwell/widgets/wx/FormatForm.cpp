@@ -3,10 +3,9 @@
 #include "plotwell/datafiles/TArrayFile.h"
 #include "plotwell/datafiles/iViewController.h"
 #include "plotwell/datafiles/iViewFile.h"
-#include "plotwell/runtime/AsciiText.h"
-#include "plotwell/runtime/Formatter.h"
 #include "plotwell/runtime/wx/QelHelp.h"
 #include "plotwell/widgets/FormatRules.h"
+#include "plotwell/widgets/wx/QelNumberEdit.h"
 #include "plotwell/widgets/wx/UserListSelection.h"
 
 #include <wx/button.h>
@@ -16,7 +15,6 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/valtext.h>
 
 #include <algorithm>
 
@@ -29,35 +27,24 @@ namespace Plotwell
       wxString Wx(std::string const &s) { return wxString::FromUTF8(s); }
       std::string Utf8(wxString const &s) { return s.utf8_string(); }
 
-      // A plain edit for a count: digits and a point, its value held within
-      // its bounds whatever was typed.
-      class TPlainNumberField final: public iFormatNumberField
+      // A count's edit, wide enough for what it may hold.
+      TQelNumberEdit *count_edit(wxWindow *parent, wxString const &name, double min, double max)
       {
-      public:
-         TPlainNumberField(wxWindow *parent, wxString const &name, wxString const &text, double min_, double max_)
-            : min(min_), max(max_)
-         {
-            wxTextValidator digits(wxFILTER_INCLUDE_CHAR_LIST);
-            digits.SetCharIncludes("0123456789.");
-            edit = new wxTextCtrl(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, digits, name);
-            // Room for the widest value it takes.
-            edit->SetMinSize(wxSize(edit->GetSizeFromTextSize(edit->GetTextExtent("00.000")).GetWidth(), -1));
-         }
+         auto *edit = new TQelNumberEdit(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, name);
+         edit->setMaxValue(max);
+         edit->setMinValue(min);
+         edit->setAllowFloat(true);
+         edit->setBeepOnError(true);
+         edit->SetMinSize(wxSize(edit->GetSizeFromTextSize(edit->GetTextExtent("00.000")).GetWidth(), -1));
+         return edit;
+      }
 
-         wxWindow *Window() override { return edit; }
-         double Value() const override
-         {
-            double value = 0;
-            if(!TryStrToFloat(Utf8(edit->GetValue()), value, '.'))
-               value = 0;
-            return std::clamp(value, min, max);
-         }
-         void SetValue(double value) override { edit->ChangeValue(Wx(FormatFloat("", std::clamp(value, min, max)))); }
-
-      private:
-         wxTextCtrl *edit = nullptr;
-         double min, max;
-      };
+      // What OK takes of a count's edit: whole, and within the bounds even
+      // when the edit was emptied (an empty edit holds 0).
+      std::int32_t count_of(TQelNumberEdit const &edit, double min, double max)
+      {
+         return RoundFormatCount(std::clamp(edit.Value(), min, max));
+      }
 
       wxStaticText *caption(wxWindow *parent, wxString const &text, wxString const &name)
       {
@@ -72,16 +59,17 @@ namespace Plotwell
       auto *floats = new wxStaticBoxSizer(wxVERTICAL, this, "Floating Point Options");
       wxWindow *fbox = floats->GetStaticBox();
       fbox->SetName("GroupBox1");
-      DecimalPlacesEdit = std::make_unique<TPlainNumberField>(fbox, "DecimalPlacesEdit", "0", MinDecimalPlaces, MaxDecimalPlaces);
-      LeadingZerosEdit = std::make_unique<TPlainNumberField>(fbox, "LeadingZerosEdit", "1", MinLeadingZeros, MaxLeadingZeros);
-      LeadingZerosEdit->SetValue(1);
+      DecimalPlacesEdit = count_edit(fbox, "DecimalPlacesEdit", MinDecimalPlaces, MaxDecimalPlaces);
+      DecimalPlacesEdit->setText("0");
+      LeadingZerosEdit = count_edit(fbox, "LeadingZerosEdit", MinLeadingZeros, MaxLeadingZeros);
+      LeadingZerosEdit->setValue(1);
       ScientificNotationCheckbox = new wxCheckBox(fbox, wxID_ANY, "Scientific Notation", wxDefaultPosition, wxDefaultSize, 0,
          wxDefaultValidator, "ScientificNotationCheckbox");
       auto *counts = new wxFlexGridSizer(2, 6, 8);
       counts->Add(caption(fbox, "Decimal places", "Label1"), 0, wxALIGN_CENTER_VERTICAL);
-      counts->Add(DecimalPlacesEdit->Window());
+      counts->Add(DecimalPlacesEdit);
       counts->Add(caption(fbox, "Leading zeroes", "Label2"), 0, wxALIGN_CENTER_VERTICAL);
-      counts->Add(LeadingZerosEdit->Window());
+      counts->Add(LeadingZerosEdit);
       floats->Add(counts, 0, wxALL, 6);
       floats->Add(ScientificNotationCheckbox, 0, wxALL, 6);
 
@@ -151,8 +139,8 @@ namespace Plotwell
 
    void TFormatForm::EnableFloatOptions(bool on)
    {
-      DecimalPlacesEdit->Window()->Enable(on);
-      LeadingZerosEdit->Window()->Enable(on);
+      DecimalPlacesEdit->Enable(on);
+      LeadingZerosEdit->Enable(on);
       ScientificNotationCheckbox->Enable(on);
       DateTimeListBox->Enable(!on);
       FormatCodeEdit->Enable(!on);
@@ -176,14 +164,14 @@ namespace Plotwell
       if(kind == cfFloat)
       {
          form.EnableFloatOptions(true);
-         form.DecimalPlacesEdit->SetValue(FmtPlaces);
-         form.LeadingZerosEdit->SetValue(FmtLeadingZeros);
+         form.DecimalPlacesEdit->setValue(FmtPlaces);
+         form.LeadingZerosEdit->setValue(FmtLeadingZeros);
          form.ScientificNotationCheckbox->SetValue(FmtScientificNotation);
-         form.DecimalPlacesEdit->Window()->SetFocus();
+         form.DecimalPlacesEdit->SetFocus();
          if(form.ShowModal() != wxID_OK)
             return false;
-         FmtPlaces = RoundFormatCount(form.DecimalPlacesEdit->Value());
-         FmtLeadingZeros = RoundFormatCount(form.LeadingZerosEdit->Value());
+         FmtPlaces = count_of(*form.DecimalPlacesEdit, MinDecimalPlaces, MaxDecimalPlaces);
+         FmtLeadingZeros = count_of(*form.LeadingZerosEdit, MinLeadingZeros, MaxLeadingZeros);
          FmtScientificNotation = form.ScientificNotationCheckbox->GetValue();
          applyToAll = form.ApplyToAllCheckBox->GetValue();
          return true;

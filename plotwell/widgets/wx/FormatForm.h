@@ -6,7 +6,6 @@
 
 #include <wx/dialog.h>
 
-#include <memory>
 #include <string>
 
 class wxButton;
@@ -17,17 +16,11 @@ class wxTextCtrl;
 
 namespace Plotwell
 {
-   // What the format form needs of a number field: the window, its value
-   // held within its bounds, and setting it.
-   class iFormatNumberField
-   {
-   public:
-      virtual ~iFormatNumberField() = default;
-      virtual wxWindow *Window() = 0;
-      virtual double Value() const = 0;
-      virtual void SetValue(double value) = 0;
-   };
+   class TQelNumberEdit;
+}
 
+namespace Plotwell
+{
    // The number-format dialog's one form: how a floating-point column shows
    // its numbers, or which date-time code a time-stamp column uses. The code
    // last picked or typed stays in it for the next call. GUI thread only.
@@ -41,8 +34,8 @@ namespace Plotwell
       std::string DateTimeString;
       bool FApplyToAll = false;
 
-      std::unique_ptr<iFormatNumberField> DecimalPlacesEdit;
-      std::unique_ptr<iFormatNumberField> LeadingZerosEdit;
+      TQelNumberEdit *DecimalPlacesEdit = nullptr;
+      TQelNumberEdit *LeadingZerosEdit = nullptr;
       wxCheckBox *ScientificNotationCheckbox = nullptr;
       wxListBox *DateTimeListBox = nullptr;
       wxTextCtrl *FormatCodeEdit = nullptr;

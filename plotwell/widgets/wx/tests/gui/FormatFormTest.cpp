@@ -2,6 +2,7 @@
 
 #include "plotwell/runtime/wx/QelHelp.h"
 #include "plotwell/widgets/FormatRules.h"
+#include "plotwell/widgets/wx/QelNumberEdit.h"
 #include "testsupport/plotwell/MemoryViewFile.h"
 #include "testsupport/plotwell/ViewStandIns.h"
 #include "testsupport/wx/ModalAnswers.h"
@@ -29,8 +30,6 @@ namespace
       event.SetEventObject(control);
       control->GetEventHandler()->ProcessEvent(event);
    }
-
-   wxTextCtrl *edit(iFormatNumberField &field) { return static_cast<wxTextCtrl *>(field.Window()); }
 
    TFormatForm &form_of(wxDialog &dialog)
    {
@@ -66,14 +65,16 @@ namespace
       modal.Expect([](wxDialog &dialog) {
          TFormatForm &f = form_of(dialog);
          EXPECT_EQ(f.GetTitle(), "Format Column");
-         EXPECT_EQ(edit(*f.DecimalPlacesEdit)->GetValue(), "2");
-         EXPECT_EQ(edit(*f.LeadingZerosEdit)->GetValue(), "4");
+         EXPECT_EQ(f.DecimalPlacesEdit->GetValue(), "2");
+         EXPECT_EQ(f.LeadingZerosEdit->GetValue(), "4");
          EXPECT_TRUE(f.ScientificNotationCheckbox->GetValue());
-         EXPECT_TRUE(f.DecimalPlacesEdit->Window()->IsEnabled());
+         EXPECT_TRUE(f.DecimalPlacesEdit->IsEnabled());
          EXPECT_FALSE(f.DateTimeListBox->IsEnabled());
          EXPECT_FALSE(f.FormatCodeEdit->IsEnabled());
-         edit(*f.DecimalPlacesEdit)->ChangeValue("2.6");
-         edit(*f.LeadingZerosEdit)->ChangeValue("40");
+         // As typing or pasting changes them: every change is checked.
+         f.DecimalPlacesEdit->SetValue("2.6");
+         f.LeadingZerosEdit->SetValue("40");
+         EXPECT_EQ(f.LeadingZerosEdit->GetValue(), "4") << "above 16: refused on screen";
          f.ScientificNotationCheckbox->SetValue(false);
          f.ApplyToAllCheckBox->SetValue(true);
          click(f.OKButton);
@@ -82,7 +83,7 @@ namespace
       std::string code = "unchanged";
       EXPECT_TRUE(FormatDialog(cfFloat, all, code));
       EXPECT_EQ(FmtPlaces, 3);
-      EXPECT_EQ(FmtLeadingZeros, 16) << "no more than 16 leading zeroes";
+      EXPECT_EQ(FmtLeadingZeros, 4);
       EXPECT_FALSE(FmtScientificNotation);
       EXPECT_TRUE(all);
       EXPECT_EQ(code, "unchanged");
@@ -95,11 +96,12 @@ namespace
          char const *typed;
          std::int32_t zeros;
       };
-      for(Case const c: {Case{"0", 1}, Case{"", 1}, Case{"16", 16}, Case{"17", 16}, Case{"7.5", 8}})
+      // Each call starts from the count the one before gave.
+      for(Case const c: {Case{"", 1}, Case{"16", 16}, Case{"17", 16}, Case{"7.5", 8}})
       {
          modal.Expect([c](wxDialog &dialog) {
             TFormatForm &f = form_of(dialog);
-            edit(*f.LeadingZerosEdit)->ChangeValue(c.typed);
+            f.LeadingZerosEdit->SetValue(c.typed);
             click(f.OKButton);
          });
          bool all = true;
@@ -114,7 +116,7 @@ namespace
    {
       modal.Expect([](wxDialog &dialog) {
          TFormatForm &f = form_of(dialog);
-         edit(*f.DecimalPlacesEdit)->ChangeValue("9");
+         f.DecimalPlacesEdit->SetValue("9");
          click(f.CancelButton);
       });
       bool all = true;
@@ -134,7 +136,7 @@ namespace
          TFormatForm &f = form_of(dialog);
          EXPECT_EQ(f.DateTimeListBox->GetCount(), 11u);
          EXPECT_TRUE(f.FormatCodeEdit->IsEnabled());
-         EXPECT_FALSE(f.DecimalPlacesEdit->Window()->IsEnabled());
+         EXPECT_FALSE(f.DecimalPlacesEdit->IsEnabled());
          EXPECT_EQ(f.FormatCodeEdit->GetValue(), DefaultDateTimeFormatCode);
          f.DateTimeListBox->SetSelection(3);
          click(f.DateTimeListBox, wxEVT_LISTBOX);
