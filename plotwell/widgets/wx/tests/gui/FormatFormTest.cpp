@@ -178,30 +178,38 @@ namespace
       EXPECT_EQ(asked, (std::vector<std::int32_t>{250, 250}));
    }
 
-   TEST_F(FormatFormTest, Screenshot)
+   // One picture of each kind of call.
+   TEST_F(FormatFormTest, Screenshots)
    {
-      modal.Expect([](wxDialog &dialog) {
-         TFormatForm &f = form_of(dialog);
-         ASSERT_TRUE(testsupport::pump_wx_until([&] { return f.IsShownOnScreen(); }));
-         wxSize const best = f.GetSizer()->GetMinSize();
-         EXPECT_GE(f.GetClientSize().GetWidth(), std::max(537, best.GetWidth()));
-         EXPECT_GE(f.GetClientSize().GetHeight(), std::max(196, best.GetHeight()));
-         for(wxWindow *w: std::initializer_list<wxWindow *>{f.FormatCodeEdit, f.DateTimeListBox})
-            EXPECT_GE(w->GetSize().GetWidth(), w->GetBestSize().GetWidth()) << w->GetName();
-         f.Refresh();
-         f.Update();
-         testsupport::pump_wx_until([] { return false; }, std::chrono::milliseconds(200));
-         // Shown, painted and focused: the code is still the one the form had.
-         EXPECT_EQ(f.FormatCodeEdit->GetValue(), DefaultDateTimeFormatCode);
-         EXPECT_EQ(f.DateTimeListBox->GetSelection(), wxNOT_FOUND);
-         wxInitAllImageHandlers();
-         wxFileName::Mkdir(WIDGETS_SCREENSHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-         EXPECT_TRUE(testsupport::client_picture(f).SaveFile(
-            wxString(WIDGETS_SCREENSHOT_DIR) + "/format-form.png", wxBITMAP_TYPE_PNG));
-         click(f.OKButton);
-      });
-      bool all = false;
-      std::string code;
-      EXPECT_TRUE(FormatDialog(cfDateTime, all, code));
+      for(TColumnFormatType kind: {cfDateTime, cfFloat})
+      {
+         modal.Expect([kind](wxDialog &dialog) {
+            TFormatForm &f = form_of(dialog);
+            ASSERT_TRUE(testsupport::pump_wx_until([&] { return f.IsShownOnScreen(); }));
+            wxSize const best = f.GetSizer()->GetMinSize();
+            EXPECT_GE(f.GetClientSize().GetWidth(), std::max(537, best.GetWidth()));
+            EXPECT_GE(f.GetClientSize().GetHeight(), std::max(196, best.GetHeight()));
+            EXPECT_GE(f.DateTimeListBox->GetSize().GetWidth(), f.DateTimeListBox->GetBestSize().GetWidth());
+            // Each edit as wide as the widest value it takes.
+            for(auto [edit, widest]: {std::pair<wxTextCtrl *, char const *>{f.FormatCodeEdit, "mm-dd-yyyy hh:nn:ss.zzz"},
+                   {f.DecimalPlacesEdit, "10"}, {f.LeadingZerosEdit, "16"}})
+               EXPECT_GE(edit->GetSize().GetWidth(), edit->GetSizeFromTextSize(edit->GetTextExtent(widest)).GetWidth())
+                  << edit->GetName();
+            f.Refresh();
+            f.Update();
+            testsupport::pump_wx_until([] { return false; }, std::chrono::milliseconds(200));
+            // Shown, painted and focused: the code is still the one the form had.
+            EXPECT_EQ(f.FormatCodeEdit->GetValue(), DefaultDateTimeFormatCode);
+            EXPECT_EQ(f.DateTimeListBox->GetSelection(), wxNOT_FOUND);
+            wxInitAllImageHandlers();
+            wxFileName::Mkdir(WIDGETS_SCREENSHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            wxString const name = kind == cfFloat ? "/format-form-float.png" : "/format-form.png";
+            EXPECT_TRUE(testsupport::client_picture(f).SaveFile(wxString(WIDGETS_SCREENSHOT_DIR) + name, wxBITMAP_TYPE_PNG));
+            click(f.OKButton);
+         });
+         bool all = false;
+         std::string code;
+         EXPECT_TRUE(FormatDialog(kind, all, code));
+      }
    }
 }
