@@ -155,6 +155,8 @@ namespace Plotwell
          void SetFontCharSet(std::uint8_t) override {}
          void SetCanvasCharSet(std::uint8_t) override {}
 
+         wxWindow *Window() const noexcept { return w; }
+
       private:
          wxWindow *w;
          TComponentKind kind;
@@ -280,5 +282,11 @@ namespace Plotwell
                commandNames.erase(form);
             event.Skip();
          });
+   }
+
+   wxWindow *WindowOf(iTranslatableComponent &component)
+   {
+      auto *window = dynamic_cast<WindowComponent *>(&component);
+      return window != nullptr ? window->Window() : nullptr;
    }
 }

@@ -9,6 +9,8 @@ class wxWindow;
 
 namespace Plotwell
 {
+   class iTranslatableComponent;
+
    // Form translation over wx windows: the form's title and every control
    // below it, keyed on the window's name. Menu items and tools have no
    // names in wx: a form registers them by command id.
@@ -25,6 +27,10 @@ namespace Plotwell
 
    // The name translation knows a form's menu item or tool by.
    void SetCommandName(wxWindow *form, int id, std::string name);
+
+   // The window a component of the walk stands for; null for a menu item
+   // or a tool (the chart layer's translation tells its charts by it).
+   wxWindow *WindowOf(iTranslatableComponent &component);
 }
 
 #endif
