@@ -161,7 +161,7 @@ namespace
    TEST_F(FormatFormTest, HelpButtonAndHelpKeyShowContext250)
    {
       std::vector<std::int32_t> asked;
-      SetHelpViewer([&](THelpCommand, std::int32_t context) { asked.push_back(context); });
+      SetHelpViewer([&](THelpCommand, std::int32_t context, std::string const &) { asked.push_back(context); });
       modal.Expect([](wxDialog &dialog) {
          TFormatForm &f = form_of(dialog);
          click(f.HelpButton);
