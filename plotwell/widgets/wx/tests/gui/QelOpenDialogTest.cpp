@@ -42,6 +42,7 @@ namespace
       dialog.SetFilter("SDF Files (*.sdf)|*.sdf|");
       dialog.Title = "Select a database file";
       dialog.InitialDir = "/data";
+      dialog.Options = {true, true, true};
       EXPECT_TRUE(dialog.Execute());
       EXPECT_EQ(dialog.FileName, "/data/plant.sdf");
       EXPECT_FALSE(dialog.Execute());
