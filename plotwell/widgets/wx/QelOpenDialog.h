@@ -31,6 +31,16 @@ namespace Plotwell
       int FilterIndex() const noexcept { return FFilterIndex; }
       void SetFilterIndex(int index) noexcept { FFilterIndex = index; }
 
+      // What a user asks of the choice. The desktop's dialog always asks
+      // for an existing file in an existing folder and never moves the
+      // working directory, which is what the viewer's one user sets.
+      struct TOpenOptions
+      {
+         bool FileMustExist = true;
+         bool PathMustExist = true;
+         bool NoChangeDir = true;
+      } Options;
+
       std::string Title;
       std::string InitialDir;
       // The chosen file after Execute; what it starts in otherwise.

@@ -1,9 +1,12 @@
 #include "plotwell/widgets/wx/QelOpenDialog.h"
 
 #include "testsupport/wx/DialogAnswers.h"
+#include "testsupport/wx/ModalAnswers.h"
 #include "testsupport/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/filedlg.h>
 
 namespace
 {
@@ -42,6 +45,7 @@ namespace
       dialog.SetFilter("SDF Files (*.sdf)|*.sdf|");
       dialog.Title = "Select a database file";
       dialog.InitialDir = "/data";
+      dialog.Options = {true, true, true};
       EXPECT_TRUE(dialog.Execute());
       EXPECT_EQ(dialog.FileName, "/data/plant.sdf");
       EXPECT_FALSE(dialog.Execute());
@@ -49,5 +53,31 @@ namespace
       ASSERT_EQ(answers.Asked().size(), 2u);
       EXPECT_EQ(answers.Asked()[0].Title, "Select a database file");
       EXPECT_EQ(answers.Asked()[0].Text, "/data");
+   }
+
+   // Unanswered, the desktop's own dialog shows, with the filter as the
+   // toolkit takes it; the user closes it.
+   TEST(QelOpenDialog, TheDesktopsFileDialogShowsTheFilter)
+   {
+      testsupport::ModalAnswers modal;
+      modal.Expect([](wxDialog &dialog) {
+         auto *files = dynamic_cast<wxFileDialog *>(&dialog);
+         ASSERT_NE(files, nullptr);
+         EXPECT_EQ(files->GetWildcard(), "DLD Files (*.dld)|*.dld|All Files (*.*)|*.*|OBJ Files (*.obj)|*.obj");
+         EXPECT_EQ(files->GetMessage(), "Open a program");
+         EXPECT_EQ(files->GetFilterIndex(), 0);
+         dialog.EndModal(wxID_CANCEL);
+      });
+      // GTK's file dialog enters the modal hook twice, as a file dialog and
+      // as a dialog; the first driver has closed it by then.
+      modal.Expect([](wxDialog &dialog) {
+         if(dialog.IsModal())
+            dialog.EndModal(wxID_CANCEL);
+      });
+      TQelOpenDialog dialog;
+      dialog.Title = "Open a program";
+      dialog.InitialDir = "/";
+      EXPECT_FALSE(dialog.Execute());
+      EXPECT_EQ(modal.Shown(), 2);
    }
 }
