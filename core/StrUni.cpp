@@ -262,6 +262,9 @@ namespace Qel
       return count;
    }
 
+   std::uint32_t StrUni::encode_utf8(char *out, std::uint32_t value)
+   { return encode_into(out, value); }
+
    void StrUni::encode_utf8(StrAsc &dest, std::uint32_t value)
    {
       char buf[4];
