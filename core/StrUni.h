@@ -98,8 +98,6 @@ namespace Qel
       // Appends the UTF-8 form of one value (a unit or a whole code point);
       // "?" for a value above 0x10FFFF.
       static void encode_utf8(StrAsc &dest, std::uint32_t value);
-      // The same into out, which has room for four bytes; how many it took.
-      static std::uint32_t encode_utf8(char *out, std::uint32_t value);
 
       // The multi-byte form under the user's default locale; units that have
       // no form there are left out. Defined with the locale code

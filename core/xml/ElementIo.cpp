@@ -422,7 +422,7 @@ namespace Qel
                   if(value < 0x80)
                      to[used++] = static_cast<char>(value);
                   else
-                     used += StrUni::encode_utf8(to + used, value);
+                     used += encode_utf8_into(to + used, value);
                }
                out.commit(used);
             }
