@@ -788,6 +788,9 @@ namespace ZarvelGraph
 
    void NetworkModel::stop_layout()
    {
+      // none after it: a new runner could take the old one's address, and
+      // the end the old one posted would pass for the new one's
+      closing = true;
       layout_again = false;
       layout_running = false;
       // ends the program and joins its thread; an end it posted meanwhile

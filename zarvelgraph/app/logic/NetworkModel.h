@@ -269,7 +269,8 @@ namespace ZarvelGraph
       bool is_layout_running() const
       { return layout_running; }
       // Ends a running layout program and waits for its thread; nothing is
-      // read or told. For the view's end, before the graph files go.
+      // read or told, and no layout runs after it. For the view's end,
+      // before the graph files go.
       void stop_layout();
       void do_layout();
       bool write_dot_file();
