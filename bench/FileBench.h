@@ -2,10 +2,14 @@
 #define BENCH_FILEBENCH_H
 
 // What the data-file benchmarks share: a warm file, a clock, the file made
-// once, a command timed beside the reader, a listener for the end of
-// loading, and their command line [--file PATH] [--size BYTES] [--dir DIR].
+// once, a command timed turn about with the reader, a listener for the end
+// of loading, and their command line [--file PATH] [--size BYTES] [--dir DIR].
+#include "plotwell/datafiles/FileTypeDetection.h"
+#include "plotwell/datafiles/TIndexInfo.h"
 #include "plotwell/datafiles/ViewFileSupport.h"
 #include "plotwell/runtime/TObserver.h"
+
+#include "platform/MessageLoop.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,65 +69,78 @@ namespace filebench
       return path;
    }
 
-   // Runs the command (found on PATH, its errors to /dev/null) three times:
-   // the best time, and in output what it wrote the last time.
-   inline double best_of_three(std::vector<std::string> args, std::string *output = nullptr)
+   // Runs the command once (found on PATH, its errors to /dev/null): its
+   // time, and in output what it wrote.
+   inline double command_seconds(std::vector<std::string> args, std::string *output = nullptr)
    {
       std::vector<char *> argv;
       for(auto &arg: args)
          argv.push_back(arg.data());
       argv.push_back(nullptr);
+      int pipe_ends[2];
+      if(::pipe(pipe_ends) != 0)
+         return 0;
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
+      posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
+      posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+      pid_t pid = 0;
+      Clock::time_point const start = Clock::now();
+      int const spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+      posix_spawn_file_actions_destroy(&actions);
+      ::close(pipe_ends[1]);
+      std::string out;
+      char chunk[256];
+      ssize_t got = 0;
+      while(spawned == 0 && (got = ::read(pipe_ends[0], chunk, sizeof chunk)) > 0)
+         out.append(chunk, static_cast<std::size_t>(got));
+      ::close(pipe_ends[0]);
+      int status = 0;
+      if(spawned == 0)
+         ::waitpid(pid, &status, 0);
+      double const rtn = seconds_since(start);
+      if(output != nullptr)
+         *output = std::move(out);
+      return rtn;
+   }
+
+   // Both sides timed alike: three rounds turn about, the command once and
+   // then ours once. Gives the command's best time (its output of the last
+   // round in output); ours keeps its own best of the three.
+   inline double turn_about(std::vector<std::string> const &command, std::string *output,
+      std::function<void()> const &ours)
+   {
       double best = 1e9;
-      for(int run = 0; run < 3; ++run)
+      for(int round = 0; round < 3; ++round)
       {
-         int pipe_ends[2];
-         if(::pipe(pipe_ends) != 0)
-            return 0;
-         posix_spawn_file_actions_t actions;
-         posix_spawn_file_actions_init(&actions);
-         posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
-         posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
-         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-         pid_t pid = 0;
-         Clock::time_point const start = Clock::now();
-         int const spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-         posix_spawn_file_actions_destroy(&actions);
-         ::close(pipe_ends[1]);
-         std::string out;
-         char chunk[256];
-         ssize_t got = 0;
-         while(spawned == 0 && (got = ::read(pipe_ends[0], chunk, sizeof chunk)) > 0)
-            out.append(chunk, static_cast<std::size_t>(got));
-         ::close(pipe_ends[0]);
-         int status = 0;
-         if(spawned == 0)
-            ::waitpid(pid, &status, 0);
-         best = std::min(best, seconds_since(start));
-         if(output != nullptr)
-            *output = std::move(out);
+         best = std::min(best, command_seconds(command, output));
+         ours();
       }
       return best;
    }
 
-   // `wc -l` on the file: the best of three runs, and the count it gave.
-   inline double wc_seconds(std::string const &path, unsigned long long &count)
+   // `wc -l` on the file turn about with ours: its best time, and the count
+   // it gave.
+   inline double wc_turn_about(std::string const &path, unsigned long long &count, std::function<void()> const &ours)
    {
       std::string out;
-      double const best = best_of_three({"wc", "-l", path}, &out);
+      double const best = turn_about({"wc", "-l", path}, &out, ours);
       count = std::strtoull(out.c_str(), nullptr, 10);
       return best;
    }
 
    // The times and the index of an indexing reader, each beside its goal:
    // rows 1-100 within 50 ms, 220 at no less than 0.8 x the speed of
-   // `wc -l`, the index within 0.1 % of the file.
+   // `wc -l`, the index within 0.1 % of the file; the times are each side's
+   // best of three.
    inline void print_index_goals(double first_rows, double located, double wc, std::size_t runs, std::size_t jobs,
       std::size_t parsed, std::uint64_t size)
    {
       std::size_t const index = runs + jobs + parsed;
       double const percent = 100.0 * static_cast<double>(index) / static_cast<double>(size);
       std::printf("  rows 1-100 after        %8.1f ms   (goal <= 50 ms)\n", first_rows * 1000);
-      std::printf("  220 after               %8.3f s\n", located);
+      std::printf("  220 after, best of 3    %8.3f s\n", located);
       std::printf("  wc -l, best of 3        %8.3f s\n", wc);
       std::printf("  speed against wc -l     %8.2f     (goal >= 0.8)\n", located > 0 ? wc / located : 0);
       std::printf("  index: runs %zu, jobs %zu, parsed lines %zu bytes = %.4f %% (goal <= 0.1 %%)\n", runs, jobs,
@@ -135,6 +153,47 @@ namespace filebench
       void ObserverNotify(Plotwell::TObject *, std::uint32_t, Plotwell::TObserverTag) override { done = true; }
       bool done = false;
    };
+
+   // What runs of an indexing reader gave: the times each side's best, the
+   // rest of the last run.
+   struct IndexRun
+   {
+      double first_rows = 1e9;
+      double located = 1e9;
+      std::size_t runs = 0, jobs = 0, parsed = 0, cells = 0;
+      std::uint32_t rows = 0;
+      int type = 0;
+   };
+
+   // Opens the file as the table does, with the reader make gives, turn
+   // about with `wc -l` (its best time and count); column is read in rows
+   // 1-100.
+   template <class Make>
+   double index_turn_about(std::string const &path, std::uint32_t column, Make make, IndexRun &run,
+      unsigned long long &lines)
+   {
+      return wc_turn_about(path, lines, [&] {
+         Loaded loaded;
+         Clock::time_point const start = Clock::now();
+         run.type = static_cast<int>(Plotwell::GetFileType(path));
+         auto *file = make();
+         file->Subscribe(&loaded);
+         file->IndexFile(path);
+         run.cells = 0;
+         for(std::uint32_t row = 1; row <= 100; ++row)
+            run.cells += file->GetElement(row, column).size();
+         run.first_rows = std::min(run.first_rows, seconds_since(start));
+         platform::pump_until([&] { return loaded.done; }, std::chrono::minutes(20));
+         run.located = std::min(run.located, seconds_since(start));
+         std::shared_ptr<Plotwell::TIndexInfo> const info = file->IndexInfo();
+         run.runs = info->RunBytes();
+         run.jobs = file->Indexer() != nullptr ? file->Indexer()->JobBytes() : 0;
+         run.parsed = info->LineIndexBytes();
+         run.rows = file->GetTotalLines();
+         file->UnSubscribe(&loaded);
+         file->Release();
+      });
+   }
 
    struct Arguments
    {

@@ -16,6 +16,7 @@
 
 #include "platform/MessageLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -24,39 +25,21 @@
 
 namespace
 {
-   using filebench::Clock;
-   using filebench::Loaded;
-   using filebench::seconds_since;
-
    void measure(std::string const &path, std::uint32_t id)
    {
       filebench::warm(path);
       std::uint64_t const size = std::filesystem::file_size(path);
+      filebench::IndexRun run;
       unsigned long long lines = 0;
-      double const wc = filebench::wc_seconds(path, lines);
-
-      Loaded loaded;
-      Clock::time_point const start = Clock::now();
-      Plotwell::TViewFileType const type = Plotwell::GetFileType(path);
-      auto *file = new Plotwell::TCDFFile;
-      file->SetArrayID(id);
-      file->SetAllArrays(id == Plotwell::TArrayFile::AllArraysID);
-      file->Subscribe(&loaded);
-      file->IndexFile(path);
-      std::size_t cells = 0;
-      for(std::uint32_t row = 1; row <= 100; ++row)
-         cells += file->GetElement(row, 1).size();
-      double const first_rows = seconds_since(start);
-      platform::pump_until([&] { return loaded.done; }, std::chrono::minutes(20));
-      double const located = seconds_since(start);
-
-      std::shared_ptr<Plotwell::TIndexInfo> const info = file->IndexInfo();
-      std::size_t const jobs = file->Indexer() != nullptr ? file->Indexer()->JobBytes() : 0;
+      double const wc = filebench::index_turn_about(path, 1, [id] {
+         auto *file = new Plotwell::TCDFFile;
+         file->SetArrayID(id);
+         file->SetAllArrays(id == Plotwell::TArrayFile::AllArraysID);
+         return file;
+      }, run, lines);
       std::printf("%s, array %u: %.0f MB, type %d, %llu lines by wc -l, %u rows (%zu bytes in rows 1-100)\n",
-         path.c_str(), id, static_cast<double>(size) / 1e6, static_cast<int>(type), lines, file->GetTotalLines(), cells);
-      filebench::print_index_goals(first_rows, located, wc, info->RunBytes(), jobs, info->LineIndexBytes(), size);
-      file->UnSubscribe(&loaded);
-      file->Release();
+         path.c_str(), id, static_cast<double>(size) / 1e6, run.type, lines, run.rows, run.cells);
+      filebench::print_index_goals(run.first_rows, run.located, wc, run.runs, run.jobs, run.parsed, size);
    }
 
    std::string interleaved_file(std::string const &dir, std::uint64_t size)

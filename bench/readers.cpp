@@ -162,19 +162,14 @@ namespace
       return rtn;
    }
 
-   // An output buffer in memory that both writers fill in the same way.
+   // An output buffer in memory that both writers fill in the same way,
+   // made at the size given before the clock starts.
    class MemorySink: public std::streambuf
    {
    public:
-      MemorySink()
-      { reset(); }
-
-      void reset()
-      {
-         if(storage.empty())
-            storage.resize(1 << 20);
-         setp(storage.data(), storage.data() + storage.size());
-      }
+      explicit MemorySink(std::size_t capacity = 1 << 20):
+         storage(std::max<std::size_t>(capacity, 1))
+      { setp(storage.data(), storage.data() + storage.size()); }
 
       std::size_t size() const
       { return static_cast<std::size_t>(pptr() - pbase()); }
@@ -623,9 +618,11 @@ int main(int argc, char **argv)
          return 2;
       }
    }
-   // Warm memory: what a round frees stays with the process, so that the next
-   // round reuses pages already touched instead of faulting in fresh ones.
-   mallopt(M_MMAP_THRESHOLD, 32 << 20);
+   // Warm memory on both sides: no block, however large, comes as pages of
+   // its own (mmap), and what a round frees stays with the process, so that
+   // the timed run reuses the pages its warm-up touched instead of faulting
+   // in fresh ones (a peer's input copy, the writers' output buffers).
+   mallopt(M_MMAP_MAX, 0);
    mallopt(M_TRIM_THRESHOLD, 1 << 30);
    auto wanted = [&only](char const *family) { return only.empty() || only == family; };
    auto sized = [scale](double mb) { return static_cast<std::size_t>(mb * 1e6 * scale); };
@@ -662,7 +659,7 @@ int main(int argc, char **argv)
             auto ours = std::make_unique<Qel::Xml::Element>();
             Qel::IBuffStream in(input().data(), xml.size());
             double const parse = seconds_of([&] { ours->input(in); });
-            MemorySink sink;
+            MemorySink sink(2 * xml.size());
             std::ostream out(&sink);
             double const write = seconds_of([&] { ours->output(out, true, 0, true, true); });
             double const release = seconds_of([&] { ours.reset(); });
@@ -671,7 +668,7 @@ int main(int argc, char **argv)
          [&] {
             auto peer = std::make_unique<pugi::xml_document>();
             double const parse = seconds_of([&] { peer->load_buffer(input().data(), xml.size()); });
-            MemorySink sink;
+            MemorySink sink(2 * xml.size());
             PugiSinkWriter writer(sink);
             double const write = seconds_of([&] { peer->save(writer, "  "); });
             double const release = seconds_of([&] { peer.reset(); });

@@ -1,7 +1,8 @@
 // How fast the binary reader walks the frames of a large TOB3 file, against
 // the goal: the walk (IndexFile to 220) at no less than 0.8 x the speed of a
-// sequential read of the same warm file (`dd bs=1M`); also when the first
-// rows are readable and the size of the frame index.
+// sequential read of the same warm file (`dd bs=1M`), each side's best of
+// three runs turn about; also when the first rows are readable and the size
+// of the frame index.
 //
 //   bench_tob3_walk [--file PATH] [--size BYTES] [--dir DIR]
 //
@@ -14,6 +15,7 @@
 
 #include "platform/MessageLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,38 +31,42 @@ namespace
    using filebench::seconds_since;
    using filebench::warm;
 
-   // `dd if=FILE of=/dev/null bs=1M`: the best of three runs.
-   double dd_seconds(std::string const &path)
-   { return filebench::best_of_three({"dd", "if=" + path, "of=/dev/null", "bs=1M"}); }
-
    void measure(std::string const &path)
    {
       warm(path);
       double const size = static_cast<double>(std::filesystem::file_size(path));
-      double const dd = dd_seconds(path);
-
-      Loaded loaded;
-      Clock::time_point const start = Clock::now();
-      auto *file = new Plotwell::TDFTFile;
-      file->Subscribe(&loaded);
-      file->IndexFile(path);
-      std::size_t cells = 0;
-      for(std::uint32_t row = 1; row <= 100 && row <= file->GetTotalLines(); ++row)
-         cells += file->GetElement(row, 2).size();
-      double const first_rows = seconds_since(start);
-      std::uint32_t const first_count = file->GetTotalLines();
-      platform::pump_until([&] { return loaded.done; }, std::chrono::minutes(20));
-      double const walked = seconds_since(start);
+      double first_rows = 1e9;
+      double walked = 1e9;
+      std::size_t cells = 0, index_bytes = 0;
+      std::uint32_t first_count = 0, records = 0, frame_size = 0;
+      // `dd if=FILE of=/dev/null bs=1M` turn about with the walk
+      double const dd = filebench::turn_about({"dd", "if=" + path, "of=/dev/null", "bs=1M"}, nullptr, [&] {
+         Loaded loaded;
+         Clock::time_point const start = Clock::now();
+         auto *file = new Plotwell::TDFTFile;
+         file->Subscribe(&loaded);
+         file->IndexFile(path);
+         cells = 0;
+         for(std::uint32_t row = 1; row <= 100 && row <= file->GetTotalLines(); ++row)
+            cells += file->GetElement(row, 2).size();
+         first_rows = std::min(first_rows, seconds_since(start));
+         first_count = file->GetTotalLines();
+         platform::pump_until([&] { return loaded.done; }, std::chrono::minutes(20));
+         walked = std::min(walked, seconds_since(start));
+         records = file->GetTotalLines();
+         frame_size = file->FrameSize();
+         index_bytes = file->FrameIndexBytes();
+         file->UnSubscribe(&loaded);
+         file->Release();
+      });
 
       std::printf("%s: %.0f MB, frames of %u bytes, %u records (%u when IndexFile returned)\n", path.c_str(),
-         size / 1e6, file->FrameSize(), file->GetTotalLines(), first_count);
+         size / 1e6, frame_size, records, first_count);
       std::printf("  first rows after        %8.1f ms   (%zu bytes in rows 1-100)\n", first_rows * 1000, cells);
-      std::printf("  walk (to 220)           %8.3f s    %8.0f MB/s\n", walked, size / 1e6 / walked);
+      std::printf("  walk (to 220), best of 3 %7.3f s    %8.0f MB/s\n", walked, size / 1e6 / walked);
       std::printf("  dd bs=1M, best of 3     %8.3f s    %8.0f MB/s\n", dd, size / 1e6 / dd);
       std::printf("  walk against dd         %8.2f      (goal >= 0.8)\n", walked > 0 ? dd / walked : 0);
-      std::printf("  frame index             %8zu bytes\n", file->FrameIndexBytes());
-      file->UnSubscribe(&loaded);
-      file->Release();
+      std::printf("  frame index             %8zu bytes\n", index_bytes);
    }
 
    std::string shape_file(std::string const &dir, std::uint32_t frame_bytes, std::uint64_t size)

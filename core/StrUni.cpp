@@ -139,38 +139,6 @@ namespace Qel
          return static_cast<std::uint32_t>(out - first);
       }
 
-      // The UTF-8 form of one value in out (room for four bytes); its length.
-      inline std::uint32_t encode_into(char *out, std::uint32_t value)
-      {
-         if(value <= 0x7F)
-         {
-            out[0] = static_cast<char>(value);
-            return 1;
-         }
-         if(value <= 0x7FF)
-         {
-            out[0] = static_cast<char>(0xC0 | (value >> 6));
-            out[1] = static_cast<char>(0x80 | (value & 0x3F));
-            return 2;
-         }
-         if(value <= 0xFFFF)
-         {
-            out[0] = static_cast<char>(0xE0 | (value >> 12));
-            out[1] = static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-            out[2] = static_cast<char>(0x80 | (value & 0x3F));
-            return 3;
-         }
-         if(value <= 0x10FFFF)
-         {
-            out[0] = static_cast<char>(0xF0 | (value >> 18));
-            out[1] = static_cast<char>(0x80 | ((value >> 12) & 0x3F));
-            out[2] = static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-            out[3] = static_cast<char>(0x80 | (value & 0x3F));
-            return 4;
-         }
-         out[0] = '?';
-         return 1;
-      }
    }
 
    wchar_t cp1252_to_unit(unsigned char byte)
@@ -265,7 +233,7 @@ namespace Qel
    void StrUni::encode_utf8(StrAsc &dest, std::uint32_t value)
    {
       char buf[4];
-      dest.append(buf, encode_into(buf, value));
+      dest.append(buf, encode_utf8_into(buf, value));
    }
 
    void StrUni::to_utf8(StrAsc &result) const
@@ -283,7 +251,7 @@ namespace Qel
             result.append(piece, used);
             used = 0;
          }
-         used += encode_into(piece + used, static_cast<std::uint32_t>(unit));
+         used += encode_utf8_into(piece + used, static_cast<std::uint32_t>(unit));
       }
       result.append(piece, used);
    }

@@ -34,6 +34,40 @@ namespace Qel
    constexpr wchar_t low_surrogate_of(std::uint32_t point)
    { return static_cast<wchar_t>(0xDC00 + ((point - 0x10000) & 0x3FF)); }
 
+   // The UTF-8 form of one value (a unit or a whole code point) in out,
+   // which has room for four bytes; "?" for a value above 0x10FFFF. Its length.
+   inline std::uint32_t encode_utf8_into(char *out, std::uint32_t value)
+   {
+      if(value <= 0x7F)
+      {
+         out[0] = static_cast<char>(value);
+         return 1;
+      }
+      if(value <= 0x7FF)
+      {
+         out[0] = static_cast<char>(0xC0 | (value >> 6));
+         out[1] = static_cast<char>(0x80 | (value & 0x3F));
+         return 2;
+      }
+      if(value <= 0xFFFF)
+      {
+         out[0] = static_cast<char>(0xE0 | (value >> 12));
+         out[1] = static_cast<char>(0x80 | ((value >> 6) & 0x3F));
+         out[2] = static_cast<char>(0x80 | (value & 0x3F));
+         return 3;
+      }
+      if(value <= 0x10FFFF)
+      {
+         out[0] = static_cast<char>(0xF0 | (value >> 18));
+         out[1] = static_cast<char>(0x80 | ((value >> 12) & 0x3F));
+         out[2] = static_cast<char>(0x80 | ((value >> 6) & 0x3F));
+         out[3] = static_cast<char>(0x80 | (value & 0x3F));
+         return 4;
+      }
+      out[0] = '?';
+      return 1;
+   }
+
    inline std::wstring utf16_to_code_points(std::wstring const &units)
    { return utf16_to_code_points(units.data(), units.size()); }
    inline std::wstring code_points_to_utf16(std::wstring const &points)

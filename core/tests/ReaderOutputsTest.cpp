@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <istream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -539,4 +540,86 @@ TEST(ReaderOutputs, ChecksumsAsBefore)
       start += length + (k % 5);
    }
    EXPECT_EQ(md5_of(all), "728c7212a0b9be08b8a853c073969ac0");
+}
+
+namespace
+{
+   // A class of its own writes itself, between what the tree around it writes.
+   class SelfWritten: public Qel::Xml::Element
+   {
+   public:
+      SelfWritten(): Element(L"self") { }
+      void output(std::ostream &out, bool, int level, bool, bool) override
+      { out << "[self at " << level << "]"; }
+   };
+
+   // A tree made in code, with the attributes in the map: every kind of
+   // character the writer escapes, pairs and lone halves, CDATA kept and
+   // CDATA that cannot stay.
+   std::unique_ptr<Qel::Xml::Element> built_tree()
+   {
+      using Qel::StrUni;
+      auto root = std::make_unique<Qel::Xml::Element>(L"Root");
+      root->set_attr_wstr(L"a", L"<>&\"'\t\n\r");
+      wchar_t const pair[] = { L'x', wchar_t(0xD83D), wchar_t(0xDE00), L'y', 0 };
+      root->set_attr_wstr(L"b", pair);
+      wchar_t const lone[] = { wchar_t(0xD800), L'z', wchar_t(0xDC00), 0 };
+      root->set_attr_wstr(L"c", lone);
+      wchar_t const odd[] = { wchar_t(0x01), wchar_t(0xFFFE), wchar_t(0x7F), wchar_t(0xE9), wchar_t(0x20AC), 0 };
+      root->set_attr_wstr(L"d", odd);
+      root->attribute(L"");
+      root->add_element(L"n\u00e9me", L"text & <more> \u00e9\u20ac");
+      root->add_element(L"kept", L"plain ]] text")->set_use_cdata(true);
+      root->add_element(L"unsafe", L"bad ]]> & text")->set_use_cdata(true);
+      root->add_element(L"empty")->set_attr_wstr(L"x", L"1");
+      root->add_element(L"nest")->add_element(L"deep", L"\u20ac")->add_element(L"leaf");
+      root->add_child(Qel::Xml::Element::value_type(new SelfWritten));
+      root->add_element(L"last");
+      return root;
+   }
+}
+
+TEST(ReaderOutputs, XmlBuiltTreeWrittenAsBefore)
+{
+   // what the writer gave before it wrote into one buffer
+   char const *const with_crlf =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+      "<Root a=\"&lt;&gt;&amp;&quot;&apos;&#9;&#10;&#13;\" b=\"x&#128512;y\" c=\"U+d800zU+dc00\" "
+      "d=\"U+0001U+fffe&#127;&#233;&#8364;\">\r\n"
+      "  <n\xc3\xa9me>text &amp; &lt;more&gt; &#233;&#8364;</n\xc3\xa9me>\r\n"
+      "  <kept><![CDATA[plain ]] text]]></kept>\r\n"
+      "  <unsafe>bad ]]&gt; &amp; text</unsafe>\r\n"
+      "  <empty x=\"1\" />\r\n"
+      "  <nest>\r\n"
+      "    <deep>\r\n"
+      "      <leaf /></deep>\r\n"
+      "  </nest>\r\n"
+      "[self at 1]\r\n"
+      "  <last />\r\n"
+      "</Root>";
+   char const *const flat =
+      "<Root a=\"&lt;&gt;&amp;&quot;&apos;&#9;&#10;&#13;\" b=\"x&#128512;y\" c=\"U+d800zU+dc00\" "
+      "d=\"U+0001U+fffe&#127;&#233;&#8364;\"><n\xc3\xa9me>text &amp; &lt;more&gt; &#233;&#8364;</n\xc3\xa9me>"
+      "<kept><![CDATA[plain ]] text]]></kept><unsafe>bad ]]&gt; &amp; text</unsafe><empty x=\"1\" /><nest><deep>"
+      "<leaf /></deep></nest>[self at 1]<last /></Root>";
+   char const *const at_level_two =
+      "    <Root a=\"&lt;&gt;&amp;&quot;&apos;&#9;&#10;&#13;\" b=\"x&#128512;y\" c=\"U+d800zU+dc00\" "
+      "d=\"U+0001U+fffe&#127;&#233;&#8364;\">\n"
+      "      <n\xc3\xa9me>text &amp; &lt;more&gt; &#233;&#8364;</n\xc3\xa9me>\n"
+      "      <kept><![CDATA[plain ]] text]]></kept>\n"
+      "      <unsafe>bad ]]&gt; &amp; text</unsafe>\n"
+      "      <empty x=\"1\" />\n"
+      "      <nest>\n"
+      "        <deep>\n"
+      "          <leaf /></deep>\n"
+      "      </nest>\n"
+      "[self at 3]\n"
+      "      <last />\n"
+      "    </Root>";
+   auto const root = built_tree();
+   EXPECT_EQ(xml_written(*root, true, true, true), with_crlf);
+   EXPECT_EQ(xml_written(*root, false, false, false), flat);
+   std::ostringstream out;
+   root->output(out, true, 2, false, false);
+   EXPECT_EQ(out.str(), at_level_two);
 }

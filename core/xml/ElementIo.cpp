@@ -9,8 +9,11 @@
 #include "core/StreamBufferRun.h"
 #include "core/Utf16.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -30,11 +33,6 @@ namespace Qel
          {
             if(count > 0)
                out.write(text, static_cast<std::streamsize>(count));
-         }
-
-         void write_text(std::ostream &out, char const *text)
-         {
-            write_bytes(out, text, std::char_traits<char>::length(text));
          }
 
          // The lenient decoder turns overlong forms such as C0 A0 into ASCII
@@ -87,25 +85,6 @@ namespace Qel
                   same = BuffHelpers::compare_elements(static_cast<wchar_t>(byte), units[i], false) == 0;
             }
             return same;
-         }
-
-         void append_decimal(std::string &out, std::uint32_t value)
-         {
-            out += std::to_string(value);
-         }
-
-         void append_hex4(std::string &out, std::uint32_t value)
-         {
-            std::string hex;
-            do
-            {
-               hex.insert(hex.begin(), Ascii::lower_hex_digits[value & 0x0F]);
-               value >>= 4;
-            }
-            while(value != 0);
-            if(hex.size() < 4)
-               hex.insert(0, 4 - hex.size(), '0');
-            out += hex;
          }
 
          // A CDATA section that holds "]]>" or "&", or ends with "]", would not
@@ -275,13 +254,100 @@ namespace Qel
 
       namespace
       {
-         // Appends text escaped as ASCII with character references; the runs
-         // of printable ASCII that need no reference go in one piece.
-         void append_escaped(std::string &escaped, StrUni const &text)
+         // The one buffer a tree is written into, handed to the stream in
+         // large pieces rather than a write per tag.
+         class OutBuffer
          {
-            std::uint32_t const len = text.length();
-            wchar_t const *units = text.contents();
-            escaped.reserve(escaped.size() + len);
+         public:
+            static constexpr std::size_t capacity = 64 * 1024;
+
+            explicit OutBuffer(std::ostream &out_):
+               out(out_),
+               storage(new char[capacity]),
+               size(capacity)
+            { }
+
+            // Room for n bytes at the end; commit what was written there.
+            char *room(std::size_t n)
+            {
+               if(used + n > size)
+               {
+                  flush();
+                  if(n > size)
+                  {
+                     storage.reset(new char[n]);
+                     size = n;
+                  }
+               }
+               return storage.get() + used;
+            }
+            void commit(std::size_t n)
+            { used += n; }
+
+            void put(char c)
+            {
+               *room(1) = c;
+               ++used;
+            }
+            void put(char const *text, std::size_t n)
+            {
+               std::memcpy(room(n), text, n);
+               used += n;
+            }
+            void put_decimal(std::uint32_t value)
+            {
+               char *const at = room(10);
+               used += static_cast<std::size_t>(std::to_chars(at, at + 10, value).ptr - at);
+            }
+            void put_hex4(std::uint32_t value)
+            {
+               char digits[8];
+               int n = 0;
+               do
+               {
+                  digits[n++] = Ascii::lower_hex_digits[value & 0x0F];
+                  value >>= 4;
+               }
+               while(value != 0);
+               for(; n < 4; ++n)
+                  digits[n] = '0';
+               while(n > 0)
+                  put(digits[--n]);
+            }
+
+            // Gives what is gathered to the stream.
+            void flush()
+            {
+               write_bytes(out, storage.get(), used);
+               used = 0;
+            }
+
+         private:
+            std::ostream &out;
+            std::unique_ptr<char[]> storage;
+            std::size_t size;
+            std::size_t used = 0;
+         };
+
+         // Whether a unit below 0x80 goes out as it is: printable ASCII other
+         // than the five that markup needs referenced.
+         struct PlainAscii
+         {
+            bool plain[0x80] = {};
+            constexpr PlainAscii()
+            {
+               for(int u = 0x20; u <= 0x7E; ++u)
+                  plain[u] = u != '<' && u != '>' && u != '&' && u != '"' && u != '\'';
+            }
+         };
+         constexpr PlainAscii plain_ascii;
+
+         // Appends text escaped as ASCII with character references: a scan
+         // finds the run that needs none, which goes in one piece. Units are
+         // UTF-16 held in wchar_t or 16 bits.
+         template <class Unit>
+         void append_escaped(OutBuffer &out, Unit const *units, std::uint32_t len)
+         {
             std::uint32_t i = 0;
             while(i < len)
             {
@@ -289,67 +355,88 @@ namespace Qel
                while(plain < len)
                {
                   std::uint32_t const u = static_cast<std::uint32_t>(units[plain]) & 0xFFFF;
-                  if(u < 0x20 || u > 0x7E || u == '<' || u == '>' || u == '&' || u == '"' || u == '\'')
+                  if(u >= 0x80 || !plain_ascii.plain[u])
                      break;
                   ++plain;
                }
                if(plain > i)
                {
-                  std::size_t const at = escaped.size();
-                  escaped.resize(at + (plain - i));
+                  char *const to = out.room(plain - i);
                   for(std::uint32_t k = i; k < plain; ++k)
-                     escaped[at + (k - i)] = static_cast<char>(units[k] & 0x7F);
+                     to[k - i] = static_cast<char>(units[k] & 0x7F);
+                  out.commit(plain - i);
                   i = plain;
                   if(i >= len)
                      break;
                }
                std::uint32_t const u = static_cast<std::uint32_t>(units[i]) & 0xFFFF;
                if(u == '<')
-                  escaped += "&lt;";
+                  out.put("&lt;", 4);
                else if(u == '>')
-                  escaped += "&gt;";
+                  out.put("&gt;", 4);
                else if(u == '&')
-                  escaped += "&amp;";
+                  out.put("&amp;", 5);
                else if(u == '"')
-                  escaped += "&quot;";
+                  out.put("&quot;", 6);
                else if(u == '\'')
-                  escaped += "&apos;";
+                  out.put("&apos;", 6);
                else if(is_high_surrogate(u) && i + 1 < len && is_low_surrogate(units[i + 1] & 0xFFFF))
                {
                   // one reference to the code point, so that the pair reads back
                   std::uint32_t const low = static_cast<std::uint32_t>(units[++i]) & 0xFFFF;
-                  escaped += "&#";
-                  append_decimal(escaped, join_surrogates(u, low));
-                  escaped += ';';
+                  out.put("&#", 2);
+                  out.put_decimal(join_surrogates(u, low));
+                  out.put(';');
                }
                else if(u == 0x09 || u == 0x0A || u == 0x0D || (u >= 0x7F && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD))
                {
-                  escaped += "&#";
-                  append_decimal(escaped, u);
-                  escaped += ';';
+                  out.put("&#", 2);
+                  out.put_decimal(u);
+                  out.put(';');
                }
                else
                {
-                  escaped += "U+";
-                  append_hex4(escaped, u);
+                  out.put("U+", 2);
+                  out.put_hex4(u);
                }
                ++i;
             }
          }
 
+         void append_escaped(OutBuffer &out, StrUni const &text)
+         { append_escaped(out, text.contents(), text.length()); }
+
          // Appends each unit's UTF-8 by itself, as StrUni::to_utf8 gives it.
-         void append_utf8(std::string &out, StrAsc &scratch, StrUni const &text)
+         template <class Unit>
+         void append_utf8(OutBuffer &out, Unit const *units, std::uint32_t len)
          {
-            text.to_utf8(scratch);
-            out.append(scratch.c_str(), scratch.length());
+            constexpr std::uint32_t piece = 4096;
+            for(std::uint32_t i = 0; i < len; i += piece)
+            {
+               std::uint32_t const n = std::min(piece, len - i);
+               char *const to = out.room(4 * std::size_t(n));
+               std::size_t used = 0;
+               for(std::uint32_t k = i; k < i + n; ++k)
+               {
+                  auto const value = static_cast<std::uint32_t>(units[k]);
+                  if(value < 0x80)
+                     to[used++] = static_cast<char>(value);
+                  else
+                     used += encode_utf8_into(to + used, value);
+               }
+               out.commit(used);
+            }
          }
+
+         void append_utf8(OutBuffer &out, StrUni const &text)
+         { append_utf8(out, text.contents(), text.length()); }
       }
 
       void write_escaped(std::ostream &out, StrUni const &text)
       {
-         std::string escaped;
-         append_escaped(escaped, text);
-         write_bytes(out, escaped.data(), escaped.size());
+         OutBuffer buffer(out);
+         append_escaped(buffer, text);
+         buffer.flush();
       }
 
       void decode_entities(StrUni &out, char const *bytes, std::uint32_t length)
@@ -368,56 +455,57 @@ namespace Qel
       void Element::output(std::ostream &out, bool indent, int level, bool crlf, bool declaration)
       {
          char const *line_end = crlf ? "\r\n" : "\n";
+         std::size_t const line_end_length = crlf ? 2 : 1;
+         // Everything goes into one buffer, given to the stream in large
+         // pieces; a child of a class of its own writes to the stream itself.
+         OutBuffer tag(out);
          if(declaration)
          {
-            write_text(out, declaration_text);
-            write_text(out, line_end);
+            tag.put(declaration_text, sizeof(declaration_text) - 1);
+            tag.put(line_end, line_end_length);
          }
-
-         // Each tag is made in one buffer, reused, and written at once.
-         std::string tag;
-         StrAsc scratch;
-         StrUni packed_name, packed_value;
          auto indent_tag = [&](int depth) {
             for(int i = 0; i < depth; ++i)
-               tag += "  ";
-         };
-         auto write_tag = [&]() {
-            write_bytes(out, tag.data(), tag.size());
-            tag.clear();
+               tag.put("  ", 2);
          };
 
          // The start tag; false for an empty element, which is then complete.
          auto start = [&](Element const &e, int depth) {
             if(indent)
                indent_tag(depth);
-            tag += '<';
-            append_utf8(tag, scratch, e.name);
-            auto attribute = [&](StrUni const &attr_name, StrUni const &value) {
-               if(attr_name.length() == 0)
-                  return;
-               tag += ' ';
-               append_utf8(tag, scratch, attr_name);
-               tag += "=\"";
-               append_escaped(tag, value);
-               tag += '"';
-            };
+            tag.put('<');
+            append_utf8(tag, e.name);
             if(e.packed != nullptr)
             {
+               // straight from the packed units, as the map would hold them
                e.packed->for_each([&](PackedAttributes::Entry const &entry) {
-                  PackedAttributes::assign(packed_name, entry.name, entry.name_length);
-                  PackedAttributes::assign(packed_value, entry.value, entry.value_length);
-                  attribute(packed_name, packed_value);
+                  if(entry.name_length == 0)
+                     return;
+                  tag.put(' ');
+                  append_utf8(tag, entry.name, entry.name_length);
+                  tag.put("=\"", 2);
+                  append_escaped(tag, entry.value, entry.value_length);
+                  tag.put('"');
                });
             }
             else
             {
                for(auto const &attr : e.attributes)
-                  attribute(attr.first, attr.second);
+               {
+                  if(attr.first.length() == 0)
+                     continue;
+                  tag.put(' ');
+                  append_utf8(tag, attr.first);
+                  tag.put("=\"", 2);
+                  append_escaped(tag, attr.second);
+                  tag.put('"');
+               }
             }
             bool const empty = e.children.empty() && e.cdata.length() == 0;
-            tag += empty ? " />" : ">";
-            write_tag();
+            if(empty)
+               tag.put(" />", 3);
+            else
+               tag.put('>');
             return !empty;
          };
          auto finish = [&](Element const &e, int depth) {
@@ -425,27 +513,25 @@ namespace Qel
             {
                if(e.use_cdata && cdata_safe(e.cdata))
                {
-                  tag += "<![CDATA[";
-                  append_utf8(tag, scratch, e.cdata);
-                  tag += "]]>";
+                  tag.put("<![CDATA[", 9);
+                  append_utf8(tag, e.cdata);
+                  tag.put("]]>", 3);
                }
                else
                   append_escaped(tag, e.cdata);
             }
             if(indent && e.cdata.length() == 0)
             {
-               tag += line_end;
+               tag.put(line_end, line_end_length);
                indent_tag(depth);
             }
-            tag += "</";
-            append_utf8(tag, scratch, e.name);
-            tag += '>';
-            write_tag();
+            tag.put("</", 2);
+            append_utf8(tag, e.name);
+            tag.put('>');
          };
 
          // Children are written in a loop rather than by recursion, so that a
-         // deep tree read from a file cannot exhaust the stack; a child of a
-         // class of its own still writes itself.
+         // deep tree read from a file cannot exhaust the stack.
          struct frame
          {
             Element const *element;
@@ -453,7 +539,10 @@ namespace Qel
             int depth;
          };
          if(!start(*this, level))
+         {
+            tag.flush();
             return;
+         }
          std::vector<frame> stack{ { this, children.begin(), level } };
          while(!stack.empty())
          {
@@ -468,15 +557,16 @@ namespace Qel
             ++top.next;
             int const depth = top.depth + 1;
             if(indent)
-               tag += line_end;
+               tag.put(line_end, line_end_length);
             if(typeid(child) != typeid(Element))
             {
-               write_tag();
+               tag.flush();
                child.output(out, indent, depth, crlf, false);
             }
             else if(start(child, depth))
                stack.push_back({ &child, child.children.begin(), depth });
          }
+         tag.flush();
       }
 
       // Reads one element byte by byte. The states keep the numbers they have

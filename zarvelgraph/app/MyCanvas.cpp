@@ -96,6 +96,8 @@ MyCanvas::MyCanvas(ZarvelGraph::ViewFrame *frame_, Qel::SharedPtr<Qel::LoginMana
    beside += "/dot";
    std::error_code error;
    model.set_layout_files(layout_dir, std::filesystem::exists(beside.c_str(), error) ? beside : Qel::StrAsc("dot"));
+   // a large network keeps dot busy for many seconds: the window stays live
+   model.set_layout_thread(true);
 
    SetBackgroundColour(*wxWHITE);
    show_pan_buttons(true);
@@ -121,6 +123,8 @@ MyCanvas::~MyCanvas()
    if(HasCapture())
       ReleaseMouse();
    model_connection.disconnect();
+   // the program must not outlive its files
+   model.stop_layout();
    node_shapes.clear();
    link_shapes.clear();
    clear_shapes();

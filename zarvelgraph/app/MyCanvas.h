@@ -235,6 +235,7 @@ private:
    void on_layout_starting() override;
    void on_graph_sized(int width, int height) override;
    void on_layout_read(bool placed_nodes) override;
+   void on_layout_running(bool running) override;
 
    void on_mouse(wxMouseEvent &event);
    void on_capture_lost(wxMouseCaptureLostEvent &event);

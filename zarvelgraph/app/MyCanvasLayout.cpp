@@ -1,7 +1,9 @@
 // The graph view's side of the layout, which the network model runs.
 #include "zarvelgraph/app/MyCanvas.h"
 
+#include "zarvelgraph/app/MyStatusBar.h"
 #include "zarvelgraph/app/ViewFrame.h"
+#include "zarvelgraph/app/ViewStrings.h"
 
 #include <wx/dcclient.h>
 
@@ -85,4 +87,11 @@ void MyCanvas::on_layout_read(bool placed_nodes)
       fit_after_layout = false;
       fit_graph();
    }
+}
+
+void MyCanvas::on_layout_running(bool running)
+{
+   // the status bar's free field, so that the view keeps its picture
+   if(MyStatusBar *const bar = frame->get_status_bar(); bar != nullptr)
+      bar->SetStatusText(running ? ViewStrings::text(62) : wxString(), 0);
 }

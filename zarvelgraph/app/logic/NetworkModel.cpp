@@ -130,6 +130,8 @@ namespace ZarvelGraph
 
    NetworkModel::~NetworkModel()
    {
+      // before this receiver goes: its thread may still be posting to it
+      stop_layout();
       if(timers.get_rep() != nullptr)
       {
          timers->disarm(layout_timer);
@@ -189,6 +191,8 @@ namespace ZarvelGraph
       route_links.clear();
       route_shown = false;
       layout_wanted = false;
+      layout_again = false;
+      layout_stale = layout_running;
       notify([](NetworkObserver &o) { o.on_cleared(); });
    }
 
@@ -699,36 +703,99 @@ namespace ZarvelGraph
 
    void NetworkModel::do_layout()
    {
+      if(closing)
+         return;
+      if(layout_running)
+      {
+         // the graph file is the running program's input
+         layout_again = true;
+         return;
+      }
       StrAsc parameters("-Tplain -o \"");
       parameters += layout_dir;
       parameters += "temp.qgf\" \"";
       parameters += layout_dir;
       parameters += "temp.dot\"";
+      bool const threaded = layout_on_thread;
       layout_runner.bind(new Qel::Win32::ProgramRunner(
-         nullptr, layout_program, parameters, layout_timeout_ms, 0, false, false, "open"));
+         threaded ? this : nullptr, layout_program, parameters, layout_timeout, 0, threaded, false, "open"));
       notify([](NetworkObserver &o) { o.on_layout_starting(); });
       write_dot_file();
-      layout_runner->start();
-      ++layout_count;
-      switch(layout_runner->get_outcome())
+      layout_running = true;
+      layout_stale = false;
+      if(threaded)
+         notify([](NetworkObserver &o) { o.on_layout_running(true); });
+      try
       {
-      case Qel::Win32::ProgramRunner::outcome_ended:
-         if(layout_runner->get_exit_code() == 0)
-         {
-            layout_failure_told = false;
-            read_plain_layout();
-         }
-         else
-            layout_failed(concat({view_text(61), decimal(layout_runner->get_exit_code())}));
-         break;
-      case Qel::Win32::ProgramRunner::outcome_start_failed:
-         layout_failed(concat({view_text(59), layout_runner->get_message()}));
-         break;
-      default:
-         layout_failed(view_text(60));
-         break;
+         layout_runner->start();
       }
+      catch(std::exception &e)
+      {
+         layout_ended(Qel::Win32::ProgramRunner::outcome_start_failed, 0, e.what());
+         return;
+      }
+      if(!threaded)
+         layout_ended(layout_runner->get_outcome(), layout_runner->get_exit_code(), layout_runner->get_message());
+   }
+
+   void NetworkModel::receive(Qel::SharedPtr<Qel::Event> &event)
+   {
+      using Ended = Qel::Win32::ProgramRunner::event_program_ended;
+      if(event->get_type() != Ended::event_id)
+         return;
+      auto const *ended = static_cast<Ended const *>(event.get_rep());
+      // a runner is replaced only once its end has come, so it is this one's
+      if(!layout_running || ended->runner != layout_runner.get_rep())
+         return;
+      layout_ended(ended->outcome, ended->exit_code, ended->message);
+   }
+
+   void NetworkModel::layout_ended(std::uint32_t outcome, std::uint32_t exit_code, StrAsc const &message)
+   {
+      layout_running = false;
+      ++layout_count;
+      if(layout_on_thread)
+         notify([](NetworkObserver &o) { o.on_layout_running(false); });
+      if(!layout_stale && !closing)
+      {
+         switch(outcome)
+         {
+         case Qel::Win32::ProgramRunner::outcome_ended:
+            if(exit_code == 0)
+            {
+               layout_failure_told = false;
+               read_plain_layout();
+            }
+            else
+               layout_failed(concat({view_text(61), decimal(exit_code)}));
+            break;
+         case Qel::Win32::ProgramRunner::outcome_start_failed:
+            layout_failed(concat({view_text(59), message}));
+            break;
+         default:
+            layout_failed(view_text(60));
+            break;
+         }
+      }
+      layout_stale = false;
       notify([](NetworkObserver &o) { o.on_repaint(true); });
+      if(layout_again)
+      {
+         layout_again = false;
+         do_layout();
+      }
+   }
+
+   void NetworkModel::stop_layout()
+   {
+      // none after it: a new runner could take the old one's address, and
+      // the end the old one posted would pass for the new one's
+      closing = true;
+      layout_again = false;
+      layout_running = false;
+      // ends the program and joins its thread; an end it posted meanwhile
+      // finds no running layout
+      layout_runner = decltype(layout_runner)();
    }
 
    bool NetworkModel::write_dot_file()

@@ -1,6 +1,7 @@
 #ifndef ZARVELGRAPH_APP_LOGIC_NETWORKMODEL_H
 #define ZARVELGRAPH_APP_LOGIC_NETWORKMODEL_H
 
+#include "messaging/EventReceiver.h"
 #include "messaging/OneShot.h"
 #include "messaging/ProgramRunner.h"
 #include "messaging/zvrouter/NetworkTracker.h"
@@ -125,6 +126,9 @@ namespace ZarvelGraph
       // A layout was read back; whether it placed any node.
       virtual void on_layout_read(bool)
       { }
+      // The layout program runs on its thread, or has ended.
+      virtual void on_layout_running(bool)
+      { }
    };
 
    class NetworkModel;
@@ -159,8 +163,13 @@ namespace ZarvelGraph
    // the layout program, and the sweep that removes nodes which could not
    // leave at once. It is the tracker's client and tells its observers of
    // every change. Links are indexed by their ends and nodes by address, so
-   // that a report costs no walk through the graph. GUI thread only.
-   class NetworkModel: public Ivra::ZvRouter::NetworkTrackerClient, public OneShotClient
+   // that a report costs no walk through the graph. GUI thread only; with
+   // the layout thread on, only the layout program's wait runs on another
+   // thread, and its end comes back as an event.
+   class NetworkModel:
+      public Ivra::ZvRouter::NetworkTrackerClient,
+      public OneShotClient,
+      public Qel::EventReceiver
    {
    public:
       using NetworkTracker = Ivra::ZvRouter::NetworkTracker;
@@ -248,6 +257,21 @@ namespace ZarvelGraph
       Qel::StrAsc const &get_layout_dir() const
       { return layout_dir; }
       void set_pixels_per_inch(double x, double y);
+      // On: the layout program is waited for on a thread of its own, the
+      // graph keeps its places until the output is read back, and a layout
+      // asked for meanwhile runs after it (an event dispatcher must be set).
+      // Off: do_layout returns once the layout has been read back.
+      void set_layout_thread(bool on)
+      { layout_on_thread = on; }
+      // How long the program may run before it is ended.
+      void set_layout_timeout(std::uint32_t ms)
+      { layout_timeout = ms; }
+      bool is_layout_running() const
+      { return layout_running; }
+      // Ends a running layout program and waits for its thread; nothing is
+      // read or told, and no layout runs after it. For the view's end,
+      // before the graph files go.
+      void stop_layout();
       void do_layout();
       bool write_dot_file();
       bool read_plain_layout();
@@ -266,6 +290,7 @@ namespace ZarvelGraph
       { return sweep_timer; }
 
       void onOneShotFired(std::uint32_t id) override;
+      void receive(Qel::SharedPtr<Qel::Event> &event) override;
 
       void on_started(NetworkTracker *tracker) override;
       void on_failure(NetworkTracker *tracker, std::uint32_t code) override;
@@ -300,6 +325,7 @@ namespace ZarvelGraph
       void sweep();
       void arm_sweep();
       void layout_failed(Qel::StrAsc const &line);
+      void layout_ended(std::uint32_t outcome, std::uint32_t exit_code, Qel::StrAsc const &message);
 
       std::shared_ptr<NetworkConnection::Slots> observers;
       Qel::SharedPtr<OneShot> timers;
@@ -328,6 +354,14 @@ namespace ZarvelGraph
       Qel::StrAsc layout_dir;
       Qel::StrAsc layout_program;
       Qel::SharedPtr<Qel::Win32::ProgramRunner> layout_runner;
+      std::uint32_t layout_timeout = layout_timeout_ms;
+      bool layout_on_thread = false;
+      bool layout_running = false;
+      // asked for while one ran
+      bool layout_again = false;
+      // the graph was reset while the running one was at work: its output
+      // is of a graph that has gone
+      bool layout_stale = false;
       double pixels_x = 96;
       double pixels_y = 96;
       double graph_scale = 0;

@@ -69,6 +69,7 @@ namespace
       {59, "Layout program could not be started: ", "layout_not_started", 0},
       {60, "Layout program did not end within 30 seconds", "layout_not_ended", 0},
       {61, "Layout program failed with exit code ", "layout_exit_code", 0},
+      {62, "Laying out the network...", "layout_running", 0},
       {0, nullptr, nullptr, 0}};
    Qel::LocalStringLoader const view_strings(
       ZarvelGraph::product_name, ZarvelGraph::strings_version, "MyCanvas", view_rows);

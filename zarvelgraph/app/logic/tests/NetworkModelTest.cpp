@@ -1,6 +1,8 @@
 #include "zarvelgraph/app/logic/NetworkModel.h"
 
+#include "testsupport/DispatchFixture.h"
 #include "testsupport/FakeOneShot.h"
+#include "testsupport/HeldProgram.h"
 #include "testsupport/HandClock.h"
 #include "testsupport/ScratchDir.h"
 
@@ -15,6 +17,7 @@
 #include <vector>
 
 using namespace ZarvelGraph;
+using namespace std::chrono_literals;
 
 namespace
 {
@@ -27,9 +30,12 @@ namespace
       std::map<std::uint32_t, NetworkLink> links;
       std::vector<std::uint16_t> selected;
       int tracker_started = 0;
+      std::vector<bool> layout_running;
 
       void on_tracker_started() override
       { ++tracker_started; }
+      void on_layout_running(bool running) override
+      { layout_running.push_back(running); }
       void on_node_added(NetworkNode const &node) override
       {
          events.push_back("node+" + std::to_string(node.address()));
@@ -461,4 +467,109 @@ TEST(NetworkConnectionTest, AnObserverThatHasGoneIsNeverCalledAndMayOutliveTheMo
    }
    EXPECT_FALSE(outliving.connected());
    outliving.disconnect();
+}
+
+namespace
+{
+   // A layout program on a thread of its own, which the test holds before
+   // it copies the prepared output.
+   class HeldLayoutTest: public testsupport::DispatchFixture
+   {
+   protected:
+      void SetUp() override
+      {
+         DispatchFixture::SetUp();
+         {
+            std::ofstream out(dir / "prepared.qgf");
+            out << "graph 1 4 2\n"
+                   "node 1 1 1.5 0.5 0.3 x solid box black white\n"
+                   "node 5 2 0.5 0.5 0.3 x solid box black white\n"
+                   "stop\n";
+         }
+         auto const script = dir / "held-layout";
+         {
+            std::ofstream out(script);
+            out << "#!/bin/sh\n" << held.hold_lines() << "cp '" << (dir / "prepared.qgf").string() << "' \"$3\"\n";
+         }
+         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+         model = std::make_unique<NetworkModel>(Qel::SharedPtr<OneShot>());
+         connection = model->connect(&seen);
+         model->set_layout_files((dir.string() + "/").c_str(), script.c_str());
+         model->set_layout_thread(true);
+         model->set_pixels_per_inch(100, 50);
+         model->set_link_filter(2);
+         model->on_node_added(nullptr, router(1, true));
+         model->on_link_added(nullptr, router(1, true), router(5), 250, false);
+         model->place_node(5, false, 3, 4);
+      }
+
+      void TearDown() override
+      {
+         connection.disconnect();
+         model.reset();
+         DispatchFixture::TearDown();
+      }
+
+      testsupport::HeldProgram const held{dir};
+      std::unique_ptr<NetworkModel> model;
+      Recorder seen;
+      NetworkConnection connection;
+   };
+}
+
+TEST_F(HeldLayoutTest, TheGraphKeepsItsPlacesUntilTheOutputIsReadAndALayoutAskedMeanwhileRunsAfter)
+{
+   model->do_layout();
+   ASSERT_TRUE(held.has_started());
+   EXPECT_TRUE(model->is_layout_running());
+   EXPECT_EQ(seen.layout_running, std::vector<bool>{true});
+   // the model goes on hearing the network while the program runs
+   model->on_link_added(nullptr, router(1, true), router(7), 30, false);
+   EXPECT_NE(model->find_node(7), nullptr);
+   seen.lines.clear();
+   model->do_layout();
+   testsupport::deliver_posted();
+   EXPECT_EQ(model->get_layout_count(), 0u);
+   EXPECT_EQ(model->find_node(5)->x, 3) << "the old places stand";
+   EXPECT_EQ(model->find_node(5)->y, 4);
+
+   ASSERT_TRUE(held.release());
+   ASSERT_TRUE(platform::pump_until([&] { return model->get_layout_count() == 1; }, 10s));
+   EXPECT_EQ(model->find_node(5)->x, 200);
+   EXPECT_EQ(model->find_node(5)->y, 100 - 0.5 * 50);
+   EXPECT_EQ(model->get_graph_width(), 400);
+   // the one asked for meanwhile started at once, on the graph with node 7
+   EXPECT_TRUE(model->is_layout_running());
+   ASSERT_TRUE(held.has_started());
+   std::ifstream dot(dir / "temp.dot");
+   std::string const text((std::istreambuf_iterator<char>(dot)), std::istreambuf_iterator<char>());
+   EXPECT_NE(text.find("\"1\" -- \"7\""), std::string::npos) << text;
+   ASSERT_TRUE(held.release());
+   ASSERT_TRUE(platform::pump_until([&] { return model->get_layout_count() == 2; }, 10s));
+   EXPECT_FALSE(model->is_layout_running());
+   EXPECT_EQ(seen.layout_running, (std::vector<bool>{true, false, true, false}));
+   EXPECT_TRUE(seen.lines.empty());
+}
+
+TEST_F(HeldLayoutTest, AProgramPastTheTimeLimitIsEndedAndTold)
+{
+   model->set_layout_timeout(200);
+   model->do_layout();
+   ASSERT_TRUE(platform::pump_until([&] { return model->get_layout_count() == 1; }, 20s));
+   EXPECT_EQ(seen.logged("Layout program did not end within 30 seconds"), 1u);
+   EXPECT_FALSE(held.is_held()) << "the program was ended";
+   EXPECT_FALSE(model->is_layout_running());
+   EXPECT_EQ(model->find_node(5)->x, 3);
+   EXPECT_EQ(seen.layout_running, (std::vector<bool>{true, false}));
+}
+
+TEST_F(HeldLayoutTest, AModelThatGoesWhileItsProgramRunsEndsTheProgramAndHearsNothingLate)
+{
+   model->do_layout();
+   ASSERT_TRUE(held.has_started());
+   model.reset();
+   EXPECT_FALSE(held.is_held()) << "the program was ended with its model";
+   EXPECT_TRUE(testsupport::deliver_posted());
+   EXPECT_EQ(seen.layout_running, std::vector<bool>{true});
+   EXPECT_FALSE(connection.connected());
 }

@@ -22,6 +22,7 @@
 #include "core/wx/OwxStringStream.h"
 #include "testsupport/ConfigHome.h"
 #include "testsupport/Files.h"
+#include "testsupport/HeldProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include "testsupport/BuildPaths.h"
 
@@ -46,6 +48,55 @@ namespace app_tests
       rtn.timed_changes.clear();
       return rtn;
    }
+
+   // A stand-in layout program that the test holds: it writes the text of
+   // `data` as its output, and while the file `hold` exists it first waits
+   // at the hold of `held`.
+   struct HeldLayout
+   {
+      explicit HeldLayout(std::filesystem::path const &dir):
+         held(dir),
+         data(dir / "held-layout.txt"),
+         hold(dir / "hold-layout"),
+         script(dir / "held-dot")
+      {
+         testsupport::write_file(script, "#!/bin/sh\nif [ -e '" + hold.string() + "' ]; then\n" + held.hold_lines() +
+            "fi\ncat '" + data.string() + "' > \"$3\"\n");
+         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+      }
+
+      // Every node of the router's links in one row, `row` inches up: the
+      // router on the left, clear of the rest.
+      void set_output(tdwlsim::Scenario const &scenario, double row)
+      {
+         std::set<std::uint16_t> addresses;
+         for(auto const &link: scenario.routers[0].links)
+            addresses.insert({link.node1, link.node2});
+         std::string text = "graph 1 12 4\n";
+         double x = 6;
+         for(std::uint16_t address: addresses)
+         {
+            bool const root = address == scenario.routers[0].address;
+            text += "node " + std::to_string(address) + " " + std::to_string(root ? 0.5 : x) + " " +
+               std::to_string(row) + " 0.5 0.3 x solid box black white\n";
+            x += root ? 0 : 0.5;
+         }
+         testsupport::write_file(data, text + "stop\n");
+      }
+
+      void hold_next(bool on)
+      {
+         if(on)
+            testsupport::write_file(hold, "");
+         else
+            std::filesystem::remove(hold);
+      }
+
+      testsupport::HeldProgram const held;
+      std::filesystem::path const data;
+      std::filesystem::path const hold;
+      std::filesystem::path const script;
+   };
 
    // The program's services as its application object makes them, in a home
    // of the test's own, with the frame connecting to a simulated server (or

@@ -243,6 +243,100 @@ TEST_F(NetworkView, LayoutProgramFailingIsToldOnceUntilItWorks)
    EXPECT_EQ(times_logged("Layout program failed with exit code 3"), 1u);
 }
 
+namespace
+{
+   std::map<std::uint16_t, Shapes::WorldPoint> positions_of(MyCanvas *canvas)
+   {
+      std::map<std::uint16_t, Shapes::WorldPoint> rtn;
+      for(auto const &shape: canvas->get_shapes())
+      {
+         if(auto *node = dynamic_cast<MyNode *>(shape.get_rep()); node != nullptr)
+            rtn[node->get_address()] = node->get_position();
+      }
+      return rtn;
+   }
+
+   std::string activity_text(ZarvelGraph::MyFrame *frame)
+   { return std::string(frame->get_status_bar()->GetStatusText(0).utf8_str()); }
+}
+
+TEST_F(NetworkView, TheWindowStaysLiveWhileTheLayoutProgramRunsAndTheTimeLimitHolds)
+{
+   start_server();
+   HeldLayout layout(home.path());
+   layout.set_output(server->get_scenario(), 1);
+   open_frame([&](MyCanvas &view) { view.set_layout_program(layout.script.c_str()); });
+   ASSERT_TRUE(wait_until_laid_out());
+   auto const first = positions_of(canvas);
+   EXPECT_EQ(activity_text(frame), "");
+
+   // the next layout puts the nodes a row higher, once the program goes on
+   layout.set_output(server->get_scenario(), 2);
+   layout.hold_next(true);
+   std::uint32_t const layouts = canvas->get_layout_count();
+   canvas->schedule_layout();
+   ASSERT_TRUE(pump_until([&] { return canvas->get_model().is_layout_running(); }));
+   ASSERT_TRUE(layout.held.has_started());
+   bool called_after = false;
+   frame->CallAfter([&] { called_after = true; });
+   server->update_scenario([](tdwlsim::Scenario &scenario) {
+      std::erase_if(scenario.routers[0].links, [](tdwlsim::ZarvelLink const &link) { return link.joins(2, 1); });
+   });
+   ASSERT_TRUE(pump_until([&] { return called_after && logged("link deleted from 1 to 2"); }));
+   EXPECT_EQ(canvas->find_link(1, 2), nullptr);
+   canvas->Refresh();
+   frame->Update();
+   testsupport::pump_wx();
+   EXPECT_EQ(activity_text(frame), "Laying out the network...");
+   EXPECT_EQ(positions_of(canvas), first) << "the last layout stays until the next arrives";
+   EXPECT_EQ(canvas->get_layout_count(), layouts);
+
+   layout.hold_next(false);
+   ASSERT_TRUE(layout.held.release());
+   // the deletion asked for one more, which runs after the held one
+   ASSERT_TRUE(pump_until([&] {
+      return canvas->get_layout_count() > layouts && !canvas->get_model().is_layout_running() &&
+         canvas->get_model().get_layout_timer() == 0;
+   }));
+   frame->Update();
+   testsupport::pump_wx();
+   EXPECT_EQ(activity_text(frame), "");
+   auto const second = positions_of(canvas);
+   for(auto const &[address, position]: second)
+   {
+      ASSERT_EQ(first.count(address), 1u) << address;
+      EXPECT_LT(position.y, first.at(address).y) << address;
+   }
+
+   // past the time limit the program is ended, said once, and the nodes stay
+   canvas->get_model().set_layout_timeout(300);
+   layout.hold_next(true);
+   std::uint32_t const before_limit = canvas->get_layout_count();
+   canvas->schedule_layout();
+   ASSERT_TRUE(pump_until([&] { return canvas->get_layout_count() > before_limit; }));
+   EXPECT_EQ(times_logged("Layout program did not end within 30 seconds"), 1u);
+   EXPECT_FALSE(layout.held.is_held()) << "the program was ended";
+   EXPECT_EQ(positions_of(canvas), second);
+   EXPECT_EQ(activity_text(frame), "");
+}
+
+TEST_F(NetworkView, ClosingTheWindowWhileTheLayoutRunsEndsTheProgramAndRemovesItsFiles)
+{
+   start_server();
+   HeldLayout layout(home.path());
+   layout.set_output(server->get_scenario(), 1);
+   layout.hold_next(true);
+   open_frame([&](MyCanvas &view) { view.set_layout_program(layout.script.c_str()); });
+   ASSERT_TRUE(pump_until([&] { return canvas->get_model().is_layout_running(); }));
+   ASSERT_TRUE(layout.held.has_started());
+   std::filesystem::path const files = canvas->get_layout_dir().c_str();
+   ASSERT_TRUE(std::filesystem::exists(files / "temp.dot"));
+   close_frame();
+   EXPECT_FALSE(layout.held.is_held()) << "the program went with the window";
+   EXPECT_FALSE(std::filesystem::exists(files));
+   testsupport::pump_wx();
+}
+
 TEST_F(NetworkView, UnreadableSettingsFileIsToldInTheLogAndKeptAside)
 {
    start_server();

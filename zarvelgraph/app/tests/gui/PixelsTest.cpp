@@ -75,6 +75,13 @@ protected:
       }
       return true;
    }
+
+   // Inside a node's box, clear of its label; a line may cross one of them.
+   static std::vector<wxPoint> box_probes(wxRect const &r)
+   {
+      return {{r.x + 2, r.y + r.height / 2}, {r.GetRight() - 2, r.y + r.height / 2}, {r.x + r.width / 2, r.y + 2},
+         {r.x + r.width / 2, r.GetBottom() - 2}};
+   }
 };
 
 TEST_F(Pixels, TheScreenShowsTheModel)
@@ -97,13 +104,9 @@ TEST_F(Pixels, TheScreenShowsTheModel)
          continue;
       wxRect const r = node->get_screen_rect();
       wxColour const expected = node->get_address() == 4094 ? *wxGREEN : *wxWHITE;
-      // inside the box, clear of the label; a line may cross one of them
-      wxPoint const probes[] = {
-         {r.x + 2, r.y + r.height / 2}, {r.GetRight() - 2, r.y + r.height / 2},
-         {r.x + r.width / 2, r.y + 2}, {r.x + r.width / 2, r.GetBottom() - 2}};
       int matching = 0;
       int probed = 0;
-      for(wxPoint const &p: probes)
+      for(wxPoint const &p: box_probes(r))
       {
          if(!visible(p))
             continue;
@@ -150,4 +153,51 @@ TEST_F(Pixels, TheScreenShowsTheModel)
    ASSERT_TRUE(bar->GetFieldRect(bar->GetFieldsCount() - 1, field));
    wxPoint const inside = bar->ClientToScreen(wxPoint(field.GetRight() - 3, field.y + field.height / 2));
    EXPECT_EQ(screen.at(inside), wxColour(0, 255, 0));
+}
+
+TEST_F(Pixels, TheLastLayoutStaysOnScreenUntilTheNextArrives)
+{
+   start_server();
+   HeldLayout layout(home.path());
+   layout.set_output(server->get_scenario(), 0.5);
+   open_frame([&](MyCanvas &view) { view.set_layout_program(layout.script.c_str()); });
+   ASSERT_TRUE(wait_until_laid_out());
+   MyNode *const root = canvas->find_node(4094);
+   ASSERT_NE(root, nullptr);
+   auto probes_of = [&](ScreenImage const &screen, wxRect const &r, wxColour const &colour) {
+      int rtn = 0;
+      for(wxPoint const &p: box_probes(r))
+         rtn += visible(p) && screen.at(canvas->ClientToScreen(p)) == colour;
+      return rtn;
+   };
+   wxRect const old_box = root->get_screen_rect();
+
+   layout.set_output(server->get_scenario(), 3.5);
+   layout.hold_next(true);
+   std::uint32_t const layouts = canvas->get_layout_count();
+   canvas->schedule_layout();
+   ASSERT_TRUE(pump_until([&] { return canvas->get_model().is_layout_running(); }));
+   ASSERT_TRUE(layout.held.has_started());
+   frame->Raise();
+   frame->Refresh();
+   frame->Update();
+   testsupport::pump_wx();
+   {
+      ScreenImage const screen;
+      ASSERT_TRUE(screen.ok());
+      EXPECT_GE(probes_of(screen, old_box, *wxGREEN), 3) << "the old picture, while dot runs";
+   }
+
+   layout.hold_next(false);
+   ASSERT_TRUE(layout.held.release());
+   ASSERT_TRUE(pump_until([&] { return canvas->get_layout_count() > layouts; }));
+   frame->Refresh();
+   frame->Update();
+   testsupport::pump_wx();
+   wxRect const new_box = root->get_screen_rect();
+   ASSERT_FALSE(new_box.Intersects(old_box)) << old_box.y << " " << new_box.y;
+   ScreenImage const screen;
+   ASSERT_TRUE(screen.ok());
+   EXPECT_EQ(probes_of(screen, old_box, *wxGREEN), 0);
+   EXPECT_GE(probes_of(screen, new_box, *wxGREEN), 3) << "the new one, once read";
 }
