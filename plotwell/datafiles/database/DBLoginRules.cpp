@@ -5,6 +5,7 @@
 #include "plotwell/runtime/StringLookup.h"
 
 #include <algorithm>
+#include <exception>
 #include <unordered_set>
 
 namespace Plotwell
@@ -188,6 +189,20 @@ namespace Plotwell
    bool HasTableMeta(std::vector<std::string> const &Tables)
    {
       return std::any_of(Tables.begin(), Tables.end(), [](std::string const &t) { return SameText(t, "TWDBTableMeta"); });
+   }
+
+   std::unique_ptr<TSQLConnectionString> ShownConnectionOf(std::string const &CreationString)
+   {
+      std::unique_ptr<TSQLConnectionString> shown;
+      try
+      {
+         TQelDataSource::BuildCreationString(shown, CreationString);
+      }
+      catch(std::exception const &)
+      {
+         shown = std::make_unique<TSQLServerCompactConnectionString>("");
+      }
+      return shown;
    }
 
    bool IsCreationString(std::string const &Text) noexcept { return Text.find(';') != std::string::npos; }

@@ -78,6 +78,9 @@ namespace Plotwell
    std::vector<std::string> LoadTables(std::vector<std::string> Registered, std::vector<std::string> const &Tables);
    // Whether the database holds the TWDB table metadata.
    bool HasTableMeta(std::vector<std::string> const &Tables);
+   // The connection a creation string describes, to show in the login; a
+   // string that does not read shows as an empty compact file.
+   std::unique_ptr<TSQLConnectionString> ShownConnectionOf(std::string const &CreationString);
    // A creation string without any ';' counts as none.
    bool IsCreationString(std::string const &Text) noexcept;
 }

@@ -178,6 +178,14 @@ TEST(DBLoginRules, ShownConnectionKeepsTheUserOnlyWhenRemembered)
    EXPECT_EQ(remembered->Password, "pw");
 }
 
+TEST(DBLoginRules, ACreationStringThatDoesNotReadShowsAnEmptyCompactFile)
+{
+   EXPECT_EQ(ShownConnectionOf("Data Source=\"PlotwellTest\";DBType=1;")->DataSource, "PlotwellTest");
+   auto const bad = ShownConnectionOf("Data Source=\"x\";DBType=abc;");
+   EXPECT_EQ(bad->DBType, SQLServerCompact);
+   EXPECT_EQ(bad->DataSource, "");
+}
+
 TEST(DBLoginRules, CreationStringNeedsASemicolon)
 {
    EXPECT_FALSE(IsCreationString(""));
