@@ -1,6 +1,7 @@
 #include "plotwell/datafiles/database/wx/TQELDBLoginDialog.h"
 
 #include "plotwell/datafiles/database/wx/tests/gui/DBFixture.h"
+#include "plotwell/graphs/chart/wx/DialogRunner.h"
 #include "plotwell/runtime/AsciiText.h"
 
 #include <wx/checkbox.h>
@@ -218,4 +219,38 @@ TEST_F(DBLogin, Picture)
    form->SetShownDataSource(server);
    form->FormShow();
    dbtest::SavePicture(*form, "db-login-sqlserver");
+}
+
+TEST_F(DBLogin, TheCompactFileIsBrowsedForAndMustExist)
+{
+   struct Answerer: Chart::iDialogAnswerer
+   {
+      std::vector<Chart::DialogRequest> asked;
+      bool Answer(Chart::DialogRequest const &request, Chart::DialogAnswer &answer) override
+      {
+         asked.push_back(request);
+         answer.Accepted = true;
+         answer.Path = "/nowhere/tw.sdf";
+         return true;
+      }
+   } answerer;
+   auto *const before = Chart::DialogRunner::SetAnswerer(&answerer);
+   auto form = NewForm(TSQLServerCompactConnectionString(""));
+   EXPECT_TRUE(form->EditFileName->IsShown());
+   EXPECT_FALSE(form->cbDataSource->IsShown());
+   form->InitialBrowseDirectory = "/srv/twdb";
+   Click(form->BtnBrowse);
+   Chart::DialogRunner::SetAnswerer(before);
+   ASSERT_EQ(answerer.asked.size(), 1u);
+   EXPECT_EQ(answerer.asked[0].Kind, Chart::DialogKind::OpenFile);
+   EXPECT_EQ(answerer.asked[0].Title, "SQL Server Compact Files");
+   EXPECT_EQ(answerer.asked[0].Text, "/srv/twdb");
+   EXPECT_EQ(form->EditFileName->GetValue(), "/nowhere/tw.sdf");
+
+   std::vector<std::string> messages;
+   testsupport::ModalAnswers answers;
+   answers.Expect(dbtest::Message(&messages));
+   Click(form->BtnOK);
+   EXPECT_EQ(messages, std::vector<std::string>{"File does not exist"});
+   EXPECT_FALSE(form->OkClicked());
 }
