@@ -90,7 +90,8 @@ namespace Plotwell
          FIndexInfo->FRequestGaveUp.store(true);
    }
 
-   bool TIndexedTextFile::Found(std::uint32_t row, std::uint32_t ask_last, std::function<bool()> const &copy)
+   template <class Copy>
+   bool TIndexedTextFile::Found(std::uint32_t row, std::uint32_t ask_last, Copy const &copy)
    {
       if(!FIndexInfo)
          return false;
