@@ -19,11 +19,12 @@ namespace
    {
       Plotwell::TFileStream stream(path);
       std::uint64_t const size = stream.Size();
+      // one parser for both walks: it reads by position, and nothing writes the input
+      Plotwell::TFileParser parser(path);
       for(std::uint8_t delimiter: {std::uint8_t(10), std::uint8_t(13)})
       {
          Plotwell::TLineWalker walker(stream, delimiter, 4096);
          std::vector<std::uint64_t> const starts = walker.LineStarts(1, 0, 1, 5000, size);
-         Plotwell::TFileParser parser(path);
          std::int32_t line = 1;
          for(std::uint64_t start: starts)
          {

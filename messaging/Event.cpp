@@ -6,13 +6,69 @@
 #include "core/Checksums.h"
 #include "core/Trace.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 namespace Qel
 {
    namespace
    {
-      std::atomic<EventDispatcher *> installed{nullptr};
+      // The installed dispatcher and the calls inside it. Workers post while
+      // the GUI thread may end the dispatcher, so a call holds a use for as
+      // long as it is inside, and the end waits until no use is left.
+      struct Installed
+      {
+         // Guards everything below.
+         std::mutex lock;
+         std::condition_variable use_ended;
+         EventDispatcher *dispatcher = nullptr;
+         std::map<EventDispatcher *, unsigned> uses;
+         unsigned ends_waiting = 0;
+      };
+
+      // Never destroyed: threads may still post while statics go.
+      Installed &installed()
+      {
+         static Installed *const rtn = new Installed;
+         return *rtn;
+      }
+
+      class Use
+      {
+      public:
+         Use()
+         {
+            Installed &s = installed();
+            std::lock_guard<std::mutex> guard(s.lock);
+            dispatcher = s.dispatcher;
+            if(dispatcher != nullptr)
+               ++s.uses[dispatcher];
+         }
+
+         ~Use()
+         {
+            if(dispatcher == nullptr)
+               return;
+            Installed &s = installed();
+            std::lock_guard<std::mutex> guard(s.lock);
+            auto const it = s.uses.find(dispatcher);
+            if(--it->second == 0)
+            {
+               s.uses.erase(it);
+               s.use_ended.notify_all();
+            }
+         }
+
+         Use(Use const &) = delete;
+         Use &operator=(Use const &) = delete;
+
+         EventDispatcher *get() const { return dispatcher; }
+
+      private:
+         EventDispatcher *dispatcher;
+      };
    }
 
    Event::Event(std::uint32_t type_, EventReceiver *receiver_):
@@ -31,7 +87,8 @@ namespace Qel
    void Event::post(bool delete_if_undeliverable)
    {
       dispatched = false;
-      if(EventDispatcher *dispatcher = installed.load())
+      Use const use;
+      if(EventDispatcher *dispatcher = use.get())
       {
          dispatcher->post(this);
          return;
@@ -48,19 +105,46 @@ namespace Qel
 
    void Event::set_dispatcher(EventDispatcher *dispatcher)
    {
-      EventDispatcher *const old = installed.exchange(dispatcher);
-      if(old != dispatcher)
-         delete old;
+      Installed &s = installed();
+      EventDispatcher *old;
+      {
+         std::unique_lock<std::mutex> guard(s.lock);
+         old = s.dispatcher;
+         if(old == dispatcher)
+            return;
+         s.dispatcher = dispatcher;
+         ++s.ends_waiting;
+         s.use_ended.wait(guard, [&] { return s.uses.count(old) == 0; });
+         --s.ends_waiting;
+      }
+      delete old;
    }
 
    EventDispatcher *Event::get_dispatcher()
    {
-      return installed.load();
+      Installed &s = installed();
+      std::lock_guard<std::mutex> guard(s.lock);
+      return s.dispatcher;
+   }
+
+   bool Event::is_end_waiting()
+   {
+      Installed &s = installed();
+      std::lock_guard<std::mutex> guard(s.lock);
+      return s.ends_waiting != 0;
+   }
+
+   void Event::forget_receiver(EventReceiver *receiver)
+   {
+      Use const use;
+      if(EventDispatcher *dispatcher = use.get())
+         dispatcher->unregisterRcvr(receiver);
    }
 
    void post_quit(int exit_code)
    {
-      if(EventDispatcher *dispatcher = installed.load())
+      Use const use;
+      if(EventDispatcher *dispatcher = use.get())
          dispatcher->post_quit(exit_code);
    }
 }

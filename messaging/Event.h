@@ -49,9 +49,20 @@ namespace Qel
       // The type id of an event class: the CRC-32 of its name string.
       static std::uint32_t registerType(char const *name);
 
-      // Deletes the installed dispatcher and installs this one (null: none).
+      // Installs this dispatcher (null: none) and deletes the one before,
+      // once every post, forget_receiver and post_quit still inside it on
+      // other threads has left; calls that come later reach the new one.
+      // Safe on any thread; never call it from inside a dispatcher.
       static void set_dispatcher(EventDispatcher *dispatcher);
       static EventDispatcher *get_dispatcher();
+
+      // True while a set_dispatcher waits for calls still inside the
+      // dispatcher it replaces; a test that holds such a call uses it.
+      static bool is_end_waiting();
+
+      // Tells the installed dispatcher to forget the receiver in the events
+      // it still holds. Safe on any thread.
+      static void forget_receiver(EventReceiver *receiver);
 
    private:
       std::uint32_t const type;

@@ -1,7 +1,6 @@
 #include "messaging/EventReceiver.h"
 
 #include "messaging/Event.h"
-#include "messaging/EventDispatcher.h"
 
 #include <atomic>
 
@@ -23,7 +22,6 @@ namespace Qel
 
    EventReceiver::~EventReceiver()
    {
-      if(EventDispatcher *dispatcher = Event::get_dispatcher())
-         dispatcher->unregisterRcvr(this);
+      Event::forget_receiver(this);
    }
 }

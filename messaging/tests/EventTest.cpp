@@ -1,6 +1,7 @@
 #include "messaging/Event.h"
 
 #include "messaging/DispatchServices.h"
+#include "messaging/EventDispatcher.h"
 #include "messaging/EventReceiver.h"
 #include "messaging/OneShot.h"
 
@@ -12,9 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <sstream>
 #include <stdexcept>
@@ -252,6 +256,83 @@ TEST_F(EventTest, PostingFailures)
    EXPECT_THROW(kept->post(false), Event::BadPost);
    delete kept;
    EXPECT_STREQ(Event::BadPost().what(), "Event post failed");
+}
+
+namespace
+{
+   // A dispatcher that holds whoever posts into it until let go, and notes
+   // whether it was destroyed with that poster still inside.
+   struct HoldState
+   {
+      std::mutex lock;
+      std::condition_variable changed;
+      bool inside = false;
+      bool let_go = false;
+      bool destroyed = false;
+      bool destroyed_while_inside = false;
+   };
+
+   class HoldingDispatcher: public Qel::EventDispatcher
+   {
+   public:
+      explicit HoldingDispatcher(HoldState &state): state(state) { }
+
+      ~HoldingDispatcher() override
+      {
+         std::lock_guard<std::mutex> guard(state.lock);
+         state.destroyed = true;
+         state.destroyed_while_inside = state.inside;
+         state.changed.notify_all();
+      }
+
+      void post(Event *event) override
+      {
+         std::unique_lock<std::mutex> guard(state.lock);
+         state.inside = true;
+         state.changed.notify_all();
+         state.changed.wait(guard, [&] { return state.let_go || state.destroyed; });
+         delete event;
+         ++posted;
+         state.inside = false;
+      }
+
+      void post_quit(int) override { }
+
+   private:
+      HoldState &state;
+      int posted = 0;
+   };
+}
+
+// A worker thread (a timer's, a connection's) may be inside the dispatcher's
+// post while the GUI thread ends that dispatcher; the end must wait for it.
+TEST(DispatcherEndTest, WaitsForAPostStillInsideTheDispatcher)
+{
+   HoldState state;
+   Event::set_dispatcher(new HoldingDispatcher(state));
+   Recorder receiver;
+   std::thread poster([&] { post(&receiver, 1, 1); });
+   {
+      std::unique_lock<std::mutex> guard(state.lock);
+      state.changed.wait(guard, [&] { return state.inside; });
+   }
+   std::atomic<bool> ended{false};
+   std::thread ender([&] {
+      Event::set_dispatcher(nullptr);
+      ended = true;
+   });
+   while(!ended && !Event::is_end_waiting())
+      std::this_thread::yield();
+   {
+      std::lock_guard<std::mutex> guard(state.lock);
+      state.let_go = true;
+      state.changed.notify_all();
+   }
+   poster.join();
+   ender.join();
+   EXPECT_TRUE(state.destroyed);
+   EXPECT_FALSE(state.destroyed_while_inside);
+   EXPECT_EQ(Event::get_dispatcher(), nullptr);
 }
 
 TEST(InstanceValidatorTest, ChecksClassAndLife)

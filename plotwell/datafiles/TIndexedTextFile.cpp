@@ -1,10 +1,12 @@
 #include "plotwell/datafiles/TIndexedTextFile.h"
 
 #include "plotwell/datafiles/QelDateTimeScan.h"
+#include "plotwell/datafiles/TLineWalker.h"
 #include "plotwell/runtime/AsciiText.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 namespace Plotwell
@@ -88,7 +90,8 @@ namespace Plotwell
          FIndexInfo->FRequestGaveUp.store(true);
    }
 
-   bool TIndexedTextFile::Found(std::uint32_t row, std::uint32_t ask_last, std::function<bool()> const &copy)
+   template <class Copy>
+   bool TIndexedTextFile::Found(std::uint32_t row, std::uint32_t ask_last, Copy const &copy)
    {
       if(!FIndexInfo)
          return false;
@@ -160,13 +163,22 @@ namespace Plotwell
       bool quoted = false;
       for(std::string_view bytes = BytesAt(at); !bytes.empty(); bytes = BytesAt(at))
       {
+         // memchr from stop to stop, rather than a test of every byte
+         char const *const data = bytes.data();
+         std::size_t const end = TLineWalker::LineEndIn(data, bytes.size());
          std::size_t i = 0;
-         for(; i < bytes.size(); ++i)
+         while(i < end)
          {
-            auto const c = static_cast<std::uint8_t>(bytes[i]);
-            if(c == CR || c == LF || (c == separator && !quoted))
-               break;
-            if(c == Quote && track_quotes)
+            void const *const quote = track_quotes ? std::memchr(data + i, Quote, end - i) : nullptr;
+            std::size_t const next_quote = quote != nullptr ? static_cast<std::size_t>(static_cast<char const *>(quote) - data) : end;
+            if(!quoted)
+               if(void const *const stop = std::memchr(data + i, separator, next_quote == end ? end - i : next_quote + 1 - i))
+               {
+                  i = static_cast<std::size_t>(static_cast<char const *>(stop) - data);
+                  break;
+               }
+            i = next_quote == end ? end : next_quote + 1;
+            if(next_quote < end)
                quoted = !quoted;
          }
          text.append(bytes.data(), i);
@@ -189,9 +201,7 @@ namespace Plotwell
       bytes.remove_prefix(1);
       for(std::uint64_t at = position + 1;;)
       {
-         std::size_t end = 0;
-         while(end < bytes.size() && bytes[end] != static_cast<char>(CR) && bytes[end] != static_cast<char>(LF))
-            ++end;
+         std::size_t const end = TLineWalker::LineEndIn(bytes.data(), bytes.size());
          text.append(bytes.data(), end);
          if(end < bytes.size())
             break;

@@ -101,8 +101,10 @@ namespace Plotwell
       bool FReloading = false;
 
    private:
-      // copy, and when it finds nothing, copy again after the rows were asked for.
-      bool Found(std::uint32_t row, std::uint32_t ask_last, std::function<bool()> const &copy);
+      // copy, and when it finds nothing, copy again after the rows were asked
+      // for. A template: a cell read makes no std::function, so no allocation.
+      template <class Copy>
+      bool Found(std::uint32_t row, std::uint32_t ask_last, Copy const &copy);
       static std::intptr_t MessageCatcher(platform::WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t);
 
       std::map<std::intptr_t, std::unique_ptr<TLineRequestInfo>> pending_requests;

@@ -53,6 +53,25 @@ namespace Plotwell
       return at;
    }
 
+   std::size_t TLineWalker::LineEndIn(char const *data, std::size_t size, bool cr_only) noexcept
+   {
+      constexpr std::size_t window = 256;
+      for(std::size_t from = 0; from < size; from += window)
+      {
+         char const *const part = data + from;
+         std::size_t const length = std::min(window, size - from);
+         std::size_t end = length;
+         if(void const *cr = std::memchr(part, CR, length))
+            end = static_cast<std::size_t>(static_cast<char const *>(cr) - part);
+         if(!cr_only)
+            if(void const *lf = std::memchr(part, LF, end))
+               end = static_cast<std::size_t>(static_cast<char const *>(lf) - part);
+         if(end < length)
+            return from + end;
+      }
+      return size;
+   }
+
    std::uint64_t TLineWalker::ZerosEnd(std::uint64_t start, std::uint64_t size)
    {
       std::uint64_t at = start;

@@ -86,6 +86,11 @@ namespace Plotwell
       // The first byte other than NUL in data[from, held); held when none.
       static std::size_t SkipZeros(std::uint8_t const *data, std::size_t from, std::size_t held) noexcept;
 
+      // The first CR or LF (with cr_only: CR) in data[0, size); size when
+      // none. Looked for a window at a time, so that finding a line's end
+      // costs what the line costs, not what the block holds.
+      static std::size_t LineEndIn(char const *data, std::size_t size, bool cr_only = false) noexcept;
+
    private:
       bool Load(std::uint64_t at, std::uint64_t size);
       void FindNul(std::size_t from) noexcept;

@@ -1,6 +1,11 @@
 #include "plotwell/datafiles/TTOA5Indexer.h"
 
+#include "plotwell/datafiles/TLineWalker.h"
+
+#include <cstring>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 namespace Plotwell
 {
@@ -8,18 +13,6 @@ namespace Plotwell
    {
       constexpr std::uint8_t CR = 13, LF = 10, Quote = '"';
       constexpr std::size_t max_stamp = 1024;
-
-      // The bytes a field's text stops at to be looked at; the rest pass by
-      // with one test each.
-      struct FieldStops
-      {
-         bool stop[256] = {};
-         constexpr FieldStops()
-         {
-            stop[CR] = stop[LF] = stop[Quote] = stop[static_cast<std::uint8_t>(',')] = true;
-         }
-      };
-      constexpr FieldStops field_stops;
    }
 
    TTOA5Indexer::~TTOA5Indexer()
@@ -56,7 +49,6 @@ namespace Plotwell
       std::int32_t capacity_hint, bool track_quotes, bool cr_only_ends)
    {
       // A block of the parser at a time: a giant line costs what its bytes cost.
-      auto const line_end = [cr_only_ends](std::uint8_t c) { return c == CR || (!cr_only_ends && c == LF); };
       auto index = std::make_unique<TLineIndex>(capacity_hint);
       index->FLineStart = start;
       index->FLineNo = line;
@@ -84,9 +76,9 @@ namespace Plotwell
             std::string_view const bytes = parser.BytesAt(at);
             if(bytes.empty())
                break;
-            std::size_t i = 0;
-            while(i < bytes.size() && bytes[i] != static_cast<char>(Quote) && !line_end(static_cast<std::uint8_t>(bytes[i])))
-               ++i;
+            std::size_t i = TLineWalker::LineEndIn(bytes.data(), bytes.size(), cr_only_ends);
+            if(void const *const quote = std::memchr(bytes.data(), Quote, i))
+               i = static_cast<std::size_t>(static_cast<char const *>(quote) - bytes.data());
             if(stamp.size() < max_stamp)
                stamp.append(bytes.data(), std::min(i, max_stamp - stamp.size()));
             at += i;
@@ -101,29 +93,59 @@ namespace Plotwell
             return index;
          ++at;
       }
+      // The offsets join the index at the line's end, in one step: a wide
+      // row grown an offset at a time reallocates all the way.
+      std::uint32_t offsets[512];
+      std::size_t held = 0;
+      std::vector<std::uint32_t> more;
+      auto const indexed = [&]() {
+         index->AddAll(offsets, held);
+         index->AddAll(more.data(), more.size());
+         return std::move(index);
+      };
       bool quoted = false;
       for(;;)
       {
          std::string_view const bytes = parser.BytesAt(at);
-         for(std::size_t i = 0; i < bytes.size(); ++i)
-         {
-            auto const c = static_cast<std::uint8_t>(bytes[i]);
-            if(!field_stops.stop[c])
-               continue;
-            if(line_end(c))
-               return index;
-            if(c == Quote && track_quotes)
-               quoted = !quoted;
-            else if(c == ',' && !quoted)
-            {
-               std::uint64_t const offset = at + i + 1 - start;
-               if(offset > std::numeric_limits<std::uint32_t>::max())
-                  return index;
-               index->Add(static_cast<std::uint32_t>(offset));
-            }
-         }
          if(bytes.empty())
-            return index;
+            return indexed();
+         // memchr from stop to stop, rather than a test of every byte
+         char const *const data = bytes.data();
+         std::size_t const end = TLineWalker::LineEndIn(data, bytes.size(), cr_only_ends);
+         std::size_t i = 0;
+         while(i < end)
+         {
+            if(quoted)
+            {
+               void const *const close = std::memchr(data + i, Quote, end - i);
+               if(close == nullptr)
+                  break;
+               i = static_cast<std::size_t>(static_cast<char const *>(close) - data) + 1;
+               quoted = false;
+               continue;
+            }
+            std::size_t stop = end;
+            if(track_quotes)
+               if(void const *const open = std::memchr(data + i, Quote, end - i))
+                  stop = static_cast<std::size_t>(static_cast<char const *>(open) - data);
+            for(void const *comma; (comma = std::memchr(data + i, ',', stop - i)) != nullptr;)
+            {
+               i = static_cast<std::size_t>(static_cast<char const *>(comma) - data) + 1;
+               std::uint64_t const offset = at + i - start;
+               if(offset > std::numeric_limits<std::uint32_t>::max())
+                  return indexed();
+               if(held < std::size(offsets))
+                  offsets[held++] = static_cast<std::uint32_t>(offset);
+               else
+                  more.push_back(static_cast<std::uint32_t>(offset));
+            }
+            if(stop == end)
+               break;
+            quoted = true;
+            i = stop + 1;
+         }
+         if(end < bytes.size())
+            return indexed();
          at += bytes.size();
       }
    }

@@ -22,6 +22,30 @@ namespace Plotwell
       return index;
    }
 
+   void TQelLongWordList::AddAll(std::uint32_t const *Items, std::size_t Count)
+   {
+      if(Count == 0)
+         return;
+      if(Count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - FCount))
+         throw EListError("List capacity out of bounds");
+      std::int32_t const count = static_cast<std::int32_t>(Count);
+      std::int32_t capacity = FCapacity;
+      while(capacity - FCount < count)
+      {
+         std::int32_t const delta = GrowthOf(capacity);
+         if(capacity > std::numeric_limits<std::int32_t>::max() - delta)
+            throw EListError("List capacity out of bounds");
+         capacity += delta;
+      }
+      SetCapacity(capacity);
+      for(std::size_t i = 0; i < Count; ++i)
+      {
+         FList[static_cast<std::size_t>(FCount++)] = Items[i];
+         if(Items[i] != 0)
+            Notify(Items[i], lnAdded);
+      }
+   }
+
    void TQelLongWordList::Insert(std::int32_t Index, std::uint32_t Item)
    {
       if(Index != FCount)
@@ -138,7 +162,7 @@ namespace Plotwell
 
    void TQelLongWordList::Grow()
    {
-      std::int32_t const delta = FCapacity > 64 ? FCapacity / 4 : FCapacity > 8 ? 16 : 4;
+      std::int32_t const delta = GrowthOf(FCapacity);
       if(FCapacity > std::numeric_limits<std::int32_t>::max() - delta)
          throw EListError("List capacity out of bounds");
       SetCapacity(FCapacity + delta);

@@ -3,6 +3,7 @@
 
 #include "plotwell/runtime/TObject.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -38,6 +39,9 @@ namespace Plotwell
       TQelLongWordList &operator=(TQelLongWordList const &) = delete;
 
       std::int32_t Add(std::uint32_t Item);
+      // As Count Adds of the items, the capacity growing to where theirs
+      // would, in one step.
+      void AddAll(std::uint32_t const *Items, std::size_t Count);
       void Insert(std::int32_t Index, std::uint32_t Item);
       std::uint32_t Get(std::int32_t Index) const;
       void Put(std::int32_t Index, std::uint32_t Item);
@@ -72,6 +76,9 @@ namespace Plotwell
 
    protected:
       virtual void Grow();
+      // What Grow adds to a capacity.
+      static std::int32_t GrowthOf(std::int32_t capacity) noexcept
+      { return capacity > 64 ? capacity / 4 : capacity > 8 ? 16 : 4; }
       // After a value other than 0 is added (lnAdded) or deleted or
       // overwritten (lnDeleted); does nothing here.
       virtual void Notify(std::uint32_t Item, TListNotification Action);

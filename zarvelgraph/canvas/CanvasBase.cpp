@@ -12,6 +12,7 @@
 #include "zarvelgraph/canvas/logic/TooltipPage.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/filename.h>
 #include <wx/print.h>
 #include <wx/settings.h>
@@ -472,6 +473,15 @@ namespace Shapes
 
    void CanvasBase::on_paint(wxPaintEvent &)
    {
+      // A layout may size the window to nothing while the toolkit still
+      // draws it where it was: a buffer of no size would break the drawing
+      // context of every window above.
+      wxSize const client = GetClientSize();
+      if(client.x < 1 || client.y < 1)
+      {
+         wxPaintDC dc(this);
+         return;
+      }
       wxBufferedPaintDC dc(this);
       prepare_draw(dc);
       draw(dc);

@@ -5,6 +5,7 @@
 #include "zarvelgraph/canvas/MyBitmapButton.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 
 namespace Shapes
 {
@@ -124,6 +125,13 @@ namespace Shapes
 
    void Navigation::on_paint(wxPaintEvent &)
    {
+      // as the canvas: no buffer of no size
+      wxSize const client = GetClientSize();
+      if(client.x < 1 || client.y < 1)
+      {
+         wxPaintDC dc(this);
+         return;
+      }
       wxBufferedPaintDC dc(this);
       draw(dc);
    }

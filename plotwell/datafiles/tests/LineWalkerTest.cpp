@@ -96,6 +96,36 @@ namespace
       EXPECT_EQ(starts.LineStarts(1, 0, 1, 1000, bytes.size()), (std::vector<std::uint64_t>{0, 4, 10}));
    }
 
+   // Searched a window at a time: an end in a later window, a CR after an
+   // LF of an earlier one, and LF passed over when only CR ends a line.
+   TEST(LineWalker, LineEndInFindsTheFirstCrOrLf)
+   {
+      std::string const long_text(700, 'x');
+      struct Case
+      {
+         std::string text;
+         bool cr_only;
+         std::size_t end;
+      };
+      Case const cases[] = {
+         {"", false, 0},
+         {"abc", false, 3},
+         {"ab\rcd\n", false, 2},
+         {"ab\ncd\r", false, 2},
+         {"ab\ncd\r", true, 5},
+         {"\n", false, 0},
+         {long_text + "\r", false, 700},
+         {long_text + "\n" + long_text + "\r", false, 700},
+         {long_text + "\n" + long_text + "\r", true, 1401},
+         {std::string(255, 'x') + "\r\n", false, 255},
+         {std::string(256, 'x') + "\n", false, 256},
+         {long_text + "\n", true, 701},
+      };
+      for(Case const &c: cases)
+         EXPECT_EQ(TLineWalker::LineEndIn(c.text.data(), c.text.size(), c.cr_only), c.end)
+            << c.text.size() << (c.cr_only ? " CR only" : "");
+   }
+
    TEST(LineWalker, AStopIsHonouredBeforeTheNextBlock)
    {
       std::string const bytes = "a1\r" + zeros(64 * 1024) + "b22\rc33\r";

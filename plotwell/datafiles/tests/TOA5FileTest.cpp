@@ -353,6 +353,13 @@ namespace
    TEST(TOA5, TheLineParserFindsTheStampAndEveryField)
    {
       std::string const wide(TFileParser::BlockSize + 10, '7');
+      std::string many_fields;
+      std::vector<std::uint32_t> many_offsets;
+      for(int i = 0; i < 1500; ++i)
+      {
+         many_fields += ",12";
+         many_offsets.push_back(static_cast<std::uint32_t>(3 + many_fields.size() - 2));
+      }
       struct Case
       {
          char const *name;
@@ -376,6 +383,12 @@ namespace
          {"at the end", "1,2", 3, true, false, "", {}},
          {"wider than a block", "\"s\"," + wide + ",x\n", 0, true, false, "s", {4, static_cast<std::uint32_t>(wide.size() + 5)}},
          {"a giant stamp is cut", "\"" + wide + "\",1", 0, true, false, std::string(1024, '7'), {static_cast<std::uint32_t>(wide.size() + 3)}},
+         {"a quoted comma across a block", "\"s\",\"" + wide + ",x\",y\n", 0, true, false, "s",
+            {4, static_cast<std::uint32_t>(wide.size() + 9)}},
+         {"across a block, untracked", "\"s\",\"" + wide + ",x\",y\n", 0, false, false, "s",
+            {4, static_cast<std::uint32_t>(wide.size() + 6), static_cast<std::uint32_t>(wide.size() + 9)}},
+         {"a quote left open", "\"s\",\"a,b\n", 0, true, false, "s", {4}},
+         {"a wide row", "\"s\"" + many_fields + "\r\n", 0, true, false, "s", many_offsets},
       };
       testsupport::ScratchDir scratch;
       for(Case const &c: cases)
@@ -391,6 +404,11 @@ namespace
          for(std::int32_t i = 0; i < parsed->Count(); ++i)
             offsets.push_back(parsed->Get(i));
          EXPECT_EQ(offsets, c.offsets);
+         // the capacity too is what an Add a field would leave
+         TLineIndex added(2);
+         for(std::uint32_t offset: c.offsets)
+            added.Add(offset);
+         EXPECT_EQ(parsed->Capacity(), added.Capacity());
       }
    }
 

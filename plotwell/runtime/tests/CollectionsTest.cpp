@@ -303,6 +303,40 @@ namespace
       EXPECT_EQ(list.Capacity(), 0);
    }
 
+   // A parsed line hands all its offsets over at once; the list must end as
+   // the same number of Adds would leave it, capacity included.
+   TEST(LongWordList, AddAllEndsAsAddsOneAtATime)
+   {
+      struct Case
+      {
+         std::int32_t capacity;
+         std::int32_t count;   // already in the list
+         std::size_t added;
+      };
+      Case const cases[] = {{0, 0, 0}, {0, 0, 1}, {0, 0, 9}, {10, 0, 10}, {10, 0, 11}, {10, 3, 200},
+         {2, 2, 1500}, {64, 64, 1}, {65, 10, 100000}};
+      for(Case const &c: cases)
+      {
+         SCOPED_TRACE(std::to_string(c.capacity) + " " + std::to_string(c.count) + " " + std::to_string(c.added));
+         TQelLongWordList one_by_one;
+         TQelLongWordList at_once;
+         for(TQelLongWordList *list: {&one_by_one, &at_once})
+         {
+            list->SetCapacity(c.capacity);
+            for(std::int32_t i = 0; i < c.count; ++i)
+               list->Add(static_cast<std::uint32_t>(i));
+         }
+         std::vector<std::uint32_t> items(c.added);
+         for(std::size_t i = 0; i < items.size(); ++i)
+            items[i] = static_cast<std::uint32_t>(i * 7 % 5);
+         for(std::uint32_t item: items)
+            one_by_one.Add(item);
+         at_once.AddAll(items.data(), items.size());
+         EXPECT_EQ(values_of(at_once), values_of(one_by_one));
+         EXPECT_EQ(at_once.Capacity(), one_by_one.Capacity());
+      }
+   }
+
    TEST(LongWordList, AssignOperators)
    {
       struct Case

@@ -5,16 +5,14 @@
 
 #include "zarvelgraph/canvas/Navigation.h"
 
+#include "testsupport/wx/ToolkitComplaints.h"
+
 #include <wx/aui/auibar.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
-
-#include <dlfcn.h>
-#include <unistd.h>
 
 using namespace app_tests;
 
@@ -130,97 +128,10 @@ TEST_F(MainWindow, TheRouterChoiceNamesTheRouterTheViewFollows)
    EXPECT_EQ(frame->GetTitle(), "Zarvel Graph - North");
 }
 
-namespace
-{
-   // GLib's log hook, found in the process: the tests reach GLib only
-   // through the toolkit and have none of its headers.
-   using GtkLogHandler = void (*)(char const *domain, int level, char const *message, void *data);
-   using SetHandler = unsigned (*)(char const *domain, int levels, GtkLogHandler handler, void *data);
-   using RemoveHandler = void (*)(char const *domain, unsigned id);
-
-   // Every critical and warning of the toolkit's libraries while it lives,
-   // and what the drawing library writes to the standard error stream.
-   class ToolkitComplaints
-   {
-   public:
-      ToolkitComplaints()
-      {
-         auto const set_handler = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "g_log_set_handler"));
-         remove_handler = reinterpret_cast<RemoveHandler>(dlsym(RTLD_DEFAULT, "g_log_remove_handler"));
-         if(set_handler != nullptr && remove_handler != nullptr)
-         {
-            for(char const *domain: domains)
-               ids.push_back(set_handler(domain, critical | warning | fatal | recursion, &record, this));
-         }
-         else
-            logged.push_back("GLib's log hook is not in the process");
-         std::fflush(stderr);
-         saved_stderr = dup(2);
-         std::FILE *const file = std::tmpfile();
-         captured = file;
-         dup2(fileno(file), 2);
-      }
-
-      ~ToolkitComplaints()
-      {
-         restore_stderr();
-         for(std::size_t i = 0; i < ids.size(); ++i)
-            remove_handler(domains[i], ids[i]);
-         if(captured != nullptr)
-            std::fclose(captured);
-      }
-
-      std::vector<std::string> lines()
-      {
-         restore_stderr();
-         std::vector<std::string> rtn = logged;
-         std::rewind(captured);
-         char line[512];
-         while(std::fgets(line, sizeof line, captured) != nullptr)
-         {
-            std::string const text(line);
-            if(text.find("pixman") != std::string::npos || text.find("Gtk-") != std::string::npos)
-               rtn.push_back(text);
-         }
-         return rtn;
-      }
-
-   private:
-      static constexpr int recursion = 1 << 0;
-      static constexpr int fatal = 1 << 1;
-      static constexpr int critical = 1 << 3;
-      static constexpr int warning = 1 << 4;
-      static constexpr char const *domains[] = {"Gtk", "Gdk", "GLib-GObject", "GLib", "GdkPixbuf", "Pango"};
-
-      static void record(char const *domain, int level, char const *message, void *data)
-      {
-         auto *const self = static_cast<ToolkitComplaints *>(data);
-         self->logged.push_back(std::string(domain != nullptr ? domain : "") +
-            ((level & critical) != 0 ? "-CRITICAL: " : "-WARNING: ") + (message != nullptr ? message : ""));
-      }
-
-      void restore_stderr()
-      {
-         if(saved_stderr < 0)
-            return;
-         std::fflush(stderr);
-         dup2(saved_stderr, 2);
-         close(saved_stderr);
-         saved_stderr = -1;
-      }
-
-      RemoveHandler remove_handler = nullptr;
-      std::vector<unsigned> ids;
-      std::vector<std::string> logged;
-      int saved_stderr = -1;
-      std::FILE *captured = nullptr;
-   };
-}
-
 // Starting on the demo the toolkit complains of no widget sized below nothing.
 TEST_F(MainWindow, OnTheDemoTheToolkitWritesNoCriticalOrWarning)
 {
-   ToolkitComplaints complaints;
+   testsupport::ToolkitComplaints complaints;
    open_on_demo();
    frame->Refresh();
    for(int i = 0; i < 50; ++i)

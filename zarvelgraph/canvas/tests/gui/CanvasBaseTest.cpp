@@ -1,10 +1,16 @@
 #include "zarvelgraph/canvas/tests/gui/CanvasFixture.h"
 
 #include "zarvelgraph/canvas/LineBase.h"
+#include "zarvelgraph/canvas/Navigation.h"
 #include "zarvelgraph/canvas/MyScrollBtn.h"
 #include "zarvelgraph/canvas/logic/AnchorSet.h"
 
+#include "testsupport/wx/ToolkitComplaints.h"
+
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace Shapes;
 using namespace canvas_tests;
@@ -229,6 +235,43 @@ TEST_F(CanvasTest, RenderingShowsShapesAndLinesWhereTheModelPutsThem)
       EXPECT_EQ(pixel(image, middle), line_colours[i]) << i;
    }
    EXPECT_EQ(pixel(image, {590, 10}), canvas->GetBackgroundColour());
+}
+
+// A layout may size a window to nothing before the frame has its size, and
+// the toolkit may still draw it at the place it had. A buffer of no size
+// leaves the drawing context unusable for every window above it.
+TEST_F(CanvasTest, ABufferedWindowDrawnAtNoSizeLeavesTheToolkitNothingToComplainOf)
+{
+   add_shape(canvas, {100, 100});
+   struct
+   {
+      char const *name;
+      wxWindow *window;
+   } const cases[] = {{"overview", canvas->get_navigation()}, {"canvas", canvas}};
+   for(auto const &c: cases)
+   {
+      std::vector<wxSize> painted;
+      auto const note = [&](wxPaintEvent &event) {
+         painted.push_back(c.window->GetClientSize());
+         event.Skip();
+      };
+      c.window->Bind(wxEVT_PAINT, note);
+      // drawn once at its size, so that the toolkit has a place for it
+      c.window->Refresh();
+      ASSERT_TRUE(testsupport::pump_wx_until([&] { return !painted.empty(); })) << c.name;
+      wxSize const was = c.window->GetSize();
+      {
+         testsupport::ToolkitComplaints complaints;
+         c.window->SetSize(0, 0);
+         c.window->GetParent()->Refresh();
+         c.window->GetParent()->Update();
+         EXPECT_EQ(complaints.lines(), std::vector<std::string>()) << c.name;
+      }
+      EXPECT_NE(std::find(painted.begin(), painted.end(), wxSize(0, 0)), painted.end())
+         << c.name << " was not drawn at no size";
+      c.window->Unbind(wxEVT_PAINT, note);
+      c.window->SetSize(was);
+   }
 }
 
 TEST_F(CanvasTest, BackgroundOutsideTheViewIsNotDrawn)
