@@ -221,7 +221,14 @@ namespace app_tests
             return false;
          std::uint32_t const layouts = canvas->get_layout_count();
          canvas->schedule_layout();
-         return pump_until([&] { return canvas->get_layout_count() > layouts; }, timeout);
+         // a layout running when asked ends first and the asked one runs
+         // after it: laid out once neither runs nor waits
+         ZarvelGraph::NetworkModel const &model = canvas->get_model();
+         return pump_until(
+            [&] {
+               return canvas->get_layout_count() > layouts && !model.is_layout_running() && model.get_layout_timer() == 0;
+            },
+            timeout);
       }
 
       testsupport::ScopedConfigHome home;

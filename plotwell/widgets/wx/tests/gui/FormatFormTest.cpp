@@ -26,6 +26,13 @@ namespace
 
    void click(wxWindow *control, wxEventType type = wxEVT_BUTTON)
    {
+      if(type == wxEVT_LISTBOX)
+      {
+         // a list takes a selection as the user's only after a press on it
+         wxMouseEvent press(wxEVT_LEFT_DOWN);
+         press.SetEventObject(control);
+         control->GetEventHandler()->ProcessEvent(press);
+      }
       wxCommandEvent event(type, control->GetId());
       event.SetEventObject(control);
       control->GetEventHandler()->ProcessEvent(event);
