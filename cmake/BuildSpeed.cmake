@@ -167,7 +167,7 @@ function(qel_finish_build_speed)
   endforeach()
   # The sanitize preset batches the same sources the same way: checked once,
   # in the default preset.
-  if(_objects AND NOT QEL_FUZZ AND NOT QEL_SANITIZE)
+  if(_objects AND NOT QEL_SANITIZE)
     add_test(NAME Build.UnitySourcesShareNoFileLocalName
       COMMAND sh "${PROJECT_SOURCE_DIR}/cmake/CheckUnityNames.sh" ${_objects}
       COMMAND_EXPAND_LISTS)

@@ -27,17 +27,17 @@ endfunction()
 # family may have families of its own, one level deeper). Its tests are
 # FOLDER/tests/*.cpp (one GoogleTest executable NAME_tests) and, for tests that
 # need a display, FOLDER/tests/gui/*.cpp (NAME_gui_tests, CTest label "gui").
-# A GUI library is left out of headless builds (sanitize, fuzz); a WX library
-# (a wx/ bridge that needs no display) is left out of the fuzz build. Every
-# other library is headless: it includes no toolkit header, which
-# qel_check_headless_includes() makes a test of.
+# A GUI library is left out of headless builds (sanitize); a WX library (a
+# wx/ bridge that needs no display) is built there but linked by no fuzz
+# target. Every other library is headless: it includes no toolkit header,
+# which qel_check_headless_includes() makes a test of.
 #
 # FOLDERS builds one library (a program's) from the listed sub-folders of the
 # calling folder instead, each with its families and tests as above; the
 # tests of all of them make the same two executables.
 function(qel_library NAME)
   cmake_parse_arguments(ARG "GUI;WX" "" "FOLDERS;DEPS;TEST_DEPS" ${ARGN})
-  if((ARG_GUI AND QEL_HEADLESS_ONLY) OR (ARG_WX AND QEL_FUZZ))
+  if(ARG_GUI AND QEL_HEADLESS_ONLY)
     return()
   endif()
   set(_dirs "")
@@ -74,9 +74,12 @@ function(qel_library NAME)
   if(NOT ARG_GUI AND NOT ARG_WX)
     set_property(GLOBAL APPEND PROPERTY QEL_HEADLESS_LIBS ${NAME})
     set_property(GLOBAL APPEND PROPERTY QEL_HEADLESS_DIRS ${_dirs})
-  endif()
-  if(QEL_FUZZ)
-    return()
+    # The fuzz targets link these: optimised, as they were in the fuzz tree
+    # of their own. The tests stay unoptimised (-O2 trebled a test batch's
+    # compile); asserts stay on in both.
+    if(QEL_FUZZ_TARGETS)
+      target_compile_options(${NAME} PRIVATE -O2)
+    endif()
   endif()
   if(_tests)
     add_executable(${NAME}_tests ${_tests})
@@ -114,9 +117,6 @@ endfunction()
 # sources, headers and headless tests, and every project header they reach)
 # names a toolkit header or a header of a wx/ folder.
 function(qel_check_headless_includes)
-  if(QEL_FUZZ)
-    return()
-  endif()
   get_property(_dirs GLOBAL PROPERTY QEL_HEADLESS_DIRS)
   string(REPLACE ";" "|" _joined "${_dirs}")
   add_test(NAME Layout.HeadlessIncludesNoToolkit

@@ -54,6 +54,10 @@ namespace Qel::Expression
          }
       }
 
+      // Where an operator reads both operands in one expression, B is read
+      // first (the order the gcc builds always had): which unset variable a
+      // failure names must not follow a compiler's order of arguments.
+
       // A - B and A * B, which share their kinds.
       template <class DoubleOp, class IntOp>
       void subtract_or_multiply(
@@ -63,16 +67,25 @@ namespace Qel::Expression
          switch(arithmetic_kind(a, b))
          {
          case V::value_int8:
-            result.set_val_int8(int_op(a.get_val_int8(), b.get_val_int8()), stamp);
+         {
+            std::int64_t const y = b.get_val_int8();
+            result.set_val_int8(int_op(a.get_val_int8(), y), stamp);
             break;
+         }
          case V::value_date:
-            result.set_val_date(int_op(a.get_val_date(), b.get_val_date()), stamp);
+         {
+            std::int64_t const y = b.get_val_date();
+            result.set_val_date(int_op(a.get_val_date(), y), stamp);
             break;
+         }
          case V::value_string:
             throw std::invalid_argument(texts_message);
          default:
-            result.set_val_double(double_op(a.get_val_double(), b.get_val_double()), stamp);
+         {
+            double const y = b.get_val_double();
+            result.set_val_double(double_op(a.get_val_double(), y), stamp);
             break;
+         }
          }
       }
    }
@@ -82,8 +95,8 @@ namespace Qel::Expression
 
    void Exponentiation::compute_value(Operand const &a, Operand const &b, Operand &result)
    {
-      result.set_val_double(
-         kernel(a.get_val_double(), b.get_val_double()), later_stamp(a.time_stamp_ref(), b.time_stamp_ref()));
+      double const y = b.get_val_double();
+      result.set_val_double(kernel(a.get_val_double(), y), later_stamp(a.time_stamp_ref(), b.time_stamp_ref()));
    }
 
    void Multiplication::compute_value(Operand const &a, Operand const &b, Operand &result)
@@ -104,11 +117,17 @@ namespace Qel::Expression
       switch(a.get_value_type())
       {
       case V::value_int8:
-         result.set_val_int8(wrap_add(a.get_val_int8(), b.get_val_int8()), stamp);
+      {
+         std::int64_t const y = b.get_val_int8();
+         result.set_val_int8(wrap_add(a.get_val_int8(), y), stamp);
          break;
+      }
       case V::value_date:
-         result.set_val_date(wrap_add(a.get_val_date(), b.get_val_date()), stamp);
+      {
+         std::int64_t const y = b.get_val_date();
+         result.set_val_date(wrap_add(a.get_val_date(), y), stamp);
          break;
+      }
       case V::value_string:
       {
          StrAsc text(a.get_val_string());
@@ -117,8 +136,11 @@ namespace Qel::Expression
          break;
       }
       default:
-         result.set_val_double(kernel(a.get_val_double(), b.get_val_double()), stamp);
+      {
+         double const y = b.get_val_double();
+         result.set_val_double(kernel(a.get_val_double(), y), stamp);
          break;
+      }
       }
    }
 
@@ -187,7 +209,8 @@ namespace Qel::Expression
             result.set_val_int8(dividend % divisor, stamp);
          return;
       }
-      result.set_val_double(std::fmod(a.get_val_double(), b.get_val_double()), stamp);
+      double const divisor = b.get_val_double();
+      result.set_val_double(std::fmod(a.get_val_double(), divisor), stamp);
    }
 
    StrUni Modulo::get_argument_name(int index) const

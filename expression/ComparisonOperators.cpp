@@ -44,16 +44,28 @@ namespace Qel::Expression
          return compare_rounded(a, b, 7) == 0;
       }
 
+      // The operands are read in the order the gcc builds always had (which
+      // unset variable a failure names must not follow the compiler): A
+      // first for integers, B first for texts and doubles.
       bool is_equal(Operand const &a, Operand const &b, Kind kind)
       {
          switch(kind)
          {
          case Kind::integer:
-            return a.get_val_int8() == b.get_val_int8();
+         {
+            std::int64_t const x = a.get_val_int8();
+            return x == b.get_val_int8();
+         }
          case Kind::text:
-            return a.get_val_string() == b.get_val_string();
+         {
+            StrAsc const y = b.get_val_string();
+            return a.get_val_string() == y;
+         }
          default:
-            return equal_numbers(a.get_val_double(), b.get_val_double());
+         {
+            double const y = b.get_val_double();
+            return equal_numbers(a.get_val_double(), y);
+         }
          }
       }
 
@@ -76,9 +88,11 @@ namespace Qel::Expression
             result.set_val_int8(truth(test(a.get_val_string().compare(b.get_val_string()))), stamp);
             break;
          default:
-            result.set_val_double(
-               test(compare_rounded(a.get_val_double(), b.get_val_double(), 7)) ? -1.0 : 0.0, stamp);
+         {
+            double const y = b.get_val_double();
+            result.set_val_double(test(compare_rounded(a.get_val_double(), y, 7)) ? -1.0 : 0.0, stamp);
             break;
+         }
          }
       }
    }
@@ -93,7 +107,10 @@ namespace Qel::Expression
       LgrDate const &stamp = later_stamp(a.time_stamp_ref(), b.time_stamp_ref());
       Kind const kind = comparison_kind(b);
       if(kind == Kind::integer)
-         result.set_val_double(a.get_val_double() != b.get_val_double() ? -1.0 : 0.0, stamp);
+      {
+         double const x = a.get_val_double();
+         result.set_val_double(x != b.get_val_double() ? -1.0 : 0.0, stamp);
+      }
       else
          result.set_val_int8(truth(!is_equal(a, b, kind)), stamp);
    }

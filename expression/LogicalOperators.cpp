@@ -6,10 +6,13 @@ namespace Qel::Expression
 {
    namespace
    {
+      // B is read first, as the gcc builds always read it: which unset
+      // variable a failure names must not follow the compiler.
       template <class Op>
       void bitwise(Operand const &a, Operand const &b, Operand &result, Op op)
       {
-         result.set_val_int8(op(a.get_val_int8(), b.get_val_int8()), later_stamp(a.time_stamp_ref(), b.time_stamp_ref()));
+         std::int64_t const y = b.get_val_int8();
+         result.set_val_int8(op(a.get_val_int8(), y), later_stamp(a.time_stamp_ref(), b.time_stamp_ref()));
       }
    }
 

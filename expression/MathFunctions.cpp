@@ -44,8 +44,10 @@ namespace Qel::Expression
 
    void ArcTangent2::compute_value(Operand const &y, Operand const &x, Operand &result)
    {
-      result.set_val_double(
-         kernel(y.get_val_double(), x.get_val_double()), later_stamp(y.time_stamp_ref(), x.time_stamp_ref()));
+      // x is read first, as the gcc builds always read it (which unset
+      // variable a failure names must not follow the compiler)
+      double const x_value = x.get_val_double();
+      result.set_val_double(kernel(y.get_val_double(), x_value), later_stamp(y.time_stamp_ref(), x.time_stamp_ref()));
    }
 
    StrUni PwrFunction::get_argument_name(int index) const

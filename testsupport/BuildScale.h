@@ -15,6 +15,14 @@ namespace testsupport
 #else
    inline constexpr std::uint32_t long_file_lines = 2000000;
 #endif
+
+   // The size of the tests' gibibyte files, a sixteenth of it there. (Only
+   // gcc defines __SANITIZE_ADDRESS__, so a clang build wrote the whole size.)
+#ifdef QEL_SANITIZED_BUILD
+   inline constexpr std::uint64_t big_file_bytes = 64ull << 20;
+#else
+   inline constexpr std::uint64_t big_file_bytes = 1ull << 30;
+#endif
 }
 
 #endif

@@ -91,7 +91,11 @@ namespace testsupport
          {
             out += '.';
             char digits[16];
-            std::snprintf(digits, sizeof(digits), "%0*u", 1 + static_cast<int>(random.below(6)), random.below(1000000));
+            // drawn in the order the recorded digests were made with (the
+            // order of arguments is the compiler's)
+            std::uint32_t const fraction = random.below(1000000);
+            int const width = 1 + static_cast<int>(random.below(6));
+            std::snprintf(digits, sizeof(digits), "%0*u", width, fraction);
             out += digits;
          }
          if(kind == 3)
@@ -340,9 +344,16 @@ namespace testsupport
       while(out.size() < target_bytes)
       {
          char stamp[40];
+         // drawn last field first, the order the recorded digests were made
+         // with (the order of arguments is the compiler's)
+         std::uint32_t const second = random.below(60);
+         std::uint32_t const minute = random.below(60);
+         std::uint32_t const hour = random.below(24);
+         std::uint32_t const day = 1 + random.below(28);
+         std::uint32_t const month = 1 + random.below(12);
+         std::uint32_t const year = 10 + random.below(20);
          std::snprintf(stamp, sizeof(stamp), "\"20%02u-%02u-%02u %02u:%02u:%02u\"",
-            10 + random.below(20), 1 + random.below(12), 1 + random.below(28),
-            random.below(24), random.below(60), random.below(60));
+            year, month, day, hour, minute, second);
          out += stamp;
          out += ',';
          append_unsigned(out, ++record);

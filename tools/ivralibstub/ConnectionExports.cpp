@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -34,8 +35,9 @@ namespace
       std::thread reader;
    };
 
-   // Never destroyed: the module's end (end_all) needs it whatever order
-   // the static destructors run in.
+   // Made at first use and deleted by the module's end (end_all), which needs
+   // it whatever order the static destructors run in. Left alive, it would
+   // be lost each time the module is unloaded.
    struct State
    {
       std::mutex lock;
@@ -43,10 +45,15 @@ namespace
       std::uint32_t last_id = 0;
    };
 
+   State *&state_pointer()
+   {
+      static State *s = new State;
+      return s;
+   }
+
    State &state()
    {
-      static State *const s = new State;
-      return *s;
+      return *state_pointer();
    }
 
    bool read_all(int fd, std::uint8_t *into, std::size_t count)
@@ -137,6 +144,7 @@ namespace
       }
       for(auto &entry: left)
          end(entry.second);
+      delete std::exchange(state_pointer(), nullptr);
    }
 }
 

@@ -2,6 +2,7 @@
 
 #include "plotwell/datafiles/FileTypeDetection.h"
 #include "testsupport/plotwell/ReaderFixture.h"
+#include "testsupport/BuildScale.h"
 #include "tools/datagen/TextArrayWriters.h"
 
 #include <gtest/gtest.h>
@@ -95,11 +96,7 @@ namespace
 
    TEST(CDFGenerated, AGibibyteOfInterleavedArraysOpensAtOnceAndCountsInTheBackground)
    {
-#if defined(__SANITIZE_ADDRESS__)
-      std::uint64_t const size = 64ull << 20;
-#else
-      std::uint64_t const size = 1ull << 30;
-#endif
+      std::uint64_t const size = testsupport::big_file_bytes;
       Reader reader;
       Datagen::CdfOptions options;
       options.records = 0;

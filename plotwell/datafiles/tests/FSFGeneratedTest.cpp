@@ -1,6 +1,7 @@
 #include "plotwell/datafiles/TFSFFile.h"
 
 #include "plotwell/datafiles/tests/FSFBytes.h"
+#include "testsupport/BuildScale.h"
 #include "tools/datagen/ArrayWriters.h"
 
 #include <gtest/gtest.h>
@@ -130,11 +131,7 @@ namespace
 
    TEST(FSFGenerated, AGibibyteOfInterleavedArraysOpensAtOnceAndCountsInTheBackground)
    {
-#if defined(__SANITIZE_ADDRESS__)
-      std::uint64_t const size = 64ull << 20;
-#else
-      std::uint64_t const size = 1ull << 30;
-#endif
+      std::uint64_t const size = testsupport::big_file_bytes;
       Reader reader;
       Datagen::FsfOptions options;
       options.records = 0;

@@ -17,7 +17,7 @@ namespace
    // (78, 35) to (558, 465), 430 pixels high.
    struct BandChart
    {
-      Chart::Chart chart;
+      Plotwell::Chart::Chart chart;
       Axis &axis = chart.AddCustomAxis(false);
       BandChart()
       {
@@ -28,7 +28,7 @@ namespace
 
    TEST(Axis, SetMinMaxOrdersItsValuesAndMakesTheRangeManual)
    {
-      Chart::Chart chart;
+      Plotwell::Chart::Chart chart;
       Axis &axis = chart.LeftAxis();
       axis.SetMinMax(5, 1);
       EXPECT_EQ(axis.Minimum(), 1);
@@ -40,7 +40,7 @@ namespace
 
    TEST(Axis, LimitsThatCrossAreRefusedAndChangeNothing)
    {
-      Chart::Chart chart;
+      Plotwell::Chart::Chart chart;
       Axis &axis = chart.LeftAxis();
       axis.SetMinMax(0, 5);
       int changes = 0;
@@ -100,7 +100,7 @@ namespace
       Case const cases[] = {{3, 3}, {-inf, 1}, {0, inf}, {std::nan(""), 1}, {-1e308, 1e308}, {0, 0}};
       for(Case const &c: cases)
       {
-         Chart::Chart chart;
+         Plotwell::Chart::Chart chart;
          chart.SetSize(600, 500);
          Axis &axis = chart.LeftAxis();
          axis.SetMinMax(c.low, c.high);
@@ -153,7 +153,7 @@ namespace
 
    TEST(Axis, AutomaticRangesFollowTheActiveSeriesOnTheAxis)
    {
-      Chart::Chart chart;
+      Plotwell::Chart::Chart chart;
       Series &left = chart.AddSeries(SeriesKind::Line);
       left.AddXY(1, 4);
       left.AddXY(3, -2);
@@ -208,7 +208,7 @@ namespace
       };
       for(Case const &c: cases)
       {
-         Chart::Chart chart;
+         Plotwell::Chart::Chart chart;
          chart.SetMargins(0, 0, 0, 0);
          chart.SetSize(100, c.pixels);
          Axis &axis = chart.LeftAxis();
@@ -231,7 +231,7 @@ namespace
       for(int pixels: {0, 1, 7, 9, 500, 4000})
          for(Case const &c: cases)
          {
-            Chart::Chart chart;
+            Plotwell::Chart::Chart chart;
             chart.SetMargins(0, 0, 0, 0);
             chart.SetSize(100, pixels);
             Axis &axis = chart.LeftAxis();
@@ -265,7 +265,7 @@ namespace
       };
       for(Case const &c: cases)
       {
-         Chart::Chart chart;
+         Plotwell::Chart::Chart chart;
          chart.SetMargins(0, 0, 0, 0);
          chart.SetSize(c.pixels, 100);
          Series &series = chart.AddSeries(SeriesKind::Line);
@@ -281,7 +281,7 @@ namespace
 
    TEST(Axis, ExactDateTimeMonthsFallOnTheFirstOfTheMonth)
    {
-      Chart::Chart chart;
+      Plotwell::Chart::Chart chart;
       chart.SetMargins(0, 0, 0, 0);
       chart.SetSize(100, 100);
       chart.AddSeries(SeriesKind::Line).XValues.DateTime = true;
@@ -300,7 +300,7 @@ namespace
 
    TEST(Axis, LabelsUseTheValueFormatAndSplitTheirExponent)
    {
-      Chart::Chart chart;
+      Plotwell::Chart::Chart chart;
       chart.SetSize(100, 100);
       Axis &axis = chart.LeftAxis();
       axis.ValueFormat = "0.0## \"x10\" E+0";
@@ -328,7 +328,7 @@ namespace
 
    TEST(Axis, AnAxisOfLabelledPointsShowsTheirLabelsWithoutCrowding)
    {
-      Chart::Chart chart;
+      Plotwell::Chart::Chart chart;
       chart.SetMargins(0, 0, 0, 0);
       chart.SetSize(40, 100);
       Series &bins = chart.AddSeries(SeriesKind::Bar);

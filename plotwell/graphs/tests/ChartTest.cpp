@@ -25,7 +25,7 @@ namespace
       };
       for(Case const &c: cases)
       {
-         Chart::Chart chart;
+         Plotwell::Chart::Chart chart;
          chart.SetSize(c.width, c.height);
          chart.SetMargins(c.left, c.top, c.right, c.bottom);
          PlotRectangle const plot = chart.PlotRect();
@@ -38,7 +38,7 @@ namespace
 
    TEST(Chart, MarginsAreIndexedFromZeroToThree)
    {
-      Chart::Chart chart;
+      Plotwell::Chart::Chart chart;
       chart.SetMargin(3, 12);
       EXPECT_EQ(chart.Margin(3), 12);
       chart.SetPrintMargin(0, 16);
@@ -53,15 +53,15 @@ namespace
 
    TEST(Chart, ChangesAreSignalledOnceAfterAnUpdate)
    {
-      Chart::Chart chart;
+      Plotwell::Chart::Chart chart;
       int changes = 0;
       auto connection = chart.OnChange([&] { ++changes; });
       chart.Color = clWhite;
       chart.Color = clWhite;   // no change
       EXPECT_EQ(changes, 1);
       {
-         Chart::Chart::UpdateScope outer(chart);
-         Chart::Chart::UpdateScope inner(chart);
+         Plotwell::Chart::Chart::UpdateScope outer(chart);
+         Plotwell::Chart::Chart::UpdateScope inner(chart);
          Series &series = chart.AddSeries(SeriesKind::FastLine);
          for(int i = 0; i < 1000; ++i)
             series.Add(i);
@@ -71,7 +71,7 @@ namespace
       }
       EXPECT_EQ(changes, 2);
       {
-         Chart::Chart::UpdateScope nothing(chart);
+         Plotwell::Chart::Chart::UpdateScope nothing(chart);
       }
       EXPECT_EQ(changes, 2);
       connection.Disconnect();
@@ -86,7 +86,7 @@ namespace
 
    TEST(Chart, LeftAndBottomAxisCanBeAnyAxisOfTheChart)
    {
-      Chart::Chart chart;
+      Plotwell::Chart::Chart chart;
       chart.SetSize(200, 200);
       Series &series = chart.AddSeries(SeriesKind::Line);
       Axis &vertical = chart.AddCustomAxis(false);
@@ -98,7 +98,7 @@ namespace
       EXPECT_EQ(&series.VertAxis(), &vertical);
       EXPECT_EQ(&series.HorizAxis(), &horizontal);
 
-      Chart::Chart other;
+      Plotwell::Chart::Chart other;
       EXPECT_THROW(chart.SetLeftAxis(other.LeftAxis()), std::invalid_argument);
       EXPECT_THROW(series.SetCustomVertAxis(&other.LeftAxis()), std::invalid_argument);
       EXPECT_EQ(&chart.LeftAxis(), &vertical);
@@ -115,7 +115,7 @@ namespace
 
    TEST(Chart, SeriesKeepTheirOrder)
    {
-      Chart::Chart chart;
+      Plotwell::Chart::Chart chart;
       Series &a = chart.AddSeries(SeriesKind::Line);
       Series &b = chart.AddSeries(SeriesKind::Bar);
       Series &c = chart.AddSeries(SeriesKind::Area);

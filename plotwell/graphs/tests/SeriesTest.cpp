@@ -29,7 +29,7 @@ namespace
 
    TEST(Series, AChangeOfKindKeepsPointsAndSettings)
    {
-      Chart::Chart chart;
+      Plotwell::Chart::Chart chart;
       Series &series = chart.AddSeries(SeriesKind::Line);
       series.AddXY(1, 10, "first", clRed);
       series.AddNullXY(2, 0, "gap");
@@ -62,7 +62,7 @@ namespace
 
    TEST(Series, DeletePastTheEndRaisesAndDeletesNothing)
    {
-      Chart::Chart chart;
+      Plotwell::Chart::Chart chart;
       Series &series = chart.AddSeries(SeriesKind::FastLine);
       for(double v: {1.0, 2.0, 3.0, 4.0})
          series.Add(v);
@@ -84,7 +84,7 @@ namespace
 
    TEST(Series, DeletingAndInsertingKeepEachPointsOwnLabelAndColour)
    {
-      Chart::Chart chart;
+      Plotwell::Chart::Chart chart;
       Series &series = chart.AddSeries(SeriesKind::Line);
       series.XValues.Order = ValueOrder::Ascending;
       series.AddXY(10, 1, "a", clRed);
@@ -117,7 +117,7 @@ namespace
 
    TEST(Series, UnsortedValuesStayInTheOrderAdded)
    {
-      Chart::Chart chart;
+      Plotwell::Chart::Chart chart;
       Series &series = chart.AddSeries(SeriesKind::Point);
       series.AddXY(3, 1);
       series.AddXY(1, 2);
@@ -130,7 +130,7 @@ namespace
 
    TEST(Series, RangesLeaveOutNullsAndValuesThatAreNotFinite)
    {
-      Chart::Chart chart;
+      Plotwell::Chart::Chart chart;
       Series &series = chart.AddSeries(SeriesKind::Line);
       double low = 0, high = 0;
       EXPECT_FALSE(series.YRange(low, high));
@@ -150,7 +150,7 @@ namespace
 
    TEST(Series, TowerCellsAreSetOnceAndRefusedOutsideTheGrid)
    {
-      Chart::Chart chart;
+      Plotwell::Chart::Chart chart;
       Series &tower = chart.AddSeries(SeriesKind::Tower);
       tower.NumXValues = 3;
       tower.NumZValues = 2;

@@ -433,8 +433,9 @@ TEST_P(TrackerLoopback, TheDemosFirstMinuteIsFollowedChangeByChange)
    {
       ASSERT_LT(next, changes.size());
       ASSERT_EQ(changes[next].after.count(), at);
-      server->update_scenario([&](Scenario &world) {
-         for(; next < changes.size() && changes[next].after.count() == at; ++next)
+      // a structured binding is captured by name only since clang 16
+      server->update_scenario([&, moment = at](Scenario &world) {
+         for(; next < changes.size() && changes[next].after.count() == moment; ++next)
             changes[next].apply(world);
       });
       auto const before = listings();
