@@ -1,6 +1,13 @@
 #include "plotwell/datafiles/ArrayDefinitionRules.h"
 
+#include "plotwell/datafiles/ViewFileSupport.h"
+#include "plotwell/datafiles/iCDFFile.h"
+#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/runtime/TMemIniFile.h"
+
+#include <filesystem>
+#include <system_error>
 
 #include <cmath>
 #include <utility>
@@ -73,5 +80,41 @@ namespace Plotwell
       for(auto const &[key, value]: entries)
          ini.WriteString(FSLAssociationsSection, key, value);
       ini.WriteString(FSLAssociationsSection, data_file, clear ? std::string() : label_file);
+   }
+
+   namespace
+   {
+      void Remember(iViewFile &file, std::string const &label_file, bool clear)
+      {
+         if(iViewController *controller = ViewControl())
+            UpdateFSLAssociations(controller->GetIniFile(), file.GetFilename(), label_file, clear);
+      }
+
+      // Other windows on the same data file take the label file over.
+      void Tell(iViewFile &file, TObject *sender)
+      {
+         if(iViewController *controller = ViewControl())
+            controller->NotifySubscribers(sender, ViewMessage::LabelFileChanged, InterfaceTag(&file));
+         file.NotifySubscribers(sender, ViewFileMessage::IndexingStarted, 0);
+      }
+   }
+
+   bool TakeFSLFile(iViewFile &file, iCDFFile &cdf, std::string const &label_file, TObject *sender)
+   {
+      std::error_code error;
+      if(label_file.empty() || !std::filesystem::is_regular_file(label_file, error))
+         return false;
+      cdf.SetFSLFilename(label_file);
+      Remember(file, label_file, false);
+      Tell(file, sender);
+      return true;
+   }
+
+   void ClearFSLFile(iViewFile &file, iCDFFile &cdf, iArrayTimeOptions &options, TObject *sender)
+   {
+      cdf.SetFSLFilename("");
+      Remember(file, "", true);
+      options.SetDateTimeMethod(dtmNone);
+      Tell(file, sender);
    }
 }

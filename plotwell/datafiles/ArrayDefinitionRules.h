@@ -12,6 +12,9 @@
 namespace Plotwell
 {
    class TMemIniFile;
+   class TObject;
+   class iCDFFile;
+   class iViewFile;
 
    // The rules of the array definition dialog, without its window.
 
@@ -56,6 +59,14 @@ namespace Plotwell
    // its place when it was there). Clearing drops the file's entry first and
    // writes it empty at the end.
    void UpdateFSLAssociations(TMemIniFile &ini, std::string const &data_file, std::string const &label_file, bool clear);
+
+   // "..." confirmed: gives the array file (file and cdf are one object) the
+   // label file, remembers it in the controller's settings file and tells
+   // the controller's observers (95) and the file's (222). A label file that
+   // does not exist changes nothing: false.
+   bool TakeFSLFile(iViewFile &file, iCDFFile &cdf, std::string const &label_file, TObject *sender);
+   // "Clear": no label file, no time stamps, the association emptied.
+   void ClearFSLFile(iViewFile &file, iCDFFile &cdf, iArrayTimeOptions &options, TObject *sender);
 }
 
 #endif

@@ -1,10 +1,15 @@
 #include "plotwell/datafiles/ArrayDefinitionRules.h"
 
+#include "plotwell/datafiles/iCDFFile.h"
 #include "plotwell/runtime/TMemIniFile.h"
+#include "testsupport/ScratchDir.h"
+#include "testsupport/plotwell/MemoryViewFile.h"
+#include "testsupport/plotwell/ViewStandIns.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 using namespace Plotwell;
 
@@ -86,5 +91,76 @@ namespace
       EXPECT_EQ("", ini.ReadString(FSLAssociationsSection, "/d/5.dat", "x"));
       EXPECT_EQ(20u, keys(ini).size()) << "21 lose the first again";
       EXPECT_EQ("/d/2.dat", keys(ini).front());
+   }
+}
+
+namespace
+{
+   // An array file as the dialog sees it: its label file and its method.
+   struct LabelledFile: testsupport::plotwell::MemoryViewFile, iCDFFile
+   {
+      std::string label = "/l/old.fsl";
+      TDateTimeMethod method = dtmRealTime;
+      int changes = 0;
+      std::uint32_t GetArrayID() override { return 3; }
+      void SetArrayID(std::uint32_t) override {}
+      std::string GetFSLFilename() override { return label; }
+      void SetFSLFilename(std::string const &name) override { label = name, ++changes; }
+      void ArrayTimeOptionsChange() override {}
+      void InvalidateDateTimeStrings() override {}
+   };
+
+   struct MethodOnly: TStaticInterfacedObject, iArrayTimeOptions
+   {
+      explicit MethodOnly(LabelledFile &f): file(f) {}
+      LabelledFile &file;
+      std::int32_t GetDayColumn() override { return 0; }
+      std::int32_t GetSecondColumn() override { return 0; }
+      std::int32_t GetTimeColumn() override { return 0; }
+      std::int32_t GetYearColumn() override { return 0; }
+      void SetDayColumn(std::int32_t) override {}
+      void SetSecondColumn(std::int32_t) override {}
+      void SetTimeColumn(std::int32_t) override {}
+      void SetYearColumn(std::int32_t) override {}
+      std::int32_t GetFixedDay() override { return 0; }
+      std::int32_t GetFixedSeconds() override { return 0; }
+      double GetFixedTime() override { return 0; }
+      std::int32_t GetFixedYear() override { return 0; }
+      void SetFixedDay(std::int32_t) override {}
+      void SetFixedSeconds(std::int32_t) override {}
+      void SetFixedTime(double) override {}
+      void SetFixedYear(std::int32_t) override {}
+      TDateTime GetFirstTime() override { return 0; }
+      double GetDataInterval() override { return 0; }
+      void SetFirstTime(TDateTime) override {}
+      void SetDataInterval(double) override {}
+      TDateTimeMethod GetDateTimeMethod() override { return file.method; }
+      void SetDateTimeMethod(TDateTimeMethod m) override { file.method = m; }
+      TDateTimeMethod UpdateTimeStamps() override { return file.method; }
+   };
+
+   TEST(ArrayDefinition, ALabelFileIsTakenOnlyWhenItExists)
+   {
+      testsupport::ScratchDir scratch;
+      testsupport::plotwell::ControllerStandIn controller;
+      LabelledFile file;
+      std::string const missing = (scratch.path() / "none.fsl").string();
+      EXPECT_FALSE(TakeFSLFile(file, file, missing, nullptr));
+      EXPECT_EQ("/l/old.fsl", file.label);
+      EXPECT_EQ(0, file.changes);
+      EXPECT_FALSE(controller.GetIniFile().SectionExists(FSLAssociationsSection));
+
+      std::string const real = (scratch.path() / "a.fsl").string();
+      std::ofstream(real) << "label";
+      EXPECT_TRUE(TakeFSLFile(file, file, real, nullptr));
+      EXPECT_EQ(real, file.label);
+      EXPECT_EQ(real, controller.GetIniFile().ReadString(FSLAssociationsSection, file.GetFilename(), ""));
+
+      MethodOnly options(file);
+      ClearFSLFile(file, file, options, nullptr);
+      EXPECT_EQ("", file.label);
+      EXPECT_EQ(dtmNone, file.method);
+      EXPECT_TRUE(controller.GetIniFile().ValueExists(FSLAssociationsSection, file.GetFilename()));
+      EXPECT_EQ("", controller.GetIniFile().ReadString(FSLAssociationsSection, file.GetFilename(), "x"));
    }
 }
