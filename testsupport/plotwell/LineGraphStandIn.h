@@ -17,8 +17,8 @@
 
 namespace testsupport::plotwell
 {
-   // A graph window: a chart and nothing more. A test that shows the chart
-   // gives the window it draws in as the handle.
+   // A graph window: a chart and nothing more. A test that shows a chart
+   // gives it as shown, and the window it draws in as the handle.
    struct GraphFormStandIn: Plotwell::TStaticInterfacedObject, Plotwell::iGraphForm
    {
       void ObserverNotify(Plotwell::TObject *, std::uint32_t, Plotwell::TObserverTag) override {}
@@ -26,9 +26,10 @@ namespace testsupport::plotwell
       void BringToFront() override {}
       void Show() override {}
       void SetStayOnTop(bool) override {}
-      Plotwell::Chart::Chart *GetChart() override { return &chart; }
+      Plotwell::Chart::Chart *GetChart() override { return shown != nullptr ? shown : &chart; }
       wxWindow *GetWHandle() override { return handle; }
       Plotwell::Chart::Chart chart;
+      Plotwell::Chart::Chart *shown = nullptr;
       wxWindow *handle = nullptr;
    };
 
@@ -42,8 +43,11 @@ namespace testsupport::plotwell
       Plotwell::iGraphModel *model = nullptr;
       int made = 0;
 
-      explicit LineGraphStandIn(std::uint32_t lines = 100)
+      explicit LineGraphStandIn(std::uint32_t lines = 100, Plotwell::Chart::Chart *shown = nullptr,
+         wxWindow *handle = nullptr)
       {
+         form.shown = shown;
+         form.handle = handle;
          Plotwell::RefillSelectionColors();
          Plotwell::ResetFormatSettings();
          file.SetFields({"TIMESTAMP", "RECORD", "Temp", "RH", "Label"});
