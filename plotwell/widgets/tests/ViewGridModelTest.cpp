@@ -49,8 +49,17 @@ namespace
       }
       ~Grid() override
       {
-         for(IntfPtr<iViewSelection> const &s: std::vector<IntfPtr<iViewSelection>>(holder->GetSelections()))
-            holder->RemoveSelection(s.get());
+         for(MemoryViewFile *f: {&toa5, &csv})
+         {
+            f->SetSelectedSelection(nullptr);
+            f->SetStoredSelectedSelection(nullptr);
+         }
+         while(!holder->GetSelections().empty())
+         {
+            iViewSelection *const s = holder->GetSelections().back().get();
+            holder->RemoveSelection(s);
+            s->Release();
+         }
          holder->Release();
       }
 
