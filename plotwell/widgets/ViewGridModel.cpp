@@ -1,5 +1,7 @@
 #include "plotwell/widgets/ViewGridModel.h"
 
+#include "plotwell/runtime/TextEncoding.h"
+
 #include <algorithm>
 
 namespace Plotwell
@@ -93,6 +95,13 @@ namespace Plotwell
          return false;
       std::uint32_t const record = RecordOfGridRow(row);
       return record != 0 && record <= FViewFile->GetTotalLines();
+   }
+
+   std::string ViewGridModel::DisplayText(std::string const &bytes)
+   {
+      std::size_t replaced = 0;
+      std::string text = ValidUtf8(bytes, replaced);
+      return replaced != 0 ? Cp1252ToUtf8(bytes) : text;
    }
 
    std::string ViewGridModel::CellText(std::int64_t row, std::int32_t column) const

@@ -58,6 +58,9 @@ namespace Plotwell
       std::uint32_t RecordOfGridRow(std::int64_t row) const;
       // The row holds a record of the file.
       bool RowHoldsRecord(std::int64_t row) const;
+      // A file's 8-bit text as shown: UTF-8 when it is valid, else read in
+      // the ANSI page.
+      static std::string DisplayText(std::string const &bytes);
       // The text a cell shows, as the file holds it.
       std::string CellText(std::int64_t row, std::int32_t column) const;
 

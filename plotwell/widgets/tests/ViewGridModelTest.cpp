@@ -299,6 +299,13 @@ namespace
       EXPECT_TRUE(none.ColumnWidths(measure, 4).empty());
    }
 
+   TEST(GridText, ValidUtf8StaysAndOtherBytesReadAsTheAnsiPage)
+   {
+      EXPECT_EQ(ViewGridModel::DisplayText("\xC2\xB0" "C"), "\xC2\xB0" "C");
+      EXPECT_EQ(ViewGridModel::DisplayText("\xB0" "C"), "\xC2\xB0" "C");
+      EXPECT_EQ(ViewGridModel::DisplayText("\x80"), "\xE2\x82\xAC");
+   }
+
    TEST_F(Grid, LinesCountedResizesTheRowsAndSizesColumnsOnce)
    {
       grid.SetViewFile(&toa5);

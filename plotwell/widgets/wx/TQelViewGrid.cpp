@@ -2,7 +2,6 @@
 
 #include "plotwell/graphs/chart/wx/SystemColours.h"
 #include "plotwell/graphs/chart/wx/WxPainter.h"
-#include "plotwell/runtime/TextEncoding.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
@@ -16,15 +15,7 @@ namespace Plotwell
       constexpr TColor GridColour = 0xFFFFFF;
       constexpr int SizingMargin = 3;
 
-      // The file's 8-bit text: UTF-8 when it is, else the ANSI page.
-      wxString Shown(std::string const &bytes)
-      {
-         std::size_t replaced = 0;
-         std::string text = ValidUtf8(bytes, replaced);
-         if(replaced != 0)
-            text = Cp1252ToUtf8(bytes);
-         return wxString::FromUTF8(text);
-      }
+      wxString Shown(std::string const &bytes) { return wxString::FromUTF8(ViewGridModel::DisplayText(bytes)); }
 
       TGridModifiers ModifiersOf(wxKeyboardState const &state)
       {

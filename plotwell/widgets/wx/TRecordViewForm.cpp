@@ -1,7 +1,7 @@
 #include "plotwell/widgets/wx/TRecordViewForm.h"
 
 #include "plotwell/datafiles/ViewFileSupport.h"
-#include "plotwell/runtime/TextEncoding.h"
+#include "plotwell/widgets/ViewGridModel.h"
 
 #include <wx/app.h>
 #include <wx/grid.h>
@@ -13,13 +13,7 @@ namespace Plotwell
 {
    namespace
    {
-      // The file's 8-bit text: UTF-8 when it is, else the ANSI page.
-      wxString Shown(std::string const &bytes)
-      {
-         std::size_t replaced = 0;
-         std::string text = ValidUtf8(bytes, replaced);
-         return wxString::FromUTF8(replaced != 0 ? Cp1252ToUtf8(bytes) : text);
-      }
+      wxString Shown(std::string const &bytes) { return wxString::FromUTF8(ViewGridModel::DisplayText(bytes)); }
    }
 
    TRecordViewForm::TRecordViewForm(wxWindow *parent, std::uint32_t row)
