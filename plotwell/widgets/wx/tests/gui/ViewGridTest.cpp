@@ -1,4 +1,5 @@
 #include "plotwell/widgets/wx/TQelViewGrid.h"
+#include "plotwell/widgets/wx/TViewGridTrack.h"
 
 #include "plotwell/graphs/TSelectionHolder.h"
 #include "plotwell/graphs/TViewSelection.h"
@@ -38,6 +39,7 @@ namespace
       MemoryViewFile file{"/data/big.dat", ftTOA5};
       TSelectionHolder *holder = new TSelectionHolder;
       std::unique_ptr<wxFrame, testsupport::WindowCloser> frame{new wxFrame(nullptr, wxID_ANY, "big.dat")};
+      TViewGridTrack *track = new TViewGridTrack(frame.get());
       TQelViewGrid *grid = new TQelViewGrid(frame.get());
       iViewSelection *red = nullptr, *blue = nullptr;
 
@@ -52,7 +54,10 @@ namespace
          red = Add(2, 2, 1, TViewSelection::ToEndOfFile, 0x0000C0, stColumn);
          blue = Add(3, 4, 3, 6, 0xC00000, stBlock);
          file.SetSelectedSelection(blue);
-         auto *sizer = new wxBoxSizer(wxVERTICAL);
+         track->SetViewGrid(grid);
+         track->SetViewFile(&file);
+         auto *sizer = new wxBoxSizer(wxHORIZONTAL);
+         sizer->Add(track, 0, wxEXPAND);
          sizer->Add(grid, 1, wxEXPAND);
          frame->SetSizer(sizer);
          frame->SetClientSize(660, 300);
@@ -147,9 +152,35 @@ namespace
       EXPECT_LE(OnePaintReads(), static_cast<std::size_t>(grid->VisibleRowCount() + 1) * 5);
    }
 
+   TEST_F(GridTest, BookmarksSitBesideTheirRecordsAcrossAHeaderSwitch)
+   {
+      painted();
+      grid->SetTopRow(10);
+      track->AddBookmark(3, -1);
+      grid->SetTopRow(20);
+      track->AddBookmark(3, -1);
+      ASSERT_EQ(track->BookmarkList(), TIntArray{3});
+      EXPECT_EQ(track->GetItem(3)->FRowIndex, 21u);
+      grid->SetShowHeader(true);
+      track->OffsetBookmarks(2);
+      grid->SetTopRow(3);
+      track->JumpToBookmark(3);
+      EXPECT_EQ(grid->GetTopRow(), 22);
+      EXPECT_EQ(grid->Model().RecordOfGridRow(grid->GetTopRow()), 20u);
+      std::int32_t clicked = -1;
+      track->OnBorderClickEvent = [&](std::int32_t record) { clicked = record; };
+      painted();
+      wxMouseEvent click(wxEVT_LEFT_DOWN);
+      click.m_y = 5 * grid->GetRowHeight() + 2;
+      track->GetEventHandler()->ProcessEvent(click);
+      EXPECT_EQ(clicked, 5 + static_cast<std::int32_t>(file.GetTopRow()) - 1 - 2);
+   }
+
    TEST_F(GridTest, Screenshot)
    {
       grid->SetShowHeader(true);
+      track->AddBookmark(2, 5 * grid->GetRowHeight() + 2);
+      track->AddBookmark(-1, 9 * grid->GetRowHeight() + 2);
       grid->ColumnAutoSize();
       grid->SetColWidth(3, 110);
       frame->Refresh();
@@ -157,7 +188,12 @@ namespace
       testsupport::pump_wx_until([] { return false; }, std::chrono::milliseconds(300));
       wxInitAllImageHandlers();
       wxFileName::Mkdir(WIDGETS_SCREENSHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-      EXPECT_TRUE(testsupport::client_picture(*grid).SaveFile(
+      // Each window's own picture, side by side as they stand.
+      wxImage const left = testsupport::client_picture(*track), right = testsupport::client_picture(*grid);
+      wxImage both(left.GetWidth() + right.GetWidth(), right.GetHeight());
+      both.Paste(left, 0, 0);
+      both.Paste(right, left.GetWidth(), 0);
+      EXPECT_TRUE(both.SaveFile(
          wxString(WIDGETS_SCREENSHOT_DIR) + "/data-grid.png", wxBITMAP_TYPE_PNG));
    }
 }
