@@ -1,0 +1,101 @@
+#ifndef PLOTWELL_APP_WX_MAINFORM_H
+#define PLOTWELL_APP_WX_MAINFORM_H
+
+#include "plotwell/app/MainFormRules.h"
+#include "plotwell/runtime/wx/QelForm.h"
+
+#include <wx/aui/tabmdi.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Plotwell
+{
+   class TGradientPanel;
+
+   // Plotwell's frame: the document windows as tabs, the menus, the tool
+   // bar on its gradient panel and the status panel. Its commands follow
+   // the rules of MainFormRules over the state StateSource reports.
+   class TMainForm: public TQelForm<wxAuiMDIParentFrame>
+   {
+   public:
+      // The commands, menu items and tool buttons alike.
+      enum TCommandId : int
+      {
+         idOpen = wxID_HIGHEST + 1,
+         idOpenAsText,
+         idOpenAsHex,
+         idDatabase,
+         idImportCSV,
+         idClose,
+         idCloseAll,
+         idPrintSetup,
+         idPrintPreview,
+         idPrint,
+         idRecentFiles,
+         idExit,
+         idCopy,
+         idFind,
+         idAutosizeColumns,
+         idShowFullHeader,
+         idRowShading,
+         idLockTimeStamp,
+         idViewFileInfo,
+         idArrayDefinitions,
+         idKeepGraphOnTop,
+         idKeepDataOnTop,
+         idBackgroundColor,
+         idFont,
+         idCascade,
+         idTileHorizontally,
+         idTileVertically,
+         idHelp,
+         idAbout,
+         idRefresh,
+         idGraph,
+         idStayOnTop,
+         idClearSelections,
+         idFirstRecent
+      };
+
+      TMainForm();
+
+      // What the rules look at; without it the frame counts as empty.
+      std::function<TMainFormState()> StateSource;
+
+      void UpdateButtons();
+      void UpdateControls();
+      TMainFormCommands const &Commands() const noexcept { return FCommands; }
+
+      // How far background work has come; empty text clears the panel.
+      void ShowProgress(std::string const &text);
+
+      // Rebuilds the Recent Files submenu, newest entry first.
+      void LoadRecentDocuments(std::vector<TRecentEntry> const &entries);
+      std::vector<TRecentItem> const &RecentMenuItems() const noexcept { return FRecentItems; }
+      wxMenu *RecentFilesMenu() const noexcept { return FRecentMenu; }
+      // Opens a recent entry; the window sets it to the opening road.
+      std::function<void(TRecentEntry const &entry)> OnOpenRecent;
+
+      wxToolBar *ToolBar() const noexcept { return FToolBar; }
+      TGradientPanel *ToolPanel() const noexcept { return FToolPanel; }
+
+   private:
+      void CreateMenus();
+      void CreateToolBar();
+      void ApplyCommands();
+      void Enable(int id, bool on);
+      void RecentFilesClick(wxCommandEvent &event);
+
+      TMainFormCommands FCommands;
+      TGradientPanel *FToolPanel = nullptr;
+      wxToolBar *FToolBar = nullptr;
+      wxMenu *FRecentMenu = nullptr;
+      std::vector<TRecentItem> FRecentItems;
+   };
+}
+
+#endif
