@@ -169,8 +169,28 @@ namespace Plotwell
       first.IncTo(best);
       SetSize(first);
 
+      Bind(wxEVT_CLOSE_WINDOW, &TMainForm::FormCloseQuery, this);
       UpdateButtons();
       UpdateControls();
+   }
+
+   bool TMainForm::Show(bool show)
+   {
+      if(show && !FPlaced)
+      {
+         FPlaced = true;
+         LoadSizeInfo("MainForm");
+      }
+      return TQelForm<wxAuiMDIParentFrame>::Show(show);
+   }
+
+   void TMainForm::FormCloseQuery(wxCloseEvent &event)
+   {
+      // Never refuses.
+      SaveSizeInfo("MainForm");
+      if(OnClosing)
+         OnClosing();
+      event.Skip();
    }
 
    void TMainForm::CreateMenus()

@@ -80,6 +80,12 @@ namespace Plotwell
       // Opens a recent entry; the window sets it to the opening road.
       std::function<void(TRecentEntry const &entry)> OnOpenRecent;
 
+      // The controller learns of the end before the windows close.
+      std::function<void()> OnClosing;
+      // The first show places the frame as the "MainForm" section of
+      // inifile keeps it.
+      bool Show(bool show = true) override;
+
       wxToolBar *ToolBar() const noexcept { return FToolBar; }
       TGradientPanel *ToolPanel() const noexcept { return FToolPanel; }
 
@@ -89,12 +95,14 @@ namespace Plotwell
       void ApplyCommands();
       void Enable(int id, bool on);
       void RecentFilesClick(wxCommandEvent &event);
+      void FormCloseQuery(wxCloseEvent &event);
 
       TMainFormCommands FCommands;
       TGradientPanel *FToolPanel = nullptr;
       wxToolBar *FToolBar = nullptr;
       wxMenu *FRecentMenu = nullptr;
       std::vector<TRecentItem> FRecentItems;
+      bool FPlaced = false;
    };
 }
 

@@ -1,5 +1,6 @@
 #include "plotwell/app/wx/MainForm.h"
 
+#include "plotwell/runtime/TMemIniFile.h"
 #include "plotwell/widgets/wx/GradientPanel.h"
 
 #include "testsupport/wx/WxTestApp.h"
@@ -109,6 +110,37 @@ namespace
       // A rebuild replaces the items instead of adding to them.
       form->LoadRecentDocuments({entries[0]});
       EXPECT_EQ(menu->GetMenuItemCount(), 1u);
+   }
+
+   TEST(MainFormSectionTest, AFrameMovedAndClosedComesBackThereAndMinimisedComesBackNormal)
+   {
+      TMemIniFile ini;
+      bool closing = false;
+      {
+         auto *const form = new TMainForm;
+         form->inifile = &ini;
+         form->OnClosing = [&closing] { closing = true; };
+         form->Show();
+         ASSERT_TRUE(testsupport::pump_wx_until([form] { return form->IsShownOnScreen(); }));
+         form->Move(140, 110);
+         ASSERT_TRUE(testsupport::pump_wx_until([form] { return form->GetPosition() == wxPoint(140, 110); }));
+         wxSize const size = form->GetSize();
+         EXPECT_TRUE(form->Close(false));
+         testsupport::pump_wx();
+         EXPECT_TRUE(closing);
+         EXPECT_EQ(ini.ReadInteger("MainForm", "left", -1), 140);
+         EXPECT_EQ(ini.ReadInteger("MainForm", "top", -1), 110);
+         EXPECT_EQ(ini.ReadInteger("MainForm", "width", -1), size.GetWidth());
+         EXPECT_EQ(ini.ReadInteger("MainForm", "height", -1), size.GetHeight());
+      }
+      ini.WriteInteger("MainForm", "WindowState", window_state::minimised);
+      std::unique_ptr<TMainForm, testsupport::WindowCloser> again{new TMainForm};
+      again->inifile = &ini;
+      again->Show();
+      ASSERT_TRUE(testsupport::pump_wx_until([&again] { return again->IsShownOnScreen(); }));
+      EXPECT_TRUE(testsupport::pump_wx_until([&again] { return again->GetPosition() == wxPoint(140, 110); }))
+         << again->GetPosition().x << "," << again->GetPosition().y;
+      EXPECT_FALSE(again->IsIconized());
    }
 
    TEST_F(MainFormTest, ShowProgressFillsAndEmptiesTheStatusPanel)
