@@ -1,11 +1,14 @@
 #include "plotwell/app/wx/MainForm.h"
 
 #include "plotwell/graphs/chart/Colors.h"
+#include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/StringLookup.h"
 #include "plotwell/runtime/wx/QelHelp.h"
 #include "plotwell/widgets/wx/GradientPanel.h"
 
+#include <wx/app.h>
 #include <wx/bitmap.h>
+#include <wx/dnd.h>
 #include <wx/dcmemory.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
@@ -145,10 +148,32 @@ namespace Plotwell
       };
    }
 
-   TMainForm::TMainForm():
-      TQelForm<wxAuiMDIParentFrame>(nullptr, wxID_ANY, "Plotwell 4.2", wxDefaultPosition, wxDefaultSize,
-         wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU | wxVSCROLL | wxHSCROLL, "MainForm")
+   namespace
    {
+      class TDropTarget: public wxFileDropTarget
+      {
+      public:
+         explicit TDropTarget(TMainForm &form): FForm(form) {}
+         bool OnDropFiles(wxCoord, wxCoord, wxArrayString const &names) override
+         {
+            std::vector<std::string> paths;
+            for(wxString const &name: names)
+               paths.push_back(name.utf8_string());
+            FForm.DropFiles(paths);
+            return true;
+         }
+
+      private:
+         TMainForm &FForm;
+      };
+   }
+
+   TMainForm::TMainForm(iViewController *controller):
+      TQelForm<wxAuiMDIParentFrame>(nullptr, wxID_ANY, "Plotwell 4.2", wxDefaultPosition, wxDefaultSize,
+         wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU | wxVSCROLL | wxHSCROLL, "MainForm"),
+      FController(controller)
+   {
+      SetDropTarget(new TDropTarget(*this));
       SetHelpFile((std::filesystem::path(wxStandardPaths::Get().GetExecutablePath().ToStdString()).parent_path()
          / "Plotwell.chm").string());
       CreateMenus();
@@ -336,6 +361,67 @@ namespace Plotwell
    {
       Plotwell::UpdateControls(StateSource ? StateSource() : TMainFormState{}, FCommands);
       ApplyCommands();
+   }
+
+   void TMainForm::CreateMDIChild(std::string &Name, TViewMode ViewMode, TViewFileType FileType, char Delimiter,
+      std::uint32_t HeaderLines, std::string const &TimeString, std::int32_t HeaderLine)
+   {
+      if(FileType != ftTWDB)
+      {
+         std::error_code error;
+         if(!std::filesystem::exists(std::filesystem::path(Name), error))
+         {
+            ShowPlainMessage(FileNotFoundText(Name));
+            if(FController != nullptr)
+               FController->RemoveRecentFilename(Name, ViewMode);
+            return;
+         }
+      }
+      if(FController != nullptr)
+      {
+         if(FileType == ftCSV)
+            FController->CreateMDIChild(Name, ViewMode, FileType, Delimiter, HeaderLines, TimeString, HeaderLine);
+         else if(HeaderLines != 0)
+            FController->CreateMDIChild(Name, ViewMode, FileType, Delimiter, HeaderLines, {}, 1);
+         else
+            FController->CreateMDIChild(Name, ViewMode, FileType, ',', 0, {}, 1);
+         // The recent list holds the files that are not open.
+         FController->RemoveRecentFilename(Name, ViewMode);
+      }
+      if(ViewMode == vmGrid)
+         Enable(idGraph, true);
+      UpdateButtons();
+      UpdateControls();
+   }
+
+   void TMainForm::CloseAll()
+   {
+      if(auto *const book = GetNotebook())
+         for(std::size_t i = book->GetPageCount(); i-- > 0;)
+            if(auto *const child = dynamic_cast<wxAuiMDIChildFrame *>(book->GetPage(i)))
+               child->Close(false);
+      if(FController != nullptr)
+      {
+         FController->CloseGraphs();
+         // As the controller's 91 with 1 would.
+         LoadRecentDocuments(FController->GetRecentFiles());
+      }
+      UpdateButtons();
+      UpdateControls();
+   }
+
+   void TMainForm::DropFiles(std::vector<std::string> const &paths)
+   {
+      for(std::string path: paths)
+      {
+         std::error_code error;
+         if(std::filesystem::exists(std::filesystem::path(path), error))
+         {
+            CloseAll();
+            wxTheApp->ProcessPendingEvents();
+         }
+         CreateMDIChild(path, DropViewMode(path));
+      }
    }
 
    void TMainForm::ShowProgress(std::string const &text)

@@ -2,6 +2,7 @@
 #define PLOTWELL_APP_WX_MAINFORM_H
 
 #include "plotwell/app/MainFormRules.h"
+#include "plotwell/datafiles/ViewFileSupport.h"
 #include "plotwell/runtime/wx/QelForm.h"
 
 #include <wx/aui/tabmdi.h>
@@ -61,7 +62,19 @@ namespace Plotwell
          idFirstRecent
       };
 
-      TMainForm();
+      explicit TMainForm(iViewController *controller = nullptr);
+
+      // The one road by which the frame opens: a missing file (a database
+      // table is not looked for) is reported and leaves the recent list.
+      void CreateMDIChild(std::string &Name, TViewMode ViewMode, TViewFileType FileType = ftUnknown,
+         char Delimiter = ',', std::uint32_t HeaderLines = 0, std::string const &TimeString = {},
+         std::int32_t HeaderLine = 1);
+      // The document windows, last to first, then the graphs; the recent
+      // submenu is rebuilt.
+      void CloseAll();
+      // Each existing path closes what is open first; ".dat" opens as a
+      // table, anything else as text.
+      void DropFiles(std::vector<std::string> const &paths);
 
       // What the rules look at; without it the frame counts as empty.
       std::function<TMainFormState()> StateSource;
@@ -97,6 +110,7 @@ namespace Plotwell
       void RecentFilesClick(wxCommandEvent &event);
       void FormCloseQuery(wxCloseEvent &event);
 
+      iViewController *FController = nullptr;
       TMainFormCommands FCommands;
       TGradientPanel *FToolPanel = nullptr;
       wxToolBar *FToolBar = nullptr;
