@@ -277,6 +277,15 @@ namespace Plotwell
 
       Bind(wxEVT_MENU, [this](wxCommandEvent &) { wxAuiMDIParentFrame::Close(false); }, idExit);
       Bind(wxEVT_MENU, [](wxCommandEvent &) { HelpShowIndex(); }, idHelp);
+      Bind(wxEVT_MENU, [this](wxCommandEvent &) { CloseAll(); }, idCloseAll);
+      Bind(wxEVT_MENU, [this](wxCommandEvent &) {
+         if(wxAuiMDIChildFrame *const child = GetActiveChild())
+            child->Close(false);
+         UpdateButtons();
+         UpdateControls();
+      }, idClose);
+      Bind(wxEVT_MENU, [this](wxCommandEvent &) { TileWindows(wxHORIZONTAL); }, idTileHorizontally);
+      Bind(wxEVT_MENU, [this](wxCommandEvent &) { TileWindows(wxVERTICAL); }, idTileVertically);
       Bind(wxEVT_MENU, &TMainForm::RecentFilesClick, this, idFirstRecent, idFirstRecent + MaxRecentItems - 1);
    }
 
@@ -408,6 +417,16 @@ namespace Plotwell
       }
       UpdateButtons();
       UpdateControls();
+   }
+
+   void TMainForm::TileWindows(wxOrientation orient)
+   {
+      // A pane per window: each one after the first split off the others.
+      wxAuiNotebook *const book = GetNotebook();
+      if(book == nullptr)
+         return;
+      for(std::size_t i = 1; i < book->GetPageCount(); ++i)
+         book->Split(i, orient == wxHORIZONTAL ? wxBOTTOM : wxRIGHT);
    }
 
    void TMainForm::DropFiles(std::vector<std::string> const &paths)

@@ -75,6 +75,8 @@ namespace Plotwell
       // Each existing path closes what is open first; ".dat" opens as a
       // table, anything else as text.
       void DropFiles(std::vector<std::string> const &paths);
+      // Horizontally: the windows one above the other.
+      void TileWindows(wxOrientation orient);
 
       // What the rules look at; without it the frame counts as empty.
       std::function<TMainFormState()> StateSource;
