@@ -206,18 +206,15 @@ namespace Plotwell
          FNumberOfHeaderLines);
    }
 
-   void TCSVFile::SetTimeString(std::string const &format)
+   TTimeStringParts SplitTimeString(std::string const &format)
    {
-      FTimeString = format;
-      FHasTimeStamp = !format.empty();
-      FShortDateFormat.clear();
-      FLongTimeFormat.clear();
+      TTimeStringParts parts;
       if(format.empty())
-         return;
-      FDateSeparator = format.find('-') != std::string::npos ? '-' : format.find('/') != std::string::npos ? '/' : '-';
-      FTimeSeparator = ':';
-      std::size_t const d = format.find(FDateSeparator);
-      std::size_t const t = format.find(FTimeSeparator);
+         return parts;
+      parts.DateSeparator = format.find('-') != std::string::npos ? '-' : format.find('/') != std::string::npos ? '/' : '-';
+      parts.TimeSeparator = ':';
+      std::size_t const d = format.find(parts.DateSeparator);
+      std::size_t const t = format.find(parts.TimeSeparator);
       auto const alphanumeric = [](char c) { return IsAsciiLetter(c) || IsAsciiDigit(c); };
       // The letters before the first separator of the part that comes second,
       // and the character before them that divides the parts.
@@ -231,17 +228,33 @@ namespace Plotwell
       if(time_second)
       {
          split_at(t, first_letter);
-         FLongTimeFormat = format.substr(first_letter);
-         FShortDateFormat = first_letter > 0 ? format.substr(0, first_letter - 1) : std::string();
+         parts.LongTimeFormat = format.substr(first_letter);
+         parts.ShortDateFormat = first_letter > 0 ? format.substr(0, first_letter - 1) : std::string();
       }
       else if(d != std::string::npos)
       {
          split_at(d, first_letter);
-         FShortDateFormat = format.substr(first_letter);
-         FLongTimeFormat = first_letter > 0 ? format.substr(0, first_letter - 1) : std::string();
+         parts.ShortDateFormat = format.substr(first_letter);
+         parts.LongTimeFormat = first_letter > 0 ? format.substr(0, first_letter - 1) : std::string();
       }
       else
-         FShortDateFormat = format;
+         parts.ShortDateFormat = format;
+      return parts;
+   }
+
+   void TCSVFile::SetTimeString(std::string const &format)
+   {
+      FTimeString = format;
+      FHasTimeStamp = !format.empty();
+      FShortDateFormat.clear();
+      FLongTimeFormat.clear();
+      if(format.empty())
+         return;
+      TTimeStringParts const parts = SplitTimeString(format);
+      FDateSeparator = parts.DateSeparator;
+      FTimeSeparator = parts.TimeSeparator;
+      FShortDateFormat = parts.ShortDateFormat;
+      FLongTimeFormat = parts.LongTimeFormat;
    }
 
    std::string TCSVFile::ReadName()

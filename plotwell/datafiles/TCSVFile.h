@@ -8,6 +8,16 @@
 
 namespace Plotwell
 {
+   // A date-time format split into its separators and its date and time
+   // parts, as the reader and the import dialog's check both need it.
+   struct TTimeStringParts
+   {
+      char DateSeparator = '-';
+      char TimeSeparator = ':';
+      std::string ShortDateFormat, LongTimeFormat;
+   };
+   TTimeStringParts SplitTimeString(std::string const &format);
+
    // The indexer of a delimited file: a given number of header lines, lines
    // ending at CR or LF together with the CR, LF and blanks after them.
    class TCSVIndexer: public TTextIndexer

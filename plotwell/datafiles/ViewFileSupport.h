@@ -75,6 +75,7 @@ namespace Plotwell
       constexpr std::uint32_t ShowMainForm = 92;
       constexpr std::uint32_t HideGraphs = 93;
       constexpr std::uint32_t ShowGraphs = 94;
+      constexpr std::uint32_t LabelFileChanged = 95;           // the array file
       constexpr std::uint32_t SelectionEdited = 181;           // the selection (none from the XY series dialog)
       constexpr std::uint32_t SelectionAdded = 182;            // the selection
       constexpr std::uint32_t SelectionRemoved = 183;          // the selection

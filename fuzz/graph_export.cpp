@@ -1,0 +1,167 @@
+// Arbitrary header texts, cells and values through both graph-export
+// writers. The table text must read back through the table reader: the
+// same header texts and cells where they hold printable ASCII only and no
+// quote (cells no comma either); the reader decodes other bytes and trims
+// blanks. The worksheet's records must walk to its end-of-file.
+#include "plotwell/datafiles/TCommonHeader.h"
+#include "plotwell/datafiles/TTOA5File.h"
+#include "plotwell/graphs/TMySeriesDataXLS.h"
+#include "plotwell/graphs/ToaExport.h"
+#include "plotwell/graphs/chart/Chart.h"
+#include "plotwell/graphs/chart/Series.h"
+#include "fuzz/plotwell_reader_harness.h"
+#include "testsupport/plotwell/MemoryViewFile.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+   constexpr std::size_t MaxColumns = 6, MaxRows = 8, MaxText = 24;
+
+   struct Bytes
+   {
+      std::uint8_t const *data;
+      std::size_t size, at = 0;
+      std::uint8_t next() { return at < size ? data[at++] : 0; }
+      std::string text()
+      {
+         std::size_t const length = next() % MaxText;
+         std::string out;
+         for(std::size_t i = 0; i < length && at < size; ++i)
+            out.push_back(static_cast<char>(next()));
+         return out;
+      }
+   };
+
+   bool plain(std::string const &text, char const *forbidden)
+   {
+      for(char const c: text)
+         if(c <= 0x20 || c >= 0x7F || std::strchr(forbidden, c) != nullptr)
+            return false;
+      return true;
+   }
+
+   class Table: public testsupport::plotwell::MemoryViewFile, public Plotwell::TCommonHeader
+   {
+   public:
+      Table(): MemoryViewFile("/fuzz/table.dat", Plotwell::ftTOA5)
+      {
+         FStationName = "S";
+         FTableName = "T";
+      }
+      std::string GetTimeStampString(std::uint32_t row) override
+      {
+         return "2024-01-01 00:00:" + std::string(row < 10 ? "0" : "") + std::to_string(row);
+      }
+   };
+
+   void check_table(Bytes &in)
+   {
+      std::size_t const columns = 2 + in.next() % (MaxColumns - 1);
+      std::size_t const rows = 1 + in.next() % MaxRows;
+      std::vector<std::string> names{"TIMESTAMP"};
+      for(std::size_t c = 1; c < columns; ++c)
+         names.push_back(in.text());
+      std::vector<std::vector<std::string>> cells(rows + 1, std::vector<std::string>(columns));
+      for(std::size_t r = 1; r <= rows; ++r)
+         for(std::size_t c = 1; c < columns; ++c)
+            cells[r][c] = in.text();
+      Table table;
+      table.SetFields(names);
+      table.SetLines(static_cast<std::uint32_t>(rows));
+      table.cell = [&cells](std::uint32_t row, std::int32_t column) {
+         return cells.at(row).at(static_cast<std::size_t>(column));
+      };
+      std::ostringstream out;
+      Plotwell::WriteToaBlock(out, table, 1, static_cast<std::uint32_t>(rows));
+      std::string const text = out.str();
+
+      // Only a table whose every text is plain reads back as a whole.
+      for(std::string const &name: names)
+         if(!plain(name, "\"\r\n"))
+            return;
+      for(std::size_t r = 1; r <= rows; ++r)
+         for(std::size_t c = 1; c < columns; ++c)
+            if(!plain(cells[r][c], ",\"\r\n") || cells[r][c].empty())
+               return;
+
+      fuzzharness::MemoryFile const file(reinterpret_cast<std::uint8_t const *>(text.data()), text.size());
+      if(!file.Ok())
+         return;
+      auto *reader = new Plotwell::TTOA5File;
+      fuzzharness::Loaded loaded;
+      reader->SetIndexOnCallingThread(true);
+      reader->Subscribe(&loaded);
+      try
+      {
+         reader->IndexFile(file.Path());
+         if(reader->GetLoading())
+            platform::pump_until([&] { return loaded.done; }, std::chrono::seconds(3));
+         for(std::size_t c = 1; c < columns; ++c)
+            if(reader->GetFieldName(static_cast<std::int32_t>(c)) != names[c])
+               std::abort();
+         if(reader->GetTotalLines() != rows)
+            std::abort();
+         for(std::size_t r = 1; r <= rows; ++r)
+            for(std::size_t c = 1; c < columns; ++c)
+               if(reader->GetElement(static_cast<std::uint32_t>(r), static_cast<std::int32_t>(c)) != cells[r][c])
+                  std::abort();
+      }
+      catch(Plotwell::TFileLoadException const &)
+      {
+         std::abort();
+      }
+      reader->UnSubscribe(&loaded);
+      reader->Release();
+   }
+
+   void check_sheet(Bytes &in)
+   {
+      Plotwell::Chart::Chart chart;
+      std::size_t const count = 1 + in.next() % 3;
+      for(std::size_t s = 0; s < count; ++s)
+      {
+         Plotwell::Chart::Series &series = chart.AddSeries(Plotwell::Chart::SeriesKind::Line);
+         series.Title = in.text();
+         std::size_t const points = in.next() % 20;
+         for(std::size_t p = 0; p < points; ++p)
+         {
+            double value = 0;
+            for(int b = 0; b < 8; ++b)
+               reinterpret_cast<unsigned char *>(&value)[b] = in.next();
+            series.AddXY(static_cast<double>(p), value);
+         }
+      }
+      std::string const bytes = Plotwell::TMySeriesDataXLS(chart).SaveToString();
+      std::size_t at = 0;
+      bool ended = false;
+      while(at + 4 <= bytes.size())
+      {
+         auto const u16 = [&bytes](std::size_t i) {
+            return static_cast<std::size_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
+         };
+         std::size_t const type = u16(at), length = u16(at + 2);
+         at += 4 + length;
+         if(type == 0x000A)
+         {
+            ended = true;
+            break;
+         }
+      }
+      if(!ended || at != bytes.size())
+         std::abort();
+   }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size)
+{
+   Bytes in{data, size};
+   check_table(in);
+   check_sheet(in);
+   return 0;
+}

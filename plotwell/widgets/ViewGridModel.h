@@ -1,0 +1,148 @@
+#ifndef PLOTWELL_WIDGETS_VIEWGRIDMODEL_H
+#define PLOTWELL_WIDGETS_VIEWGRIDMODEL_H
+
+#include "plotwell/datafiles/GraphTypes.h"
+#include "plotwell/datafiles/iSelectionHolder.h"
+#include "plotwell/datafiles/iViewFile.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Plotwell
+{
+   // Width of a text in the grid's font; the window measures, tests count.
+   class iTextMeasure
+   {
+   public:
+      virtual std::int32_t TextWidth(std::string const &text) = 0;
+
+   protected:
+      ~iTextMeasure() = default;
+   };
+
+   // A cell's rectangle in client pixels; Right and Bottom are one past.
+   struct TGridRect
+   {
+      std::int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+   };
+
+   // What the data grid knows without a window: which grid row shows which
+   // record, which selection colours a cell, where the selected selection's
+   // frame lies, when the file's top row is pushed and how position news
+   // move the grid. Grid row 0 holds the field names; files with units and
+   // process strings show them in rows 1 and 2 when header rows are on.
+   // GUI thread only.
+   class ViewGridModel
+   {
+   public:
+      static constexpr std::uint32_t WholeColumn = 2147483647;
+
+      void SetViewFile(iViewFile *file);
+      iViewFile *GetViewFile() const noexcept { return FViewFile; }
+      void SetSelectionHolder(iSelectionHolder *holder) noexcept { FSelectionHolder = holder; }
+      iSelectionHolder *GetSelectionHolder() const noexcept { return FSelectionHolder; }
+
+      void SetShowHeader(bool value);
+      bool GetShowHeader() const noexcept { return FShowHeader; }
+      // Header rows are shown: the setting is on and the file has them.
+      bool HeaderRowsShown() const;
+      static bool HasHeaderRows(TViewFileType type) noexcept;
+
+      std::int32_t FixedRows() const noexcept { return FFixedRows; }
+      std::int32_t RowCount() const noexcept { return FRowCount; }
+      std::int32_t ActualRowCount() const noexcept { return FActualRowCount; }
+      // Record r (from 1) and its grid row; rows of the header give 0.
+      std::int64_t GridRowOfRecord(std::uint32_t record) const;
+      std::uint32_t RecordOfGridRow(std::int64_t row) const;
+      // The row holds a record of the file.
+      bool RowHoldsRecord(std::int64_t row) const;
+      // A file's 8-bit text as shown: UTF-8 when it is valid, else read in
+      // the ANSI page.
+      static std::string DisplayText(std::string const &bytes);
+      // The text a cell shows, as the file holds it.
+      std::string CellText(std::int64_t row, std::int32_t column) const;
+
+      // The file's total lines changed; true the first time, when the
+      // columns are to be sized.
+      bool LinesCounted(std::uint32_t total);
+
+      // The first selection of the holder, of this file, covering the cell.
+      // A negative start row is repaired to 1 on the way.
+      bool CellSelected(std::int64_t row, std::int64_t column, TColor &color, iViewSelection *&selection);
+
+      // The colours a scrolled cell is drawn in.
+      struct TCellColors
+      {
+         TColor Brush = 0, Font = 0;
+      };
+      TCellColors CellColors(std::int64_t row, std::int32_t column, TColor grid, TColor normal_font,
+         TColor hot);
+
+      void SetRowShading(bool value) noexcept { FRowShading = value; }
+      bool GetRowShading() const noexcept { return FRowShading; }
+      // Found cell: X is the record number, Y the column.
+      void SetFoundPoint(std::uint32_t record, std::uint32_t column) noexcept;
+      void SetPointFound(bool value) noexcept { FPointFound = value; }
+      bool GetPointFound() const noexcept { return FPointFound; }
+      std::uint32_t FoundRecord() const noexcept { return FFoundRecord; }
+      std::uint32_t FoundColumn() const noexcept { return FFoundColumn; }
+      // The grid row the found cell puts the current cell in.
+      std::int64_t FoundGridRow() const;
+
+      // The dotted frame of the file's selected selection: a paint begins,
+      // every drawn cell records its edges, then the lines to draw.
+      struct TFrameLine
+      {
+         std::int32_t X1, Y1, X2, Y2;
+      };
+      void BeginFrame(std::int32_t client_width, std::int32_t client_height);
+      void RecordFrameEdges(std::int64_t row, std::int32_t column, TGridRect const &cell, std::int32_t row0_height);
+      std::vector<TFrameLine> FrameLines(std::int32_t row0_height) const;
+      TGridRect const &SelectRect() const noexcept { return FSelectRect; }
+
+      // The grid's top row before the cells are drawn: the file's top row is
+      // set when it moved, unless scrolling is suppressed for this paint.
+      void PushTopRow(std::int32_t top_row);
+      void MirrorTopRow(std::int32_t top_row) noexcept { FOldTopRow = top_row; }
+      std::int32_t OldTopRow() const noexcept { return FOldTopRow; }
+      void SuppressScrolling() noexcept { FSupressScrolling = true; }
+      void PaintDone() noexcept { FSupressScrolling = false; }
+
+      // Position news; nullopt when it is ignored (a press in progress),
+      // else whether to relay it and the top row to scroll to, if any.
+      struct TPositionAnswer
+      {
+         std::optional<std::int32_t> TopRow;
+      };
+      std::optional<TPositionAnswer> PositionNews(TPositionUpdate const &update, std::int32_t visible_rows,
+         std::int32_t control_height, std::int32_t row1_height) const;
+      void SetMouseDown(bool value) noexcept { FMouseDown = value; }
+      bool GetMouseDown() const noexcept { return FMouseDown; }
+
+      // Column widths from the header texts and at most 15 records below
+      // the file's top row; empty without a file.
+      std::vector<std::int32_t> ColumnWidths(iTextMeasure &measure, std::int32_t columns) const;
+
+   private:
+      iViewFile *FViewFile = nullptr;
+      iSelectionHolder *FSelectionHolder = nullptr;
+      bool FShowHeader = false;
+      bool FRowShading = false;
+      bool FPointFound = false;
+      bool FMouseDown = false;
+      bool FAutoSized = false;
+      bool FSupressScrolling = false;
+      std::int32_t FFixedRows = 1;
+      std::int32_t FRowCount = 2;
+      std::int32_t FActualRowCount = 0;
+      std::int32_t FOldTopRow = 0;
+      std::uint32_t FFoundRecord = 0;
+      std::uint32_t FFoundColumn = 0;
+      TGridRect FSelectRect{-1, -1, 1, 1};
+      std::int32_t FClientWidth = 0, FClientHeight = 0;
+   };
+}
+
+#endif

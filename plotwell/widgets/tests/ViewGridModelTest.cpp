@@ -1,0 +1,318 @@
+#include "plotwell/widgets/ViewGridModel.h"
+
+#include "plotwell/graphs/TSelectionHolder.h"
+#include "plotwell/graphs/TViewSelection.h"
+
+#include "testsupport/plotwell/MemoryViewFile.h"
+#include "testsupport/plotwell/ViewStandIns.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace Plotwell;
+using testsupport::plotwell::ControllerStandIn;
+using testsupport::plotwell::MemoryViewFile;
+
+namespace
+{
+   constexpr std::uint32_t ToEnd = TViewSelection::ToEndOfFile;
+   constexpr std::int32_t RowHeight = 14, ColWidth = 100;
+
+   // One character is 6 pixels; every text measured is kept.
+   struct CountingMeasure: iTextMeasure
+   {
+      std::int32_t TextWidth(std::string const &text) override
+      {
+         measured.push_back(text);
+         return static_cast<std::int32_t>(text.size()) * 6;
+      }
+      std::vector<std::string> measured;
+   };
+
+   struct Grid: testing::Test
+   {
+      ControllerStandIn controller;
+      MemoryViewFile toa5{"/data/a.dat", ftTOA5};
+      MemoryViewFile csv{"/data/b.csv", ftCSV};
+      TSelectionHolder *holder = new TSelectionHolder;
+      ViewGridModel grid;
+
+      Grid()
+      {
+         for(MemoryViewFile *f: {&toa5, &csv})
+         {
+            f->SetFields({"TIMESTAMP", "RECORD", "Batt", "Temp"}, {"TS", "RN", "V", "C"}, {"", "", "Smp", "Avg"});
+            f->SetLines(100);
+         }
+         grid.SetSelectionHolder(holder);
+      }
+      ~Grid() override
+      {
+         for(MemoryViewFile *f: {&toa5, &csv})
+         {
+            f->SetSelectedSelection(nullptr);
+            f->SetStoredSelectedSelection(nullptr);
+         }
+         while(!holder->GetSelections().empty())
+         {
+            iViewSelection *const s = holder->GetSelections().back().get();
+            holder->RemoveSelection(s);
+            s->Release();
+         }
+         holder->Release();
+      }
+
+      iViewSelection *Add(iViewFile *file, std::uint32_t c1, std::uint32_t c2, std::uint32_t r1, std::uint32_t r2,
+         TColor color, TSelectionType type = stBlock)
+      {
+         iViewSelection *const s = holder->NewBlockSelection(file, c1, c2, r1, r2);
+         s->SetSelectionType(type);
+         s->SetSeriesColor(color);
+         holder->AddSelection(s);
+         return s;
+      }
+
+      // Records the frame edges of every visible cell as a paint does.
+      std::vector<ViewGridModel::TFrameLine> Paint(std::int32_t top_row, std::int32_t left_col, std::int32_t rows,
+         std::int32_t cols)
+      {
+         std::int32_t const width = cols * ColWidth, height = rows * RowHeight;
+         grid.BeginFrame(width, height);
+         for(std::int32_t q = 0; q < rows; ++q)
+         {
+            std::int64_t const row = q < grid.FixedRows() ? q : q - grid.FixedRows() + top_row;
+            for(std::int32_t c = 0; c < cols; ++c)
+               grid.RecordFrameEdges(row, c + left_col,
+                  {c * ColWidth, q * RowHeight, (c + 1) * ColWidth, (q + 1) * RowHeight}, RowHeight);
+         }
+         return grid.FrameLines(RowHeight);
+      }
+   };
+
+   TEST_F(Grid, HeaderRowsAddTwoFixedRowsOnlyForFilesThatHaveThem)
+   {
+      grid.SetViewFile(&toa5);
+      EXPECT_EQ(grid.RowCount(), 101);
+      EXPECT_EQ(grid.FixedRows(), 1);
+      EXPECT_EQ(grid.GridRowOfRecord(1), 1);
+      grid.SetShowHeader(true);
+      EXPECT_EQ(grid.RowCount(), 103);
+      EXPECT_EQ(grid.FixedRows(), 3);
+      EXPECT_EQ(grid.GridRowOfRecord(1), 3);
+      EXPECT_EQ(grid.RecordOfGridRow(3), 1u);
+      EXPECT_EQ(grid.RecordOfGridRow(2), 0u);
+      EXPECT_EQ(grid.CellText(1, 2), "V");
+      EXPECT_EQ(grid.CellText(2, 3), "Avg");
+      EXPECT_EQ(grid.CellText(3, 2), toa5.GetElement(1, 2));
+      grid.SetShowHeader(false);
+      EXPECT_EQ(grid.RowCount(), 101);
+      EXPECT_EQ(grid.FixedRows(), 1);
+
+      ViewGridModel other;
+      other.SetViewFile(&csv);
+      other.SetShowHeader(true);
+      EXPECT_FALSE(other.GetShowHeader());
+      EXPECT_EQ(other.RowCount(), 101);
+      EXPECT_EQ(other.FixedRows(), 1);
+      EXPECT_EQ(other.GridRowOfRecord(1), 1);
+   }
+
+   TEST_F(Grid, SmallFilesKeepOneRecordRow)
+   {
+      for(std::uint32_t lines: {0u, 1u})
+      {
+         toa5.SetLines(lines);
+         ViewGridModel g;
+         g.SetViewFile(&toa5);
+         EXPECT_EQ(g.RowCount(), 2) << lines;
+         g.SetShowHeader(true);
+         EXPECT_EQ(g.RowCount(), 4) << lines;
+         EXPECT_EQ(g.FixedRows(), 3) << lines;
+      }
+   }
+
+   TEST_F(Grid, ShadingEarlierSelectionAndFoundCellColours)
+   {
+      grid.SetViewFile(&toa5);
+      grid.SetRowShading(true);
+      constexpr TColor white = 0xFFFFFF, font = 0x101010, hot = 0x00C0FF;
+      EXPECT_EQ(grid.CellColors(4, 1, white, font, hot).Brush, 0xF5F5F5u);
+      EXPECT_EQ(grid.CellColors(5, 1, white, font, hot).Brush, white);
+      EXPECT_EQ(grid.CellColors(5, 1, white, font, hot).Font, font);
+
+      Add(&toa5, 2, 2, 5, 20, 0x0000AA, stColumnSegment);
+      Add(&toa5, 1, 3, 10, 30, 0x00AA00);
+      Add(&csv, 0, 3, 1, 100, 0xAA0000);   // another file's: never here
+      struct Case
+      {
+         std::int64_t row, col;
+         TColor brush;
+      } const cases[] = {{12, 2, 0x0000AA}, {12, 1, 0x00AA00}, {25, 2, 0x00AA00}, {5, 1, white}, {31, 3, white},
+         {0, 2, 0x0000AA}, {0, 0, 0xF5F5F5}};
+      for(Case const &c: cases)
+      {
+         auto const colors = grid.CellColors(c.row, static_cast<std::int32_t>(c.col), white, font, hot);
+         EXPECT_EQ(colors.Brush, c.brush) << c.row << "," << c.col;
+         EXPECT_EQ(colors.Font, c.brush == white || c.brush == 0xF5F5F5 ? font : white) << c.row << "," << c.col;
+      }
+
+      grid.SetPointFound(true);
+      grid.SetFoundPoint(12, 2);
+      auto const found = grid.CellColors(12, 2, white, font, hot);
+      EXPECT_EQ(found.Brush, hot);
+      EXPECT_EQ(found.Font, 0x0000FFu);
+      grid.SetShowHeader(true);
+      EXPECT_EQ(grid.FoundGridRow(), 14);
+      EXPECT_EQ(grid.CellColors(14, 2, white, font, hot).Brush, hot);
+      EXPECT_EQ(grid.CellColors(12, 2, white, font, hot).Brush, 0x0000AAu);
+   }
+
+   TEST_F(Grid, HeaderCellsOfACoveredColumnCountAsSelected)
+   {
+      grid.SetViewFile(&toa5);
+      grid.SetShowHeader(true);
+      iViewSelection *const s = Add(&toa5, 2, 2, 40, 50, 0x123456, stColumnSegment);
+      TColor color = 0;
+      iViewSelection *found = nullptr;
+      for(std::int64_t row: {0, 1, 2, 42, 52})
+      {
+         EXPECT_TRUE(grid.CellSelected(row, 2, color, found)) << row;
+         EXPECT_EQ(found, s);
+      }
+      for(std::int64_t row: {3, 41, 53, -1})
+         EXPECT_FALSE(grid.CellSelected(row, 2, color, found)) << row;
+      EXPECT_FALSE(grid.CellSelected(42, -1, color, found));
+
+      // A negative start row is repaired while testing.
+      s->SetStartRow(static_cast<std::uint32_t>(-5));
+      EXPECT_TRUE(grid.CellSelected(3, 2, color, found));
+      EXPECT_EQ(s->GetStartRow(), 1u);
+   }
+
+   TEST_F(Grid, WholeColumnFrameStartsAtTheUnitsRowWithoutBottomLine)
+   {
+      grid.SetViewFile(&toa5);
+      grid.SetShowHeader(true);
+      iViewSelection *const s = Add(&toa5, 2, 2, 1, ToEnd, 0x123456, stColumn);
+      toa5.SetSelectedSelection(s);
+      auto const lines = Paint(3, 0, 20, 4);
+      // top, left and right: no bottom
+      ASSERT_EQ(lines.size(), 3u);
+      EXPECT_EQ(lines[0].Y1, RowHeight);
+      EXPECT_EQ(lines[0].X1, 2 * ColWidth);
+      EXPECT_EQ(lines[0].X2, 3 * ColWidth);
+      EXPECT_EQ(lines[1].X1, lines[1].X2);
+      EXPECT_EQ(lines[1].Y2, 20 * RowHeight + 1);
+
+      // A segment's frame starts at its first record.
+      iViewSelection *const seg = Add(&toa5, 1, 1, 2, 4, 0x654321, stColumnSegment);
+      toa5.SetSelectedSelection(seg);
+      auto const seg_lines = Paint(3, 0, 20, 4);
+      ASSERT_EQ(seg_lines.size(), 4u);
+      EXPECT_EQ(seg_lines[0].Y1, 4 * RowHeight);   // record 2 in grid row 4
+      EXPECT_EQ(seg_lines[1].Y1, 7 * RowHeight);   // below record 4
+   }
+
+   TEST_F(Grid, AFrameWhoseRightEdgeIsOutOfViewIsDrawnOnlyForARow)
+   {
+      grid.SetViewFile(&csv);
+      iViewSelection *const block = Add(&csv, 1, 6, 3, 5, 0x1, stBlock);
+      csv.SetSelectedSelection(block);
+      EXPECT_TRUE(Paint(1, 0, 10, 4).empty());
+      iViewSelection *const row = Add(&csv, 1, 6, 3, 3, 0x2, stRow);
+      csv.SetSelectedSelection(row);
+      auto const lines = Paint(1, 0, 10, 4);
+      EXPECT_EQ(lines.size(), 3u);   // top, bottom, left
+      for(auto const &l: lines)
+         EXPECT_NE(l.X1, 4 * ColWidth + 1);
+
+      // Scrolled so that the top record is out of view: no top line.
+      csv.SetSelectedSelection(Add(&csv, 0, 1, 2, 8, 0x3, stBlock));
+      auto const scrolled = Paint(5, 0, 10, 4);
+      ASSERT_EQ(scrolled.size(), 3u);
+      EXPECT_EQ(scrolled[0].Y1, scrolled[0].Y2);
+      EXPECT_EQ(scrolled[0].Y1, 5 * RowHeight);   // bottom below record 8 in row 4 of the screen
+   }
+
+   TEST_F(Grid, TopRowIsPushedOnceAndNotAfterAHeaderSwitch)
+   {
+      toa5.SetLines(1000);
+      grid.SetViewFile(&toa5);
+      grid.PushTopRow(40);
+      EXPECT_EQ(toa5.GetTopRow(), 40u);
+      grid.SetShowHeader(true);
+      grid.PushTopRow(50);
+      EXPECT_EQ(toa5.GetTopRow(), 40u);   // suppressed for the paint after the switch
+      grid.PaintDone();
+      grid.PushTopRow(50);
+      EXPECT_EQ(toa5.GetTopRow(), 48u);
+      grid.MirrorTopRow(70);
+      grid.PushTopRow(70);
+      EXPECT_EQ(toa5.GetTopRow(), 48u);
+   }
+
+   TEST_F(Grid, PositionNewsDuringAPressIsNeitherFollowedNorRelayed)
+   {
+      toa5.SetLines(1000);
+      grid.SetViewFile(&toa5);
+      TPositionUpdate update{&toa5, 500};
+      grid.SetMouseDown(true);
+      EXPECT_FALSE(grid.PositionNews(update, 20, 20 * RowHeight, RowHeight).has_value());
+      grid.SetMouseDown(false);
+      auto const answer = grid.PositionNews(update, 20, 20 * RowHeight, RowHeight);
+      ASSERT_TRUE(answer.has_value());
+      EXPECT_EQ(answer->TopRow, 500);
+
+      // Near the end the last rows fill the window.
+      auto const near_end = grid.PositionNews({&toa5, 975}, 20, 30 * RowHeight, RowHeight);
+      ASSERT_TRUE(near_end && near_end->TopRow);
+      EXPECT_EQ(*near_end->TopRow, 1001 - 30 + 2);
+
+      // Another file's news is relayed but not followed.
+      auto const other = grid.PositionNews({&csv, 10}, 20, 20 * RowHeight, RowHeight);
+      ASSERT_TRUE(other.has_value());
+      EXPECT_FALSE(other->TopRow.has_value());
+   }
+
+   TEST_F(Grid, ColumnWidthsSampleAtMostFifteenRecordsBelowTheTopRow)
+   {
+      toa5.SetLines(2000000);
+      toa5.cell = [](std::uint32_t row, std::int32_t) { return row == 30 ? std::string(40, 'x') : "1"; };
+      toa5.SetTopRow(10);
+      grid.SetViewFile(&toa5);
+      CountingMeasure measure;
+      toa5.element_reads = 0;
+      auto widths = grid.ColumnWidths(measure, 4);
+      EXPECT_EQ(toa5.element_reads, 4u * 15);
+      EXPECT_EQ(widths[0], 11 * 6);   // "TIMESTAMP  "
+
+      toa5.SetTopRow(20);
+      widths = grid.ColumnWidths(measure, 4);
+      EXPECT_EQ(widths[1], 42 * 6);   // record 30 sampled
+
+      grid.SetShowHeader(true);
+      toa5.SetFields({"A"}, {"a-long-unit"}, {""});
+      EXPECT_EQ(grid.ColumnWidths(measure, 1)[0], 42 * 6);
+
+      ViewGridModel none;
+      EXPECT_TRUE(none.ColumnWidths(measure, 4).empty());
+   }
+
+   TEST(GridText, ValidUtf8StaysAndOtherBytesReadAsTheAnsiPage)
+   {
+      EXPECT_EQ(ViewGridModel::DisplayText("\xC2\xB0" "C"), "\xC2\xB0" "C");
+      EXPECT_EQ(ViewGridModel::DisplayText("\xB0" "C"), "\xC2\xB0" "C");
+      EXPECT_EQ(ViewGridModel::DisplayText("\x80"), "\xE2\x82\xAC");
+   }
+
+   TEST_F(Grid, LinesCountedResizesTheRowsAndSizesColumnsOnce)
+   {
+      grid.SetViewFile(&toa5);
+      grid.SetShowHeader(true);
+      EXPECT_TRUE(grid.LinesCounted(500));
+      EXPECT_EQ(grid.RowCount(), 503);
+      EXPECT_FALSE(grid.LinesCounted(600));
+      EXPECT_EQ(grid.ActualRowCount(), 603);
+   }
+}

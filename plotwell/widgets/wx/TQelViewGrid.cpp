@@ -1,0 +1,409 @@
+#include "plotwell/widgets/wx/TQelViewGrid.h"
+
+#include "plotwell/graphs/chart/wx/SystemColours.h"
+#include "plotwell/graphs/chart/wx/WxPainter.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+
+namespace Plotwell
+{
+   namespace
+   {
+      constexpr TColor GridColour = 0xFFFFFF;
+      constexpr int SizingMargin = 3;
+
+      wxString Shown(std::string const &bytes) { return wxString::FromUTF8(ViewGridModel::DisplayText(bytes)); }
+
+      TGridModifiers ModifiersOf(wxKeyboardState const &state)
+      {
+         TGridModifiers m;
+         m.Shift = state.ShiftDown();
+         m.Ctrl = state.ControlDown();
+         m.Alt = state.AltDown();
+         return m;
+      }
+   }
+
+   TQelViewGrid::TQelViewGrid(wxWindow *parent, wxWindowID id)
+      : wxHVScrolledWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE)
+   {
+      SetBackgroundStyle(wxBG_STYLE_PAINT);
+      SetSubscribedMessages({181, 183, 185, 186, 188, 190, 192, 195, 198, 200, 201, 206, 207, 222});
+      FWidths.assign(12, FDefaultWidth);
+      FModel.SetShowHeader(false);
+      int const text = GetCharHeight();
+      FRowHeight = text + 4;
+      UpdateUnits();
+      Bind(wxEVT_PAINT, &TQelViewGrid::OnPaint, this);
+      for(auto const &type: {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_MOTION})
+         Bind(type, &TQelViewGrid::OnMouse, this);
+      Bind(wxEVT_KEY_DOWN, &TQelViewGrid::OnKeyDown, this);
+      Bind(wxEVT_KEY_UP, &TQelViewGrid::OnKeyUp, this);
+   }
+
+   TQelViewGrid::~TQelViewGrid()
+   {
+      if(iViewFile *const file = FModel.GetViewFile())
+      {
+         file->UnSubscribe(this);
+         if(iSelectionHolder *const holder = FModel.GetSelectionHolder())
+            if(iObserver *const observer = holder->GetObserver())
+               file->UnSubscribe(observer);
+      }
+   }
+
+   void TQelViewGrid::SetViewFile(iViewFile *file)
+   {
+      FModel.SetViewFile(file);
+      if(file != nullptr)
+         file->Subscribe(this);
+      UpdateUnits();
+   }
+
+   void TQelViewGrid::SetShowHeader(bool value)
+   {
+      FModel.SetShowHeader(value);
+      UpdateUnits();
+      Refresh(false);
+   }
+
+   void TQelViewGrid::SetRowShading(bool value)
+   {
+      FModel.SetRowShading(value);
+      Refresh(false);
+   }
+
+   void TQelViewGrid::SetColCount(std::int32_t count)
+   {
+      FWidths.resize(static_cast<std::size_t>(std::max(count, 0)), FDefaultWidth);
+      UpdateUnits();
+   }
+
+   void TQelViewGrid::SetColWidth(std::int32_t column, std::int32_t width)
+   {
+      if(column < 0 || column >= GetColCount())
+         return;
+      FWidths[static_cast<std::size_t>(column)] = std::max(width, 1);
+      Refresh(false);
+   }
+
+   std::int32_t TQelViewGrid::GetColWidth(std::int32_t column) const
+   {
+      return column < 0 || column >= GetColCount() ? 0 : FWidths[static_cast<std::size_t>(column)];
+   }
+
+   void TQelViewGrid::SetRowHeight(std::int32_t height)
+   {
+      FRowHeight = std::max(height, 1);
+      UpdateUnits();
+   }
+
+   void TQelViewGrid::UpdateUnits()
+   {
+      // One unit per grid row: the fixed rows take the place of the first
+      // units, so the last row is reached exactly.
+      SetRowColumnCount(static_cast<size_t>(std::max(FModel.RowCount(), 1)), FWidths.size());
+      Refresh(false);
+   }
+
+   wxCoord TQelViewGrid::OnGetRowHeight(size_t) const { return FRowHeight; }
+
+   wxCoord TQelViewGrid::OnGetColumnWidth(size_t column) const
+   {
+      return column < FWidths.size() ? FWidths[column] : FDefaultWidth;
+   }
+
+   std::int32_t TQelViewGrid::GetTopRow() const
+   {
+      return FModel.FixedRows() + static_cast<std::int32_t>(GetVisibleRowsBegin());
+   }
+
+   void TQelViewGrid::SetTopRow(std::int32_t row)
+   {
+      ScrollToRow(static_cast<size_t>(std::max(row - FModel.FixedRows(), 0)));
+      Refresh(false);
+   }
+
+   std::int32_t TQelViewGrid::GetLeftCol() const { return static_cast<std::int32_t>(GetVisibleColumnsBegin()); }
+
+   void TQelViewGrid::SetLeftCol(std::int32_t column)
+   {
+      ScrollToColumn(static_cast<size_t>(std::clamp(column, 0, std::max(GetColCount() - 1, 0))));
+      Refresh(false);
+   }
+
+   std::int32_t TQelViewGrid::VisibleRowCount() const
+   {
+      return std::max(GetClientSize().GetHeight() / FRowHeight - FModel.FixedRows(), 0);
+   }
+
+   void TQelViewGrid::ColumnAutoSize()
+   {
+      struct Measure: iTextMeasure
+      {
+         explicit Measure(wxWindow &w_): w(w_) {}
+         std::int32_t TextWidth(std::string const &text) override { return w.GetTextExtent(Shown(text)).GetWidth(); }
+         wxWindow &w;
+      } measure(*this);
+      std::vector<std::int32_t> const widths = FModel.ColumnWidths(measure, GetColCount());
+      for(std::size_t c = 0; c < widths.size(); ++c)
+         FWidths[c] = std::max(widths[c], 8);
+      UpdateUnits();
+   }
+
+   void TQelViewGrid::SetFoundPoint(std::uint32_t record, std::uint32_t column)
+   {
+      FModel.SetFoundPoint(record, column);
+      std::int64_t const row = FModel.FoundGridRow();
+      FRange.Left = FRange.Right = static_cast<std::int32_t>(column);
+      FRange.Top = FRange.Bottom = static_cast<std::int32_t>(std::min<std::int64_t>(row, ViewGridModel::WholeColumn));
+   }
+
+   wxPoint TQelViewGrid::TranslatePoint(wxPoint point) const
+   {
+      wxPoint cell(-1, -1);
+      std::int32_t const fixed = FModel.FixedRows();
+      if(point.y >= 0)
+      {
+         std::int64_t const q = point.y / FRowHeight;
+         std::int64_t const row = q < fixed ? q : GetTopRow() + q - fixed;
+         if(row < FModel.RowCount())
+            cell.y = static_cast<int>(row);
+      }
+      if(point.x >= 0)
+      {
+         int x = 0;
+         for(std::int32_t c = GetLeftCol(); c < GetColCount(); ++c)
+         {
+            x += FWidths[static_cast<std::size_t>(c)];
+            if(point.x < x)
+            {
+               cell.x = c;
+               break;
+            }
+         }
+      }
+      return cell;
+   }
+
+   void TQelViewGrid::OnPaint(wxPaintEvent &)
+   {
+      wxAutoBufferedPaintDC dc(this);
+      wxSize const client = GetClientSize();
+      dc.SetBackground(wxBrush(GetBackgroundColour()));
+      dc.Clear();
+      dc.SetFont(GetFont());
+      iViewFile *const file = FModel.GetViewFile();
+      if(file != nullptr)
+         file->ResetDateTimeStrings();
+      std::int32_t const top = GetTopRow();
+      FModel.PushTopRow(top);
+      FModel.BeginFrame(client.GetWidth(), client.GetHeight());
+      Chart::ActiveStyleColours const style = Chart::ActiveStyle();
+      wxColour const face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+      wxColour const line = wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW);
+      std::int32_t const fixed = FModel.FixedRows();
+      std::int32_t const rows_on_screen = client.GetHeight() / FRowHeight + 1;
+      for(std::int32_t q = 0; q < rows_on_screen; ++q)
+      {
+         std::int64_t const row = q < fixed ? q : std::int64_t{top} + q - fixed;
+         if(row >= FModel.ActualRowCount())
+            break;
+         int const y = q * FRowHeight;
+         int x = 0;
+         for(std::int32_t c = GetLeftCol(); c < GetColCount() && x < client.GetWidth(); ++c)
+         {
+            int const w = FWidths[static_cast<std::size_t>(c)];
+            wxRect const rect(x, y, w, FRowHeight);
+            bool const holds = q < fixed || FModel.RowHoldsRecord(row);
+            wxColour brush = q < fixed ? face : Chart::WxColour(GridColour);
+            wxColour text = Chart::WxColour(style.GridItemText);
+            if(q >= fixed && holds)
+            {
+               auto const colors = FModel.CellColors(row, c, GridColour, style.GridItemText, style.HotButton);
+               brush = Chart::WxColour(colors.Brush);
+               text = Chart::WxColour(colors.Font);
+            }
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(brush));
+            dc.DrawRectangle(rect);
+            if(file != nullptr && holds)
+            {
+               FModel.RecordFrameEdges(row, c, {x, y, x + w, y + FRowHeight}, FRowHeight);
+               wxDCClipper clip(dc, rect);
+               dc.SetTextForeground(text);
+               dc.DrawText(Shown(FModel.CellText(row, c)), x + 2, y + 2);
+            }
+            dc.SetPen(wxPen(line));
+            dc.DrawLine(x + w - 1, y, x + w - 1, y + FRowHeight);
+            if(q < fixed)
+               dc.DrawLine(x, y + FRowHeight - 1, x + w, y + FRowHeight - 1);
+            x += w;
+         }
+      }
+      dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
+      for(ViewGridModel::TFrameLine const &l: FModel.FrameLines(FRowHeight))
+         dc.DrawLine(l.X1, l.Y1, l.X2, l.Y2);
+      if(file != nullptr && FFirstDraw)
+         FFirstDraw = false;
+      FModel.PaintDone();
+   }
+
+   void TQelViewGrid::OnMouse(wxMouseEvent &event)
+   {
+      wxPoint const cell = TranslatePoint(event.GetPosition());
+      TGridModifiers const m = ModifiersOf(event);
+      wxEventType const type = event.GetEventType();
+      if(type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN)
+      {
+         SetFocus();
+         TGridButton const button = type == wxEVT_LEFT_DOWN ? TGridButton::Left : TGridButton::Right;
+         // A press on a column's right edge in the header sizes the column.
+         if(button == TGridButton::Left && cell.y == 0 && cell.x >= 0)
+         {
+            int edge = 0;
+            for(std::int32_t c = GetLeftCol(); c <= cell.x; ++c)
+               edge += FWidths[static_cast<std::size_t>(c)];
+            if(edge - event.GetX() <= SizingMargin)
+               FState = TGridState::Sizing;
+         }
+         if(!FGestures.Press(button, m, cell.x, cell.y))
+            return;
+         if(cell.x >= 0 && cell.y >= FModel.FixedRows() && FState != TGridState::Sizing)
+            FRange = {cell.x, cell.y, cell.x, cell.y};
+         if(!HasCapture())
+            CaptureMouse();
+         Refresh(false);
+      }
+      else if(type == wxEVT_MOTION)
+      {
+         if(FState == TGridState::Sizing && event.LeftIsDown())
+         {
+            int start = 0;
+            std::int32_t const c = static_cast<std::int32_t>(FGestures.LastClickedColumn());
+            for(std::int32_t k = GetLeftCol(); k < c; ++k)
+               start += FWidths[static_cast<std::size_t>(k)];
+            SetColWidth(c, event.GetX() - start);
+            return;
+         }
+         if(event.Dragging())
+            FGestures.Drag(m, cell.x, cell.y);
+      }
+      else
+      {
+         TGridButton const button = type == wxEVT_LEFT_UP ? TGridButton::Left : TGridButton::Right;
+         FGestures.Release(button, m, cell.x, cell.y);
+         if(button == TGridButton::Left)
+            FState = TGridState::Idle;
+         if(HasCapture() && !event.LeftIsDown() && !event.RightIsDown())
+            ReleaseMouse();
+      }
+   }
+
+   TGridRange TQelViewGrid::BaseKey(TGridKey key, TGridModifiers modifiers)
+   {
+      std::int32_t const dx = key == TGridKey::Right ? 1 : key == TGridKey::Left ? -1 : 0;
+      std::int32_t const dy = key == TGridKey::Down ? 1 : key == TGridKey::Up ? -1 : 0;
+      std::int32_t const last_row = std::max(FModel.RowCount() - 1, FModel.FixedRows());
+      std::int32_t const last_col = std::max(GetColCount() - 1, 0);
+      if(modifiers.Shift)
+      {
+         FRange.Right = std::clamp(FRange.Right + dx, 0, last_col);
+         FRange.Bottom = std::clamp(FRange.Bottom + dy, FModel.FixedRows(), last_row);
+      }
+      else
+      {
+         std::int32_t const col = std::clamp(FRange.Left + dx, 0, last_col);
+         std::int32_t const row = std::clamp(FRange.Top + dy, FModel.FixedRows(), last_row);
+         FRange = {col, row, col, row};
+      }
+      ShowCurrent();
+      return FRange;
+   }
+
+   void TQelViewGrid::ShowCurrent()
+   {
+      std::int32_t const top = GetTopRow(), visible = std::max(VisibleRowCount(), 1);
+      if(FRange.Bottom < top)
+         SetTopRow(FRange.Bottom);
+      else if(FRange.Bottom >= top + visible)
+         SetTopRow(FRange.Bottom - visible + 1);
+      std::int32_t const left = GetLeftCol();
+      if(FRange.Right < left)
+         SetLeftCol(FRange.Right);
+      else if(FRange.Right > left && !IsColumnVisible(static_cast<size_t>(FRange.Right)))
+         SetLeftCol(left + 1);
+   }
+
+   void TQelViewGrid::SetHint(std::string const &text) { SetToolTip(wxString::FromUTF8(text)); }
+
+   void TQelViewGrid::OnKeyDown(wxKeyEvent &event)
+   {
+      TGridKey key = TGridKey::Other;
+      switch(event.GetKeyCode())
+      {
+      case WXK_SPACE: key = TGridKey::Space; break;
+      case WXK_LEFT: key = TGridKey::Left; break;
+      case WXK_RIGHT: key = TGridKey::Right; break;
+      case WXK_UP: key = TGridKey::Up; break;
+      case WXK_DOWN: key = TGridKey::Down; break;
+      case WXK_HOME: key = TGridKey::Home; break;
+      case WXK_END: key = TGridKey::End; break;
+      default: break;
+      }
+      if(key == TGridKey::Other)
+      {
+         event.Skip();
+         return;
+      }
+      FGestures.KeyDown(key, ModifiersOf(event));
+      Refresh(false);
+   }
+
+   void TQelViewGrid::OnKeyUp(wxKeyEvent &event)
+   {
+      if(event.GetKeyCode() == WXK_SHIFT)
+         FGestures.KeyUp(TGridKey::Shift);
+      event.Skip();
+   }
+
+   void TQelViewGrid::ObserverNotify(TObject *, std::uint32_t ObsMessage, TObserverTag tag)
+   {
+      switch(ObsMessage)
+      {
+      case 195:
+      {
+         iViewFile *const file = FModel.GetViewFile();
+         std::uint32_t const total = file != nullptr ? file->GetTotalLines() : 0;
+         bool const size = FModel.LinesCounted(total);
+         UpdateUnits();
+         if(size)
+            ColumnAutoSize();
+         FSubject.NotifySubscribers(this, 195, total);
+         break;
+      }
+      case 200:
+      {
+         auto const *update = reinterpret_cast<TPositionUpdate const *>(tag);
+         if(update == nullptr)
+            break;
+         auto const answer = FModel.PositionNews(*update, VisibleRowCount(), GetClientSize().GetHeight(), FRowHeight);
+         if(!answer)
+            break;
+         if(answer->TopRow)
+            SetTopRow(*answer->TopRow);
+         FSubject.NotifySubscribers(this, 200, tag);
+         break;
+      }
+      case 207:
+      case 222:
+         break;
+      default:
+         Refresh(false);
+         break;
+      }
+   }
+}

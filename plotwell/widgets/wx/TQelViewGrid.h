@@ -1,0 +1,95 @@
+#ifndef PLOTWELL_WIDGETS_WX_TQELVIEWGRID_H
+#define PLOTWELL_WIDGETS_WX_TQELVIEWGRID_H
+
+#include "plotwell/widgets/ViewGridGestures.h"
+#include "plotwell/widgets/ViewGridModel.h"
+
+#include "plotwell/runtime/TObserver.h"
+#include "plotwell/runtime/TSubject.h"
+
+#include <wx/vscroll.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace Plotwell
+{
+   // The data table: one scroll unit per row and per column, so a file of
+   // 2^31 records never overflows a pixel coordinate. Every cell is read
+   // from the file while painting; nothing is cached. The fixed rows stay
+   // at the top. GUI thread only.
+   class TQelViewGrid: public wxHVScrolledWindow, public TObserver, private iGridGestureHost
+   {
+   public:
+      explicit TQelViewGrid(wxWindow *parent, wxWindowID id = wxID_ANY);
+      ~TQelViewGrid() override;
+
+      void SetViewFile(iViewFile *file);
+      iViewFile *GetViewFile() const noexcept { return FModel.GetViewFile(); }
+      void SetSelectionHolder(iSelectionHolder *holder) noexcept { FModel.SetSelectionHolder(holder); }
+      void SetShowHeader(bool value);
+      bool GetShowHeader() const noexcept { return FModel.GetShowHeader(); }
+      void SetRowShading(bool value);
+      void SetColCount(std::int32_t count);
+      std::int32_t GetColCount() const noexcept { return static_cast<std::int32_t>(FWidths.size()); }
+      void SetDefaultColWidth(std::int32_t width) noexcept { FDefaultWidth = width; }
+      void SetColWidth(std::int32_t column, std::int32_t width);
+      std::int32_t GetColWidth(std::int32_t column) const;
+      // One height for every row.
+      void SetRowHeight(std::int32_t height);
+      std::int32_t GetRowHeight() const noexcept { return FRowHeight; }
+      void ColumnAutoSize();
+      // The first scrolled row, in grid rows.
+      std::int32_t GetTopRow() const;
+      void SetTopRow(std::int32_t row) override;
+      std::int32_t GetLeftCol() const;
+      void SetLeftCol(std::int32_t column);
+      std::int32_t VisibleRowCount() const;
+      void MirrorTopRow() { FModel.MirrorTopRow(GetTopRow()); }
+      void SetFoundPoint(std::uint32_t record, std::uint32_t column);
+      void SetPointFound(bool value) noexcept { FModel.SetPointFound(value); }
+      // The cell under a client point: x the column, y the grid row, -1 outside.
+      wxPoint TranslatePoint(wxPoint point) const;
+      TGridRange Selection() const noexcept { return FRange; }
+      std::int32_t ActualRowCount() const noexcept { return FModel.ActualRowCount(); }
+      std::uint32_t LastClickedRow() const noexcept { return FGestures.LastClickedRow(); }
+      std::uint32_t LastClickedColumn() const noexcept { return FGestures.LastClickedColumn(); }
+      void SetMouseDownFlag(bool value) noexcept { FModel.SetMouseDown(value); }
+      ViewGridModel const &Model() const noexcept { return FModel; }
+      TSubject &Subject() noexcept { return FSubject; }
+
+      void ObserverNotify(TObject *Sender, std::uint32_t ObsMessage, TObserverTag tag) override;
+
+   private:
+      wxCoord OnGetRowHeight(size_t row) const override;
+      wxCoord OnGetColumnWidth(size_t column) const override;
+      void UpdateUnits();
+      void OnPaint(wxPaintEvent &event);
+      void OnMouse(wxMouseEvent &event);
+      void OnKeyDown(wxKeyEvent &event);
+      void OnKeyUp(wxKeyEvent &event);
+      // The top-left cell of the range moved: scroll it into view.
+      void ShowCurrent();
+
+      TGridState GridState() override { return FState; }
+      std::int32_t ColumnCount() override { return GetColCount(); }
+      void Repaint() override { Refresh(false); }
+      void SetHint(std::string const &text) override;
+      TGridRange BaseKey(TGridKey key, TGridModifiers modifiers) override;
+      TGridRange CurrentRange() override { return FRange; }
+      void SetLeftColumn(std::int32_t column) override { SetLeftCol(column); }
+      TObject *GridObject() override { return this; }
+
+      ViewGridModel FModel;
+      ViewGridGestures FGestures{FModel, *this};
+      TSubject FSubject;
+      std::vector<std::int32_t> FWidths;
+      std::int32_t FDefaultWidth = 128;
+      std::int32_t FRowHeight = 18;
+      TGridRange FRange{0, 1, 0, 1};
+      TGridState FState = TGridState::Idle;
+      bool FFirstDraw = true;
+   };
+}
+
+#endif
