@@ -3,6 +3,7 @@
 #include "plotwell/runtime/TFormatSettings.h"
 #include "plotwell/widgets/wx/QelNumberEdit.h"
 #include "testsupport/ScratchDir.h"
+#include "testsupport/wx/ControlEvents.h"
 #include "testsupport/wx/DialogAnswers.h"
 #include "testsupport/wx/ModalAnswers.h"
 #include "testsupport/wx/WxTestApp.h"
@@ -23,14 +24,8 @@
 namespace
 {
    using namespace Plotwell;
+   using testsupport::click;
    using Kind = Plotwell::Chart::DialogKind;
-
-   void click(wxWindow *control, wxEventType type = wxEVT_BUTTON)
-   {
-      wxCommandEvent event(type, control->GetId());
-      event.SetEventObject(control);
-      control->GetEventHandler()->ProcessEvent(event);
-   }
 
    void save_shot(wxWindow &window, std::string const &name)
    {

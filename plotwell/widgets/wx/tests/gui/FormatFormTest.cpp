@@ -5,6 +5,7 @@
 #include "plotwell/widgets/wx/QelNumberEdit.h"
 #include "testsupport/plotwell/MemoryViewFile.h"
 #include "testsupport/plotwell/ViewStandIns.h"
+#include "testsupport/wx/ControlEvents.h"
 #include "testsupport/wx/ModalAnswers.h"
 #include "testsupport/wx/WxTestApp.h"
 
@@ -23,20 +24,7 @@
 namespace
 {
    using namespace Plotwell;
-
-   void click(wxWindow *control, wxEventType type = wxEVT_BUTTON)
-   {
-      if(type == wxEVT_LISTBOX)
-      {
-         // a list takes a selection as the user's only after a press on it
-         wxMouseEvent press(wxEVT_LEFT_DOWN);
-         press.SetEventObject(control);
-         control->GetEventHandler()->ProcessEvent(press);
-      }
-      wxCommandEvent event(type, control->GetId());
-      event.SetEventObject(control);
-      control->GetEventHandler()->ProcessEvent(event);
-   }
+   using testsupport::click;
 
    TFormatForm &form_of(wxDialog &dialog)
    {

@@ -1,5 +1,6 @@
 #include "plotwell/widgets/wx/GradientEditor.h"
 
+#include "testsupport/wx/ControlEvents.h"
 #include "testsupport/wx/DialogAnswers.h"
 #include "testsupport/wx/ModalAnswers.h"
 #include "testsupport/wx/WxTestApp.h"
@@ -21,23 +22,8 @@
 namespace
 {
    using namespace Plotwell;
+   using testsupport::click;
    using Chart::GradientDirection;
-
-   void click(wxWindow *control, wxEventType type = wxEVT_BUTTON)
-   {
-      if(type == wxEVT_LISTBOX)
-      {
-         // a list takes a selection as the user's only after a press on it
-         wxMouseEvent press(wxEVT_LEFT_DOWN);
-         press.SetEventObject(control);
-         control->GetEventHandler()->ProcessEvent(press);
-      }
-      wxCommandEvent event(type, control->GetId());
-      event.SetEventObject(control);
-      if(auto *check = dynamic_cast<wxCheckBox *>(control))
-         event.SetInt(check->GetValue() ? 1 : 0);
-      control->GetEventHandler()->ProcessEvent(event);
-   }
 
    void toggle(wxCheckBox *box, bool value)
    {

@@ -8,6 +8,7 @@
 
 #include "EditWidgetsShots.h"
 #include "testsupport/plotwell/LineGraphStandIn.h"
+#include "testsupport/wx/ControlEvents.h"
 #include "testsupport/wx/ModalAnswers.h"
 #include "testsupport/wx/WxTestApp.h"
 
@@ -26,13 +27,7 @@
 namespace
 {
    using namespace Plotwell;
-
-   void click(wxWindow *control)
-   {
-      wxCommandEvent event(wxEVT_BUTTON, control->GetId());
-      event.SetEventObject(control);
-      control->GetEventHandler()->ProcessEvent(event);
-   }
+   using testsupport::click;
 
    int text_width(wxGrid &grid, std::string const &text)
    {
