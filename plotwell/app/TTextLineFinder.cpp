@@ -10,22 +10,39 @@ namespace Plotwell
 {
    namespace
    {
-      constexpr std::uint8_t CR = 13, LF = 10;
-
-      // The first c in data[from, length), or length; kept in next with the
-      // offset its search began at, and searched again only once passed
-      // (or asked for from before that offset).
-      std::size_t next_of(std::uint8_t const *data, std::size_t from, std::size_t length, std::uint8_t c,
-         TTextLineFinder::TNext &next) noexcept
+      // Each block read into one buffer of its own.
+      class TCopySource: public TTextLineFinder::TSource
       {
-         if(next.at == SIZE_MAX || next.at < from || from < next.from)
+      public:
+         explicit TCopySource(TTextLineFinder::TReader reader_): reader(std::move(reader_)) {}
+
+         std::size_t Fetch(std::uint64_t offset, std::size_t count, std::uint8_t const *&data, int &error) override
          {
-            void const *found = from < length ? std::memchr(data + from, c, length - from) : nullptr;
-            next.at = found != nullptr ? static_cast<std::size_t>(static_cast<std::uint8_t const *>(found) - data) : length;
-            next.from = from;
+            // A small file gets a small buffer, not a cleared block.
+            if(capacity < count)
+            {
+               buffer.reset(new std::uint8_t[count]);
+               capacity = count;
+            }
+            data = buffer.get();
+            return reader(offset, buffer.get(), count, error);
          }
-         return next.at;
-      }
+
+      private:
+         TTextLineFinder::TReader const reader;
+         std::unique_ptr<std::uint8_t[]> buffer;
+         std::size_t capacity = 0;
+      };
+   }
+
+   std::unique_ptr<TTextLineFinder::TSource> TTextLineFinder::CopySource(TReader reader)
+   {
+      return std::make_unique<TCopySource>(std::move(reader));
+   }
+
+   TTextLineFinder::TTextLineFinder(TReader reader, std::uint64_t size_, std::size_t block_size_):
+      TTextLineFinder(CopySource(std::move(reader)), size_, block_size_)
+   {
    }
 
    TTextLineFinder::TTextLineFinder(TFileStream const &stream, std::uint64_t size_, std::size_t block_size_):
@@ -37,8 +54,8 @@ namespace Plotwell
    {
    }
 
-   TTextLineFinder::TTextLineFinder(TReader reader_, std::uint64_t size_, std::size_t block_size_):
-      reader(std::move(reader_)), size(size_), block_size(std::max<std::size_t>(block_size_, 16))
+   TTextLineFinder::TTextLineFinder(std::unique_ptr<TSource> source_, std::uint64_t size_, std::size_t block_size_):
+      source(std::move(source_)), size(size_), block_size(std::max<std::size_t>(block_size_, 16))
    {
    }
 
@@ -48,73 +65,42 @@ namespace Plotwell
    {
       if(stop_check && stop_check())
          throw TStopped();
-      std::size_t const want = static_cast<std::size_t>(std::min<std::uint64_t>(block_size, size - at));
-      // A small file gets a small buffer, not a cleared block.
-      if(capacity < want)
-      {
-         buffer.reset(new std::uint8_t[want]);
-         capacity = want;
-      }
+      auto const want = static_cast<std::size_t>(std::min<std::uint64_t>(block_size, size - at));
       length = 0;
+      mask_chunk = SIZE_MAX;
       int error = 0;
-      std::size_t const got = reader(at, buffer.get(), want, error);
+      std::uint8_t const *fetched = nullptr;
+      std::size_t const got = source->Fetch(at, want, fetched, error);
       if(got < want)
       {
          if(error != 0)
             throw EInOutError(std::strerror(error), error);
          throw EInOutError("the file became shorter while it was read", 0);
       }
+      data = fetched;
       origin = at;
       length = got;
-      next_cr = TNext{};
-      next_lf = TNext{};
-   }
-
-   std::uint64_t TTextLineFinder::Find(std::uint64_t from, bool cr_only)
-   {
-      while(from < size)
-      {
-         if(!Held(from))
-            Load(from);
-         std::uint8_t const *const data = buffer.get();
-         auto const offset = static_cast<std::size_t>(from - origin);
-         std::size_t end = next_of(data, offset, length, CR, next_cr);
-         if(!cr_only)
-            end = std::min(end, next_of(data, offset, length, LF, next_lf));
-         if(end < length)
-            return origin + end;
-         from = origin + length;
-      }
-      return size;
+      ++loads;
    }
 
    std::uint8_t TTextLineFinder::ByteAt(std::uint64_t at)
    {
       if(!Held(at))
          Load(at);
-      return buffer[static_cast<std::size_t>(at - origin)];
+      return data[at - origin];
    }
 
-   std::uint64_t TTextLineFinder::EndAfter(std::uint64_t at)
+   std::uint64_t TTextLineFinder::LongEnd(std::uint64_t start)
    {
-      std::uint64_t end = at + 1;
-      if(end < size && ByteAt(at) == CR && ByteAt(end) == LF)
-         ++end;
-      return end;
-   }
-
-   std::uint64_t TTextLineFinder::ShortEnd(std::uint64_t start)
-   {
-      std::uint64_t const at = Find(start, false);
-      return at >= size ? size : EndAfter(at);
-   }
-
-   std::uint64_t TTextLineFinder::LineEnd(std::uint64_t start, double long_limit)
-   {
-      std::uint64_t const end = ShortEnd(start);
-      if(static_cast<double>(end - start) <= long_limit)
-         return end;
-      std::uint64_t const at = Find(start, true);
-      return at >= size ? size : EndAfter(at);
+      for(std::uint64_t from = start; from < size;)
+      {
+         if(!Held(from))
+            Load(from);
+         auto const offset = static_cast<std::size_t>(from - origin);
+         if(void const *cr = std::memchr(data + offset, CR, length - offset))
+            return EndAt(origin + static_cast<std::size_t>(static_cast<std::uint8_t const *>(cr) - data));
+         from = origin + length;
+      }
+      return size;
    }
 }

@@ -1,5 +1,6 @@
 #include "plotwell/app/TTextViewIndexer.h"
 
+#include "plotwell/app/TBlockReadAhead.h"
 #include "plotwell/datafiles/TFileStream.h"
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/Exceptions.h"
@@ -15,7 +16,8 @@ namespace Plotwell
       // Lines between two readings of the clock while a report waits for its time.
       constexpr std::int32_t clock_stride = 1024;
 
-      // The runs of the walk, with the budget of a block of lines.
+      // The runs of the walk, with the budget of a block of lines. A line
+      // as long as the one before, in the same block, costs two compares.
       class TRunRecorder
       {
       public:
@@ -23,19 +25,31 @@ namespace Plotwell
 
          void Line(std::int32_t line, std::uint64_t start, std::uint64_t length)
          {
-            std::int32_t const line_block = (line - 1) / TTextViewIndexer::BlockLines;
-            if(line_block != block)
+            bool const same_block = line <= block_last;
+            if(same_block && length == previous)
+               return;
+            bool const changed = length != previous;
+            previous = length;
+            if(same_block && block_irregular)
+               return;
+            Record(line, start, length, changed, same_block);
+         }
+
+      private:
+         __attribute__((noinline)) void Record(std::int32_t line, std::uint64_t start, std::uint64_t length,
+            bool changed, bool same_block)
+         {
+            if(!same_block)
             {
                // A checkpoint covers no line after its own block.
                force = block_irregular;
-               block = line_block;
+               block_first = line;
+               block_last = line + TTextViewIndexer::BlockLines - 1;
                block_runs = 0;
                block_irregular = false;
                block_start = start;
             }
-            bool const changed = length != previous;
-            previous = length;
-            if(block_irregular || (!changed && !force))
+            if(!changed && !force)
                return;
             if(length > UINT32_MAX || block_runs == TTextViewIndexer::RunsPerBlock)
             {
@@ -47,27 +61,33 @@ namespace Plotwell
             force = false;
          }
 
-      private:
          void Checkpoint()
          {
-            std::int32_t const first = block * TTextViewIndexer::BlockLines + 1;
             info.WithRuns([&](TRLEList &runs) {
-               while(runs.Count() > 0 && runs.Get(runs.Count() - 1) >= first)
+               while(runs.Count() > 0 && runs.Get(runs.Count() - 1) >= block_first)
                   runs.Delete(runs.Count() - 1);
-               runs.AddIrregular(first, block_start);
+               runs.AddIrregular(block_first, block_start);
             });
             block_irregular = true;
             force = false;
          }
 
          TIndexInfo &info;
-         std::int32_t block = -1;
+         std::int32_t block_first = 0;
+         std::int32_t block_last = 0;   // the last line of the block; 0 before the first
          int block_runs = 0;
          bool block_irregular = false;
          bool force = false;
          std::uint64_t block_start = 0;
          std::uint64_t previous = 0;
       };
+
+      [[noreturn]] __attribute__((noinline)) void TooMuch(std::uint64_t start)
+      {
+         if(start >= TRLEList::PositionLimit)
+            throw EInOutError("lines beyond 1 TiB are not indexed", 0);
+         throw EInOutError("it has more than " + IntToStr(TTextViewIndexer::MaxLines) + " lines", 0);
+      }
    }
 
    TTextViewIndexer::TTextViewIndexer(std::shared_ptr<TIndexInfo> info, std::string filename,
@@ -109,10 +129,12 @@ namespace Plotwell
    void TTextViewIndexer::Walk(TFileStream const &stream, std::int32_t &count)
    {
       std::uint64_t const size = stream.Size();
-      TTextLineFinder finder(
-         [this, &stream](std::uint64_t offset, void *buffer, std::size_t bytes, int &error) {
-            return Read(stream, offset, buffer, bytes, error);
-         },
+      TTextLineFinder::TReader reader = [this, &stream](std::uint64_t offset, void *buffer, std::size_t bytes,
+                                           int &error) { return Read(stream, offset, buffer, bytes, error); };
+      // A file of more than two blocks: the next one is read while this one is walked.
+      TTextLineFinder finder(size > 2 * std::uint64_t(block_size)
+            ? std::make_unique<TBlockReadAhead>(std::move(reader), size, block_size)
+            : TTextLineFinder::CopySource(std::move(reader)),
          size, block_size);
       std::uint32_t loads = 0;
       std::int32_t published = 0;
@@ -148,30 +170,26 @@ namespace Plotwell
          platform::LockGuard<platform::Mutex> guard(lock);
          FAvgLineLength = average;
       }
-      double const long_limit = TTextLineFinder::LongLimit(average);
-
       TRunRecorder runs(*FIndexInfo);
-      std::uint64_t at = 0;
-      while(at < size && !Terminated())
-      {
-         if(count == MaxLines)
-            throw EInOutError("it has more than " + IntToStr(MaxLines) + " lines", 0);
-         if(at >= TRLEList::PositionLimit)
-            throw EInOutError("lines beyond 1 TiB are not indexed", 0);
-         std::uint64_t const end = finder.LineEnd(at, long_limit);
+      auto look_at_clock = [&]() __attribute__((noinline)) {
+         // The clock is read once in a while, not at every line.
+         std::uint32_t const now = platform::tick_count();
+         if(now - published_at >= ReportMs)
+            report(now);
+         else
+            next_check = count + clock_stride;
+      };
+      finder.Walk(0, TTextLineFinder::LongLimit(average), [&](std::uint64_t start, std::uint64_t end) {
+         if(Terminated())
+            return false;
+         if(count == MaxLines || start >= TRLEList::PositionLimit)
+            TooMuch(start);
          ++count;
-         runs.Line(count, at, end - at);
-         at = end;
+         runs.Line(count, start, end - start);
          if(count >= next_check)
-         {
-            // The clock is read once in a while, not at every line.
-            std::uint32_t const now = platform::tick_count();
-            if(now - published_at >= ReportMs)
-               report(now);
-            else
-               next_check = count + clock_stride;
-         }
-      }
+            look_at_clock();
+         return true;
+      });
    }
 
    void TTextViewIndexer::Execute()

@@ -121,7 +121,7 @@ namespace Plotwell
          at = FScanStart;
       }
       TTextLineFinder &finder = ScanFinder();
-      double const limit = TTextLineFinder::LongLimit(FShownAverage);
+      std::uint64_t const limit = TTextLineFinder::LongLimit(FShownAverage);
       for(; at_line < line && at < finder.Size(); ++at_line)
          at = finder.LineEnd(at, limit);
       FScanLine = at_line;

@@ -1,3 +1,4 @@
+#include "plotwell/app/TBlockReadAhead.h"
 #include "plotwell/app/TTextViewIndexer.h"
 #include "plotwell/app/TTextViewModel.h"
 #include "plotwell/app/ViewLineText.h"
@@ -448,8 +449,8 @@ namespace
 
       std::shared_ptr<TIndexInfo> const info = model->IndexInfo();
       model.reset();
-      // It finished the line that crossed into the second block, and no more.
-      EXPECT_EQ(info->TotalLines(), first_block + 2);
+      // The line that crossed into the second block was not counted.
+      EXPECT_EQ(info->TotalLines(), first_block + 1);
    }
 
    TEST_F(TextViewTest, ReloadWhileIndexingNeverShowsAStaleTotal)
@@ -552,5 +553,89 @@ namespace
          },
          100);
       EXPECT_THROW(shrunk.ShortEnd(0), EInOutError);
+   }
+
+   // The walk finds its ends a mask at a time, LineEnd a line at a time:
+   // both must give the same lines, whatever the blocks and the source.
+   TEST(TextLineFinder, TheWalkAndLineEndAgreeOnAnyBytes)
+   {
+      std::uint32_t seed = 12345;
+      auto next = [&seed] {
+         seed = seed * 1103515245u + 12345u;
+         return seed >> 16;
+      };
+      for(int round = 0; round < 60; ++round)
+      {
+         std::string bytes;
+         std::size_t const length = next() % 700;
+         for(std::size_t i = 0; i < length; ++i)
+         {
+            std::uint32_t const r = next() % 10;
+            bytes += r == 0 ? '\r' : r == 1 ? '\n' : static_cast<char>('a' + r);
+         }
+         auto reader = [&bytes](std::uint64_t offset, void *out, std::size_t count, int &error) {
+            error = 0;
+            std::size_t const take = offset < bytes.size() ? std::min(count, bytes.size() - offset) : 0;
+            std::memcpy(out, bytes.data() + offset, take);
+            return take;
+         };
+         for(std::size_t block: {std::size_t(16), std::size_t(64), std::size_t(100), std::size_t(4096)})
+            for(std::uint64_t limit: {std::uint64_t(1), std::uint64_t(5), std::uint64_t(40), UINT64_MAX})
+            {
+               SCOPED_TRACE(testing::Message() << "round " << round << " block " << block << " limit " << limit);
+               std::vector<std::uint64_t> one_by_one;
+               TTextLineFinder lines(reader, bytes.size(), block);
+               for(std::uint64_t at = 0; at < bytes.size();)
+                  one_by_one.push_back(at = lines.LineEnd(at, limit));
+               for(bool ahead: {false, true})
+               {
+                  TTextLineFinder walker(ahead ? std::make_unique<TBlockReadAhead>(reader, bytes.size(), block)
+                                               : TTextLineFinder::CopySource(reader),
+                     bytes.size(), block);
+                  std::vector<std::uint64_t> walked;
+                  std::uint64_t expected_start = 0;
+                  walker.Walk(0, limit, [&](std::uint64_t start, std::uint64_t end) {
+                     EXPECT_EQ(start, expected_start);
+                     expected_start = end;
+                     walked.push_back(end);
+                     return true;
+                  });
+                  ASSERT_EQ(walked, one_by_one) << (ahead ? "read ahead" : "copied");
+               }
+            }
+      }
+   }
+
+   TEST(TextLineFinder, ReadAheadHandsOutAnyOffsetAndItsErrors)
+   {
+      std::string const bytes = "0123456789abcdefghijklmnopqrstuvwxyz";
+      std::atomic<int> reads{0};
+      auto reader = [&](std::uint64_t offset, void *out, std::size_t count, int &error) {
+         ++reads;
+         error = offset >= 30 ? EIO : 0;
+         if(error != 0)
+            return std::size_t(0);
+         std::size_t const take = std::min(count, bytes.size() - offset);
+         std::memcpy(out, bytes.data() + offset, take);
+         return take;
+      };
+      TBlockReadAhead ahead(reader, bytes.size(), 10);
+      std::uint8_t const *data = nullptr;
+      int error = 0;
+      ASSERT_EQ(ahead.Fetch(0, 10, data, error), 10u);
+      EXPECT_EQ(std::string(reinterpret_cast<char const *>(data), 10), "0123456789");
+      // The next block was read meanwhile.
+      ASSERT_EQ(ahead.Fetch(10, 10, data, error), 10u);
+      EXPECT_EQ(std::string(reinterpret_cast<char const *>(data), 10), "abcdefghij");
+      // Another offset is read at once.
+      ASSERT_EQ(ahead.Fetch(5, 10, data, error), 10u);
+      EXPECT_EQ(std::string(reinterpret_cast<char const *>(data), 10), "56789abcde");
+      EXPECT_EQ(error, 0);
+      ASSERT_EQ(ahead.Fetch(15, 10, data, error), 10u);
+      EXPECT_EQ(ahead.Fetch(25, 10, data, error), 10u);
+      EXPECT_EQ(error, 0);
+      EXPECT_EQ(std::string(reinterpret_cast<char const *>(data), 5), "pqrst");
+      EXPECT_EQ(ahead.Fetch(35, 1, data, error), 0u);
+      EXPECT_EQ(error, EIO);
    }
 }

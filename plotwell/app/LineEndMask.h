@@ -1,0 +1,55 @@
+#ifndef PLOTWELL_APP_LINEENDMASK_H
+#define PLOTWELL_APP_LINEENDMASK_H
+
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace Plotwell
+{
+   // Which of up to 64 bytes are CR or LF, bit i for byte i. Looking at 64
+   // bytes at once costs what one short memchr costs, and a line end is
+   // then one bit to count past: the text view's indexer walks millions of
+   // short lines.
+   inline std::uint64_t LineEndMaskTail(std::uint8_t const *bytes, std::size_t count) noexcept
+   {
+      std::uint64_t mask = 0;
+      for(std::size_t i = 0; i < count && i < 64; ++i)
+         if(bytes[i] == 10 || bytes[i] == 13)
+            mask |= std::uint64_t(1) << i;
+      return mask;
+   }
+
+#if defined(__SSE2__)
+   inline std::uint64_t LineEndMask64(std::uint8_t const *bytes) noexcept
+   {
+      __m128i const lf = _mm_set1_epi8(10);
+      __m128i const cr = _mm_set1_epi8(13);
+      std::uint64_t mask = 0;
+      for(int k = 0; k < 4; ++k)
+      {
+         __m128i const v = _mm_loadu_si128(reinterpret_cast<__m128i const *>(bytes + 16 * k));
+         auto const bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf),
+            _mm_cmpeq_epi8(v, cr))));
+         mask |= std::uint64_t(bits) << (16 * k);
+      }
+      return mask;
+   }
+#else
+   inline std::uint64_t LineEndMask64(std::uint8_t const *bytes) noexcept
+   {
+      return LineEndMaskTail(bytes, 64);
+   }
+#endif
+
+   // The mask of the bytes from bytes on, of which count are there.
+   inline std::uint64_t LineEndMask(std::uint8_t const *bytes, std::size_t count) noexcept
+   {
+      return count >= 64 ? LineEndMask64(bytes) : LineEndMaskTail(bytes, count);
+   }
+}
+
+#endif
