@@ -5,12 +5,12 @@
 //
 //   bench_text_view_index [--file PATH] [--size BYTES] [--dir DIR]
 //
-// Without --file it makes (once) a file of each shape in DIR (default
-// $TMPDIR or /tmp), of --size bytes (default 2 GiB; less for a quick run):
-// lines of one width with LF line ends, of varying width with CR LF.
+// Without --file it makes (once) a TOA5 file of each shape in DIR (default
+// $TMPDIR or /tmp), the same as bench_toa5_index's, of --size bytes
+// (default 2 GiB; less for a quick run): lines of one width with LF line
+// ends, of varying width with CR LF.
 #include "bench/FileBench.h"
 #include "plotwell/app/TTextViewModel.h"
-#include "tools/datagen/Toa5Writer.h"
 
 #include "platform/MessageLoop.h"
 
@@ -51,20 +51,6 @@ namespace
       std::printf("  speed against wc -l     %8.2f     (goal >= 0.8)\n", indexed > 0 ? wc / indexed : 0);
       std::printf("  run list                %8zu bytes\n", run_bytes);
    }
-
-   std::string shape_file(std::string const &dir, bool varying, std::uint64_t size)
-   {
-      std::string const path = dir + "/plotwell-bench-text-" + (varying ? "varying-crlf-" : "equal-lf-")
-         + std::to_string(size) + ".txt";
-      return filebench::made_once(path, [&](std::string const &part) {
-         Datagen::Toa5Options options;
-         options.bytes = size;
-         options.varying = varying;
-         options.crlf = varying;
-         options.fields = 4;
-         Datagen::write_toa5(part, options);
-      });
-   }
 }
 
 int main(int argc, char **argv)
@@ -74,6 +60,6 @@ int main(int argc, char **argv)
          measure(args.file);
       else
          for(bool varying: {false, true})
-            measure(shape_file(args.dir, varying, args.size));
+            measure(filebench::toa5_shape_file(args.dir, varying, args.size));
    });
 }

@@ -131,11 +131,13 @@ namespace Plotwell
 
    std::string TTextViewModel::GetLine(std::uint32_t LineNumber)
    {
-      return GetLine(LineNumber, UINT64_MAX);
+      bool cut = false;
+      return GetLine(LineNumber, UINT64_MAX, cut);
    }
 
-   std::string TTextViewModel::GetLine(std::uint32_t LineNumber, std::uint64_t max_bytes)
+   std::string TTextViewModel::GetLine(std::uint32_t LineNumber, std::uint64_t max_bytes, bool &cut)
    {
+      cut = false;
       if(LineNumber == 0 || LineNumber >= FTotalLines || FShownIndex == nullptr || Parser == nullptr)
          return std::string();
       auto const line = static_cast<std::int32_t>(LineNumber);
@@ -160,7 +162,12 @@ namespace Plotwell
       {
          return std::string();
       }
-      end = std::min({end, Parser->FileSize(), start + std::min(max_bytes, UINT64_MAX - start)});
+      end = std::min(end, Parser->FileSize());
+      if(end - start > max_bytes)
+      {
+         end = start + max_bytes;
+         cut = true;
+      }
       std::string bytes(static_cast<std::size_t>(end > start ? end - start : 0), '\0');
       bytes.resize(Parser->CopyBytes(start, bytes.data(), bytes.size()));
       return DecodeTextLine(bytes);

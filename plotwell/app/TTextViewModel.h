@@ -49,8 +49,9 @@ namespace Plotwell
 
       // The line's text without its line end; empty from the total on.
       std::string GetLine(std::uint32_t LineNumber);
-      // The same, of no more than the first max_bytes bytes of the line.
-      std::string GetLine(std::uint32_t LineNumber, std::uint64_t max_bytes);
+      // The same, of no more than the first max_bytes bytes of the line;
+      // cut says whether the line is longer.
+      std::string GetLine(std::uint32_t LineNumber, std::uint64_t max_bytes, bool &cut);
       std::uint32_t GetTotalLines() const noexcept { return FTotalLines; }
 
       std::string const &GetFilename() const noexcept { return FFilename; }

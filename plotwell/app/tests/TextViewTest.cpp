@@ -299,7 +299,11 @@ namespace
          EXPECT_EQ(Lines(model), lines);
          for(std::size_t n = lines.size(); n > 7; n -= 7)
             ASSERT_EQ(model.GetLine(static_cast<std::uint32_t>(n)), lines[n - 1]) << n;
-         EXPECT_EQ(model.GetLine(2500 + 1, 100), lines[2500].substr(0, 100));
+         bool cut = false;
+         EXPECT_EQ(model.GetLine(2500 + 1, 100, cut), lines[2500].substr(0, 100));
+         EXPECT_TRUE(cut);
+         EXPECT_EQ(model.GetLine(2, 100000, cut), lines[1]);
+         EXPECT_FALSE(cut);
 
          // At most 4 runs in a block of 1000 lines, or one checkpoint.
          std::vector<RunRecord> const runs = RunsOf(*model.IndexInfo());
