@@ -131,8 +131,7 @@ namespace Plotwell
       std::uint64_t const size = stream.Size();
       TTextLineFinder::TReader reader = [this, &stream](std::uint64_t offset, void *buffer, std::size_t bytes,
                                            int &error) { return Read(stream, offset, buffer, bytes, error); };
-      // A file of more than two blocks: the next one is read while this one is walked.
-      TTextLineFinder finder(size > 2 * std::uint64_t(block_size)
+      TTextLineFinder finder(size >= ReadAheadFrom && size > 2 * std::uint64_t(block_size)
             ? std::make_unique<TBlockReadAhead>(std::move(reader), size, block_size)
             : TTextLineFinder::CopySource(std::move(reader)),
          size, block_size);

@@ -43,6 +43,8 @@ namespace Plotwell
       static constexpr int RunsPerBlock = 4;
       // The most lines counted: the total (one more) is a signed 32-bit number.
       static constexpr std::int32_t MaxLines = INT32_MAX - 1;
+      // From this size on the next block is read while this one is walked.
+      static constexpr std::uint64_t ReadAheadFrom = std::uint64_t(8) << 20;
 
       TTextViewIndexer(std::shared_ptr<TIndexInfo> info, std::string filename, platform::WindowHandle owner,
          std::size_t block_size = TTextLineFinder::DefaultBlock);

@@ -69,7 +69,10 @@ namespace Plotwell
       FIndexer = FIndexerMaker ? FIndexerMaker(FIndexInfo, FFilename, FMessageHWnd)
                                : std::make_unique<TTextViewIndexer>(FIndexInfo, FFilename, FMessageHWnd);
       FIndexing = true;
-      FIndexer->Start();
+      if(FIndexHere)
+         FIndexer->RunHere();
+      else
+         FIndexer->Start();
    }
 
    void TTextViewModel::StopIndexer()

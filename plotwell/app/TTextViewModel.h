@@ -72,6 +72,9 @@ namespace Plotwell
       // How long LoadFile waits for the first lines.
       std::uint32_t ReadyWaitMs = 15000;
       void SetIndexerMaker(TIndexerMaker maker) { FIndexerMaker = std::move(maker); }
+      // The indexer walks on the calling thread, to its end, inside LoadFile
+      // and Reload; its reports wait for the thread's messages. For fuzzing.
+      void SetIndexOnCallingThread(bool value) noexcept { FIndexHere = value; }
 
       // For tests: the index being built, its indexer and the window it reports to.
       std::shared_ptr<TIndexInfo> IndexInfo() const { return FIndexInfo; }
@@ -100,6 +103,7 @@ namespace Plotwell
       std::uint32_t FTotalLines = 0;
       bool FIndexing = false;
       TIndexerMaker FIndexerMaker;
+      bool FIndexHere = false;
       // The last line a scan reached in the shown index.
       std::int32_t FScanLine = 0;
       std::uint64_t FScanStart = 0;

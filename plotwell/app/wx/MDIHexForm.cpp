@@ -37,7 +37,7 @@ namespace Plotwell
 
       // No column is narrower than what it shows: the widest address, two
       // digits, a character.
-      int const address = std::max(AddressWidth, TextWidth("0000000000 ") + CellMargin);
+      int const address = std::max(AddressWidth, TextWidth("00000000 ") + CellMargin);
       int const pair = std::max(ByteColumnWidth, TextWidth("WW") + CellMargin);
       int const character = std::max(CharacterColumnWidth, TextWidth("W") + CellMargin);
       int const bytes = std::max(ByteGridWidth, pair * static_cast<int>(HexLineBytes) + 15);
@@ -49,7 +49,7 @@ namespace Plotwell
       Splitter1->SetSashGravity(0);
       Splitter2->SetSashGravity(0);
 
-      int const status_address = std::max(100, TextWidth("Address: 0000000000") + 2 * CellMargin);
+      int const status_address = std::max(100, TextWidth("Address: 00000000") + 2 * CellMargin);
       int const status_value = std::max(50, TextWidth("Value: 8364") + 2 * CellMargin);
       int const widths[] = {status_address, status_value};
       HexStatusBar->SetFieldsCount(2, widths);
@@ -139,6 +139,18 @@ namespace Plotwell
       FModel.ViewFileAsHex(Filename);
       if(!FModel.HasFile())
          return;
+      // Addresses of more than 8 digits get the room they need.
+      wxString const last = HexAddress(FModel.FileSize() - 1) + " ";
+      int const address = TextWidth(last) + CellMargin;
+      if(address > Splitter1->GetSashPosition())
+      {
+         Splitter1->SetMinimumPaneSize(address);
+         Splitter1->SetSashPosition(address);
+         int const widths[] = {std::max(100, TextWidth("Address: " + last) + 2 * CellMargin),
+            HexStatusBar->GetStatusWidth(1)};
+         HexStatusBar->SetStatusWidths(2, widths);
+         CallAfter([this] { Splitter1Moved(); });
+      }
       VerticalScrollBar->SetMax(FModel.ScrollMax());
       VerticalScrollBar->SetPosition(0);
       DisplayHex(VerticalScrollBar->Position());

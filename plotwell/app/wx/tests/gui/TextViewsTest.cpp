@@ -473,6 +473,39 @@ namespace
       Shoot(*frame, "hex-view.png");
    }
 
+   TEST_F(TextViewsTest, UpAndDownAtTheGridsEdgesMoveTheLinesAndTheAddressGridLeadsTheOthers)
+   {
+      TMDIHexForm &form = OpenHex(Made(std::string(0x1000, 'h'), "keys.bin"));
+      Settle(*frame);
+      auto key = [](wxGrid *grid, int code) {
+         wxKeyEvent event(wxEVT_KEY_DOWN);
+         event.m_keyCode = code;
+         event.SetEventObject(grid);
+         grid->GetEventHandler()->ProcessEvent(event);
+      };
+      form.VerticalScrollBar->SetPosition(5);
+      form.HexViewGrid->SetGridCursor(0, 3);
+      key(form.HexViewGrid, WXK_UP);
+      EXPECT_EQ(form.VerticalScrollBar->Position(), 4u);
+      EXPECT_EQ(form.HexViewGrid->GetGridCursorRow(), 0);
+      int const last = form.RowCount() - 1;
+      form.HexCharacterGrid->SetGridCursor(last - 1, 2);
+      key(form.HexCharacterGrid, WXK_DOWN);
+      EXPECT_EQ(form.VerticalScrollBar->Position(), 5u);
+      // The last row is never chosen.
+      EXPECT_EQ(form.HexCharacterGrid->GetGridCursorRow(), last - 1);
+      // Up and Down in the address grid take the others to column 0.
+      form.HexAddressGrid->SetGridCursor(3, 0);
+      key(form.HexAddressGrid, WXK_DOWN);
+      EXPECT_EQ(form.HexViewGrid->GetGridCursorRow(), 4);
+      EXPECT_EQ(form.HexViewGrid->GetGridCursorCol(), 0);
+      EXPECT_EQ(form.HexCharacterGrid->GetGridCursorRow(), 4);
+      // Not above row 0: the others stay.
+      form.HexAddressGrid->SetGridCursor(0, 0);
+      key(form.HexAddressGrid, WXK_UP);
+      EXPECT_EQ(form.HexViewGrid->GetGridCursorRow(), 4);
+   }
+
    TEST_F(TextViewsTest, AFileShorterThanAHexLineShowsAndOneThatCannotBeReadLeavesNoWindow)
    {
       TMDIHexForm &form = OpenHex(Made("0123456789", "ten.bin"));
@@ -489,6 +522,38 @@ namespace
       testsupport::pump_wx();
       EXPECT_EQ(frame->GetNotebook()->GetPageCount(), pages);
       EXPECT_TRUE(controller.recent.empty());
+   }
+
+   TEST_F(TextViewsTest, AFileOfManyGibibytesShowsItsLastLinesAtTheirOffsets)
+   {
+      // Sparse: 32 GiB and 5 bytes, of which only the last are written.
+      std::string const path = (scratch / "huge.bin").string();
+      std::uint64_t const size = (std::uint64_t(32) << 30) + 5;
+      {
+         std::FILE *const out = std::fopen(path.c_str(), "wb");
+         ASSERT_NE(out, nullptr);
+         ASSERT_EQ(::fseeko(out, static_cast<off_t>(size - 5), SEEK_SET), 0);
+         std::fwrite("tail!", 1, 5, out);
+         std::fclose(out);
+      }
+      TMDIHexForm &form = OpenHex(path);
+      Settle(*frame);
+      EXPECT_EQ(form.GetTotalLines(), size / 16);
+      EXPECT_EQ(form.VerticalScrollBar->Max(), size / 16);
+      // The toolkit's bar takes the range in steps of two lines.
+      EXPECT_LE(form.VerticalScrollBar->GetRange(), 1 << 30);
+      form.VerticalScrollBar->SetPosition(form.VerticalScrollBar->Max());
+      Settle(*frame);
+      EXPECT_EQ(form.HexAddressGrid->GetCellValue(0, 0), "7FFFFFFF0 ");
+      EXPECT_EQ(form.HexAddressGrid->GetCellValue(1, 0), "800000000 ");
+      EXPECT_EQ(form.HexViewGrid->GetCellValue(1, 4), "21");
+      EXPECT_EQ(form.HexViewGrid->GetCellValue(1, 5), " ");
+      EXPECT_EQ(form.GetLine(size / 16 + 1).substr(0, 25), "800000000 74 61 69 6C 21 ");
+      // The address column holds the longer addresses.
+      wxClientDC dc(form.HexAddressGrid);
+      dc.SetFont(form.HexAddressGrid->GetDefaultCellFont());
+      ASSERT_TRUE(testsupport::pump_wx_until(
+         [&] { return form.HexAddressGrid->GetColSize(0) > dc.GetTextExtent("800000000 ").GetWidth(); }));
    }
 
    // No graph windows are asked for here.
