@@ -1,5 +1,6 @@
 #include "plotwell/datafiles/wx/CSVImportForm.h"
 
+#include "plotwell/datafiles/wx/tests/gui/DataFileShots.h"
 #include "plotwell/runtime/TFormatSettings.h"
 #include "plotwell/widgets/wx/QelNumberEdit.h"
 #include "testsupport/ScratchDir.h"
@@ -14,29 +15,17 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/grid.h>
-#include <wx/image.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
-#include <filesystem>
 #include <fstream>
 
 namespace
 {
    using namespace Plotwell;
+   using datafile_shots::save_shot;
    using testsupport::click;
    using Kind = Plotwell::Chart::DialogKind;
-
-   void save_shot(wxWindow &window, std::string const &name)
-   {
-      window.Refresh();
-      window.Update();
-      testsupport::pump_wx();
-      if(!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-         wxImage::AddHandler(new wxPNGHandler);
-      std::filesystem::create_directories(DATAFILES_SCREENSHOT_DIR);
-      testsupport::client_picture(window).SaveFile(std::string(DATAFILES_SCREENSHOT_DIR) + "/" + name, wxBITMAP_TYPE_PNG);
-   }
 
    struct CSVImportFormTest: ::testing::Test
    {
