@@ -2,7 +2,6 @@
 
 #include "plotwell/graphs/chart/wx/DialogRunner.h"
 #include "plotwell/runtime/wx/QelHelp.h"
-#include "plotwell/widgets/DateTimePicker.h"
 #include "plotwell/widgets/wx/QelNumberEdit.h"
 #include "plotwell/widgets/wx/TQelDateTimePicker.h"
 #include "plotwell/widgets/wx/TQelIntervalPicker.h"
@@ -287,15 +286,9 @@ namespace Plotwell
       FixedTimeIntervalPicker->setInterval(DaysToMilliseconds(o.GetFixedTime()));
 
       TDateTime const first = o.GetFirstTime();
-      // A day the desktop's calendar cannot show leaves the picker as it was.
-      try
-      {
-         InitialDatePicker->Rules().SetDateTime(InitialDateValue(first));
-         InitialTimePicker->Rules().SetDateTime(InitialTimeValue(first));
-      }
-      catch(EDateTimeError const &)
-      {
-      }
+      // A day the desktop's calendar refuses leaves the picker as it was.
+      InitialDatePicker->Rules().SetDateTime(InitialDateValue(first));
+      InitialTimePicker->Rules().SetDateTime(InitialTimeValue(first));
       ScanIntervalPicker->setInterval(DaysToMilliseconds(o.GetDataInterval()));
    }
 
