@@ -128,7 +128,7 @@ namespace
       TArrayDefinitionForm &f = *form;
       EXPECT_EQ("Array Definitions", f.GetTitle());
       EXPECT_FALSE(f.HasFlag(wxRESIZE_BORDER));
-      EXPECT_EQ(ArrayDefinitionHelpContext, HelpContext(&f));
+      EXPECT_EQ(20, HelpContext(&f));
       for(TQelNumberEdit *edit: {f.FixedYearNumberEdit, f.FixedDayNumberEdit, f.FixedSecondsNumberEdit})
       {
          EXPECT_EQ("0", edit->GetValue());

@@ -2,6 +2,7 @@
 
 #include "plotwell/datafiles/wx/tests/gui/DataFileShots.h"
 #include "plotwell/runtime/TFormatSettings.h"
+#include "plotwell/runtime/wx/QelHelp.h"
 #include "plotwell/widgets/wx/QelNumberEdit.h"
 #include "testsupport/ScratchDir.h"
 #include "testsupport/wx/ControlEvents.h"
@@ -152,5 +153,27 @@ namespace
          EXPECT_EQ(c.names_line, row);
          EXPECT_EQ("yyyy-mm-dd hh:nn:ss", format);
       }
+   }
+
+   TEST_F(CSVImportFormTest, TheHelpButtonAndTheHelpKeyShowContext30)
+   {
+      std::vector<std::int32_t> asked;
+      SetHelpViewer([&](THelpCommand, std::int32_t context, std::string const &) { asked.push_back(context); });
+      modal.Expect([](wxDialog &dialog) {
+         auto &f = dynamic_cast<TCSVImportForm &>(dialog);
+         click(f.HelpButton);
+         wxKeyEvent f1(wxEVT_CHAR_HOOK);
+         f1.m_keyCode = WXK_F1;
+         f1.SetEventObject(&f);
+         f.ProcessWindowEvent(f1);
+         click(f.Button2);
+      });
+      char delimiter = 0;
+      std::int32_t lines = -1, row = -1;
+      std::string file, format;
+      EXPECT_FALSE(ExecuteCSVImportDialog(path, delimiter, lines, file, row, format));
+      SetHelpViewer({});
+      EXPECT_EQ((std::vector<std::int32_t>{CSVImportHelpContext, CSVImportHelpContext}), asked);
+      EXPECT_EQ(30, CSVImportHelpContext);
    }
 }
