@@ -40,6 +40,15 @@ namespace testsupport
       window->GetEventHandler()->ProcessEvent(event);
    }
 
+   // A key as the form's key preview sees it, before any control.
+   inline void press_hook(wxWindow *form, int code)
+   {
+      wxKeyEvent event(wxEVT_CHAR_HOOK);
+      event.m_keyCode = code;
+      event.SetEventObject(form);
+      form->ProcessWindowEvent(event);
+   }
+
    // The user picks a value in a date or a time control.
    inline void pick_date(wxWindow *control, wxDateTime const &value)
    {

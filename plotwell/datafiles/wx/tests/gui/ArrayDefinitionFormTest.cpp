@@ -252,15 +252,9 @@ namespace
          EXPECT_FALSE(f.DayComboBox->IsEnabled());
          EXPECT_FALSE(f.FixedDayNumberEdit->IsEnabled());
 
-         wxKeyEvent f1(wxEVT_CHAR_HOOK);
-         f1.m_keyCode = WXK_F1;
-         f1.SetEventObject(&f);
-         f.ProcessWindowEvent(f1);
+         testsupport::press_hook(&f, WXK_F1);
          // Escape is no Ok, and does not close either.
-         wxKeyEvent escape(wxEVT_CHAR_HOOK);
-         escape.m_keyCode = WXK_ESCAPE;
-         escape.SetEventObject(&f);
-         f.ProcessWindowEvent(escape);
+         testsupport::press_hook(&f, WXK_ESCAPE);
          EXPECT_TRUE(f.IsModal());
          f.Close();
       });
