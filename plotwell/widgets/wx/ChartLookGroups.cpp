@@ -45,6 +45,12 @@ namespace Plotwell
       Refresh();
    }
 
+   Chart::Chart *ModelChart(iBaseGraphModel *model)
+   {
+      iGraphForm *const form = model != nullptr ? model->GetGraphForm() : nullptr;
+      return form != nullptr ? form->GetChart() : nullptr;
+   }
+
    wxWindow *CurrentGraphWindow()
    {
       iViewController *const controller = ViewControl();

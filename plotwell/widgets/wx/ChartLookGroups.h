@@ -39,6 +39,11 @@ namespace Plotwell
       Chart::TColor FColor;
    };
 
+   class iBaseGraphModel;
+
+   // The chart of the model's window; none without a model, window or chart.
+   Chart::Chart *ModelChart(iBaseGraphModel *model);
+
    // The window of the controller's current graph model, which the graph
    // dialogs stand over; none without one.
    wxWindow *CurrentGraphWindow();

@@ -108,7 +108,9 @@ namespace
       EXPECT_EQ(selection->GetSeriesColor(), Chart::RGBColor(0, 0, 255));
       EXPECT_EQ(series.Color.Get(), Chart::RGBColor(0, 0, 255));
       if(Chart::Axis *const own = selection->GetStoredAxis())
+      {
          EXPECT_EQ(own->AxisPen.Color.Get(), Chart::RGBColor(0, 0, 255)) << "the selection's own axis takes its colour";
+      }
       EXPECT_EQ(graph.controller.TagsOf(ViewMessage::Redraw).size(), 1u);
       EXPECT_EQ(heard.TagsOf(ViewMessage::SelectionEdited), std::vector<TObserverTag>{InterfaceTag(selection)});
       graph.model->UnSubscribe(&heard);
