@@ -29,13 +29,7 @@ namespace
 
    void save_shot(wxWindow &window, std::string const &name)
    {
-      window.Refresh();
-      window.Update();
-      testsupport::pump_wx();
-      if(!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-         wxImage::AddHandler(new wxPNGHandler);
-      std::filesystem::create_directories(DATAFILES_SCREENSHOT_DIR);
-      testsupport::client_picture(window).SaveFile(std::string(DATAFILES_SCREENSHOT_DIR) + "/" + name, wxBITMAP_TYPE_PNG);
+      testsupport::save_picture(window, DATAFILES_SCREENSHOT_DIR, name);
    }
 
    struct CSVImportFormTest: ::testing::Test
