@@ -47,6 +47,9 @@ namespace Plotwell::Chart
       wxColour Colour;
       wxFont Font;
       std::string Path;
+      // The entry of a save dialog's file types chosen, 0 for the first; -1
+      // keeps the one offered.
+      int FilterIndex = -1;
       std::string FindText;
       int FindFlags = 0;
    };
@@ -75,6 +78,11 @@ namespace Plotwell::Chart
          std::string const &wildcard);
       static std::optional<std::string> SaveFile(wxWindow *parent, std::string const &title, std::string const &folder,
          std::string const &name, std::string const &wildcard);
+      // With the entry of the file types offered and chosen, 0 for the
+      // first; a name given without an extension takes the chosen entry's
+      // ("*.xls" gives ".xls").
+      static std::optional<std::string> SaveFile(wxWindow *parent, std::string const &title, std::string const &folder,
+         std::string const &name, std::string const &wildcard, int &filterIndex);
       // style: the toolkit's message box style (wxYES_NO, wxICON_ERROR, ...);
       // returns wxYES, wxNO, wxOK or wxCANCEL.
       static int Message(wxWindow *parent, std::string const &text, std::string const &caption, long style);
