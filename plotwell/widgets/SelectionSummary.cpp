@@ -1,5 +1,6 @@
 #include "plotwell/widgets/SelectionSummary.h"
 
+#include "plotwell/datafiles/DelimitedValues.h"
 #include "plotwell/datafiles/TFFTInfo.h"
 #include "plotwell/datafiles/THistogramInfo.h"
 #include "plotwell/datafiles/TRainflowInfo.h"
@@ -181,32 +182,13 @@ namespace Plotwell
          }
       }
 
-      std::vector<std::string> Split(std::string_view text, char delimiter)
-      {
-         std::vector<std::string> parts;
-         std::size_t start = 0;
-         while(true)
-         {
-            std::size_t const at = text.find(delimiter, start);
-            if(at == std::string_view::npos)
-            {
-               parts.emplace_back(text.substr(start));
-               break;
-            }
-            parts.emplace_back(text.substr(start, at - start));
-            start = at + 1;
-         }
-         if(!parts.empty() && parts.back().empty())
-            parts.pop_back();
-         return parts;
-      }
-
       std::string_view NameOf(std::string_view entry)
       {
          std::size_t const equals = entry.find('=');
          return equals == std::string_view::npos ? std::string_view() : entry.substr(0, equals);
       }
 
+      // Blanks around the name would not hide a password.
       bool HoldsPassword(std::string_view entry)
       {
          std::string_view const name = Trim(NameOf(entry));
@@ -217,7 +199,7 @@ namespace Plotwell
       std::string const *EntryNamed(std::vector<std::string> const &entries, std::string_view name)
       {
          for(std::string const &entry: entries)
-            if(entry.find('=') != std::string::npos && SameText(NameOf(entry), name))
+            if(DelimitedItemHasName(entry, name))
                return &entry;
          return nullptr;
       }
@@ -248,7 +230,7 @@ namespace Plotwell
             std::string const *type = EntryNamed(entries, "DBType");
             lines.push_back(type != nullptr ? DatabaseTypeText(*type) + ", " + *provider : *provider);
          }
-         for(std::string line: Split(file.GetFileInfo(), '\n'))
+         for(std::string line: SplitDelimitedItems(file.GetFileInfo(), '\n'))
          {
             if(!line.empty() && line.back() == '\r')
                line.pop_back();
@@ -269,7 +251,7 @@ namespace Plotwell
 
    std::vector<std::string> ConnectionEntriesWithoutPassword(std::string_view text)
    {
-      std::vector<std::string> entries = Split(text, ';');
+      std::vector<std::string> entries = SplitDelimitedItems(text, ';');
       std::erase_if(entries, [](std::string const &entry) { return HoldsPassword(entry); });
       return entries;
    }

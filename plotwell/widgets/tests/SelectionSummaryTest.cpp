@@ -1,11 +1,11 @@
 #include "plotwell/widgets/SelectionSummary.h"
 
-#include "plotwell/datafiles/TCommonHeader.h"
 #include "plotwell/datafiles/TFFTInfo.h"
 #include "plotwell/datafiles/THistogramInfo.h"
 #include "plotwell/datafiles/TRainflowInfo.h"
 #include "plotwell/datafiles/iCDFFile.h"
 
+#include "testsupport/plotwell/HeaderedViewFile.h"
 #include "testsupport/plotwell/MemoryViewFile.h"
 #include "testsupport/plotwell/ViewStandIns.h"
 
@@ -14,6 +14,7 @@
 #include <algorithm>
 
 using namespace Plotwell;
+using testsupport::plotwell::HeaderedViewFile;
 using testsupport::plotwell::MemoryViewFile;
 using testsupport::plotwell::SelectionStandIn;
 using Lines = std::vector<std::string>;
@@ -21,19 +22,13 @@ using Lines = std::vector<std::string>;
 namespace
 {
    // A table file whose reader answers the station header.
-   class HeaderFile: public MemoryViewFile, public TCommonHeader
+   class HeaderFile: public HeaderedViewFile
    {
    public:
-      HeaderFile(std::string const &name, TViewFileType type): MemoryViewFile(name, type)
+      HeaderFile(std::string const &name, TViewFileType type)
+         : HeaderedViewFile(name, type, {"Pier7", "Hourly", "CR1000X", "Std.05", "CPU:pier.cr1x", "4711", "1234"})
       {
-         FStationName = "Pier7";
-         FTableName = "Hourly";
-         FModelName = "CR1000X";
-         FOSVersion = "Std.05";
-         FDLDName = "CPU:pier.cr1x";
-         FDLDSignature = "4711";
-         FSerialNumber = "1234";
-         FSize = 5120;
+         SetFileSize(5120);
          SetFields({"TIMESTAMP", "RECORD", "Batt_V", "Temp_C", "RH"});
          SetLines(250);
       }
