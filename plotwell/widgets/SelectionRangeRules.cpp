@@ -66,28 +66,34 @@ namespace Plotwell
       return file != nullptr ? file->GetTotalLines() : 0;
    }
 
+   template <class F>
+   std::optional<std::int64_t> SelectionRangeRules::Changed(int source, std::int64_t value, std::string_view typed,
+      F &&from_typed, TRangeAnswer &answer)
+   {
+      if(File() == nullptr)
+         return std::nullopt;
+      if(source == SourceControl)
+         return value;
+      if(source != SourceTyped)
+         return std::nullopt;
+      std::optional<std::uint32_t> const number = ReadTypedNumber(typed);
+      if(!number)
+         return std::nullopt;
+      std::int64_t const result = from_typed(*number);
+      answer.Backset = result;
+      return result;
+   }
+
    TRangeAnswer SelectionRangeRules::BeginRecord(int source, std::int64_t value, std::string_view typed)
    {
       TRangeAnswer answer;
-      iViewFile *const file = File();
-      if(file == nullptr)
+      std::optional<std::int64_t> const start = Changed(source, value, typed,
+         [this](std::uint32_t record) { return File()->GetRowIndex(record); }, answer);
+      if(!start)
          return answer;
-      std::uint32_t start = 0;
-      if(source == SourceControl)
-         start = Row(value);
-      else if(source == SourceTyped)
-      {
-         std::optional<std::uint32_t> const record = ReadTypedNumber(typed);
-         if(!record)
-            return answer;
-         start = file->GetRowIndex(*record);
-         answer.Backset = start;
-      }
-      else
-         return answer;
-      FCopy->SetStartRow(start);
-      if(start >= FCopy->GetStopRow())
-         FCopy->SetStopRow(start + 1);
+      FCopy->SetStartRow(Row(*start));
+      if(FCopy->GetStartRow() >= FCopy->GetStopRow())
+         FCopy->SetStopRow(FCopy->GetStartRow() + 1);
       answer.Mirror = true;
       return answer;
    }
@@ -95,24 +101,15 @@ namespace Plotwell
    TRangeAnswer SelectionRangeRules::EndRecord(int source, std::int64_t value, std::string_view typed)
    {
       TRangeAnswer answer;
-      iViewFile *const file = File();
-      if(file == nullptr)
+      std::optional<std::int64_t> const stop = Changed(source, value, typed,
+         [this](std::uint32_t record) {
+            iViewFile *const file = File();
+            return file->GetRowIndex(std::min(record, file->GetRecordNumber(file->GetTotalLines())));
+         },
+         answer);
+      if(!stop)
          return answer;
-      std::uint32_t stop = 0;
-      if(source == SourceControl)
-         stop = Row(value);
-      else if(source == SourceTyped)
-      {
-         std::optional<std::uint32_t> const record = ReadTypedNumber(typed);
-         if(!record)
-            return answer;
-         std::uint32_t const last = file->GetRecordNumber(file->GetTotalLines());
-         stop = file->GetRowIndex(std::min(*record, last));
-         answer.Backset = stop;
-      }
-      else
-         return answer;
-      FCopy->SetStopRow(stop);
+      FCopy->SetStopRow(Row(*stop));
       answer.Mirror = FCopy->GetStartRow() < FCopy->GetStopRow();
       return answer;
    }
@@ -120,24 +117,13 @@ namespace Plotwell
    TRangeAnswer SelectionRangeRules::RecordSpan(int source, std::int64_t value, std::string_view typed)
    {
       TRangeAnswer answer;
-      if(File() == nullptr)
-         return answer;
-      std::int64_t span = 0;
-      if(source == SourceControl)
-         span = value;
-      else if(source == SourceTyped)
-      {
-         std::optional<std::uint32_t> const typed_span = ReadTypedNumber(typed);
-         if(!typed_span)
-            return answer;
-         span = *typed_span;
-         answer.Backset = span;
-      }
-      else
+      std::optional<std::int64_t> const span =
+         Changed(source, value, typed, [](std::uint32_t number) { return std::int64_t{number}; }, answer);
+      if(!span)
          return answer;
       std::int64_t const start = FCopy->GetStartRow();
       // The span has no bound of its own: the stop row stays within the file.
-      std::int64_t const stop = std::min<std::int64_t>(start + span - 1, TotalLines());
+      std::int64_t const stop = std::min<std::int64_t>(start + *span - 1, TotalLines());
       if(start < stop)
          FCopy->SetStopRow(Row(stop));
       answer.Mirror = true;

@@ -80,6 +80,12 @@ namespace Plotwell
 
    private:
       iViewFile *File() const;
+      // The row or span a spin edit's change gives: its value for a step,
+      // the typed number through from_typed (also the value to backset) for
+      // typing; none otherwise, and for text that is no whole number.
+      template <class F>
+      std::optional<std::int64_t> Changed(int source, std::int64_t value, std::string_view typed, F &&from_typed,
+         TRangeAnswer &answer);
 
       iViewSelection *FCopy = nullptr;
    };
