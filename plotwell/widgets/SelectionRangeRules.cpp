@@ -32,9 +32,8 @@ namespace Plotwell
 
    TDateTime PickedDateTime(TDateTime date, TDateTime time)
    {
-      TTimeStamp const day = DateTimeToTimeStamp(date);
-      TTimeStamp const clock = DateTimeToTimeStamp(time);
-      return TimeStampToDateTime({day.Date, clock.Time});
+      // Whole days and day fraction as the pickers themselves split values.
+      return std::trunc(date) + (time - std::trunc(time));
    }
 
    void CopySelectionSettings(iViewSelection *from, iViewSelection *to)

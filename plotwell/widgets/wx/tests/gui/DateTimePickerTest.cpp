@@ -1,4 +1,5 @@
 #include "plotwell/widgets/wx/TQelDateTimePicker.h"
+#include "plotwell/widgets/wx/tests/gui/PickerEvents.h"
 
 #include "plotwell/runtime/PlainMessage.h"
 #include "testsupport/wx/WxTestApp.h"
@@ -23,6 +24,8 @@ using namespace Plotwell;
 
 namespace date_time_control_test
 {
+   using picker_events::UserPicks;
+
    TDateTime At(int year, int month, int day, int hour, int minute)
    {
       TDateTime date = 0, clock = 0;
@@ -42,23 +45,6 @@ namespace date_time_control_test
          if(wxString const found = ShownText(child); !found.empty())
             return found;
       return {};
-   }
-
-   // The user picks a value in the control.
-   void UserPicks(wxWindow *control, wxDateTime const &value)
-   {
-      if(auto *date = dynamic_cast<wxDatePickerCtrl *>(control))
-      {
-         date->SetValue(value);
-         wxDateEvent event(date, value, wxEVT_DATE_CHANGED);
-         date->GetEventHandler()->ProcessEvent(event);
-      }
-      else if(auto *clock = dynamic_cast<wxTimePickerCtrl *>(control))
-      {
-         clock->SetValue(value);
-         wxDateEvent event(clock, value, wxEVT_TIME_CHANGED);
-         clock->GetEventHandler()->ProcessEvent(event);
-      }
    }
 
    wxComboCtrl *ComboOf(wxWindow *window)
