@@ -4,6 +4,7 @@
 // summary line made of a table's connection text may hold a password entry; a number typed in its
 // own decimal form reads back as itself; the rules keep the working copy's
 // rows within 32 bits whatever is typed.
+#include "fuzz/ByteSource.h"
 #include "plotwell/datafiles/DelimitedValues.h"
 #include "plotwell/datafiles/TFFTInfo.h"
 #include "plotwell/datafiles/THistogramInfo.h"
@@ -25,34 +26,28 @@ namespace
 {
    using namespace Plotwell;
 
-   constexpr std::size_t MaxText = 64;
-
-   struct Bytes
+   // The input as bytes, words, doubles and short texts.
+   struct Bytes: fuzzing::ByteSource
    {
-      std::uint8_t const *data;
-      std::size_t size, at = 0;
-      std::uint8_t next() { return at < size ? data[at++] : 0; }
+      std::uint8_t next() { return byte(); }
       std::uint32_t word()
       {
          std::uint32_t w = 0;
          for(int i = 0; i < 4; ++i)
-            w = w << 8 | next();
+            w = w << 8 | byte();
          return w;
       }
       double real()
       {
          double value = 0;
          for(std::size_t b = 0; b < sizeof value; ++b)
-            reinterpret_cast<unsigned char *>(&value)[b] = next();
+            reinterpret_cast<unsigned char *>(&value)[b] = byte();
          return value;
       }
       std::string text()
       {
-         std::size_t const length = next() % MaxText;
-         std::string out;
-         for(std::size_t i = 0; i < length && at < size; ++i)
-            out.push_back(static_cast<char>(next()));
-         return out;
+         std::vector<std::uint8_t> const b = bytes();
+         return std::string(b.begin(), b.end());
       }
    };
 
@@ -169,7 +164,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size)
 {
-   Bytes in{data, size};
+   Bytes in{{data, size}};
    if(in.next() % 2 == 0)
       summaries(in);
    else
