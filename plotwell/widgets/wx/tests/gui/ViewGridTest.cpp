@@ -221,6 +221,14 @@ namespace
       controller.NotifySubscribers(&controller, ViewMessage::GraphModelSelected, InterfaceTag<iBaseGraphModel>(&graph));
       EXPECT_EQ(grid->Model().GetSelectionHolder(), &graph);
       EXPECT_TRUE(near(pixel(painted(), cell.x, cell.y), {0, 0xA0, 0})) << "the selected graph's selection";
+      TColor color = 0;
+      iViewSelection *covering = nullptr;
+      EXPECT_TRUE(grid->CellSelected(3, 1, color, covering));
+      EXPECT_EQ(covering, green);
+      {
+         std::unique_ptr<TQelViewGrid> made(new TQelViewGrid(frame.get()));
+         EXPECT_EQ(made->Model().GetSelectionHolder(), &graph) << "a new grid starts with the selected graph";
+      }
 
       controller.graph_model = nullptr;
       controller.none = &none;
