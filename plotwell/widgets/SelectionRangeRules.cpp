@@ -129,74 +129,64 @@ namespace Plotwell
       return answer;
    }
 
-   TRangeAnswer SelectionRangeRules::InitialDateTime(TDateTime picked)
+   template <class F>
+   TRangeAnswer SelectionRangeRules::AtRowOf(TDateTime picked, F &&apply)
    {
       TRangeAnswer answer;
       iViewFile *const file = File();
       if(file == nullptr)
          return answer;
-      std::uint32_t start = file->GetRowIndex(picked);
-      if(start > FCopy->GetStopRow())
-         start = FCopy->GetStopRow();
-      FCopy->SetStartRow(start);
+      apply(file->GetRowIndex(picked), answer);
       answer.Mirror = true;
       return answer;
+   }
+
+   TRangeAnswer SelectionRangeRules::InitialDateTime(TDateTime picked)
+   {
+      return AtRowOf(picked, [this](std::uint32_t row, TRangeAnswer &) {
+         FCopy->SetStartRow(std::min(row, FCopy->GetStopRow()));
+      });
    }
 
    TRangeAnswer SelectionRangeRules::EndingDate(TDateTime picked)
    {
-      TRangeAnswer answer;
-      iViewFile *const file = File();
-      if(file == nullptr)
-         return answer;
-      std::uint32_t const row = file->GetRowIndex(picked);
-      if(FCopy->GetStartRow() < row)
-         FCopy->SetStopRow(row);
-      answer.Mirror = true;
-      return answer;
+      return AtRowOf(picked, [this](std::uint32_t row, TRangeAnswer &) {
+         if(FCopy->GetStartRow() < row)
+            FCopy->SetStopRow(row);
+      });
    }
 
    TRangeAnswer SelectionRangeRules::EndingTime(TDateTime picked)
    {
-      TRangeAnswer answer;
-      iViewFile *const file = File();
-      if(file == nullptr)
-         return answer;
-      std::uint32_t const row = file->GetRowIndex(picked);
-      if(FCopy->GetStartRow() < row)
-         FCopy->SetStopRow(row);
-      else if(row > 1)
-      {
-         FCopy->SetStartRow(row - 1);
-         FCopy->SetStopRow(row);
-      }
-      else
-      {
-         FCopy->SetStartRow(1);
-         FCopy->SetStopRow(2);
-      }
-      answer.Mirror = true;
-      return answer;
+      return AtRowOf(picked, [this](std::uint32_t row, TRangeAnswer &) {
+         if(FCopy->GetStartRow() < row)
+            FCopy->SetStopRow(row);
+         else if(row > 1)
+         {
+            FCopy->SetStartRow(row - 1);
+            FCopy->SetStopRow(row);
+         }
+         else
+         {
+            FCopy->SetStartRow(1);
+            FCopy->SetStopRow(2);
+         }
+      });
    }
 
    TRangeAnswer SelectionRangeRules::TimeSpan(std::int64_t milliseconds)
    {
-      TRangeAnswer answer;
-      iViewFile *const file = File();
-      if(file == nullptr)
-         return answer;
-      std::uint32_t const start = FCopy->GetStartRow();
-      std::uint32_t const total = file->GetTotalLines();
-      std::uint32_t const row = file->GetRowIndex(StartTime() + static_cast<double>(milliseconds) / MSecsPerDay);
-      if(start < row)
-         FCopy->SetStopRow(std::min(row, total));
-      else
-      {
-         FCopy->SetStopRow(Row(std::min<std::int64_t>(std::int64_t{start} + 1, total)));
-         answer.Span = SpanMilliseconds();
-      }
-      answer.Mirror = true;
-      return answer;
+      TDateTime const until = StartTime() + static_cast<double>(milliseconds) / MSecsPerDay;
+      return AtRowOf(until, [this](std::uint32_t row, TRangeAnswer &answer) {
+         std::uint32_t const start = FCopy->GetStartRow(), total = TotalLines();
+         if(start < row)
+            FCopy->SetStopRow(std::min(row, total));
+         else
+         {
+            FCopy->SetStopRow(Row(std::min<std::int64_t>(std::int64_t{start} + 1, total)));
+            answer.Span = SpanMilliseconds();
+         }
+      });
    }
 
    std::string SelectionRangeRules::RecordText(std::int64_t row) const

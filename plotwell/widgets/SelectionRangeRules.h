@@ -86,6 +86,10 @@ namespace Plotwell
       template <class F>
       std::optional<std::int64_t> Changed(int source, std::int64_t value, std::string_view typed, F &&from_typed,
          TRangeAnswer &answer);
+      // A picker's change: apply takes the row at the picked time; every
+      // other control then shows the copy.
+      template <class F>
+      TRangeAnswer AtRowOf(TDateTime picked, F &&apply);
 
       iViewSelection *FCopy = nullptr;
    };
