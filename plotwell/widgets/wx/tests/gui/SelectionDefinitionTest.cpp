@@ -270,6 +270,20 @@ namespace
       EXPECT_EQ(modal.Shown(), 3);
    }
 
+   TEST_F(SelectionDialogs, TheWindowManagersCloseDropsUnappliedEditsWithoutAQuestion)
+   {
+      RangeForm form = Open();
+      testsupport::ModalAnswers modal;
+      modal.Expect([](wxDialog &d) {
+         auto &f = dynamic_cast<TSelectionDefinitionForm &>(d);
+         Type(f.BeginRecordNumberEdit1, "14");
+         f.Close();
+      });
+      EXPECT_NE(form->ShowModal(), wxID_OK);
+      EXPECT_EQ(modal.Shown(), 1);
+      EXPECT_EQ(RowsOf(&selection), RowPair(10, 20));
+   }
+
    TEST_F(SelectionDialogs, TheColourDialogCancelledChangesNothingButRedraws)
    {
       RangeForm form = Open();
