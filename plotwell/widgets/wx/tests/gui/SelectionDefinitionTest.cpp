@@ -284,6 +284,20 @@ namespace
       EXPECT_EQ(RowsOf(&selection), RowPair(10, 20));
    }
 
+   TEST_F(SelectionDialogs, StampsNoPickerHoldsLeaveThePickersAsTheyWere)
+   {
+      for(TDateTime broken: {std::nan(""), 1e300, -1e300})
+      {
+         RangeForm form(new TSelectionDefinitionForm);
+         TDateTime const date = form->InitialDatePicker->GetDate(), time = form->EndingTimePicker->GetTime();
+         file.first_time = broken;
+         form->SetViewSelection(&selection);
+         EXPECT_EQ(form->InitialDatePicker->GetDate(), date) << broken;
+         EXPECT_EQ(form->EndingTimePicker->GetTime(), time) << broken;
+         EXPECT_EQ(Shown(form->BeginRecordNumberEdit1), "9") << "the records still show";
+      }
+   }
+
    TEST_F(SelectionDialogs, TheColourDialogCancelledChangesNothingButRedraws)
    {
       RangeForm form = Open();
