@@ -14,6 +14,7 @@
 #include "plotwell/widgets/AxisLimits.h"
 #include "plotwell/widgets/wx/ChartLookGroups.h"
 #include "plotwell/widgets/wx/QelNumberEdit.h"
+#include "plotwell/widgets/wx/SelectionFormParts.h"
 #include "plotwell/widgets/wx/WinSpinEdit.h"
 
 #include <wx/button.h>
@@ -64,11 +65,6 @@ namespace Plotwell
       constexpr std::array<TSeriesMarksStyle, 3> StoredMarkStyles{smsValue, smsXValue, smsXY};
 
       constexpr int LineStyleCount = 5;
-
-      wxStaticText *Caption(wxWindow *parent, wxString const &text, wxString const &name)
-      {
-         return new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, name);
-      }
 
       TWinSpinEdit *SpinEdit(wxWindow *parent, wxString const &name, int maximum)
       {
