@@ -253,7 +253,7 @@ namespace Plotwell
       if(wxWindow *const client = GetClientWindow())
          client->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
 
-      // The first size: the Part's client area, grown to what GTK's larger
+      // The first size: a client area of 894 x 605, grown to what GTK's larger
       // tool bar needs.
       SetClientSize(894, 605);
       wxSize const best = GetBestSize();

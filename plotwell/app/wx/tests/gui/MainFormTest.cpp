@@ -71,7 +71,7 @@ namespace
       EXPECT_EQ(form->ToolBar()->GetToolShortHelp(Id::idRefresh), "Refresh current file");
       EXPECT_EQ(form->GetStatusBar()->GetFieldsCount(), 1);
 
-      // The first size holds the Part's client area and what the sizer needs.
+      // The first size holds a client area of 894 x 605 and what the sizer needs.
       wxSize const client = form->GetClientSize();
       EXPECT_GE(client.GetWidth(), 894);
       EXPECT_GE(client.GetHeight(), 605);
