@@ -19,14 +19,18 @@ namespace Plotwell::Chart
       }
 
       // The answerer's answer, when there is one.
-      std::optional<DialogAnswer> answered(DialogKind kind, std::string const &title, std::string const &text = {})
+      std::optional<DialogAnswer> answered(DialogRequest const &request)
       {
          if(answerer == nullptr)
             return std::nullopt;
          DialogAnswer answer;
-         if(!answerer->Answer({kind, title, text}, answer))
+         if(!answerer->Answer(request, answer))
             return std::nullopt;
          return answer;
+      }
+      std::optional<DialogAnswer> answered(DialogKind kind, std::string const &title, std::string const &text = {})
+      {
+         return answered(DialogRequest{kind, title, text});
       }
    }
 
@@ -82,12 +86,14 @@ namespace Plotwell::Chart
    }
 
    std::optional<std::string> DialogRunner::OpenFile(wxWindow *parent, std::string const &title, std::string const &folder,
-      std::string const &wildcard)
+      std::string const &wildcard, int filter_index)
    {
-      if(std::optional<DialogAnswer> const answer = answered(DialogKind::OpenFile, title, folder))
+      if(std::optional<DialogAnswer> const answer =
+            answered(DialogRequest{DialogKind::OpenFile, title, folder, filter_index}))
          return answer->Accepted ? std::optional<std::string>(answer->Path) : std::nullopt;
       wxFileDialog dialog(parent, wx_text(title), wx_text(folder), wxString(), wx_text(wildcard),
          wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+      dialog.SetFilterIndex(filter_index);
       if(dialog.ShowModal() != wxID_OK)
          return std::nullopt;
       return dialog.GetPath().utf8_string();

@@ -35,6 +35,7 @@ namespace Plotwell::Chart
       DialogKind Kind = DialogKind::Message;
       std::string Title;
       std::string Text;   // a message box's text, a file dialog's folder
+      int FilterIndex = 0;   // the file type an open dialog starts with
    };
 
    // How a dialog was closed. Accepted: OK, Open, Save, Print or Find;
@@ -74,8 +75,9 @@ namespace Plotwell::Chart
 
       static std::optional<wxColour> PickColour(wxWindow *parent, wxColour const &initial, std::string const &title = {});
       static std::optional<wxFont> PickFont(wxWindow *parent, wxFont const &initial, std::string const &title = {});
+      // filter_index: the wildcard's entry the dialog starts with, from 0.
       static std::optional<std::string> OpenFile(wxWindow *parent, std::string const &title, std::string const &folder,
-         std::string const &wildcard);
+         std::string const &wildcard, int filter_index = 0);
       static std::optional<std::string> SaveFile(wxWindow *parent, std::string const &title, std::string const &folder,
          std::string const &name, std::string const &wildcard);
       // With the entry of the file types offered and chosen, 0 for the
