@@ -329,7 +329,7 @@ namespace Plotwell
    void TViewController::OpenView(TViewMode mode, std::string const &caption, std::string const &Filename)
    {
       if(FDocumentFactory == nullptr)
-         NotAvailable("A document window");
+         NotAvailable("Opening a document window");
       iViewForm *form = nullptr;
       try
       {

@@ -3,6 +3,7 @@
 
 #include "plotwell/app/iDocumentWindowFactory.h"
 
+#include <wx/defs.h>
 #include <wx/aui/tabmdi.h>
 
 namespace Plotwell

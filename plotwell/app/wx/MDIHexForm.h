@@ -32,6 +32,7 @@ namespace Plotwell
       std::uint64_t GetTotalLines() override { return FModel.GetTotalLines(); }
       TViewMode GetViewMode() override { return FModel.GetViewMode(); }
       void SetViewMode(TViewMode Value) override;
+      TWindowKind Kind() const override { return TWindowKind::Hex; }
 
       // Shows the lines from First on in the grids' rows.
       void DisplayHex(std::uint64_t First);

@@ -79,6 +79,13 @@ namespace Plotwell
       return LineNumber > UINT32_MAX ? std::string() : FModel.GetLine(static_cast<std::uint32_t>(LineNumber));
    }
 
+   bool TMDITextForm::HasSelectedText()
+   {
+      long from = 0, to = 0;
+      TextMemo->GetSelection(&from, &to);
+      return to > from;
+   }
+
    void TMDITextForm::SetViewMode(TViewMode Value)
    {
       FModel.SetViewMode(Value);

@@ -26,7 +26,9 @@ namespace Plotwell
       // The controller's load: its EFOpenError passes.
       void LoadFile(std::string const &Filename);
       // Indexes the file again (the main window's refresh).
-      void Reload() { FModel.Reload(); }
+      void Reload() override { FModel.Reload(); }
+      TWindowKind Kind() const override { return TWindowKind::Text; }
+      bool HasSelectedText() override;
 
       std::string GetFilename() override { return FModel.GetFilename(); }
       std::string GetLine(std::uint64_t LineNumber) override;
