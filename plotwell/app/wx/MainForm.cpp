@@ -1,5 +1,6 @@
 #include "plotwell/app/wx/MainForm.h"
 
+#include "plotwell/app/ShellMessages.h"
 #include "plotwell/graphs/chart/Colors.h"
 #include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/StringLookup.h"
@@ -195,6 +196,7 @@ namespace Plotwell
       SetSize(first);
 
       Bind(wxEVT_CLOSE_WINDOW, &TMainForm::FormCloseQuery, this);
+      CreateStartWindows();
       UpdateButtons();
       UpdateControls();
    }
@@ -206,7 +208,10 @@ namespace Plotwell
          FPlaced = true;
          LoadSizeInfo("MainForm");
       }
-      return TQelForm<wxAuiMDIParentFrame>::Show(show);
+      bool const changed = TQelForm<wxAuiMDIParentFrame>::Show(show);
+      if(show && FMessageHWnd != platform::WindowHandle::none)
+         platform::post_message(FMessageHWnd, WM_MAINFORMLOADED, 0, 0);
+      return changed;
    }
 
    void TMainForm::FormCloseQuery(wxCloseEvent &event)

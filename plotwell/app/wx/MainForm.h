@@ -2,13 +2,17 @@
 #define PLOTWELL_APP_WX_MAINFORM_H
 
 #include "plotwell/app/MainFormRules.h"
+#include "plotwell/app/TViewerSettings.h"
 #include "plotwell/datafiles/ViewFileSupport.h"
 #include "plotwell/runtime/wx/QelForm.h"
+
+#include "platform/MessageWindow.h"
 
 #include <wx/aui/tabmdi.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,6 +67,7 @@ namespace Plotwell
       };
 
       explicit TMainForm(iViewController *controller = nullptr);
+      ~TMainForm() override;
 
       // The one road by which the frame opens: a missing file (a database
       // table is not looked for) is reported and leaves the recent list.
@@ -104,6 +109,28 @@ namespace Plotwell
       wxToolBar *ToolBar() const noexcept { return FToolBar; }
       TGradientPanel *ToolPanel() const noexcept { return FToolPanel; }
 
+      // What the deferred start opens: the saved desktop's files, then the
+      // first file of the command line (the others are not opened).
+      std::vector<TDesktopFile> DesktopFiles;
+      std::vector<std::string> CommandLineFiles;
+      // The hidden window that later instances wake (WM_FORWARDPARAMS); the
+      // program hands it to the single-instance guard.
+      platform::WindowHandle ForwardWindow() const noexcept { return FForwardHWnd; }
+      // The deferred start, once, after the first show; it ends by asking
+      // for ContinueParams ContinueParamsDelay ms later.
+      void AfterLoaded();
+      bool GetAlreadyLoaded() const noexcept { return AlreadyLoaded; }
+      static constexpr std::uint32_t ContinueParamsDelay = 500;
+      // What later instances stored before this window could be woken.
+      void ContinueParams();
+      // Opens as tables, closing nothing, the existing files of the command
+      // lines that later instances handed over, then comes forward. While
+      // the active table loads it first waits, up to ForwardWaitLimit ms by
+      // the tick count, letting the messages run; called again meanwhile
+      // it returns at once, and the waiting call takes everything.
+      void ForwardedParams();
+      static constexpr std::uint32_t ForwardWaitLimit = 1000;
+
    private:
       void CreateMenus();
       void CreateToolBar();
@@ -111,6 +138,15 @@ namespace Plotwell
       void Enable(int id, bool on);
       void RecentFilesClick(wxCommandEvent &event);
       void FormCloseQuery(wxCloseEvent &event);
+      static std::intptr_t MessageCatcher(
+         platform::WindowHandle window, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);
+      static std::intptr_t ForwardCatcher(
+         platform::WindowHandle window, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);
+      void CreateStartWindows();
+      void DestroyMessageWindow() noexcept;
+      void OpenAsTable(std::string name);
+      bool ActiveTableLoading();
+      void ComeForward();
 
       iViewController *FController = nullptr;
       TMainFormCommands FCommands;
@@ -119,6 +155,11 @@ namespace Plotwell
       wxMenu *FRecentMenu = nullptr;
       std::vector<TRecentItem> FRecentItems;
       bool FPlaced = false;
+      bool AlreadyLoaded = false;
+      bool FInForwardedParams = false;
+      // Gets 1167 once, after the first show; none after that.
+      platform::WindowHandle FMessageHWnd = platform::WindowHandle::none;
+      platform::WindowHandle FForwardHWnd = platform::WindowHandle::none;
    };
 }
 
