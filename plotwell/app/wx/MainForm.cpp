@@ -1,6 +1,7 @@
 #include "plotwell/app/wx/MainForm.h"
 
 #include "plotwell/app/ShellMessages.h"
+#include "plotwell/app/wx/ProgramIcon.h"
 #include "plotwell/graphs/chart/Colors.h"
 #include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/StringLookup.h"
@@ -196,6 +197,7 @@ namespace Plotwell
       SetSize(first);
 
       Bind(wxEVT_CLOSE_WINDOW, &TMainForm::FormCloseQuery, this);
+      SetIcons(PlotwellIcons());
       CreateStartWindows();
       UpdateButtons();
       UpdateControls();
