@@ -284,6 +284,14 @@ namespace Plotwell
 
       Bind(wxEVT_MENU, [this](wxCommandEvent &) { wxAuiMDIParentFrame::Close(false); }, idExit);
       Bind(wxEVT_MENU, [](wxCommandEvent &) { HelpShowIndex(); }, idHelp);
+      // The Help item's shortcut: the base form's help key would take F1
+      // first and find no context in this window.
+      Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent &event) {
+         if(event.GetKeyCode() == WXK_F1 && event.GetModifiers() == wxMOD_NONE)
+            HelpShowIndex();
+         else
+            event.Skip();
+      });
       Bind(wxEVT_MENU, [this](wxCommandEvent &) { CloseAll(); }, idCloseAll);
       Bind(wxEVT_MENU, [this](wxCommandEvent &) {
          if(wxAuiMDIChildFrame *const child = GetActiveChild())
