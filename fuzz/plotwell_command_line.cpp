@@ -3,6 +3,7 @@
 // the files are the parameters that are no options, in their order.
 #include "plotwell/app/PlotwellCommandLine.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -25,21 +26,20 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
       std::abort();
    if(!read.Error.empty() && read.Error.rfind("plotwell: ", 0) != 0)
       std::abort();
-   // each file is the next parameter that is one, an option only after "--"
-   std::size_t at = 0;
+   // the files are the parameters that are no options, in order: all of
+   // them, or those before the parameter that ended the reading
+   std::vector<std::string> expected;
    bool ended = false;
-   for(std::string const &file: read.Files)
+   for(std::string const &parameter: parameters)
    {
-      while(at < parameters.size() && parameters[at] != file)
-      {
-         ended = ended || parameters[at] == "--";
-         ++at;
-      }
-      if(at == parameters.size())
-         std::abort();
-      if(!ended && !file.empty() && file.front() == '-')
-         std::abort();
-      ++at;
+      if(!ended && parameter == "--")
+         ended = true;
+      else if(ended || parameter.empty() || parameter.front() != '-')
+         expected.push_back(parameter);
    }
+   bool const whole = !read.Help && read.Error.empty();
+   if(whole ? read.Files != expected
+            : read.Files.size() > expected.size() || !std::equal(read.Files.begin(), read.Files.end(), expected.begin()))
+      std::abort();
    return 0;
 }
