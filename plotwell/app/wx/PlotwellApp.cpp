@@ -89,6 +89,17 @@ namespace Plotwell
       SetHelpFile((folder / "Plotwell.chm").string());
 
       FMainForm = new TMainForm(FController.get());
+      // The loop runs until the main window closes: the forms that wait
+      // hidden (FormatForm) would keep it going.
+      FMainForm->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent &event) {
+         if(event.GetWindow() == FMainForm)
+         {
+            FMainForm = nullptr;
+            ExitMainLoop();
+         }
+         event.Skip();
+      });
+      FMainForm->inifile = &FController->GetIniFile();
       FMainForm->DesktopFiles = FController->Settings().DesktopFiles();
       FMainForm->CommandLineFiles = CommandLineFiles();
       SetTopWindow(FMainForm);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/wx/XWindows.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -79,6 +81,20 @@ namespace
       std::atomic<bool> stopping{false};
       std::thread reader;
    };
+
+   // Asks the window of that title on the display to close, as its close
+   // button does; false when there is none.
+   bool CloseWindowTitled(std::string const &title)
+   {
+      Display *const display = XOpenDisplay(nullptr);
+      if(display == nullptr)
+         return false;
+      Window const found = testsupport::find_window(display, DefaultRootWindow(display), title);
+      if(found != 0)
+         testsupport::ask_to_close(display, found);
+      XCloseDisplay(display);
+      return found != 0;
+   }
 
    struct ProgramTest: ::testing::Test
    {
@@ -183,5 +199,23 @@ namespace
       EXPECT_TRUE(traces.Has("ParameterList count = 1"));
       EXPECT_FALSE(first->has_ended());
       first->terminate();
+   }
+
+   TEST_F(ProgramTest, ClosingTheMainWindowEndsTheFirstInstanceWithItsSettingsWritten)
+   {
+      auto const first = Start({}, true);
+      for(int round = 0; round < 3000 && !fs::exists(scratch / "plotwell.wake"); ++round)
+         ASSERT_FALSE(first->wait_for(10ms)) << "the first instance ended";
+      // the frame, found once the window system has it
+      bool asked = false;
+      for(int round = 0; round < 3000 && !asked; ++round)
+         asked = CloseWindowTitled("Plotwell 4.2") || first->wait_for(10ms);
+      ASSERT_TRUE(asked);
+      ASSERT_TRUE(first->wait_for(30s)) << "the hidden dialogs keep nothing running";
+      EXPECT_EQ(first->get_exit_code(), 0);
+      std::string const ini =
+         testsupport::read_file(scratch / "home/BrenmoorInst/Plotwell/4.0/sys/inifiles/plotwell.ini");
+      EXPECT_NE(ini.find("[MainForm]"), std::string::npos) << ini;
+      EXPECT_FALSE(fs::exists(scratch / "plotwell.wake")) << "the guard went with the program";
    }
 }
