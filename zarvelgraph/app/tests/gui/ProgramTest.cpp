@@ -12,7 +12,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include "testsupport/wx/XWindows.h"
+#include "testsupport/wx/WindowManager.h"
 
 #include <chrono>
 #include <csignal>

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "testsupport/wx/XWindows.h"
+#include "testsupport/wx/WindowManager.h"
 
 #include <algorithm>
 #include <atomic>
@@ -82,14 +82,14 @@ namespace
       std::thread reader;
    };
 
-   // Asks the window of that title on the display to close, as its close
-   // button does; false when there is none.
-   bool CloseWindowTitled(std::string const &title)
+   // Asks the program's window of that title to close, as its close
+   // button does; false when it has none.
+   bool CloseWindowTitled(pid_t program, std::string const &title)
    {
       Display *const display = XOpenDisplay(nullptr);
       if(display == nullptr)
          return false;
-      Window const found = testsupport::find_window(display, DefaultRootWindow(display), title);
+      Window const found = testsupport::find_window(display, DefaultRootWindow(display), title, program);
       if(found != 0)
          testsupport::ask_to_close(display, found);
       XCloseDisplay(display);
@@ -209,7 +209,7 @@ namespace
       // the frame, found once the window system has it
       bool asked = false;
       for(int round = 0; round < 3000 && !asked; ++round)
-         asked = CloseWindowTitled("Plotwell 4.2") || first->wait_for(10ms);
+         asked = CloseWindowTitled(first->get_pid(), "Plotwell 4.2") || first->wait_for(10ms);
       ASSERT_TRUE(asked);
       ASSERT_TRUE(first->wait_for(30s)) << "the hidden dialogs keep nothing running";
       EXPECT_EQ(first->get_exit_code(), 0);
