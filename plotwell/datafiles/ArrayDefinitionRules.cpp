@@ -67,6 +67,27 @@ namespace Plotwell
       return static_cast<double>(milliseconds) / 86400000.0;
    }
 
+   namespace
+   {
+      constexpr std::int32_t Noon = MSecsPerDay / 2;
+      constexpr std::int64_t TimePickerDay = 30;
+   }
+
+   TDateTime InitialDateValue(TDateTime first) noexcept
+   {
+      return TimeStampToDateTime({DateTimeToTimeStamp(first).Date, Noon});
+   }
+
+   TDateTime InitialTimeValue(TDateTime first) noexcept
+   {
+      return TimeStampToDateTime({TimePickerDay, DateTimeToTimeStamp(first).Time});
+   }
+
+   TDateTime FirstTimeFromPickers(TDateTime date, TDateTime time) noexcept
+   {
+      return TimeStampToDateTime({DateTimeToTimeStamp(date).Date, DateTimeToTimeStamp(time).Time});
+   }
+
    void UpdateFSLAssociations(TMemIniFile &ini, std::string const &data_file, std::string const &label_file, bool clear)
    {
       std::vector<std::pair<std::string, std::string>> entries;

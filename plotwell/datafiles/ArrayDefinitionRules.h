@@ -51,6 +51,13 @@ namespace Plotwell
    std::int64_t DaysToMilliseconds(double days) noexcept;
    double MillisecondsToDays(std::int64_t milliseconds) noexcept;
 
+   // The date picker shows the first time's day at noon and the time picker
+   // its time of day on day 30, so that neither holds the zero date; the
+   // first time is the one's day and the other's time of day.
+   TDateTime InitialDateValue(TDateTime first) noexcept;
+   TDateTime InitialTimeValue(TDateTime first) noexcept;
+   TDateTime FirstTimeFromPickers(TDateTime date, TDateTime time) noexcept;
+
    constexpr char const *FSLAssociationsSection = "FSLAssociations";
    constexpr std::size_t MaxFSLAssociations = 20;
 

@@ -11,8 +11,11 @@ namespace Plotwell
    {
       constexpr char const *context = "QelDateTimeWidgets";
 
+      // Before 1899-12-30 the fraction still counts forward from midnight
+      // (-1.25 is 06:00): the time of day is its magnitude.
       double WholeDays(TDateTime value) noexcept { return std::trunc(value); }
-      double DayFraction(TDateTime value) noexcept { return value - std::trunc(value); }
+      double DayFraction(TDateTime value) noexcept { return std::fabs(value - std::trunc(value)); }
+      TDateTime Join(double days, double fraction) noexcept { return days < 0 ? days - fraction : days + fraction; }
    }
    using namespace date_time_picker;
 
@@ -92,7 +95,7 @@ namespace Plotwell
    {
       if(WholeDays(value) == WholeDays(FDateTime))
          return;
-      TDateTime const n = WholeDays(value) + DayFraction(FDateTime);
+      TDateTime const n = Join(WholeDays(value), DayFraction(FDateTime));
       if(n == 0)
          return SetZero();
       if(FMaxDate != 0 && n > FMaxDate)
@@ -106,7 +109,7 @@ namespace Plotwell
    {
       if(DayFraction(value) == DayFraction(FDateTime))
          return;
-      TDateTime const n = WholeDays(FDateTime) + DayFraction(value);
+      TDateTime const n = Join(WholeDays(FDateTime), DayFraction(value));
       if(n == 0)
          return SetZero();
       SetDateTime(n);

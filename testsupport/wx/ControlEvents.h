@@ -2,7 +2,10 @@
 #define TESTSUPPORT_WX_CONTROLEVENTS_H
 
 #include <wx/checkbox.h>
+#include <wx/datectrl.h>
+#include <wx/dateevt.h>
 #include <wx/event.h>
+#include <wx/timectrl.h>
 #include <wx/window.h>
 
 namespace testsupport
@@ -24,6 +27,43 @@ namespace testsupport
       if(auto *check = dynamic_cast<wxCheckBox *>(control))
          event.SetInt(check->GetValue() ? 1 : 0);
       control->GetEventHandler()->ProcessEvent(event);
+   }
+
+   // A key as the window gets it: wxEVT_KEY_DOWN with a key code, or
+   // wxEVT_CHAR with a character.
+   inline void press(wxWindow *window, wxEventType type, int code)
+   {
+      wxKeyEvent event(type);
+      event.SetEventObject(window);
+      event.m_keyCode = code;
+      event.m_uniChar = code;
+      window->GetEventHandler()->ProcessEvent(event);
+   }
+
+   // A key as the form's key preview sees it, before any control.
+   inline void press_hook(wxWindow *form, int code)
+   {
+      wxKeyEvent event(wxEVT_CHAR_HOOK);
+      event.m_keyCode = code;
+      event.SetEventObject(form);
+      form->ProcessWindowEvent(event);
+   }
+
+   // The user picks a value in a date or a time control.
+   inline void pick_date(wxWindow *control, wxDateTime const &value)
+   {
+      if(auto *date = dynamic_cast<wxDatePickerCtrl *>(control))
+      {
+         date->SetValue(value);
+         wxDateEvent event(date, value, wxEVT_DATE_CHANGED);
+         date->GetEventHandler()->ProcessEvent(event);
+      }
+      else if(auto *clock = dynamic_cast<wxTimePickerCtrl *>(control))
+      {
+         clock->SetValue(value);
+         wxDateEvent event(clock, value, wxEVT_TIME_CHANGED);
+         clock->GetEventHandler()->ProcessEvent(event);
+      }
    }
 }
 

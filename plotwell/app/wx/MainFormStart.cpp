@@ -6,7 +6,6 @@
 #include "plotwell/app/ShellMessages.h"
 #include "plotwell/app/iViewForm.h"
 #include "plotwell/datafiles/iViewFile.h"
-#include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/TAppMutex.h"
 #include "plotwell/runtime/TQelOneShot.h"
 #include "plotwell/runtime/Trace.h"
@@ -17,56 +16,30 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 
-#include <exception>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace Plotwell
 {
    namespace
    {
-      char const *const LoadedClass = "TMainForm.Loaded";
       char const *const ForwardClass = "TMainForm.Forwarded";
       // How long one round of the wait for a loading table blocks when no
       // message has come.
       unsigned long const WaitRound = 10;
    }
 
-   void TMainForm::CreateStartWindows()
+   void TMainForm::CreateForwardWindow()
    {
-      FMessageHWnd = CreateHiddenWindow(LoadedClass, &TMainForm::MessageCatcher, this);
       FForwardHWnd = CreateHiddenWindow(ForwardClass, &TMainForm::ForwardCatcher, this);
    }
 
-   TMainForm::~TMainForm()
+   void TMainForm::ForgetStartUp() noexcept
    {
       TQelOneShot::cancel(TQelOneShotMethod(this, &TMainForm::ContinueParams));
-      DestroyMessageWindow();
-      DestroyHiddenWindow(FForwardHWnd, ForwardClass);
-   }
-
-   void TMainForm::DestroyMessageWindow() noexcept
-   {
-      if(FMessageHWnd == platform::WindowHandle::none)
-         return;
-      DestroyHiddenWindow(FMessageHWnd, LoadedClass);
-      FMessageHWnd = platform::WindowHandle::none;
-   }
-
-   std::intptr_t TMainForm::MessageCatcher(
-      platform::WindowHandle window, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
-   {
-      TMainForm *const self = HiddenWindowOwner<TMainForm>(window);
-      if(message != WM_MAINFORMLOADED || self == nullptr)
-         return platform::default_window_proc(window, message, wparam, lparam);
-      // Gone before the start runs: what it opens may let messages run.
-      self->DestroyMessageWindow();
-      if(!self->AlreadyLoaded)
-      {
-         self->AlreadyLoaded = true;
-         self->AfterLoaded();
-      }
-      return 1;
+      if(FForwardHWnd != platform::WindowHandle::none)
+         DestroyHiddenWindow(std::exchange(FForwardHWnd, platform::WindowHandle::none), ForwardClass);
    }
 
    std::intptr_t TMainForm::ForwardCatcher(
@@ -81,16 +54,7 @@ namespace Plotwell
 
    void TMainForm::OpenAsTable(std::string name)
    {
-      std::string const shown = name;
-      try
-      {
-         CreateMDIChild(name, vmGrid, ftUnknown);
-      }
-      catch(std::exception const &error)
-      {
-         // One file that fails leaves the others of its list to open.
-         ShowPlainMessage(shown + ": " + error.what());
-      }
+      CreateMDIChild(name, vmGrid, ftUnknown);
    }
 
    void TMainForm::AfterLoaded()
@@ -98,28 +62,14 @@ namespace Plotwell
       for(TDesktopFile const &file: DesktopFiles)
       {
          std::string name = file.Name;
-         try
-         {
-            CreateMDIChild(name, static_cast<TViewMode>(file.Mode), file.FileType, file.Delimiter,
-               static_cast<std::uint32_t>(file.HeaderLines), file.TimeString, file.HeaderLine);
-         }
-         catch(std::exception const &error)
-         {
-            ShowPlainMessage(file.Name + ": " + error.what());
-         }
+         CreateMDIChild(name, static_cast<TViewMode>(file.Mode), file.FileType, file.Delimiter,
+            static_cast<std::uint32_t>(file.HeaderLines), file.TimeString, file.HeaderLine);
       }
       if(!CommandLineFiles.empty())
       {
          std::string const &first = CommandLineFiles.front();
-         try
-         {
-            if(FController != nullptr)
-               FController->CreateNone(nullptr);
-         }
-         catch(std::exception const &error)
-         {
-            ShowPlainMessage(error.what());
-         }
+         if(FController != nullptr)
+            FController->CreateNone(nullptr);
          trace("Opening " + first + " from the command line");
          OpenAsTable(first);
       }

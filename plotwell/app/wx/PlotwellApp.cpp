@@ -99,7 +99,6 @@ namespace Plotwell
          }
          event.Skip();
       });
-      FMainForm->inifile = &FController->GetIniFile();
       FMainForm->DesktopFiles = FController->Settings().DesktopFiles();
       FMainForm->CommandLineFiles = CommandLineFiles();
       SetTopWindow(FMainForm);

@@ -68,6 +68,32 @@ namespace
       EXPECT_EQ(0, DaysToMilliseconds(std::nan("")));
    }
 
+   TEST(ArrayDefinition, ThePickersHoldTheFirstTimesDayAndTimeOfDayApart)
+   {
+      TDateTime day = 0, clock = 0;
+      ASSERT_TRUE(TryEncodeDate(2021, 3, 4, day));
+      ASSERT_TRUE(TryEncodeTime(17, 45, 30, 0, clock));
+      struct Case
+      {
+         TDateTime first, date, time;
+      };
+      Case const cases[] = {
+         {day + clock, day + 0.5, 30 + clock},
+         {day, day + 0.5, 30},        // midnight: the time picker still holds a date
+         {0, 0.5, 30},                // the zero date: neither picker holds it
+         {-1.25, -1.5, 30.25},        // before 1899-12-30 the fraction still counts forward
+      };
+      for(Case const &c: cases)
+      {
+         EXPECT_DOUBLE_EQ(c.date, InitialDateValue(c.first)) << c.first;
+         EXPECT_DOUBLE_EQ(c.time, InitialTimeValue(c.first)) << c.first;
+         EXPECT_DOUBLE_EQ(c.first, FirstTimeFromPickers(c.date, c.time)) << c.first;
+      }
+      // A new day keeps the time of day, a new time keeps the day.
+      EXPECT_DOUBLE_EQ(day + 1 + clock, FirstTimeFromPickers(day + 1.5, 30 + clock));
+      EXPECT_DOUBLE_EQ(day + 0.25, FirstTimeFromPickers(day + 0.5, 12.25));
+   }
+
    std::vector<std::string> keys(TMemIniFile const &ini) { return ini.ReadSection(FSLAssociationsSection); }
 
    TEST(ArrayDefinition, AssociationsKeepTwentyOneAndTheNewestLast)

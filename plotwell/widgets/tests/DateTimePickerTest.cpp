@@ -116,6 +116,23 @@ namespace date_time_picker_test
       EXPECT_EQ(native.sent.size(), sends);
    }
 
+   TEST_F(DateTimePickerTest, BeforeDayZeroTheTimeOfDayStillCountsForward)
+   {
+      // 1626-03-16 at noon: a new day keeps noon, a new time keeps the day.
+      Open(-100000.5);
+      picker.SetDate(Day(2024, 5, 20));
+      EXPECT_DOUBLE_EQ(picker.GetDate(), At(2024, 5, 20, 12, 0));
+      picker.SetDateTime(-100000.5);
+      picker.SetTime(0.25);
+      EXPECT_DOUBLE_EQ(picker.GetTime(), -100000.25);
+      picker.SetDate(-5.75);
+      EXPECT_DOUBLE_EQ(picker.GetDate(), -5.25);
+      // Back across day zero from the other side.
+      picker.SetDateTime(At(2024, 5, 20, 18, 0));
+      picker.SetDate(-3);
+      EXPECT_DOUBLE_EQ(picker.GetDate(), -3.75);
+   }
+
    TEST_F(DateTimePickerTest, LimitsRaiseWithTheLimitAsShortDateAndKeepTheValue)
    {
       Open(At(2023, 6, 1, 8, 0));

@@ -1,7 +1,7 @@
 // The built program: what it does before the toolkit starts, the later
 // instance's errors, and a first instance that opens what a later one hands
 // over. Only the first instance has a display.
-#include "plotwell/app/wx/tests/gui/FrameStandIns.h"
+#include "plotwell/app/wx/tests/gui/ProgramEnvironment.h"
 #include "plotwell/runtime/TAppMutex.h"
 #include "plotwell/runtime/TTraceListener.h"
 
@@ -101,7 +101,7 @@ namespace
       testsupport::ScratchDir scratch;
       testsupport::EnvGuard runtime{"XDG_RUNTIME_DIR", scratch.str().c_str()};
 
-      Strings Environment(bool display) const { return framestandins::ProgramEnvironment(scratch.path(), display); }
+      Strings Environment(bool display) const { return mainform_tests::ProgramEnvironment(scratch.path(), display); }
 
       std::unique_ptr<platform::ChildProcess> Start(Strings const &arguments, bool display = false)
       {

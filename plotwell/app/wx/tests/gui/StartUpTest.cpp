@@ -1,7 +1,8 @@
 // The main window as the first instance: its deferred start and what later
 // instances, the built program started as child processes, hand over.
 #include "plotwell/app/wx/MainForm.h"
-#include "plotwell/app/wx/tests/gui/FrameStandIns.h"
+#include "plotwell/app/wx/tests/gui/MainFormStandIns.h"
+#include "plotwell/app/wx/tests/gui/ProgramEnvironment.h"
 
 #include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/QelMessageServices.h"
@@ -37,8 +38,23 @@ namespace
    using Strings = std::vector<std::string>;
    namespace fs = std::filesystem;
 
-   using framestandins::DocumentStandIn;
-   using framestandins::OpeningController;
+   using mainform_tests::DocumentStandIn;
+
+   // What the frame asks, its request for the empty graph model too.
+   class OpeningController: public mainform_tests::OpeningController
+   {
+   public:
+      iBaseGraphModel *CreateNone(iViewFile *file) override
+      {
+         asked.push_back(file == nullptr ? "none" : "none of a file");
+         return nullptr;
+      }
+      std::size_t Opened() const
+      {
+         return static_cast<std::size_t>(
+            std::count_if(asked.begin(), asked.end(), [](std::string const &a) { return a.rfind("open ", 0) == 0; }));
+      }
+   };
 
    class LoadingFile: public testsupport::plotwell::MemoryViewFile
    {
@@ -57,10 +73,9 @@ namespace
       Strings shown;
       Strings traces;
       OpeningController controller;
-      // the file of a table window; the window goes with the frame, first
+      // the file of a table window, which goes with the frame
       LoadingFile file;
       Strings closed;
-      bool table_gone = false;
       std::unique_ptr<TMainForm, testsupport::WindowCloser> form;
 
       StartUpTest()
@@ -97,7 +112,7 @@ namespace
       // The built program as a later instance: the test's folders, no display.
       std::unique_ptr<platform::ChildProcess> Later(Strings const &files, std::string const &folder = {})
       {
-         Strings const env = framestandins::ProgramEnvironment(channels.scratch.path(), false);
+         Strings const env = mainform_tests::ProgramEnvironment(channels.scratch.path(), false);
          platform::SpawnOptions options;
          options.working_directory = folder;
          return std::make_unique<platform::ChildProcess>(
@@ -125,25 +140,14 @@ namespace
       void ShowAndStart()
       {
          form->Show();
-         ASSERT_TRUE(testsupport::pump_wx_until([this] { return form->GetAlreadyLoaded(); }));
+         ASSERT_TRUE(testsupport::pump_wx_until([this] { return form->AlreadyLoaded(); }));
       }
 
       // A table window of the file, active.
       void OpenTable()
       {
-         new DocumentStandIn(form.get(), "table", closed, &file, &table_gone);
+         new DocumentStandIn(form.get(), "table", closed, TWindowKind::Table, &file);
          ASSERT_TRUE(testsupport::pump_wx_until([this] { return form->GetActiveChild() != nullptr; }));
-      }
-
-      // The table window goes before the frame, as the user closes it: the
-      // frame cannot take a child that is still there with it.
-      void CloseTable()
-      {
-         form->CloseAll();
-         EXPECT_TRUE(testsupport::pump_wx_until([this] {
-            wxTheApp->ProcessIdle();
-            return table_gone;
-         }));
       }
 
       // What was traced so far, read before the queue of the channel fills.
@@ -314,7 +318,6 @@ namespace
       EXPECT_TRUE(seen_inside.empty()) << "the inner call returned without taking anything";
       EXPECT_FALSE(file.GetLoading()) << "the outer call waited for the load to end";
       EXPECT_EQ(controller.asked, (Strings{Open(a), Forget(a)}));
-      CloseTable();
    }
 
    TEST_F(StartUpTest, AFileThatLoadsOnIsWaitedForASecondAtMost)
@@ -336,6 +339,5 @@ namespace
       EXPECT_TRUE(gave_up);
       EXPECT_TRUE(file.GetLoading());
       EXPECT_EQ(controller.asked, (Strings{Open(a), Forget(a)}));
-      CloseTable();
    }
 }

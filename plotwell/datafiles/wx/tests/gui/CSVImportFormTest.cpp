@@ -1,12 +1,15 @@
 #include "plotwell/datafiles/wx/CSVImportForm.h"
 
+#include "plotwell/datafiles/wx/tests/gui/DataFileShots.h"
 #include "plotwell/runtime/TFormatSettings.h"
+#include "plotwell/runtime/wx/QelHelp.h"
 #include "plotwell/widgets/wx/QelNumberEdit.h"
 #include "testsupport/ScratchDir.h"
 #include "testsupport/wx/ControlEvents.h"
 #include "testsupport/wx/DialogAnswers.h"
 #include "testsupport/wx/ModalAnswers.h"
 #include "testsupport/wx/WxTestApp.h"
+#include "tools/datagen/TextWriters.h"
 
 #include <gtest/gtest.h>
 
@@ -14,29 +17,17 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/grid.h>
-#include <wx/image.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
-#include <filesystem>
 #include <fstream>
 
 namespace
 {
    using namespace Plotwell;
+   using datafile_shots::save_shot;
    using testsupport::click;
    using Kind = Plotwell::Chart::DialogKind;
-
-   void save_shot(wxWindow &window, std::string const &name)
-   {
-      window.Refresh();
-      window.Update();
-      testsupport::pump_wx();
-      if(!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-         wxImage::AddHandler(new wxPNGHandler);
-      std::filesystem::create_directories(DATAFILES_SCREENSHOT_DIR);
-      testsupport::client_picture(window).SaveFile(std::string(DATAFILES_SCREENSHOT_DIR) + "/" + name, wxBITMAP_TYPE_PNG);
-   }
 
    struct CSVImportFormTest: ::testing::Test
    {
@@ -113,5 +104,73 @@ namespace
       EXPECT_EQ("kept", file);
       EXPECT_EQ("kept", format);
       EXPECT_EQ(-1, lines);
+   }
+
+   TEST_F(CSVImportFormTest, GeneratedFilesComeBackAsTheyWereWritten)
+   {
+      struct Case
+      {
+         char delimiter;
+         int header_lines, names_line;
+         bool crlf;
+         char const *shown;   // the delimiter list's text
+      };
+      Case const cases[] = {
+         {',', 1, 1, false, "Comma"},
+         {'\t', 2, 2, true, "Tab"},
+         {'\t', 3, 2, false, "Tab"},
+      };
+      for(Case const &c: cases)
+      {
+         Datagen::CsvOptions options;
+         options.lines = 30;
+         options.delimiter = c.delimiter;
+         options.header_lines = c.header_lines;
+         options.names_line = c.names_line;
+         options.crlf = c.crlf;
+         std::string const file = (scratch.path() / "generated.csv").string();
+         Datagen::write_csv(file, options);
+         modal.Expect([&](wxDialog &dialog) {
+            auto &f = dynamic_cast<TCSVImportForm &>(dialog);
+            testsupport::pump_wx_until([&] { return f.IsShownOnScreen(); });
+            EXPECT_EQ(c.shown, f.ComboBox1->GetStringSelection());
+            EXPECT_EQ(std::to_string(c.header_lines), f.QelNumberEdit1->GetValue().utf8_string());
+            ASSERT_EQ(static_cast<std::size_t>(c.header_lines), f.FRadioButtons.size());
+            EXPECT_EQ("TIMESTAMP", f.PreviewGrid->GetCellValue(c.names_line - 1, 0));
+            EXPECT_EQ("Value3", f.PreviewGrid->GetCellValue(c.names_line - 1, 3));
+            wxRadioButton *names = f.FRadioButtons[static_cast<std::size_t>(c.names_line - 1)];
+            names->SetValue(true);
+            click(names, wxEVT_RADIOBUTTON);
+            click(f.Button1);
+         });
+         char delimiter = 0;
+         std::int32_t lines = -1, row = -1;
+         std::string chosen, format;
+         ASSERT_TRUE(ExecuteCSVImportDialog(file, delimiter, lines, chosen, row, format)) << c.shown;
+         EXPECT_EQ(c.delimiter, delimiter);
+         EXPECT_EQ(c.header_lines, lines);
+         EXPECT_EQ(file, chosen);
+         EXPECT_EQ(c.names_line, row);
+         EXPECT_EQ("yyyy-mm-dd hh:nn:ss", format);
+      }
+   }
+
+   TEST_F(CSVImportFormTest, TheHelpButtonAndTheHelpKeyShowContext30)
+   {
+      std::vector<std::int32_t> asked;
+      SetHelpViewer([&](THelpCommand, std::int32_t context, std::string const &) { asked.push_back(context); });
+      modal.Expect([](wxDialog &dialog) {
+         auto &f = dynamic_cast<TCSVImportForm &>(dialog);
+         click(f.HelpButton);
+         testsupport::press_hook(&f, WXK_F1);
+         click(f.Button2);
+      });
+      char delimiter = 0;
+      std::int32_t lines = -1, row = -1;
+      std::string file, format;
+      EXPECT_FALSE(ExecuteCSVImportDialog(path, delimiter, lines, file, row, format));
+      SetHelpViewer({});
+      EXPECT_EQ((std::vector<std::int32_t>{CSVImportHelpContext, CSVImportHelpContext}), asked);
+      EXPECT_EQ(30, CSVImportHelpContext);
    }
 }

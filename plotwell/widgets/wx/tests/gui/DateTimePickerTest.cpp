@@ -1,6 +1,8 @@
 #include "plotwell/widgets/wx/TQelDateTimePicker.h"
+#include "plotwell/widgets/wx/tests/gui/PickerEvents.h"
 
 #include "plotwell/runtime/PlainMessage.h"
+#include "testsupport/wx/ControlEvents.h"
 #include "testsupport/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,8 @@ using namespace Plotwell;
 
 namespace date_time_control_test
 {
+   using picker_events::UserPicks;
+
    TDateTime At(int year, int month, int day, int hour, int minute)
    {
       TDateTime date = 0, clock = 0;
@@ -42,23 +46,6 @@ namespace date_time_control_test
          if(wxString const found = ShownText(child); !found.empty())
             return found;
       return {};
-   }
-
-   // The user picks a value in the control.
-   void UserPicks(wxWindow *control, wxDateTime const &value)
-   {
-      if(auto *date = dynamic_cast<wxDatePickerCtrl *>(control))
-      {
-         date->SetValue(value);
-         wxDateEvent event(date, value, wxEVT_DATE_CHANGED);
-         date->GetEventHandler()->ProcessEvent(event);
-      }
-      else if(auto *clock = dynamic_cast<wxTimePickerCtrl *>(control))
-      {
-         clock->SetValue(value);
-         wxDateEvent event(clock, value, wxEVT_TIME_CHANGED);
-         clock->GetEventHandler()->ProcessEvent(event);
-      }
    }
 
    wxComboCtrl *ComboOf(wxWindow *window)
@@ -144,11 +131,11 @@ namespace date_time_control_test
       // The user picks a day: the picker takes it, with its time of day.
       int changes = 0;
       f.date->Rules().OnChange = [&] { ++changes; };
-      UserPicks(f.date->Control(), wxDateTime(20, wxDateTime::May, 2024));
+      testsupport::pick_date(f.date->Control(), wxDateTime(20, wxDateTime::May, 2024));
       EXPECT_DOUBLE_EQ(f.date->GetDate(), At(2024, 5, 20, 10, 30));
       EXPECT_EQ(changes, 1);
       f.time->Rules().OnChange = [&] { ++changes; };
-      UserPicks(f.time->Control(), wxDateTime(9, wxDateTime::Feb, 2031, 17, 45));
+      testsupport::pick_date(f.time->Control(), wxDateTime(9, wxDateTime::Feb, 2031, 17, 45));
       EXPECT_DOUBLE_EQ(f.time->GetTime(), At(2023, 1, 1, 17, 45));
       EXPECT_EQ(changes, 2);
 

@@ -160,10 +160,7 @@ namespace
       modal.Expect([](wxDialog &dialog) {
          TFormatForm &f = form_of(dialog);
          click(f.HelpButton);
-         wxKeyEvent f1(wxEVT_CHAR_HOOK);
-         f1.m_keyCode = WXK_F1;
-         f1.SetEventObject(&f);
-         f.ProcessWindowEvent(f1);
+         testsupport::press_hook(&f, WXK_F1);
          click(f.CancelButton);
       });
       bool all = false;

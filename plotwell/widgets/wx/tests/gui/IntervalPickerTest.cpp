@@ -2,6 +2,7 @@
 
 #include "plotwell/widgets/wx/QelUpDown.h"
 
+#include "testsupport/wx/ControlEvents.h"
 #include "testsupport/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +22,6 @@ namespace interval_control_test
 {
    constexpr std::int64_t Second = 1000, Minute = 60 * Second, Hour = 60 * Minute, Day = 24 * Hour;
 
-   void Key(wxWindow *window, wxEventType type, int code)
-   {
-      wxKeyEvent event(type);
-      event.SetEventObject(window);
-      event.m_keyCode = code;
-      event.m_uniChar = code;
-      window->GetEventHandler()->ProcessEvent(event);
-   }
 
    void Arrow(wxWindow *upDown, bool up)
    {
@@ -77,16 +70,16 @@ namespace interval_control_test
       EXPECT_EQ(picker->UpDown()->GetRect().GetRight(), picker->GetClientSize().x - 3);
 
       // The keys: Right to the hours, a digit, Up; the up-down steps down.
-      Key(picker, wxEVT_KEY_DOWN, WXK_RIGHT);
+      testsupport::press(picker, wxEVT_KEY_DOWN, WXK_RIGHT);
       EXPECT_EQ(picker->Rules().CurrTimeUnit(), TTimeUnit::tuHour);
-      Key(picker, wxEVT_CHAR, '7');
+      testsupport::press(picker, wxEVT_CHAR, '7');
       EXPECT_EQ(picker->getInterval(), 1 * Day + 7 * Hour + 3 * Minute + 4 * Second + 5);
-      Key(picker, wxEVT_KEY_DOWN, WXK_UP);
+      testsupport::press(picker, wxEVT_KEY_DOWN, WXK_UP);
       EXPECT_EQ(picker->IntervalFields().Hours(), 8);
       Arrow(picker->UpDown(), false);
       Arrow(picker->UpDown(), false);
       EXPECT_EQ(picker->IntervalFields().Hours(), 6);
-      Key(picker, wxEVT_KEY_DOWN, WXK_DELETE);
+      testsupport::press(picker, wxEVT_KEY_DOWN, WXK_DELETE);
       EXPECT_EQ(picker->IntervalFields().Hours(), 0);
       EXPECT_EQ(changes, 5);
 
@@ -108,7 +101,7 @@ namespace interval_control_test
       };
       EXPECT_FALSE(minusShown());
       picker->minInterval().SetInterval(-10 * Day);
-      Key(picker, wxEVT_CHAR, '-');
+      testsupport::press(picker, wxEVT_CHAR, '-');
       EXPECT_LT(picker->getInterval(), 0);
       EXPECT_TRUE(minusShown());
 
