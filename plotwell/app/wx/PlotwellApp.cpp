@@ -18,6 +18,7 @@
 #include "plotwell/runtime/wx/WxFormWalker.h"
 #include "plotwell/widgets/wx/ChartWindowTranslation.h"
 #include "plotwell/widgets/wx/FormatForm.h"
+#include "plotwell/widgets/wx/TRowSelectionDefinitionForm.h"
 
 #include "platform/wx/WxMessagePump.h"
 
@@ -90,7 +91,7 @@ namespace Plotwell
 
       FMainForm = new TMainForm(FController.get());
       // The loop runs until the main window closes: the forms that wait
-      // hidden (FormatForm) would keep it going.
+      // hidden (FormatForm, RowSelectionDefinitionForm) would keep it going.
       FMainForm->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent &event) {
          if(event.GetWindow() == FMainForm)
          {
@@ -103,6 +104,7 @@ namespace Plotwell
       FMainForm->CommandLineFiles = CommandLineFiles();
       SetTopWindow(FMainForm);
       FormatForm = new TFormatForm;
+      RowSelectionDefinitionForm = new TRowSelectionDefinitionForm;
       if(TAppMutex *const guard = ApplicationMutex())
          guard->MainFormCreated(FMainForm->ForwardWindow());
       FMainForm->Show();

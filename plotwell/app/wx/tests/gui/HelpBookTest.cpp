@@ -1,10 +1,16 @@
 // The program's help book as built beside it, and the main window's F1.
 #include "plotwell/app/wx/MainForm.h"
 
+#include "plotwell/datafiles/wx/ArrayDefinitionForm.h"
 #include "plotwell/datafiles/wx/CSVImportForm.h"
 #include "plotwell/runtime/wx/QelHelp.h"
 #include "plotwell/widgets/FormatRules.h"
 #include "plotwell/widgets/StatisticsTable.h"
+#include "plotwell/widgets/wx/GraphPropertiesDialog.h"
+#include "plotwell/widgets/wx/GraphPropertiesForm.h"
+#include "plotwell/widgets/wx/SelectionForm.h"
+#include "plotwell/widgets/wx/TRowSelectionDefinitionForm.h"
+#include "plotwell/widgets/wx/TSelectionDefinitionForm.h"
 
 #include "testsupport/BuildPaths.h"
 #include "testsupport/wx/WxTestApp.h"
@@ -40,12 +46,12 @@ namespace
    };
 
    TContextPage const ContextPages[] = {
-      {10, "range-selection.html"},
-      {20, "array-definitions.html"},
+      {TSelectionDefinitionForm::HelpTopic, "range-selection.html"},
+      {ArrayDefinitionHelpContext, "array-definitions.html"},
       {CSVImportHelpContext, "csv-import.html"},
       {40, "print-preview.html"},
-      {110, "line-graph-properties.html"},
-      {120, "selection-display.html"},
+      {TGraphPropertiesForm::HelpContextNumber, "line-graph-properties.html"},
+      {TSelectionForm::DisplayHelpContext, "selection-display.html"},
       {121, "selection-y-axis.html"},
       {122, "selection-marks.html"},
       {StatisticsHelpContext, "statistics.html"},
@@ -61,12 +67,12 @@ namespace
       {312, "xy-options-y-axis.html"},
       {313, "xy-options-x-axis.html"},
       {400, "rainflow.html"},
-      {410, "graph-properties.html"},
+      {TGraphPropertiesDialog::HelpContextNumber, "graph-properties.html"},
       {420, "rainflow-selection-display.html"},
       {421, "rainflow-selection-axes.html"},
       {422, "rainflow-selection-x-axis.html"},
       {500, "wind-rose.html"},
-      {520, "row-selection.html"},
+      {TRowSelectionDefinitionForm::HelpTopic, "row-selection.html"},
       {600, "fft.html"},
       {610, "fft-options.html"},
       {620, "fft-selection-display.html"},
