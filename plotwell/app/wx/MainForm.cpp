@@ -3,6 +3,7 @@
 #include "plotwell/app/ShellMessages.h"
 #include "plotwell/app/TViewController.h"
 #include "plotwell/app/TViewerSettings.h"
+#include "plotwell/app/wx/ProgramIcon.h"
 #include "plotwell/app/wx/ViewForm.h"
 #include "plotwell/datafiles/iCDFFile.h"
 #include "plotwell/datafiles/iViewFile.h"
@@ -284,6 +285,8 @@ namespace Plotwell
 
       Bind(wxEVT_CLOSE_WINDOW, &TMainForm::FormCloseQuery, this);
       Bind(wxEVT_CHAR_HOOK, &TMainForm::FormKeyDown, this);
+      SetIcons(PlotwellIcons());
+      CreateForwardWindow();
       UpdateButtons();
    }
 
@@ -315,6 +318,7 @@ namespace Plotwell
          FController->UnSubscribe(this);
       if(FMessageHWnd != platform::WindowHandle::none)
          DestroyHiddenWindow(std::exchange(FMessageHWnd, platform::WindowHandle::none), MessageClass);
+      ForgetStartUp();
    }
 
    bool TMainForm::Show(bool show)
@@ -350,11 +354,6 @@ namespace Plotwell
          return;
       FAlreadyLoaded = true;
       Guarded([this] { AfterLoaded(); });
-   }
-
-   void TMainForm::AfterLoaded()
-   {
-      UpdateControls();
    }
 
    void TMainForm::FormCloseQuery(wxCloseEvent &event)

@@ -2,6 +2,7 @@
 #define PLOTWELL_APP_WX_MAINFORM_H
 
 #include "plotwell/app/MainFormRules.h"
+#include "plotwell/app/TViewerSettings.h"
 #include "plotwell/datafiles/ViewFileSupport.h"
 #include "plotwell/runtime/TStaticInterfacedObject.h"
 #include "plotwell/runtime/iObserver.h"
@@ -154,6 +155,26 @@ namespace Plotwell
       // Right of the tool bar: where the graph selector goes.
       TGradientPanel *SelectorPanel() const noexcept { return FSelectorPanel; }
 
+      // What the deferred start opens: the saved desktop's files, then the
+      // first file of the command line (the others are not opened).
+      std::vector<TDesktopFile> DesktopFiles;
+      std::vector<std::string> CommandLineFiles;
+      // The hidden window that later instances wake (WM_FORWARDPARAMS); the
+      // program hands it to the single-instance guard.
+      platform::WindowHandle ForwardWindow() const noexcept { return FForwardHWnd; }
+      // The deferred start (AfterLoaded) ends by asking for ContinueParams
+      // ContinueParamsDelay ms later.
+      static constexpr std::uint32_t ContinueParamsDelay = 500;
+      // What later instances stored before this window could be woken.
+      void ContinueParams();
+      // Opens as tables, closing nothing, the existing files of the command
+      // lines that later instances handed over, then comes forward. While
+      // the active table loads it first waits, up to ForwardWaitLimit ms by
+      // the tick count, letting the messages run; called again meanwhile
+      // it returns at once, and the waiting call takes everything.
+      void ForwardedParams();
+      static constexpr std::uint32_t ForwardWaitLimit = 1000;
+
    protected:
       wxAuiMDIClientWindow *OnCreateClient() override;
 
@@ -175,6 +196,13 @@ namespace Plotwell
       void WindowItemClick(wxCommandEvent &event);
       void FormKeyDown(wxKeyEvent &event);
       void FormCloseQuery(wxCloseEvent &event);
+      static std::intptr_t ForwardCatcher(
+         platform::WindowHandle window, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);
+      void CreateForwardWindow();
+      void ForgetStartUp() noexcept;
+      void OpenAsTable(std::string name);
+      bool ActiveTableLoading();
+      void ComeForward();
 
       iViewController *FController = nullptr;
       TViewController *FZOrderSource = nullptr;
@@ -191,6 +219,8 @@ namespace Plotwell
       platform::WindowHandle FMessageHWnd = platform::WindowHandle::none;
       bool FAlreadyLoaded = false;
       bool FPlaced = false;
+      bool FInForwardedParams = false;
+      platform::WindowHandle FForwardHWnd = platform::WindowHandle::none;
    };
 }
 
