@@ -7,18 +7,23 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <vector>
 
 namespace Plotwell
 {
-   // A block source that reads the next block on a thread of its own while
-   // its caller walks the one it was handed, so that copying a block from
-   // the system overlaps the walk over the one before. Made for a walk that
-   // asks for one block after another; any other offset is read at once.
-   // The reader is called on one thread at a time, either.
+   // A block source that reads the blocks after the one it handed out on a
+   // thread of its own, a few ahead, while its caller walks: copying from
+   // the system overlaps the walk, and neither waits for the other at each
+   // block. Made for a walk that asks for one block after another; any
+   // other offset is read at once and the reading goes on from there. The
+   // reader is called on one thread at a time.
    class TBlockReadAhead: public TTextLineFinder::TSource
    {
    public:
+      static constexpr int Blocks = 8;
+
       TBlockReadAhead(TTextLineFinder::TReader reader, std::uint64_t size, std::size_t block_size);
       // Waits for a read in flight.
       ~TBlockReadAhead() override;
@@ -29,24 +34,35 @@ namespace Plotwell
 
    private:
       class TWorker;
+      struct TSlot
+      {
+         std::unique_ptr<std::uint8_t[]> data;
+         std::uint64_t offset = 0;
+         std::size_t count = 0;
+         std::size_t got = 0;
+         int error = 0;
+      };
 
-      // On the worker: reads each block asked for, until told to stop.
+      // On the worker: reads ahead into free slots, until told to stop.
       void Serve();
+      // Whether the worker reads, or is about to read, the block at offset.
+      bool Coming(std::uint64_t offset) const QEL_REQUIRES(lock);
 
       TTextLineFinder::TReader const reader;
       std::uint64_t const size;
       std::size_t const block_size;
-      std::unique_ptr<std::uint8_t[]> front;   // the caller's
-      std::unique_ptr<std::uint8_t[]> back;    // the worker's while a read is pending
+      std::vector<TSlot> slots;   // each slot's fields belong to whoever holds its index
       platform::Mutex lock;
       std::condition_variable_any changed;
-      bool pending QEL_GUARDED_BY(lock) = false;   // asked for, not read yet
-      bool ready QEL_GUARDED_BY(lock) = false;     // read, in back
+      std::deque<int> filled QEL_GUARDED_BY(lock);      // read, in order
+      std::vector<int> free_slots QEL_GUARDED_BY(lock);
+      int held QEL_GUARDED_BY(lock) = -1;               // handed out
+      bool active QEL_GUARDED_BY(lock) = false;         // reading on from next
+      std::uint64_t next QEL_GUARDED_BY(lock) = 0;
+      bool reading QEL_GUARDED_BY(lock) = false;
+      std::uint64_t reading_offset QEL_GUARDED_BY(lock) = 0;
+      std::uint64_t generation QEL_GUARDED_BY(lock) = 0;   // a new start drops what was read before it
       bool stop QEL_GUARDED_BY(lock) = false;
-      std::uint64_t ahead_offset QEL_GUARDED_BY(lock) = 0;
-      std::size_t ahead_count QEL_GUARDED_BY(lock) = 0;
-      std::size_t ahead_got QEL_GUARDED_BY(lock) = 0;
-      int ahead_error QEL_GUARDED_BY(lock) = 0;
       std::unique_ptr<TWorker> worker;
    };
 }

@@ -80,12 +80,28 @@ namespace Plotwell
       // ends as LineEnd, found a mask of 64 bytes at a time: the walk of a
       // file of millions of short lines.
       template <class OnLine>
-      void Walk(std::uint64_t start, std::uint64_t long_limit, OnLine &&on_line);
+      void Walk(std::uint64_t start, std::uint64_t long_limit, OnLine &&on_line)
+      {
+         if(HaveAvx2())
+            WalkAvx2(start, long_limit, on_line);
+         else
+            WalkWith<TLineEndMasks>(start, long_limit, on_line);
+      }
 
       void SetStopCheck(std::function<bool()> check) { stop_check = std::move(check); }
 
    private:
       static constexpr std::uint8_t CR = 13, LF = 10;
+
+      template <class Masks, class OnLine>
+      void WalkWith(std::uint64_t start, std::uint64_t long_limit, OnLine &on_line);
+      // The walk compiled for AVX2, all of it: its masks are inlined only there.
+      template <class OnLine>
+      __attribute__((target("avx2"), flatten)) void WalkAvx2(std::uint64_t start, std::uint64_t long_limit,
+         OnLine &on_line)
+      {
+         WalkWith<TLineEndMasksAvx2>(start, long_limit, on_line);
+      }
 
       // The first CR or LF at or after from; the size when none.
       std::uint64_t FindEnd(std::uint64_t from)
@@ -149,8 +165,8 @@ namespace Plotwell
       std::function<bool()> stop_check;
    };
 
-   template <class OnLine>
-   void TTextLineFinder::Walk(std::uint64_t start, std::uint64_t long_limit, OnLine &&on_line)
+   template <class Masks, class OnLine>
+   void TTextLineFinder::WalkWith(std::uint64_t start, std::uint64_t long_limit, OnLine &on_line)
    {
       std::uint64_t at = start;     // the line's start
       std::uint64_t scan = start;   // where its end is looked for
@@ -171,7 +187,7 @@ namespace Plotwell
          std::uint64_t const block = loads;
          auto offset = static_cast<std::size_t>(scan - base);
          std::size_t chunk = offset & ~std::size_t(63);
-         std::uint64_t bits = LineEndMask(bytes + chunk, held - chunk) & (~std::uint64_t(0) << (offset - chunk));
+         std::uint64_t bits = Masks::Of(bytes + chunk, held - chunk) & (~std::uint64_t(0) << (offset - chunk));
          for(;;)
          {
             if(bits == 0)
@@ -182,7 +198,7 @@ namespace Plotwell
                   scan = base + held;
                   break;
                }
-               bits = LineEndMask(bytes + chunk, held - chunk);
+               bits = Masks::Of(bytes + chunk, held - chunk);
                continue;
             }
             std::size_t const pos = chunk + static_cast<std::size_t>(__builtin_ctzll(bits));
@@ -203,7 +219,7 @@ namespace Plotwell
             if(offset >= chunk + 64)
             {
                chunk = offset & ~std::size_t(63);
-               bits = LineEndMask(bytes + chunk, held - chunk);
+               bits = Masks::Of(bytes + chunk, held - chunk);
             }
             bits &= ~std::uint64_t(0) << (offset - chunk);
          }
