@@ -17,10 +17,10 @@ namespace Plotwell
 
    wxFont ViewFont(char const *name, int height)
    {
-      Chart::FontSpec spec;
-      spec.Name = name;
-      spec.Size = PointsOfHeight(height);
-      return Chart::WxFont(spec);
+      Chart::FontSpec font;
+      font.Name = name;
+      font.Size = PointsOfHeight(height);
+      return Chart::WxFont(font);
    }
 
    TDocumentView::TDocumentView(wxAuiMDIParentFrame *parent, wxString const &title, wxString const &name):
