@@ -1,6 +1,7 @@
 #include "plotwell/app/wx/PlotwellApp.h"
 
 #include "plotwell/app/TViewController.h"
+#include "plotwell/app/wx/DocumentWindows.h"
 #include "plotwell/app/wx/GraphWindowFactory.h"
 #include "plotwell/app/wx/MainForm.h"
 #include "plotwell/graphs/TextClipboard.h"
@@ -100,6 +101,9 @@ namespace Plotwell
          }
          event.Skip();
       });
+      // The text and hex views the controller opens are the main window's children.
+      FDocuments = std::make_unique<TDocumentWindowFactory>(FMainForm);
+      FController->SetDocumentWindowFactory(FDocuments.get());
       FMainForm->DesktopFiles = FController->Settings().DesktopFiles();
       FMainForm->CommandLineFiles = CommandLineFiles();
       SetTopWindow(FMainForm);
@@ -132,6 +136,9 @@ namespace Plotwell
       FBusy.reset();
       StopQelMessageServices();
       SetViewControl(nullptr);
+      if(FController)
+         FController->SetDocumentWindowFactory(nullptr);
+      FDocuments.reset();
       FController.reset();
       FFactory.reset();
       SetPlainMessageBox(nullptr);

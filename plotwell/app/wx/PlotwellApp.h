@@ -16,6 +16,7 @@ namespace platform
 
 namespace Plotwell
 {
+   class TDocumentWindowFactory;
    class TGraphWindowFactory;
    class TMainForm;
    class TQelAppInfo;
@@ -56,6 +57,7 @@ namespace Plotwell
       std::unique_ptr<platform::WxMessagePump> FPump;
       std::unique_ptr<TGraphWindowFactory> FFactory;
       IntfPtr<TViewController> FController;
+      std::unique_ptr<TDocumentWindowFactory> FDocuments;
       std::unique_ptr<WxBusyHandler> FBusy;
       std::unique_ptr<Chart::WxTextClipboard> FClipboard;
       std::unique_ptr<TQelAppInfo> FAppInfo;

@@ -197,6 +197,8 @@ namespace
       EXPECT_EQ(later->get_exit_code(), 0);
       EXPECT_TRUE(traces.Has("______ " + file, 30s)) << testing::PrintToString(traces.All());
       EXPECT_TRUE(traces.Has("ParameterList count = 1"));
+      // Of no type a reader knows, it opens in a text view, which traces its resizes.
+      EXPECT_TRUE(traces.Has("FormResize", 30s)) << testing::PrintToString(traces.All());
       EXPECT_FALSE(first->has_ended());
       first->terminate();
    }
