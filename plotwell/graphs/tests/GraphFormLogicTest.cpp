@@ -1,5 +1,6 @@
 #include "GraphFormFixture.h"
 
+#include "plotwell/graphs/StayOnTopLift.h"
 #include "plotwell/runtime/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -647,5 +648,37 @@ namespace
       EXPECT_EQ(window.closed, 0);
       model->NotifySubscribers(nullptr, ViewMessage::CloseGraphs, NoFile);
       EXPECT_EQ(window.closed, 1);
+   }
+}
+
+namespace
+{
+   struct StayOnTopForm: linegraph::GraphWindow
+   {
+      void SetStayOnTop(bool value) override { calls.push_back(value); }
+      std::vector<bool> calls;
+   };
+
+   TEST(StayOnTopLift, AGraphOnTopDropsForTheDialogAndComesBack)
+   {
+      linegraph::ControllerStandIn controller;
+      StayOnTopForm form;
+      {
+         TStayOnTopLift lift(&form);
+         EXPECT_TRUE(form.calls.empty()) << "graphs are not kept on top";
+      }
+      EXPECT_TRUE(form.calls.empty());
+      controller.stay_on_top = true;
+      try
+      {
+         TStayOnTopLift lift(&form);
+         EXPECT_EQ(form.calls, std::vector<bool>{false});
+         throw std::runtime_error("the dialog failed");
+      }
+      catch(std::runtime_error const &)
+      {
+      }
+      EXPECT_EQ(form.calls, (std::vector<bool>{false, true}));
+      TStayOnTopLift nothing(nullptr);
    }
 }
