@@ -72,24 +72,24 @@ namespace Plotwell
       return selected;
    }
 
-   void TSelectionPanelAxes::MoveToLeftCommon()
+   void TSelectionPanelAxes::MoveToCommon(bool right)
    {
       iViewSelection *const moving = Moving();
       if(moving == nullptr || moving->GetSeries() == nullptr || !moving->GetSeries()->Active.Get())
          return;
-      moving->SetUseRightAxis(false);
+      moving->SetUseRightAxis(right);
       model->ResizeAxes();
       model->ResetAxisFormat();
    }
 
+   void TSelectionPanelAxes::MoveToLeftCommon()
+   {
+      MoveToCommon(false);
+   }
+
    void TSelectionPanelAxes::MoveToRightCommon()
    {
-      iViewSelection *const moving = Moving();
-      if(moving == nullptr || moving->GetSeries() == nullptr || !moving->GetSeries()->Active.Get())
-         return;
-      moving->SetUseRightAxis(true);
-      model->ResizeAxes();
-      model->ResetAxisFormat();
+      MoveToCommon(true);
    }
 
    void TSelectionPanelAxes::HideOthersOn(iViewSelection *moving, bool right)

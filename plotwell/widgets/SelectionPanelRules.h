@@ -43,6 +43,7 @@ namespace Plotwell
 
    private:
       iViewSelection *Moving();
+      void MoveToCommon(bool right);
       void MoveToSide(bool right);
       void FindAxis(bool right);
       void HideOthersOn(iViewSelection *moving, bool right);
