@@ -34,7 +34,6 @@ namespace Plotwell
       constexpr double CursorNudge = 1e-7;
       // The cursor was moved by this mouse unless the mouse lies further.
       constexpr int CursorMouseSlack = 3;
-      constexpr int PopupSlack = 1;
       constexpr int BottomMarginIndex = 3;
       constexpr double BottomMarginPercent = 13;
       // The value index the window's own calls of CursorChange pass.
@@ -1310,17 +1309,6 @@ namespace Plotwell
    }
 
    // ---- the mouse
-
-   void TGraphFormLogic::ChartMouseDown(int x, int y)
-   {
-      FDownX = x;
-      FDownY = y;
-   }
-
-   bool TGraphFormLogic::PopupAtRelease(int x, int y) const noexcept
-   {
-      return std::abs(x - FDownX) <= PopupSlack && std::abs(y - FDownY) <= PopupSlack;
-   }
 
    void TGraphFormLogic::ChartClick(int, int y)
    {

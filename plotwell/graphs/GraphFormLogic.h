@@ -189,10 +189,7 @@ namespace Plotwell
       void PanningFinished();
       void UndoZoomButtonClick();
       bool PointWithinAxis(int y, iAxisModel *axis);
-      void ChartMouseDown(int x, int y);
       void ChartClick(int x, int y);
-      // A right release opens the pop-up menu only this near the press.
-      bool PopupAtRelease(int x, int y) const noexcept;
       bool Zoomed() const noexcept { return FZoomed; }
       bool Panned() const noexcept { return FPanned; }
       bool CanClose() const noexcept { return FCanClose; }
@@ -286,7 +283,6 @@ namespace Plotwell
       std::int32_t FScrollDivisor = 1;
       double FLastCursorXValue = 0;
       bool FClosing = false;
-      int FDownX = 0, FDownY = 0;
       bool FZoomed = false;
       bool FPanned = false;
       TMessageSet FSubscribedMessages;

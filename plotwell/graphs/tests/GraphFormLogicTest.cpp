@@ -1,5 +1,6 @@
 #include "GraphFormFixture.h"
 
+#include "plotwell/graphs/ChartPress.h"
 #include "plotwell/graphs/StayOnTopLift.h"
 #include "plotwell/runtime/Exceptions.h"
 
@@ -399,13 +400,14 @@ namespace
       EXPECT_FALSE(logic().Zoomed());
    }
 
-   TEST_F(GraphForm, ARightClickOpensTheMenuOnlyWhereItWasPressed)
+   TEST(ChartPress, ARightClickOpensTheMenuOnlyWhereItWasPressed)
    {
-      logic().ChartMouseDown(100, 200);
-      EXPECT_TRUE(logic().PopupAtRelease(100, 200));
-      EXPECT_TRUE(logic().PopupAtRelease(101, 199));
-      EXPECT_FALSE(logic().PopupAtRelease(102, 200));
-      EXPECT_FALSE(logic().PopupAtRelease(100, 198));
+      TChartPress press;
+      press.Down(100, 200);
+      EXPECT_TRUE(press.NearPress(100, 200));
+      EXPECT_TRUE(press.NearPress(101, 199));
+      EXPECT_FALSE(press.NearPress(102, 200));
+      EXPECT_FALSE(press.NearPress(100, 198));
    }
 
    TEST_F(GraphForm, AClickInABandMakesItsAxisTheScrollingOne)
