@@ -1,16 +1,24 @@
-// Arbitrary header texts, cells and values through both graph-export
+// Arbitrary header texts, cells, titles and values through the graph-export
 // writers. The table text must read back through the table reader: the
 // same header texts and cells where they hold printable ASCII only and no
 // quote (cells no comma either); the reader decodes other bytes and trims
-// blanks. The worksheet's records must walk to its end-of-file.
+// blanks. The worksheet's records must walk to its end-of-file. The XML
+// must parse with every series and point and the titles as text; the CSV
+// must split back into its titles; the HTML table must have a row per point
+// and no markup but its own.
 #include "plotwell/datafiles/TCommonHeader.h"
 #include "plotwell/datafiles/TTOA5File.h"
 #include "plotwell/graphs/TMySeriesDataXLS.h"
+#include "plotwell/graphs/TSeriesDataHTML.h"
+#include "plotwell/graphs/TSeriesDataText.h"
+#include "plotwell/graphs/TSeriesDataXML.h"
 #include "plotwell/graphs/ToaExport.h"
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/graphs/chart/Series.h"
 #include "fuzz/plotwell_reader_harness.h"
 #include "testsupport/plotwell/MemoryViewFile.h"
+
+#include <pugixml.hpp>
 
 #include <cstdint>
 #include <cstdlib>
@@ -120,9 +128,8 @@ namespace
       reader->Release();
    }
 
-   void check_sheet(Bytes &in)
+   void fill_chart(Bytes &in, Plotwell::Chart::Chart &chart)
    {
-      Plotwell::Chart::Chart chart;
       std::size_t const count = 1 + in.next() % 3;
       for(std::size_t s = 0; s < count; ++s)
       {
@@ -137,6 +144,105 @@ namespace
             series.AddXY(static_cast<double>(p), value);
          }
       }
+   }
+
+   // The fields of one CSV line (comma, double quotes, quotes doubled inside).
+   std::vector<std::string> split_csv(std::string const &line)
+   {
+      std::vector<std::string> fields(1);
+      bool quoted = false;
+      for(std::size_t i = 0; i < line.size(); ++i)
+      {
+         char const c = line[i];
+         if(quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"')
+            fields.back() += line[++i];
+         else if(c == '"')
+            quoted = !quoted;
+         else if(c == ',' && !quoted)
+            fields.emplace_back();
+         else
+            fields.back() += c;
+      }
+      return fields;
+   }
+
+   bool xml_safe(std::string const &text)
+   {
+      for(char const c: text)
+         if(static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            return false;
+      return text.find("\xEF\xBF\xBE") == std::string::npos && text.find("\xEF\xBF\xBF") == std::string::npos;
+   }
+
+   void check_markup(Bytes &in)
+   {
+      Plotwell::Chart::Chart chart;
+      fill_chart(in, chart);
+      std::size_t const count = chart.SeriesCount();
+
+      pugi::xml_document doc;
+      // Blanks and line ends in attributes read back as spaces: such titles are not compared.
+      if(!doc.load_string(Plotwell::TSeriesDataXML(chart).SaveToString().c_str()))
+         std::abort();
+      std::size_t s = 0;
+      for(pugi::xml_node series = doc.child("chart").child("series"); series; series = series.next_sibling("series"), ++s)
+      {
+         if(s >= count)
+            std::abort();
+         std::string const title = Plotwell::ExportText(chart.SeriesAt(s).Title);
+         if(xml_safe(title) && title.find('\r') == std::string::npos && title.find('\n') == std::string::npos
+            && title.find('\t') == std::string::npos && title != series.attribute("title").value())
+            std::abort();
+         std::size_t points = 0;
+         for(pugi::xml_node point = series.child("points").child("point"); point; point = point.next_sibling("point"))
+            ++points;
+         if(points != chart.SeriesAt(s).Count())
+            std::abort();
+      }
+      if(s != count)
+         std::abort();
+
+      Plotwell::TSeriesDataText csv(chart, nullptr, ',', "\"");
+      std::string const text = csv.SaveToString();
+      std::string const header = text.substr(0, text.find("\r\n"));
+      std::vector<std::string> const fields = split_csv(header);
+      bool const plain_titles = [&] {
+         for(std::size_t i = 0; i < count; ++i)
+            if(Plotwell::ExportText(chart.SeriesAt(i).Title).find_first_of("\r\n") != std::string::npos)
+               return false;
+         return true;
+      }();
+      if(count > 0 && plain_titles)
+      {
+         if(fields.size() != count + 1)
+            std::abort();
+         for(std::size_t i = 0; i < count; ++i)
+            if(fields[i + 1] != Plotwell::ExportText(chart.SeriesAt(i).Title))
+               std::abort();
+      }
+
+      std::string const html = Plotwell::TSeriesDataHTML(chart).SaveToString();
+      std::size_t rows = 0, tags = 0;
+      for(std::size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1))
+      {
+         static char const *const own[] = {"<table border=\"1\">", "</table>", "<tr>", "</tr>", "<th>", "</th>", "<td>", "</td>"};
+         bool known = false;
+         for(char const *tag: own)
+            if(html.compare(at, std::strlen(tag), tag) == 0)
+               known = true;
+         if(!known)
+            std::abort();
+         rows += html.compare(at, 4, "<tr>") == 0;
+         ++tags;
+      }
+      if(rows != csv.MaxSeriesCount() + 1 || tags == 0)
+         std::abort();
+   }
+
+   void check_sheet(Bytes &in)
+   {
+      Plotwell::Chart::Chart chart;
+      fill_chart(in, chart);
       std::string const bytes = Plotwell::TMySeriesDataXLS(chart).SaveToString();
       std::size_t at = 0;
       bool ended = false;
@@ -163,5 +269,6 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
    Bytes in{data, size};
    check_table(in);
    check_sheet(in);
+   check_markup(in);
    return 0;
 }

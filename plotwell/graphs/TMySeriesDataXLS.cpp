@@ -1,10 +1,9 @@
 #include "plotwell/graphs/TMySeriesDataXLS.h"
 
-#include "plotwell/datafiles/iAxisModel.h"
-#include "plotwell/datafiles/iViewSelection.h"
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/graphs/chart/Series.h"
 #include "plotwell/runtime/StringLookup.h"
+#include "plotwell/runtime/TBusyScope.h"
 #include "plotwell/runtime/TextEncoding.h"
 
 #include <algorithm>
@@ -24,12 +23,6 @@ namespace Plotwell
       constexpr std::uint16_t RecordDimensions = 0x0200;
       constexpr std::uint16_t RecordBof = 0x0809;
       constexpr std::uint16_t RecordEof = 0x000A;
-
-      // Tower series carry a third list of values; the others X and Y.
-      std::size_t ValueLists(Chart::Series const &series)
-      {
-         return series.Kind() == Chart::SeriesKind::Tower ? 3 : 2;
-      }
 
       struct Writer
       {
@@ -67,13 +60,6 @@ namespace Plotwell
          void blank(std::uint16_t row, std::uint16_t column) { cell(RecordBlank, 0, row, column); }
       };
 
-      std::string AxisLabel(Chart::Series const &series)
-      {
-         auto *const selection = static_cast<iViewSelection *>(series.Tag);
-         if(selection == nullptr || selection->GetAxisModel() == nullptr)
-            return {};
-         return selection->GetAxisModel()->GetAxisType() == atRecordNumberAxis ? "RECORD" : "TIMESTAMP";
-      }
    }
 
    std::string Utf8ToCp1252(std::string const &text)
@@ -102,24 +88,6 @@ namespace Plotwell
       return out;
    }
 
-   TMySeriesDataXLS::TMySeriesDataXLS(Chart::Chart &chart, Chart::Series *series)
-      : FChartSeriesCount(chart.SeriesCount())
-   {
-      if(series != nullptr)
-         FSeries.push_back(series);
-      else
-         for(std::size_t index = 0; index < chart.SeriesCount(); ++index)
-            FSeries.push_back(&chart.SeriesAt(index));
-   }
-
-   std::size_t TMySeriesDataXLS::MaxSeriesCount() const
-   {
-      std::size_t most = 0;
-      for(Chart::Series const *series: FSeries)
-         most = std::max(most, series->Count());
-      return most;
-   }
-
    std::string TMySeriesDataXLS::SaveToString() const
    {
       std::size_t const rows = MaxSeriesCount();
@@ -143,7 +111,7 @@ namespace Plotwell
       std::uint16_t column = 0;
       if(!FSeries.empty())
       {
-         std::string const axis = AxisLabel(*FSeries.front());
+         std::string const axis = AxisColumnName(*FSeries.front());
          if(!axis.empty())
             w.label(0, column, axis);
          ++column;
@@ -152,8 +120,10 @@ namespace Plotwell
          for(std::size_t list = 1; list < ValueLists(*series); ++list)
             w.label(0, column++, series->Title.Get());
 
+      TBusyScope busy("", static_cast<std::int64_t>(rows));
       for(std::size_t i = 0; i < rows; ++i)
       {
+         busy.Step(static_cast<std::int64_t>(i) + 1);
          auto const row = static_cast<std::uint16_t>(i + 1);
          column = 0;
          for(std::size_t s = 0; s < FSeries.size(); ++s)
@@ -187,9 +157,4 @@ namespace Plotwell
       return w.out;
    }
 
-   void TMySeriesDataXLS::SaveToStream(std::ostream &stream) const
-   {
-      std::string const bytes = SaveToString();
-      stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-   }
 }

@@ -1,5 +1,7 @@
 #include "plotwell/widgets/ViewGridModel.h"
 
+#include "plotwell/datafiles/iBaseGraphModel.h"
+#include "plotwell/datafiles/iViewController.h"
 #include "plotwell/runtime/TextEncoding.h"
 
 #include <algorithm>
@@ -309,5 +311,39 @@ namespace Plotwell
          widths.push_back(width);
       }
       return widths;
+   }
+
+   void ViewGridModel::GraphSelected(std::uint32_t message)
+   {
+      iViewController *const controller = ViewControl();
+      if(controller == nullptr)
+         return;
+      iBaseGraphModel *const selected = controller->GetGraphModel();
+      if(selected != nullptr && selected->ViewFileAssociated(FViewFile))
+         FSelectionHolder = selected;
+      else if(dynamic_cast<iBaseGraphModel *>(FSelectionHolder) != nullptr ||
+              message == ViewMessage::GraphModelSelected)
+         FSelectionHolder = selected;
+   }
+
+   void ViewGridModel::GraphClosing(iBaseGraphModel *model)
+   {
+      if(model == nullptr || static_cast<iSelectionHolder *>(model) != FSelectionHolder)
+         return;
+      iViewController *const controller = ViewControl();
+      if(controller == nullptr)
+         return;
+      iBaseGraphModel *const selected = controller->GetGraphModel();
+      FSelectionHolder = selected != nullptr ? selected : controller->CreateSelectionHolder(FViewFile);
+      if(FViewFile != nullptr)
+         FViewFile->SetSelectedSelection(nullptr);
+   }
+
+   void ViewGridModel::HolderCreated()
+   {
+      if(FSelectionHolder != nullptr)
+         return;
+      if(iViewController *const controller = ViewControl())
+         FSelectionHolder = controller->GetSelectionHolder();
    }
 }

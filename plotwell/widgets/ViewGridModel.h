@@ -12,6 +12,8 @@
 
 namespace Plotwell
 {
+   class iBaseGraphModel;
+
    // Width of a text in the grid's font; the window measures, tests count.
    class iTextMeasure
    {
@@ -124,6 +126,18 @@ namespace Plotwell
       // Column widths from the header texts and at most 15 records below
       // the file's top row; empty without a file.
       std::vector<std::int32_t> ColumnWidths(iTextMeasure &measure, std::int32_t columns) const;
+
+      // The holder follows the controller's graphs. A graph was selected
+      // (185) or activated (186): its model becomes the holder when it shows
+      // this file, when the holder is a graph model, or on 185; so a file's
+      // own holder outlives the activation of another file's graph.
+      void GraphSelected(std::uint32_t message);
+      // 190: the graph window of this model goes away. When the model was
+      // the holder, the controller's selected model takes over, else a new
+      // holder the controller makes; the file forgets its selected selection.
+      void GraphClosing(iBaseGraphModel *model);
+      // 201: a grid without a holder takes the controller's.
+      void HolderCreated();
 
    private:
       iViewFile *FViewFile = nullptr;

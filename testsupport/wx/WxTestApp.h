@@ -19,7 +19,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace testsupport
@@ -104,6 +106,19 @@ namespace testsupport
    {
       wxTheApp->Yield(true);
       wxTheApp->ProcessPendingEvents();
+   }
+
+   // Repaints the window and leaves what it shows as folder/name (PNG) for
+   // a person to look at.
+   inline void save_picture(wxWindow &window, std::string const &folder, std::string const &name)
+   {
+      window.Refresh();
+      window.Update();
+      pump_wx();
+      if(!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+         wxImage::AddHandler(new wxPNGHandler);
+      std::filesystem::create_directories(folder);
+      client_picture(window).SaveFile(folder + "/" + name, wxBITMAP_TYPE_PNG);
    }
 
    // Pumps until the condition holds; false when it still does not after

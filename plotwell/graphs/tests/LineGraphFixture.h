@@ -10,6 +10,7 @@
 #include "plotwell/runtime/TFormatSettings.h"
 #include "plotwell/runtime/TObserver.h"
 
+#include "testsupport/plotwell/BusyLog.h"
 #include "testsupport/plotwell/MemoryViewFile.h"
 #include "testsupport/plotwell/ViewStandIns.h"
 
@@ -55,22 +56,7 @@ namespace linegraph
       std::vector<testsupport::plotwell::Sent> heard;
    };
 
-   // Keeps what long work reports.
-   struct BusyLog: iBusyHandler
-   {
-      BusyLog() { previous = SetBusyHandler(this); }
-      ~BusyLog() override { SetBusyHandler(previous); }
-      void BusyBegin(std::string const &, std::int64_t total) override
-      {
-         totals.push_back(total);
-         ++begun;
-      }
-      void BusyStep(std::int64_t done) override { steps.push_back(done); }
-      void BusyEnd() override { ++ended; }
-      iBusyHandler *previous = nullptr;
-      std::vector<std::int64_t> totals, steps;
-      int begun = 0, ended = 0;
-   };
+   using testsupport::plotwell::BusyLog;
 
    // A file of lines rows, one a second from day 40000, whose cells hold
    // their row number unless the test says otherwise; columns 2 and 3 are

@@ -1,7 +1,6 @@
 #include "plotwell/graphs/ToaExport.h"
 
-#include "plotwell/datafiles/TCommonHeader.h"
-
+#include "testsupport/plotwell/HeaderedViewFile.h"
 #include "testsupport/plotwell/MemoryViewFile.h"
 #include "testsupport/plotwell/ViewStandIns.h"
 
@@ -14,22 +13,17 @@
 namespace
 {
    using namespace Plotwell;
+   using testsupport::plotwell::HeaderedViewFile;
    using testsupport::plotwell::MemoryViewFile;
    using testsupport::plotwell::SelectionStandIn;
 
    // A table file with its station header.
-   class HeaderedFile: public MemoryViewFile, public TCommonHeader
+   class HeaderedFile: public HeaderedViewFile
    {
    public:
-      HeaderedFile(std::string const &name, TViewFileType type): MemoryViewFile(name, type)
+      HeaderedFile(std::string const &name, TViewFileType type)
+         : HeaderedViewFile(name, type, {"Mast", "Hourly", "CR9", "OS1", "prog.cr9", "1234", "42"})
       {
-         FStationName = "Mast";
-         FModelName = "CR9";
-         FSerialNumber = "42";
-         FOSVersion = "OS1";
-         FDLDName = "prog.cr9";
-         FDLDSignature = "1234";
-         FTableName = "Hourly";
          SetFields({"TIMESTAMP", "RECORD", "Temp", "RH"}, {"TS", "RN", "C", "%"}, {"", "", "Avg", "Smp"});
          SetLines(100);
          cell = [](std::uint32_t row, std::int32_t column) { return std::to_string(row * 10 + static_cast<std::uint32_t>(column)); };

@@ -3,6 +3,7 @@
 #include "plotwell/graphs/TSelectionHolder.h"
 #include "plotwell/graphs/TViewSelection.h"
 
+#include "testsupport/plotwell/GraphModelFake.h"
 #include "testsupport/plotwell/MemoryViewFile.h"
 #include "testsupport/plotwell/ViewStandIns.h"
 
@@ -12,6 +13,8 @@
 
 using namespace Plotwell;
 using testsupport::plotwell::ControllerStandIn;
+using testsupport::plotwell::GraphModelFake;
+using testsupport::plotwell::HolderStandIn;
 using testsupport::plotwell::MemoryViewFile;
 
 namespace
@@ -314,5 +317,77 @@ namespace
       EXPECT_EQ(grid.RowCount(), 503);
       EXPECT_FALSE(grid.LinesCounted(600));
       EXPECT_EQ(grid.ActualRowCount(), 603);
+   }
+
+   TEST_F(Grid, TheHolderFollowsTheSelectedGraphByTheFileItShows)
+   {
+      using namespace ViewMessage;
+      GraphModelFake own_graph("Graph1", nullptr, &toa5), other_graph("Graph2", nullptr, &csv);
+      struct Case
+      {
+         char const *what;
+         iSelectionHolder *before;
+         iBaseGraphModel *selected;
+         std::uint32_t message;
+         iSelectionHolder *after;
+      };
+      Case const cases[] = {
+         {"a graph of the grid's file, activated", holder, &own_graph, GraphActivated, &own_graph},
+         {"a graph of another file, activated: the file's own holder stays", holder, &other_graph, GraphActivated,
+            holder},
+         {"a graph of another file, selected", holder, &other_graph, GraphModelSelected, &other_graph},
+         {"a graph model as holder follows any activated graph", &own_graph, &other_graph, GraphActivated,
+            &other_graph},
+         {"selected with no graph left: no holder", holder, nullptr, GraphModelSelected, nullptr},
+         {"activated with no graph: the file's own holder stays", holder, nullptr, GraphActivated, holder},
+      };
+      grid.SetViewFile(&toa5);
+      for(Case const &c: cases)
+      {
+         grid.SetSelectionHolder(c.before);
+         controller.graph_model = c.selected;
+         grid.GraphSelected(c.message);
+         EXPECT_EQ(grid.GetSelectionHolder(), c.after) << c.what;
+      }
+   }
+
+   TEST_F(Grid, AClosingGraphThatHeldTheGridHandsItOn)
+   {
+      GraphModelFake closing("Graph1", nullptr, &toa5), next("Graph2", nullptr, &toa5), none("None");
+      controller.none = &none;
+      grid.SetViewFile(&toa5);
+      iViewSelection *const s = Add(&toa5, 1, 1, 1, 5, 0xFF);
+
+      // Another model's window going away changes nothing.
+      grid.SetSelectionHolder(&closing);
+      toa5.SetSelectedSelection(s);
+      grid.GraphClosing(&next);
+      EXPECT_EQ(grid.GetSelectionHolder(), &closing);
+      EXPECT_EQ(toa5.GetSelectedSelection(), s);
+
+      controller.graph_model = &next;
+      grid.GraphClosing(&closing);
+      EXPECT_EQ(grid.GetSelectionHolder(), &next);
+      EXPECT_EQ(toa5.GetSelectedSelection(), nullptr);
+
+      // With no graph left the controller makes the holder.
+      controller.graph_model = nullptr;
+      toa5.SetSelectedSelection(s);
+      grid.GraphClosing(&next);
+      EXPECT_EQ(grid.GetSelectionHolder(), &none);
+      EXPECT_EQ(controller.TagsOf(ViewMessage::HolderCreated).size(), 1u);
+      EXPECT_EQ(toa5.GetSelectedSelection(), nullptr);
+   }
+
+   TEST_F(Grid, AGridWithoutHolderTakesTheOneTheControllerCreated)
+   {
+      HolderStandIn created;
+      controller.holder = &created;
+      grid.SetSelectionHolder(holder);
+      grid.HolderCreated();
+      EXPECT_EQ(grid.GetSelectionHolder(), holder);
+      grid.SetSelectionHolder(nullptr);
+      grid.HolderCreated();
+      EXPECT_EQ(grid.GetSelectionHolder(), &created);
    }
 }

@@ -1,7 +1,10 @@
 #include "plotwell/widgets/wx/TQelViewGrid.h"
 
+#include "plotwell/datafiles/iViewController.h"
 #include "plotwell/graphs/chart/wx/SystemColours.h"
 #include "plotwell/graphs/chart/wx/WxPainter.h"
+#include "plotwell/runtime/Trace.h"
+#include "plotwell/widgets/wx/ScreenCursor.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
@@ -12,6 +15,10 @@ namespace Plotwell
 {
    namespace
    {
+      // Two messages the grid subscribes to that no one in the program sends:
+      // the first repaints, the second is ignored.
+      constexpr std::uint32_t UnsentRedraw = 206;
+      constexpr std::uint32_t UnusedNews = 207;
       constexpr TColor GridColour = 0xFFFFFF;
       constexpr int SizingMargin = 3;
 
@@ -30,8 +37,13 @@ namespace Plotwell
    TQelViewGrid::TQelViewGrid(wxWindow *parent, wxWindowID id)
       : wxHVScrolledWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE)
    {
+      using namespace ViewMessage;
       SetBackgroundStyle(wxBG_STYLE_PAINT);
-      SetSubscribedMessages({181, 183, 185, 186, 188, 190, 192, 195, 198, 200, 201, 206, 207, 222});
+      SetSubscribedMessages({SelectionEdited, SelectionRemoved, GraphModelSelected, GraphActivated,
+         SelectedSelectionChanged, GraphWindowClosing, Redraw, LineCountChanged, ActiveFileChanged, MoveGridToRow,
+         HolderCreated, UnsentRedraw, UnusedNews, ViewFileMessage::IndexingStarted});
+      if(iViewController *const controller = ViewControl())
+         FModel.SetSelectionHolder(controller->GetGraphModel());
       FWidths.assign(12, FDefaultWidth);
       FModel.SetShowHeader(false);
       int const text = GetCharHeight();
@@ -46,6 +58,7 @@ namespace Plotwell
 
    TQelViewGrid::~TQelViewGrid()
    {
+      trace("TQELViewGrid.Destroy");
       if(iViewFile *const file = FModel.GetViewFile())
       {
          file->UnSubscribe(this);
@@ -53,6 +66,8 @@ namespace Plotwell
             if(iObserver *const observer = holder->GetObserver())
                file->UnSubscribe(observer);
       }
+      if(iViewController *const controller = ViewControl())
+         controller->UnSubscribe(this);
    }
 
    void TQelViewGrid::SetViewFile(iViewFile *file)
@@ -247,8 +262,12 @@ namespace Plotwell
       dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
       for(ViewGridModel::TFrameLine const &l: FModel.FrameLines(FRowHeight))
          dc.DrawLine(l.X1, l.Y1, l.X2, l.Y2);
+      // The host showed the hourglass while the file loaded.
       if(file != nullptr && FFirstDraw)
+      {
          FFirstDraw = false;
+         SetScreenCursor(TScreenCursor::crDefault);
+      }
       FModel.PaintDone();
    }
 
@@ -372,9 +391,27 @@ namespace Plotwell
 
    void TQelViewGrid::ObserverNotify(TObject *, std::uint32_t ObsMessage, TObserverTag tag)
    {
+      using namespace ViewMessage;
       switch(ObsMessage)
       {
-      case 195:
+      case GraphModelSelected:
+      case GraphActivated:
+         FModel.GraphSelected(ObsMessage);
+         Refresh(false);
+         break;
+      case GraphWindowClosing:
+         FModel.GraphClosing(TagInterface<iBaseGraphModel>(tag));
+         Refresh(false);
+         break;
+      case ActiveFileChanged:
+         if(FModel.GetViewFile() != nullptr && TagInterface<iViewFile>(tag) == FModel.GetViewFile())
+            Raise();
+         break;
+      case HolderCreated:
+         FModel.HolderCreated();
+         Refresh(false);
+         break;
+      case LineCountChanged:
       {
          iViewFile *const file = FModel.GetViewFile();
          std::uint32_t const total = file != nullptr ? file->GetTotalLines() : 0;
@@ -382,10 +419,10 @@ namespace Plotwell
          UpdateUnits();
          if(size)
             ColumnAutoSize();
-         FSubject.NotifySubscribers(this, 195, total);
+         FSubject.NotifySubscribers(this, LineCountChanged, total);
          break;
       }
-      case 200:
+      case MoveGridToRow:
       {
          auto const *update = reinterpret_cast<TPositionUpdate const *>(tag);
          if(update == nullptr)
@@ -395,11 +432,11 @@ namespace Plotwell
             break;
          if(answer->TopRow)
             SetTopRow(*answer->TopRow);
-         FSubject.NotifySubscribers(this, 200, tag);
+         FSubject.NotifySubscribers(this, MoveGridToRow, tag);
          break;
       }
-      case 207:
-      case 222:
+      case UnusedNews:
+      case ViewFileMessage::IndexingStarted:
          break;
       default:
          Refresh(false);

@@ -48,6 +48,11 @@ namespace Plotwell
       void MirrorTopRow() { FModel.MirrorTopRow(GetTopRow()); }
       void SetFoundPoint(std::uint32_t record, std::uint32_t column);
       void SetPointFound(bool value) noexcept { FModel.SetPointFound(value); }
+      // The first selection of the holder covering the grid cell, its colour.
+      bool CellSelected(std::int64_t row, std::int64_t column, TColor &color, iViewSelection *&selection)
+      {
+         return FModel.CellSelected(row, column, color, selection);
+      }
       // The cell under a client point: x the column, y the grid row, -1 outside.
       wxPoint TranslatePoint(wxPoint point) const;
       TGridRange Selection() const noexcept { return FRange; }

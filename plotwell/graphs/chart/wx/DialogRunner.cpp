@@ -20,14 +20,18 @@ namespace Plotwell::Chart
       }
 
       // The answerer's answer, when there is one.
-      std::optional<DialogAnswer> answered(DialogKind kind, std::string const &title, std::string const &text = {})
+      std::optional<DialogAnswer> answered(DialogRequest const &request)
       {
          if(answerer == nullptr)
             return std::nullopt;
          DialogAnswer answer;
-         if(!answerer->Answer({kind, title, text}, answer))
+         if(!answerer->Answer(request, answer))
             return std::nullopt;
          return answer;
+      }
+      std::optional<DialogAnswer> answered(DialogKind kind, std::string const &title, std::string const &text = {})
+      {
+         return answered(DialogRequest{kind, title, text});
       }
    }
 
@@ -84,12 +88,14 @@ namespace Plotwell::Chart
    }
 
    std::optional<std::string> DialogRunner::OpenFile(wxWindow *parent, std::string const &title, std::string const &folder,
-      std::string const &wildcard)
+      std::string const &wildcard, int filter_index)
    {
-      if(std::optional<DialogAnswer> const answer = answered(DialogKind::OpenFile, title, folder))
+      if(std::optional<DialogAnswer> const answer =
+            answered(DialogRequest{DialogKind::OpenFile, title, folder, filter_index}))
          return answer->Accepted ? std::optional<std::string>(answer->Path) : std::nullopt;
       wxFileDialog dialog(parent, wx_text(title), wx_text(folder), wxString(), wx_text(wildcard),
          wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+      dialog.SetFilterIndex(filter_index);
       if(dialog.ShowModal() != wxID_OK)
          return std::nullopt;
       return dialog.GetPath().utf8_string();
@@ -105,6 +111,56 @@ namespace Plotwell::Chart
       if(dialog.ShowModal() != wxID_OK)
          return std::nullopt;
       return dialog.GetPath().utf8_string();
+   }
+
+   namespace
+   {
+      // The extension of the wildcard's entry: "xls" of "Excel|*.xls|...".
+      std::string EntryExtension(std::string const &wildcard, int index)
+      {
+         std::size_t at = 0;
+         for(int field = 0; field < 2 * index + 1; ++field)
+         {
+            at = wildcard.find('|', at);
+            if(at == std::string::npos)
+               return {};
+            ++at;
+         }
+         std::string const pattern = wildcard.substr(at, wildcard.find('|', at) - at);
+         if(pattern.size() < 3 || pattern.compare(0, 2, "*.") != 0 || pattern.find_first_of("*?;", 2) != std::string::npos)
+            return {};
+         return pattern.substr(2);
+      }
+
+      std::string WithExtension(std::string path, std::string const &wildcard, int index)
+      {
+         std::size_t const name = path.find_last_of('/');
+         bool const has = path.find('.', name == std::string::npos ? 0 : name + 1) != std::string::npos;
+         std::string const extension = EntryExtension(wildcard, index);
+         if(!has && !extension.empty())
+            path += "." + extension;
+         return path;
+      }
+   }
+
+   std::optional<std::string> DialogRunner::SaveFile(wxWindow *parent, std::string const &title, std::string const &folder,
+      std::string const &name, std::string const &wildcard, int &filterIndex)
+   {
+      if(std::optional<DialogAnswer> const answer = answered(DialogKind::SaveFile, title, folder))
+      {
+         if(!answer->Accepted)
+            return std::nullopt;
+         if(answer->FilterIndex >= 0)
+            filterIndex = answer->FilterIndex;
+         return WithExtension(answer->Path, wildcard, filterIndex);
+      }
+      wxFileDialog dialog(parent, wx_text(title), wx_text(folder), wx_text(name), wx_text(wildcard),
+         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+      dialog.SetFilterIndex(filterIndex);
+      if(dialog.ShowModal() != wxID_OK)
+         return std::nullopt;
+      filterIndex = dialog.GetFilterIndex();
+      return WithExtension(dialog.GetPath().utf8_string(), wildcard, filterIndex);
    }
 
    int DialogRunner::Message(wxWindow *parent, std::string const &text, std::string const &caption, long style)

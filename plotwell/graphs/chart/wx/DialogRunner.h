@@ -38,6 +38,7 @@ namespace Plotwell::Chart
       DialogKind Kind = DialogKind::Message;
       std::string Title;
       std::string Text;   // a message box's text, a file dialog's folder, a menu's items a line each
+      int FilterIndex = 0;   // the file type an open dialog starts with
    };
 
    // How a dialog was closed. Accepted: OK, Open, Save, Print or Find;
@@ -51,6 +52,9 @@ namespace Plotwell::Chart
       wxColour Colour;
       wxFont Font;
       std::string Path;
+      // The entry of a save dialog's file types chosen, 0 for the first; -1
+      // keeps the one offered.
+      int FilterIndex = -1;
       std::string FindText;
       int FindFlags = 0;
    };
@@ -75,10 +79,16 @@ namespace Plotwell::Chart
 
       static std::optional<wxColour> PickColour(wxWindow *parent, wxColour const &initial, std::string const &title = {});
       static std::optional<wxFont> PickFont(wxWindow *parent, wxFont const &initial, std::string const &title = {});
+      // filter_index: the wildcard's entry the dialog starts with, from 0.
       static std::optional<std::string> OpenFile(wxWindow *parent, std::string const &title, std::string const &folder,
-         std::string const &wildcard);
+         std::string const &wildcard, int filter_index = 0);
       static std::optional<std::string> SaveFile(wxWindow *parent, std::string const &title, std::string const &folder,
          std::string const &name, std::string const &wildcard);
+      // With the entry of the file types offered and chosen, 0 for the
+      // first; a name given without an extension takes the chosen entry's
+      // ("*.xls" gives ".xls").
+      static std::optional<std::string> SaveFile(wxWindow *parent, std::string const &title, std::string const &folder,
+         std::string const &name, std::string const &wildcard, int &filterIndex);
       // style: the toolkit's message box style (wxYES_NO, wxICON_ERROR, ...);
       // returns wxYES, wxNO, wxOK or wxCANCEL.
       static int Message(wxWindow *parent, std::string const &text, std::string const &caption, long style);

@@ -3,13 +3,9 @@
 
 #include "testsupport/wx/WxTestApp.h"
 
-#include <gtest/gtest.h>
-
-#include <wx/image.h>
 #include <wx/window.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 namespace datafile_shots
@@ -22,11 +18,7 @@ namespace datafile_shots
       window.Refresh();
       window.Update();
       testsupport::pump_wx_until([] { return false; }, std::chrono::milliseconds(400));
-      if(!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-         wxImage::AddHandler(new wxPNGHandler);
-      std::filesystem::create_directories(DATAFILES_SCREENSHOT_DIR);
-      EXPECT_TRUE(testsupport::client_picture(window).SaveFile(
-         std::string(DATAFILES_SCREENSHOT_DIR) + "/" + name, wxBITMAP_TYPE_PNG));
+      testsupport::save_picture(window, DATAFILES_SCREENSHOT_DIR, name);
    }
 }
 

@@ -1,4 +1,5 @@
 #include "plotwell/widgets/wx/TQelDateTimePicker.h"
+#include "plotwell/widgets/wx/tests/gui/PickerEvents.h"
 
 #include "plotwell/runtime/PlainMessage.h"
 #include "testsupport/wx/ControlEvents.h"
@@ -24,6 +25,8 @@ using namespace Plotwell;
 
 namespace date_time_control_test
 {
+   using picker_events::UserPicks;
+
    TDateTime At(int year, int month, int day, int hour, int minute)
    {
       TDateTime date = 0, clock = 0;

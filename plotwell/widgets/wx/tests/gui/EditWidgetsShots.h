@@ -28,14 +28,7 @@ namespace edit_widgets
    // Repaints the window and leaves what it shows for a person to look at.
    inline void save_shot(wxWindow &window, std::string const &name)
    {
-      window.Refresh();
-      window.Update();
-      testsupport::pump_wx();
-      if(!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-         wxImage::AddHandler(new wxPNGHandler);
-      std::filesystem::create_directories(WIDGETS_SCREENSHOT_DIR);
-      testsupport::client_picture(window).SaveFile(std::string(WIDGETS_SCREENSHOT_DIR) + "/" + name,
-                                                   wxBITMAP_TYPE_PNG);
+      testsupport::save_picture(window, WIDGETS_SCREENSHOT_DIR, name);
    }
 
    // A shown frame with an edit and an up-down of the given kind beside it.

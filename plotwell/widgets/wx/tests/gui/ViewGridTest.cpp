@@ -4,6 +4,9 @@
 #include "plotwell/graphs/TSelectionHolder.h"
 #include "plotwell/graphs/TViewSelection.h"
 
+#include "plotwell/widgets/wx/ScreenCursor.h"
+
+#include "testsupport/plotwell/GraphModelFake.h"
 #include "testsupport/plotwell/MemoryViewFile.h"
 #include "testsupport/plotwell/ViewStandIns.h"
 #include "testsupport/wx/WxTestApp.h"
@@ -174,6 +177,66 @@ namespace
       click.m_y = 5 * grid->GetRowHeight() + 2;
       track->GetEventHandler()->ProcessEvent(click);
       EXPECT_EQ(clicked, 5 + static_cast<std::int32_t>(file.GetTopRow()) - 1 - 2);
+   }
+
+   TEST_F(GridTest, TheFirstPaintWithAFilePutsTheDefaultCursorBack)
+   {
+      painted();
+      SetScreenCursor(TScreenCursor::crHourGlass);
+      auto *loading = new TQelViewGrid(frame.get());
+      int paints = 0;
+      // Bound after the grid's own handler, so it runs first.
+      loading->Bind(wxEVT_PAINT, [&](wxPaintEvent &event) {
+         ++paints;
+         event.Skip();
+      });
+      frame->GetSizer()->Add(loading, 1, wxEXPAND);
+      frame->Layout();
+      auto paint = [&] {
+         int const before = paints;
+         loading->Refresh();
+         loading->Update();
+         return testsupport::pump_wx_until([&] { return paints > before; });
+      };
+      ASSERT_TRUE(paint());
+      EXPECT_EQ(GetScreenCursor(), TScreenCursor::crHourGlass) << "no file yet";
+      loading->SetViewFile(&file);
+      ASSERT_TRUE(paint());
+      EXPECT_EQ(GetScreenCursor(), TScreenCursor::crDefault);
+   }
+
+   TEST_F(GridTest, TheControllersGraphNewsRepaintTheCellsInTheNewHoldersColours)
+   {
+      testsupport::plotwell::GraphModelFake graph("Graph1", nullptr, &file), none("None");
+      testsupport::plotwell::SelectionStandIn *const green = graph.Hold(&file, 1);
+      green->start_column = green->stop_column = 1;
+      green->start_row = 1;
+      green->stop_row = TViewSelection::ToEndOfFile;
+      green->color = 0x00A000;
+      controller.Subscribe(grid);
+      wxPoint const cell = At(1, 3);
+      EXPECT_TRUE(near(pixel(painted(), cell.x, cell.y), {0xFF, 0xFF, 0xFF}, 2));
+
+      controller.graph_model = &graph;
+      controller.NotifySubscribers(&controller, ViewMessage::GraphModelSelected, InterfaceTag<iBaseGraphModel>(&graph));
+      EXPECT_EQ(grid->Model().GetSelectionHolder(), &graph);
+      EXPECT_TRUE(near(pixel(painted(), cell.x, cell.y), {0, 0xA0, 0})) << "the selected graph's selection";
+      TColor color = 0;
+      iViewSelection *covering = nullptr;
+      EXPECT_TRUE(grid->CellSelected(3, 1, color, covering));
+      EXPECT_EQ(covering, green);
+      {
+         std::unique_ptr<TQelViewGrid> made(new TQelViewGrid(frame.get()));
+         EXPECT_EQ(made->Model().GetSelectionHolder(), &graph) << "a new grid starts with the selected graph";
+      }
+
+      controller.graph_model = nullptr;
+      controller.none = &none;
+      controller.NotifySubscribers(&controller, ViewMessage::GraphWindowClosing, InterfaceTag<iBaseGraphModel>(&graph));
+      EXPECT_EQ(grid->Model().GetSelectionHolder(), &none) << "the controller made the holder";
+      EXPECT_TRUE(near(pixel(painted(), cell.x, cell.y), {0xFF, 0xFF, 0xFF}, 2));
+      controller.UnSubscribe(grid);
+      grid->SetSelectionHolder(holder);
    }
 
    TEST_F(GridTest, Screenshot)
