@@ -7,12 +7,16 @@
 #include "plotwell/graphs/chart/wx/ChartPrintout.h"
 #include "plotwell/graphs/chart/wx/ChartWindow.h"
 #include "plotwell/graphs/chart/wx/DialogRunner.h"
+#include "plotwell/graphs/chart/wx/SystemColours.h"
+#include "plotwell/graphs/chart/wx/WxPainter.h"
+#include "plotwell/graphs/wx/ViewChartExportForm.h"
 #include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/StringLookup.h"
 #include "plotwell/runtime/wx/QelHelp.h"
 #include "plotwell/runtime/wx/WxFormWalker.h"
 #include "plotwell/widgets/wx/GradientGroupBox.h"
 #include "plotwell/widgets/wx/GradientPanel.h"
+#include "plotwell/widgets/wx/GraphPropertiesForm.h"
 #include "plotwell/widgets/wx/SelectionPanel.h"
 #include "plotwell/widgets/wx/StatisticsForm.h"
 #include "plotwell/widgets/wx/TQelIntervalPicker.h"
@@ -802,10 +806,31 @@ namespace Plotwell
 
    void TGraphForm::SaveDataButtonClick()
    {
+      iGraphModel *const model = FLogic->GetGraphModel();
+      Lifted([&] { DataExport(this, model, FChartWindow->GetChart()); });
    }
 
    void TGraphForm::GraphSettingsClick()
    {
+      iGraphModel *const model = FLogic->GetGraphModel();
+      iViewSelection *const selected = model != nullptr ? model->GetSelectedSelection() : nullptr;
+      if(selected == nullptr || selected->GetSeries() == nullptr)
+         return;
+      Lifted([&] {
+         if(FLogic->Zoomed())
+            FLogic->UndoZoomButtonClick();
+         TGraphPropertiesForm form(this);
+         form.SetBackgroundColour(Chart::WxColour(Chart::ColorToRGB(Chart::ActiveStyle().ToolBarGradientBase)));
+         form.SetGraphModel(model);
+         form.SetTitle(Text("LineGraphOptionsCaption", "Line Graph Options - ") + GetTitle());
+         int const result = form.ShowModal();
+         if((result == wxID_OK || result == wxID_CANCEL) && form.FPlottingOptionsChanged)
+         {
+            model->NotifySubscribers(this, ViewMessage::GraphPropertiesApplied, 0);
+            for(IntfPtr<iViewSelection> const &selection: TSelectionList(model->GetSelections()))
+               model->SelectionChanged(selection.get());
+         }
+      });
    }
 
    void TGraphForm::ShowTableButtonClick()

@@ -2,11 +2,14 @@
 
 #include "plotwell/datafiles/iGraphModel.h"
 #include "plotwell/datafiles/iViewFile.h"
+#include "plotwell/graphs/StayOnTopLift.h"
 #include "plotwell/graphs/chart/Series.h"
 #include "plotwell/graphs/chart/wx/DialogRunner.h"
 #include "plotwell/graphs/chart/wx/SystemColours.h"
 #include "plotwell/graphs/chart/wx/WxPainter.h"
 #include "plotwell/runtime/StringLookup.h"
+#include "plotwell/widgets/wx/SelectionForm.h"
+#include "plotwell/widgets/wx/TSelectionSummaryForm.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -449,8 +452,11 @@ namespace Plotwell
    void TSelectionPanel::OnDoubleClick(wxMouseEvent &event)
    {
       FLast = event.GetPosition();
-      if(iViewSelection *const selection = SelectionAt(FLast); selection != nullptr && ShowSummary)
-         ShowSummary(selection, ClientToScreen(FLast) - wxPoint(SummaryOffset, SummaryOffset));
+      if(iViewSelection *const selection = SelectionAt(FLast))
+      {
+         CloseSelectionSummary();
+         ShowSelectionSummary(selection, ClientToScreen(FLast) - wxPoint(SummaryOffset, SummaryOffset));
+      }
    }
 
    void TSelectionPanel::ShowRowMenu(iViewSelection *selection, wxPoint at)
@@ -491,15 +497,14 @@ namespace Plotwell
       switch(command)
       {
       case spEditSelection:
-         if(FGraphModel->SelectionAllowed(selection) && EditSelection)
+         if(FGraphModel->SelectionAllowed(selection))
             EditSelection(selection);
          return;
       case spDeleteSelection:
          DeleteFromModel(selection);
          return;
       case spSelectionSummary:
-         if(ShowSummary && FGraphModel->GetSelectedSelection() != nullptr)
-            ShowSummary(FGraphModel->GetSelectedSelection(), wxGetMousePosition());
+         ShowSelectionSummary(FGraphModel->GetSelectedSelection(), wxGetMousePosition());
          return;
       case spAssignToLeft:
          common ? MoveToLeftCommon() : MoveToLeftSide();
@@ -528,9 +533,17 @@ namespace Plotwell
    {
       iViewSelection *const selected = FGraphModel != nullptr ? FGraphModel->GetSelectedSelection() : nullptr;
       if(selected == nullptr || !FGraphModel->SelectionAllowed(selected) || !ColumnKind(selected)
-         || selected->GetAxis() == nullptr || !EditSelection)
+         || selected->GetAxis() == nullptr)
          return;
       EditSelection(selected);
+   }
+
+   void TSelectionPanel::EditSelection(iViewSelection *selection)
+   {
+      TStayOnTopLift const lift(FGraphModel->GetGraphForm());
+      TSelectionForm form(HostForm != nullptr ? HostForm : this);
+      form.SetViewSelection(selection);
+      form.ShowModal();
    }
 
    void TSelectionPanel::DeleteButtonClick()

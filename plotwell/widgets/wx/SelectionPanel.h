@@ -86,10 +86,6 @@ namespace Plotwell
       // The graph window; its chart's zoom keeps hidden bands hidden.
       wxWindow *HostForm = nullptr;
       std::function<bool()> ChartZoomed;
-      // The selection properties dialog and the summary of a selection at
-      // a screen point; the window that hosts the panel sets them.
-      std::function<void(iViewSelection *)> EditSelection;
-      std::function<void(iViewSelection *, wxPoint)> ShowSummary;
 
       void ObserverNotify(TObject *Sender, std::uint32_t ObsMessage, TObserverTag tag) override;
       TMessageSet GetSubscribedMessages() override;
@@ -125,6 +121,8 @@ namespace Plotwell
       void PlaceButtons();
       void PaintRows(wxDC &dc);
       void DeleteFromModel(iViewSelection *selection);
+      // The selection properties dialog, the graph window off the top meanwhile.
+      void EditSelection(iViewSelection *selection);
       void ShowRowMenu(iViewSelection *selection, wxPoint at);
       void EditButtonClick();
       void DeleteButtonClick();

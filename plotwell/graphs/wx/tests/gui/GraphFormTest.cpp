@@ -1,5 +1,8 @@
 #include "plotwell/graphs/wx/GraphForm.h"
 
+#include "plotwell/graphs/wx/ViewChartExportForm.h"
+#include "plotwell/widgets/wx/GraphPropertiesForm.h"
+
 #include "plotwell/graphs/ColorStack.h"
 #include "plotwell/graphs/TGraphModel.h"
 #include "plotwell/graphs/chart/Series.h"
@@ -353,6 +356,52 @@ namespace
          dialog.EndModal(wxID_CLOSE);
       });
       wxCommandEvent event(wxEVT_TOOL, TGraphForm::StatisticsButton);
+      form->GetEventHandler()->ProcessEvent(event);
+      EXPECT_EQ(modal.Shown(), 1);
+   }
+
+   TEST_F(GraphFormTest, OptionsOpenTheLineGraphOptionsAndChangedPlottingRebuilds)
+   {
+      iViewSelection *const level = Add(file, 2, "Level");
+      Show();
+      Heard heard({ViewMessage::GraphPropertiesApplied});
+      model->Subscribe(&heard);
+      testsupport::ModalAnswers modal;
+      modal.Expect([](wxDialog &dialog) {
+         EXPECT_EQ(dialog.GetTitle(), "Line Graph Options - Graph1");
+         dialog.EndModal(wxID_CANCEL);
+      });
+      modal.Expect([&](wxDialog &dialog) {
+         auto *const options = dynamic_cast<TGraphPropertiesForm *>(&dialog);
+         ASSERT_NE(options, nullptr);
+         EXPECT_EQ(options->GetGraphModel(), model);
+         options->FPlottingOptionsChanged = true;
+         dialog.EndModal(wxID_OK);
+      });
+      testsupport::click(form->OptionsButton);
+      EXPECT_TRUE(heard.heard.empty()) << "nothing changed";
+      wxCommandEvent menu(wxEVT_MENU, TGraphForm::PopupOptions);
+      form->GetEventHandler()->ProcessEvent(menu);
+      EXPECT_EQ(modal.Shown(), 2);
+      ASSERT_EQ(heard.heard.size(), 1u);
+      EXPECT_NE(level->GetSeries(), nullptr) << "rebuilt";
+      EXPECT_EQ(form->ChartView().GetChart().SeriesCount(), 1u);
+      model->UnSubscribe(&heard);
+   }
+
+   TEST_F(GraphFormTest, ExportOpensTheExportDialogOnTheChart)
+   {
+      Add(file, 2, "Level");
+      Show();
+      testsupport::ModalAnswers modal;
+      modal.Expect([&](wxDialog &dialog) {
+         auto *const export_form = dynamic_cast<TViewChartExportForm *>(&dialog);
+         ASSERT_NE(export_form, nullptr);
+         EXPECT_EQ(export_form->ExportPanel, &form->ChartView().GetChart());
+         EXPECT_EQ(export_form->FGraphModel, static_cast<iBaseGraphModel *>(model));
+         dialog.EndModal(wxID_CLOSE);
+      });
+      wxCommandEvent event(wxEVT_TOOL, TGraphForm::SaveDataButton);
       form->GetEventHandler()->ProcessEvent(event);
       EXPECT_EQ(modal.Shown(), 1);
    }

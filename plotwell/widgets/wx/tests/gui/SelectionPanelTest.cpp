@@ -3,11 +3,15 @@
 #include "plotwell/graphs/chart/Series.h"
 #include "plotwell/graphs/chart/wx/ChartWindow.h"
 #include "plotwell/runtime/TObserver.h"
+#include "plotwell/widgets/SelectionSummary.h"
+#include "plotwell/widgets/wx/SelectionForm.h"
+#include "plotwell/widgets/wx/TSelectionSummaryForm.h"
 
 #include "EditWidgetsShots.h"
 #include "testsupport/plotwell/LineGraphStandIn.h"
 #include "testsupport/wx/ControlEvents.h"
 #include "testsupport/wx/DialogAnswers.h"
+#include "testsupport/wx/ModalAnswers.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +19,7 @@
 #include <wx/checkbox.h>
 #include <wx/scrolbar.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 
 #include <memory>
 #include <string>
@@ -43,7 +48,6 @@ namespace
       Chart::ChartWindow *chart = new Chart::ChartWindow(frame.get());
       testsupport::plotwell::LineGraphStandIn graph{50, &chart->GetChart(), frame.get()};
       std::vector<iViewSelection *> shown;
-      std::vector<iViewSelection *> summaries;
 
       SelectionPanelTest()
       {
@@ -51,12 +55,15 @@ namespace
          sizer->Add(panel, 0, wxEXPAND);
          sizer->Add(chart, 1, wxEXPAND);
          frame->SetSizer(sizer);
-         panel->ShowSummary = [this](iViewSelection *selection, wxPoint) { summaries.push_back(selection); };
          panel->SetGraphModel(graph.model);
          graph.model->Subscribe(panel);
          frame->Layout();
       }
-      ~SelectionPanelTest() override { panel->LeaveModel(); }
+      ~SelectionPanelTest() override
+      {
+         CloseSelectionSummary();
+         panel->LeaveModel();
+      }
 
       void Press(wxEventType type, wxPoint at)
       {
@@ -149,8 +156,8 @@ namespace
 
    TEST_F(SelectionPanelTest, AScrolledListIsClickedWhereItIsDrawn)
    {
-      for(int i = 0; i < 30; ++i)
-         shown.push_back(graph.Add(2 + i % 2, 1, 50));
+      for(std::uint32_t i = 0; i < 30; ++i)
+         shown.push_back(graph.Add(2 + i % 2, 1 + i, 50));
       edit_widgets::show(*frame);
       panel->Scrollbar->SetThumbPosition(50);
       wxScrollEvent scrolled(wxEVT_SCROLL_CHANGED, panel->Scrollbar->GetId(), 50, wxVERTICAL);
@@ -167,8 +174,12 @@ namespace
       Press(wxEVT_LEFT_DOWN, MiddleOfRow(row));
       EXPECT_EQ(graph.model->GetSelectedSelection(), shown[row]);
       Press(wxEVT_LEFT_DCLICK, MiddleOfRow(row));
-      ASSERT_EQ(summaries.size(), 1u);
-      EXPECT_EQ(summaries[0], shown[row]);
+      TSelectionSummaryForm *const summary = HeldSelectionSummary();
+      ASSERT_NE(summary, nullptr);
+      wxString const text = summary->SummaryText->GetValue();
+      for(std::string const &line: SelectionSummaryLines(*shown[row]))
+         EXPECT_TRUE(text.Contains(wxString::FromUTF8(line))) << line;
+      EXPECT_NE(SelectionSummaryLines(*shown[row]), SelectionSummaryLines(*shown[row + 1])) << "rows tell apart";
       // The boxes scrolled with the rows.
       wxCheckBox *const box = panel->CheckboxOf(shown[row]);
       EXPECT_EQ(box->GetPosition().y, g.CheckboxTop(row));
@@ -197,6 +208,29 @@ namespace
       // Beside the rows nothing opens.
       Press(wxEVT_RIGHT_DOWN, wxPoint(panel->Geometry().TextLeft() + 20, panel->Geometry().RowTop(5)));
       EXPECT_EQ(answers.Asked().size(), 2u);
+   }
+
+   TEST_F(SelectionPanelTest, EditOpensTheSelectionsProperties)
+   {
+      graph.Add(2, 1, 50);
+      iViewSelection *const second = graph.Add(3, 1, 50);
+      edit_widgets::show(*frame);
+      graph.controller.stay_on_top = true;
+      testsupport::ModalAnswers modal;
+      modal.Expect([&](wxDialog &dialog) {
+         auto *const form = dynamic_cast<TSelectionForm *>(&dialog);
+         ASSERT_NE(form, nullptr);
+         EXPECT_EQ(form->GetViewSelection(), second);
+         dialog.EndModal(wxID_CANCEL);
+      });
+      graph.model->SetSelectedSelection(second);
+      testsupport::click(panel->EditButton);
+      EXPECT_EQ(modal.Shown(), 1);
+
+      // The time stamps' selection has no properties to edit.
+      iViewSelection *const stamps = graph.Add(0, 1, 50);
+      panel->RowCommand(TSelectionPanel::spEditSelection, stamps);
+      EXPECT_EQ(modal.Shown(), 1);
    }
 
    TEST_F(SelectionPanelTest, FoldingLeavesAStripAndUnfoldingGivesTheWidthBack)
