@@ -11,6 +11,7 @@
 #include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/TFormatSettings.h"
 #include "plotwell/runtime/TObserver.h"
+#include "plotwell/runtime/wx/QelHelp.h"
 #include "plotwell/widgets/wx/GradientPanel.h"
 #include "plotwell/widgets/wx/SelectionPanel.h"
 #include "plotwell/widgets/wx/TQelIntervalPicker.h"
@@ -427,6 +428,43 @@ namespace
       ASSERT_GE(heard.heard.size(), 2u);
       EXPECT_EQ(heard.heard[heard.heard.size() - 2].message, ViewMessage::GraphWindowClosing);
       EXPECT_EQ(heard.heard.back().message, ViewMessage::FileClosing);
+   }
+
+   TEST_F(GraphFormTest, PrintOpensThePreviewOfTheChart)
+   {
+      Add(file, 2, "Level");
+      Show();
+      wxCommandEvent event(wxEVT_TOOL, TGraphForm::PrintPreviewButton);
+      form->GetEventHandler()->ProcessEvent(event);
+      wxTopLevelWindow *preview = nullptr;
+      for(wxWindow *const window: wxTopLevelWindows)
+         if(window != form.get() && window->GetLabel() == "Print Preview")
+            preview = dynamic_cast<wxTopLevelWindow *>(window);
+      ASSERT_NE(preview, nullptr);
+      wxWeakRef<wxTopLevelWindow> gone(preview);
+      preview->Close(true);
+      testsupport::pump_wx_until([&] { return !gone; });
+      EXPECT_FALSE(gone);
+   }
+
+   TEST_F(GraphFormTest, HelpAndActivationReachTheirListeners)
+   {
+      Add(file, 2, "Level");
+      Show();
+      std::vector<std::int32_t> contexts;
+      SetHelpViewer([&](THelpCommand, std::int32_t context, std::string const &) { contexts.push_back(context); });
+      testsupport::click(form->HelpButton);
+      SetHelpViewer({});
+      EXPECT_EQ(contexts, std::vector<std::int32_t>{TGraphForm::HelpContextNumber});
+
+      Heard heard({ViewMessage::GraphActivated});
+      form->Subscribe(&heard);
+      wxActivateEvent activate(wxEVT_ACTIVATE, true, form->GetId());
+      activate.SetEventObject(form.get());
+      form->GetEventHandler()->ProcessEvent(activate);
+      ASSERT_EQ(heard.heard.size(), 1u);
+      EXPECT_EQ(heard.heard[0].tag, InterfaceTag(static_cast<iBaseGraphModel *>(model)));
+      form->UnSubscribe(&heard);
    }
 
    TEST_F(GraphFormTest, TheGradientChoiceIsTheControllers)
