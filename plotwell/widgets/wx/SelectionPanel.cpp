@@ -39,6 +39,56 @@ namespace Plotwell
          TSelectionType const type = selection->GetSelectionType();
          return type == stColumn || type == stColumnSegment;
       }
+
+      // The fold button: a raised face with an arrow to the side the panel
+      // goes; a click is its button event.
+      class TFoldButton final: public wxControl
+      {
+      public:
+         explicit TFoldButton(wxWindow *parent):
+            wxControl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE)
+         {
+            SetBackgroundStyle(wxBG_STYLE_PAINT);
+            Bind(wxEVT_PAINT, &TFoldButton::OnPaint, this);
+            Bind(wxEVT_LEFT_UP, [this](wxMouseEvent &) {
+               wxCommandEvent clicked(wxEVT_BUTTON, GetId());
+               clicked.SetEventObject(this);
+               ProcessWindowEvent(clicked);
+            });
+         }
+
+         void PointRight(bool right)
+         {
+            if(right == pointsRight)
+               return;
+            pointsRight = right;
+            Refresh();
+         }
+
+      protected:
+         wxSize DoGetBestSize() const override { return {TSelectionPanelFold::FoldedWidth, FromDIP(40)}; }
+         bool AcceptsFocus() const override { return false; }
+
+      private:
+         void OnPaint(wxPaintEvent &)
+         {
+            wxAutoBufferedPaintDC dc(this);
+            wxSize const size = GetClientSize();
+            dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+            dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+            dc.DrawRectangle(wxRect(size));
+            int const middle = size.GetHeight() / 2, half = std::min(size.GetWidth() / 3, 4);
+            int const x = size.GetWidth() / 2;
+            wxPoint const arrow[] = {pointsRight ? wxPoint(x - half / 2, middle - half) : wxPoint(x + half / 2, middle - half),
+               pointsRight ? wxPoint(x + half / 2 + 1, middle) : wxPoint(x - half / 2 - 1, middle),
+               pointsRight ? wxPoint(x - half / 2, middle + half) : wxPoint(x + half / 2, middle + half)};
+            dc.SetPen(*wxBLACK_PEN);
+            dc.SetBrush(*wxBLACK_BRUSH);
+            dc.DrawPolygon(3, arrow);
+         }
+
+         bool pointsRight = false;
+      };
    }
 
    TSelectionPanel::TSelectionPanel(wxWindow *parent, wxWindowID id):
@@ -52,7 +102,7 @@ namespace Plotwell
       EditButton = new wxButton(this, wxID_ANY, wxString::FromUTF8(getStr("spEdit", Context, "Edit ...")));
       DeleteButton = new wxButton(this, wxID_ANY, wxString::FromUTF8(getStr("spDelete", Context, "Delete")));
       DeleteButton->MoveAfterInTabOrder(EditButton);
-      HideButton = new wxButton(this, wxID_ANY, "<", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE);
+      HideButton = new TFoldButton(this);
       Scrollbar = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
       Scrollbar->SetScrollbar(0, 1, ScrollSteps + 1, ScrollPage);
       EditButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { EditButtonClick(); });
@@ -92,7 +142,8 @@ namespace Plotwell
       wxSize const edit = EditButton->GetBestSize();
       wxSize const del = DeleteButton->GetBestSize();
       int const button = std::max(edit.GetWidth(), del.GetWidth());
-      int const width = (button + Scrollbar->GetBestSize().GetWidth() + FGeometry.LeftMargin) * 16 / 7 + 1;
+      int const side = Scrollbar->GetBestSize().GetWidth() + TSelectionPanelFold::FoldedWidth;
+      int const width = (button + side + FGeometry.LeftMargin) * 16 / 7 + 1;
       return {std::max(width, FromDIP(180)), FromDIP(240)};
    }
 
@@ -267,7 +318,8 @@ namespace Plotwell
       if(!FCheckboxes.empty())
          box = FCheckboxes.front().second->GetBestSize().GetHeight() - FGeometry.RowMargin;
       wxSize const size = GetClientSize();
-      FGeometry.ScrollBarWidth = Scrollbar->GetSize().GetWidth();
+      // The list ends left of the scroll bar and the fold button beside it.
+      FGeometry.ScrollBarWidth = Scrollbar->GetSize().GetWidth() + HideButton->GetSize().GetWidth();
       FGeometry.ButtonHeight = std::max(EditButton->GetSize().GetHeight(), 0);
       FGeometry.Measure(std::max(text, box), size.GetWidth(), size.GetHeight());
       FGeometry.ScrollTo(Scrollbar->GetThumbPosition(), Rows().size());
@@ -295,7 +347,7 @@ namespace Plotwell
       FGeometry.Height = height;
       FGeometry.Width = width;
       Chart::RectI const fold = FGeometry.FoldButton(fold_width);
-      HideButton->SetLabel(Hidden() ? ">" : "<");
+      static_cast<TFoldButton *>(HideButton)->PointRight(Hidden());
       // Left of the scroll bar, and the whole strip when folded.
       int const fold_left = Hidden() ? 0 : width - bar_width - fold_width;
       HideButton->SetSize(fold_left, fold.Top, fold_width, std::max(fold.Height(), 1));

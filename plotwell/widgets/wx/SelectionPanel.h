@@ -104,7 +104,8 @@ namespace Plotwell
 
       wxButton *EditButton = nullptr;
       wxButton *DeleteButton = nullptr;
-      wxButton *HideButton = nullptr;
+      // Drawn here: a desktop button is wider than the folded strip.
+      wxWindow *HideButton = nullptr;
       wxScrollBar *Scrollbar = nullptr;
 
    protected:

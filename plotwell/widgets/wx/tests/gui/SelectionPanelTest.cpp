@@ -239,9 +239,13 @@ namespace
       edit_widgets::show(*frame);
       int const width = panel->GetSize().GetWidth();
       ASSERT_GT(width, TSelectionPanelFold::FoldedWidth);
+      std::size_t const painted = chart->PaintCount();
       testsupport::click(panel->HideButton);
+      // The chart takes the room and is painted there.
+      testsupport::pump_wx_until([&] { return chart->PaintCount() > painted; });
       testsupport::pump_wx();
       EXPECT_TRUE(panel->Hidden());
+      EXPECT_EQ(chart->GetPosition().x, 15);
       EXPECT_EQ(panel->GetSize().GetWidth(), 15);
       EXPECT_FALSE(panel->CheckboxOf(graph.model->GetSelections()[0].get())->IsShown());
       EXPECT_FALSE(panel->EditButton->IsShown());
