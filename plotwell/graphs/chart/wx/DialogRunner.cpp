@@ -4,6 +4,7 @@
 #include <wx/fdrepdlg.h>
 #include <wx/filedlg.h>
 #include <wx/fontdlg.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/printdlg.h>
 
@@ -46,6 +47,7 @@ namespace Plotwell::Chart
       case DialogKind::PageSetup: return "page set-up";
       case DialogKind::Find: return "find";
       case DialogKind::Message: return "message";
+      case DialogKind::Menu: return "pop-up menu";
       }
       return "dialog";
    }
@@ -209,5 +211,24 @@ namespace Plotwell::Chart
       auto *dialog = new wxFindReplaceDialog(parent, &data, wx_text(title));
       dialog->Show();
       return dialog;
+   }
+
+   void DialogRunner::PopupMenu(wxWindow *window, wxMenu &menu, wxPoint const &at)
+   {
+      std::string items;
+      for(wxMenuItem const *item: menu.GetMenuItems())
+         if(!item->IsSeparator())
+            items += item->GetItemLabelText().utf8_string() + "\n";
+      if(std::optional<DialogAnswer> const answer = answered(DialogKind::Menu, menu.GetTitle().utf8_string(), items))
+      {
+         if(answer->Button != wxID_NONE && menu.FindItem(answer->Button) != nullptr)
+         {
+            wxCommandEvent event(wxEVT_MENU, answer->Button);
+            event.SetEventObject(&menu);
+            window->GetEventHandler()->ProcessEvent(event);
+         }
+         return;
+      }
+      window->PopupMenu(&menu, at);
    }
 }
