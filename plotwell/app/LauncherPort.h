@@ -1,0 +1,16 @@
+#ifndef PLOTWELL_APP_LAUNCHERPORT_H
+#define PLOTWELL_APP_LAUNCHERPORT_H
+
+#include <cstdint>
+#include <optional>
+
+namespace Plotwell
+{
+   // The launcher's port from the text of "ToolbarPort": none when there is
+   // no text (the launcher did not start us); the integer it holds, read as
+   // settings files write integers; the launcher's usual port when it holds
+   // none. A number that is no port fails at the connection, which says so.
+   std::optional<std::int32_t> LauncherPort(char const *text);
+}
+
+#endif
