@@ -1,24 +1,17 @@
 #include "plotwell/app/SettingNames.h"
 
-#include "plotwell/runtime/TQelAppInfo.h"
 #include "plotwell/runtime/TQelIntList.h"
-#include "plotwell/runtime/TStringLoader.h"
 
-#include "platform/RegistryStore.h"
-
-#include "testsupport/ConfigHome.h"
-#include "testsupport/Files.h"
+#include "testsupport/plotwell/ScopedLanguage.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace
 {
    using namespace Plotwell;
-   namespace fs = std::filesystem;
 
    struct TPair
    {
@@ -111,26 +104,14 @@ namespace
    // A German language file names some settings and leaves the others out.
    TEST_F(SettingNames, TheLanguageNamesWhatItHasAndEnglishTheRest)
    {
-      testsupport::ScopedConfigHome home;
-      fs::path const languages = home.path() / "lang";
-      platform::RegKey key;
-      ASSERT_EQ(platform::reg_create_key(platform::Hive::local_machine, TQelAppInfo::MakerKey, key),
-         platform::reg_result::success);
-      ASSERT_EQ(platform::reg_set_value(key, "Languages", platform::RegType::string, languages.string()),
-         platform::reg_result::success);
-      fs::create_directories(languages / "Plotwell" / "4.2");
-      testsupport::write_file(languages / "Plotwell" / "4.2" / "de.STR",
-         "<stringfile product='Plotwell' version='4.2' languageid='1031'><group name='SettingsDef'>"
+      testsupport::plotwell::ScopedLanguage const german(1031,
+         "<group name='SettingsDef'>"
          "<string name='SD_baudRate'><english>Baud Rate</english><translated>Baudrate</translated></string>"
          "<string name='SD_3'><english>Setting 3</english><translated>Einstellung 3</translated></string>"
          "<string name='SD_15'><english>ContextSensitive</english><translated>Kontext</translated></string>"
          "<string name='TWSD_defaultCollectSchedule'><english>Collect Schedule</english>"
          "<translated>Abrufplan</translated></string>"
-         "</group></stringfile>");
-      TStringLoader *const loader = TStringLoader::Create();
-      loader->addProduct("Plotwell", "4.2");
-      ASSERT_TRUE(loader->loadLanguages());
-      ASSERT_TRUE(loader->setLang(1031));
+         "</group>");
 
       LoadSettingNames();
       EXPECT_EQ(At(DeviceSettingNames, 11), (TPair{11, "Baudrate"}));
@@ -140,6 +121,5 @@ namespace
       EXPECT_EQ(At(TWSettingNames, 30), (TPair{30, "Abrufplan"}));
       EXPECT_EQ(At(TWSettingNames, 64), (TPair{64, "Maximum Data File Size"}));
       ReleaseSettingNames();
-      loader->Free();
    }
 }

@@ -5,8 +5,10 @@
 #include "plotwell/app/wx/tests/gui/MainFormStandIns.h"
 
 #include "plotwell/runtime/TFormatSettings.h"
+#include "plotwell/runtime/VersionRecord.h"
 #include "plotwell/widgets/wx/GradientPanel.h"
 
+#include "testsupport/plotwell/ScopedLanguage.h"
 #include "testsupport/plotwell/TraceChannels.h"
 #include "testsupport/wx/ControlEvents.h"
 #include "testsupport/wx/ModalAnswers.h"
@@ -194,6 +196,32 @@ namespace
          EXPECT_EQ(opened, (std::vector<std::string>{"https://example.invalid/"}));
          EXPECT_EQ(link.GetForegroundColour(), *wxBLUE) << "a visited link stays blue";
       });
+   }
+
+   TEST_F(AboutBoxTest, WithoutAVersionRecordTheProductBuildAndCopyrightLinesAreEmpty)
+   {
+      std::optional<TVersionRecord> const own = ProgramVersionRecord();
+      ASSERT_TRUE(own.has_value());
+      SetProgramVersionRecord(std::nullopt);
+      WhileShown([](TFormAboutBox &form) {
+         EXPECT_EQ(Text(form.LblProduct), "");
+         EXPECT_EQ(Text(form.LblFileVersion), "");
+         EXPECT_EQ(Text(form.LblCopyright), "");
+         EXPECT_EQ(form.IcoImage->GetBitmap().GetSize(), wxSize(96, 96)) << "the icon is the program's own";
+      });
+      SetProgramVersionRecord(own);
+      WhileShown([](TFormAboutBox &form) { EXPECT_EQ(Text(form.LblProduct), "Plotwell 4.2"); });
+   }
+
+   TEST_F(AboutBoxTest, TheBuildLineSpeaksTheLanguageOfTheMoment)
+   {
+      auto german = std::make_unique<testsupport::plotwell::ScopedLanguage>(1031,
+         "<group name='AboutBoxForm'>"
+         "<string name='STR_Build'><english>Build </english><translated>Erstellung </translated></string>"
+         "</group>");
+      WhileShown([](TFormAboutBox &form) { EXPECT_EQ(Text(form.LblFileVersion), "Erstellung 4.2.0.0"); });
+      german.reset();
+      WhileShown([](TFormAboutBox &form) { EXPECT_EQ(Text(form.LblFileVersion), "Build 4.2.0.0"); });
    }
 
    TEST_F(AboutBoxTest, TheFirstBoxStartsTheGradients)
