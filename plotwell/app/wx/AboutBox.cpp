@@ -268,33 +268,22 @@ namespace Plotwell
 
    void TQelAboutBox::Place()
    {
-      switch(FormPosition)
-      {
-      case fpScreenCenter:
-         FForm->CentreOnScreen();
-         break;
-      case fpMainFormCenter:
-         if(wxWindow *const main = wxTheApp->GetTopWindow(); main != nullptr && main != FForm)
-         {
-            wxRect const area = main->GetScreenRect();
-            wxSize const size = FForm->GetSize();
-            FForm->Move(area.x + (area.width - size.GetWidth()) / 2, area.y + (area.height - size.GetHeight()) / 2);
-         }
-         else
-            FForm->CentreOnScreen();
-         break;
-      case fpDesktopCenter:
-      {
-         std::vector<TFormBounds> const displays = DisplayBounds();
-         wxRect desktop;
-         for(TFormBounds const &d: displays)
-            desktop.Union(wxRect(d.Left, d.Top, d.Width, d.Height));
+      auto centreIn = [this](wxRect const &area) {
          wxSize const size = FForm->GetSize();
-         FForm->Move(desktop.x + (desktop.width - size.GetWidth()) / 2,
-            desktop.y + (desktop.height - size.GetHeight()) / 2);
-         break;
+         FForm->Move(area.x + (area.width - size.GetWidth()) / 2, area.y + (area.height - size.GetHeight()) / 2);
+      };
+      wxWindow *const main = wxTheApp->GetTopWindow();
+      if(FormPosition == fpMainFormCenter && main != nullptr && main != FForm)
+         centreIn(main->GetScreenRect());
+      else if(FormPosition == fpDesktopCenter)
+      {
+         wxRect desktop;
+         for(TFormBounds const &d: DisplayBounds())
+            desktop.Union(wxRect(d.Left, d.Top, d.Width, d.Height));
+         centreIn(desktop);
       }
-      }
+      else
+         FForm->CentreOnScreen();
    }
 
    int TQelAboutBox::Execute()

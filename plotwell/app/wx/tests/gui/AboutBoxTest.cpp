@@ -136,6 +136,21 @@ namespace
       });
    }
 
+   TEST_F(AboutBoxTest, CentredOnTheMainWindowWhenAskedSo)
+   {
+      owner->SetSize(60, 40, 700, 560);
+      owner->Show();
+      wxTheApp->SetTopWindow(owner.get());
+      box->FormPosition = fpMainFormCenter;
+      WhileShown([this](TFormAboutBox &form) {
+         wxRect const main = owner->GetScreenRect();
+         wxRect const at = form.GetScreenRect();
+         EXPECT_NEAR(at.x + at.width / 2, main.x + main.width / 2, 2);
+         EXPECT_NEAR(at.y + at.height / 2, main.y + main.height / 2, 2);
+      });
+      wxTheApp->SetTopWindow(nullptr);
+   }
+
    TEST_F(AboutBoxTest, AnEmptyAddressHidesTheLinkAndOKMovesUpByItsHeightAnd12)
    {
       box->SetWebSiteAddress("https://example.invalid/plotwell");
