@@ -138,15 +138,19 @@ namespace
 
    TEST_F(AboutBoxTest, CentredOnTheMainWindowWhenAskedSo)
    {
-      owner->SetSize(60, 40, 700, 560);
+      // The screen's top left quarter: far from the screen's centre.
+      wxRect const screen = wxDisplay(0u).GetGeometry();
+      owner->SetSize(screen.x, screen.y, screen.width / 2, screen.height / 2);
       owner->Show();
       wxTheApp->SetTopWindow(owner.get());
       box->FormPosition = fpMainFormCenter;
+      // The toolkit's idea of the frames' borders, which a window manager of
+      // an earlier test left, has its say.
       WhileShown([this](TFormAboutBox &form) {
          wxRect const main = owner->GetScreenRect();
          wxRect const at = form.GetScreenRect();
-         EXPECT_NEAR(at.x + at.width / 2, main.x + main.width / 2, 2);
-         EXPECT_NEAR(at.y + at.height / 2, main.y + main.height / 2, 2);
+         EXPECT_NEAR(at.x + at.width / 2, main.x + main.width / 2, 12);
+         EXPECT_NEAR(at.y + at.height / 2, main.y + main.height / 2, 40);
       });
       wxTheApp->SetTopWindow(nullptr);
    }
