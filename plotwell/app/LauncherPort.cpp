@@ -1,7 +1,10 @@
 #include "plotwell/app/LauncherPort.h"
 
-#include "plotwell/runtime/IntegerText.h"
 #include "plotwell/runtime/TQelSocketIPCClient.h"
+
+#include <charconv>
+#include <cstring>
+#include <system_error>
 
 namespace Plotwell
 {
@@ -9,6 +12,15 @@ namespace Plotwell
    {
       if(text == nullptr || *text == '\0')
          return std::nullopt;
-      return StrToIntDef(text, TQelSocketIPCClient::DefaultIpPort);
+      char const *first = text;
+      char const *const last = text + std::strlen(text);
+      // from_chars takes a minus sign, not a plus.
+      if(*first == '+' && first + 1 != last && first[1] != '-')
+         ++first;
+      std::int32_t value = 0;
+      auto const [end, error] = std::from_chars(first, last, value);
+      if(error != std::errc() || end != last)
+         return TQelSocketIPCClient::DefaultIpPort;
+      return value;
    }
 }

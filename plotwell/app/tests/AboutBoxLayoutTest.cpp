@@ -80,8 +80,8 @@ namespace
          std::optional<std::int32_t> Port;
       };
       for(TCase const &c: std::vector<TCase>{{nullptr, std::nullopt}, {"", std::nullopt}, {"9001", 9001},
-             {"abc", 8005}, {"12abc", 8005}, {"9001 ", 8005}, {" 9001", 9001}, {"-1", -1},
-             {"99999999999", 8005}, {"$1F41", 8001}})
+             {"+9001", 9001}, {"-1", -1}, {"abc", 8005}, {"12abc", 8005}, {"9001 ", 8005}, {" 9001", 8005},
+             {"+", 8005}, {"+-1", 8005}, {"99999999999", 8005}, {"$1F41", 8005}, {"0x1F41", 8005}})
          EXPECT_EQ(LauncherPort(c.Text), c.Port) << (c.Text != nullptr ? c.Text : "(unset)");
    }
 }
