@@ -8,9 +8,12 @@
 #include "plotwell/datafiles/iBaseGraphModel.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/runtime/PlainMessage.h"
+#include "plotwell/graphs/TextClipboard.h"
 #include "plotwell/runtime/QelMessageServices.h"
 #include "plotwell/runtime/TObserver.h"
+#include "plotwell/runtime/TTraceListener.h"
 #include "plotwell/widgets/wx/TQelViewGrid.h"
+#include "plotwell/widgets/wx/TRecordViewForm.h"
 #include "plotwell/widgets/wx/TViewGridTrack.h"
 
 #include "platform/wx/WxMessagePump.h"
@@ -19,6 +22,7 @@
 #include "testsupport/ConfigHome.h"
 #include "testsupport/Files.h"
 #include "testsupport/plotwell/BusyLog.h"
+#include "testsupport/plotwell/TraceChannels.h"
 #include "testsupport/wx/WxTestApp.h"
 
 #include "tools/datagen/TextWriters.h"
@@ -552,7 +556,11 @@ namespace
       Press(*form, 'L', true);
       EXPECT_EQ(clicks, 2);
 
-      // F5: the grid's file reloads.
+      // F5: the grid's file reloads. End's release leaves the grid where
+      // End took it. Both are traced.
+      testsupport::plotwell::TraceChannels channels;
+      TTraceListener traced("trace");
+      ASSERT_TRUE(traced.Listening());
       Heard reloads(TMessageSet{ViewMessage::FileReloaded});
       iViewFile *const file = form->GetViewFile();
       file->Subscribe(&reloads);
@@ -560,11 +568,59 @@ namespace
       EXPECT_EQ(reloads.Count(ViewMessage::FileReloaded), 1u);
       file->UnSubscribe(&reloads);
       Loaded(*form);
-      // End's release leaves the grid where End took it.
       Press(*form, WXK_END, true);
       std::int32_t const bottom = grid->GetTopRow();
       EXPECT_GT(bottom, 200);
       EXPECT_EQ(grid->GetTopRow(), bottom);
+      std::vector<std::string> lines;
+      while(std::optional<std::string> const line = traced.Receive(std::chrono::milliseconds(0)))
+         lines.push_back(*line);
+      auto has = [&lines](std::string const &start) {
+         return std::any_of(lines.begin(), lines.end(), [&](std::string const &l) { return l.rfind(start, 0) == 0; });
+      };
+      EXPECT_TRUE(has("QelViewGridKeyDown F5: reloading " + Path("keys.dat")));
+      EXPECT_TRUE(has("QelViewGridKeyUp End"));
+   }
+
+   TEST_F(TableWindowsTest, TheSelectedSelectionGoesToTheClipboardAndABorderClickShowsItsRecord)
+   {
+      struct Clipboard: iTextClipboard
+      {
+         void SetText(std::string const &text) override { texts.push_back(text); }
+         std::vector<std::string> texts;
+      } clipboard;
+      iTextClipboard *const before = SetTextClipboard(&clipboard);
+      TMDIChild *const form = Open(Toa5("copy.dat", 20));
+      ASSERT_NE(form, nullptr);
+      Loaded(*form);
+      iViewFile *const file = form->GetViewFile();
+      // Nothing held: nothing copied.
+      form->CopySelectionsToClipboard();
+      EXPECT_TRUE(clipboard.texts.empty());
+      iSelectionHolder *const holder = form->QelViewGrid->Model().GetSelectionHolder();
+      iViewSelection *const column = holder->NewSelection(file, 2, 1, 5);
+      holder->AddSelection(column);
+      file->SetSelectedSelection(column);
+      form->CopySelectionsToClipboard();
+      ASSERT_EQ(clipboard.texts.size(), 1u);
+      EXPECT_NE(clipboard.texts[0].find(Datagen::toa5_value({}, 0, 2)), std::string::npos) << clipboard.texts[0];
+      SetTextClipboard(before);
+
+      auto record_views = [] {
+         std::vector<TRecordViewForm *> views;
+         for(wxWindow *window: wxTopLevelWindows)
+            if(auto *const view = dynamic_cast<TRecordViewForm *>(window); view != nullptr && !view->IsBeingDeleted())
+               views.push_back(view);
+         return views;
+      };
+      // Beside a header row there is no record.
+      form->BorderClick(0);
+      EXPECT_TRUE(record_views().empty());
+      form->BorderClick(4);
+      ASSERT_EQ(record_views().size(), 1u);
+      // The record view goes with its file.
+      CloseAll();
+      EXPECT_TRUE(testsupport::pump_wx_until([&] { return record_views().empty(); }));
    }
 
    TEST_F(TableWindowsTest, DeleteAndTheArrowsWithCtrlWorkOnTheSelectedSelection)
