@@ -133,7 +133,8 @@ namespace Plotwell
             CloseNow();
             return;
          }
-         QelViewGrid->SetColCount(static_cast<std::int32_t>(std::min<std::uint32_t>(file->GetMaxColumns(), INT32_MAX - 1)) + 1);
+         std::uint32_t const columns = std::min<std::uint32_t>(file->GetMaxColumns(), INT32_MAX - 1);
+         QelViewGrid->SetColCount(static_cast<std::int32_t>(columns) + 1);
          QelViewGrid->SetViewFile(file);
          ViewGridTrack->SetViewFile(file);
          FSelectionHolder = controller->CreateSelectionHolder(file);

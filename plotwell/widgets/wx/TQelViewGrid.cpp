@@ -412,8 +412,7 @@ namespace Plotwell
          return;
       if(FRange.Right < left)
          SetLeftCol(FRange.Right);
-      else if(FRange.Right > left
-         && ColumnX(FRange.Right) + GetColWidth(FRange.Right) > GetClientSize().GetWidth())
+      else if(FRange.Right > left && ColumnX(FRange.Right) >= GetClientSize().GetWidth())
          SetLeftCol(left + 1);
    }
 
