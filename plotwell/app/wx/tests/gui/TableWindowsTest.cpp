@@ -7,6 +7,8 @@
 #include "plotwell/app/TViewController.h"
 #include "plotwell/datafiles/iBaseGraphModel.h"
 #include "plotwell/datafiles/iViewFile.h"
+#include "plotwell/graphs/chart/wx/SystemColours.h"
+#include "plotwell/graphs/chart/wx/WxPainter.h"
 #include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/graphs/TextClipboard.h"
 #include "plotwell/runtime/QelMessageServices.h"
@@ -726,6 +728,28 @@ namespace
       second->FormResize(TMDIChild::TWindowState::Minimized);
       EXPECT_EQ(controller->GetActiveViewFile(), nullptr);
       controller->UnSubscribe(&active);
+   }
+
+   TEST_F(TableWindowsTest, ANewWindowBeforeItsFile)
+   {
+      auto *const form = new TMDIChild(frame.get());
+      testsupport::pump_wx();
+      EXPECT_EQ(form->GetTitle(), "Unassociated");
+      EXPECT_EQ(form->GetName(), "MDIChild");
+      EXPECT_EQ(form->Kind(), TWindowKind::Table);
+      EXPECT_EQ(form->GetViewFile(), nullptr);
+      EXPECT_EQ(form->QelViewGrid->GetColCount(), 12);
+      EXPECT_EQ(form->QelViewGrid->GetColWidth(11), 128);
+      EXPECT_EQ(form->ViewGridTrack->GetSize().GetWidth(), TViewGridTrack::TrackWidth);
+      EXPECT_EQ(form->ViewGridTrack->GetBackgroundColour(),
+         Chart::WxColour(Chart::ActiveStyle().ToolBarGradientBase));
+      EXPECT_EQ(form->GetSubscribedMessages(),
+         (TMessageSet{95, 96, 185, 186, 188, 195, 217, 219, 225, 232}));
+      // Closed unloaded it leaves the controller as it was.
+      form->Close();
+      ASSERT_TRUE(testsupport::pump_wx_until([this] { return frame->GetNotebook()->GetPageCount() == 0; }));
+      EXPECT_EQ(controller->GetViewFileCount(), 0);
+      EXPECT_TRUE(controller->GetRecentFiles().empty());
    }
 
    TEST_F(TableWindowsTest, TheDesktopRecordNamesTheFileAndThePlace)
