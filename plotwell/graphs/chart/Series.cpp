@@ -298,6 +298,13 @@ namespace Plotwell::Chart
       return range_of(y, null, low, high);
    }
 
+   bool Series::ZRange(double &low, double &high) const
+   {
+      if(z.empty())
+         return false;
+      return range_of(z, null, low, high);
+   }
+
    double Series::SmallestPositive(bool along_x, double low, double high) const
    {
       std::vector<double> const &values = along_x ? x : y;
