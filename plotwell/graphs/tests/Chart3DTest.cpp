@@ -42,7 +42,10 @@ namespace
    // The box without its walls.
    void open_box(Chart &chart)
    {
-      open_box(chart);
+      box_chart(chart);
+      chart.BackWall.Visible = false;
+      chart.LeftWall.Visible = false;
+      chart.BottomWall.Visible = false;
    }
 
    void expect_near(PointF a, PointF b, double tolerance = 1e-6)
