@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <unordered_set>
 
@@ -607,6 +608,46 @@ namespace Plotwell::Chart
       painter.SetAntialias(true);
    }
 
+   double BarSpacing(Series const &series)
+   {
+      Axis const &h = series.HorizAxis();
+      std::size_t count = 0;
+      double low = std::numeric_limits<double>::infinity(), high = -low;
+      for(double const x: series.XList())
+         if(std::isfinite(x))
+         {
+            ++count;
+            low = std::min(low, x);
+            high = std::max(high, x);
+         }
+      double const band = SeriesBand(series).Width();
+      if(count < 2 || !(high > low))
+         return band / static_cast<double>(std::max<std::size_t>(count, 1));
+      double const spacing = std::fabs(h.ValueToPixel(high) - h.ValueToPixel(low)) / static_cast<double>(count - 1);
+      return spacing > 0 ? spacing : band / static_cast<double>(count);
+   }
+
+   BarPlace PlaceOfBars(Series const &series)
+   {
+      BarPlace place;
+      if(series.Kind() != SeriesKind::Bar || series.MultiBar.Get() != MultiBarKind::Side)
+         return place;
+      Chart const &chart = series.ParentChart();
+      place.Count = 0;
+      for(std::size_t i = 0; i < chart.SeriesCount(); ++i)
+      {
+         Series const &other = chart.SeriesAt(i);
+         if(!other.Active || other.Kind() != SeriesKind::Bar || other.MultiBar.Get() != MultiBarKind::Side
+            || &other.HorizAxis() != &series.HorizAxis())
+            continue;
+         if(&other == &series)
+            place.Index = place.Count;
+         ++place.Count;
+      }
+      place.Count = std::max<std::size_t>(place.Count, 1);
+      return place;
+   }
+
    void ChartDrawer::draw_bars(Painter &painter, Series &series)
    {
       if(series.Count() == 0)
@@ -614,9 +655,12 @@ namespace Plotwell::Chart
       Axis const &h = series.HorizAxis();
       Axis const &v = series.VertAxis();
       RectI const band = SeriesBand(series);
-      double const spacing = static_cast<double>(band.Width()) / static_cast<double>(series.Count());
       double const share = series.Kind() == SeriesKind::Histogram ? 1.0 : 0.7;
-      int const half = std::max(0, static_cast<int>(spacing * share / 2));
+      // Bars side by side share their cell.
+      BarPlace const place = PlaceOfBars(series);
+      double const width = BarSpacing(series) * share / static_cast<double>(place.Count);
+      double const offset = (static_cast<double>(place.Index) - (place.Count - 1) / 2.0) * width;
+      int const half = std::max(0, static_cast<int>(width / 2));
       double base = v.ValueToPixel(0);
       base = std::clamp(base, static_cast<double>(band.Top), static_cast<double>(band.Bottom));
       if(series.BarPen.Visible)
@@ -628,7 +672,7 @@ namespace Plotwell::Chart
          double const x = series.XValue(i), y = series.YValue(i);
          if(is_gap(series.IsNull(i), x, y))
             continue;
-         int const cx = whole_pixel(h.ValueToPixel(x));
+         int const cx = whole_pixel(h.ValueToPixel(x) + offset);
          int const top = whole_pixel(std::min(base, v.ValueToPixel(y)));
          int const bottom = whole_pixel(std::max(base, v.ValueToPixel(y)));
          painter.SetBrush(ColorToRGB(series.DrawColor(i)));

@@ -28,6 +28,19 @@ namespace Plotwell::Chart
    // vertical axis's span down.
    RectI SeriesBand(Series const &series);
 
+   // The pixels between neighbouring bars of a series: the pixels its
+   // points span over their count less one (the band's width over the
+   // count for a single point).
+   double BarSpacing(Series const &series);
+
+   // Where a bar series stands among the active bar series side by side
+   // (MultiBar Side) on its horizontal axis: Index of Count.
+   struct BarPlace
+   {
+      std::size_t Index = 0, Count = 1;
+   };
+   BarPlace PlaceOfBars(Series const &series);
+
    // The point of an active series nearest to (x, y), no further than
    // tolerance pixels either way; of two at the same distance the later
    // series' (drawn on top).

@@ -335,8 +335,8 @@ namespace Plotwell::Chart
       case SeriesKind::Bar:
       case SeriesKind::Histogram:
       {
-         double const spacing = static_cast<double>(band.Width()) / static_cast<double>(series.Count());
-         double const half = spacing * (series.Kind() == SeriesKind::Histogram ? 1.0 : 0.7) / 2;
+         // In depth, not side by side.
+         double const half = BarSpacing(series) * (series.Kind() == SeriesKind::Histogram ? 1.0 : 0.7) / 2;
          double const base = base_of(series, band);
          for(std::size_t i = 0; i < series.Count(); ++i)
             if(!is_gap(nulls[i], xs[i], ys[i]))

@@ -260,7 +260,11 @@ namespace Plotwell::Chart
    TColor Series::DrawColor(std::size_t index) const
    {
       TColor const own = PointColor(index);
-      return own == clDefault ? Color.Get() : own;
+      if(own != clDefault)
+         return own;
+      if(ColorEachPoint && (kind == SeriesKind::Bar || kind == SeriesKind::Histogram))
+         return PaletteColor(index);
+      return Color.Get();
    }
 
    namespace

@@ -189,7 +189,8 @@ namespace Plotwell::Chart
       std::string Label(std::size_t index) const;
       // The point's own colour, clDefault when it has none.
       TColor PointColor(std::size_t index) const;
-      // The colour the point is drawn in.
+      // The colour the point is drawn in: its own, else on a bar or
+      // histogram that colours each point the palette's, else the series'.
       TColor DrawColor(std::size_t index) const;
 
       // Calls visit(index, label) for each point that has a label, in order.

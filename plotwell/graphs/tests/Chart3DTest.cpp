@@ -411,3 +411,55 @@ namespace
       EXPECT_DOUBLE_EQ(chart.LeftAxis().Minimum(), 101);
    }
 }
+
+namespace
+{
+   // Bars in two dimensions: each in its cell, side by side with the bars
+   // of the other series on its axis, in the palette when it colours each
+   // point.
+   TEST(ChartBars, BarsSideBySideShareTheirCellAndEachPointTakesThePaletteUnlessItHasAColour)
+   {
+      Chart chart;
+      open_box(chart);
+      chart.View3D.View3D = false;
+      Series &ten = chart.AddSeries(SeriesKind::Bar);
+      Series &twenty = chart.AddSeries(SeriesKind::Bar);
+      for(Series *series: {&ten, &twenty})
+      {
+         series->BarPen.Visible = false;
+         series->Color = RGBColor(9, 9, 9);
+      }
+      for(int k = 0; k < 10; ++k)
+         ten.Add(5);
+      for(int k = 0; k < 20; ++k)
+         twenty.Add(5, {}, k == 3 ? RGBColor(1, 2, 3) : clDefault);
+      ten.ColorEachPoint = true;
+      chart.AdjustAxes();
+      // Both on the axis of the longer: 20 cells of 20 pixels.
+      EXPECT_DOUBLE_EQ(chart.BottomAxis().Minimum(), -0.5);
+      EXPECT_DOUBLE_EQ(chart.BottomAxis().Maximum(), 19.5);
+      EXPECT_DOUBLE_EQ(BarSpacing(ten), 20);
+      EXPECT_DOUBLE_EQ(BarSpacing(twenty), 20);
+      EXPECT_EQ(PlaceOfBars(ten).Index, 0u);
+      EXPECT_EQ(PlaceOfBars(twenty).Index, 1u);
+      EXPECT_EQ(PlaceOfBars(twenty).Count, 2u);
+      ChartDrawer drawer(chart);
+      RecordingPainter painter;
+      drawer.Draw(painter);
+      std::vector<RecordingPainter::Op const *> bars = painter.Of(Kind::Rectangle);
+      std::erase_if(bars, [](RecordingPainter::Op const *op) { return op->rect == RectI{0, 0, 400, 300}; });   // the panel
+      ASSERT_EQ(bars.size(), 30u);
+      // Cell 0 spans pixels 0 to 20, 14 of them for two bars of 7: the
+      // first centred 3.5 left of 10, the second 3.5 right of it.
+      EXPECT_EQ(bars[0]->rect.Left, 3);
+      EXPECT_EQ(bars[0]->rect.Right, 10);
+      EXPECT_EQ(bars[10]->rect.Left, 10);
+      EXPECT_EQ(bars[0]->brush, PaletteColor(0));
+      EXPECT_EQ(bars[1]->brush, PaletteColor(1));
+      EXPECT_EQ(bars[10]->brush, RGBColor(9, 9, 9)) << "not colouring each point: the series' colour";
+      EXPECT_EQ(bars[13]->brush, RGBColor(1, 2, 3)) << "a point's own colour first";
+      // Zoomed in, a cell takes more pixels and its bars with it.
+      chart.BottomAxis().SetMinMax(-0.5, 9.5);
+      EXPECT_DOUBLE_EQ(BarSpacing(twenty), 40);
+   }
+}
