@@ -113,6 +113,8 @@ namespace Plotwell
       }
       series.ColorEachPoint = true;
       FSeriesList.push_back(&series);
+      FVerticalAxis->AdjustMaxMin();
+      FHorizontalAxis->AdjustMaxMin();
    }
 
    void TCombinedAxis::RemoveSelection(iViewSelection *selection)
@@ -139,6 +141,9 @@ namespace Plotwell
          series->Active = value;
       for(Chart::Axis *axis: {FVerticalAxis, FHorizontalAxis})
          if(axis != nullptr)
+         {
             axis->Visible = value;
+            axis->AdjustMaxMin();
+         }
    }
 }

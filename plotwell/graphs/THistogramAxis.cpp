@@ -403,6 +403,7 @@ namespace Plotwell
       series.ColorEachPoint = true;
       if(TSeriesList *const list = selection->GetSeriesList())
          list->push_back(&series);
+      Adjust();
    }
 
    void THistogramAxis::DropSeries(iViewSelection &selection, Chart::Series *series)
@@ -478,6 +479,7 @@ namespace Plotwell
               && FHorizontalAxis != nullptr)
          FHorizontalAxis->Labels = FFTPhaseAxis;
       Fill(*series, *selection, row, PointColor(*selection), false);
+      Adjust();
    }
 
    void THistogramAxis::Add3DBars()
@@ -529,6 +531,7 @@ namespace Plotwell
          if(TSeriesList *const list = selection.GetSeriesList())
             list->push_back(&series);
       }
+      Adjust();
    }
 
    void THistogramAxis::Clear3DBars()
@@ -545,6 +548,13 @@ namespace Plotwell
             FChart.RemoveSeries(*series);
       }
       F3DSeriesList.clear();
+   }
+
+   void THistogramAxis::Adjust()
+   {
+      for(Chart::Axis *axis: {FVerticalAxis, FHorizontalAxis})
+         if(axis != nullptr)
+            axis->AdjustMaxMin();
    }
 
    void THistogramAxis::ActivateOwnSeries(bool active)
@@ -575,6 +585,7 @@ namespace Plotwell
       }
       else
          selection.SetFirstRowDisplayed(selection.GetStartRow());
+      Adjust();
    }
 
    void THistogramAxis::SetThreeDCount(std::uint32_t value)
@@ -613,5 +624,7 @@ namespace Plotwell
          if(value)
             Add3DBars();
       }
+      if(value)
+         Adjust();
    }
 }

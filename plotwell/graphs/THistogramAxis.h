@@ -72,6 +72,7 @@ namespace Plotwell
    // in columns S + 2k - 2 and, on a phase axis, S + 2k - 1). In 3-D view it
    // draws instead one series per record for the last ThreeDCount records up
    // to the selection's start row. A missing value (NaN) is a null point.
+   // Once it filled or showed its series, its automatic axes take them in.
    // The file and the selections are references it does not hold: the
    // window drops the axis before them. Every method traces its entry and
    // exit (TMethodTrace). GUI thread only.
@@ -142,6 +143,8 @@ namespace Plotwell
       TColor PointColor(iViewSelection &selection) const;
       void DropSeries(iViewSelection &selection, Chart::Series *series);
       void ActivateOwnSeries(bool active);
+      // The automatic ends of both axes take the series shown now.
+      void Adjust();
 
       iBaseGraphModel *FGraphModel = nullptr;
       Chart::Chart &FChart;

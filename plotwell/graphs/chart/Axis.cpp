@@ -160,6 +160,24 @@ namespace Plotwell::Chart
       }
    }
 
+   bool Axis::SetLimits(double minimum_, double maximum_)
+   {
+      if(minimum_ > maximum_)
+         return false;
+      Chart::UpdateScope scope(chart);
+      if(minimum_ > maximum)
+      {
+         SetMaximum(maximum_);
+         SetMinimum(minimum_);
+      }
+      else
+      {
+         SetMinimum(minimum_);
+         SetMaximum(maximum_);
+      }
+      return true;
+   }
+
    void Axis::SetMinMax(double a, double b)
    {
       Chart::UpdateScope scope(chart);

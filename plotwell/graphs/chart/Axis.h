@@ -111,6 +111,10 @@ namespace Plotwell::Chart
       // maximum or a maximum below the minimum.
       void SetMinimum(double value);
       void SetMaximum(double value);
+      // Both ends, in the order that never puts the minimum above the
+      // maximum, leaving the automatic settings; false, changing nothing,
+      // for a minimum above the maximum.
+      bool SetLimits(double minimum, double maximum);
       // Takes the two values in either order and makes the range manual.
       void SetMinMax(double a, double b);
       // An automatic axis (or end) takes the extent of the values of the
