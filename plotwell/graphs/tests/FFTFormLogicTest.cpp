@@ -1,4 +1,5 @@
 #include "plotwell/graphs/FFTFormLogic.h"
+#include "plotwell/graphs/SelectionDialogs.h"
 
 #include "plotwell/datafiles/TFFTInfo.h"
 #include "plotwell/datafiles/THistogramInfo.h"
@@ -405,5 +406,29 @@ namespace
       EXPECT_TRUE(Logic().Axes().empty());
       histogram->Release();
       column->Release();
+   }
+}
+
+namespace
+{
+   TEST(SelectionDialogs, EachGraphTypeOpensItsOwnDialogAndNoneOpensNothing)
+   {
+      std::vector<std::string> opened;
+      TSelectionDialogRequest request;
+      request.NameSelection = true;
+      EXPECT_FALSE(OpenSelectionDialog(ptFFT, TSelectionDialog::Setup, request));
+      RegisterSelectionDialog(ptFFT, TSelectionDialog::Setup, [&](TSelectionDialogRequest const &asked) {
+         opened.push_back(asked.NameSelection ? "fft setup, naming" : "fft setup");
+      });
+      RegisterSelectionDialog(ptHistogram, TSelectionDialog::Properties,
+         [&](TSelectionDialogRequest const &) { opened.push_back("histogram properties"); });
+      EXPECT_TRUE(OpenSelectionDialog(ptFFT, TSelectionDialog::Setup, request));
+      EXPECT_FALSE(OpenSelectionDialog(ptFFT, TSelectionDialog::Properties, request));
+      EXPECT_TRUE(OpenSelectionDialog(ptHistogram, TSelectionDialog::Properties, request));
+      EXPECT_FALSE(OpenSelectionDialog(ptRainflowHistogram, TSelectionDialog::Setup, request));
+      RegisterSelectionDialog(ptFFT, TSelectionDialog::Setup, nullptr);
+      RegisterSelectionDialog(ptHistogram, TSelectionDialog::Properties, nullptr);
+      EXPECT_FALSE(OpenSelectionDialog(ptFFT, TSelectionDialog::Setup, request));
+      EXPECT_EQ(opened, (std::vector<std::string>{"fft setup, naming", "histogram properties"}));
    }
 }
