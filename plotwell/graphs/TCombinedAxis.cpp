@@ -89,7 +89,9 @@ namespace Plotwell
          FHorizontalAxis->Automatic = true;
          FHorizontalAxis->AutomaticMinimum = true;
          FHorizontalAxis->LabelsMultiLine = true;
-         FHorizontalAxis->LabelsExponent = true;
+         // A range label's "E+001" raised without its base would read as a
+      // power of the mantissa: the labels stand as written.
+      FHorizontalAxis->LabelsExponent = false;
          FHorizontalAxis->Visible = FVisible;
       }
       series.SetCustomVertAxis(FVerticalAxis);

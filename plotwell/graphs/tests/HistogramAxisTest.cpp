@@ -244,6 +244,7 @@ namespace
       EXPECT_EQ(series->CustomVertAxis(), axis.VerticalAxis());
       EXPECT_EQ(series->CustomHorizAxis(), axis.HorizontalAxis());
       EXPECT_TRUE(axis.HorizontalAxis()->LabelsMultiLine.Get());
+      EXPECT_FALSE(axis.HorizontalAxis()->LabelsExponent.Get()) << "\"1.00E+001\" stands as written";
       EXPECT_EQ(axis.VerticalAxis()->Title.Angle.Get(), 90);
       EXPECT_EQ(selection->GetFirstRowDisplayed(), 3u);
       ASSERT_EQ(selection->GetSeriesList()->size(), 1u);
