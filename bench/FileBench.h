@@ -8,6 +8,7 @@
 #include "plotwell/datafiles/TIndexInfo.h"
 #include "plotwell/datafiles/ViewFileSupport.h"
 #include "plotwell/runtime/TObserver.h"
+#include "tools/datagen/Toa5Writer.h"
 
 #include "platform/MessageLoop.h"
 
@@ -67,6 +68,22 @@ namespace filebench
          std::filesystem::rename(path + ".part", path);
       }
       return path;
+   }
+
+   // A TOA5 file of about size bytes in dir, made once: values of one width
+   // with LF line ends, or of varying width with CR LF.
+   inline std::string toa5_shape_file(std::string const &dir, bool varying, std::uint64_t size)
+   {
+      std::string const path = dir + "/plotwell-bench-toa5-" + (varying ? "varying-crlf-" : "equal-lf-")
+         + std::to_string(size) + ".dat";
+      return made_once(path, [&](std::string const &part) {
+         Datagen::Toa5Options options;
+         options.bytes = size;
+         options.varying = varying;
+         options.crlf = varying;
+         options.fields = 4;
+         Datagen::write_toa5(part, options);
+      });
    }
 
    // Runs the command once (found on PATH, its errors to /dev/null): its

@@ -12,7 +12,6 @@
 #include "plotwell/datafiles/FileTypeDetection.h"
 #include "plotwell/datafiles/TTOA5File.h"
 #include "plotwell/runtime/TObserver.h"
-#include "tools/datagen/Toa5Writer.h"
 
 #include "platform/MessageLoop.h"
 
@@ -39,20 +38,6 @@ namespace
          static_cast<double>(size) / 1e6, run.type, lines, run.rows, run.cells);
       filebench::print_index_goals(run.first_rows, run.located, wc, run.runs, run.jobs, run.parsed, size);
    }
-
-   std::string shape_file(std::string const &dir, bool varying, std::uint64_t size)
-   {
-      std::string const path = dir + "/plotwell-bench-toa5-" + (varying ? "varying-crlf-" : "equal-lf-")
-         + std::to_string(size) + ".dat";
-      return filebench::made_once(path, [&](std::string const &part) {
-         Datagen::Toa5Options options;
-         options.bytes = size;
-         options.varying = varying;
-         options.crlf = varying;
-         options.fields = 4;
-         Datagen::write_toa5(part, options);
-      });
-   }
 }
 
 int main(int argc, char **argv)
@@ -62,6 +47,6 @@ int main(int argc, char **argv)
          measure(args.file);
       else
          for(bool varying: {false, true})
-            measure(shape_file(args.dir, varying, args.size));
+            measure(filebench::toa5_shape_file(args.dir, varying, args.size));
    });
 }

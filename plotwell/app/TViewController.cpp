@@ -5,11 +5,13 @@
 #include "plotwell/datafiles/TCSVFile.h"
 #include "plotwell/datafiles/TDFTFile.h"
 #include "plotwell/datafiles/TFSFFile.h"
+#include "plotwell/datafiles/TFileStream.h"
 #include "plotwell/datafiles/TTOA5File.h"
 #include "plotwell/datafiles/TTOACI1File.h"
 #include "plotwell/datafiles/database/TQelDataSource.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/runtime/AsciiText.h"
+#include "plotwell/runtime/Exceptions.h"
 #include "plotwell/runtime/Formatter.h"
 #include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/StringLookup.h"
@@ -275,10 +277,71 @@ namespace Plotwell
       return reader;
    }
 
-   void TViewController::CreateMDIChild(std::string &, TViewMode, TViewFileType, char, std::uint32_t,
-      std::string const &, std::int32_t)
+   void TViewController::CreateMDIChild(std::string &Name, TViewMode ViewMode, TViewFileType FileType, char,
+      std::uint32_t, std::string const &, std::int32_t)
    {
-      NotAvailable("Opening a document window");
+      if(!FileExists(Name))
+      {
+         if(ViewMode == vmGrid || ViewMode == vmDBGrid)
+            NotAvailable("Opening a database table");
+         return;
+      }
+      // A size that cannot be read counts as not 0.
+      std::error_code error;
+      std::uintmax_t const size = std::filesystem::file_size(std::filesystem::path(Name), error);
+      if(!error && size == 0)
+         ViewMode = vmText;
+      switch(ViewMode)
+      {
+         case vmGrid:
+         {
+            TViewFileType type = FileType;
+            if(type == ftUnknown)
+            {
+               try
+               {
+                  type = GetFileType(Name);
+               }
+               catch(EFOpenError const &)
+               {
+                  ShowPlainMessage(
+                     getStrFormat("vc_UnableToOpenFile", "Viewcontroller", "Unable to open %s for reading", {Name}));
+                  return;
+               }
+            }
+            if(type != ftUnknown)
+               NotAvailable("Opening a table window");
+            OpenView(vmText, "Text " + Name, Name);
+            return;
+         }
+         case vmText:
+            OpenView(vmText, "Text - " + Name, Name);
+            return;
+         case vmHex:
+            OpenView(vmHex, "Hex - " + Name, Name);
+            return;
+         case vmDBGrid:
+         case vmCSV:
+            return;
+      }
+   }
+
+   void TViewController::OpenView(TViewMode mode, std::string const &caption, std::string const &Filename)
+   {
+      if(FDocumentFactory == nullptr)
+         NotAvailable("Opening a document window");
+      iViewForm *form = nullptr;
+      try
+      {
+         form = mode == vmHex ? FDocumentFactory->OpenHexView(caption, Filename)
+                              : FDocumentFactory->OpenTextView(caption, Filename);
+      }
+      catch(std::exception const &e)
+      {
+         ShowPlainMessage(e.what());
+         return;
+      }
+      AddViewForm(form);
    }
 
    void TViewController::OpenMFile(std::string const &, std::int32_t)

@@ -2,6 +2,7 @@
 #define PLOTWELL_APP_TVIEWCONTROLLER_H
 
 #include "plotwell/app/TViewerSettings.h"
+#include "plotwell/app/iDocumentWindowFactory.h"
 #include "plotwell/app/iGraphWindowFactory.h"
 #include "plotwell/app/iViewForm.h"
 #include "plotwell/datafiles/ViewFileSupport.h"
@@ -48,8 +49,8 @@ namespace Plotwell
       void Cleanup() override;
       // The reader by the given or detected type; an unknown one is said and
       // gives none. Classic and printable array files and database tables
-      // are not read yet: std::logic_error, as for CreateMDIChild, OpenMFile
-      // and GetDataSource.
+      // are not read yet: std::logic_error, as for OpenMFile, GetDataSource
+      // and CreateMDIChild's table windows.
       iViewFile *OpenFile(std::string const &Filename, std::string const &FSLFilename, std::int32_t ArrayID,
          TViewFileType FileType, char Delimiter, std::uint32_t HeaderLines, std::string const &TimeString,
          std::int32_t HeaderLine) override;
@@ -94,6 +95,10 @@ namespace Plotwell
       void SetDefaultCommonAxis(bool value) override { FDefaultCommonAxis = value; }
       bool GetSaveDesktop() override { return Options().SaveDesktop; }
       void SetSaveDesktop(bool value) override { Options().SaveDesktop = value; }
+      // An existing file of 0 bytes opens as text whatever was asked; a
+      // table of no type it knows, as text too. The text and hex views come
+      // from the document factory; an error of opening one is shown and
+      // leaves no window.
       void CreateMDIChild(std::string &Name, TViewMode ViewMode, TViewFileType FileType, char Delimiter,
          std::uint32_t HeaderLines, std::string const &TimeString, std::int32_t HeaderLine) override;
       bool GetShowHeader() override { return Options().ShowHeader; }
@@ -157,6 +162,10 @@ namespace Plotwell
       // it is (no 198), the active one.
       void AddViewFile(iViewFile *file);
 
+      // The window layer installs it; without one no document window opens
+      // (std::logic_error).
+      void SetDocumentWindowFactory(iDocumentWindowFactory *factory) noexcept { FDocumentFactory = factory; }
+
       // The main window installs it; without one the z-order stays as it is.
       void SetZOrderHook(TZOrderHook hook) { FZOrderHook = std::move(hook); }
 
@@ -177,6 +186,8 @@ namespace Plotwell
       static std::intptr_t MessageCatcher(platform::WindowHandle window, std::uint32_t message,
          std::uintptr_t wparam, std::intptr_t lparam);
       void FileOverwritten(std::uintptr_t file);
+      // A text or hex view of the file, one of the open windows.
+      void OpenView(TViewMode mode, std::string const &caption, std::string const &Filename);
 
       TViewerOptions &Options() noexcept { return FSettings->Options(); }
       iBaseGraphModel *LibraryModel(TObserverTag tag) const;
@@ -190,6 +201,7 @@ namespace Plotwell
       void Notify(std::uint32_t message, TObserverTag tag = 0);
 
       iGraphWindowFactory &FFactory;
+      iDocumentWindowFactory *FDocumentFactory = nullptr;
       std::vector<iViewFile *> FViewFiles;
       iViewFile *FActiveViewFile = nullptr;
       TGraphModelList FGraphModelLibrary;

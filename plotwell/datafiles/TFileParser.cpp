@@ -60,6 +60,21 @@ namespace Plotwell
       return std::string_view(reinterpret_cast<char const *>(FReadBuffer.get()) + offset, count);
    }
 
+   std::size_t TFileParser::CopyBytes(std::uint64_t position, void *out, std::size_t count)
+   {
+      std::size_t done = 0;
+      while(done < count)
+      {
+         std::string_view const piece = BytesAt(position + done);
+         if(piece.empty())
+            break;
+         std::size_t const take = std::min(piece.size(), count - done);
+         std::memcpy(static_cast<char *>(out) + done, piece.data(), take);
+         done += take;
+      }
+      return done;
+   }
+
    void TFileParser::SeekTo(std::uint64_t position) noexcept
    {
       FPos = position;

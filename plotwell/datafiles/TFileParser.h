@@ -58,6 +58,9 @@ namespace Plotwell
       // the size); empty at the end. Moves nothing: a scanner that walks a
       // long stretch a block at a time, not a byte at a time.
       std::string_view BytesAt(std::uint64_t position);
+      // Copies up to count bytes from the position on (fewer at the size);
+      // returns how many. Moves nothing.
+      std::size_t CopyBytes(std::uint64_t position, void *out, std::size_t count);
 
       // Reads a byte, then more while the byte is in the skip set (blank
       // with IgnoreSpaces; CR and LF with IgnoreReturns) and before the end.

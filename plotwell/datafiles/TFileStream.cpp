@@ -52,6 +52,13 @@ namespace Plotwell
 
    std::size_t TFileStream::ReadAt(std::uint64_t offset, void *buffer, std::size_t count) const noexcept
    {
+      int ignored = 0;
+      return ReadAt(offset, buffer, count, ignored);
+   }
+
+   std::size_t TFileStream::ReadAt(std::uint64_t offset, void *buffer, std::size_t count, int &error) const noexcept
+   {
+      error = 0;
       std::size_t done = 0;
       auto *out = static_cast<char *>(buffer);
       while(done < count)
@@ -61,6 +68,8 @@ namespace Plotwell
          ssize_t const got = ::pread(fd, out + done, count - done, static_cast<off_t>(offset + done));
          if(got < 0 && errno == EINTR)
             continue;
+         if(got < 0)
+            error = errno;
          if(got <= 0)
             break;
          done += static_cast<std::size_t>(got);

@@ -29,6 +29,9 @@ namespace Plotwell
       // Up to count bytes from the offset; fewer at the end of the file (or
       // on a read error, which is taken for the end). Returns how many.
       std::size_t ReadAt(std::uint64_t offset, void *buffer, std::size_t count) const noexcept;
+      // The same, with the system's code of a failed read in error (0 when
+      // none failed: fewer bytes then mean the end of the file).
+      std::size_t ReadAt(std::uint64_t offset, void *buffer, std::size_t count, int &error) const noexcept;
 
    private:
       std::string name;

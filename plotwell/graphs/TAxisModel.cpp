@@ -1125,14 +1125,22 @@ namespace Plotwell
       bool jump = true;
       if(FGraphModel != nullptr)
       {
+         // Selections on common axes share one: each axis is adjusted once,
+         // not once per selection on it (that grew with the cube of a graph's
+         // selections).
+         std::vector<Chart::Axis *> adjusted;
          for(IntfPtr<iViewSelection> const &each: FGraphModel->GetSelections())
          {
             if(OnThisAxis(each.get()) && FGraphModel->SelectionAllowed(each.get()) && each->GetSelectionType() != stColumnSegment)
                jump = false;
             if(Tracing())
                trace("SelectionAdded");
-            if(Chart::Axis *const axis = each->GetAxis())
+            if(Chart::Axis *const axis = each->GetAxis(); axis != nullptr
+               && std::find(adjusted.begin(), adjusted.end(), axis) == adjusted.end())
+            {
+               adjusted.push_back(axis);
                SetValueLabelFormat(*axis);
+            }
          }
       }
       SetVerticalAxisLabelFormat();
@@ -1567,14 +1575,19 @@ namespace Plotwell
       if(FGraphModel == nullptr)
          return;
       Chart::Chart *const chart = GraphChart();
+      std::vector<Chart::Axis *> adjusted;   // a shared axis once, as in SelectionAdded
       for(IntfPtr<iViewSelection> const &selection: TSelectionList(FGraphModel->GetSelections()))
       {
          if(!OnThisAxis(selection.get()) || !FGraphModel->SelectionAllowed(selection.get()))
             continue;
          if(FVerticalAxis == nullptr)
             CreateCommonAxes(selection.get());
-         if(Chart::Axis *const axis = selection->GetAxis())
+         if(Chart::Axis *const axis = selection->GetAxis();
+            axis != nullptr && std::find(adjusted.begin(), adjusted.end(), axis) == adjusted.end())
+         {
+            adjusted.push_back(axis);
             SetValueLabelFormat(*axis);
+         }
          if(chart != nullptr)
             chart->Changed();
          SelectAxis();

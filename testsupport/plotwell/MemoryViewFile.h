@@ -69,6 +69,8 @@ namespace testsupport::plotwell
       }
 
       void SetHasTimeStamp(bool value) { FHasTimeStamp = value; }
+      // The record interval a reader finds, nanoseconds.
+      void SetRecordInterval(std::int64_t nanoseconds) { SetInterval(nanoseconds); }
 
       void IndexFile(std::string const &) override {}
 

@@ -46,6 +46,14 @@ namespace testsupport
          return Expect(kind, answer);
       }
       DialogAnswers &Cancel(Kind kind) { return Expect(kind, Reply{}); }
+      // A pop-up menu's item by its id; wxID_NONE closes it without one.
+      DialogAnswers &Choose(int item)
+      {
+         Reply answer;
+         answer.Accepted = item != wxID_NONE;
+         answer.Button = item;
+         return Expect(Kind::Menu, answer);
+      }
       DialogAnswers &Button(int button)
       {
          Reply answer;

@@ -1,7 +1,8 @@
 #ifndef TESTSUPPORT_WX_WINDOWMANAGER_H
 #define TESTSUPPORT_WX_WINDOWMANAGER_H
 
-// For display tests that link X11 themselves. Xlib's short macro names
+// For display tests that link X11 themselves: a window manager, and the
+// windows of another program found and closed. Xlib's short macro names
 // (None, Bool, ...) would break headers included later: they are taken back
 // at the end, as they stood before (a file that wants them includes Xlib
 // before this header).
@@ -17,6 +18,7 @@
 #include <X11/Xatom.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include <fcntl.h>
@@ -105,6 +107,68 @@ namespace testsupport
       pid_t pid = 0;
       bool running = false;
    };
+
+   // The process that made the window, by its _NET_WM_PID; 0 when it does not say.
+   inline pid_t window_process(Display *display, Window window)
+   {
+      Atom type = 0;
+      int format = 0;
+      unsigned long count = 0;
+      unsigned long after = 0;
+      unsigned char *data = nullptr;
+      pid_t rtn = 0;
+      if(XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+            &type, &format, &count, &after, &data) == Success
+         && data != nullptr && type == XA_CARDINAL && format == 32 && count == 1)
+         rtn = static_cast<pid_t>(*reinterpret_cast<unsigned long *>(data));
+      if(data != nullptr)
+         XFree(data);
+      return rtn;
+   }
+
+   // The window below root whose title begins with the text, of the
+   // process when one is given (a window this process let go of may still
+   // be there until its connection is flushed), 0 when none.
+   inline Window find_window(Display *display, Window root, std::string const &title, pid_t process = 0)
+   {
+      Window parent_return = 0;
+      Window root_return = 0;
+      Window *children = nullptr;
+      unsigned count = 0;
+      if(!XQueryTree(display, root, &root_return, &parent_return, &children, &count))
+         return 0;
+      Window rtn = 0;
+      for(unsigned i = 0; i < count && rtn == 0; ++i)
+      {
+         char *name = nullptr;
+         if(XFetchName(display, children[i], &name) && name != nullptr)
+         {
+            if(std::string(name).rfind(title, 0) == 0
+               && (process == 0 || window_process(display, children[i]) == process))
+               rtn = children[i];
+            XFree(name);
+         }
+         if(rtn == 0)
+            rtn = find_window(display, children[i], title, process);
+      }
+      if(children != nullptr)
+         XFree(children);
+      return rtn;
+   }
+
+   // What the window manager sends when the user closes a window.
+   inline void ask_to_close(Display *display, Window window)
+   {
+      XEvent event{};
+      event.xclient.type = ClientMessage;
+      event.xclient.window = window;
+      event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+      event.xclient.format = 32;
+      event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+      event.xclient.data.l[1] = CurrentTime;
+      XSendEvent(display, window, False, NoEventMask, &event);
+      XFlush(display);
+   }
 }
 
 #undef None

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <map>
@@ -24,6 +25,8 @@ namespace
 {
    // The framing's own limit: a longer frame ends the connection.
    constexpr std::uint32_t max_frame = 16u << 20;
+
+   std::atomic<std::uint32_t> buffers_deleted{0};
 
    struct Connection
    {
@@ -208,5 +211,13 @@ IVRALIBSTUB_EXPORT void ivra_messaging_call_forward(
 
 IVRALIBSTUB_EXPORT void ivra_messaging_buffer_delete(std::uint8_t *buffer)
 {
+   if(buffer != nullptr)
+      ++buffers_deleted;
    std::free(buffer);
+}
+
+// Not the maker's: how many buffers came back, for the client's tests.
+IVRALIBSTUB_EXPORT std::uint32_t ivralibstub_buffers_deleted()
+{
+   return buffers_deleted;
 }

@@ -1,6 +1,7 @@
 #ifndef PLOTWELL_APP_TESTS_CONTROLLERFAKES_H
 #define PLOTWELL_APP_TESTS_CONTROLLERFAKES_H
 
+#include "plotwell/app/iDocumentWindowFactory.h"
 #include "plotwell/app/iGraphWindowFactory.h"
 #include "plotwell/app/iViewForm.h"
 #include "plotwell/datafiles/iViewFile.h"
@@ -8,6 +9,7 @@
 #include "testsupport/plotwell/GraphModelFake.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,6 +165,40 @@ namespace controllerfakes
 
    protected:
       Plotwell::TObserverTag ClosingTag() override { return Plotwell::InterfaceTag(file); }
+   };
+
+   // Makes the text and hex views the controller opens, or fails as loading would.
+   class FakeDocumentFactory: public Plotwell::iDocumentWindowFactory
+   {
+   public:
+      struct Opened
+      {
+         std::string kind, caption, filename;
+      };
+
+      Plotwell::iViewForm *OpenTextView(std::string const &caption, std::string const &filename) override
+      {
+         return Open("text", caption, filename);
+      }
+      Plotwell::iViewForm *OpenHexView(std::string const &caption, std::string const &filename) override
+      {
+         return Open("hex", caption, filename);
+      }
+
+      std::vector<Opened> opened;
+      std::vector<std::unique_ptr<FakeViewForm>> views;
+      // Raises as loading would, when set.
+      std::function<void(std::string const &filename)> fail;
+
+   private:
+      Plotwell::iViewForm *Open(char const *kind, std::string const &caption, std::string const &filename)
+      {
+         if(fail)
+            fail(filename);
+         opened.push_back({kind, caption, filename});
+         views.push_back(std::make_unique<FakeViewForm>(filename));
+         return views.back().get();
+      }
    };
 }
 

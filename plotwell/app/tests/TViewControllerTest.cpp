@@ -3,6 +3,7 @@
 #include "plotwell/app/ShellMessages.h"
 #include "plotwell/app/tests/ControllerFakes.h"
 #include "plotwell/runtime/CommandLine.h"
+#include "plotwell/runtime/Exceptions.h"
 #include "plotwell/runtime/PlainMessage.h"
 
 #include "platform/MessageLoop.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -22,6 +24,7 @@
 namespace
 {
    using namespace Plotwell;
+   using controllerfakes::FakeDocumentFactory;
    using controllerfakes::FakeFactory;
    using controllerfakes::FakeGraphWindow;
    using controllerfakes::FakeTableWindow;
@@ -898,5 +901,91 @@ namespace
       EXPECT_EQ(failing.windows.size(), 1u);
       EXPECT_TRUE(own->GetGraphModelList().empty());
       EXPECT_EQ(own->GetGraphModel(), nullptr);
+   }
+
+   TEST_F(ViewControllerTest, FilesOpenAsTextOrHexByTheirModeSizeAndType)
+   {
+      FakeDocumentFactory documents;
+      vc->SetDocumentWindowFactory(&documents);
+      auto made = [this](char const *name, std::string const &bytes) {
+         std::string const file = (home.path() / name).string();
+         testsupport::write_file(file, bytes);
+         return file;
+      };
+      std::string const empty = made("empty.dat", "");
+      std::string const words = made("notes.txt", "just some words\r\nand more\r\n");
+      std::string const missing = (home.path() / "missing.txt").string();
+      using Opened = FakeDocumentFactory::Opened;
+      struct Case
+      {
+         std::string name;
+         TViewMode mode;
+         TViewFileType type;
+         std::vector<Opened> opened;
+      };
+      std::vector<Case> const cases = {
+         // An empty file opens as text whatever was asked.
+         {empty, vmHex, ftUnknown, {{"text", "Text - " + empty, empty}}},
+         {empty, vmGrid, ftUnknown, {{"text", "Text - " + empty, empty}}},
+         {empty, vmCSV, ftUnknown, {{"text", "Text - " + empty, empty}}},
+         {words, vmText, ftUnknown, {{"text", "Text - " + words, words}}},
+         {words, vmText, ftCSV, {{"text", "Text - " + words, words}}},
+         {words, vmHex, ftUnknown, {{"hex", "Hex - " + words, words}}},
+         // A table of no type the readers know.
+         {words, vmGrid, ftUnknown, {{"text", "Text " + words, words}}},
+         {words, vmDBGrid, ftUnknown, {}},
+         {words, vmCSV, ftUnknown, {}},
+         {missing, vmText, ftUnknown, {}},
+         {missing, vmHex, ftUnknown, {}},
+      };
+      std::size_t windows = 0;
+      for(Case const &c: cases)
+      {
+         SCOPED_TRACE(c.name + " " + std::to_string(c.mode));
+         documents.opened.clear();
+         std::string name = c.name;
+         vc->CreateMDIChild(name, c.mode, c.type, ',', 1, "", 1);
+         ASSERT_EQ(documents.opened.size(), c.opened.size());
+         for(std::size_t i = 0; i < c.opened.size(); ++i)
+         {
+            EXPECT_EQ(documents.opened[i].kind, c.opened[i].kind);
+            EXPECT_EQ(documents.opened[i].caption, c.opened[i].caption);
+            EXPECT_EQ(documents.opened[i].filename, c.opened[i].filename);
+         }
+         windows += c.opened.size();
+      }
+      EXPECT_TRUE(messages.empty());
+      // Each view is one of the open windows, the controller observing it.
+      ASSERT_EQ(documents.views.size(), windows);
+      for(std::size_t i = 0; i < windows; ++i)
+      {
+         EXPECT_EQ(vc->GetViewForm(static_cast<std::int32_t>(i)), documents.views[i].get());
+         auto const &observers = documents.views[i]->observers;
+         EXPECT_EQ(std::count(observers.begin(), observers.end(), static_cast<iObserver *>(vc.get())), 1);
+      }
+      documents.views[0]->Close();
+      EXPECT_EQ(vc->GetViewForm(0), documents.views[1].get());
+   }
+
+   TEST_F(ViewControllerTest, WhatCannotBeOpenedIsSaidAndOpensNoWindow)
+   {
+      FakeDocumentFactory documents;
+      vc->SetDocumentWindowFactory(&documents);
+      std::string const folder = home.path().string();
+      // Detection cannot read a folder.
+      std::string name = folder;
+      vc->CreateMDIChild(name, vmGrid, ftUnknown, ',', 1, "", 1);
+      EXPECT_EQ(messages, (std::vector<std::string>{"Unable to open " + folder + " for reading"}));
+      // Loading fails: its text, and no window.
+      messages.clear();
+      documents.fail = [](std::string const &file) {
+         throw EFOpenError("Cannot open file \"" + file + "\". Is a directory", 21);
+      };
+      vc->CreateMDIChild(name, vmText, ftUnknown, ',', 1, "", 1);
+      EXPECT_EQ(messages, (std::vector<std::string>{"Cannot open file \"" + folder + "\". Is a directory"}));
+      EXPECT_EQ(vc->GetViewForm(0), nullptr);
+      // Without a factory nothing can open.
+      vc->SetDocumentWindowFactory(nullptr);
+      EXPECT_THROW(vc->CreateMDIChild(name, vmHex, ftUnknown, ',', 1, "", 1), std::logic_error);
    }
 }

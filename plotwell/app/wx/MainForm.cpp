@@ -1,9 +1,21 @@
 #include "plotwell/app/wx/MainForm.h"
 
+#include "plotwell/app/ShellMessages.h"
+#include "plotwell/app/TViewController.h"
+#include "plotwell/app/TViewerSettings.h"
+#include "plotwell/app/wx/ProgramIcon.h"
+#include "plotwell/app/wx/ViewForm.h"
+#include "plotwell/datafiles/iCDFFile.h"
+#include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/graphs/chart/Colors.h"
+#include "plotwell/graphs/chart/wx/DialogRunner.h"
 #include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/StringLookup.h"
+#include "plotwell/runtime/TBusyScope.h"
+#include "plotwell/runtime/Trace.h"
+#include "plotwell/runtime/WindowMessages.h"
 #include "plotwell/runtime/wx/QelHelp.h"
+#include "plotwell/widgets/ProgramFileFilter.h"
 #include "plotwell/widgets/wx/GradientPanel.h"
 
 #include <wx/app.h>
@@ -15,16 +27,54 @@
 #include <wx/settings.h>
 #include <wx/stdpaths.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 namespace Plotwell
 {
    namespace
    {
       char const *const Context = "MainUnit";
+      char const *const MessageClass = "TMainFormMessages";
       int const PictureSize = 24;
-      // More than the settings ever keep: ids for the Recent Files items.
-      int const MaxRecentItems = 64;
+      // Cascade and the two Tile items come before the list of windows.
+      std::size_t const WindowMenuItems = 3;
+
+      // The frame's commands end here: what goes wrong is told, never
+      // thrown into the toolkit.
+      template <class Work>
+      void Guarded(Work &&work)
+      {
+         try
+         {
+            work();
+         }
+         catch(std::exception const &error)
+         {
+            ShowPlainMessage(error.what());
+         }
+      }
+
+      bool IsExistingFile(std::string const &name)
+      {
+         std::error_code error;
+         return std::filesystem::exists(std::filesystem::path(name), error);
+      }
+
+      // The first run's start folder of the open dialog, when it exists.
+      std::string FirstRunFolder()
+      {
+         char const *const home = std::getenv("HOME");
+         if(home == nullptr || *home == '\0')
+            return {};
+         std::filesystem::path const folder = std::filesystem::path(home) / "BrenmoorInst";
+         std::error_code error;
+         return std::filesystem::is_directory(folder, error) ? folder.string() : std::string();
+      }
 
       // The tool bar's pictures, drawn here: the marks of the commands in
       // a few strokes.
@@ -150,6 +200,22 @@ namespace Plotwell
 
    namespace
    {
+      // The tabs of the document windows. Each pane a split makes takes
+      // an equal share of the frame, so that tiled windows come out alike.
+      class TDocumentTabs: public wxAuiMDIClientWindow
+      {
+      public:
+         explicit TDocumentTabs(wxAuiMDIParentFrame *parent): wxAuiMDIClientWindow(parent) {}
+
+      protected:
+         wxSize CalculateNewSplitSize() override
+         {
+            int const windows = std::max(1, static_cast<int>(GetPageCount()));
+            wxSize const whole = GetClientSize();
+            return {whole.GetWidth() / windows, whole.GetHeight() / windows};
+         }
+      };
+
       class TDropTarget: public wxFileDropTarget
       {
       public:
@@ -168,11 +234,13 @@ namespace Plotwell
       };
    }
 
-   TMainForm::TMainForm(iViewController *controller):
-      TQelForm<wxAuiMDIParentFrame>(nullptr, wxID_ANY, "Plotwell 4.2", wxDefaultPosition, wxDefaultSize,
-         wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU | wxVSCROLL | wxHSCROLL, "MainForm"),
-      FController(controller)
+   TMainForm::TMainForm(iViewController *controller): FController(controller)
    {
+      // Made here, not by the base, so that the frame's own client window
+      // is the one made.
+      Create(nullptr, wxID_ANY, "Plotwell 4.2", wxDefaultPosition, wxDefaultSize,
+         wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU | wxVSCROLL | wxHSCROLL, "MainForm");
+      // Steps 1 and 2: caption, help file, the Help captions (CreateMenus).
       SetDropTarget(new TDropTarget(*this));
       SetHelpFile((std::filesystem::path(wxStandardPaths::Get().GetExecutablePath().ToStdString()).parent_path()
          / "Plotwell.chm").string());
@@ -186,7 +254,7 @@ namespace Plotwell
       if(wxWindow *const client = GetClientWindow())
          client->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
 
-      // The first size: the Part's client area, grown to what GTK's larger
+      // The first size: a client area of 894 x 605, grown to what GTK's larger
       // tool bar needs.
       SetClientSize(894, 605);
       wxSize const best = GetBestSize();
@@ -194,9 +262,63 @@ namespace Plotwell
       first.IncTo(best);
       SetSize(first);
 
+      if(FController != nullptr)
+      {
+         inifile = &FController->GetIniFile();
+         FController->Subscribe(this);
+         // The list as the settings file gave it holds each entry's key:
+         // from now on it holds the entries alone.
+         std::vector<TRecentEntry> &recent = FController->GetRecentFiles();
+         MakeRecentEntriesBare(recent);
+         FillRecentMenu(recent, false);
+         if(FController->GetFirstTime())
+            FOpenFolder = FirstRunFolder();
+         Check(idShowFullHeader, FController->GetShowHeader());
+         Check(idLockTimeStamp, FController->GetLockTimeStamp());
+         Check(idRowShading, FController->GetRowShading());
+         // Keeping the tables on top keeps the frame that holds them on top.
+         FZOrderSource = dynamic_cast<TViewController *>(FController);
+         if(FZOrderSource != nullptr)
+            FZOrderSource->SetZOrderHook([this](bool on) { SetStayOnTop(on); });
+      }
+      FMessageHWnd = CreateHiddenWindow(MessageClass, &TMainForm::MessageCatcher, this);
+
       Bind(wxEVT_CLOSE_WINDOW, &TMainForm::FormCloseQuery, this);
+      Bind(wxEVT_CHAR_HOOK, &TMainForm::FormKeyDown, this);
+      SetIcons(PlotwellIcons());
+      CreateForwardWindow();
       UpdateButtons();
-      UpdateControls();
+   }
+
+   wxAuiMDIClientWindow *TMainForm::OnCreateClient()
+   {
+      return new TDocumentTabs(this);
+   }
+
+   TMainForm::~TMainForm()
+   {
+      // The document windows, closed ones not yet freed among them, go
+      // while the frame is whole: the toolkit's frame would free them after
+      // its own parts.
+      if(wxWindow *const client = GetClientWindow())
+         for(;;)
+         {
+            wxWindowList const &children = client->GetChildren();
+            auto const document = std::find_if(children.begin(), children.end(),
+               [](wxWindow *child) { return dynamic_cast<wxAuiMDIChildFrame *>(child) != nullptr; });
+            if(document == children.end())
+               break;
+            delete *document;
+         }
+      // FormDestroy: nothing the controller or the hidden window sends
+      // reaches the frame any more.
+      if(FZOrderSource != nullptr)
+         FZOrderSource->SetZOrderHook({});
+      if(FController != nullptr)
+         FController->UnSubscribe(this);
+      if(FMessageHWnd != platform::WindowHandle::none)
+         DestroyHiddenWindow(std::exchange(FMessageHWnd, platform::WindowHandle::none), MessageClass);
+      ForgetStartUp();
    }
 
    bool TMainForm::Show(bool show)
@@ -206,15 +328,64 @@ namespace Plotwell
          FPlaced = true;
          LoadSizeInfo("MainForm");
       }
-      return TQelForm<wxAuiMDIParentFrame>::Show(show);
+      bool const changed = TQelForm<wxAuiMDIParentFrame>::Show(show);
+      if(show && FMessageHWnd != platform::WindowHandle::none)
+         platform::post_message(FMessageHWnd, WM_MAINFORMLOADED, 0, 0);
+      return changed;
+   }
+
+   std::intptr_t TMainForm::MessageCatcher(platform::WindowHandle window, std::uint32_t message,
+      std::uintptr_t wparam, std::intptr_t lparam)
+   {
+      TMainForm *const form = HiddenWindowOwner<TMainForm>(window);
+      if(message != WM_MAINFORMLOADED || form == nullptr)
+         return platform::default_window_proc(window, message, wparam, lparam);
+      form->MainFormLoaded();
+      return 1;
+   }
+
+   void TMainForm::MainFormLoaded()
+   {
+      // The window goes before the deferred start runs, so that nothing it
+      // shows can bring a second start.
+      if(FMessageHWnd != platform::WindowHandle::none)
+         DestroyHiddenWindow(std::exchange(FMessageHWnd, platform::WindowHandle::none), MessageClass);
+      if(FAlreadyLoaded)
+         return;
+      FAlreadyLoaded = true;
+      Guarded([this] { AfterLoaded(); });
    }
 
    void TMainForm::FormCloseQuery(wxCloseEvent &event)
    {
       // Never refuses.
       SaveSizeInfo("MainForm");
-      if(OnClosing)
-         OnClosing();
+      if(FController != nullptr)
+         FController->SetClosing(true);
+      event.Skip();
+   }
+
+   void TMainForm::FormKeyDown(wxKeyEvent &event)
+   {
+      if(event.GetModifiers() == wxMOD_NONE)
+      {
+         // F1 is the Help item's key: the index, whatever has the focus.
+         if(event.GetKeyCode() == WXK_F1)
+         {
+            HelpShowIndex();
+            return;
+         }
+         if(event.GetKeyCode() == WXK_F8)
+         {
+            Guarded([this] { RecordNumberTest(); });
+            return;
+         }
+         if(event.GetKeyCode() == WXK_F12)
+         {
+            NewPrintPreview();
+            return;
+         }
+      }
       event.Skip();
    }
 
@@ -261,11 +432,11 @@ namespace Plotwell
       view->Append(idFont, "Font...");
       bar->Append(view, "&View");
 
-      auto *const window = new wxMenu;
-      window->Append(idCascade, "&Cascade");
-      window->Append(idTileHorizontally, "Tile &Horizontally");
-      window->Append(idTileVertically, "Tile &Vertically");
-      bar->Append(window, "&Window");
+      FWindowMenu = new wxMenu;
+      FWindowMenu->Append(idCascade, "&Cascade");
+      FWindowMenu->Append(idTileHorizontally, "Tile &Horizontally");
+      FWindowMenu->Append(idTileVertically, "Tile &Vertically");
+      bar->Append(FWindowMenu, "&Window");
 
       auto *const help = new wxMenu;
       help->Append(idHelp, wxString::FromUTF8(getStr("PlotwellHelpCaption", Context, "&Plotwell Help")) + "\tF1");
@@ -275,26 +446,47 @@ namespace Plotwell
 
       SetMenuBar(bar);
 
-      Bind(wxEVT_MENU, [this](wxCommandEvent &) { wxAuiMDIParentFrame::Close(false); }, idExit);
-      Bind(wxEVT_MENU, [](wxCommandEvent &) { HelpShowIndex(); }, idHelp);
-      Bind(wxEVT_MENU, [this](wxCommandEvent &) { CloseAll(); }, idCloseAll);
-      Bind(wxEVT_MENU, [this](wxCommandEvent &) {
+      auto command = [this](int id, auto work) {
+         Bind(wxEVT_MENU, [work](wxCommandEvent &) { Guarded(work); }, id);
+      };
+      command(idOpen, [this] { FileOpen1Execute(); });
+      command(idOpenAsText, [this] { OpenAsText1Click(); });
+      command(idOpenAsHex, [this] { OpenAsHex1Click(); });
+      command(idExit, [this] { wxAuiMDIParentFrame::Close(false); });
+      command(idHelp, [] { HelpShowIndex(); });
+      command(idCloseAll, [this] { CloseAll(); });
+      command(idClose, [this] {
          if(wxAuiMDIChildFrame *const child = GetActiveChild())
             child->Close(false);
          UpdateButtons();
          UpdateControls();
-      }, idClose);
-      Bind(wxEVT_MENU, [this](wxCommandEvent &) { TileWindows(wxHORIZONTAL); }, idTileHorizontally);
-      Bind(wxEVT_MENU, [this](wxCommandEvent &) { TileWindows(wxVERTICAL); }, idTileVertically);
+      });
+      command(idCascade, [this] { Cascade(); });
+      command(idTileHorizontally, [this] { Tile(wxHORIZONTAL); });
+      command(idTileVertically, [this] { Tile(wxVERTICAL); });
+      command(idRefresh, [this] { RefreshButtonClick(); });
+      command(idPrintPreview, [this] { NewPrintPreview(); });
       Bind(wxEVT_MENU, &TMainForm::RecentFilesClick, this, idFirstRecent, idFirstRecent + MaxRecentItems - 1);
+      Bind(wxEVT_MENU, &TMainForm::WindowItemClick, this, idFirstWindow, idFirstWindow + MaxWindowItems - 1);
+      Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent &event) {
+         if(event.GetMenu() == FWindowMenu)
+            UpdateWindowMenu();
+         event.Skip();
+      });
    }
 
    void TMainForm::CreateToolBar()
    {
       FToolPanel = new TGradientPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "Panel1");
-      FToolPanel->SetStartColor(Chart::clSilver);
-      FToolPanel->SetMidColor(Chart::clBtnFace);
-      FToolPanel->SetStopColor(15790320);
+      FSelectorPanel = new TGradientPanel(FToolPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
+         "Panel2");
+      for(TGradientPanel *const panel: {FToolPanel, FSelectorPanel})
+      {
+         panel->SetStartColor(Chart::clSilver);
+         panel->SetMidColor(Chart::clBtnFace);
+         panel->SetStopColor(15790320);
+      }
+      FSelectorPanel->SetSizer(new wxBoxSizer(wxHORIZONTAL));
 
       FToolBar = new wxToolBar(FToolPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
          wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER, "ToolBar1");
@@ -309,8 +501,7 @@ namespace Plotwell
 
       auto *const row = new wxBoxSizer(wxHORIZONTAL);
       row->Add(FToolBar, 0, wxALIGN_CENTER_VERTICAL);
-      // The graph selector comes to the right of the tool bar.
-      row->AddStretchSpacer();
+      row->Add(FSelectorPanel, 1, wxEXPAND);
       FToolPanel->SetSizer(row);
 
       // The panel lies along the top, above the tabs of the documents.
@@ -327,6 +518,12 @@ namespace Plotwell
          item->Enable(on);
       if(FToolBar->FindById(id) != nullptr)
          FToolBar->EnableTool(id, on);
+   }
+
+   void TMainForm::Check(int id, bool on)
+   {
+      if(wxMenuItem *const item = GetMenuBar()->FindItem(id))
+         item->Check(on);
    }
 
    void TMainForm::ApplyCommands()
@@ -358,42 +555,132 @@ namespace Plotwell
             item->Enable(true);
       if(wxMenuItem *const item = GetMenuBar()->FindItem(idDatabase))
          item->Enable(true);
+      if(FSelectorPanel->IsShown() != c.SelectorPanelShown)
+      {
+         FSelectorPanel->Show(c.SelectorPanelShown);
+         FToolPanel->Layout();
+      }
+   }
+
+   TViewForm *TMainForm::ActiveViewForm() const
+   {
+      return dynamic_cast<TViewForm *>(GetActiveChild());
+   }
+
+   TMainFormState TMainForm::CurrentState() const
+   {
+      if(StateSource)
+         return StateSource();
+      TMainFormState state;
+      if(TViewForm *const active = ActiveViewForm())
+      {
+         state.ActiveWindow = active->Kind();
+         state.SelectionCount = active->SelectionCount();
+         state.MemoHasSelection = active->HasSelectedText();
+      }
+      if(FController == nullptr)
+         return state;
+      state.OpenFileCount = FController->OpenFileCount();
+      if(iViewFile *const file = FController->GetActiveViewFile())
+      {
+         state.HasActiveFile = true;
+         state.ActiveFileHasTimeStamp = file->GetHasTimeStamp();
+         state.ActiveFileGraphable = file->GetGraphable();
+         state.ActiveFileType = file->GetFileType();
+         if(auto *const arrays = dynamic_cast<iCDFFile *>(file))
+            state.ActiveFileArrayId = static_cast<std::int32_t>(arrays->GetArrayID());
+         state.ActiveFileLoading = file->GetLoading();
+      }
+      state.HasSelectedGraphModel = FController->GetGraphModel() != nullptr;
+      return state;
    }
 
    void TMainForm::UpdateButtons()
    {
-      Plotwell::UpdateButtons(StateSource ? StateSource() : TMainFormState{}, FCommands);
+      Plotwell::UpdateButtons(CurrentState(), FCommands);
       ApplyCommands();
    }
 
    void TMainForm::UpdateControls()
    {
-      Plotwell::UpdateControls(StateSource ? StateSource() : TMainFormState{}, FCommands);
+      Plotwell::UpdateControls(CurrentState(), FCommands);
       ApplyCommands();
+   }
+
+   void TMainForm::FileOpen1Execute()
+   {
+      OpenChosen(0, vmGrid);
+   }
+
+   void TMainForm::OpenAsText1Click()
+   {
+      OpenChosen(1, vmText);
+   }
+
+   void TMainForm::OpenAsHex1Click()
+   {
+      OpenChosen(2, vmHex);
+   }
+
+   void TMainForm::OpenChosen(int filter_index, TViewMode mode)
+   {
+      std::optional<std::string> chosen =
+         Chart::DialogRunner::OpenFile(this, "Open", FOpenFolder, ToolkitFileFilter(OpenFilter()), filter_index);
+      if(chosen)
+      {
+         // The next dialog starts where this one ended.
+         FOpenFolder = std::filesystem::path(*chosen).parent_path().string();
+         CloseAllIfOpen();
+         CreateMDIChild(*chosen, mode);
+      }
+      UpdateButtons();
+      UpdateControls();
+   }
+
+   void TMainForm::CloseAllIfOpen()
+   {
+      wxAuiNotebook *const book = GetNotebook();
+      if(book != nullptr && book->GetPageCount() > 0)
+         CloseAllThenPending();
+   }
+
+   void TMainForm::CloseAllThenPending()
+   {
+      CloseAll();
+      wxTheApp->ProcessPendingEvents();
    }
 
    void TMainForm::CreateMDIChild(std::string &Name, TViewMode ViewMode, TViewFileType FileType, char Delimiter,
       std::uint32_t HeaderLines, std::string const &TimeString, std::int32_t HeaderLine)
    {
-      if(FileType != ftTWDB)
+      if(FileType != ftTWDB && !IsExistingFile(Name))
       {
-         std::error_code error;
-         if(!std::filesystem::exists(std::filesystem::path(Name), error))
-         {
-            ShowPlainMessage(FileNotFoundText(Name));
-            if(FController != nullptr)
-               FController->RemoveRecentFilename(Name, ViewMode);
-            return;
-         }
+         ShowPlainMessage(FileNotFoundText(Name));
+         if(FController != nullptr)
+            FController->RemoveRecentFilename(Name, ViewMode);
+         return;
       }
       if(FController != nullptr)
       {
-         if(FileType == ftCSV)
-            FController->CreateMDIChild(Name, ViewMode, FileType, Delimiter, HeaderLines, TimeString, HeaderLine);
-         else if(HeaderLines != 0)
-            FController->CreateMDIChild(Name, ViewMode, FileType, Delimiter, HeaderLines, {}, 1);
-         else
-            FController->CreateMDIChild(Name, ViewMode, FileType, ',', 0, {}, 1);
+         try
+         {
+            // Until the window shows.
+            TBusyScope busy("Opening " + Name);
+            if(FileType == ftCSV)
+               FController->CreateMDIChild(Name, ViewMode, FileType, Delimiter, HeaderLines, TimeString, HeaderLine);
+            else if(HeaderLines != 0)
+               FController->CreateMDIChild(Name, ViewMode, FileType, Delimiter, HeaderLines, {}, 1);
+            else
+               FController->CreateMDIChild(Name, ViewMode, FileType, ',', 0, {}, 1);
+         }
+         catch(std::exception const &error)
+         {
+            // Nothing opened: the name stays where it was.
+            ShowPlainMessage(error.what());
+            UpdateButtons();
+            UpdateControls();
+            return;
+         }
          // The recent list holds the files that are not open.
          FController->RemoveRecentFilename(Name, ViewMode);
       }
@@ -410,35 +697,84 @@ namespace Plotwell
             if(auto *const child = dynamic_cast<wxAuiMDIChildFrame *>(book->GetPage(i)))
                child->Close(false);
       if(FController != nullptr)
-      {
          FController->CloseGraphs();
-         // As the controller's 91 with 1 would.
-         LoadRecentDocuments(FController->GetRecentFiles());
+      ObserverNotify(this, vcRecentFilesChanged, 1);
+      UpdateButtons();
+      UpdateControls();
+   }
+
+   void TMainForm::Cascade()
+   {
+      // One tab group: each page leaves its pane and comes back in its
+      // order; the active one stays active.
+      wxAuiNotebook *const book = GetNotebook();
+      if(book == nullptr || book->GetPageCount() < 2)
+         return;
+      struct TPage
+      {
+         wxWindow *Window;
+         wxString Caption;
+         wxBitmap Picture;
+      };
+      std::vector<TPage> pages;
+      for(std::size_t i = 0; i < book->GetPageCount(); ++i)
+         pages.push_back({book->GetPage(i), book->GetPageText(i), book->GetPageBitmap(i)});
+      wxAuiMDIChildFrame *const active = GetActiveChild();
+      book->Freeze();
+      for(std::size_t i = pages.size(); i-- > 0;)
+         book->RemovePage(i);
+      for(TPage const &page: pages)
+         book->AddPage(page.Window, page.Caption, page.Window == active, page.Picture);
+      book->Thaw();
+   }
+
+   void TMainForm::Tile(wxOrientation orient)
+   {
+      wxAuiNotebook *const book = GetNotebook();
+      if(book == nullptr)
+         return;
+      Cascade();
+      // Each page after the first in a pane of its own, below or to the
+      // right of those before it.
+      for(std::size_t i = 1; i < book->GetPageCount(); ++i)
+         book->Split(i, orient == wxHORIZONTAL ? wxBOTTOM : wxRIGHT);
+   }
+
+   void TMainForm::RefreshButtonClick()
+   {
+      if(TViewForm *const form = ActiveViewForm())
+      {
+         TBusyScope busy("Reloading " + form->GetFilename());
+         if(form->Kind() == TWindowKind::Table)
+         {
+            iViewFile *const file = form->GetViewFile();
+            if(file != nullptr && !file->GetLoading())
+               file->Reload();
+         }
+         else if(form->Kind() == TWindowKind::Text)
+            form->Reload();
       }
       UpdateButtons();
       UpdateControls();
    }
 
-   void TMainForm::TileWindows(wxOrientation orient)
+   void TMainForm::RecordNumberTest()
    {
-      // A pane per window: each one after the first split off the others.
-      wxAuiNotebook *const book = GetNotebook();
-      if(book == nullptr)
+      TViewForm *const form = ActiveViewForm();
+      if(form == nullptr || form->Kind() != TWindowKind::Table)
          return;
-      for(std::size_t i = 1; i < book->GetPageCount(); ++i)
-         book->Split(i, orient == wxHORIZONTAL ? wxBOTTOM : wxRIGHT);
+      if(iViewFile *const file = form->GetViewFile())
+         file->RecordNumberTest();
    }
+
+   void TMainForm::NewPrintPreview() {}
 
    void TMainForm::DropFiles(std::vector<std::string> const &paths)
    {
       for(std::string path: paths)
       {
-         std::error_code error;
-         if(std::filesystem::exists(std::filesystem::path(path), error))
-         {
-            CloseAll();
-            wxTheApp->ProcessPendingEvents();
-         }
+         if(IsExistingFile(path))
+            CloseAllThenPending();
          CreateMDIChild(path, DropViewMode(path));
       }
    }
@@ -450,8 +786,15 @@ namespace Plotwell
 
    void TMainForm::LoadRecentDocuments(std::vector<TRecentEntry> const &entries)
    {
+      FillRecentMenu(entries, false);
+   }
+
+   void TMainForm::FillRecentMenu(std::vector<TRecentEntry> const &entries, bool traced)
+   {
       while(FRecentMenu->GetMenuItemCount() > 0)
          FRecentMenu->Destroy(FRecentMenu->FindItemByPosition(0));
+      if(traced)
+         trace("____ clearing recent file menu items");
       FRecentItems = RecentItems(entries);
       if(FRecentItems.size() > static_cast<std::size_t>(MaxRecentItems))
          FRecentItems.resize(MaxRecentItems);
@@ -459,13 +802,90 @@ namespace Plotwell
       {
          int const id = idFirstRecent + static_cast<int>(i);
          FRecentMenu->Append(id, wxString::FromUTF8(FRecentItems[i].Caption));
+         if(traced)
+         {
+            std::string const &line = FRecentItems[i].Entry.Line;
+            trace("____ New MenuItem = " + line.substr(0, line.find(';')));
+         }
       }
    }
 
    void TMainForm::RecentFilesClick(wxCommandEvent &event)
    {
       std::size_t const index = static_cast<std::size_t>(event.GetId() - idFirstRecent);
-      if(index < FRecentItems.size() && OnOpenRecent)
-         OnOpenRecent(FRecentItems[index].Entry);
+      if(index >= FRecentItems.size())
+         return;
+      // A copy: closing the windows rebuilds the items.
+      TRecentEntry const entry = FRecentItems[index].Entry;
+      auto const mode = static_cast<TViewMode>(entry.Mode);
+      // A CSV entry reopens through the import dialog alone.
+      if(mode == vmCSV)
+         return;
+      Guarded([this, &entry, mode] {
+         std::string name = entry.Line;
+         if(IsExistingFile(name))
+            CloseAllIfOpen();
+         if(mode == vmDBGrid)
+            CreateMDIChild(name, vmDBGrid, ftTWDB);
+         else
+            CreateMDIChild(name, mode, ftUnknown);
+      });
+      UpdateButtons();
+      UpdateControls();
+   }
+
+   void TMainForm::UpdateWindowMenu()
+   {
+      while(FWindowMenu->GetMenuItemCount() > WindowMenuItems)
+         FWindowMenu->Destroy(FWindowMenu->FindItemByPosition(WindowMenuItems));
+      FWindowItems.clear();
+      wxAuiNotebook *const book = GetNotebook();
+      if(book == nullptr || book->GetPageCount() == 0)
+         return;
+      FWindowMenu->AppendSeparator();
+      wxAuiMDIChildFrame *const active = GetActiveChild();
+      std::size_t const count = std::min(book->GetPageCount(), static_cast<std::size_t>(MaxWindowItems));
+      for(std::size_t i = 0; i < count; ++i)
+      {
+         wxWindow *const page = book->GetPage(i);
+         wxString caption = book->GetPageText(i);
+         caption.Replace("&", "&&");
+         if(i < 9)
+            caption = wxString::Format("&%d %s", static_cast<int>(i + 1), caption);
+         wxMenuItem *const item = FWindowMenu->AppendCheckItem(idFirstWindow + static_cast<int>(i), caption);
+         item->Check(page == active);
+         FWindowItems.push_back(page);
+      }
+   }
+
+   void TMainForm::WindowItemClick(wxCommandEvent &event)
+   {
+      std::size_t const index = static_cast<std::size_t>(event.GetId() - idFirstWindow);
+      wxAuiNotebook *const book = GetNotebook();
+      if(index >= FWindowItems.size() || book == nullptr)
+         return;
+      // Only a window that is still a page is followed.
+      int const page = book->GetPageIndex(FWindowItems[index]);
+      if(page != wxNOT_FOUND)
+         if(auto *const child = dynamic_cast<wxAuiMDIChildFrame *>(book->GetPage(static_cast<std::size_t>(page))))
+            child->Activate();
+   }
+
+   void TMainForm::ObserverNotify(TObject *, std::uint32_t ObsMessage, TObserverTag tag)
+   {
+      if(ObsMessage != vcRecentFilesChanged || (tag != 1 && tag != 2))
+         return;
+      FillRecentMenu(FController != nullptr ? FController->GetRecentFiles() : std::vector<TRecentEntry>{}, true);
+   }
+
+   TMessageSet TMainForm::GetSubscribedMessages()
+   {
+      return {vcRecentFilesChanged};
+   }
+
+   void TMainForm::SetStayOnTop(bool on)
+   {
+      long const style = GetWindowStyleFlag();
+      SetWindowStyleFlag(on ? style | wxSTAY_ON_TOP : style & ~wxSTAY_ON_TOP);
    }
 }

@@ -2,13 +2,19 @@
 #define PLOTWELL_APP_WX_MAINFORM_H
 
 #include "plotwell/app/MainFormRules.h"
+#include "plotwell/app/TViewerSettings.h"
 #include "plotwell/datafiles/ViewFileSupport.h"
+#include "plotwell/runtime/TStaticInterfacedObject.h"
+#include "plotwell/runtime/iObserver.h"
 #include "plotwell/runtime/wx/QelForm.h"
+
+#include "platform/MessageWindow.h"
 
 #include <wx/aui/tabmdi.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,13 +22,22 @@
 namespace Plotwell
 {
    class TGradientPanel;
+   class TViewController;
+   class TViewForm;
 
    // Plotwell's frame: the document windows as tabs, the menus, the tool
    // bar on its gradient panel and the status panel. Its commands follow
-   // the rules of MainFormRules over the state StateSource reports.
-   class TMainForm: public TQelForm<wxAuiMDIParentFrame>
+   // the rules of MainFormRules over the state of its controller and its
+   // active document window. It observes the controller from its creation
+   // to its destruction. GUI thread only.
+   class TMainForm: public TQelForm<wxAuiMDIParentFrame>, public TStaticInterfacedObject, public iObserver
    {
    public:
+      // More than the settings ever keep.
+      static constexpr int MaxRecentItems = 64;
+      // The Window menu lists at most this many windows.
+      static constexpr int MaxWindowItems = 100;
+
       // The commands, menu items and tool buttons alike.
       enum TCommandId : int
       {
@@ -59,13 +74,23 @@ namespace Plotwell
          idGraph,
          idStayOnTop,
          idClearSelections,
-         idFirstRecent
+         idFirstRecent,
+         idFirstWindow = idFirstRecent + MaxRecentItems
       };
 
+      // Without a controller the frame opens nothing and counts as empty;
+      // a controller outlives the frame.
       explicit TMainForm(iViewController *controller = nullptr);
+      ~TMainForm() override;
 
+      // Open, Open As Text and Open As Hex: the open dialog, then what is
+      // open closes and the chosen file opens as a table, text or hex.
+      void FileOpen1Execute();
+      void OpenAsText1Click();
+      void OpenAsHex1Click();
       // The one road by which the frame opens: a missing file (a database
-      // table is not looked for) is reported and leaves the recent list.
+      // table is not looked for) is reported and leaves the recent list;
+      // what the opening raises is told and opens nothing.
       void CreateMDIChild(std::string &Name, TViewMode ViewMode, TViewFileType FileType = ftUnknown,
          char Delimiter = ',', std::uint32_t HeaderLines = 0, std::string const &TimeString = {},
          std::int32_t HeaderLine = 1);
@@ -75,11 +100,24 @@ namespace Plotwell
       // Each existing path closes what is open first; ".dat" opens as a
       // table, anything else as text.
       void DropFiles(std::vector<std::string> const &paths);
-      // Horizontally: the windows one above the other.
-      void TileWindows(wxOrientation orient);
+      // Cascade: the windows as tabs of one group. Tile: a pane for each,
+      // horizontally one above the other.
+      void Cascade() override;
+      void Tile(wxOrientation orient = wxHORIZONTAL) override;
+      // A table's file reloads unless it is loading; a text view reloads.
+      void RefreshButtonClick();
+      // F8: the active table's record-number test.
+      void RecordNumberTest();
+      // F12; nothing to preview yet.
+      void NewPrintPreview();
 
-      // What the rules look at; without it the frame counts as empty.
+      // The active document window; none when there is none.
+      TViewForm *ActiveViewForm() const;
+
+      // What the rules look at; without it the frame asks its controller and
+      // its active window.
       std::function<TMainFormState()> StateSource;
+      TMainFormState CurrentState() const;
 
       void UpdateButtons();
       void UpdateControls();
@@ -92,33 +130,97 @@ namespace Plotwell
       void LoadRecentDocuments(std::vector<TRecentEntry> const &entries);
       std::vector<TRecentItem> const &RecentMenuItems() const noexcept { return FRecentItems; }
       wxMenu *RecentFilesMenu() const noexcept { return FRecentMenu; }
-      // Opens a recent entry; the window sets it to the opening road.
-      std::function<void(TRecentEntry const &entry)> OnOpenRecent;
 
-      // The controller learns of the end before the windows close.
-      std::function<void()> OnClosing;
-      // The first show places the frame as the "MainForm" section of
-      // inifile keeps it.
+      // The Window menu's list of the document windows after its items.
+      void UpdateWindowMenu();
+      wxMenu *WindowMenu() const noexcept { return FWindowMenu; }
+
+      // 91: the recent list changed (tag 1 or 2).
+      void ObserverNotify(TObject *Sender, std::uint32_t ObsMessage, TObserverTag tag) override;
+      TMessageSet GetSubscribedMessages() override;
+
+      // The controller's z-order hook: on top of other programs' windows or
+      // not; the window manager has the last word.
+      void SetStayOnTop(bool on);
+
+      // The first show places the frame as the "MainForm" section keeps it
+      // and posts the deferred start to the hidden window.
       bool Show(bool show = true) override;
+      // The hidden window that hears the deferred start once; none after.
+      platform::WindowHandle MessageWindow() const noexcept { return FMessageHWnd; }
+      bool AlreadyLoaded() const noexcept { return FAlreadyLoaded; }
 
       wxToolBar *ToolBar() const noexcept { return FToolBar; }
       TGradientPanel *ToolPanel() const noexcept { return FToolPanel; }
+      // Right of the tool bar: where the graph selector goes.
+      TGradientPanel *SelectorPanel() const noexcept { return FSelectorPanel; }
+
+      // What the deferred start opens: the saved desktop's files, then the
+      // first file of the command line (the others are not opened).
+      std::vector<TDesktopFile> DesktopFiles;
+      std::vector<std::string> CommandLineFiles;
+      // The hidden window that later instances wake (WM_FORWARDPARAMS); the
+      // program hands it to the single-instance guard.
+      platform::WindowHandle ForwardWindow() const noexcept { return FForwardHWnd; }
+      // The deferred start (AfterLoaded) ends by asking for ContinueParams
+      // ContinueParamsDelay ms later.
+      static constexpr std::uint32_t ContinueParamsDelay = 500;
+      // What later instances stored before this window could be woken.
+      void ContinueParams();
+      // Opens as tables, closing nothing, the existing files of the command
+      // lines that later instances handed over, then comes forward. While
+      // the active table loads it first waits, up to ForwardWaitLimit ms by
+      // the tick count, letting the messages run; called again meanwhile
+      // it returns at once, and the waiting call takes everything.
+      void ForwardedParams();
+      static constexpr std::uint32_t ForwardWaitLimit = 1000;
+
+   protected:
+      wxAuiMDIClientWindow *OnCreateClient() override;
 
    private:
+      static std::intptr_t MessageCatcher(platform::WindowHandle window, std::uint32_t message,
+         std::uintptr_t wparam, std::intptr_t lparam);
+      void MainFormLoaded();
+      void AfterLoaded();
       void CreateMenus();
       void CreateToolBar();
       void ApplyCommands();
       void Enable(int id, bool on);
+      void Check(int id, bool on);
+      void OpenChosen(int filter_index, TViewMode mode);
+      void CloseAllIfOpen();
+      void CloseAllThenPending();
+      void FillRecentMenu(std::vector<TRecentEntry> const &entries, bool traced);
       void RecentFilesClick(wxCommandEvent &event);
+      void WindowItemClick(wxCommandEvent &event);
+      void FormKeyDown(wxKeyEvent &event);
       void FormCloseQuery(wxCloseEvent &event);
+      static std::intptr_t ForwardCatcher(
+         platform::WindowHandle window, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);
+      void CreateForwardWindow();
+      void ForgetStartUp() noexcept;
+      void OpenAsTable(std::string name);
+      bool ActiveTableLoading();
+      void ComeForward();
 
       iViewController *FController = nullptr;
+      TViewController *FZOrderSource = nullptr;
       TMainFormCommands FCommands;
       TGradientPanel *FToolPanel = nullptr;
+      TGradientPanel *FSelectorPanel = nullptr;
       wxToolBar *FToolBar = nullptr;
       wxMenu *FRecentMenu = nullptr;
+      wxMenu *FWindowMenu = nullptr;
       std::vector<TRecentItem> FRecentItems;
+      // The windows the Window menu listed, only compared.
+      std::vector<wxWindow *> FWindowItems;
+      std::string FOpenFolder;
+      platform::WindowHandle FMessageHWnd = platform::WindowHandle::none;
+      bool FAlreadyLoaded = false;
       bool FPlaced = false;
+      bool FInForwardedParams = false;
+      platform::WindowHandle FForwardHWnd = platform::WindowHandle::none;
    };
 }
 

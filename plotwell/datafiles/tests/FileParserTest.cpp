@@ -90,6 +90,20 @@ namespace
       EXPECT_EQ(parser.BinaryGetWord(), 0x0605u);
    }
 
+   TEST_F(ParserTest, CopyBytesReadsAcrossBlocksUpToTheSizeAndMovesNothing)
+   {
+      std::string bytes(TFileParser::BlockSize - 2, 'x');
+      bytes += "abcdef";
+      TFileParser parser = open(bytes);
+      char out[8] = {};
+      EXPECT_EQ(parser.CopyBytes(TFileParser::BlockSize - 3, out, 5), 5u);
+      EXPECT_EQ(std::string(out, 5), "xabcd");
+      EXPECT_EQ(parser.CopyBytes(TFileParser::BlockSize + 2, out, 8), 2u);
+      EXPECT_EQ(std::string(out, 2), "ef");
+      EXPECT_EQ(parser.CopyBytes(bytes.size(), out, 8), 0u);
+      EXPECT_EQ(parser.Position(), 0u);
+   }
+
    // Bytes the size promises but a read no longer finds read as 0, never
    // as what the block held before.
    TEST_F(ParserTest, BytesLostToAShrunkFileReadAsZero)

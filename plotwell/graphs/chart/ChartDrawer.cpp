@@ -354,19 +354,27 @@ namespace Plotwell::Chart
 
    std::vector<Axis *> ChartDrawer::drawn_axes() const
    {
-      std::vector<Axis *> axes{&chart.LeftAxis(), &chart.BottomAxis()};
+      std::vector<Axis *> axes;
       auto add = [&](Axis *axis) {
          if(std::find(axes.begin(), axes.end(), axis) == axes.end())
             axes.push_back(axis);
       };
+      // Once the chart has series, an axis none of them is drawn on is not
+      // drawn: it would label a range nothing shows.
+      if(chart.SeriesCount() == 0)
+      {
+         add(&chart.LeftAxis());
+         add(&chart.BottomAxis());
+         for(std::size_t i = 0; i < chart.CustomAxisCount(); ++i)
+            add(&chart.CustomAxis(i));
+         return axes;
+      }
       for(std::size_t i = 0; i < chart.SeriesCount(); ++i)
       {
          Series const &series = chart.SeriesAt(i);
          add(&series.VertAxis());
          add(&series.HorizAxis());
       }
-      for(std::size_t i = 0; i < chart.CustomAxisCount(); ++i)
-         add(&chart.CustomAxis(i));
       if(chart.View3D.View3D && chart.DepthAxis().Visible)
          add(&chart.DepthAxis());
       return axes;

@@ -53,7 +53,9 @@ namespace Plotwell::Chart
 
    // Draws a chart on a painter at the chart's size (Chart::SetSize), the
    // plot giving the legend its strip on the legend's side, in this order: panel, walls, grids, series (each between its BeforeDraw
-   // and AfterDraw), cursors, axes, legend, title, zoom rectangle. Keeps the line of
+   // and AfterDraw), cursors, axes, legend, title, zoom rectangle. The axes
+   // and grids are those the series are drawn on (of a chart without series,
+   // its left, bottom and custom axes). Keeps the line of
    // each series as it last drew it and takes it again while nothing it was
    // made from has changed.
    // In 3-D view (Projection3D) the walls facing the viewer (all of them

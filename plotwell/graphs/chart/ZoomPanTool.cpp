@@ -112,6 +112,9 @@ namespace Plotwell::Chart
          Chart::UpdateScope scope(chart);
          for(AxisState const &state: saved)
          {
+            // An axis the chart let go of since (a rebuilt series') is gone.
+            if(!chart.OwnsAxis(*state.axis))
+               continue;
             state.axis->SetMinMax(state.minimum, state.maximum);
             state.axis->Automatic = state.automatic;
             state.axis->AutomaticMinimum = state.automatic_minimum;

@@ -16,8 +16,8 @@ namespace Plotwell::Chart
    // old ranges, then every axis takes the values under the rectangle
    // (unless ZoomAxes is off; in 3-D view the values of the front face). A drag towards the upper left undoes, as
    // UndoZoom does: every axis gets the range it had before the first zoom
-   // or pan, and the undo-zoom event fires. Zoom applies at once. GUI thread
-   // only.
+   // or pan, and the undo-zoom event fires; an axis the chart no longer has
+   // is passed over. Zoom applies at once. GUI thread only.
    class ZoomPanTool
    {
    public:

@@ -90,6 +90,19 @@ namespace
       }
    }
 
+   TEST_F(ZoomPan, AnUndoPassesOverAnAxisTheChartLetGoOf)
+   {
+      Axis &kept = chart.AddCustomAxis(false);
+      Axis &dropped = chart.AddCustomAxis(false);
+      kept.SetMinMax(0, 10);
+      dropped.SetMinMax(0, 10);
+      left_drag(100, 100, 300, 200);
+      chart.RemoveCustomAxis(dropped);
+      tool.UndoZoom();
+      EXPECT_EQ(range_of(kept), (Range{0, 10}));
+      EXPECT_EQ(events.back(), "undo");
+   }
+
    TEST_F(ZoomPan, WithoutAxisZoomOrWithoutZoomAllowedTheRangesStay)
    {
       Range const bottom = range_of(chart.BottomAxis());

@@ -11,6 +11,8 @@
 #include "platform/Mutex.h"
 
 #include <algorithm>
+#include <deque>
+#include <utility>
 #include <vector>
 
 namespace Plotwell
@@ -27,7 +29,13 @@ namespace Plotwell
       {
          platform::Mutex lock;
          std::vector<TQelDLLConnection *> *connections QEL_GUARDED_BY(lock) = nullptr;
+         // Identifiers of connections already destroyed, with the buffer
+         // delete of their library: a message the library still hands over
+         // for one of them is freed, not lost. The oldest go first.
+         std::deque<std::pair<std::uint32_t, void (*)(std::uint8_t *)>> retired QEL_GUARDED_BY(lock);
       };
+      constexpr std::size_t max_retired = 64;
+      std::vector<TQelDLLConnection *> const no_connections;
 
       LiveList &live()
       {
@@ -56,12 +64,15 @@ namespace Plotwell
       if(!IvralibHandle.loaded())
          trace("TQelDLLConnection: " + IvralibHandle.error());
       DLLConnectionHWnd = CreateHiddenWindow(window_class, &WindowProc, this);
+      {
+         // Listed before the first opening, so that its first message finds us.
+         LiveList &list = live();
+         platform::LockGuard guard(list.lock);
+         if(list.connections == nullptr)
+            list.connections = new std::vector<TQelDLLConnection *>;
+         list.connections->push_back(this);
+      }
       Open();
-      LiveList &list = live();
-      platform::LockGuard guard(list.lock);
-      if(list.connections == nullptr)
-         list.connections = new std::vector<TQelDLLConnection *>;
-      list.connections->push_back(this);
    }
 
    TQelDLLConnection::~TQelDLLConnection()
@@ -72,6 +83,15 @@ namespace Plotwell
       {
          LiveList &list = live();
          platform::LockGuard guard(list.lock);
+         if(ivra_messaging_buffer_delete != nullptr)
+         {
+            for(std::uint32_t id: former_ids)
+               list.retired.emplace_back(id, ivra_messaging_buffer_delete);
+            if(connection_id != 0)
+               list.retired.emplace_back(connection_id, ivra_messaging_buffer_delete);
+            while(list.retired.size() > max_retired)
+               list.retired.pop_front();
+         }
          if(list.connections != nullptr)
          {
             auto &v = *list.connections;
@@ -103,13 +123,21 @@ namespace Plotwell
       // Without all three exports nothing can pass: stay unconnected.
       bool const usable = ivra_start_connection != nullptr && ivra_messaging_call_forward != nullptr &&
          ivra_messaging_buffer_delete != nullptr;
-      std::uint32_t const started = usable ? ivra_start_connection(&ConnectionCallback) : 0;
       {
-         // The earlier opening's buffers may still come: they are freed, not delivered.
-         platform::LockGuard guard(live().lock);
+         // Held while the library starts the connection, so that its first
+         // message waits until the new identifier is ours. The earlier
+         // opening's buffers may still come: they are freed, not delivered.
+         LiveList &list = live();
+         platform::LockGuard guard(list.lock);
+         std::uint32_t const started = usable ? ivra_start_connection(&ConnectionCallback) : 0;
          if(connection_id != 0)
             former_ids.push_back(connection_id);
          connection_id = started;
+         // A library loaded anew counts from 1 again.
+         auto &retired = list.retired;
+         retired.erase(std::remove_if(retired.begin(), retired.end(),
+                          [started](auto const &entry) { return entry.first == started; }),
+            retired.end());
       }
       FConnected = connection_id != 0;
       bool const connected = FConnected;
@@ -167,19 +195,20 @@ namespace Plotwell
          return 1;
       LiveList &list = live();
       platform::LockGuard guard(list.lock);
-      if(list.connections == nullptr)
-         return 1;
-      for(TQelDLLConnection *connection: *list.connections)
+      bool held = false;
+      for(TQelDLLConnection *connection: list.connections != nullptr ? *list.connections : no_connections)
       {
          auto const &former = connection->former_ids;
          if(std::find(former.begin(), former.end(), id) != former.end())
          {
+            held = true;
             if(kind == 1)
                connection->FreeBuffer(buffer);
             break;
          }
          if(connection->connection_id != id)
             continue;
+         held = true;
          // Posted under the lock, so the window outlives the post.
          if(kind == 1)
          {
@@ -192,6 +221,13 @@ namespace Plotwell
             platform::post_message(connection->DLLConnectionHWnd, DLLWindowMessage::Closed, 0, 0);
          break;
       }
+      if(!held && kind == 1 && buffer != nullptr)
+         for(auto const &[retired_id, buffer_delete]: list.retired)
+            if(retired_id == id)
+            {
+               buffer_delete(buffer);
+               break;
+            }
       return 1;
    }
 

@@ -3,6 +3,8 @@
 #include "plotwell/runtime/Trace.h"
 
 #include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
 #include <wx/html/helpctrl.h>
 #include <wx/menu.h>
 #include <wx/window.h>
@@ -72,6 +74,13 @@ namespace Plotwell
          std::string const book = HelpBook();
          if(book.empty())
             return nullptr;
+         // A book is a zip archive: without the archive handler the
+         // toolkit opens none and says nothing.
+         static bool const archives = [] {
+            wxFileSystem::AddHandler(new wxArchiveFSHandler);
+            return true;
+         }();
+         (void)archives;
          auto &controller = Controller();
          if(!controller)
          {

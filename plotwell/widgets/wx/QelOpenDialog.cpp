@@ -39,7 +39,7 @@ namespace Plotwell
       if(folder.empty() && !FileName.empty())
          folder = std::filesystem::path(FileName).parent_path().string();
       std::optional<std::string> const chosen =
-         Chart::DialogRunner::OpenFile(owner, Title, folder, ToolkitFileFilter(FFilter));
+         Chart::DialogRunner::OpenFile(owner, Title, folder, ToolkitFileFilter(FFilter), FFilterIndex);
       if(!chosen)
          return false;
       FileName = *chosen;

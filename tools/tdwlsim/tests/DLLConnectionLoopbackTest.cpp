@@ -1,6 +1,7 @@
 // The viewer's loopback transport through the library stand-in to the
 // simulated server: relaying both ways, the library's buffers, pausing,
 // failed starts and the heartbeat on the hand-set tick count.
+#include "platform/SharedLibrary.h"
 #include "plotwell/runtime/MessageTypeNames.h"
 #include "plotwell/runtime/TQelMsg.h"
 #include "plotwell/runtime/serverclient/TQelDLLConnection.h"
@@ -216,6 +217,31 @@ namespace
       session.closeSession();
       router.reset();
       EXPECT_EQ(TQelDLLConnection::LiveConnections(), 0u);
+   }
+
+   // A message the library hands over for a connection that has gone, or
+   // before the new identifier of an opening is known, still goes back to
+   // the library's buffer delete.
+   TEST_P(DLLConnectionLoopback, AMessageForAConnectionThatHasGoneIsFreed)
+   {
+      platform::SharedLibrary const stub{connection_library()};
+      auto const deleted = platform::library_function<std::uint32_t (*)()>(stub, "ivralibstub_buffers_deleted");
+      start();
+      Open();
+      std::uint32_t const first = connection->ConnectionId();
+      ASSERT_NE(first, 0u);
+      ASSERT_TRUE(connection->Open());
+      std::uint32_t const second = connection->ConnectionId();
+      session.closeSession();
+      router.reset();
+      ASSERT_EQ(TQelDLLConnection::LiveConnections(), 0u);
+      for(std::uint32_t id: {first, second})
+      {
+         SCOPED_TRACE(id);
+         std::uint32_t const before = deleted();
+         EXPECT_EQ(TQelDLLConnection::ConnectionCallback(id, 1, 8, LibraryBuffer(1, 77)), 1);
+         EXPECT_EQ(deleted(), before + 1);
+      }
    }
 
    INSTANTIATE_TEST_SUITE_P(ServingModes, DLLConnectionLoopback, ::testing::Bool(), testsupport::serving_mode_name);

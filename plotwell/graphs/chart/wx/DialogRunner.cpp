@@ -4,6 +4,7 @@
 #include <wx/fdrepdlg.h>
 #include <wx/filedlg.h>
 #include <wx/fontdlg.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/printdlg.h>
 
@@ -19,14 +20,18 @@ namespace Plotwell::Chart
       }
 
       // The answerer's answer, when there is one.
-      std::optional<DialogAnswer> answered(DialogKind kind, std::string const &title, std::string const &text = {})
+      std::optional<DialogAnswer> answered(DialogRequest const &request)
       {
          if(answerer == nullptr)
             return std::nullopt;
          DialogAnswer answer;
-         if(!answerer->Answer({kind, title, text}, answer))
+         if(!answerer->Answer(request, answer))
             return std::nullopt;
          return answer;
+      }
+      std::optional<DialogAnswer> answered(DialogKind kind, std::string const &title, std::string const &text = {})
+      {
+         return answered(DialogRequest{kind, title, text});
       }
    }
 
@@ -42,6 +47,7 @@ namespace Plotwell::Chart
       case DialogKind::PageSetup: return "page set-up";
       case DialogKind::Find: return "find";
       case DialogKind::Message: return "message";
+      case DialogKind::Menu: return "pop-up menu";
       }
       return "dialog";
    }
@@ -82,12 +88,14 @@ namespace Plotwell::Chart
    }
 
    std::optional<std::string> DialogRunner::OpenFile(wxWindow *parent, std::string const &title, std::string const &folder,
-      std::string const &wildcard)
+      std::string const &wildcard, int filter_index)
    {
-      if(std::optional<DialogAnswer> const answer = answered(DialogKind::OpenFile, title, folder))
+      if(std::optional<DialogAnswer> const answer =
+            answered(DialogRequest{DialogKind::OpenFile, title, folder, filter_index}))
          return answer->Accepted ? std::optional<std::string>(answer->Path) : std::nullopt;
       wxFileDialog dialog(parent, wx_text(title), wx_text(folder), wxString(), wx_text(wildcard),
          wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+      dialog.SetFilterIndex(filter_index);
       if(dialog.ShowModal() != wxID_OK)
          return std::nullopt;
       return dialog.GetPath().utf8_string();
@@ -203,5 +211,24 @@ namespace Plotwell::Chart
       auto *dialog = new wxFindReplaceDialog(parent, &data, wx_text(title));
       dialog->Show();
       return dialog;
+   }
+
+   void DialogRunner::PopupMenu(wxWindow *window, wxMenu &menu, wxPoint const &at)
+   {
+      std::string items;
+      for(wxMenuItem const *item: menu.GetMenuItems())
+         if(!item->IsSeparator())
+            items += item->GetItemLabelText().utf8_string() + "\n";
+      if(std::optional<DialogAnswer> const answer = answered(DialogKind::Menu, menu.GetTitle().utf8_string(), items))
+      {
+         if(answer->Button != wxID_NONE && menu.FindItem(answer->Button) != nullptr)
+         {
+            wxCommandEvent event(wxEVT_MENU, answer->Button);
+            event.SetEventObject(&menu);
+            window->GetEventHandler()->ProcessEvent(event);
+         }
+         return;
+      }
+      window->PopupMenu(&menu, at);
    }
 }

@@ -3,6 +3,7 @@
 
 #include <wx/colour.h>
 #include <wx/font.h>
+#include <wx/gdicmn.h>
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +11,7 @@
 
 class wxFindReplaceDialog;
 class wxFindReplaceData;
+class wxMenu;
 class wxPageSetupDialogData;
 class wxPrintDialogData;
 class wxWindow;
@@ -25,7 +27,8 @@ namespace Plotwell::Chart
       Print,
       PageSetup,
       Find,
-      Message
+      Message,
+      Menu
    };
    char const *DialogKindName(DialogKind kind) noexcept;
 
@@ -34,12 +37,14 @@ namespace Plotwell::Chart
    {
       DialogKind Kind = DialogKind::Message;
       std::string Title;
-      std::string Text;   // a message box's text, a file dialog's folder
+      std::string Text;   // a message box's text, a file dialog's folder, a menu's items a line each
+      int FilterIndex = 0;   // the file type an open dialog starts with
    };
 
    // How a dialog was closed. Accepted: OK, Open, Save, Print or Find;
    // else it was cancelled. A message box answers with Button (wxYES,
-   // wxNO, wxOK or wxCANCEL).
+   // wxNO, wxOK or wxCANCEL), a pop-up menu with Button the item chosen
+   // (wxID_NONE: closed without a choice).
    struct DialogAnswer
    {
       bool Accepted = false;
@@ -74,8 +79,9 @@ namespace Plotwell::Chart
 
       static std::optional<wxColour> PickColour(wxWindow *parent, wxColour const &initial, std::string const &title = {});
       static std::optional<wxFont> PickFont(wxWindow *parent, wxFont const &initial, std::string const &title = {});
+      // filter_index: the wildcard's entry the dialog starts with, from 0.
       static std::optional<std::string> OpenFile(wxWindow *parent, std::string const &title, std::string const &folder,
-         std::string const &wildcard);
+         std::string const &wildcard, int filter_index = 0);
       static std::optional<std::string> SaveFile(wxWindow *parent, std::string const &title, std::string const &folder,
          std::string const &name, std::string const &wildcard);
       // With the entry of the file types offered and chosen, 0 for the
@@ -93,6 +99,9 @@ namespace Plotwell::Chart
       // events; it is returned (null when answered: the answer's event has
       // then been sent already).
       static wxFindReplaceDialog *Find(wxWindow *parent, wxFindReplaceData &data, std::string const &title);
+      // Pops the menu up at the window's point; the item chosen reaches the
+      // window as its menu event.
+      static void PopupMenu(wxWindow *window, wxMenu &menu, wxPoint const &at);
    };
 }
 

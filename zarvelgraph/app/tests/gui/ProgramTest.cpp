@@ -12,6 +12,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include "testsupport/wx/WindowManager.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -77,46 +79,8 @@ namespace
       return rtn;
    }
 
-   // The top-level window whose title begins with the text, 0 when none.
-   Window find_window(Display *display, Window root, std::string const &title)
-   {
-      Window parent_return = 0;
-      Window root_return = 0;
-      Window *children = nullptr;
-      unsigned count = 0;
-      if(!XQueryTree(display, root, &root_return, &parent_return, &children, &count))
-         return 0;
-      Window rtn = 0;
-      for(unsigned i = 0; i < count && rtn == 0; ++i)
-      {
-         char *name = nullptr;
-         if(XFetchName(display, children[i], &name) && name != nullptr)
-         {
-            if(std::string(name).rfind(title, 0) == 0)
-               rtn = children[i];
-            XFree(name);
-         }
-         if(rtn == 0)
-            rtn = find_window(display, children[i], title);
-      }
-      if(children != nullptr)
-         XFree(children);
-      return rtn;
-   }
-
-   // What the window manager sends when the user closes a window.
-   void ask_to_close(Display *display, Window window)
-   {
-      XEvent event{};
-      event.xclient.type = ClientMessage;
-      event.xclient.window = window;
-      event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-      event.xclient.format = 32;
-      event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-      event.xclient.data.l[1] = CurrentTime;
-      XSendEvent(display, window, False, NoEventMask, &event);
-      XFlush(display);
-   }
+   using testsupport::ask_to_close;
+   using testsupport::find_window;
 }
 
 TEST(Program, HelpListsTheOptionsWithoutADisplay)

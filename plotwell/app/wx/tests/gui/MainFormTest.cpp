@@ -1,8 +1,18 @@
-#include "plotwell/app/wx/MainForm.h"
+#include "plotwell/app/wx/tests/gui/MainFormStandIns.h"
 
+#include "plotwell/app/TViewController.h"
+#include "plotwell/app/TViewerSettings.h"
+#include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/TMemIniFile.h"
+#include "plotwell/runtime/TTraceListener.h"
 #include "plotwell/widgets/wx/GradientPanel.h"
 
+#include "platform/MessageLoop.h"
+
+#include "testsupport/ConfigHome.h"
+#include "testsupport/Files.h"
+#include "testsupport/ScratchDir.h"
+#include "testsupport/plotwell/TraceChannels.h"
 #include "testsupport/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +22,18 @@
 #include <wx/log.h>
 #include <wx/statusbr.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace
 {
    using namespace Plotwell;
+   using namespace mainform_tests;
+   using namespace std::chrono_literals;
    using Id = TMainForm;
 
    struct MainFormTest: ::testing::Test
@@ -55,7 +71,7 @@ namespace
       EXPECT_EQ(form->ToolBar()->GetToolShortHelp(Id::idRefresh), "Refresh current file");
       EXPECT_EQ(form->GetStatusBar()->GetFieldsCount(), 1);
 
-      // The first size holds the Part's client area and what the sizer needs.
+      // The first size holds a client area of 894 x 605 and what the sizer needs.
       wxSize const client = form->GetClientSize();
       EXPECT_GE(client.GetWidth(), 894);
       EXPECT_GE(client.GetHeight(), 605);
@@ -91,7 +107,7 @@ namespace
       EXPECT_FALSE(ItemOn(Id::idArrayDefinitions));
    }
 
-   TEST_F(MainFormTest, RecentFilesNewestFirstAndAClickOpensTheEntryAsItIs)
+   TEST_F(MainFormTest, RecentFilesNewestFirstAndARebuildReplacesThem)
    {
       std::vector<TRecentEntry> const entries = {{"/d/old.dat", vmGrid}, {"/d/a&b=c.dat", vmText}};
       form->LoadRecentDocuments(entries);
@@ -99,13 +115,8 @@ namespace
       ASSERT_EQ(menu->GetMenuItemCount(), 2u);
       EXPECT_EQ(menu->FindItemByPosition(0)->GetItemLabelText(), "/d/a&b=c.dat");
       EXPECT_EQ(menu->FindItemByPosition(1)->GetItemLabelText(), "/d/old.dat");
-
-      std::vector<TRecentEntry> asked;
-      form->OnOpenRecent = [&asked](TRecentEntry const &e) { asked.push_back(e); };
-      wxCommandEvent click(wxEVT_MENU, menu->FindItemByPosition(0)->GetId());
-      form->ProcessWindowEvent(click);
-      ASSERT_EQ(asked.size(), 1u);
-      EXPECT_EQ(asked[0], entries[1]);
+      ASSERT_EQ(form->RecentMenuItems().size(), 2u);
+      EXPECT_EQ(form->RecentMenuItems()[0].Entry, entries[1]);
 
       // A rebuild replaces the items instead of adding to them.
       form->LoadRecentDocuments({entries[0]});
@@ -114,12 +125,9 @@ namespace
 
    TEST(MainFormSectionTest, AFrameMovedAndClosedComesBackThereAndMinimisedComesBackNormal)
    {
-      TMemIniFile ini;
-      bool closing = false;
+      OpeningController controller;
       {
-         auto *const form = new TMainForm;
-         form->inifile = &ini;
-         form->OnClosing = [&closing] { closing = true; };
+         auto *const form = new TMainForm(&controller);
          form->Show();
          ASSERT_TRUE(testsupport::pump_wx_until([form] { return form->IsShownOnScreen(); }));
          form->Move(140, 110);
@@ -127,15 +135,15 @@ namespace
          wxSize const size = form->GetSize();
          EXPECT_TRUE(form->Close(false));
          testsupport::pump_wx();
-         EXPECT_TRUE(closing);
+         EXPECT_TRUE(controller.closing);
+         TMemIniFile &ini = controller.ini;
          EXPECT_EQ(ini.ReadInteger("MainForm", "left", -1), 140);
          EXPECT_EQ(ini.ReadInteger("MainForm", "top", -1), 110);
          EXPECT_EQ(ini.ReadInteger("MainForm", "width", -1), size.GetWidth());
          EXPECT_EQ(ini.ReadInteger("MainForm", "height", -1), size.GetHeight());
       }
-      ini.WriteInteger("MainForm", "WindowState", window_state::minimised);
-      std::unique_ptr<TMainForm, testsupport::WindowCloser> again{new TMainForm};
-      again->inifile = &ini;
+      controller.ini.WriteInteger("MainForm", "WindowState", window_state::minimised);
+      std::unique_ptr<TMainForm, testsupport::WindowCloser> again{new TMainForm(&controller)};
       again->Show();
       ASSERT_TRUE(testsupport::pump_wx_until([&again] { return again->IsShownOnScreen(); }));
       EXPECT_TRUE(testsupport::pump_wx_until([&again] { return again->GetPosition() == wxPoint(140, 110); }))
@@ -160,14 +168,170 @@ namespace
       form->Refresh();
       form->Update();
       testsupport::pump_wx();
-      wxImage const picture = testsupport::client_picture(*form);
       // The gradient panel lies along the top: its first row is silver.
       wxImage const panel = testsupport::client_picture(*form->ToolPanel());
       EXPECT_NEAR(panel.GetRed(panel.GetWidth() - 3, 1), 0xC0, 16);
+      // The screen shows this frame once its status panel there is what the
+      // status bar itself shows; an earlier test's frame may linger before.
+      wxStatusBar *const status = form->GetStatusBar();
+      wxPoint const at = status->GetScreenPosition() - form->GetScreenPosition();
+      wxImage screen;
+      EXPECT_TRUE(testsupport::pump_wx_until([&] {
+         screen = testsupport::screen_picture(*form);
+         wxImage const own = testsupport::client_picture(*status);
+         wxRect const area(at, own.GetSize());
+         if(!wxRect(screen.GetSize()).Contains(area))
+            return false;
+         wxImage const there = screen.GetSubImage(area);
+         return std::equal(own.GetData(), own.GetData() + 3 * own.GetWidth() * own.GetHeight(), there.GetData());
+      }));
       wxInitAllImageHandlers();
       wxFileName::Mkdir(APP_SCREENSHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-      EXPECT_TRUE(testsupport::screen_picture(*form).SaveFile(
-         wxString(APP_SCREENSHOT_DIR) + "/main-form.png", wxBITMAP_TYPE_PNG));
+      EXPECT_TRUE(screen.SaveFile(wxString(APP_SCREENSHOT_DIR) + "/main-form.png", wxBITMAP_TYPE_PNG));
       ResetGradientSupport();
+   }
+
+   // The frame hears the controller from its creation to its end: 91 with
+   // tag 1 or 2 rebuilds Recent Files from the controller's list, newest
+   // first, and says so on the trace; other tags change nothing.
+   TEST(MainFormObserver, RecentFilesFollowTheControllersList)
+   {
+      testsupport::plotwell::TraceChannels channels;
+      TTraceListener listener("trace");
+      ASSERT_TRUE(listener.Listening());
+      OpeningController controller;
+      controller.recent = {{"/r/one.dat", vmGrid}};
+      auto *const form = new TMainForm(&controller);
+      EXPECT_TRUE(controller.observers.Contains(form));
+      ASSERT_EQ(form->RecentFilesMenu()->GetMenuItemCount(), 1u) << "built at creation";
+
+      controller.recent = {{"/r/one.dat", vmGrid}, {"/r/two.txt;x", vmText}};
+      controller.NotifySubscribers(&controller, vcRecentFilesChanged, 3);
+      EXPECT_EQ(form->RecentFilesMenu()->GetMenuItemCount(), 1u);
+      for(TObserverTag tag: {TObserverTag(2), TObserverTag(1)})
+      {
+         controller.recent.push_back({"/r/new" + std::to_string(tag) + ".dat", vmGrid});
+         controller.NotifySubscribers(&controller, vcRecentFilesChanged, tag);
+         EXPECT_EQ(form->RecentFilesMenu()->GetMenuItemCount(), controller.recent.size());
+         EXPECT_EQ(form->RecentFilesMenu()->FindItemByPosition(0)->GetItemLabelText(),
+            wxString(controller.recent.back().Line));
+      }
+      std::vector<std::string> lines;
+      while(std::optional<std::string> line = listener.Receive(50ms))
+         lines.push_back(*line);
+      std::vector<std::string> const second = {
+         "____ clearing recent file menu items",
+         "____ New MenuItem = /r/new1.dat",
+         "____ New MenuItem = /r/new2.dat",
+         "____ New MenuItem = /r/two.txt",
+         "____ New MenuItem = /r/one.dat",
+      };
+      ASSERT_EQ(lines.size(), 9u) << ::testing::PrintToString(lines);
+      EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.end()), second);
+
+      // Close all rebuilds it the same way, as a 91 with tag 1 would.
+      form->CloseAll();
+      std::optional<std::string> const cleared = listener.Receive(1s);
+      EXPECT_EQ(cleared, std::optional<std::string>("____ clearing recent file menu items"));
+
+      delete form;
+      EXPECT_FALSE(controller.observers.Contains(form));
+   }
+
+   // The first show posts the deferred start to the hidden window, which
+   // runs it once and goes; a frame that goes before it runs leaves nothing.
+   TEST(MainFormDeferredStart, RunsOnceAfterTheFirstShowAndTheHiddenWindowGoes)
+   {
+      OpeningController controller;
+      std::unique_ptr<TMainForm, testsupport::WindowCloser> form{new TMainForm(&controller)};
+      platform::WindowHandle const hidden = form->MessageWindow();
+      ASSERT_NE(hidden, platform::WindowHandle::none);
+      EXPECT_FALSE(form->AlreadyLoaded());
+      // The deferred start updates the commands: each update asks the state.
+      int updates = 0;
+      form->StateSource = [&updates] {
+         ++updates;
+         return TMainFormState{};
+      };
+      form->Show();
+      EXPECT_EQ(updates, 0) << "nothing runs before the posted message arrives";
+      ASSERT_TRUE(platform::pump_until([&form] { return form->AlreadyLoaded(); }, 10s));
+      EXPECT_EQ(updates, 1);
+      EXPECT_EQ(form->MessageWindow(), platform::WindowHandle::none);
+      EXPECT_FALSE(platform::is_window(hidden));
+      form->Show(false);
+      form->Show();
+      platform::pump_until([] { return false; }, 50ms);
+      EXPECT_EQ(updates, 1) << "a later show starts nothing";
+
+      auto *const early = new TMainForm(&controller);
+      platform::WindowHandle const early_hidden = early->MessageWindow();
+      early->Show();
+      delete early;
+      EXPECT_FALSE(platform::is_window(early_hidden));
+      platform::pump_until([] { return false; }, 50ms);
+   }
+
+   // Over the application's controller: the settings file's recent
+   // entries, newest first, and its view settings ticked at creation; the
+   // tables kept on top keep the frame on top, until the frame goes.
+   TEST(MainFormOverTheController, TheSettingsFileAndTheStayOnTopHook)
+   {
+      testsupport::ScopedConfigHome home;
+      std::string const path = (home.path() / "plotwell.ini").string();
+      NoGraphWindows factory;
+      {
+         IntfPtr<TViewController> first(new TViewController(factory, path));
+         first->AddRecentFilename("/d/first.dat", vmGrid, ',', 0, {}, 1);
+         first->AddRecentFilename("/d/second.txt", vmText, ',', 0, {}, 1);
+         first->SetShowHeader(true);
+         first->SetLockTimeStamp(true);
+      }
+      IntfPtr<TViewController> vc(new TViewController(factory, path));
+      auto *const form = new TMainForm(vc.get());
+      wxMenu *const recent = form->RecentFilesMenu();
+      ASSERT_EQ(recent->GetMenuItemCount(), 2u);
+      EXPECT_EQ(recent->FindItemByPosition(0)->GetItemLabelText(), "/d/second.txt");
+      EXPECT_EQ(recent->FindItemByPosition(1)->GetItemLabelText(), "/d/first.dat");
+      wxMenuBar *const bar = form->GetMenuBar();
+      EXPECT_TRUE(bar->FindItem(Id::idShowFullHeader)->IsChecked());
+      EXPECT_TRUE(bar->FindItem(Id::idLockTimeStamp)->IsChecked());
+      EXPECT_FALSE(bar->FindItem(Id::idRowShading)->IsChecked());
+
+      form->Show();
+      ASSERT_TRUE(testsupport::pump_wx_until([form] { return form->IsShownOnScreen(); }));
+      vc->ToggleTableStayOnTop();
+      EXPECT_TRUE(form->HasFlag(wxSTAY_ON_TOP));
+      vc->ToggleTableStayOnTop();
+      EXPECT_FALSE(form->HasFlag(wxSTAY_ON_TOP));
+      delete form;
+      vc->ToggleTableStayOnTop();
+      EXPECT_TRUE(vc->GetTableStayOnTop());
+   }
+
+   // What the opening raises reaches the user, and the name keeps its
+   // place in the recent list.
+   TEST(MainFormOverTheController, AnOpenTheControllerCannotDoIsTold)
+   {
+      testsupport::ScopedConfigHome home;
+      testsupport::ScratchDir data;
+      std::string const file = (data / "Table1.dat").string();
+      testsupport::write_file(file, "x\n");
+      NoGraphWindows factory;
+      IntfPtr<TViewController> vc(new TViewController(factory, (home.path() / "plotwell.ini").string()));
+      vc->AddRecentFilename(file, vmGrid, ',', 0, {}, 1);
+      std::vector<std::string> shown;
+      SetPlainMessageBox([&shown](std::string const &text) { shown.push_back(text); });
+      {
+         std::unique_ptr<TMainForm, testsupport::WindowCloser> form{new TMainForm(vc.get())};
+         std::string name = file;
+         form->CreateMDIChild(name, vmGrid);
+         EXPECT_EQ(form->GetNotebook()->GetPageCount(), 0u);
+      }
+      SetPlainMessageBox(nullptr);
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_NE(shown[0].find("Opening a document window"), std::string::npos) << shown[0];
+      ASSERT_EQ(vc->GetRecentFiles().size(), 1u);
+      EXPECT_EQ(vc->GetRecentFiles()[0].Line, file);
    }
 }

@@ -15,6 +15,7 @@
 #include <wx/cmndata.h>
 #include <wx/fdrepdlg.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
 #include <wx/settings.h>
@@ -22,6 +23,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace Plotwell;
 using namespace Plotwell::Chart;
@@ -65,6 +67,25 @@ namespace
       EXPECT_EQ(DialogRunner::Find(frame.get(), data, "Find"), nullptr);
       EXPECT_EQ(found, "TOA5");
       EXPECT_EQ(data.GetFindString().utf8_string(), "TOA5");
+   }
+
+   TEST(DialogAnswers, APopupMenusChoiceReachesTheWindowAsItsMenuEvent)
+   {
+      std::unique_ptr<wxFrame, testsupport::WindowCloser> frame(new wxFrame(nullptr, wxID_ANY, "menu"));
+      std::vector<int> chosen;
+      frame->Bind(wxEVT_MENU, [&](wxCommandEvent &event) { chosen.push_back(event.GetId()); });
+      wxMenu menu;
+      menu.Append(101, "Edit Selection");
+      menu.AppendSeparator();
+      menu.Append(102, "Check All");
+      testsupport::DialogAnswers answers;
+      answers.Choose(102).Choose(wxID_NONE).Choose(999);
+      for(int round = 0; round < 3; ++round)
+         DialogRunner::PopupMenu(frame.get(), menu, wxPoint(10, 10));
+      EXPECT_EQ(chosen, std::vector<int>{102}) << "closed without a choice, and an item the menu has not";
+      ASSERT_EQ(answers.Asked().size(), 3u);
+      EXPECT_EQ(answers.Asked()[0].Kind, DialogKind::Menu);
+      EXPECT_EQ(answers.Asked()[0].Text, "Edit Selection\nCheck All\n");
    }
 
    TEST(DialogAnswers, AnUnexpectedDialogFailsAndIsCancelled)

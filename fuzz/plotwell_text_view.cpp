@@ -1,0 +1,112 @@
+// Opens arbitrary bytes in the text view's model and the hex view's: the
+// indexer walks them (on the calling thread, in blocks of a size the input
+// chooses) and every line is read back. The lines must be the ones the
+// line rules give one line at a time, valid UTF-8 without CR or LF; the hex
+// lines must hold their bytes. Nothing may fail, and everything must end.
+#include "plotwell/app/THexViewModel.h"
+#include "plotwell/app/TTextLineFinder.h"
+#include "plotwell/app/TTextViewIndexer.h"
+#include "plotwell/app/TTextViewModel.h"
+#include "plotwell/app/ViewLineText.h"
+#include "plotwell/runtime/TextEncoding.h"
+#include "fuzz/plotwell_reader_harness.h"
+
+#include "platform/MessageLoop.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+   void check(bool condition)
+   {
+      if(!condition)
+         std::abort();
+   }
+
+   // The line ends by the rules, one line at a time: the other road to them.
+   std::vector<std::uint64_t> line_ends(std::string const &bytes, std::uint32_t average)
+   {
+      Plotwell::TTextLineFinder finder(
+         [&bytes](std::uint64_t offset, void *out, std::size_t count, int &error) {
+            error = 0;
+            std::size_t const take = offset < bytes.size() ? std::min(count, bytes.size() - offset) : 0;
+            std::memcpy(out, bytes.data() + offset, take);
+            return take;
+         },
+         bytes.size(), 4096);
+      std::vector<std::uint64_t> ends;
+      for(std::uint64_t at = 0; at < bytes.size();)
+      {
+         std::uint64_t const end = finder.LineEnd(at, Plotwell::TTextLineFinder::LongLimit(average));
+         check(end > at && end <= bytes.size());
+         ends.push_back(at = end);
+      }
+      return ends;
+   }
+
+   void text_view(std::string const &path, std::string const &bytes, std::size_t block)
+   {
+      Plotwell::TTextViewModel model;
+      model.SetIndexOnCallingThread(true);
+      model.SetIndexerMaker([block](std::shared_ptr<Plotwell::TIndexInfo> info, std::string const &name,
+                               platform::WindowHandle owner) {
+         return std::make_unique<Plotwell::TTextViewIndexer>(std::move(info), name, owner, block);
+      });
+      model.LoadFile(path);
+      platform::MessageLoop::current()->dispatch_pending();
+      check(!model.Indexing());
+      check(model.Indexer()->StopReason().empty());
+      std::vector<std::uint64_t> const ends = line_ends(bytes, model.Indexer()->AverageLineLength());
+      std::uint32_t const total = model.GetTotalLines();
+      check(total == (ends.empty() ? 0 : ends.size() + 1));
+      std::size_t const lines = std::min<std::size_t>(ends.size(), 3000);
+      // Backwards first: a line far from the last one read.
+      for(std::size_t n = lines; n >= 1; --n)
+      {
+         std::uint64_t const start = n == 1 ? 0 : ends[n - 2];
+         std::string const text = model.GetLine(static_cast<std::uint32_t>(n));
+         check(text == Plotwell::DecodeTextLine(std::string_view(bytes).substr(start, ends[n - 1] - start)));
+         check(text.find('\r') == std::string::npos && text.find('\n') == std::string::npos);
+         std::size_t replaced = 0;
+         check(Plotwell::ValidUtf8(text, replaced) == text);
+      }
+      check(model.GetLine(total).empty());
+      check(model.GetLine(0).empty());
+   }
+
+   void hex_view(std::string const &path, std::string const &bytes)
+   {
+      Plotwell::THexViewModel hex;
+      hex.ViewFileAsHex(path);
+      check(hex.GetTotalLines() == bytes.size() / 16);
+      std::uint64_t const lines = std::min<std::uint64_t>((bytes.size() + 15) / 16, 300);
+      for(std::uint64_t n = 1; n <= lines + 1; ++n)
+      {
+         std::string const line = hex.GetLine(n);
+         std::uint64_t const offset = (n - 1) * 16;
+         check(line.empty() == (offset >= bytes.size()));
+         if(!line.empty())
+            check(line.compare(0, 9, Plotwell::HexAddress(offset) + " ") == 0);
+      }
+      for(auto const &row: hex.Rows(1, static_cast<std::size_t>(std::min<std::uint64_t>(lines + 2, 40))))
+         check(row.Address.size() >= 9);
+   }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size)
+{
+   // The first byte chooses the walk's block: 16 to 4111 bytes.
+   std::size_t const block = size > 0 ? 16 + data[0] * 16u : 4096;
+   std::string const bytes(reinterpret_cast<char const *>(data), size);
+   fuzzharness::MemoryFile const input(data, size);
+   if(!input.Ok())
+      return 0;
+   text_view(input.Path(), bytes, block);
+   hex_view(input.Path(), bytes);
+   return 0;
+}

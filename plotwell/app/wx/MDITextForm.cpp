@@ -1,0 +1,204 @@
+#include "plotwell/app/wx/MDITextForm.h"
+
+#include "plotwell/app/ShellMessages.h"
+#include "plotwell/app/wx/MainForm.h"
+#include "plotwell/runtime/Trace.h"
+
+#include <wx/sizer.h>
+
+#include <algorithm>
+
+namespace Plotwell
+{
+   namespace
+   {
+      // The text control shows a NUL as nothing and drops what follows it.
+      wxString ShownText(std::string const &utf8)
+      {
+         wxString text = wxString::FromUTF8(utf8);
+         text.Replace(wxString(wxUniChar(0)), wxString(wxUniChar(0x2400)));
+         return text;
+      }
+   }
+
+   TMDITextForm::TMDITextForm(wxAuiMDIParentFrame *parent): TDocumentView(parent, "TextFile", "MDITextForm")
+   {
+      TextMemo = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+         wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL | wxTE_NO_VSCROLL);
+      TextMemo->SetFont(ViewFont("Courier New", -13));
+      VerticalScrollBar = new TViewScrollBar(this);
+      auto *const sizer = new wxBoxSizer(wxHORIZONTAL);
+      sizer->Add(TextMemo, 1, wxEXPAND);
+      sizer->Add(VerticalScrollBar, 0, wxEXPAND);
+      SetSizer(sizer);
+      SetClientSize(FromDIP(wxSize(725, 499)));
+
+      VerticalScrollBar->OnChange = [this](std::uint64_t position) { Display(position); };
+      FModel.OnLinesCounted = [this] { LinesCounted(); };
+      // Keys move the lines, never the text control's caret.
+      Bind(wxEVT_CHAR_HOOK, &TMDITextForm::FormKeyDown, this);
+      Bind(wxEVT_SIZE, &TMDITextForm::FormResize, this);
+      TextMemo->Bind(wxEVT_MOUSEWHEEL, &TMDITextForm::MemoMouseWheel, this);
+      TextMemo->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent &event) {
+         if(iViewController *const controller = ViewControl())
+            controller->NotifySubscribers(this, ShellMessage::TextViewClicked, 0);
+         event.Skip();
+      });
+      // The status says nothing of a view that has gone.
+      Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &event) {
+         if(FModel.Indexing())
+            ShowProgress(std::string());
+         event.Skip();
+      });
+      FModel.SetViewMode(vmText);
+   }
+
+   TMDITextForm::~TMDITextForm()
+   {
+      End(FModel.GetFilename(), FModel.GetViewMode());
+      if(FModel.Indexing())
+         ShowProgress(std::string());
+   }
+
+   void TMDITextForm::LoadFile(std::string const &Filename)
+   {
+      Tag = 1;
+      FModel.LoadFile(Filename);
+      // A page with lines on it.
+      ShowIcon([](wxDC &dc) {
+         dc.SetPen(wxPen(wxColour(80, 80, 80)));
+         dc.SetBrush(*wxTRANSPARENT_BRUSH);
+         dc.DrawRectangle(2, 1, 12, 14);
+         for(int y = 4; y < 13; y += 3)
+            dc.DrawLine(4, y, 12, y);
+      });
+   }
+
+   std::string TMDITextForm::GetLine(std::uint64_t LineNumber)
+   {
+      return LineNumber > UINT32_MAX ? std::string() : FModel.GetLine(static_cast<std::uint32_t>(LineNumber));
+   }
+
+   bool TMDITextForm::HasSelectedText()
+   {
+      long from = 0, to = 0;
+      TextMemo->GetSelection(&from, &to);
+      return to > from;
+   }
+
+   void TMDITextForm::SetViewMode(TViewMode Value)
+   {
+      FModel.SetViewMode(Value);
+      if(Value == vmText)
+         Display(VerticalScrollBar->Position());
+   }
+
+   void TMDITextForm::LinesCounted()
+   {
+      VerticalScrollBar->SetMax(std::max<std::uint64_t>(1, FModel.GetTotalLines()));
+      Display(VerticalScrollBar->Position());
+      ShowProgress(FModel.ProgressText());
+   }
+
+   void TMDITextForm::ShowProgress(std::string const &text)
+   {
+      if(text == shown_progress)
+         return;
+      shown_progress = text;
+      if(auto *const main = dynamic_cast<TMainForm *>(GetMDIParentFrame()))
+         main->ShowProgress(text);
+   }
+
+   int TMDITextForm::LineHeight()
+   {
+      wxCoord width = 0, height = 0;
+      TextMemo->GetTextExtent("Mg|`_", &width, &height);
+      return std::max(1, height);
+   }
+
+   int TMDITextForm::nDisplayedLines()
+   {
+      return std::max(1, TextMemo->GetClientSize().GetHeight() / LineHeight() - 1);
+   }
+
+   void TMDITextForm::Display(std::uint64_t First)
+   {
+      if(FModel.GetViewMode() != vmText)
+         return;
+      auto const n = static_cast<std::uint64_t>(nDisplayedLines());
+      wxString text;
+      for(std::uint64_t line = First; line <= First + n; ++line)
+      {
+         if(line > First)
+            text += '\n';
+         bool cut = false;
+         if(line <= UINT32_MAX)
+            text += ShownText(FModel.GetLine(static_cast<std::uint32_t>(line), ShownLineBytes, cut));
+         if(cut)
+            text += wxUniChar(0x2026);
+      }
+      TextMemo->ChangeValue(text);
+   }
+
+   void TMDITextForm::FormKeyDown(wxKeyEvent &event)
+   {
+      // Commands and help keys go on to the windows above.
+      int const key = event.GetKeyCode();
+      if(event.HasAnyModifiers() && event.GetModifiers() != wxMOD_SHIFT)
+      {
+         event.Skip();
+         return;
+      }
+      if(key >= WXK_F1 && key <= WXK_F24)
+      {
+         event.Skip();
+         return;
+      }
+      int const n = nDisplayedLines();
+      switch(key)
+      {
+         case WXK_PAGEUP:
+            VerticalScrollBar->MoveBy(-n);
+            Display(VerticalScrollBar->Position());
+            break;
+         case WXK_PAGEDOWN:
+            VerticalScrollBar->MoveBy(n);
+            Display(VerticalScrollBar->Position());
+            break;
+         case WXK_UP:
+            VerticalScrollBar->MoveBy(-1);
+            break;
+         case WXK_DOWN:
+            VerticalScrollBar->MoveBy(1);
+            break;
+         default:
+            break;
+      }
+   }
+
+   void TMDITextForm::MemoMouseWheel(wxMouseEvent &event)
+   {
+      // One line a notch.
+      wheel_rest += event.GetWheelRotation();
+      int const delta = std::max(1, event.GetWheelDelta());
+      int const notches = wheel_rest / delta;
+      wheel_rest -= notches * delta;
+      if(notches != 0)
+         VerticalScrollBar->MoveBy(-notches);
+   }
+
+   void TMDITextForm::FormResize(wxSizeEvent &event)
+   {
+      event.Skip();
+      if(FClosing)
+         return;
+      trace("FormResize");
+      // After the sizer has laid the controls out.
+      CallAfter([this] {
+         if(FClosing)
+            return;
+         Display(VerticalScrollBar->Position());
+         VerticalScrollBar->SetLargeChange(static_cast<std::uint32_t>(nDisplayedLines()));
+      });
+   }
+}

@@ -1,0 +1,164 @@
+#include "plotwell/app/wx/PlotwellApp.h"
+
+#include "plotwell/app/TViewController.h"
+#include "plotwell/app/wx/DocumentWindows.h"
+#include "plotwell/app/wx/GraphWindowFactory.h"
+#include "plotwell/app/wx/MainForm.h"
+#include "plotwell/graphs/TextClipboard.h"
+#include "plotwell/graphs/chart/wx/ChartClipboard.h"
+#include "plotwell/graphs/chart/wx/WxBusyHandler.h"
+#include "plotwell/runtime/PlainMessage.h"
+#include "plotwell/runtime/QelMessageServices.h"
+#include "plotwell/runtime/TAppMutex.h"
+#include "plotwell/runtime/TBusyScope.h"
+#include "plotwell/runtime/TQelAppInfo.h"
+#include "plotwell/runtime/TStringLoader.h"
+#include "plotwell/runtime/Trace.h"
+#include "plotwell/runtime/wx/QelHelp.h"
+#include "plotwell/runtime/wx/QelMessageForm.h"
+#include "plotwell/runtime/wx/WxFormWalker.h"
+#include "plotwell/widgets/wx/ChartWindowTranslation.h"
+#include "plotwell/widgets/wx/FormatForm.h"
+#include "plotwell/widgets/wx/TRowSelectionDefinitionForm.h"
+
+#include "platform/wx/WxMessagePump.h"
+
+#include <wx/stdpaths.h>
+
+#include <exception>
+#include <iostream>
+#include <filesystem>
+
+namespace Plotwell
+{
+   namespace
+   {
+      std::vector<std::string> &CommandLineFiles()
+      {
+         static std::vector<std::string> files;
+         return files;
+      }
+   }
+
+   TPlotwellApp::TPlotwellApp() = default;
+
+   TPlotwellApp::~TPlotwellApp() = default;
+
+   void TPlotwellApp::SetCommandLineFiles(std::vector<std::string> files)
+   {
+      CommandLineFiles() = std::move(files);
+   }
+
+   bool TPlotwellApp::OnInit()
+   {
+      try
+      {
+         Start();
+         return true;
+      }
+      catch(std::exception const &error)
+      {
+         // Nothing shows yet: the terminal is told.
+         std::cerr << "plotwell: " << error.what() << "\n";
+         Finish();
+         return false;
+      }
+   }
+
+   void TPlotwellApp::Start()
+   {
+      FPump = std::make_unique<platform::WxMessagePump>();
+      ShowPlainMessagesInDialogs();
+      UseWxFormWalker();
+      UseChartWindowTranslation();
+
+      FFactory = std::make_unique<TGraphWindowFactory>();
+      FController = IntfPtr<TViewController>(new TViewController(*FFactory));
+      SetViewControl(FController.get());
+
+      StartQelMessageServices();
+      FBusy = std::make_unique<WxBusyHandler>();
+      SetBusyHandler(FBusy.get());
+      FClipboard = std::make_unique<Chart::WxTextClipboard>();
+      SetTextClipboard(FClipboard.get());
+
+      FAppInfo = std::make_unique<TQelAppInfo>();
+      trace("Application.Initialize");
+      SetAppDisplayName("Plotwell");
+      FStringLoader = TStringLoader::StartViewerLanguages(*FAppInfo);
+      std::filesystem::path const folder =
+         std::filesystem::path(wxStandardPaths::Get().GetExecutablePath().utf8_string()).parent_path();
+      SetHelpFile((folder / "Plotwell.chm").string());
+
+      FMainForm = new TMainForm(FController.get());
+      // The loop runs until the main window closes: the forms that wait
+      // hidden (FormatForm, RowSelectionDefinitionForm) would keep it going.
+      FMainForm->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent &event) {
+         if(event.GetWindow() == FMainForm)
+         {
+            FMainForm = nullptr;
+            ExitMainLoop();
+         }
+         event.Skip();
+      });
+      // The text and hex views the controller opens are the main window's children.
+      FDocuments = std::make_unique<TDocumentWindowFactory>(FMainForm);
+      FController->SetDocumentWindowFactory(FDocuments.get());
+      FMainForm->DesktopFiles = FController->Settings().DesktopFiles();
+      FMainForm->CommandLineFiles = CommandLineFiles();
+      SetTopWindow(FMainForm);
+      FormatForm = new TFormatForm;
+      RowSelectionDefinitionForm = new TRowSelectionDefinitionForm;
+      if(TAppMutex *const guard = ApplicationMutex())
+         guard->MainFormCreated(FMainForm->ForwardWindow());
+      FMainForm->Show();
+   }
+
+   int TPlotwellApp::OnExit()
+   {
+      Finish();
+      int const code = wxApp::OnExit();
+      FPump.reset();
+      return code;
+   }
+
+   void TPlotwellApp::Finish() noexcept
+   {
+      FMainForm = nullptr;
+      if(FStringLoader != nullptr)
+         FStringLoader->Free();
+      FStringLoader = nullptr;
+      FAppInfo.reset();
+
+      SetTextClipboard(nullptr);
+      FClipboard.reset();
+      SetBusyHandler(nullptr);
+      FBusy.reset();
+      StopQelMessageServices();
+      SetViewControl(nullptr);
+      if(FController)
+         FController->SetDocumentWindowFactory(nullptr);
+      FDocuments.reset();
+      FController.reset();
+      FFactory.reset();
+      SetPlainMessageBox(nullptr);
+   }
+
+   bool TPlotwellApp::OnExceptionInMainLoop()
+   {
+      try
+      {
+         throw;
+      }
+      catch(std::exception const &error)
+      {
+         trace(std::string("Unhandled: ") + error.what());
+         ShowPlainMessage(error.what());
+      }
+      catch(...)
+      {
+         trace("Unhandled: an exception of unknown kind");
+      }
+      return true;
+   }
+}

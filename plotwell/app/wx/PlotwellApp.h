@@ -1,0 +1,69 @@
+#ifndef PLOTWELL_APP_WX_PLOTWELLAPP_H
+#define PLOTWELL_APP_WX_PLOTWELLAPP_H
+
+#include "plotwell/runtime/IInterface.h"
+
+#include <wx/app.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform
+{
+   class WxMessagePump;
+}
+
+namespace Plotwell
+{
+   class TDocumentWindowFactory;
+   class TGraphWindowFactory;
+   class TMainForm;
+   class TQelAppInfo;
+   class TStringLoader;
+   class TViewController;
+   class WxBusyHandler;
+   namespace Chart
+   {
+      class WxTextClipboard;
+   }
+
+   // The first instance's application: OnInit makes the process-wide
+   // objects of the program in their order (the message pump first: the
+   // controller may have to say something about its settings file), the
+   // string loader and the forms, and publishes the main window to the
+   // single-instance guard; OnExit frees them in reverse. The guard and the
+   // tracer are main's, made before the toolkit starts.
+   class TPlotwellApp: public wxApp
+   {
+   public:
+      TPlotwellApp();
+      ~TPlotwellApp() override;
+
+      // What main read of its command line before the toolkit started.
+      static void SetCommandLineFiles(std::vector<std::string> files);
+
+      bool OnInit() override;
+      int OnExit() override;
+      // Shows what a handler let escape, and goes on.
+      bool OnExceptionInMainLoop() override;
+
+      TMainForm *MainForm() const noexcept { return FMainForm; }
+
+   private:
+      void Start();
+      void Finish() noexcept;
+
+      std::unique_ptr<platform::WxMessagePump> FPump;
+      std::unique_ptr<TGraphWindowFactory> FFactory;
+      IntfPtr<TViewController> FController;
+      std::unique_ptr<TDocumentWindowFactory> FDocuments;
+      std::unique_ptr<WxBusyHandler> FBusy;
+      std::unique_ptr<Chart::WxTextClipboard> FClipboard;
+      std::unique_ptr<TQelAppInfo> FAppInfo;
+      TStringLoader *FStringLoader = nullptr;
+      TMainForm *FMainForm = nullptr;
+   };
+}
+
+#endif

@@ -1,0 +1,223 @@
+// The built program: what it does before the toolkit starts, the later
+// instance's errors, and a first instance that opens what a later one hands
+// over. Only the first instance has a display.
+#include "plotwell/app/wx/tests/gui/ProgramEnvironment.h"
+#include "plotwell/runtime/TAppMutex.h"
+#include "plotwell/runtime/TTraceListener.h"
+
+#include "platform/ChildProcess.h"
+
+#include "testsupport/BuildPaths.h"
+#include "testsupport/EnvGuard.h"
+#include "testsupport/Files.h"
+#include "testsupport/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include "testsupport/wx/WindowManager.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+   using namespace std::chrono_literals;
+   using Strings = std::vector<std::string>;
+   namespace fs = std::filesystem;
+
+   // Every line of the trace channel of the scratch runtime folder, read
+   // as it comes: the channel queues only a few.
+   class TraceLines
+   {
+   public:
+      TraceLines(): reader([this] { Read(); }) {}
+      ~TraceLines()
+      {
+         stopping = true;
+         reader.join();
+      }
+
+      bool Listening() const { return listener.Listening(); }
+
+      // Whether the line has come, waiting for it at most the time.
+      bool Has(std::string const &line, std::chrono::milliseconds timeout = 0ms) const
+      {
+         std::unique_lock<std::mutex> guard(lock);
+         return arrived.wait_for(guard, timeout, [&] { return std::find(lines.begin(), lines.end(), line) != lines.end(); });
+      }
+
+      Strings All() const
+      {
+         std::lock_guard<std::mutex> const guard(lock);
+         return lines;
+      }
+
+   private:
+      void Read()
+      {
+         while(!stopping)
+            if(std::optional<std::string> line = listener.Receive(20ms))
+            {
+               std::lock_guard<std::mutex> const guard(lock);
+               lines.push_back(*line);
+               arrived.notify_all();
+            }
+      }
+
+      Plotwell::TTraceListener listener{"trace"};
+      mutable std::mutex lock;
+      mutable std::condition_variable arrived;
+      Strings lines;
+      std::atomic<bool> stopping{false};
+      std::thread reader;
+   };
+
+   // Asks the program's window of that title to close, as its close
+   // button does; false when it has none.
+   bool CloseWindowTitled(pid_t program, std::string const &title)
+   {
+      Display *const display = XOpenDisplay(nullptr);
+      if(display == nullptr)
+         return false;
+      Window const found = testsupport::find_window(display, DefaultRootWindow(display), title, program);
+      if(found != 0)
+         testsupport::ask_to_close(display, found);
+      XCloseDisplay(display);
+      return found != 0;
+   }
+
+   struct ProgramTest: ::testing::Test
+   {
+      testsupport::ScratchDir scratch;
+      testsupport::EnvGuard runtime{"XDG_RUNTIME_DIR", scratch.str().c_str()};
+
+      Strings Environment(bool display) const { return mainform_tests::ProgramEnvironment(scratch.path(), display); }
+
+      std::unique_ptr<platform::ChildProcess> Start(Strings const &arguments, bool display = false)
+      {
+         Strings const env = Environment(display);
+         platform::SpawnOptions options;
+         options.working_directory = scratch.str();
+         return std::make_unique<platform::ChildProcess>(
+            testsupport::beside_test_program(PLOTWELL_PROGRAM_REL), arguments, &env, options);
+      }
+
+      struct Ended
+      {
+         int Code;
+         std::string Out;
+         std::string Err;
+      };
+
+      // Without a display, its output and errors in files of the scratch folder.
+      Ended Run(Strings const &arguments)
+      {
+         std::string command = "exec '" + testsupport::beside_test_program(PLOTWELL_PROGRAM_REL) + "'";
+         for(std::string const &argument: arguments)
+            command += " '" + argument + "'";
+         command += " >'" + (scratch / "out.txt").string() + "' 2>'" + (scratch / "err.txt").string() + "'";
+         Strings const env = Environment(false);
+         platform::SpawnOptions options;
+         options.working_directory = scratch.str();
+         platform::ChildProcess child("/bin/sh", {"-c", command}, &env, options);
+         EXPECT_TRUE(child.wait_for(30s));
+         return {child.get_exit_code(), testsupport::read_file(scratch / "out.txt"),
+            testsupport::read_file(scratch / "err.txt")};
+      }
+   };
+
+   TEST_F(ProgramTest, HelpAndABadOptionEndBeforeAnythingStarts)
+   {
+      Ended const help = Run({"--help"});
+      EXPECT_EQ(help.Code, 0);
+      EXPECT_EQ(help.Out.rfind("Usage: plotwell [OPTION]... [FILE]...\n", 0), 0u) << help.Out;
+      EXPECT_NE(help.Out.find("--workdir=DIR"), std::string::npos);
+      EXPECT_EQ(help.Err, "");
+      Ended const bad = Run({"a.dat", "--bogus"});
+      EXPECT_EQ(bad.Code, 2);
+      EXPECT_EQ(bad.Err, "plotwell: unknown option --bogus (see --help)\n");
+      EXPECT_FALSE(fs::exists(scratch / "plotwell.lock")) << "no guard was made";
+   }
+
+   TEST_F(ProgramTest, ALaterStartWithoutABlockSaysWhy)
+   {
+      fs::create_directory(scratch / "plotwell.map");
+      Ended const later = Run({"a.dat"});
+      EXPECT_EQ(later.Code, 1);
+      EXPECT_EQ(later.Err.rfind("plotwell: cannot reach the running Plotwell (", 0), 0u) << later.Err;
+      EXPECT_NE(later.Err.find("plotwell.map"), std::string::npos) << later.Err;
+   }
+
+   TEST_F(ProgramTest, WhatTheRunningInstanceCannotTakeIsSaidAndTheRestArrives)
+   {
+      // this test is the running instance
+      Plotwell::TAppMutex first("plotwell");
+      ASSERT_TRUE(first.MapOwner()) << first.MapError();
+      std::string const tooLong = (scratch / std::string(240, 'x')).string() + ".dat";
+      Ended const refused = Run({tooLong, "ok.dat"});
+      EXPECT_EQ(refused.Code, 1);
+      EXPECT_EQ(refused.Err,
+         "plotwell: cannot hand " + tooLong + " to the running Plotwell: its path is longer than 253 bytes\n");
+      std::vector<Plotwell::TForwardedParams> const taken = first.GetForwardParameterList();
+      ASSERT_EQ(taken.size(), 1u);
+      EXPECT_EQ(taken[0].Text, "\"" + (scratch / "ok.dat").string() + "\"");
+
+      for(int i = 0; i < Plotwell::ForwardEntryLimit; ++i)
+         ASSERT_TRUE(first.ForwardParams("\"waiting.dat\""));
+      Ended const full = Run({"a.dat"});
+      EXPECT_EQ(full.Code, 1);
+      EXPECT_EQ(full.Err, "plotwell: the running Plotwell did not take " + (scratch / "a.dat").string() + "\n");
+   }
+
+   TEST_F(ProgramTest, TheFirstInstanceOpensWhatALaterStartHandsOver)
+   {
+      TraceLines traces;
+      ASSERT_TRUE(traces.Listening());
+      auto const first = Start({}, true);
+      // listening once its window is published
+      for(int round = 0; round < 3000 && !fs::exists(scratch / "plotwell.wake"); ++round)
+         ASSERT_FALSE(first->wait_for(10ms)) << "the first instance ended";
+      ASSERT_TRUE(fs::exists(scratch / "plotwell.wake"));
+      EXPECT_TRUE(traces.Has("Application.Initialize"));
+
+      std::string const file = (scratch / "data.dat").string();
+      testsupport::write_file(file, "x\n");
+      auto const later = Start({"data.dat"});
+      ASSERT_TRUE(later->wait_for(30s));
+      EXPECT_EQ(later->get_exit_code(), 0);
+      EXPECT_TRUE(traces.Has("______ " + file, 30s)) << testing::PrintToString(traces.All());
+      EXPECT_TRUE(traces.Has("ParameterList count = 1"));
+      // Of no type a reader knows, it opens in a text view, which traces its resizes.
+      EXPECT_TRUE(traces.Has("FormResize", 30s)) << testing::PrintToString(traces.All());
+      EXPECT_FALSE(first->has_ended());
+      first->terminate();
+   }
+
+   TEST_F(ProgramTest, ClosingTheMainWindowEndsTheFirstInstanceWithItsSettingsWritten)
+   {
+      auto const first = Start({}, true);
+      for(int round = 0; round < 3000 && !fs::exists(scratch / "plotwell.wake"); ++round)
+         ASSERT_FALSE(first->wait_for(10ms)) << "the first instance ended";
+      // the frame, found once the window system has it
+      bool asked = false;
+      for(int round = 0; round < 3000 && !asked; ++round)
+         asked = CloseWindowTitled(first->get_pid(), "Plotwell 4.2") || first->wait_for(10ms);
+      ASSERT_TRUE(asked);
+      ASSERT_TRUE(first->wait_for(30s)) << "the hidden dialogs keep nothing running";
+      EXPECT_EQ(first->get_exit_code(), 0);
+      std::string const ini =
+         testsupport::read_file(scratch / "home/BrenmoorInst/Plotwell/4.0/sys/inifiles/plotwell.ini");
+      EXPECT_NE(ini.find("[MainForm]"), std::string::npos) << ini;
+      EXPECT_FALSE(fs::exists(scratch / "plotwell.wake")) << "the guard went with the program";
+   }
+}

@@ -1,0 +1,614 @@
+#include "plotwell/app/wx/DocumentWindows.h"
+#include "plotwell/app/wx/MDIHexForm.h"
+#include "plotwell/app/wx/MDITextForm.h"
+#include "plotwell/app/wx/MainForm.h"
+
+#include "plotwell/app/ShellMessages.h"
+#include "plotwell/app/TViewController.h"
+#include "plotwell/runtime/Exceptions.h"
+#include "plotwell/runtime/PlainMessage.h"
+#include "plotwell/runtime/QelMessageServices.h"
+#include "plotwell/runtime/TQelOneShot.h"
+#include "plotwell/runtime/TObserver.h"
+
+#include "platform/wx/WxMessagePump.h"
+
+#include "testsupport/BuildScale.h"
+#include "testsupport/ConfigHome.h"
+#include "testsupport/Files.h"
+#include "testsupport/ScratchDir.h"
+#include "testsupport/plotwell/ViewStandIns.h"
+#include "testsupport/wx/WxTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+   using namespace Plotwell;
+
+   // Hears what a view tells its observers.
+   struct Heard: TObserver
+   {
+      Heard() { SetSubscribedMessages(TMessageSet::All()); }
+      void ObserverNotify(TObject *sender, std::uint32_t message, TObserverTag tag) override
+      {
+         messages.push_back(message);
+         tags.push_back(tag);
+         senders.push_back(sender);
+      }
+      void Clear()
+      {
+         messages.clear();
+         tags.clear();
+         senders.clear();
+      }
+      std::vector<std::uint32_t> messages;
+      std::vector<TObserverTag> tags;
+      std::vector<TObject *> senders;
+   };
+
+   void CloseViews(TMainForm &frame)
+   {
+      wxAuiNotebook *const book = frame.GetNotebook();
+      for(std::size_t i = book->GetPageCount(); i-- > 0;)
+         book->GetPage(i)->Close(true);
+      EXPECT_TRUE(testsupport::pump_wx_until([book] { return book->GetPageCount() == 0; }));
+      testsupport::pump_wx();
+   }
+
+   struct TextViewsTest: ::testing::Test
+   {
+      // A failing toolkit call logs to the terminal, never to a box nobody answers.
+      wxLogStderr *const log = new wxLogStderr;
+      platform::WxMessagePump pump;
+      testsupport::ScratchDir scratch;
+      testsupport::plotwell::ControllerStandIn controller;
+      std::unique_ptr<TMainForm, testsupport::WindowCloser> frame;
+      TDocumentWindowFactory *factory = nullptr;
+      std::unique_ptr<TDocumentWindowFactory> factory_owner;
+
+      TextViewsTest()
+      {
+         delete wxLog::SetActiveTarget(log);
+         StartQelMessageServices();
+         frame.reset(new TMainForm(&controller));
+         frame->Show();
+         EXPECT_TRUE(testsupport::pump_wx_until([this] { return frame->IsShownOnScreen(); }));
+         factory_owner = std::make_unique<TDocumentWindowFactory>(frame.get());
+         factory = factory_owner.get();
+      }
+      ~TextViewsTest() override
+      {
+         // The frame's children go before it does.
+         CloseViews(*frame);
+         frame.reset();
+         StopQelMessageServices();
+         wxLog::SetActiveTarget(nullptr);
+         delete log;
+      }
+
+      std::string Made(std::string const &bytes, char const *name)
+      {
+         std::string const path = (scratch / name).string();
+         testsupport::write_file(path, bytes);
+         return path;
+      }
+
+      TMDITextForm &OpenText(std::string const &path)
+      {
+         auto *const form = dynamic_cast<TMDITextForm *>(factory->OpenTextView("Text - " + path, path));
+         EXPECT_NE(form, nullptr);
+         return *form;
+      }
+      TMDIHexForm &OpenHex(std::string const &path)
+      {
+         auto *const form = dynamic_cast<TMDIHexForm *>(factory->OpenHexView("Hex - " + path, path));
+         EXPECT_NE(form, nullptr);
+         return *form;
+      }
+
+      static void Indexed(TMDITextForm &form)
+      {
+         ASSERT_TRUE(testsupport::pump_wx_until([&] { return !form.Model().Indexing(); }, std::chrono::seconds(60)));
+      }
+
+      // The layout and the repaint the last change asked for.
+      void Settle(wxWindow &window)
+      {
+         window.Layout();
+         testsupport::pump_wx();
+         window.Refresh();
+         window.Update();
+         testsupport::pump_wx();
+      }
+
+      static std::vector<wxString> MemoLines(TMDITextForm &form)
+      {
+         std::vector<wxString> lines;
+         wxString const text = form.TextMemo->GetValue();
+         for(wxString rest = text;;)
+         {
+            int const at = rest.Find('\n');
+            lines.push_back(at == wxNOT_FOUND ? rest : rest.Left(at));
+            if(at == wxNOT_FOUND)
+               break;
+            rest = rest.Mid(at + 1);
+         }
+         return lines;
+      }
+
+      static void Press(wxWindow *target, int key)
+      {
+         wxKeyEvent event(wxEVT_CHAR_HOOK);
+         event.m_keyCode = key;
+         event.SetEventObject(target);
+         target->ProcessWindowEvent(event);
+      }
+
+      void Shoot(wxWindow &window, char const *name)
+      {
+         Settle(window);
+         wxInitAllImageHandlers();
+         wxFileName::Mkdir(APP_SCREENSHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+         EXPECT_TRUE(testsupport::client_picture(window).SaveFile(
+            wxString(APP_SCREENSHOT_DIR) + "/" + name, wxBITMAP_TYPE_PNG));
+      }
+   };
+
+   TEST_F(TextViewsTest, ATextViewShowsItsLinesAndTheRangeAfterTheLast)
+   {
+      std::string const path = Made("a\r\nb\r\n", "two.txt");
+      TMDITextForm &form = OpenText(path);
+      Indexed(form);
+      Settle(*frame);
+      EXPECT_EQ(form.GetTitle(), "Text - " + path);
+      EXPECT_EQ(form.GetFilename(), path);
+      EXPECT_EQ(form.Tag, 1);
+      EXPECT_EQ(form.GetViewMode(), vmText);
+      EXPECT_EQ(form.GetTotalLines(), 3u);
+      // Range 1 to 3; line 3 reads empty.
+      EXPECT_EQ(form.VerticalScrollBar->Position(), 1u);
+      EXPECT_EQ(form.VerticalScrollBar->Max(), 3u);
+      EXPECT_EQ(form.VerticalScrollBar->GetRange(), 3);
+      EXPECT_EQ(form.GetLine(3), "");
+      std::vector<wxString> const shown = MemoLines(form);
+      ASSERT_GE(shown.size(), 3u);
+      EXPECT_EQ(shown[0], "a");
+      EXPECT_EQ(shown[1], "b");
+      EXPECT_EQ(shown[2], "");
+      EXPECT_EQ(shown.size(), static_cast<std::size_t>(form.nDisplayedLines() + 1));
+
+      // The lines' font: a monospace face of 10 points, measured on the canvas.
+      EXPECT_TRUE(form.GetFont().IsFixedWidth());
+      EXPECT_EQ(form.GetFont().GetPointSize(), 10);
+      EXPECT_FALSE(form.FontName().empty());
+      EXPECT_GT(form.TextHeight(), 0);
+      EXPECT_EQ(form.FontSize(), form.TextHeight());
+      EXPECT_EQ(form.GetSourceCanvas().GetFont().GetPointSize(), 10);
+      EXPECT_EQ(form.GetHandle(), &form);
+      // No text is cut: the control is as high as the lines it shows.
+      EXPECT_GE(form.TextMemo->GetClientSize().GetHeight(), (form.nDisplayedLines() + 1) * form.TextHeight());
+      EXPECT_TRUE(frame->GetStatusBar()->GetStatusText(0).empty());
+   }
+
+   TEST_F(TextViewsTest, ALongLineShowsItsStartAndANulByteHidesNothingAfterIt)
+   {
+      std::string const wide(TMDITextForm::ShownLineBytes + 100, 'w');
+      std::string const bytes = wide + "\r\n" + std::string("a\0b", 3) + "\r\nafter\r\n";
+      TMDITextForm &form = OpenText(Made(bytes, "odd.txt"));
+      Indexed(form);
+      Settle(*frame);
+      std::vector<wxString> const shown = MemoLines(form);
+      ASSERT_GE(shown.size(), 3u);
+      EXPECT_EQ(shown[0], wxString(std::string(TMDITextForm::ShownLineBytes, 'w')) + wxUniChar(0x2026));
+      EXPECT_EQ(shown[1], wxString("a") + wxUniChar(0x2400) + "b");
+      EXPECT_EQ(shown[2], "after");
+      // Printing gets them as they are.
+      EXPECT_EQ(form.GetLine(1), wide);
+      EXPECT_EQ(form.GetLine(2), std::string("a\0b", 3));
+   }
+
+   TEST_F(TextViewsTest, KeysAndTheWheelMoveTheLinesWithinTheRange)
+   {
+      std::string bytes;
+      for(int i = 1; i <= 200; ++i)
+         bytes += "line " + std::to_string(i) + "\r\n";
+      TMDITextForm &form = OpenText(Made(bytes, "many.txt"));
+      Indexed(form);
+      Settle(*frame);
+      int const n = form.nDisplayedLines();
+      ASSERT_GT(n, 3);
+      EXPECT_EQ(form.VerticalScrollBar->LargeChange(), static_cast<std::uint32_t>(n));
+
+      Press(form.TextMemo, WXK_PAGEDOWN);
+      EXPECT_EQ(form.VerticalScrollBar->Position(), 1u + n);
+      EXPECT_EQ(MemoLines(form)[0], "line " + std::to_string(1 + n));
+      Press(form.TextMemo, WXK_DOWN);
+      EXPECT_EQ(form.VerticalScrollBar->Position(), 2u + n);
+      Press(form.TextMemo, WXK_UP);
+      Press(form.TextMemo, WXK_PAGEUP);
+      EXPECT_EQ(form.VerticalScrollBar->Position(), 1u);
+      // Page Down stops at the maximum: the empty line after the last.
+      for(int i = 0; i < 300 / n + 2; ++i)
+         Press(form.TextMemo, WXK_PAGEDOWN);
+      EXPECT_EQ(form.VerticalScrollBar->Position(), 201u);
+      EXPECT_EQ(MemoLines(form)[0], "");
+      // Other keys leave the lines where they are.
+      Press(form.TextMemo, 'x');
+      EXPECT_EQ(form.VerticalScrollBar->Position(), 201u);
+
+      // A notch a line; the wheel never goes below line 1.
+      auto wheel = [&](int rotation) {
+         wxMouseEvent event(wxEVT_MOUSEWHEEL);
+         event.m_wheelRotation = rotation;
+         event.m_wheelDelta = 120;
+         event.SetEventObject(form.TextMemo);
+         form.TextMemo->GetEventHandler()->ProcessEvent(event);
+      };
+      wheel(120 * 3);
+      EXPECT_EQ(form.VerticalScrollBar->Position(), 198u);
+      wheel(-120);
+      EXPECT_EQ(form.VerticalScrollBar->Position(), 199u);
+      form.VerticalScrollBar->SetPosition(2);
+      wheel(120 * 5);
+      EXPECT_EQ(form.VerticalScrollBar->Position(), 1u);
+      EXPECT_EQ(MemoLines(form)[0], "line 1");
+   }
+
+   TEST_F(TextViewsTest, AViewSaysWhenItIsActivatedClickedAndGoneAndLeavesItsFileInTheRecentList)
+   {
+      std::string const path = Made("one\r\n", "told.txt");
+      TMDITextForm &form = OpenText(path);
+      Indexed(form);
+      Heard heard;
+      form.Subscribe(&heard);
+      wxActivateEvent activate(wxEVT_ACTIVATE, true);
+      form.ProcessWindowEvent(activate);
+      EXPECT_EQ(heard.messages, (std::vector<std::uint32_t>{ShellMessage::TextViewActivated}));
+      wxMouseEvent release(wxEVT_LEFT_UP);
+      release.SetEventObject(form.TextMemo);
+      form.TextMemo->GetEventHandler()->ProcessEvent(release);
+      ASSERT_FALSE(controller.sent.empty());
+      EXPECT_EQ(controller.sent.back().message, ShellMessage::TextViewClicked);
+
+      // Listed already, in other letter case: left as it is.
+      std::string const listed = Made("x", "listed.txt");
+      controller.recent = {{"File1=" + scratch.str() + "/LISTED.txt", vmGrid}};
+      TMDIHexForm &hex = OpenHex(listed);
+      hex.Subscribe(&heard);
+      heard.Clear();
+      form.Close();
+      hex.Close();
+      ASSERT_TRUE(testsupport::pump_wx_until([this] { return frame->GetNotebook()->GetPageCount() == 0; }));
+      testsupport::pump_wx();
+      // Each says it is gone, with itself (the hex view may have been activated between).
+      std::vector<TObserverTag> gone;
+      for(std::size_t i = 0; i < heard.messages.size(); ++i)
+         if(heard.messages[i] == ViewMessage::FileClosing)
+            gone.push_back(heard.tags[i]);
+      EXPECT_EQ(gone, (std::vector<TObserverTag>{InterfaceTag<iViewForm>(&form), InterfaceTag<iViewForm>(&hex)}));
+      ASSERT_EQ(controller.recent.size(), 2u);
+      EXPECT_EQ(controller.recent[1].Line, path);
+      EXPECT_EQ(controller.recent[1].Mode, vmText);
+   }
+
+   // Enough lines to be indexed in reports while the first ones show.
+   std::string MadeBig(testsupport::ScratchDir &scratch, std::uint64_t bytes, std::uint64_t &lines)
+   {
+      std::string const path = (scratch / "big.txt").string();
+      std::FILE *const out = std::fopen(path.c_str(), "wb");
+      std::string block;
+      lines = 0;
+      while(block.size() < (1u << 20))
+      {
+         char line[80];
+         std::snprintf(line, sizeof line, "%-77s\r\n", ("record " + std::to_string(++lines)).c_str());
+         block += std::string(line, 79);
+      }
+      std::uint64_t const per_block = lines;
+      lines = 0;
+      for(std::uint64_t written = 0; written < bytes; written += block.size())
+      {
+         std::fwrite(block.data(), 1, block.size(), out);
+         lines += per_block;
+      }
+      std::fclose(out);
+      return path;
+   }
+
+   TEST_F(TextViewsTest, ABigFileShowsItsFirstLinesAtOnceAndTheRangeGrowsWithEachReport)
+   {
+      std::uint64_t lines = 0;
+      std::string const path = MadeBig(scratch, testsupport::big_file_bytes, lines);
+      TMDITextForm &form = OpenText(path);
+      // When the load returns: the first lines, the range of the first block.
+      EXPECT_EQ(form.GetLine(1).substr(0, 8), "record 1");
+      std::vector<wxString> const shown = MemoLines(form);
+      ASSERT_GE(shown.size(), 2u);
+      EXPECT_EQ(shown[0].Left(8), "record 1");
+      EXPECT_EQ(shown[1].Left(8), "record 2");
+      std::uint64_t const first_block = (1u << 20) / 79;
+      EXPECT_EQ(form.VerticalScrollBar->Max(), first_block);
+      EXPECT_TRUE(form.Model().Indexing());
+      EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Indexing big.txt: " + std::to_string(first_block) + " lines");
+      std::vector<std::uint64_t> ranges{form.VerticalScrollBar->Max()};
+      while(form.Model().Indexing())
+      {
+         ASSERT_TRUE(testsupport::pump_wx_until(
+            [&] { return !form.Model().Indexing() || form.VerticalScrollBar->Max() != ranges.back(); },
+            std::chrono::seconds(60)));
+         if(form.VerticalScrollBar->Max() != ranges.back())
+            ranges.push_back(form.VerticalScrollBar->Max());
+      }
+      ASSERT_GE(ranges.size(), 2u);
+      for(std::size_t i = 1; i < ranges.size(); ++i)
+         EXPECT_GT(ranges[i], ranges[i - 1]);
+      EXPECT_EQ(ranges.back(), lines + 1);
+      EXPECT_EQ(form.GetLine(static_cast<std::uint32_t>(lines)).substr(0, 7), "record ");
+      EXPECT_TRUE(frame->GetStatusBar()->GetStatusText(0).empty());
+
+      // Closed while it indexes: the thread ends, and the status with it.
+      TMDITextForm &again = OpenText(path);
+      EXPECT_TRUE(again.Model().Indexing());
+      again.Close();
+      ASSERT_TRUE(testsupport::pump_wx_until([this] { return frame->GetNotebook()->GetPageCount() == 1; }));
+      EXPECT_TRUE(frame->GetStatusBar()->GetStatusText(0).empty());
+   }
+
+   TEST_F(TextViewsTest, ATextViewOfALogFileForAPicture)
+   {
+      std::string bytes = "\"TOA5\",\"CR1000_Station\",\"CR1000\",\"12345\",\"CR1000.Std.32\",\"CPU:field.cr1\",\"4431\",\"Table1\"\r\n"
+                          "\"TIMESTAMP\",\"RECORD\",\"BattV_Min\",\"PTemp_C_Avg\",\"AirTemp_Avg\",\"RH\"\r\n"
+                          "\"TS\",\"RN\",\"Volts\",\"Deg C\",\"Deg C\",\"%\"\r\n"
+                          "\"\",\"\",\"Min\",\"Avg\",\"Avg\",\"Smp\"\r\n";
+      for(int i = 0; i < 120; ++i)
+      {
+         char line[160];
+         std::snprintf(line, sizeof line, "\"2024-05-%02d %02d:%02d:00\",%d,12.%02d,2%d.%d,1%d.%d,%d\r\n", 1 + i / 96,
+            (i / 4) % 24, (i % 4) * 15, i, 40 + i % 50, i % 10, i % 7, i % 9, i % 5, 40 + i % 40);
+         bytes += line;
+      }
+      bytes += "Gr\xC3\xBC\xC3\x9F" "e aus dem Feld: \xE2\x82\xAC 5, stray \x80 byte\r\n";
+      TMDITextForm &form = OpenText(Made(bytes, "CR1000_Table1.dat"));
+      Indexed(form);
+      wxSize size = frame->GetBestSize();
+      size.IncTo(wxSize(1000, 700));
+      frame->SetSize(size);
+      Settle(*frame);
+      form.VerticalScrollBar->SetPosition(100);
+      Settle(*frame);
+      std::vector<wxString> const shown = MemoLines(form);
+      EXPECT_TRUE(shown[0].StartsWith("\"2024-05-01 23:45")) << shown[0];
+      // The decoded line: its characters, one replacement for the stray byte.
+      EXPECT_EQ(form.GetLine(125), "Gr\xC3\xBC\xC3\x9F" "e aus dem Feld: \xE2\x82\xAC 5, stray \xEF\xBF\xBD byte");
+      Shoot(*frame, "text-view.png");
+   }
+
+   TEST_F(TextViewsTest, AHexViewOfFortyBytesShowsTwoLinesAndAPartialOne)
+   {
+      std::string bytes = "\t\r \x07";
+      while(bytes.size() < 40)
+         bytes += static_cast<char>('A' + bytes.size() % 26);
+      TMDIHexForm &form = OpenHex(Made(bytes, "forty.bin"));
+      Settle(*frame);
+      EXPECT_EQ(form.GetTitle(), "Hex - " + scratch.str() + "/forty.bin");
+      EXPECT_EQ(form.GetTotalLines(), 2u);
+      EXPECT_EQ(form.VerticalScrollBar->Max(), 2u);
+      EXPECT_EQ(form.VerticalScrollBar->Position(), 1u);
+      EXPECT_EQ(form.VerticalScrollBar->GetRange(), 2);
+      EXPECT_EQ(form.HexAddressGrid->GetCellValue(0, 0), "00000000 ");
+      EXPECT_EQ(form.HexViewGrid->GetCellValue(0, 0), "09");
+      // A tab, a CR and a space show as dots; byte 7 as itself.
+      EXPECT_EQ(form.HexCharacterGrid->GetCellValue(0, 0), ".");
+      EXPECT_EQ(form.HexCharacterGrid->GetCellValue(0, 1), ".");
+      EXPECT_EQ(form.HexCharacterGrid->GetCellValue(0, 2), ".");
+      EXPECT_EQ(form.HexCharacterGrid->GetCellValue(0, 3), wxString(wxUniChar(7)));
+      // The third row: 8 bytes and blanks; the rows below their offsets.
+      for(int i = 0; i < 16; ++i)
+      {
+         EXPECT_EQ(form.HexViewGrid->GetCellValue(2, i) == " ", i >= 8) << i;
+         EXPECT_EQ(form.HexCharacterGrid->GetCellValue(2, i) == " ", i >= 8) << i;
+      }
+      EXPECT_EQ(form.HexAddressGrid->GetCellValue(3, 0), "00000030 ");
+      EXPECT_EQ(form.HexViewGrid->GetCellValue(3, 0), " ");
+      // The grids share their rows: 16 pixels and more, none cut.
+      EXPECT_EQ(form.HexViewGrid->GetNumberRows(), form.RowCount());
+      EXPECT_EQ(form.HexCharacterGrid->GetNumberRows(), form.RowCount());
+      EXPECT_GE(form.HexViewGrid->GetRowSize(0), 17);
+      EXPECT_EQ(form.GetFont().GetPointSize(), 8);
+      EXPECT_TRUE(form.GetFont().IsFixedWidth());
+      // No byte column narrower than its two digits.
+      wxClientDC dc(form.HexViewGrid);
+      dc.SetFont(form.HexViewGrid->GetDefaultCellFont());
+      for(int i = 0; i < 16; ++i)
+         EXPECT_GT(form.HexViewGrid->GetColSize(i), dc.GetTextExtent("FF").GetWidth()) << i;
+      EXPECT_GT(form.HexAddressGrid->GetColSize(0), dc.GetTextExtent("00000000 ").GetWidth());
+   }
+
+   TEST_F(TextViewsTest, TheStatusNamesTheSelectedByteAndATallerWindowKeepsTheOffset)
+   {
+      std::string bytes;
+      for(int i = 0; i < 0x800; ++i)
+         bytes += static_cast<char>(i & 0xFF);
+      TMDIHexForm &form = OpenHex(Made(bytes, "counting.bin"));
+      Settle(*frame);
+      form.VerticalScrollBar->SetPosition(10);
+      EXPECT_EQ(form.HexAddressGrid->GetCellValue(0, 0), "00000090 ");
+      // Row 2, column 5, chosen in the character grid.
+      form.HexCharacterGrid->SetGridCursor(2, 5);
+      EXPECT_EQ(form.HexViewGrid->GetGridCursorRow(), 2);
+      EXPECT_EQ(form.HexViewGrid->GetGridCursorCol(), 5);
+      EXPECT_EQ(form.HexAddressGrid->GetGridCursorRow(), 2);
+      TQelOneShot::ExecuteAll();
+      EXPECT_EQ(form.HexStatusBar->GetStatusText(0), "Address: 000000B5");
+      EXPECT_EQ(form.HexStatusBar->GetStatusText(1), "Value: 181");
+      wxClientDC dc(form.HexStatusBar);
+      dc.SetFont(form.HexStatusBar->GetFont());
+      wxRect field;
+      ASSERT_TRUE(form.HexStatusBar->GetFieldRect(0, field));
+      EXPECT_GT(field.GetWidth(), dc.GetTextExtent("Address: 000000B5").GetWidth());
+      // The last row cannot be chosen.
+      int const last = form.RowCount() - 1;
+      form.HexCharacterGrid->SetGridCursor(last, 1);
+      EXPECT_EQ(form.HexCharacterGrid->GetGridCursorRow(), 2);
+
+      // Taller: more rows in all three grids, from the same offset.
+      int const rows = form.RowCount();
+      frame->SetSize(frame->GetSize() + wxSize(0, 200));
+      ASSERT_TRUE(testsupport::pump_wx_until([&] { return form.RowCount() > rows; }));
+      Settle(*frame);
+      EXPECT_EQ(form.HexViewGrid->GetNumberRows(), form.RowCount());
+      EXPECT_EQ(form.HexCharacterGrid->GetNumberRows(), form.RowCount());
+      EXPECT_EQ(form.HexAddressGrid->GetCellValue(0, 0), "00000090 ");
+      EXPECT_EQ(form.VerticalScrollBar->LargeChange(), static_cast<std::uint32_t>(form.RowCount() - 1));
+      Shoot(*frame, "hex-view.png");
+   }
+
+   TEST_F(TextViewsTest, UpAndDownAtTheGridsEdgesMoveTheLinesAndTheAddressGridLeadsTheOthers)
+   {
+      TMDIHexForm &form = OpenHex(Made(std::string(0x1000, 'h'), "keys.bin"));
+      Settle(*frame);
+      auto key = [](wxGrid *grid, int code) {
+         wxKeyEvent event(wxEVT_KEY_DOWN);
+         event.m_keyCode = code;
+         event.SetEventObject(grid);
+         grid->GetEventHandler()->ProcessEvent(event);
+      };
+      form.VerticalScrollBar->SetPosition(5);
+      form.HexViewGrid->SetGridCursor(0, 3);
+      key(form.HexViewGrid, WXK_UP);
+      EXPECT_EQ(form.VerticalScrollBar->Position(), 4u);
+      EXPECT_EQ(form.HexViewGrid->GetGridCursorRow(), 0);
+      int const last = form.RowCount() - 1;
+      form.HexCharacterGrid->SetGridCursor(last - 1, 2);
+      key(form.HexCharacterGrid, WXK_DOWN);
+      EXPECT_EQ(form.VerticalScrollBar->Position(), 5u);
+      // The last row is never chosen.
+      EXPECT_EQ(form.HexCharacterGrid->GetGridCursorRow(), last - 1);
+      // Up and Down in the address grid take the others to column 0.
+      form.HexAddressGrid->SetGridCursor(3, 0);
+      key(form.HexAddressGrid, WXK_DOWN);
+      EXPECT_EQ(form.HexViewGrid->GetGridCursorRow(), 4);
+      EXPECT_EQ(form.HexViewGrid->GetGridCursorCol(), 0);
+      EXPECT_EQ(form.HexCharacterGrid->GetGridCursorRow(), 4);
+      // Not above row 0: the others stay.
+      form.HexAddressGrid->SetGridCursor(0, 0);
+      key(form.HexAddressGrid, WXK_UP);
+      EXPECT_EQ(form.HexViewGrid->GetGridCursorRow(), 4);
+   }
+
+   TEST_F(TextViewsTest, AFileShorterThanAHexLineShowsAndOneThatCannotBeReadLeavesNoWindow)
+   {
+      TMDIHexForm &form = OpenHex(Made("0123456789", "ten.bin"));
+      Settle(*frame);
+      EXPECT_EQ(form.GetTotalLines(), 0u);
+      EXPECT_EQ(form.VerticalScrollBar->Max(), 1u);
+      EXPECT_EQ(form.HexViewGrid->GetCellValue(0, 9), "39");
+      EXPECT_EQ(form.HexViewGrid->GetCellValue(0, 10), " ");
+      EXPECT_EQ(form.GetLine(1).substr(0, 12), "00000000 30 ");
+
+      std::size_t const pages = frame->GetNotebook()->GetPageCount();
+      EXPECT_THROW(factory->OpenTextView("Text - x", scratch.str()), EFOpenError);
+      EXPECT_THROW(factory->OpenHexView("Hex - x", scratch.str()), EFOpenError);
+      testsupport::pump_wx();
+      EXPECT_EQ(frame->GetNotebook()->GetPageCount(), pages);
+      EXPECT_TRUE(controller.recent.empty());
+   }
+
+   TEST_F(TextViewsTest, AFileOfManyGibibytesShowsItsLastLinesAtTheirOffsets)
+   {
+      // Sparse: 32 GiB and 5 bytes, of which only the last are written.
+      std::string const path = (scratch / "huge.bin").string();
+      std::uint64_t const size = (std::uint64_t(32) << 30) + 5;
+      {
+         std::FILE *const out = std::fopen(path.c_str(), "wb");
+         ASSERT_NE(out, nullptr);
+         ASSERT_EQ(::fseeko(out, static_cast<off_t>(size - 5), SEEK_SET), 0);
+         std::fwrite("tail!", 1, 5, out);
+         std::fclose(out);
+      }
+      TMDIHexForm &form = OpenHex(path);
+      Settle(*frame);
+      EXPECT_EQ(form.GetTotalLines(), size / 16);
+      EXPECT_EQ(form.VerticalScrollBar->Max(), size / 16);
+      // The toolkit's bar takes the range in steps of two lines.
+      EXPECT_LE(form.VerticalScrollBar->GetRange(), 1 << 30);
+      form.VerticalScrollBar->SetPosition(form.VerticalScrollBar->Max());
+      Settle(*frame);
+      EXPECT_EQ(form.HexAddressGrid->GetCellValue(0, 0), "7FFFFFFF0 ");
+      EXPECT_EQ(form.HexAddressGrid->GetCellValue(1, 0), "800000000 ");
+      EXPECT_EQ(form.HexViewGrid->GetCellValue(1, 4), "21");
+      EXPECT_EQ(form.HexViewGrid->GetCellValue(1, 5), " ");
+      EXPECT_EQ(form.GetLine(size / 16 + 1).substr(0, 25), "800000000 74 61 69 6C 21 ");
+      // The address column holds the longer addresses.
+      wxClientDC dc(form.HexAddressGrid);
+      dc.SetFont(form.HexAddressGrid->GetDefaultCellFont());
+      ASSERT_TRUE(testsupport::pump_wx_until(
+         [&] { return form.HexAddressGrid->GetColSize(0) > dc.GetTextExtent("800000000 ").GetWidth(); }));
+   }
+
+   // No graph windows are asked for here.
+   struct NoGraphs: iGraphWindowFactory
+   {
+      iGraphWindow *CreateGraphWindow(TGraphKind, bool) override { return nullptr; }
+      iBaseGraphModel *GraphModelCreate(std::string const &, iGraphForm *, iViewFile *) override { return nullptr; }
+      iGraphModel *LineGraphModelCreate(std::string const &, iGraphForm *, iViewFile *) override { return nullptr; }
+      void ShowSetupDialog(TGraphKind, iBaseGraphModel *) override {}
+   };
+
+   TEST(TextViewsOpening, TheFrameOpensEmptyFilesAsTextAndOthersByTheirMode)
+   {
+      wxLogStderr log;
+      wxLog *const before = wxLog::SetActiveTarget(&log);
+      platform::WxMessagePump pump;
+      testsupport::ScopedConfigHome home;
+      std::vector<std::string> said;
+      SetPlainMessageBox([&](std::string const &text) { said.push_back(text); });
+      NoGraphs graphs;
+      {
+         IntfPtr<TViewController> controller(new TViewController(graphs, (home.path() / "plotwell.ini").string()));
+         SetViewControl(controller.get());
+         std::unique_ptr<TMainForm, testsupport::WindowCloser> frame(new TMainForm(controller.get()));
+         TDocumentWindowFactory factory(frame.get());
+         controller->SetDocumentWindowFactory(&factory);
+         frame->Show();
+         std::string empty = (home.path() / "empty.dat").string();
+         testsupport::write_file(empty, "");
+         std::string words = (home.path() / "notes.txt").string();
+         testsupport::write_file(words, "some words\r\nand more\r\n");
+
+         frame->CreateMDIChild(empty, vmHex);
+         frame->CreateMDIChild(words, vmHex);
+         frame->CreateMDIChild(words, vmGrid);
+         testsupport::pump_wx();
+         wxAuiNotebook *const book = frame->GetNotebook();
+         ASSERT_EQ(book->GetPageCount(), 3u);
+         EXPECT_NE(dynamic_cast<TMDITextForm *>(book->GetPage(0)), nullptr);
+         EXPECT_EQ(book->GetPageText(0), "Text - " + empty);
+         EXPECT_NE(dynamic_cast<TMDIHexForm *>(book->GetPage(1)), nullptr);
+         EXPECT_EQ(book->GetPageText(1), "Hex - " + words);
+         EXPECT_NE(dynamic_cast<TMDITextForm *>(book->GetPage(2)), nullptr);
+         EXPECT_EQ(book->GetPageText(2), "Text " + words);
+         EXPECT_EQ(controller->GetViewForm(2), dynamic_cast<iViewForm *>(book->GetPage(2)));
+         EXPECT_TRUE(said.empty());
+
+         // Closing leaves the open windows, and the file in the recent list.
+         CloseViews(*frame);
+         EXPECT_EQ(controller->GetViewForm(0), nullptr);
+         std::vector<TRecentEntry> const &recent = controller->GetRecentFiles();
+         ASSERT_FALSE(recent.empty());
+         EXPECT_EQ(recent.back().Line, empty);
+      }
+      SetPlainMessageBox(nullptr);
+      wxLog::SetActiveTarget(before);
+   }
+}

@@ -1,0 +1,134 @@
+#include "plotwell/graphs/wx/GraphFormBase.h"
+
+#include "plotwell/datafiles/iBaseGraphModel.h"
+#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/graphs/StayOnTopLift.h"
+#include "plotwell/graphs/chart/wx/ChartWindow.h"
+#include "plotwell/graphs/chart/wx/DialogRunner.h"
+
+#include <wx/menu.h>
+
+namespace Plotwell
+{
+   wxDEFINE_EVENT(EVT_GRAPH_ACTIVATE, wxCommandEvent);
+
+   void PostGraphActivate(wxWindow *window)
+   {
+      if(window == nullptr)
+         return;
+      auto *const event = new wxCommandEvent(EVT_GRAPH_ACTIVATE);
+      event->SetInt(static_cast<int>(WM_GRAPHACTIVATE));
+      wxQueueEvent(window, event);
+   }
+
+   TGraphFormBase::TGraphFormBase(wxWindow *parent, wxString const &title):
+      TQelForm<wxFrame>(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE)
+   {
+      if(iViewController *const controller = ViewControl())
+         FGradientVisible = controller->GetGraphGradientEnabled();
+      Bind(wxEVT_ACTIVATE, [this](wxActivateEvent &event) {
+         if(event.GetActive())
+            Activated();
+         event.Skip();
+      });
+      Bind(EVT_GRAPH_ACTIVATE, [this](wxCommandEvent &) {
+         Show();
+         BringToFront();
+      });
+   }
+
+   TGraphFormBase::~TGraphFormBase() = default;
+
+   void TGraphFormBase::BringToFront()
+   {
+      TQelForm<wxFrame>::BringToFront();
+   }
+
+   void TGraphFormBase::Show()
+   {
+      Show(true);
+   }
+
+   void TGraphFormBase::SetStayOnTop(bool value)
+   {
+      long const style = GetWindowStyleFlag();
+      long const wanted = value ? style | wxSTAY_ON_TOP : style & ~wxSTAY_ON_TOP;
+      if(wanted != style)
+         SetWindowStyleFlag(wanted);
+   }
+
+   void TGraphFormBase::HideForm()
+   {
+      Hide();
+   }
+
+   void TGraphFormBase::ShowForm()
+   {
+      Show(true);
+      ForceForegroundWindow(this);
+   }
+
+   void TGraphFormBase::Activated()
+   {
+      if(iBaseGraphModel *const model = ActivatedModel())
+         FSubject.NotifySubscribers(this, ViewMessage::GraphActivated, InterfaceTag(model));
+   }
+
+   void TGraphFormBase::AnnounceClosing(iBaseGraphModel *model)
+   {
+      if(FAnnounced)
+         return;
+      FAnnounced = true;
+      FSubject.NotifySubscribers(this, ViewMessage::GraphWindowClosing, InterfaceTag(model));
+      FSubject.NotifySubscribers(this, ViewMessage::FileClosing, InterfaceTag(static_cast<iGraphForm *>(this)));
+   }
+
+   void TGraphFormBase::SetGradientVisible(bool value)
+   {
+      FGradientVisible = value;
+      if(Chart::Chart *const chart = GetChart())
+      {
+         Chart::Chart::UpdateScope scope(*chart);
+         chart->PanelGradient.Visible = value;
+         chart->BackWall.WallGradient.Visible = value;
+         chart->ChartLegend.LegendGradient.Visible = value;
+      }
+      GradientShown(value);
+   }
+
+   void TGraphFormBase::GradientButtonClick()
+   {
+      SetGradientVisible(!FGradientVisible);
+      if(iViewController *const controller = ViewControl())
+         controller->SetGraphGradientEnabled(FGradientVisible);
+   }
+
+   void TGraphFormBase::Lifted(std::function<void()> const &run)
+   {
+      TStayOnTopLift const lift(this);
+      run();
+   }
+
+   void TGraphFormBase::SetCaption(std::string const &caption)
+   {
+      SetTitle(wxString::FromUTF8(caption));
+   }
+
+   void TGraphFormBase::SetChartTitle(std::string const &title)
+   {
+      if(Chart::Chart *const chart = GetChart())
+         chart->Title.Text = title;
+   }
+
+   void TGraphFormBase::BindChart(Chart::ChartWindow *chart, wxMenu *popup)
+   {
+      FChartWindow = chart;
+      FChartPopup = popup;
+      // The wheel neither scrolls nor zooms the chart.
+      chart->OnMouseWheel = [](Chart::ChartMouse const &, int) {};
+      chart->OnContextMenu = [this](Chart::ChartMouse const &mouse) {
+         if(FChartPopup != nullptr && FPress.NearPress(mouse.X, mouse.Y))
+            Chart::DialogRunner::PopupMenu(FChartWindow, *FChartPopup, wxPoint(mouse.X, mouse.Y));
+      };
+   }
+}

@@ -1,0 +1,107 @@
+#ifndef PLOTWELL_GRAPHS_WX_GRAPHFORMBASE_H
+#define PLOTWELL_GRAPHS_WX_GRAPHFORMBASE_H
+
+#include "plotwell/datafiles/iGraphForm.h"
+#include "plotwell/graphs/ChartPress.h"
+#include "plotwell/runtime/TStaticInterfacedObject.h"
+#include "plotwell/runtime/TSubject.h"
+#include "plotwell/runtime/iSubject.h"
+#include "plotwell/runtime/wx/QelForm.h"
+
+#include <wx/frame.h>
+
+#include <cstdint>
+#include <functional>
+
+class wxMenu;
+
+namespace Plotwell
+{
+   class iBaseGraphModel;
+
+   namespace Chart
+   {
+      class ChartWindow;
+      struct ChartMouse;
+   }
+
+   // Window message 1998: the line graph window shows itself and comes to
+   // the front. The shell posts it to the window's handle.
+   constexpr std::uint32_t WM_GRAPHACTIVATE = 1998;
+   wxDECLARE_EVENT(EVT_GRAPH_ACTIVATE, wxCommandEvent);
+   // Queues message 1998 for the window.
+   void PostGraphActivate(wxWindow *window);
+
+   // The base of every graph window: the model's window (iGraphForm) and a
+   // subject of its own that tells the controller when it is activated
+   // (186) and when it closes (190, then 70); hidden and shown with all
+   // graphs (93, 94); dropping off the top while its dialogs, preview and
+   // export are open; the gradients shown or not, the choice kept by the
+   // controller; a pop-up menu on a right release where the right button
+   // went down, never after a drag; the mouse wheel swallowed. GUI thread
+   // only.
+   class TGraphFormBase: public TQelForm<wxFrame>, public TStaticInterfacedObject, public iGraphForm, public iSubject
+   {
+   public:
+      explicit TGraphFormBase(wxWindow *parent, wxString const &title = wxString());
+      ~TGraphFormBase() override;
+
+      // iGraphForm
+      void BringToFront() override;
+      void Show() override;
+      bool Show(bool show) override { return TQelForm<wxFrame>::Show(show); }
+      void SetStayOnTop(bool value) override;
+      wxWindow *GetWHandle() override { return this; }
+
+      // iSubject: the window's own subject.
+      void Subscribe(iObserver *Observer) override { FSubject.Subscribe(Observer); }
+      void UnSubscribe(iObserver *Observer) override { FSubject.UnSubscribe(Observer); }
+      void NotifySubscribers(TObject *Sender, std::uint32_t ObsMessage, TObserverTag tag) override
+      {
+         FSubject.NotifySubscribers(Sender, ObsMessage, tag);
+      }
+
+      // 93 and 94: without moving or sizing; shown, forced to the front.
+      void HideForm();
+      void ShowForm();
+
+      bool GradientVisible() const noexcept { return FGradientVisible; }
+      // The chart's panel, back wall and legend gradients together.
+      void SetGradientVisible(bool value);
+      // The gradient tool: toggles, and the controller keeps the choice.
+      void GradientButtonClick();
+
+      // Runs a dialog (or a preview, or an export) with the window off the
+      // top meanwhile, when graph windows stay on top.
+      void Lifted(std::function<void()> const &run);
+
+      // The window caption and the chart's title.
+      void SetCaption(std::string const &caption);
+      void SetChartTitle(std::string const &title);
+
+   protected:
+      // The chart window the base's mouse rules bind to; the derived window
+      // calls it once it made its chart.
+      void BindChart(Chart::ChartWindow *chart, wxMenu *popup);
+      // The model a window's activation names (186); none: nothing is told.
+      virtual iBaseGraphModel *ActivatedModel() = 0;
+      // The gradient tool's picture changed.
+      virtual void GradientShown(bool visible) { (void)visible; }
+      // Messages 190 and 70 through the subject: a derived window's
+      // destructor calls it at its place in its order of leaving.
+      void AnnounceClosing(iBaseGraphModel *model);
+
+      Chart::ChartWindow *FChartWindow = nullptr;
+      wxMenu *FChartPopup = nullptr;
+      TChartPress FPress;
+
+   private:
+      void Activated();
+
+      TSubject FSubject;
+      bool FGradientVisible = false;
+      bool FAnnounced = false;
+   };
+}
+
+#endif

@@ -1,0 +1,607 @@
+#include "plotwell/widgets/wx/SelectionPanel.h"
+
+#include "plotwell/datafiles/iGraphModel.h"
+#include "plotwell/datafiles/iViewFile.h"
+#include "plotwell/graphs/StayOnTopLift.h"
+#include "plotwell/graphs/chart/Series.h"
+#include "plotwell/graphs/chart/wx/DialogRunner.h"
+#include "plotwell/graphs/chart/wx/SystemColours.h"
+#include "plotwell/graphs/chart/wx/WxPainter.h"
+#include "plotwell/runtime/StringLookup.h"
+#include "plotwell/widgets/wx/SelectionForm.h"
+#include "plotwell/widgets/wx/TSelectionSummaryForm.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dcbuffer.h>
+#include <wx/menu.h>
+#include <wx/scrolbar.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+
+namespace Plotwell
+{
+   namespace
+   {
+      char const *const Context = "SelectionPanel";
+      // The scroll bar stands for the list in per cent of its rows.
+      constexpr int ScrollSteps = 100;
+      constexpr int ScrollPage = 10;
+      constexpr int SummaryOffset = 10;
+      // The text a row's height is measured on: the tallest marks of a line.
+      wxString const RowSample = "`|_Mg";
+
+      wxColour Colour(Chart::TColor c) { return Chart::WxColour(Chart::ColorToRGB(c)); }
+
+      bool ColumnKind(iViewSelection *selection)
+      {
+         TSelectionType const type = selection->GetSelectionType();
+         return type == stColumn || type == stColumnSegment;
+      }
+
+      // The fold button: a raised face with an arrow to the side the panel
+      // goes; a click is its button event.
+      class TFoldButton final: public wxControl
+      {
+      public:
+         explicit TFoldButton(wxWindow *parent):
+            wxControl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE)
+         {
+            SetBackgroundStyle(wxBG_STYLE_PAINT);
+            Bind(wxEVT_PAINT, &TFoldButton::OnPaint, this);
+            Bind(wxEVT_LEFT_UP, [this](wxMouseEvent &) {
+               wxCommandEvent clicked(wxEVT_BUTTON, GetId());
+               clicked.SetEventObject(this);
+               ProcessWindowEvent(clicked);
+            });
+         }
+
+         void PointRight(bool right)
+         {
+            if(right == pointsRight)
+               return;
+            pointsRight = right;
+            Refresh();
+         }
+
+      protected:
+         wxSize DoGetBestSize() const override { return {TSelectionPanelFold::FoldedWidth, FromDIP(40)}; }
+         bool AcceptsFocus() const override { return false; }
+
+      private:
+         void OnPaint(wxPaintEvent &)
+         {
+            wxAutoBufferedPaintDC dc(this);
+            wxSize const size = GetClientSize();
+            dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+            dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+            dc.DrawRectangle(wxRect(size));
+            int const middle = size.GetHeight() / 2, half = std::min(size.GetWidth() / 3, 4);
+            int const x = size.GetWidth() / 2;
+            wxPoint const arrow[] = {pointsRight ? wxPoint(x - half / 2, middle - half) : wxPoint(x + half / 2, middle - half),
+               pointsRight ? wxPoint(x + half / 2 + 1, middle) : wxPoint(x - half / 2 - 1, middle),
+               pointsRight ? wxPoint(x - half / 2, middle + half) : wxPoint(x + half / 2, middle + half)};
+            dc.SetPen(*wxBLACK_PEN);
+            dc.SetBrush(*wxBLACK_BRUSH);
+            dc.DrawPolygon(3, arrow);
+         }
+
+         bool pointsRight = false;
+      };
+   }
+
+   TSelectionPanel::TSelectionPanel(wxWindow *parent, wxWindowID id):
+      wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxTAB_TRAVERSAL, "SelectionPanel")
+   {
+      SetBackgroundStyle(wxBG_STYLE_PAINT);
+      Chart::ActiveStyleColours const style = Chart::ActiveStyle();
+      SetStartColor(style.ToolBarGradientBase);
+      SetMidColor(style.Panel);
+      SetStopColor(style.ToolBarGradientEnd);
+      EditButton = new wxButton(this, wxID_ANY, wxString::FromUTF8(getStr("spEdit", Context, "Edit ...")));
+      DeleteButton = new wxButton(this, wxID_ANY, wxString::FromUTF8(getStr("spDelete", Context, "Delete")));
+      DeleteButton->MoveAfterInTabOrder(EditButton);
+      HideButton = new TFoldButton(this);
+      Scrollbar = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
+      Scrollbar->SetScrollbar(0, 1, ScrollSteps + 1, ScrollPage);
+      EditButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { EditButtonClick(); });
+      DeleteButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { DeleteButtonClick(); });
+      HideButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { SetHidden(!Hidden()); });
+      Scrollbar->Bind(wxEVT_SCROLL_CHANGED, &TSelectionPanel::OnScroll, this);
+      Scrollbar->Bind(wxEVT_SCROLL_THUMBTRACK, &TSelectionPanel::OnScroll, this);
+      Scrollbar->Bind(wxEVT_SCROLL_LINEUP, &TSelectionPanel::OnScroll, this);
+      Scrollbar->Bind(wxEVT_SCROLL_LINEDOWN, &TSelectionPanel::OnScroll, this);
+      Scrollbar->Bind(wxEVT_SCROLL_PAGEUP, &TSelectionPanel::OnScroll, this);
+      Scrollbar->Bind(wxEVT_SCROLL_PAGEDOWN, &TSelectionPanel::OnScroll, this);
+      Bind(wxEVT_PAINT, &TSelectionPanel::OnPaint, this);
+      Bind(wxEVT_SIZE, &TSelectionPanel::OnSize, this);
+      Bind(wxEVT_LEFT_DOWN, &TSelectionPanel::OnMouseDown, this);
+      Bind(wxEVT_RIGHT_DOWN, &TSelectionPanel::OnMouseDown, this);
+      Bind(wxEVT_LEFT_DCLICK, &TSelectionPanel::OnDoubleClick, this);
+      Bind(wxEVT_MENU, &TSelectionPanel::OnMenu, this);
+      Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent &event) {
+         SetStartColor(Chart::clBtnHighlight);
+         SetMidColor(Chart::clBtnFace);
+         SetStopColor(Chart::clBtnShadow);
+         Refresh();
+         event.Skip();
+      });
+      Measure();
+   }
+
+   TSelectionPanel::~TSelectionPanel()
+   {
+      LeaveModel();
+   }
+
+   wxSize TSelectionPanel::DoGetBestSize() const
+   {
+      // The two buttons side by side left of the scroll bar, with the
+      // panel's own gaps (the Delete button stands from 9/16 of the width).
+      wxSize const edit = EditButton->GetBestSize();
+      wxSize const del = DeleteButton->GetBestSize();
+      int const button = std::max(edit.GetWidth(), del.GetWidth());
+      int const side = Scrollbar->GetBestSize().GetWidth() + TSelectionPanelFold::FoldedWidth;
+      int const width = (button + side + FGeometry.LeftMargin) * 16 / 7 + 1;
+      return {std::max(width, FromDIP(180)), FromDIP(240)};
+   }
+
+   TSelectionPanelAxes TSelectionPanel::Axes()
+   {
+      return TSelectionPanelAxes(FGraphModel, ChartZoomed);
+   }
+
+   // ---- the model
+
+   void TSelectionPanel::SetGraphModel(iGraphModel *model)
+   {
+      FGraphModel = model;
+      if(model != nullptr)
+         for(IntfPtr<iViewSelection> const &selection: model->GetColumnSelections())
+            AddCheckbox(selection.get());
+      PositionControls();
+      Refresh();
+   }
+
+   void TSelectionPanel::LeaveModel()
+   {
+      if(FGraphModel != nullptr)
+         FGraphModel->UnSubscribe(this);
+      FGraphModel = nullptr;
+      for(auto const &entry: FCheckboxes)
+         entry.second->Destroy();
+      FCheckboxes.clear();
+      FMenuSelection = nullptr;
+   }
+
+   TSelectionList TSelectionPanel::Rows() const
+   {
+      TSelectionList rows;
+      if(FGraphModel != nullptr)
+         for(IntfPtr<iViewSelection> const &selection: FGraphModel->GetSelections())
+            if(ColumnKind(selection.get()))
+               rows.push_back(selection);
+      return rows;
+   }
+
+   TMessageSet TSelectionPanel::GetSubscribedMessages()
+   {
+      return {ViewMessage::SelectionEdited, ViewMessage::SelectionAdded, ViewMessage::SelectionRemoved,
+         ViewMessage::CursorMoved, ViewMessage::ModelSelectionChanged, ViewMessage::SelectionResized};
+   }
+
+   void TSelectionPanel::ObserverNotify(TObject *, std::uint32_t ObsMessage, TObserverTag tag)
+   {
+      if(FGraphModel == nullptr)
+         return;
+      switch(ObsMessage)
+      {
+      case ViewMessage::SelectionEdited:
+         if(iViewSelection *const selection = TagInterface<iViewSelection>(tag))
+            if(!FGraphModel->SelectionAllowed(selection))
+            {
+               RemoveCheckbox(selection);
+               PositionControls();
+            }
+         Refresh();
+         return;
+      case ViewMessage::SelectionAdded:
+         if(iViewSelection *const selection = TagInterface<iViewSelection>(tag))
+            if(FGraphModel->SelectionAllowed(selection) && !selection->GetTemporary())
+            {
+               AddCheckbox(selection);
+               PositionControls();
+            }
+         Refresh();
+         return;
+      case ViewMessage::SelectionRemoved:
+         if(iViewSelection *const selection = TagInterface<iViewSelection>(tag))
+         {
+            if(FMenuSelection == selection)
+               FMenuSelection = nullptr;
+            RemoveCheckbox(selection);
+            PositionControls();
+         }
+         Refresh();
+         return;
+      case ViewMessage::SelectionResized:
+         if(iViewSelection *const selection = TagInterface<iViewSelection>(tag))
+         {
+            if(FGraphModel->SelectionAllowed(selection))
+               AddCheckbox(selection);
+            else
+               RemoveCheckbox(selection);
+            PositionControls();
+         }
+         Refresh();
+         return;
+      case ViewMessage::CursorMoved:
+      case ViewMessage::ModelSelectionChanged:
+         Refresh();
+         return;
+      default:
+         return;
+      }
+   }
+
+   // ---- check boxes
+
+   wxCheckBox *TSelectionPanel::CheckboxOf(iViewSelection *selection) const
+   {
+      for(auto const &entry: FCheckboxes)
+         if(entry.first == selection)
+            return entry.second;
+      return nullptr;
+   }
+
+   void TSelectionPanel::AddCheckbox(iViewSelection *selection)
+   {
+      if(CheckboxOf(selection) != nullptr || !SelectionPanelShowsRow(selection))
+         return;
+      auto *const box = new wxCheckBox(this, wxID_ANY, wxString());
+      box->SetValue(true);
+      box->Show(!Hidden());
+      box->Bind(wxEVT_CHECKBOX, [this, selection](wxCommandEvent &event) { CheckboxClicked(selection, event.IsChecked()); });
+      FCheckboxes.emplace_back(selection, box);
+   }
+
+   void TSelectionPanel::RemoveCheckbox(iViewSelection *selection)
+   {
+      auto const at = std::find_if(FCheckboxes.begin(), FCheckboxes.end(),
+         [selection](auto const &entry) { return entry.first == selection; });
+      if(at == FCheckboxes.end())
+         return;
+      at->second->Destroy();
+      FCheckboxes.erase(at);
+   }
+
+   void TSelectionPanel::CheckboxClicked(iViewSelection *selection, bool checked)
+   {
+      if(FGraphModel == nullptr)
+         return;
+      FGraphModel->SetSelectedSelection(selection);
+      selection->SetVisible(checked);
+      FGraphModel->NotifySubscribers(this, ViewMessage::SelectionVisibilityChanged, InterfaceTag(selection));
+   }
+
+   void TSelectionPanel::SetChecked(bool checked)
+   {
+      // Each change acts as a click on its box.
+      for(auto const &entry: std::vector<std::pair<iViewSelection *, wxCheckBox *>>(FCheckboxes))
+         if(entry.second->GetValue() != checked)
+         {
+            entry.second->SetValue(checked);
+            CheckboxClicked(entry.first, checked);
+         }
+   }
+
+   void TSelectionPanel::CheckAllSelections()
+   {
+      SetChecked(true);
+   }
+
+   void TSelectionPanel::UncheckAllSelections()
+   {
+      SetChecked(false);
+   }
+
+   // ---- geometry
+
+   void TSelectionPanel::Measure()
+   {
+      wxClientDC dc(this);
+      dc.SetFont(GetFont());
+      int const text = dc.GetTextExtent(RowSample).GetHeight();
+      // A desktop check box is taller than a line of text: a row holds one.
+      int box = text;
+      if(!FCheckboxes.empty())
+         box = FCheckboxes.front().second->GetBestSize().GetHeight() - FGeometry.RowMargin;
+      wxSize const size = GetClientSize();
+      // The list ends left of the scroll bar and the fold button beside it.
+      FGeometry.ScrollBarWidth = Scrollbar->GetSize().GetWidth() + HideButton->GetSize().GetWidth();
+      FGeometry.ButtonHeight = std::max(EditButton->GetSize().GetHeight(), 0);
+      FGeometry.Measure(std::max(text, box), size.GetWidth(), size.GetHeight());
+      FGeometry.ScrollTo(Scrollbar->GetThumbPosition(), Rows().size());
+   }
+
+   void TSelectionPanel::PlaceButtons()
+   {
+      wxSize const size = GetClientSize();
+      int const width = size.GetWidth(), height = size.GetHeight();
+      wxClientDC dc(this);
+      dc.SetFont(GetFont());
+      int const text = dc.GetTextExtent("Mg").GetHeight();
+      // No narrower nor lower than the desktop draws their captions.
+      int const button_width = std::max({width / 3, EditButton->GetBestSize().GetWidth(), DeleteButton->GetBestSize().GetWidth()});
+      int const button_height = std::max({text * 4 / 3, EditButton->GetBestSize().GetHeight()});
+      int const top = height - button_height - FGeometry.TopMargin + 2;
+      EditButton->SetSize(width / 8, top, button_width, button_height);
+      DeleteButton->SetSize(width / 2 + width / 16, top, button_width, button_height);
+      EditButton->Show(!Hidden());
+      DeleteButton->Show(!Hidden());
+      int const bar_width = Scrollbar->GetBestSize().GetWidth();
+      Scrollbar->SetSize(width - bar_width, 0, bar_width, height);
+      Scrollbar->Show(!Hidden());
+      int const fold_width = std::min(TSelectionPanelFold::FoldedWidth, std::max(width, 1));
+      FGeometry.Height = height;
+      FGeometry.Width = width;
+      Chart::RectI const fold = FGeometry.FoldButton(fold_width);
+      static_cast<TFoldButton *>(HideButton)->PointRight(Hidden());
+      // Left of the scroll bar, and the whole strip when folded.
+      int const fold_left = Hidden() ? 0 : width - bar_width - fold_width;
+      HideButton->SetSize(fold_left, fold.Top, fold_width, std::max(fold.Height(), 1));
+   }
+
+   void TSelectionPanel::PositionControls()
+   {
+      PlaceButtons();
+      if(GetClientSize().GetHeight() <= 10)
+         return;
+      Measure();
+      TSelectionList const rows = Rows();
+      int last_width = FGeometry.CheckboxWidth;
+      for(std::size_t i = 0; i < rows.size(); ++i)
+      {
+         wxCheckBox *const box = CheckboxOf(rows[i].get());
+         if(box == nullptr || !SelectionPanelShowsRow(rows[i].get()))
+            continue;
+         int const height = box->GetBestSize().GetHeight();
+         int const top = FGeometry.CheckboxTop(i);
+         box->SetSize(FGeometry.CheckboxLeft(), top, height, height);
+         box->Show(!Hidden() && FGeometry.CheckboxShown(top, height));
+         last_width = height;
+      }
+      FGeometry.CheckboxWidth = last_width;
+   }
+
+   void TSelectionPanel::OnSize(wxSizeEvent &event)
+   {
+      PositionControls();
+      Refresh();
+      event.Skip();
+   }
+
+   void TSelectionPanel::OnScroll(wxScrollEvent &event)
+   {
+      PositionControls();
+      Refresh();
+      event.Skip();
+   }
+
+   void TSelectionPanel::SetHidden(bool value)
+   {
+      int const width = FFold.SetHidden(value, GetSize().GetWidth());
+      for(auto const &entry: FCheckboxes)
+         entry.second->Show(!value);
+      SetMinSize(wxSize(width, GetMinSize().GetHeight()));
+      SetSize(width, GetSize().GetHeight());
+      if(wxWindow *const parent = GetParent())
+         parent->Layout();
+      PositionControls();
+      Refresh();
+   }
+
+   void TSelectionPanel::SetStartColor(Chart::TColor value)
+   {
+      FStartColor = value;
+      Refresh();
+   }
+
+   void TSelectionPanel::SetMidColor(Chart::TColor value)
+   {
+      FMidColor = value;
+      Refresh();
+   }
+
+   void TSelectionPanel::SetStopColor(Chart::TColor value)
+   {
+      FStopColor = value;
+      Refresh();
+   }
+
+   // ---- painting
+
+   void TSelectionPanel::OnPaint(wxPaintEvent &)
+   {
+      wxAutoBufferedPaintDC dc(this);
+      wxSize const size = GetClientSize();
+      Measure();
+      Chart::ActiveStyleColours const style = Chart::ActiveStyle();
+      dc.GradientFillLinear(wxRect(size), Colour(style.ToolBarGradientBase), Colour(style.ToolBarGradientEnd), wxSOUTH);
+      if(Hidden())
+         return;
+      dc.SetFont(GetFont());
+      dc.SetBrush(*wxTRANSPARENT_BRUSH);
+      dc.SetPen(*wxBLACK_PEN);
+      Chart::RectI const frame = FGeometry.ListFrame();
+      dc.DrawRectangle(frame.Left, frame.Top, frame.Width(), frame.Height());
+      Chart::RectI const text = FGeometry.TextFrame();
+      if(!FCheckboxes.empty())
+         dc.DrawRectangle(text.Left, text.Top, text.Width(), text.Height());
+      wxDCClipper clip(dc, wxRect(text.Left, text.Top, text.Width(), text.Height()));
+      PaintRows(dc);
+   }
+
+   void TSelectionPanel::PaintRows(wxDC &dc)
+   {
+      if(FGraphModel == nullptr)
+         return;
+      iViewSelection *const selected = FGraphModel->GetSelectedSelection();
+      int const o = dc.GetTextExtent("o").GetWidth();
+      TSelectionList const rows = Rows();
+      for(std::size_t i = 0; i < rows.size(); ++i)
+      {
+         iViewSelection *const selection = rows[i].get();
+         if(!SelectionPanelShowsRow(selection))
+            continue;
+         int const top = FGeometry.RowTop(i);
+         int const bottom = FGeometry.RowBottom(i);
+         int const left = FGeometry.TextLeft();
+         int const right = FGeometry.RowRight();
+         if(selection == selected)
+         {
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)));
+            dc.DrawRectangle(left, top, right - left, bottom - top);
+            dc.SetTextForeground(*wxWHITE);
+         }
+         else
+            dc.SetTextForeground(*wxBLACK);
+         if(selection->GetSeries() != nullptr)
+            dc.DrawText(wxString::FromUTF8(selection->GetName()), left, top);
+         int const value_left = FGeometry.ValueLeft();
+         dc.SetPen(*wxTRANSPARENT_PEN);
+         dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
+         dc.DrawRectangle(value_left, top, right - value_left, bottom - top);
+         dc.SetTextForeground(Colour(selection->GetSeriesColor()));
+         dc.DrawText(wxString::FromUTF8(SelectionCursorText(selection)), value_left + o, top);
+      }
+   }
+
+   // ---- the mouse and the menu
+
+   iViewSelection *TSelectionPanel::SelectionAt(wxPoint point, bool anywhere) const
+   {
+      TSelectionList const rows = Rows();
+      std::int32_t const row = FGeometry.RowAt(point.x, point.y, rows.size(), anywhere);
+      return row < 0 ? nullptr : rows[static_cast<std::size_t>(row)].get();
+   }
+
+   void TSelectionPanel::OnMouseDown(wxMouseEvent &event)
+   {
+      FLast = event.GetPosition();
+      event.Skip();
+      iViewSelection *const selection = SelectionAt(FLast);
+      if(selection == nullptr || FGraphModel == nullptr)
+         return;
+      FGraphModel->SetSelectedSelection(selection);
+      Refresh();
+      if(event.RightDown())
+         ShowRowMenu(selection, FLast);
+   }
+
+   void TSelectionPanel::OnDoubleClick(wxMouseEvent &event)
+   {
+      FLast = event.GetPosition();
+      if(iViewSelection *const selection = SelectionAt(FLast))
+      {
+         CloseSelectionSummary();
+         ShowSelectionSummary(selection, ClientToScreen(FLast) - wxPoint(SummaryOffset, SummaryOffset));
+      }
+   }
+
+   void TSelectionPanel::ShowRowMenu(iViewSelection *selection, wxPoint at)
+   {
+      wxMenu menu;
+      auto item = [&menu](int id, char const *name, char const *text) {
+         menu.Append(id, wxString::FromUTF8(getStr(name, Context, text)));
+      };
+      item(spEditSelection, "spEditSelection", "Edit Selection");
+      item(spDeleteSelection, "spDeleteSelection", "Delete Selection");
+      item(spSelectionSummary, "spSelectionSummary", "Selection Summary");
+      menu.AppendSeparator();
+      item(spAssignToLeft, "spAssignToLeft", "Assign to Left Axis");
+      item(spAssignToRight, "spAssignToRight", "Assign to Right Axis");
+      menu.AppendSeparator();
+      item(spCheckAll, "spCheckAll", "Check All");
+      item(spUncheckAll, "spUncheckAll", "Uncheck All");
+      FMenuSelection = selection;
+      Chart::DialogRunner::PopupMenu(this, menu, at);
+      FMenuSelection = nullptr;
+   }
+
+   void TSelectionPanel::OnMenu(wxCommandEvent &event)
+   {
+      if(FMenuSelection == nullptr)
+      {
+         event.Skip();
+         return;
+      }
+      RowCommand(static_cast<TRowCommand>(event.GetId()), FMenuSelection);
+   }
+
+   void TSelectionPanel::RowCommand(TRowCommand command, iViewSelection *selection)
+   {
+      if(FGraphModel == nullptr || selection == nullptr || !FGraphModel->ContainsSelection(selection))
+         return;
+      bool const common = selection->GetAxisModel() != nullptr && selection->GetAxisModel()->GetCommonAxes();
+      switch(command)
+      {
+      case spEditSelection:
+         if(FGraphModel->SelectionAllowed(selection))
+            EditSelection(selection);
+         return;
+      case spDeleteSelection:
+         DeleteFromModel(selection);
+         return;
+      case spSelectionSummary:
+         ShowSelectionSummary(FGraphModel->GetSelectedSelection(), wxGetMousePosition());
+         return;
+      case spAssignToLeft:
+         common ? MoveToLeftCommon() : MoveToLeftSide();
+         return;
+      case spAssignToRight:
+         common ? MoveToRightCommon() : MoveToRightSide();
+         return;
+      case spCheckAll:
+         CheckAllSelections();
+         return;
+      case spUncheckAll:
+         UncheckAllSelections();
+         return;
+      }
+   }
+
+   void TSelectionPanel::DeleteFromModel(iViewSelection *selection)
+   {
+      FGraphModel->RemoveSelection(selection);
+      // The model owned it; nothing holds it now.
+      if(!FGraphModel->ContainsSelection(selection))
+         selection->Release();
+   }
+
+   void TSelectionPanel::EditButtonClick()
+   {
+      iViewSelection *const selected = FGraphModel != nullptr ? FGraphModel->GetSelectedSelection() : nullptr;
+      if(selected == nullptr || !FGraphModel->SelectionAllowed(selected) || !ColumnKind(selected)
+         || selected->GetAxis() == nullptr)
+         return;
+      EditSelection(selected);
+   }
+
+   void TSelectionPanel::EditSelection(iViewSelection *selection)
+   {
+      TStayOnTopLift const lift(FGraphModel->GetGraphForm());
+      TSelectionForm form(HostForm != nullptr ? HostForm : this);
+      form.SetViewSelection(selection);
+      form.ShowModal();
+   }
+
+   void TSelectionPanel::DeleteButtonClick()
+   {
+      iViewSelection *const selected = FGraphModel != nullptr ? FGraphModel->GetSelectedSelection() : nullptr;
+      if(selected != nullptr && FGraphModel->SelectionAllowed(selected))
+         DeleteFromModel(selected);
+   }
+}
