@@ -8,6 +8,7 @@
 #include "plotwell/graphs/chart/wx/SystemColours.h"
 #include "plotwell/graphs/chart/wx/WxPainter.h"
 #include "plotwell/runtime/StringLookup.h"
+#include "plotwell/widgets/wx/FoldButton.h"
 #include "plotwell/widgets/wx/SelectionForm.h"
 #include "plotwell/widgets/wx/TSelectionSummaryForm.h"
 
@@ -40,55 +41,6 @@ namespace Plotwell
          return type == stColumn || type == stColumnSegment;
       }
 
-      // The fold button: a raised face with an arrow to the side the panel
-      // goes; a click is its button event.
-      class TFoldButton final: public wxControl
-      {
-      public:
-         explicit TFoldButton(wxWindow *parent):
-            wxControl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE)
-         {
-            SetBackgroundStyle(wxBG_STYLE_PAINT);
-            Bind(wxEVT_PAINT, &TFoldButton::OnPaint, this);
-            Bind(wxEVT_LEFT_UP, [this](wxMouseEvent &) {
-               wxCommandEvent clicked(wxEVT_BUTTON, GetId());
-               clicked.SetEventObject(this);
-               ProcessWindowEvent(clicked);
-            });
-         }
-
-         void PointRight(bool right)
-         {
-            if(right == pointsRight)
-               return;
-            pointsRight = right;
-            Refresh();
-         }
-
-      protected:
-         wxSize DoGetBestSize() const override { return {TSelectionPanelFold::FoldedWidth, FromDIP(40)}; }
-         bool AcceptsFocus() const override { return false; }
-
-      private:
-         void OnPaint(wxPaintEvent &)
-         {
-            wxAutoBufferedPaintDC dc(this);
-            wxSize const size = GetClientSize();
-            dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
-            dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
-            dc.DrawRectangle(wxRect(size));
-            int const middle = size.GetHeight() / 2, half = std::min(size.GetWidth() / 3, 4);
-            int const x = size.GetWidth() / 2;
-            wxPoint const arrow[] = {pointsRight ? wxPoint(x - half / 2, middle - half) : wxPoint(x + half / 2, middle - half),
-               pointsRight ? wxPoint(x + half / 2 + 1, middle) : wxPoint(x - half / 2 - 1, middle),
-               pointsRight ? wxPoint(x - half / 2, middle + half) : wxPoint(x + half / 2, middle + half)};
-            dc.SetPen(*wxBLACK_PEN);
-            dc.SetBrush(*wxBLACK_BRUSH);
-            dc.DrawPolygon(3, arrow);
-         }
-
-         bool pointsRight = false;
-      };
    }
 
    TSelectionPanel::TSelectionPanel(wxWindow *parent, wxWindowID id):
