@@ -478,8 +478,9 @@ namespace Plotwell::Chart
    {
       std::vector<AxisLabel> found;
       bool any = false;
+      // Points carry their labels along the axis of their X values only.
       for_each_active_series([&](Series const &item, bool along_x) {
-         if(!item.HasLabels())
+         if(!along_x || !item.HasLabels())
             return;
          any = true;
          item.ForEachLabel([&](std::size_t index, std::string const &text) {

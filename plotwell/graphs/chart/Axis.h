@@ -41,7 +41,8 @@ namespace Plotwell::Chart
    };
 
    // What an axis labels: with Auto, the points' own labels when a series
-   // drawn along the axis has any (a histogram's bins), else values.
+   // whose X values run along the axis has any (a histogram's bins), else
+   // values.
    enum class AxisLabelStyle : std::uint8_t
    {
       Auto,

@@ -405,6 +405,10 @@ namespace
       EXPECT_DOUBLE_EQ(chart.BottomAxis().Maximum(), 9.5);
       EXPECT_DOUBLE_EQ(chart.LeftAxis().Minimum(), 0);
       EXPECT_DOUBLE_EQ(chart.LeftAxis().Maximum(), 109);
+      // The bins' labels name the bottom axis, never the value axis.
+      chart.SetSize(400, 300);
+      EXPECT_EQ(chart.BottomAxis().VisibleLabels().front().Text, "1");
+      EXPECT_EQ(chart.LeftAxis().VisibleLabels().front().Text, "0");
       bins.SetKind(SeriesKind::Line);
       chart.AdjustAxes();
       EXPECT_DOUBLE_EQ(chart.BottomAxis().Minimum(), 1) << "lines keep the extent of their values";

@@ -13,6 +13,7 @@
 
 #include "testsupport/plotwell/LineGraphStandIn.h"
 #include "testsupport/plotwell/MessageServicesFixture.h"
+#include "testsupport/plotwell/ProcessInfos.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ namespace
       testsupport::plotwell::GraphFormStandIn form;
       std::unique_ptr<Window> window = std::make_unique<Window>();
       TBaseGraphModel *model = new TBaseGraphModel(&file);
-      std::vector<IntfPtr<iProcessFieldInfo>> infos;
+      testsupport::plotwell::ProcessInfos infos;
 
       FFTWindow()
       {
@@ -100,29 +101,8 @@ namespace
          model->AddSelection(selection);
          return selection;
       }
-      iProcessFieldInfo *Histogram(std::int32_t bins)
-      {
-         auto *info = new THistogramInfo;
-         info->SetNumberOfBins(bins);
-         info->SetLowLimit(0);
-         info->SetHighLimit(bins);
-         info->SetStartColumn(2);
-         info->SetStopColumn(1 + static_cast<std::uint32_t>(bins));
-         infos.emplace_back(info);
-         return info;
-      }
-      iProcessFieldInfo *FFT(TFFTOption option, std::int32_t bins)
-      {
-         auto *info = new TFFTInfo;
-         info->SetOptions(option);
-         info->SetNumberOfBins(bins);
-         info->SetNumberOfPoints(1024);
-         info->SetSampleInterval(0.01);
-         info->SetStartColumn(2);
-         info->SetStopColumn(1 + static_cast<std::uint32_t>(bins));
-         infos.emplace_back(info);
-         return info;
-      }
+      iProcessFieldInfo *Histogram(std::int32_t bins) { return infos.Histogram(bins, 0, bins); }
+      iProcessFieldInfo *FFT(TFFTOption option, std::int32_t bins) { return infos.FFT(option, bins); }
       TFFTFormLogic &Logic() { return window->logic; }
    };
 

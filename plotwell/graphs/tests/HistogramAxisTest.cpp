@@ -8,6 +8,7 @@
 
 #include "testsupport/plotwell/GraphModelFake.h"
 #include "testsupport/plotwell/MemoryViewFile.h"
+#include "testsupport/plotwell/ProcessInfos.h"
 #include "testsupport/plotwell/TraceChannels.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ namespace
       Chart::Chart chart;
       MemoryViewFile file;
       testsupport::plotwell::GraphModelFake model;
-      std::vector<IntfPtr<iProcessFieldInfo>> infos;
+      testsupport::plotwell::ProcessInfos infos;
       std::vector<std::unique_ptr<TViewSelection, void (*)(TViewSelection *)>> selections;
       // After the selections: it goes first.
       std::vector<std::unique_ptr<THistogramAxis>> axes;
@@ -52,26 +53,11 @@ namespace
 
       THistogramInfo *Histogram(std::int32_t bins, double low, double high, std::uint32_t start = 2)
       {
-         auto *info = new THistogramInfo;
-         info->SetNumberOfBins(bins);
-         info->SetLowLimit(low);
-         info->SetHighLimit(high);
-         info->SetStartColumn(start);
-         info->SetStopColumn(start + static_cast<std::uint32_t>(bins) - 1);
-         infos.emplace_back(info);
-         return info;
+         return infos.Histogram(bins, low, high, start);
       }
       TFFTInfo *FFT(TFFTOption option, std::int32_t bins, std::int32_t points = 1024, double interval = 0.01)
       {
-         auto *info = new TFFTInfo;
-         info->SetOptions(option);
-         info->SetNumberOfBins(bins);
-         info->SetNumberOfPoints(points);
-         info->SetSampleInterval(interval);
-         info->SetStartColumn(2);
-         info->SetStopColumn(2 + static_cast<std::uint32_t>(bins) - 1);
-         infos.emplace_back(info);
-         return info;
+         return infos.FFT(option, bins, points, interval);
       }
       // A row selection of the output at a row.
       TViewSelection *Row(iProcessFieldInfo *info, std::uint32_t row = 3)

@@ -557,18 +557,6 @@ namespace Plotwell
          event.Skip();
    }
 
-   void TGraphForm::Guarded(std::function<void()> const &command)
-   {
-      try
-      {
-         command();
-      }
-      catch(std::exception const &error)
-      {
-         ShowPlainMessage(error.what());
-      }
-   }
-
    void TGraphForm::OnToolOrMenu(wxCommandEvent &event)
    {
       switch(event.GetId())
@@ -637,33 +625,12 @@ namespace Plotwell
 
    void TGraphForm::CopyToClipboardClick()
    {
-      wxSize const size = FChartWindow->GetClientSize();
-      Chart::CopyChartToClipboard(FChartWindow->GetChart(), std::max(size.GetWidth(), 1), std::max(size.GetHeight(), 1));
+      CopyChart();
    }
 
    void TGraphForm::PrintPreviewButtonClick()
    {
-      bool const lift = ViewControl() != nullptr && ViewControl()->GetStayOnTop();
-      if(lift)
-         SetStayOnTop(false);
-      wxPreviewFrame *const preview = Chart::PreviewCharts(this, {&FChartWindow->GetChart()},
-         getStr("LineGraphPrintPreviewCaption", Context, "Print Preview"));
-      if(preview == nullptr)
-      {
-         if(lift)
-            SetStayOnTop(true);
-         return;
-      }
-      // The preview holds the other windows until it closes.
-      wxWeakRef<TGraphForm> self(this);
-      preview->Bind(wxEVT_DESTROY, [self, lift, preview](wxWindowDestroyEvent &event) {
-         event.Skip();
-         if(event.GetWindow() != preview || !self)
-            return;
-         if(lift)
-            self->SetStayOnTop(true);
-         self->FChartWindow->Refresh();
-      });
+      PreviewChart(getStr("LineGraphPrintPreviewCaption", Context, "Print Preview"));
    }
 
    void TGraphForm::SaveDataButtonClick()
@@ -697,8 +664,7 @@ namespace Plotwell
 
    void TGraphForm::ShowTableButtonClick()
    {
-      if(iViewController *const controller = ViewControl())
-         controller->ShowMainForm();
+      ShowTable();
    }
 
    void TGraphForm::HelpButtonClick()
