@@ -486,3 +486,24 @@ namespace
       EXPECT_TRUE(Panel().NewButton->IsShown());
    }
 }
+
+namespace
+{
+   TEST_F(FFTPanelTest, CursorValuesShowUntilTheNextRepaintAndEditWaitsForItsDialog)
+   {
+      Open(ptFFT);
+      iViewSelection *selection = Add(FFT(FFTOption_AmplitudeSpectrum, 6));
+      selection->SetCursorValue(12.345);
+      model->NotifySubscribers(nullptr, ViewMessage::CursorMoved, 2);
+      EXPECT_TRUE(Panel().CursorValuesShown());
+      model->SelectionChanged(selection);
+      EXPECT_FALSE(Panel().CursorValuesShown()) << "the titles again";
+
+      std::vector<iViewSelection *> edited;
+      RegisterSelectionDialog(ptFFT, TSelectionDialog::Properties,
+         [&](TSelectionDialogRequest const &request) { edited.push_back(request.Selection); });
+      click(Panel().EditButton);
+      RegisterSelectionDialog(ptFFT, TSelectionDialog::Properties, nullptr);
+      EXPECT_EQ(edited, (std::vector<iViewSelection *>{selection}));
+   }
+}
