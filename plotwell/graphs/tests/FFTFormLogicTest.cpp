@@ -70,7 +70,7 @@ namespace
       {
          std::vector<std::string> names{"TIMESTAMP", "RECORD"};
          for(int k = 1; k <= 20; ++k)
-            names.push_back("Spec(" + std::to_string(k) + ")");
+            names.push_back("Power(" + std::to_string(k) + ")");
          file.SetFields(names);
          file.SetLines(30);
          file.record = [](std::uint32_t row) { return row + 99; };
