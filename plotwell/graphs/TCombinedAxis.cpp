@@ -97,22 +97,8 @@ namespace Plotwell
       series.SetCustomVertAxis(FVerticalAxis);
       series.SetCustomHorizAxis(FHorizontalAxis);
       series.StackGroup = 0;
-      std::uint32_t const start = selection->GetStartColumn();
       std::uint32_t const row = static_cast<std::uint32_t>(std::max(0, selection->GetRowIndex()));
-      std::uint32_t const bins =
-         InFile(file, row) ? ColumnsShown(file, start, static_cast<std::uint32_t>(histogram->GetNumberOfBins())) : 0;
-      for(std::uint32_t k = 1; k <= bins; ++k)
-      {
-         double const value = file->GetElementDouble(row, static_cast<std::int32_t>(start + k - 1));
-         std::string const label = BinLabel(FGraphModel, info, k);
-         if(std::isnan(value))
-         {
-            series.AddNull(label);
-            continue;
-         }
-         series.AddBar(value, label, color);
-         WatchSmallValue(*FVerticalAxis, value);
-      }
+      AddHistogramBins(series, file, row, selection->GetStartColumn(), *histogram, FGraphModel, color, FVerticalAxis);
       series.ColorEachPoint = true;
       FSeriesList.push_back(&series);
       FVerticalAxis->AdjustMaxMin();

@@ -169,6 +169,29 @@ namespace Plotwell
       }
    }
 
+   void AddBinPoint(Chart::Series &series, double value, std::string const &label, TColor color, Chart::Axis *watch)
+   {
+      if(std::isnan(value))
+      {
+         series.AddNull(label);
+         return;
+      }
+      series.AddBar(value, label, color);
+      if(watch != nullptr)
+         WatchSmallValue(*watch, value);
+   }
+
+   void AddHistogramBins(Chart::Series &series, iViewFile *file, std::uint32_t row, std::uint32_t start,
+      iHistogramInfo &info, iBaseGraphModel *model, TColor color, Chart::Axis *watch)
+   {
+      if(!InFile(file, row))
+         return;
+      std::uint32_t const bins = ColumnsShown(file, start, static_cast<std::uint32_t>(info.GetNumberOfBins()));
+      for(std::uint32_t k = 1; k <= bins; ++k)
+         AddBinPoint(series, file->GetElementDouble(row, static_cast<std::int32_t>(start + k - 1)),
+            BinLabel(model, &info, k), color, watch);
+   }
+
    THistogramAxis::THistogramAxis(iViewFile *file, Chart::Chart &chart): FChart(chart), FViewFile(file)
    {
       TMethodTrace const traced(this, "constructor thistogramaxis.create(aviewfile: iviewfile; chart: tchart)");
@@ -263,26 +286,11 @@ namespace Plotwell
    void THistogramAxis::FillHistogram(Chart::Series &series, iViewSelection &selection, std::uint32_t row, TColor color,
       bool watch)
    {
-      iProcessFieldInfo *const info = selection.GetProcessInfo();
-      auto *const histogram = dynamic_cast<iHistogramInfo *>(info);
+      auto *const histogram = dynamic_cast<iHistogramInfo *>(selection.GetProcessInfo());
       iViewFile *const file = selection.GetViewFile() != nullptr ? selection.GetViewFile() : FViewFile;
-      if(histogram == nullptr || !InFile(file, row))
-         return;
-      std::uint32_t const start = selection.GetStartColumn();
-      std::uint32_t const bins = ColumnsShown(file, start, static_cast<std::uint32_t>(histogram->GetNumberOfBins()));
-      for(std::uint32_t k = 1; k <= bins; ++k)
-      {
-         double const value = file->GetElementDouble(row, static_cast<std::int32_t>(start + k - 1));
-         std::string const label = BinLabel(FGraphModel, info, k);
-         if(std::isnan(value))
-         {
-            series.AddNull(label);
-            continue;
-         }
-         series.AddBar(value, label, color);
-         if(watch && FVerticalAxis != nullptr)
-            WatchSmallValue(*FVerticalAxis, value);
-      }
+      if(histogram != nullptr)
+         AddHistogramBins(series, file, row, selection.GetStartColumn(), *histogram, FGraphModel, color,
+            watch ? FVerticalAxis : nullptr);
    }
 
    void THistogramAxis::FillFFT(Chart::Series &series, iViewSelection &selection, std::uint32_t row, bool phase, TColor color,
@@ -297,16 +305,8 @@ namespace Plotwell
       std::uint64_t const columns = ColumnsShown(file, start, static_cast<std::uint32_t>(fft->GetNumberOfBins()));
       // Bin (or pair) k from column start + offset.
       auto add = [&](std::uint32_t k, std::uint64_t offset) {
-         double const value = file->GetElementDouble(row, static_cast<std::int32_t>(start + offset));
-         std::string const label = BinLabel(FGraphModel, info, k);
-         if(std::isnan(value))
-         {
-            series.AddNull(label);
-            return;
-         }
-         series.AddBar(value, label, color);
-         if(watch && FVerticalAxis != nullptr)
-            WatchSmallValue(*FVerticalAxis, value);
+         AddBinPoint(series, file->GetElementDouble(row, static_cast<std::int32_t>(start + offset)),
+            BinLabel(FGraphModel, info, k), color, watch ? FVerticalAxis : nullptr);
       };
       if(!IsPairedFFTOption(fft->GetOption()))
       {

@@ -57,6 +57,14 @@ namespace Plotwell
    // flag where the output gives one, else the number.
    std::string BinLabel(iBaseGraphModel *model, iProcessFieldInfo *info, std::uint32_t bin);
 
+   // A bin's point with its label: a missing value (NaN) is a null point;
+   // watch, when given, takes small values (WatchSmallValue).
+   void AddBinPoint(Chart::Series &series, double value, std::string const &label, TColor color, Chart::Axis *watch);
+   // The bins of a histogram output from the file's row, as many as the
+   // file has columns from start.
+   void AddHistogramBins(Chart::Series &series, iViewFile *file, std::uint32_t row, std::uint32_t start,
+      iHistogramInfo &info, iBaseGraphModel *model, TColor color, Chart::Axis *watch);
+
    // The exponent labels a value axis takes once it shows a value between
    // 1e-16 and 0.001.
    constexpr char const *SmallValueFormat = "0.0## \"x10\" E+0";
