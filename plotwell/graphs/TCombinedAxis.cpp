@@ -1,15 +1,12 @@
 #include "plotwell/graphs/TCombinedAxis.h"
 
 #include "plotwell/datafiles/THistogramInfo.h"
-#include "plotwell/datafiles/iViewController.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/graphs/THistogramAxis.h"
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/runtime/Trace.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace Plotwell
 {
@@ -63,11 +60,7 @@ namespace Plotwell
       Chart::Chart::UpdateScope const once(FChart);
       iViewFile *const file = selection->GetViewFile();
       Chart::Series &series = FChart.AddSeries(Chart::SeriesKind::Bar);
-      if(file != nullptr && info->GetStartColumn() <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
-      {
-         std::string name = file->GetFieldName(static_cast<std::int32_t>(info->GetStartColumn()));
-         series.Title = BreakString("(", name);
-      }
+      series.Title = OutputTitle(file, *info);
       series.Tag = selection;
       series.Marks.Visible = false;
       series.BarPen.Visible = false;

@@ -169,6 +169,15 @@ namespace Plotwell
       }
    }
 
+   std::string OutputTitle(iViewFile *file, iProcessFieldInfo const &info)
+   {
+      std::uint32_t const start = info.GetStartColumn();
+      if(file == nullptr || start > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
+         return {};
+      std::string name = file->GetFieldName(static_cast<std::int32_t>(start));
+      return BreakString("(", name);
+   }
+
    void AddBinPoint(Chart::Series &series, double value, std::string const &label, TColor color, Chart::Axis *watch)
    {
       if(std::isnan(value))
@@ -245,13 +254,7 @@ namespace Plotwell
    std::string THistogramAxis::SeriesTitle(iViewSelection &selection) const
    {
       iViewFile *const file = selection.GetViewFile() != nullptr ? selection.GetViewFile() : FViewFile;
-      if(file == nullptr || selection.GetProcessInfo() == nullptr)
-         return {};
-      std::uint32_t const start = selection.GetProcessInfo()->GetStartColumn();
-      if(start > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
-         return {};
-      std::string name = file->GetFieldName(static_cast<std::int32_t>(start));
-      return BreakString("(", name);
+      return selection.GetProcessInfo() != nullptr ? OutputTitle(file, *selection.GetProcessInfo()) : std::string();
    }
 
    Chart::Series &THistogramAxis::NewSeries(iViewSelection &selection)

@@ -57,6 +57,10 @@ namespace Plotwell
    // flag where the output gives one, else the number.
    std::string BinLabel(iBaseGraphModel *model, iProcessFieldInfo *info, std::uint32_t bin);
 
+   // The series title of an output: its start column's field name before
+   // any "(".
+   std::string OutputTitle(iViewFile *file, iProcessFieldInfo const &info);
+
    // A bin's point with its label: a missing value (NaN) is a null point;
    // watch, when given, takes small values (WatchSmallValue).
    void AddBinPoint(Chart::Series &series, double value, std::string const &label, TColor color, Chart::Axis *watch);
@@ -138,7 +142,6 @@ namespace Plotwell
       static constexpr std::uint32_t DefaultThreeDCount = 5;
 
    private:
-      // The field name of the output's start column before any "(".
       std::string SeriesTitle(iViewSelection &selection) const;
       Chart::Series &NewSeries(iViewSelection &selection);
       void MakeVerticalAxis();
