@@ -17,6 +17,7 @@
 #include "plotwell/widgets/wx/QelNumberEdit.h"
 #include "plotwell/widgets/wx/WinSpinEdit.h"
 
+#include "testsupport/plotwell/ChartPicture.h"
 #include "testsupport/plotwell/MemoryViewFile.h"
 #include "testsupport/plotwell/MessageServicesFixture.h"
 #include "testsupport/plotwell/ProcessInfos.h"
@@ -122,15 +123,7 @@ namespace
       iProcessFieldInfo *FFT(TFFTOption option, std::int32_t bins) { return infos.FFT(option, bins); }
 
       // What the chart shows after a repaint that came after every change.
-      wxImage ChartPicture()
-      {
-         Chart::ChartWindow &chart = form->ChartView();
-         std::size_t const painted = chart.PaintCount();
-         chart.Refresh();
-         chart.Update();
-         testsupport::pump_wx_until([&] { return chart.PaintCount() > painted; });
-         return testsupport::client_picture(chart);
-      }
+      wxImage ChartPicture() { return testsupport::plotwell::chart_picture(form->ChartView()); }
       // The whole window with its tool bar, read after the chart painted again.
       void SaveShot(std::string const &name)
       {
