@@ -107,28 +107,6 @@ namespace Plotwell
          return edit;
       }
 
-      // Both ends, in the order that never puts the minimum above the maximum.
-      void SetLimits(Chart::Axis &axis, double minimum, double maximum)
-      {
-         try
-         {
-            if(minimum > axis.Maximum())
-            {
-               axis.SetMaximum(maximum);
-               axis.SetMinimum(minimum);
-            }
-            else
-            {
-               axis.SetMinimum(minimum);
-               axis.SetMaximum(maximum);
-            }
-         }
-         catch(Chart::EInvalidAxisLimits const &)
-         {
-            // Stored ends that no longer fit each other: the axis keeps its own.
-         }
-      }
-
       wxButton *Button(wxWindow *parent, wxWindowID id, wxString const &caption, wxString const &name, long style = 0)
       {
          return new wxButton(parent, id, caption, wxDefaultPosition, wxDefaultSize, style, wxDefaultValidator, name);
@@ -485,7 +463,8 @@ namespace Plotwell
       if(Chart::Axis *const axis = selection.GetAxis())
       {
          axis->Logarithmic = s.Logarithmic;
-         SetLimits(*axis, s.AxisMinimum, s.AxisMaximum);
+         // Stored ends that no longer fit each other: the axis keeps its own.
+         axis->SetLimits(s.AxisMinimum, s.AxisMaximum);
          axis->Automatic = s.Automatic;
          axis->Title.Visible = s.ShowAxisTitle;
          axis->Title.Text = s.AxisTitleText;
