@@ -8,7 +8,8 @@ include_guard(GLOBAL)
 # PROGRAM_DEFINE) and the simulated server's scenarios; the program, its
 # desktop entry and the icons NAME-SIZE.png of the folder DESKTOP (default
 # desktop/, sizes 32 and 48) are installed as the component NAME, and the
-# entry is checked as TEST_PREFIX.DesktopEntryIsValid. Relative paths are the calling folder's.
+# entry is checked as TEST_PREFIX.DesktopEntryIsValid. Relative paths are
+# the calling folder's.
 function(qel_program NAME LIBRARY PROGRAM_DEFINE TEST_PREFIX)
   cmake_parse_arguments(ARG "" "MAIN;DESKTOP" "ICON_SIZES" ${ARGN})
   if(NOT ARG_MAIN)
