@@ -7,8 +7,9 @@ include_guard(GLOBAL)
 # program library; the library's display tests get the program (its path in
 # PROGRAM_DEFINE) and the simulated server's scenarios; the program, its
 # desktop entry and the icons NAME-SIZE.png of the folder DESKTOP (default
-# desktop/, sizes 32 and 48) are installed, and the entry is checked as
-# TEST_PREFIX.DesktopEntryIsValid. Relative paths are the calling folder's.
+# desktop/, sizes 32 and 48) are installed as the component NAME, and the
+# entry is checked as TEST_PREFIX.DesktopEntryIsValid. Relative paths are
+# the calling folder's.
 function(qel_program NAME LIBRARY PROGRAM_DEFINE TEST_PREFIX)
   cmake_parse_arguments(ARG "" "MAIN;DESKTOP" "ICON_SIZES" ${ARGN})
   if(NOT ARG_MAIN)
@@ -29,11 +30,11 @@ function(qel_program NAME LIBRARY PROGRAM_DEFINE TEST_PREFIX)
     qel_test_program(${LIBRARY}_gui_tests ${PROGRAM_DEFINE}_REL ${NAME})
   endif()
 
-  install(TARGETS ${NAME} RUNTIME DESTINATION bin)
-  install(FILES "${_desktop}/${NAME}.desktop" DESTINATION share/applications)
+  install(TARGETS ${NAME} RUNTIME DESTINATION bin COMPONENT ${NAME})
+  install(FILES "${_desktop}/${NAME}.desktop" DESTINATION share/applications COMPONENT ${NAME})
   foreach(_size ${ARG_ICON_SIZES})
     install(FILES "${_desktop}/${NAME}-${_size}.png" DESTINATION share/icons/hicolor/${_size}x${_size}/apps
-            RENAME ${NAME}.png)
+            RENAME ${NAME}.png COMPONENT ${NAME})
   endforeach()
   find_program(DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
   add_test(NAME ${TEST_PREFIX}.DesktopEntryIsValid
