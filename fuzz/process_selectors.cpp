@@ -164,7 +164,11 @@ namespace
                std::abort();
       }
       if(!model->GetSelections().empty())
-         model->RemoveSelection(model->GetSelections().front().get());
+      {
+         iViewSelection *const first = model->GetSelections().front().get();
+         model->RemoveSelection(first);
+         first->Release();
+      }
       window->logic.Leave();
       window.reset();
       model->Release();
