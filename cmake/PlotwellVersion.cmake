@@ -36,3 +36,10 @@ function(plotwell_version_record TARGET)
   configure_file("${PROJECT_SOURCE_DIR}/cmake/PlotwellVersionRecord.cpp.in" "${_out}" @ONLY)
   target_sources(${TARGET} PRIVATE "${_out}")
 endfunction()
+
+# The program's own record: plotwell's, and that of the tests that show it.
+function(plotwell_program_version_record TARGET)
+  plotwell_version_record(${TARGET} VERSION 4.2.0.0
+    COMPANY "Brenmoor Instruments" DESCRIPTION "Plotwell data viewer" INTERNAL_NAME "plotwell"
+    COPYRIGHT "Copyright Brenmoor Instruments" ORIGINAL_FILENAME "plotwell" PRODUCT "Plotwell" PRODUCT_VERSION "4.2")
+endfunction()

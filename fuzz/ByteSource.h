@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace fuzzing
@@ -26,6 +27,21 @@ namespace fuzzing
          while(count-- > 0 && more())
             rtn.push_back(byte());
          return rtn;
+      }
+      // A double: a byte below the table's size picks its value, any other
+      // is followed by eight raw bytes.
+      template <std::size_t N>
+      double real(double const (&specials)[N])
+      {
+         std::uint8_t const pick = byte();
+         if(pick < N)
+            return specials[pick];
+         std::uint8_t raw[8];
+         for(std::uint8_t &b: raw)
+            b = byte();
+         double value = 0;
+         std::memcpy(&value, raw, sizeof value);
+         return value;
       }
    };
 }

@@ -19,18 +19,9 @@ namespace
       1e308, -1e308, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
       std::numeric_limits<double>::quiet_NaN(), 41400.5, 1e15};
 
-   // A byte below 16 picks a special value; any other is followed by eight raw bytes.
    double next_value(fuzzing::ByteSource &input)
    {
-      std::uint8_t const pick = input.byte();
-      if(pick < sizeof special_values / sizeof special_values[0])
-         return special_values[pick];
-      std::uint8_t raw[8];
-      for(std::uint8_t &b: raw)
-         b = input.byte();
-      double value = 0;
-      std::memcpy(&value, raw, sizeof value);
-      return value;
+      return input.real(special_values);
    }
 
    bool same(double a, double b)

@@ -277,8 +277,8 @@ namespace Plotwell
       return reader;
    }
 
-   void TViewController::CreateMDIChild(std::string &Name, TViewMode ViewMode, TViewFileType FileType, char,
-      std::uint32_t, std::string const &, std::int32_t)
+   void TViewController::CreateMDIChild(std::string &Name, TViewMode ViewMode, TViewFileType FileType, char Delimiter,
+      std::uint32_t HeaderLines, std::string const &TimeString, std::int32_t HeaderLine)
    {
       if(!FileExists(Name))
       {
@@ -309,10 +309,24 @@ namespace Plotwell
                   return;
                }
             }
-            if(type != ftUnknown)
-               NotAvailable("Opening a table window");
-            OpenView(vmText, "Text " + Name, Name);
-            return;
+            switch(type)
+            {
+               case ftUnknown:
+                  OpenView(vmText, "Text " + Name, Name);
+                  return;
+               case ftCSV:
+                  OpenTable(Name, {Name, {}, 0, ftCSV, Delimiter, HeaderLines, TimeString, HeaderLine});
+                  return;
+               case ftClassic:
+               case ftFSF:
+               case ftPRA:
+                  NotAvailable("Opening an array file");
+               default:
+                  // The type is detected again as the file loads.
+                  if(iViewForm *const form = OpenTable(Name, {Name, {}, 0, ftUnknown, ',', 1, {}, 1}))
+                     SetUpTableGrid(*form);
+                  return;
+            }
          }
          case vmText:
             OpenView(vmText, "Text - " + Name, Name);
@@ -342,6 +356,26 @@ namespace Plotwell
          return;
       }
       AddViewForm(form);
+   }
+
+   iViewForm *TViewController::OpenTable(std::string const &caption, TTableLoad const &load)
+   {
+      if(FDocumentFactory == nullptr)
+         NotAvailable("Opening a document window");
+      iViewForm *const form = FDocumentFactory->OpenTableWindow(caption, load);
+      AddViewForm(form);
+      return form;
+   }
+
+   void TViewController::SetUpTableGrid(iViewForm &form)
+   {
+      auto *const table = dynamic_cast<iTableForm *>(&form);
+      if(table == nullptr || !table->HasGrid())
+         return;
+      table->SetGridShowHeader(Options().ShowHeader);
+      iViewFile *const file = form.GetViewFile();
+      if(file != nullptr && file->GetHasTimeStamp())
+         table->SetGridFixedCols(Options().LockTimeStamp ? 1 : 0);
    }
 
    void TViewController::OpenMFile(std::string const &, std::int32_t)

@@ -96,9 +96,11 @@ namespace Plotwell
       bool GetSaveDesktop() override { return Options().SaveDesktop; }
       void SetSaveDesktop(bool value) override { Options().SaveDesktop = value; }
       // An existing file of 0 bytes opens as text whatever was asked; a
-      // table of no type it knows, as text too. The text and hex views come
-      // from the document factory; an error of opening one is shown and
-      // leaves no window.
+      // table of no type it knows, as text too. The windows come from the
+      // document factory. An error of opening a text or hex view is shown
+      // and leaves no window; a table window's error closes the window and
+      // reaches the caller. Array files and database tables are not opened
+      // yet (std::logic_error).
       void CreateMDIChild(std::string &Name, TViewMode ViewMode, TViewFileType FileType, char Delimiter,
          std::uint32_t HeaderLines, std::string const &TimeString, std::int32_t HeaderLine) override;
       bool GetShowHeader() override { return Options().ShowHeader; }
@@ -188,6 +190,11 @@ namespace Plotwell
       void FileOverwritten(std::uintptr_t file);
       // A text or hex view of the file, one of the open windows.
       void OpenView(TViewMode mode, std::string const &caption, std::string const &Filename);
+      // A table window of the file, one of the open windows; none when it
+      // closed itself. What loading raises reaches the caller.
+      iViewForm *OpenTable(std::string const &caption, TTableLoad const &load);
+      // The header rows and the locked time stamp from the settings.
+      void SetUpTableGrid(iViewForm &form);
 
       TViewerOptions &Options() noexcept { return FSettings->Options(); }
       iBaseGraphModel *LibraryModel(TObserverTag tag) const;

@@ -65,4 +65,17 @@ namespace Plotwell
       }
       return Chart::PointerStyle::Rectangle;
    }
+
+   Chart::SeriesKind SeriesKindOf(TSeriesType type) noexcept
+   {
+      switch(type)
+      {
+      case stFastLine: return Chart::SeriesKind::FastLine;
+      case stLine: return Chart::SeriesKind::Line;
+      case stBar: return Chart::SeriesKind::Bar;
+      case stArea: return Chart::SeriesKind::Area;
+      case stHistogram: return Chart::SeriesKind::Histogram;
+      }
+      return Chart::SeriesKind::Bar;
+   }
 }

@@ -20,6 +20,9 @@ namespace Plotwell
    // point sideways show as the upward one, a hexagon or a visual symbol as
    // a circle.
    Chart::PointerStyle ChartPointerStyle(TSeriesPointerStyle style) noexcept;
+
+   // The chart model's series class of a stored series type.
+   Chart::SeriesKind SeriesKindOf(TSeriesType type) noexcept;
 }
 
 #endif

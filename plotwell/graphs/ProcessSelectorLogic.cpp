@@ -4,6 +4,7 @@
 #include "plotwell/datafiles/iBaseGraphModel.h"
 #include "plotwell/datafiles/iViewController.h"
 #include "plotwell/datafiles/iViewFile.h"
+#include "plotwell/graphs/THistogramAxis.h"
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/Formatter.h"
 #include "plotwell/runtime/StringLookup.h"
@@ -29,11 +30,6 @@ namespace Plotwell
 
       std::string Whole(std::int64_t value) { return IntToStr(value); }
       std::string Fixed(char const *format, double value) { return Format(format, {value}); }
-
-      bool InFile(iViewFile *file, std::uint32_t row)
-      {
-         return file != nullptr && row >= 1 && row <= file->GetTotalLines();
-      }
 
       // A row's record number; nothing for a row the file does not have.
       std::string RecordText(iViewFile *file, std::uint32_t row)

@@ -1,6 +1,7 @@
 #include "plotwell/graphs/TBaseGraphModel.h"
 
 #include "plotwell/datafiles/iViewFile.h"
+#include "plotwell/graphs/ChartStyles.h"
 #include "plotwell/graphs/ColorStack.h"
 #include "plotwell/graphs/TViewSelection.h"
 #include "plotwell/graphs/chart/Chart.h"
@@ -11,19 +12,6 @@ namespace Plotwell
 {
    namespace
    {
-      Chart::SeriesKind KindOf(TSeriesType type) noexcept
-      {
-         switch(type)
-         {
-         case stFastLine: return Chart::SeriesKind::FastLine;
-         case stLine: return Chart::SeriesKind::Line;
-         case stBar: return Chart::SeriesKind::Bar;
-         case stArea: return Chart::SeriesKind::Area;
-         case stHistogram: return Chart::SeriesKind::Histogram;
-         }
-         return Chart::SeriesKind::Bar;
-      }
-
       bool IsColumnKind(TSelectionType type) noexcept
       {
          return type == stColumn || type == stColumnSegment;
@@ -76,7 +64,7 @@ namespace Plotwell
    {
       if(value == FSeriesType)
          return;
-      Chart::SeriesKind const kind = KindOf(value);
+      Chart::SeriesKind const kind = SeriesKindOf(value);
       Chart::Chart *const chart = FGraphForm != nullptr ? FGraphForm->GetChart() : nullptr;
       for(IntfPtr<iViewSelection> const &selection: FSelections)
       {

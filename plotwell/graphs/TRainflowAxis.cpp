@@ -3,6 +3,7 @@
 #include "plotwell/datafiles/TRainflowInfo.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/datafiles/iViewSelection.h"
+#include "plotwell/graphs/THistogramAxis.h"
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/runtime/StringLookup.h"
 
@@ -133,7 +134,7 @@ namespace Plotwell
       if(info == nullptr || file == nullptr || !RainflowCellsInFile(*file, selection.GetStartColumn(), *info))
          return;
       std::int32_t const row = selection.GetRowIndex();
-      if(row < 1 || static_cast<std::uint32_t>(row) > file->GetTotalLines())
+      if(row < 1 || !InFile(file, static_cast<std::uint32_t>(row)))
          return;
       std::int32_t const means = info->GetMeanBins(), amps = info->GetAmpBins();
       for(std::int32_t m = 1; m <= means; ++m)

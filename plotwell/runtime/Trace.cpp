@@ -158,4 +158,35 @@ namespace Plotwell
    {
       platform::set_trace_sink([](char const *line) { trace(line); });
    }
+
+   namespace
+   {
+      void trace_method(void const *object, std::string_view declaration, std::string_view step) noexcept
+      {
+         if(!TraceListening("trace"))
+            return;
+         try
+         {
+            std::string line = "$" + IntToHex(reinterpret_cast<std::uintptr_t>(object), 16) + " ";
+            line += declaration;
+            line += step;
+            trace(line);
+         }
+         catch(...)
+         {
+            // out of memory: the line is lost, the method goes on
+         }
+      }
+   }
+
+   TMethodTrace::TMethodTrace(void const *object_, std::string_view declaration_) noexcept:
+      object(object_), declaration(declaration_)
+   {
+      trace_method(object, declaration, " Entering");
+   }
+
+   TMethodTrace::~TMethodTrace()
+   {
+      trace_method(object, declaration, " Leaving");
+   }
 }

@@ -37,6 +37,24 @@ namespace Plotwell
 
    // Routes the trace lines of the platform layer to "trace".
    void RoutePlatformTrace() noexcept;
+
+   // The entry and exit lines of a method on "trace": "$", the object's
+   // address in 16 hex digits, a blank, the method's declaration in lower
+   // case (as "procedure thistogramaxis.add3dbars") and " Entering" when
+   // made, " Leaving" when it goes. Nothing is built while no listener is
+   // there. Kept on the stack of the method it traces.
+   class TMethodTrace
+   {
+   public:
+      TMethodTrace(void const *object, std::string_view declaration) noexcept;
+      ~TMethodTrace();
+      TMethodTrace(TMethodTrace const &) = delete;
+      TMethodTrace &operator=(TMethodTrace const &) = delete;
+
+   private:
+      void const *object;
+      std::string_view declaration;
+   };
 }
 
 #endif

@@ -124,27 +124,6 @@ namespace Plotwell
       return ApplyAxisLimits(one, maxEdit, minEdit, rules);
    }
 
-   void RestoreAxisEnds(Chart::Axis &axis, double minimum, double maximum)
-   {
-      try
-      {
-         if(minimum > axis.Maximum())
-         {
-            axis.SetMaximum(maximum);
-            axis.SetMinimum(minimum);
-         }
-         else
-         {
-            axis.SetMinimum(minimum);
-            axis.SetMaximum(maximum);
-         }
-      }
-      catch(Chart::EInvalidAxisLimits const &)
-      {
-         // Stored ends that no longer fit each other: the axis keeps its own.
-      }
-   }
-
    void SetAxisAutomatic(Chart::Axis &axis, bool automatic)
    {
       axis.Automatic = automatic;

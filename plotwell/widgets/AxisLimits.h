@@ -65,10 +65,6 @@ namespace Plotwell
    TAxisLimitsResult ApplyAxisLimitsUnchecked(std::span<Chart::Axis *const> axes, double maxEdit, double minEdit,
       TAxisLimitsRules const &rules);
 
-   // Both ends put back as a dialog stored them, in the order that never
-   // puts the minimum above the maximum; ends that no longer fit each
-   // other leave the axis as it is.
-   void RestoreAxisEnds(Chart::Axis &axis, double minimum, double maximum);
    // Automatic or custom limits, both ends alike.
    void SetAxisAutomatic(Chart::Axis &axis, bool automatic);
 

@@ -192,8 +192,9 @@ namespace Datagen
    std::string usage()
    {
       return "usage: datagen toa5|toaci1|csv [--lines N | --bytes N] [--crlf] [--varying] [--fields N] [--seed N]\n"
-             "                    [--interval SECONDS] [--delimiter C] [--flaw NAME] FILE\n"
-             "(--flaw for toa5 only; toaci1 files end lines with CR LF)\n"
+             "                    [--interval SECONDS] [--delimiter C] [--quoted-stamps] [--flaw NAME] FILE\n"
+             "(--flaw for toa5 only, --quoted-stamps for csv only: the time stamps in double quotes;\n"
+             " toaci1 files end lines with CR LF)\n"
              "flaws: none header_commas_missing last_line_cut last_line_half bom long_lines empty\n"
              "       header_only no_line_end\n"
              "       datagen tob1|tob2|tob3 [--frames N] [--records-per-frame N] [--spare N] [--types T,T,...]\n"
@@ -412,6 +413,8 @@ namespace Datagen
                shape.crlf = true;
             else if(arg == "--varying")
                shape.varying = true;
+            else if(arg == "--quoted-stamps" && request.format == "csv")
+               request.quoted_stamps = true;
             else if(arg == "--flaw")
             {
                if(!in.has_value() || !toa5_flaw_from_name(in.args[in.i + 1], shape.flaw))
@@ -623,6 +626,7 @@ namespace Datagen
          options.seed = shape.seed;
          options.interval_seconds = shape.interval_seconds;
          options.delimiter = request.delimiter;
+         options.quoted_stamps = request.quoted_stamps;
          return write_csv(request.path, options);
       }
       return write_toa5(request.path, shape);

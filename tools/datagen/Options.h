@@ -25,6 +25,7 @@ namespace Datagen
       PraOptions pra;
       TwdbOptions twdb;     // one table, as the command line describes it
       char delimiter = ',';
+      bool quoted_stamps = false;   // csv: the time stamps in double quotes
       std::string path;
    };
 

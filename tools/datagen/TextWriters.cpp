@@ -86,7 +86,9 @@ namespace Datagen
 
    std::string csv_line(CsvOptions const &options, std::uint64_t record)
    {
-      std::string line = options.time_stamps ? csv_time_stamp(options, record) : std::to_string(record);
+      std::string line = !options.time_stamps ? std::to_string(record)
+         : options.quoted_stamps              ? "\"" + csv_time_stamp(options, record) + "\""
+                                              : csv_time_stamp(options, record);
       for(int k = 0; k < options.fields; ++k)
          line.append(1, options.delimiter).append(csv_value(options, record, k + 1));
       if(options.flaw == CsvFlaw::delimiter_at_line_end)

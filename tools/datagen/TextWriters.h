@@ -56,6 +56,7 @@ namespace Datagen
       int names_line = 1;            // which header line holds the names (1-based)
       bool us_time = false;          // "mm/dd/yyyy hh:nn:ss" time stamps, else "yyyy-mm-dd hh:nn:ss"
       bool time_stamps = true;       // else the first field is the record number
+      bool quoted_stamps = false;    // the time stamps in double quotes
       std::uint32_t seed = 1;
       std::uint32_t interval_seconds = 60;
       CsvFlaw flaw = CsvFlaw::none;

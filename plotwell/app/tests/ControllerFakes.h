@@ -7,6 +7,7 @@
 #include "plotwell/datafiles/iViewFile.h"
 
 #include "testsupport/plotwell/GraphModelFake.h"
+#include "testsupport/plotwell/MemoryViewFile.h"
 
 #include <algorithm>
 #include <functional>
@@ -167,13 +168,35 @@ namespace controllerfakes
       Plotwell::TObserverTag ClosingTag() override { return Plotwell::InterfaceTag(file); }
    };
 
-   // Makes the text and hex views the controller opens, or fails as loading would.
+   // A table window over a file of its own, as loaded; it keeps how its
+   // grid was set up.
+   class FakeTableForm: public FakeViewForm, public Plotwell::iDataTableWindow, public Plotwell::iTableForm
+   {
+   public:
+      FakeTableForm(std::string const &name, bool time_stamp): FakeViewForm(name), file(name)
+      {
+         file.SetHasTimeStamp(time_stamp);
+      }
+      Plotwell::iViewFile *GetViewFile() override { return &file; }
+      bool HasGrid() override { return true; }
+      void SetGridShowHeader(bool value) override { grid.push_back(value ? "header on" : "header off"); }
+      void SetGridFixedCols(std::int32_t count) override { grid.push_back("fixed " + std::to_string(count)); }
+
+      testsupport::plotwell::MemoryViewFile file;
+      std::vector<std::string> grid;
+
+   protected:
+      Plotwell::TObserverTag ClosingTag() override { return Plotwell::InterfaceTag<Plotwell::iViewFile>(&file); }
+   };
+
+   // Makes the windows the controller opens, or fails as loading would.
    class FakeDocumentFactory: public Plotwell::iDocumentWindowFactory
    {
    public:
       struct Opened
       {
          std::string kind, caption, filename;
+         Plotwell::TTableLoad load{};
       };
 
       Plotwell::iViewForm *OpenTextView(std::string const &caption, std::string const &filename) override
@@ -185,10 +208,28 @@ namespace controllerfakes
          return Open("hex", caption, filename);
       }
 
+      Plotwell::iViewForm *OpenTableWindow(std::string const &caption, Plotwell::TTableLoad const &load) override
+      {
+         if(fail)
+            fail(load.Filename);
+         opened.push_back({"table", caption, load.Filename, load});
+         if(opens_nothing)
+            return nullptr;
+         auto table = std::make_unique<FakeTableForm>(load.Filename, time_stamps);
+         tables.push_back(table.get());
+         views.push_back(std::move(table));
+         return views.back().get();
+      }
+
       std::vector<Opened> opened;
       std::vector<std::unique_ptr<FakeViewForm>> views;
+      std::vector<FakeTableForm *> tables;
       // Raises as loading would, when set.
       std::function<void(std::string const &filename)> fail;
+      // A table window closes itself: no file opened.
+      bool opens_nothing = false;
+      // The files of the table windows have time stamps.
+      bool time_stamps = true;
 
    private:
       Plotwell::iViewForm *Open(char const *kind, std::string const &caption, std::string const &filename)

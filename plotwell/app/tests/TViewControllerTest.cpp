@@ -2,6 +2,8 @@
 
 #include "plotwell/app/ShellMessages.h"
 #include "plotwell/app/tests/ControllerFakes.h"
+#include "plotwell/datafiles/FileTypeDetection.h"
+#include "plotwell/datafiles/TViewFile.h"
 #include "plotwell/runtime/CommandLine.h"
 #include "plotwell/runtime/Exceptions.h"
 #include "plotwell/runtime/PlainMessage.h"
@@ -11,6 +13,9 @@
 #include "testsupport/ConfigHome.h"
 #include "testsupport/Files.h"
 #include "testsupport/plotwell/MemoryViewFile.h"
+
+#include "tools/datagen/TextWriters.h"
+#include "tools/datagen/TobWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +91,14 @@ namespace
       {
          vc.reset();
          SetPlainMessageBox({});
+      }
+
+      // A file of the test's own.
+      std::string Made(char const *name, std::string const &bytes)
+      {
+         std::string const file = (home.path() / name).string();
+         testsupport::write_file(file, bytes);
+         return file;
       }
 
       // A file the controller has opened, shown in a table window.
@@ -880,6 +893,15 @@ namespace
       std::string table = "Table;Data Source=x;";
       EXPECT_THROW(vc->OpenFile(table, "", 0, ftTWDB, ',', 1, "", 1), std::logic_error);
       EXPECT_THROW(vc->CreateMDIChild(table, vmGrid, ftUnknown, ',', 1, "", 1), std::logic_error);
+      // A generated CSV file's unquoted stamps make it a comma-delimited array file.
+      Datagen::CsvOptions csv;
+      std::string array = (home.path() / "plain.csv").string();
+      Datagen::write_csv(array, csv);
+      EXPECT_EQ(GetFileType(array), ftClassic);
+      FakeDocumentFactory documents;
+      vc->SetDocumentWindowFactory(&documents);
+      EXPECT_THROW(vc->CreateMDIChild(array, vmGrid, ftUnknown, ',', 0, "", 1), std::logic_error);
+      EXPECT_TRUE(documents.opened.empty());
       EXPECT_THROW(vc->OpenMFile("/data/a.dat", 1), std::logic_error);
       EXPECT_THROW(vc->GetDataSource(table), std::logic_error);
    }
@@ -907,13 +929,8 @@ namespace
    {
       FakeDocumentFactory documents;
       vc->SetDocumentWindowFactory(&documents);
-      auto made = [this](char const *name, std::string const &bytes) {
-         std::string const file = (home.path() / name).string();
-         testsupport::write_file(file, bytes);
-         return file;
-      };
-      std::string const empty = made("empty.dat", "");
-      std::string const words = made("notes.txt", "just some words\r\nand more\r\n");
+      std::string const empty = Made("empty.dat", "");
+      std::string const words = Made("notes.txt", "just some words\r\nand more\r\n");
       std::string const missing = (home.path() / "missing.txt").string();
       using Opened = FakeDocumentFactory::Opened;
       struct Case
@@ -987,5 +1004,173 @@ namespace
       // Without a factory nothing can open.
       vc->SetDocumentWindowFactory(nullptr);
       EXPECT_THROW(vc->CreateMDIChild(name, vmHex, ftUnknown, ',', 1, "", 1), std::logic_error);
+   }
+
+   TEST_F(ViewControllerTest, TablesOpenByTheirTypeAndTakeTheHeaderAndTheLockFromTheSettings)
+   {
+      FakeDocumentFactory documents;
+      vc->SetDocumentWindowFactory(&documents);
+      std::string const table = Made("table.dat", toa5);
+      std::string const toaci1 = Made("ci1.dat", Datagen::toaci1_header({}) + Datagen::toaci1_line({}, 0));
+      std::string const xml = Made("data.xml", "<?xml version=\"1.0\"?>\n<csixml version=\"1.0\"></csixml>\n");
+      std::string const tob1 = (home.path() / "tob1.dat").string();
+      Datagen::TobOptions tob;
+      tob.format = 1;
+      Datagen::write_tob(tob1, tob);
+      std::string const quoted = (home.path() / "quoted.csv").string();
+      // Quoted stamps, and values narrow enough for detection to see two.
+      Datagen::CsvOptions csv;
+      csv.quoted_stamps = true;
+      csv.varying = true;
+      Datagen::write_csv(quoted, csv);
+      ASSERT_EQ(GetFileType(quoted), ftCSV);
+      ASSERT_EQ(GetFileType(tob1), ftTOB1);
+      ASSERT_EQ(GetFileType(xml), ftQELXML);
+
+      vc->SetShowHeader(true);
+      vc->SetLockTimeStamp(true);
+      struct Case
+      {
+         std::string name;
+         TViewFileType type;
+         char delimiter;
+         std::uint32_t header_lines;
+         std::string time;
+         std::int32_t header_line;
+         TTableLoad load;
+         std::vector<std::string> grid;
+      };
+      std::vector<std::string> const set_up = {"header on", "fixed 1"};
+      std::vector<Case> const cases = {
+         // The type is detected again as the window loads.
+         {table, ftUnknown, ',', 0, "", 1, {table, "", 0, ftUnknown, ',', 1, "", 1}, set_up},
+         {table, ftTOA5, ';', 3, "x", 2, {table, "", 0, ftUnknown, ',', 1, "", 1}, set_up},
+         {toaci1, ftUnknown, ',', 0, "", 1, {toaci1, "", 0, ftUnknown, ',', 1, "", 1}, set_up},
+         {tob1, ftUnknown, ',', 0, "", 1, {tob1, "", 0, ftUnknown, ',', 1, "", 1}, set_up},
+         {xml, ftUnknown, ',', 0, "", 1, {xml, "", 0, ftUnknown, ',', 1, "", 1}, set_up},
+         // A CSV file takes the four values as they come; the grid is left.
+         {quoted, ftUnknown, ',', 0, "", 1, {quoted, "", 0, ftCSV, ',', 0, "", 1}, {}},
+         {quoted, ftCSV, ';', 2, "yyyy-mm-dd hh:nn:ss", 2, {quoted, "", 0, ftCSV, ';', 2, "yyyy-mm-dd hh:nn:ss", 2}, {}},
+      };
+      for(Case const &c: cases)
+      {
+         SCOPED_TRACE(c.name + " " + std::to_string(c.type));
+         documents.opened.clear();
+         std::string name = c.name;
+         vc->CreateMDIChild(name, vmGrid, c.type, c.delimiter, c.header_lines, c.time, c.header_line);
+         ASSERT_EQ(documents.opened.size(), 1u);
+         FakeDocumentFactory::Opened const &opened = documents.opened[0];
+         EXPECT_EQ(opened.kind, "table");
+         EXPECT_EQ(opened.caption, c.name);
+         EXPECT_EQ(opened.load.Filename, c.load.Filename);
+         EXPECT_EQ(opened.load.FSLFilename, "");
+         EXPECT_EQ(opened.load.ArrayID, 0);
+         EXPECT_EQ(opened.load.FileType, c.load.FileType);
+         EXPECT_EQ(opened.load.Delimiter, c.load.Delimiter);
+         EXPECT_EQ(opened.load.HeaderLines, c.load.HeaderLines);
+         EXPECT_EQ(opened.load.TimeString, c.load.TimeString);
+         EXPECT_EQ(opened.load.HeaderLine, c.load.HeaderLine);
+         EXPECT_EQ(documents.tables.back()->grid, c.grid);
+         // One of the open windows, observed by the controller.
+         EXPECT_EQ(vc->GetViewForm(vc->OpenFileCount() - 1), documents.tables.back());
+      }
+      EXPECT_TRUE(messages.empty());
+
+      // Without a time stamp nothing is fixed; the lock off frees the column.
+      auto grid_of = [&](bool time_stamps, bool header, bool lock) {
+         documents.time_stamps = time_stamps;
+         vc->SetShowHeader(header);
+         vc->SetLockTimeStamp(lock);
+         std::string name = table;
+         vc->CreateMDIChild(name, vmGrid, ftUnknown, ',', 0, "", 1);
+         return documents.tables.back()->grid;
+      };
+      EXPECT_EQ(grid_of(false, true, true), (std::vector<std::string>{"header on"}));
+      EXPECT_EQ(grid_of(true, false, false), (std::vector<std::string>{"header off", "fixed 0"}));
+   }
+
+   TEST_F(ViewControllerTest, ATableWindowThatOpensNothingOrFailsIsNoneOfTheOpenWindows)
+   {
+      FakeDocumentFactory documents;
+      vc->SetDocumentWindowFactory(&documents);
+      std::string name = (home.path() / "table.dat").string();
+      testsupport::write_file(name, toa5);
+      documents.opens_nothing = true;
+      vc->CreateMDIChild(name, vmGrid, ftUnknown, ',', 0, "", 1);
+      EXPECT_EQ(documents.opened.size(), 1u);
+      EXPECT_EQ(vc->OpenFileCount(), 0);
+      // What loading raises reaches the caller.
+      documents.opens_nothing = false;
+      documents.fail = [](std::string const &) { throw TFileLoadException("Invalid TOB file structure."); };
+      try
+      {
+         vc->CreateMDIChild(name, vmGrid, ftUnknown, ',', 0, "", 1);
+         ADD_FAILURE() << "nothing raised";
+      }
+      catch(TFileLoadException const &e)
+      {
+         EXPECT_STREQ(e.what(), "Invalid TOB file structure.");
+      }
+      EXPECT_EQ(vc->OpenFileCount(), 0);
+      EXPECT_TRUE(messages.empty()) << "the caller says it";
+   }
+
+   TEST_F(ViewControllerTest, OpenFileRefusesTheXmlDataFormatAndABrokenTobFileAndReadsTheOthers)
+   {
+      std::string const xml = (home.path() / "data.xml").string();
+      testsupport::write_file(xml, "<?xml version=\"1.0\"?>\n<csixml version=\"1.0\"></csixml>\n");
+      std::string const broken = (home.path() / "broken.dat").string();
+      Datagen::TobOptions tob;
+      tob.format = 1;
+      tob.flaw = Datagen::TobFlaw::header_cut;
+      Datagen::write_tob(broken, tob);
+      std::string const tob1 = (home.path() / "tob1.dat").string();
+      tob.flaw = Datagen::TobFlaw::none;
+      Datagen::write_tob(tob1, tob);
+      std::string const quoted = (home.path() / "quoted.csv").string();
+      Datagen::CsvOptions csv;
+      csv.quoted_stamps = true;
+      csv.varying = true;
+      csv.lines = 25;
+      Datagen::write_csv(quoted, csv);
+
+      struct Refused
+      {
+         std::string name, text;
+      };
+      for(Refused const &r: std::vector<Refused>{{xml, "Unknown file type."}, {broken, "Invalid TOB file structure."}})
+      {
+         SCOPED_TRACE(r.name);
+         try
+         {
+            vc->OpenFile(r.name, "", 0, ftUnknown, ',', 1, "", 1);
+            ADD_FAILURE() << "nothing raised";
+         }
+         catch(TFileLoadException const &e)
+         {
+            EXPECT_EQ(std::string(e.what()), r.text);
+         }
+         EXPECT_EQ(vc->GetViewFileCount(), 0);
+         EXPECT_EQ(vc->GetActiveViewFile(), nullptr);
+      }
+
+      struct Read
+      {
+         std::string name;
+         TViewFileType type;
+         std::uint32_t lines;
+      };
+      for(Read const &r: std::vector<Read>{{tob1, ftTOB1, 100}, {quoted, ftCSV, 26}})
+      {
+         SCOPED_TRACE(r.name);
+         iViewFile *const file = vc->OpenFile(r.name, "", 0, ftUnknown, ',', 0, "", 1);
+         ASSERT_NE(file, nullptr);
+         EXPECT_EQ(file->GetFileType(), r.type);
+         EXPECT_TRUE(platform::pump_until([file] { return !file->GetLoading(); }, std::chrono::seconds(20)));
+         EXPECT_EQ(file->GetTotalLines(), r.lines);
+         vc->CloseFile(file);
+         file->Release();
+      }
+      EXPECT_TRUE(messages.empty());
    }
 }

@@ -1,5 +1,6 @@
 #include "plotwell/app/wx/DocumentWindows.h"
 
+#include "plotwell/app/wx/MDIChild.h"
 #include "plotwell/app/wx/MDIHexForm.h"
 #include "plotwell/app/wx/MDITextForm.h"
 
@@ -33,5 +34,17 @@ namespace Plotwell
    iViewForm *TDocumentWindowFactory::OpenHexView(std::string const &Caption, std::string const &Filename)
    {
       return Open<TMDIHexForm>(FParent, Caption, [&](TMDIHexForm &form) { form.ViewFileAsHex(Filename); });
+   }
+
+   iViewForm *TDocumentWindowFactory::OpenTableWindow(std::string const &Caption, TTableLoad const &Load)
+   {
+      auto *const form = new TMDIChild(FParent);
+      form->SetTitle(wxString::FromUTF8(Caption));
+      // It closes itself when the load fails or opens nothing.
+      form->LoadFile(Load.Filename, Load.FSLFilename, Load.ArrayID, Load.FileType, Load.Delimiter, Load.HeaderLines,
+         Load.TimeString, Load.HeaderLine);
+      if(form->Closing() || form->GetViewFile() == nullptr)
+         return nullptr;
+      return form;
    }
 }

@@ -8,8 +8,9 @@
 
 namespace Plotwell
 {
-   // The controller's text and hex views, children of the main window. A
-   // view whose file fails to load goes at once, the error to the caller.
+   // The controller's table windows and text and hex views, children of
+   // the main window. A window whose file fails to load goes, the error to
+   // the caller.
    class TDocumentWindowFactory: public iDocumentWindowFactory
    {
    public:
@@ -17,6 +18,7 @@ namespace Plotwell
 
       iViewForm *OpenTextView(std::string const &Caption, std::string const &Filename) override;
       iViewForm *OpenHexView(std::string const &Caption, std::string const &Filename) override;
+      iViewForm *OpenTableWindow(std::string const &Caption, TTableLoad const &Load) override;
 
    private:
       wxAuiMDIParentFrame *FParent;

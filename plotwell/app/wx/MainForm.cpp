@@ -3,6 +3,7 @@
 #include "plotwell/app/ShellMessages.h"
 #include "plotwell/app/TViewController.h"
 #include "plotwell/app/TViewerSettings.h"
+#include "plotwell/app/wx/AboutBox.h"
 #include "plotwell/app/wx/ProgramIcon.h"
 #include "plotwell/app/wx/ViewForm.h"
 #include "plotwell/datafiles/iCDFFile.h"
@@ -12,6 +13,7 @@
 #include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/StringLookup.h"
 #include "plotwell/runtime/TBusyScope.h"
+#include "plotwell/runtime/TQelSocketIPCClient.h"
 #include "plotwell/runtime/Trace.h"
 #include "plotwell/runtime/WindowMessages.h"
 #include "plotwell/runtime/wx/QelHelp.h"
@@ -287,6 +289,9 @@ namespace Plotwell
       Bind(wxEVT_CHAR_HOOK, &TMainForm::FormKeyDown, this);
       SetIcons(PlotwellIcons());
       CreateForwardWindow();
+      FAboutBox = std::make_unique<TQelAboutBox>(this);
+      CreateLauncherClient();
+      OnRestore = [this](wxObject *) { ApplicationEvents1Restore(); };
       UpdateButtons();
    }
 
@@ -297,6 +302,8 @@ namespace Plotwell
 
    TMainForm::~TMainForm()
    {
+      // No order of the launcher reaches a frame on its way out.
+      FIPCClient.reset();
       // The document windows, closed ones not yet freed among them, go
       // while the frame is whole: the toolkit's frame would free them after
       // its own parts.
@@ -454,6 +461,7 @@ namespace Plotwell
       command(idOpenAsHex, [this] { OpenAsHex1Click(); });
       command(idExit, [this] { wxAuiMDIParentFrame::Close(false); });
       command(idHelp, [] { HelpShowIndex(); });
+      command(idAbout, [this] { FAboutBox->Execute(); });
       command(idCloseAll, [this] { CloseAll(); });
       command(idClose, [this] {
          if(wxAuiMDIChildFrame *const child = GetActiveChild())

@@ -16,12 +16,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Plotwell
 {
    class TGradientPanel;
+   class TQelAboutBox;
+   class TQelSocketIPCClient;
    class TViewController;
    class TViewForm;
 
@@ -175,6 +178,26 @@ namespace Plotwell
       void ForwardedParams();
       static constexpr std::uint32_t ForwardWaitLimit = 1000;
 
+      // The link with the launcher tool bar, registered as "Plotwell"; the
+      // deferred start activates it when "ToolbarPort" is set.
+      TQelSocketIPCClient &QelSocketIPCClient() const noexcept { return *FIPCClient; }
+      // The launcher's orders. Show: the frame, then the floating windows
+      // unless the frame is minimised; restore: the frame restored and
+      // brought forward, then the floating windows; hide: the floating
+      // windows, then the frame. Each leaves success as the client set it.
+      void QelSocketIPCClientShow(bool &success);
+      void QelSocketIPCClientHide(bool &success);
+      void QelSocketIPCClientRestore(bool &success);
+      // The toolkit carries no visual styles to switch: the name is traced.
+      void QelSocketIPCClientThemeChanged(std::string const &ThemeName);
+      // As Exit: the frame closes through its own close checks.
+      void QelSocketIPCClientClose(TQelSocketIPCClient *client);
+      // The frame came back from the task bar: the floating windows too.
+      void ApplicationEvents1Restore();
+
+      // Help > About.
+      TQelAboutBox &AboutBox() const noexcept { return *FAboutBox; }
+
    protected:
       wxAuiMDIClientWindow *OnCreateClient() override;
 
@@ -203,6 +226,8 @@ namespace Plotwell
       void OpenAsTable(std::string name);
       bool ActiveTableLoading();
       void ComeForward();
+      void CreateLauncherClient();
+      void ActivateLauncherClient();
 
       iViewController *FController = nullptr;
       TViewController *FZOrderSource = nullptr;
@@ -221,6 +246,8 @@ namespace Plotwell
       bool FPlaced = false;
       bool FInForwardedParams = false;
       platform::WindowHandle FForwardHWnd = platform::WindowHandle::none;
+      std::unique_ptr<TQelSocketIPCClient> FIPCClient;
+      std::unique_ptr<TQelAboutBox> FAboutBox;
    };
 }
 

@@ -73,6 +73,7 @@ namespace Plotwell
          trace("Opening " + first + " from the command line");
          OpenAsTable(first);
       }
+      ActivateLauncherClient();
       UpdateControls();
       TQelOneShot::start(TQelOneShotMethod(this, &TMainForm::ContinueParams), ContinueParamsDelay);
    }

@@ -1,5 +1,6 @@
 #include "plotwell/app/wx/PlotwellApp.h"
 
+#include "plotwell/app/SettingNames.h"
 #include "plotwell/app/TViewController.h"
 #include "plotwell/app/wx/DocumentWindows.h"
 #include "plotwell/app/wx/GraphWindowFactory.h"
@@ -86,6 +87,7 @@ namespace Plotwell
       trace("Application.Initialize");
       SetAppDisplayName("Plotwell");
       FStringLoader = TStringLoader::StartViewerLanguages(*FAppInfo);
+      LoadSettingNames();
       std::filesystem::path const folder =
          std::filesystem::path(wxStandardPaths::Get().GetExecutablePath().utf8_string()).parent_path();
       SetHelpFile((folder / "Plotwell.chm").string());
@@ -125,6 +127,7 @@ namespace Plotwell
    void TPlotwellApp::Finish() noexcept
    {
       FMainForm = nullptr;
+      ReleaseSettingNames();
       if(FStringLoader != nullptr)
          FStringLoader->Free();
       FStringLoader = nullptr;

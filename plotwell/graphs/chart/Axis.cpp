@@ -1,6 +1,7 @@
 #include "plotwell/graphs/chart/Axis.h"
 
 #include "plotwell/graphs/chart/Chart.h"
+#include "plotwell/graphs/chart/Projection3D.h"
 #include "plotwell/graphs/chart/Series.h"
 #include "plotwell/runtime/Formatter.h"
 #include "plotwell/runtime/TDateTime.h"
@@ -159,6 +160,24 @@ namespace Plotwell::Chart
       }
    }
 
+   bool Axis::SetLimits(double minimum_, double maximum_)
+   {
+      if(minimum_ > maximum_)
+         return false;
+      Chart::UpdateScope scope(chart);
+      if(minimum_ > maximum)
+      {
+         SetMaximum(maximum_);
+         SetMinimum(minimum_);
+      }
+      else
+      {
+         SetMinimum(minimum_);
+         SetMaximum(maximum_);
+      }
+      return true;
+   }
+
    void Axis::SetMinMax(double a, double b)
    {
       Chart::UpdateScope scope(chart);
@@ -189,6 +208,33 @@ namespace Plotwell::Chart
       }
    }
 
+   namespace
+   {
+      // Bars and towers along their axis: the extent of every point's place
+      // (a missing value still has its cell) and half a cell more each way.
+      bool cell_extent(Series const &item, double &low, double &high)
+      {
+         std::size_t count = 0;
+         double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+         for(double const x: item.XList())
+         {
+            if(!std::isfinite(x))
+               continue;
+            ++count;
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+         }
+         if(count == 0)
+            return false;
+         double half = 0.5;
+         if(item.Kind() != SeriesKind::Tower && count > 1 && hi > lo)
+            half = (hi - lo) / static_cast<double>(count - 1) / 2;
+         low = lo - half;
+         high = hi + half;
+         return std::isfinite(low) && std::isfinite(high);
+      }
+   }
+
    void Axis::AdjustMaxMin()
    {
       bool const take_low = Automatic || AutomaticMinimum;
@@ -197,15 +243,40 @@ namespace Plotwell::Chart
          return;
       bool any = false;
       double low = std::numeric_limits<double>::infinity(), high = -low;
-      for_each_active_series([&](Series const &item, bool along_x) {
-         double lo = 0, hi = 0;
-         if(along_x ? item.XRange(lo, hi) : item.YRange(lo, hi))
+      auto take = [&](double lo, double hi) {
+         any = true;
+         low = std::min(low, lo);
+         high = std::max(high, hi);
+      };
+      if(this == &chart.DepthAxis())
+      {
+         // The depth of tower cells, each a whole cell deep.
+         for(std::size_t i = 0; i < chart.SeriesCount(); ++i)
          {
-            any = true;
-            low = std::min(low, lo);
-            high = std::max(high, hi);
+            Series const &item = chart.SeriesAt(i);
+            double lo = 0, hi = 0;
+            if(item.Active && item.Kind() == SeriesKind::Tower && item.ZRange(lo, hi))
+               take(lo - 0.5, hi + 0.5);
          }
-      });
+      }
+      else
+         for_each_active_series([&](Series const &item, bool along_x) {
+            double lo = 0, hi = 0;
+            if(item.StandsOnZero() && along_x)
+            {
+               if(cell_extent(item, lo, hi))
+                  take(lo, hi);
+               return;
+            }
+            if(!(along_x ? item.XRange(lo, hi) : item.YRange(lo, hi)))
+               return;
+            if(item.StandsOnZero())
+            {
+               lo = std::min(lo, 0.0);
+               hi = std::max(hi, 0.0);
+            }
+            take(lo, hi);
+         });
       if(!any)
          return;
       double const next_low = take_low ? low : std::min(minimum, high);
@@ -231,8 +302,15 @@ namespace Plotwell::Chart
       return false;
    }
 
+   bool Axis::IsDepth() const noexcept
+   {
+      return this == &chart.DepthAxis();
+   }
+
    int Axis::IStartPos() const
    {
+      if(IsDepth())
+         return 0;
       PlotRectangle const plot = chart.PlotRect();
       int const origin = Horizontal ? plot.Left : plot.Top;
       int const size = Horizontal ? plot.Width() : plot.Height();
@@ -242,6 +320,8 @@ namespace Plotwell::Chart
 
    int Axis::IEndPos() const
    {
+      if(IsDepth())
+         return static_cast<int>(std::lround(Projection3D(chart).Depth()));
       PlotRectangle const plot = chart.PlotRect();
       int const origin = Horizontal ? plot.Left : plot.Top;
       int const size = Horizontal ? plot.Width() : plot.Height();
@@ -281,9 +361,11 @@ namespace Plotwell::Chart
    {
       Mapping map;
       int const start = IStartPos(), end = IEndPos();
-      // A vertical axis draws its minimum at the bottom.
-      map.start_pixel = Horizontal ? start : end;
-      map.end_pixel = Horizontal ? end : start;
+      // A vertical axis draws its minimum at the bottom, the depth axis at
+      // the front.
+      bool const forward = Horizontal || IsDepth();
+      map.start_pixel = forward ? start : end;
+      map.end_pixel = forward ? end : start;
       double low = minimum, high = maximum;
       if(Logarithmic)
       {
@@ -354,6 +436,29 @@ namespace Plotwell::Chart
       return Logarithmic ? std::pow(10.0, v) : v;
    }
 
+   bool Axis::CountsCells() const
+   {
+      if(IsDepth())
+         return true;
+      bool towers = false, others = false;
+      for_each_active_series([&](Series const &item, bool along_x) {
+         if(along_x && item.Kind() == SeriesKind::Tower)
+            towers = true;
+         else
+            others = true;
+      });
+      return towers && !others;
+   }
+
+   double Axis::ScreenToValue(double x, double y) const
+   {
+      Projection3D const view(chart);
+      PointF front{x, y};
+      if(!view.FromScreen({x, y}, 0, front))
+         return minimum;
+      return PixelToValue(Horizontal ? front.X : front.Y);
+   }
+
    std::string Axis::LabelText(double value, double step) const
    {
       return label_text(value, step, IsDateTime());
@@ -373,8 +478,9 @@ namespace Plotwell::Chart
    {
       std::vector<AxisLabel> found;
       bool any = false;
+      // Points carry their labels along the axis of their X values only.
       for_each_active_series([&](Series const &item, bool along_x) {
-         if(!item.HasLabels())
+         if(!along_x || !item.HasLabels())
             return;
          any = true;
          item.ForEachLabel([&](std::size_t index, std::string const &text) {
@@ -479,7 +585,8 @@ namespace Plotwell::Chart
          add(low, 0);
          return out;
       }
-      double const step = nice_step(raw);
+      // Tower cells are whole numbers: their labels step by one at least.
+      double const step = nice_step(CountsCells() ? std::max(raw, 1.0) : raw);
       double const first = std::ceil(low / step - 1e-9) * step;
       if(!std::isfinite(first) || first + step == first)
       {

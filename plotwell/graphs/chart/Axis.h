@@ -41,7 +41,8 @@ namespace Plotwell::Chart
    };
 
    // What an axis labels: with Auto, the points' own labels when a series
-   // drawn along the axis has any (a histogram's bins), else values.
+   // whose X values run along the axis has any (a histogram's bins), else
+   // values.
    enum class AxisLabelStyle : std::uint8_t
    {
       Auto,
@@ -111,14 +112,24 @@ namespace Plotwell::Chart
       // maximum or a maximum below the minimum.
       void SetMinimum(double value);
       void SetMaximum(double value);
+      // Both ends, in the order that never puts the minimum above the
+      // maximum, leaving the automatic settings; false, changing nothing,
+      // for a minimum above the maximum.
+      bool SetLimits(double minimum, double maximum);
       // Takes the two values in either order and makes the range manual.
       void SetMinMax(double a, double b);
       // An automatic axis (or end) takes the extent of the values of the
-      // active series drawn on it; without any it keeps its range.
+      // active series drawn on it; without any it keeps its range. Bars,
+      // histograms and towers take their value 0 in and half a cell more
+      // each way across; the depth axis takes the cells of the towers.
       void AdjustMaxMin();
 
       // Whether a series on the axis holds date-times along it.
       bool IsDateTime() const;
+
+      // The chart's depth axis: its pixels run from the front (0) to the
+      // back of the 3-D box, its minimum at the front.
+      bool IsDepth() const noexcept;
 
       // Pixels along the axis: IStartPos is the top (vertical) or left
       // (horizontal) end, IEndPos the other.
@@ -135,10 +146,17 @@ namespace Plotwell::Chart
       // (else maximum / 1000).
       double ValueToPixel(double value) const;
       double PixelToValue(double pixel) const;
+      // The value under a point of the screen: in 3-D view the point seen
+      // on the front face of the box.
+      double ScreenToValue(double x, double y) const;
       // ValueToPixel of many values, the mapping worked out once.
       void ValuesToPixels(double const *values, std::size_t count, double *pixels) const;
 
-      // The labels along the axis: steps of 1, 2 or 5 x 10^k (decades on a
+      // Whether the axis counts cells of towers (across or in depth).
+      bool CountsCells() const;
+
+      // The labels along the axis: steps of 1, 2 or 5 x 10^k (at least 1
+      // on an axis that counts cells; decades on a
       // logarithmic axis, a table from 1 ms to 1 year for date-times), or
       // the points' own labels within the range, no closer than
       // MinLabelSpacing pixels; a range that is not finite or has no width

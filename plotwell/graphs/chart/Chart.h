@@ -15,12 +15,15 @@
 
 namespace Plotwell::Chart
 {
+   // A wall of the plot: the back one in 2-D, in 3-D also the left,
+   // bottom and (when made visible) right sides of the box.
    class Wall: public ChartPart
    {
    public:
-      explicit Wall(ChartPart &owner, TColor color): ChartPart(&owner), Color(*this, color) {}
+      explicit Wall(ChartPart &owner, TColor color, bool visible = true):
+         ChartPart(&owner), Visible(*this, visible), Color(*this, color) {}
 
-      Property<bool> Visible{*this, true};
+      Property<bool> Visible;
       Property<TColor> Color;
       Property<bool> Transparent{*this, false};
       // Hidden when the view turns it away (3-D).
@@ -81,6 +84,7 @@ namespace Plotwell::Chart
       Both
    };
 
+   // The 3-D view (see Projection3D): angles in degrees, the rest in per cent.
    class View3DSettings: public ChartPart
    {
    public:
@@ -119,7 +123,7 @@ namespace Plotwell::Chart
       Wall BackWall{*this, clWhite};
       Wall LeftWall{*this, 0x80FFFF};
       Wall BottomWall{*this, clWhite};
-      Wall RightWall{*this, clSilver};
+      Wall RightWall{*this, clSilver, false};
       Legend ChartLegend{*this};
       ChartTitle Title{*this};
       ZoomRectangle Zoom{*this};

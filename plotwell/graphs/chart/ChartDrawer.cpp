@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <unordered_set>
 
@@ -203,35 +204,61 @@ namespace Plotwell::Chart
       lay_out_legend(painter);
       lay_out_labels(painter);
       painter.SetAntialias(true);
+      if(chart.View3D.View3D)
+         view.emplace(chart);
+      else
+         view.reset();
       draw_panel(painter);
-      draw_walls(painter);
-      draw_grids(painter);
-      for(std::size_t i = 0; i < chart.SeriesCount(); ++i)
+      if(view)
       {
-         Series &series = chart.SeriesAt(i);
-         if(!series.Active)
-            continue;
-         if(series.BeforeDraw)
-            series.BeforeDraw(series);
-         if(chart.ClipSeries)
-            painter.SetClip(SeriesBand(series));
-         draw_series(painter, series);
-         bool const marks = series.Marks.Visible;
-         if(marks && series.Marks.Clip)
-            draw_marks(painter, series);
-         if(chart.ClipSeries)
-            painter.ResetClip();
-         if(marks && !series.Marks.Clip)
-            draw_marks(painter, series);
-         if(series.AfterDraw)
-            series.AfterDraw(series);
+         draw_walls_3d(painter);
+         draw_grids_3d(painter);
+         for(auto const &[series, slot]: series_in_depth())
+            draw_one(painter, *series, projected_band(*series, slot), &slot);
+      }
+      else
+      {
+         draw_walls(painter);
+         draw_grids(painter);
+         for(std::size_t i = 0; i < chart.SeriesCount(); ++i)
+         {
+            Series &series = chart.SeriesAt(i);
+            if(series.Active)
+               draw_one(painter, series, SeriesBand(series), nullptr);
+         }
       }
       painter.SetAntialias(true);
       draw_cursors(painter);
       draw_axes(painter);
+      if(view && chart.DepthAxis().Visible)
+         draw_depth_axis(painter, chart.DepthAxis());
       draw_legend(painter);
       draw_title(painter);
       draw_zoom_box(painter);
+      view.reset();
+   }
+
+   void ChartDrawer::draw_one(Painter &painter, Series &series, RectI clip, DepthSlot const *slot)
+   {
+      if(series.BeforeDraw)
+         series.BeforeDraw(series);
+      if(chart.ClipSeries)
+         painter.SetClip(clip);
+      if(slot != nullptr)
+         draw_series_3d(painter, series, *slot);
+      else
+         draw_series(painter, series);
+      marks_depth = slot != nullptr ? slot->Front : 0;
+      bool const marks = series.Marks.Visible;
+      if(marks && series.Marks.Clip)
+         draw_marks(painter, series);
+      if(chart.ClipSeries)
+         painter.ResetClip();
+      if(marks && !series.Marks.Clip)
+         draw_marks(painter, series);
+      marks_depth = 0;
+      if(series.AfterDraw)
+         series.AfterDraw(series);
    }
 
    void ChartDrawer::drop_stale_cache()
@@ -348,7 +375,14 @@ namespace Plotwell::Chart
          add(&series.VertAxis());
          add(&series.HorizAxis());
       }
+      if(chart.View3D.View3D && chart.DepthAxis().Visible)
+         add(&chart.DepthAxis());
       return axes;
+   }
+
+   PointF ChartDrawer::place(double x, double y, double z) const
+   {
+      return view ? view->ToScreen(x, y, z) : PointF{x, y};
    }
 
    void ChartDrawer::draw_grids(Painter &painter)
@@ -582,6 +616,46 @@ namespace Plotwell::Chart
       painter.SetAntialias(true);
    }
 
+   double BarSpacing(Series const &series)
+   {
+      Axis const &h = series.HorizAxis();
+      std::size_t count = 0;
+      double low = std::numeric_limits<double>::infinity(), high = -low;
+      for(double const x: series.XList())
+         if(std::isfinite(x))
+         {
+            ++count;
+            low = std::min(low, x);
+            high = std::max(high, x);
+         }
+      double const band = SeriesBand(series).Width();
+      if(count < 2 || !(high > low))
+         return band / static_cast<double>(std::max<std::size_t>(count, 1));
+      double const spacing = std::fabs(h.ValueToPixel(high) - h.ValueToPixel(low)) / static_cast<double>(count - 1);
+      return spacing > 0 ? spacing : band / static_cast<double>(count);
+   }
+
+   BarPlace PlaceOfBars(Series const &series)
+   {
+      BarPlace place;
+      if(series.Kind() != SeriesKind::Bar || series.MultiBar.Get() != MultiBarKind::Side)
+         return place;
+      Chart const &chart = series.ParentChart();
+      place.Count = 0;
+      for(std::size_t i = 0; i < chart.SeriesCount(); ++i)
+      {
+         Series const &other = chart.SeriesAt(i);
+         if(!other.Active || other.Kind() != SeriesKind::Bar || other.MultiBar.Get() != MultiBarKind::Side
+            || &other.HorizAxis() != &series.HorizAxis())
+            continue;
+         if(&other == &series)
+            place.Index = place.Count;
+         ++place.Count;
+      }
+      place.Count = std::max<std::size_t>(place.Count, 1);
+      return place;
+   }
+
    void ChartDrawer::draw_bars(Painter &painter, Series &series)
    {
       if(series.Count() == 0)
@@ -589,9 +663,12 @@ namespace Plotwell::Chart
       Axis const &h = series.HorizAxis();
       Axis const &v = series.VertAxis();
       RectI const band = SeriesBand(series);
-      double const spacing = static_cast<double>(band.Width()) / static_cast<double>(series.Count());
       double const share = series.Kind() == SeriesKind::Histogram ? 1.0 : 0.7;
-      int const half = std::max(0, static_cast<int>(spacing * share / 2));
+      // Bars side by side share their cell.
+      BarPlace const place = PlaceOfBars(series);
+      double const width = BarSpacing(series) * share / static_cast<double>(place.Count);
+      double const offset = (static_cast<double>(place.Index) - (place.Count - 1) / 2.0) * width;
+      int const half = std::max(0, static_cast<int>(width / 2));
       double base = v.ValueToPixel(0);
       base = std::clamp(base, static_cast<double>(band.Top), static_cast<double>(band.Bottom));
       if(series.BarPen.Visible)
@@ -603,7 +680,7 @@ namespace Plotwell::Chart
          double const x = series.XValue(i), y = series.YValue(i);
          if(is_gap(series.IsNull(i), x, y))
             continue;
-         int const cx = whole_pixel(h.ValueToPixel(x));
+         int const cx = whole_pixel(h.ValueToPixel(x) + offset);
          int const top = whole_pixel(std::min(base, v.ValueToPixel(y)));
          int const bottom = whole_pixel(std::max(base, v.ValueToPixel(y)));
          painter.SetBrush(ColorToRGB(series.DrawColor(i)));
@@ -669,8 +746,9 @@ namespace Plotwell::Chart
          case MarksStyle::Percent: text = number_text(y); break;
          }
          SizeI const size = painter.TextExtent(text);
-         int const cx = whole_pixel(h.ValueToPixel(x));
-         int const bottom = whole_pixel(v.ValueToPixel(y)) - 4;
+         PointF const at = place(h.ValueToPixel(x), v.ValueToPixel(y), marks_depth);
+         int const cx = whole_pixel(at.X);
+         int const bottom = whole_pixel(at.Y) - 4;
          // The text's box, its centre over the point.
          RectI const box{cx - size.Width / 2 - 2, bottom - size.Height - 4, cx + size.Width / 2 + 3, bottom};
          if(!marks.Transparent)
@@ -706,14 +784,14 @@ namespace Plotwell::Chart
          RectI const span = cursor->Span();
          double const x = cursor->Pixel() + 0.5;
          painter.SetPen(ColorToRGB(cursor->CursorPen.Color), cursor->CursorPen.Width, cursor->CursorPen.Style);
-         painter.Line({x, static_cast<double>(span.Top)}, {x, static_cast<double>(span.Bottom)});
+         painter.Line(place(x, span.Top), place(x, span.Bottom));
       }
    }
 
    void ChartDrawer::draw_axes(Painter &painter)
    {
       for(Axis *axis: drawn_axes())
-         if(axis->Visible)
+         if(axis->Visible && !axis->IsDepth())
             draw_axis(painter, *axis);
    }
 
@@ -721,13 +799,12 @@ namespace Plotwell::Chart
    {
       int const start = axis.IStartPos(), end = axis.IEndPos(), at = axis.PosAxis();
       double const across = at + 0.5;
+      // Where a place along the axis shows: on the front face in 3-D view.
+      auto anchor = [&](double along) { return axis.Horizontal ? place(along, across) : place(across, along); };
       if(axis.AxisPen.Visible)
       {
          painter.SetPen(ColorToRGB(axis.AxisPen.Color), axis.AxisPen.Width, axis.AxisPen.Style);
-         if(axis.Horizontal)
-            painter.Line({static_cast<double>(start), across}, {static_cast<double>(end), across});
-         else
-            painter.Line({across, static_cast<double>(start)}, {across, static_cast<double>(end)});
+         painter.Line(anchor(start), anchor(end));
       }
       // Vertical axes put their labels to the left, horizontal ones below,
       // and the other way round on the other side.
@@ -740,11 +817,13 @@ namespace Plotwell::Chart
          int widest = 0, tallest = 0;
          for(AxisLabel const &label: labels_of(axis))
          {
-            double const p = std::floor(label.Pixel) + 0.5;
+            PointF const tick = anchor(std::floor(label.Pixel) + 0.5);
+            double const p = axis.Horizontal ? tick.X : tick.Y;
+            double const base = axis.Horizontal ? tick.Y : tick.X;
             if(axis.Horizontal)
-               painter.Line({p, across}, {p, across + outward * tick_length});
+               painter.Line(tick, {tick.X, tick.Y + outward * tick_length});
             else
-               painter.Line({across, p}, {across + outward * tick_length, p});
+               painter.Line(tick, {tick.X + outward * tick_length, tick.Y});
             std::vector<std::string> const lines = SplitLabelLines(label.Text, axis.LabelsMultiLine);
             int height = 0, width = 0;
             std::vector<SizeI> sizes;
@@ -755,14 +834,14 @@ namespace Plotwell::Chart
                height += size.Height;
                width = std::max(width, size.Width);
             }
-            double y = axis.Horizontal ? (outward > 0 ? across + reach : across - reach - height) : p - height / 2.0;
+            double y = axis.Horizontal ? (outward > 0 ? base + reach : base - reach - height) : p - height / 2.0;
             for(std::size_t k = 0; k < lines.size(); ++k)
             {
                double x;
                if(axis.Horizontal)
                   x = p - sizes[k].Width / 2.0;
                else
-                  x = outward > 0 ? across + reach : across - reach - sizes[k].Width;
+                  x = outward > 0 ? base + reach : base - reach - sizes[k].Width;
                if(axis.LabelsExponent)
                {
                   LabelParts const parts = SplitLabelExponent(lines[k]);
@@ -784,17 +863,17 @@ namespace Plotwell::Chart
          return;
       painter.SetFont(font_of(title.TitleFont));
       SizeI const size = painter.TextExtent(title.Text);
-      double const middle = (start + end) / 2.0;
+      PointF const middle = anchor((start + end) / 2.0);
       if(axis.Horizontal)
       {
-         double const y = outward > 0 ? across + reach : across - reach - size.Height;
-         painter.Text(title.Text, middle - size.Width / 2.0, y, title.Angle);
+         double const y = outward > 0 ? middle.Y + reach : middle.Y - reach - size.Height;
+         painter.Text(title.Text, middle.X - size.Width / 2.0, y, title.Angle);
       }
       else
       {
          // Turned a quarter up: the text runs from bottom to top.
-         double const x = outward > 0 ? across + reach : across - reach - size.Height;
-         painter.Text(title.Text, x, middle + size.Width / 2.0, 90);
+         double const x = outward > 0 ? middle.X + reach : middle.X - reach - size.Height;
+         painter.Text(title.Text, x, middle.Y + size.Width / 2.0, 90);
       }
    }
 

@@ -4,11 +4,13 @@
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/graphs/chart/LinePath.h"
 #include "plotwell/graphs/chart/Painter.h"
+#include "plotwell/graphs/chart/Projection3D.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Plotwell::Chart
@@ -26,6 +28,19 @@ namespace Plotwell::Chart
    // vertical axis's span down.
    RectI SeriesBand(Series const &series);
 
+   // The pixels between neighbouring bars of a series: the pixels its
+   // points span over their count less one (the band's width over the
+   // count for a single point).
+   double BarSpacing(Series const &series);
+
+   // Where a bar series stands among the active bar series side by side
+   // (MultiBar Side) on its horizontal axis: Index of Count.
+   struct BarPlace
+   {
+      std::size_t Index = 0, Count = 1;
+   };
+   BarPlace PlaceOfBars(Series const &series);
+
    // The point of an active series nearest to (x, y), no further than
    // tolerance pixels either way; of two at the same distance the later
    // series' (drawn on top).
@@ -42,7 +57,14 @@ namespace Plotwell::Chart
    // and grids are those the series are drawn on (of a chart without series,
    // its left, bottom and custom axes). Keeps the line of
    // each series as it last drew it and takes it again while nothing it was
-   // made from has changed. GUI thread only.
+   // made from has changed.
+   // In 3-D view (Projection3D) the walls facing the viewer (all of them
+   // unless AutoHide) are the box's sides; each series takes a slice of the
+   // depth, the series of one vertical axis front to back in their order;
+   // towers stand on their grid of cells across the whole depth (the depth
+   // axis); bars and towers are boxes, lines ribbons, areas slabs; the faces
+   // of a series and the series themselves are drawn the furthest first.
+   // The axes stand on the front face. GUI thread only.
    class ChartDrawer
    {
    public:
@@ -110,6 +132,24 @@ namespace Plotwell::Chart
          LinePath path;
       };
 
+      // A series' slice of the box's depth.
+      struct DepthSlot
+      {
+         double Front = 0, Back = 0;
+      };
+      // The active series, in 3-D view the furthest first with its slot.
+      std::vector<std::pair<Series *, DepthSlot>> series_in_depth() const;
+      // BeforeDraw, the series clipped, its marks, AfterDraw; in 3-D view in its slot.
+      void draw_one(Painter &painter, Series &series, RectI clip, DepthSlot const *slot);
+      void draw_walls_3d(Painter &painter);
+      void draw_grids_3d(Painter &painter);
+      void draw_series_3d(Painter &painter, Series &series, DepthSlot slot);
+      void draw_depth_axis(Painter &painter, Axis &axis);
+      std::unordered_map<Series const *, DepthSlot> depth_slots() const;
+      RectI projected_band(Series const &series, DepthSlot slot) const;
+      // A point of the front face (or of a depth in 3-D view) on the screen.
+      PointF place(double x, double y, double z = 0) const;
+
       void draw_panel(Painter &painter);
       void draw_walls(Painter &painter);
       void draw_grids(Painter &painter);
@@ -139,6 +179,12 @@ namespace Plotwell::Chart
       std::unordered_map<Axis const *, std::vector<AxisLabel>> labels;
       Stats stats;
       std::optional<LegendPlace> legend;
+      // While a 3-D drawing is under way.
+      std::optional<Projection3D> view;
+      // The depth the marks of the series being drawn stand at.
+      double marks_depth = 0;
+      // Which walls this 3-D drawing shows, for their grid lines.
+      bool back_shown = false, left_shown = false, bottom_shown = false;
    };
 }
 

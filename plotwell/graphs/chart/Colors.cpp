@@ -123,4 +123,11 @@ namespace Plotwell::Chart
       hls.Lightness = std::clamp(hls.Lightness + amount, 0, hls_max);
       return HLSToColor(hls);
    }
+
+   TColor PaletteColor(std::size_t index) noexcept
+   {
+      static constexpr TColor palette[PaletteSize] = {clRed, clGreen, clBlue, 0x0080FF, clFuchsia, clTeal,
+         clNavy, clOlive, clPurple, clMaroon, 0x00C000, clGray};
+      return palette[index % PaletteSize];
+   }
 }

@@ -1,6 +1,7 @@
 #ifndef PLOTWELL_GRAPHS_CHART_COLORS_H
 #define PLOTWELL_GRAPHS_CHART_COLORS_H
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Plotwell::Chart
@@ -69,6 +70,11 @@ namespace Plotwell::Chart
    void SetSystemColorValue(int index, TColor rgb) noexcept;
    TColor SystemColorValue(int index) noexcept;
    void ResetSystemColors() noexcept;
+
+   // The colours a series that colours each point gives its points that
+   // have none of their own, in turn by the point's index.
+   constexpr std::size_t PaletteSize = 12;
+   TColor PaletteColor(std::size_t index) noexcept;
 
    // The plain RGB of a colour: system colours through the table (an index
    // beyond it gives black), clNone and clDefault as they are, anything else

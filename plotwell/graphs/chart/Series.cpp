@@ -260,7 +260,11 @@ namespace Plotwell::Chart
    TColor Series::DrawColor(std::size_t index) const
    {
       TColor const own = PointColor(index);
-      return own == clDefault ? Color.Get() : own;
+      if(own != clDefault)
+         return own;
+      if(ColorEachPoint && (kind == SeriesKind::Bar || kind == SeriesKind::Histogram))
+         return PaletteColor(index);
+      return Color.Get();
    }
 
    namespace
@@ -296,6 +300,13 @@ namespace Plotwell::Chart
    bool Series::YRange(double &low, double &high) const
    {
       return range_of(y, null, low, high);
+   }
+
+   bool Series::ZRange(double &low, double &high) const
+   {
+      if(z.empty())
+         return false;
+      return range_of(z, null, low, high);
    }
 
    double Series::SmallestPositive(bool along_x, double low, double high) const

@@ -189,7 +189,8 @@ namespace Plotwell::Chart
       std::string Label(std::size_t index) const;
       // The point's own colour, clDefault when it has none.
       TColor PointColor(std::size_t index) const;
-      // The colour the point is drawn in.
+      // The colour the point is drawn in: its own, else on a bar or
+      // histogram that colours each point the palette's, else the series'.
       TColor DrawColor(std::size_t index) const;
 
       // Calls visit(index, label) for each point that has a label, in order.
@@ -213,6 +214,14 @@ namespace Plotwell::Chart
       // The extent of the finite values that are not null; false without any.
       bool XRange(double &low, double &high) const;
       bool YRange(double &low, double &high) const;
+      // The extent of the depth values of a tower's cells; false without any.
+      bool ZRange(double &low, double &high) const;
+      // Bars, histograms and towers stand on the value 0 and fill a cell
+      // each across: the axes give them room for that.
+      bool StandsOnZero() const noexcept
+      {
+         return kind == SeriesKind::Bar || kind == SeriesKind::Histogram || kind == SeriesKind::Tower;
+      }
       // The smallest positive finite Y (X) within low..high, or 0.
       double SmallestPositive(bool along_x, double low, double high) const;
 

@@ -83,12 +83,15 @@ namespace Plotwell::Chart
       // do not depend on the others, but keep it plain.
       std::vector<std::pair<double, double>> ranges;
       std::vector<Axis *> const list = axes();
+      // Across the middle of the rectangle: in 3-D view the point seen
+      // there on the front face.
+      double const mid_x = (x0 + x1) / 2.0, mid_y = (y0 + y1) / 2.0;
       for(Axis *axis: list)
       {
          if(axis->Horizontal)
-            ranges.emplace_back(axis->PixelToValue(x0), axis->PixelToValue(x1));
+            ranges.emplace_back(axis->ScreenToValue(x0, mid_y), axis->ScreenToValue(x1, mid_y));
          else
-            ranges.emplace_back(axis->PixelToValue(y1), axis->PixelToValue(y0));
+            ranges.emplace_back(axis->ScreenToValue(mid_x, y1), axis->ScreenToValue(mid_x, y0));
       }
       for(std::size_t i = 0; i < list.size(); ++i)
          list[i]->SetMinMax(ranges[i].first, ranges[i].second);

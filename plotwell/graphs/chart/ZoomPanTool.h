@@ -14,7 +14,7 @@ namespace Plotwell::Chart
    // drag towards the lower right zooms: the zoom event fires with the
    // rectangle in the chart's Zoom.X0 .. Y1 while the axes still have their
    // old ranges, then every axis takes the values under the rectangle
-   // (unless ZoomAxes is off). A drag towards the upper left undoes, as
+   // (unless ZoomAxes is off; in 3-D view the values of the front face). A drag towards the upper left undoes, as
    // UndoZoom does: every axis gets the range it had before the first zoom
    // or pan, and the undo-zoom event fires; an axis the chart no longer has
    // is passed over. Zoom applies at once. GUI thread only.

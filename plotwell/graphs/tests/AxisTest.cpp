@@ -364,3 +364,26 @@ namespace
       EXPECT_EQ(SplitLabelLines("", true), (Lines{""}));
    }
 }
+
+namespace
+{
+   using namespace Plotwell::Chart;
+
+   TEST(Axis, LimitsGoInTheOrderThatKeepsTheRangeValidAndAReversedPairChangesNothing)
+   {
+      Plotwell::Chart::Chart chart;
+      Axis &axis = chart.LeftAxis();
+      axis.SetMinMax(0, 10);
+      axis.Automatic = true;
+      EXPECT_TRUE(axis.SetLimits(20, 30)) << "above the old maximum: the maximum first";
+      EXPECT_EQ(axis.Minimum(), 20);
+      EXPECT_EQ(axis.Maximum(), 30);
+      EXPECT_TRUE(axis.SetLimits(-5, 1)) << "below the old minimum: the minimum first";
+      EXPECT_EQ(axis.Minimum(), -5);
+      EXPECT_EQ(axis.Maximum(), 1);
+      EXPECT_TRUE(axis.Automatic.Get()) << "the automatic settings stay";
+      EXPECT_FALSE(axis.SetLimits(9, 2));
+      EXPECT_EQ(axis.Minimum(), -5);
+      EXPECT_EQ(axis.Maximum(), 1);
+   }
+}

@@ -6,6 +6,7 @@
 #include "plotwell/datafiles/iBaseGraphModel.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/datafiles/iViewSelection.h"
+#include "plotwell/graphs/THistogramAxis.h"
 #include "plotwell/graphs/chart/Axis.h"
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/runtime/PlainMessage.h"
@@ -73,7 +74,7 @@ namespace Plotwell
 
       void PutAxisSettings(TFFTSelectionForm::TAxisSettings const &s, Chart::Axis &axis, Chart::Axis &title)
       {
-         RestoreAxisEnds(axis, s.Minimum, s.Maximum);
+         axis.SetLimits(s.Minimum, s.Maximum);
          SetAxisAutomatic(axis, s.Automatic);
          axis.Logarithmic = s.Logarithmic;
          axis.LabelsExponent = s.ExponentialNotation;
@@ -527,14 +528,14 @@ namespace Plotwell
          bins = fft->GetNumberOfBins();
       else if(auto const *histogram = dynamic_cast<iHistogramInfo const *>(info))
          bins = histogram->GetNumberOfBins();
-      std::int64_t const start = FViewSelection->GetStartColumn();
-      // No further than the columns the file has, whatever its header claims.
-      std::int64_t const stop = std::min<std::int64_t>(start + bins - 1, file->GetMaxColumns());
+      std::uint32_t const start = FViewSelection->GetStartColumn();
       std::int32_t const row = FViewSelection->GetRowIndex();
-      if(row < 1)
+      if(bins < 1 || row < 1 || !InFile(file, static_cast<std::uint32_t>(row)))
          return false;
-      for(std::int64_t column = start; column <= stop; ++column)
-         if(file->GetElementDouble(static_cast<std::uint32_t>(row), static_cast<std::int32_t>(column)) < 0)
+      // No further than the columns the file has, whatever its header claims.
+      std::uint32_t const columns = ColumnsShown(file, start, static_cast<std::uint32_t>(bins));
+      for(std::uint32_t k = 0; k < columns; ++k)
+         if(file->GetElementDouble(static_cast<std::uint32_t>(row), static_cast<std::int32_t>(start + k)) < 0)
             return true;
       return false;
    }

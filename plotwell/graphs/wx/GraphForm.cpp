@@ -9,6 +9,7 @@
 #include "plotwell/graphs/chart/wx/DialogRunner.h"
 #include "plotwell/graphs/chart/wx/SystemColours.h"
 #include "plotwell/graphs/chart/wx/WxPainter.h"
+#include "plotwell/graphs/wx/GraphToolPictures.h"
 #include "plotwell/graphs/wx/ViewChartExportForm.h"
 #include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/StringLookup.h"
@@ -45,140 +46,11 @@ namespace Plotwell
    {
       char const *const Context = "GraphForm";
       constexpr int StatusPanelWidth = 150;
-      constexpr int PictureSize = 20;
-      constexpr int ImageCount = 18;
       char const *const RecordItems[] = {"100", "250", "500", "750", "1000", "1500", "2000", "2500", "5000", "10000",
          "15000", "30000", "45000", "50000"};
 
       wxString Wx(std::string const &text) { return wxString::FromUTF8(text); }
       wxString Text(char const *id, char const *fallback) { return Wx(getStr(id, Context, fallback)); }
-
-      // The tool bar's pictures by image index, a few strokes each.
-      wxBitmap Picture(int index)
-      {
-         wxBitmap bitmap(PictureSize, PictureSize, 32);
-         bitmap.UseAlpha();
-         wxMemoryDC dc(bitmap);
-         dc.SetBackground(wxBrush(wxColour(0, 0, 0, 0)));
-         dc.Clear();
-         dc.SetPen(wxPen(wxColour(40, 40, 40), 1));
-         auto box = [&dc](int x, int y, int w, int h, wxColour const &fill) {
-            dc.SetBrush(wxBrush(fill));
-            dc.DrawRectangle(x, y, w, h);
-         };
-         wxColour const paper = *wxWHITE, blue(60, 110, 200), red(200, 40, 40), green(30, 140, 60), gold(240, 200, 80);
-         auto graph = [&](wxColour const &line) {
-            box(1, 1, 18, 18, paper);
-            dc.SetPen(wxPen(line, 2));
-            wxPoint const points[] = {{3, 15}, {7, 8}, {11, 12}, {17, 4}};
-            dc.DrawLines(4, points);
-            dc.SetPen(wxPen(wxColour(40, 40, 40), 1));
-         };
-         switch(index)
-         {
-         case 0:   // statistics
-            box(2, 10, 4, 8, blue);
-            box(8, 5, 4, 13, blue);
-            box(14, 8, 4, 10, blue);
-            break;
-         case 1:   // copy
-            box(2, 2, 10, 12, paper);
-            box(7, 6, 10, 12, paper);
-            break;
-         case 2:   // print
-            box(5, 1, 10, 7, paper);
-            box(1, 7, 18, 8, wxColour(160, 160, 160));
-            box(5, 12, 10, 7, paper);
-            break;
-         case 3:   // export
-            box(2, 1, 12, 17, paper);
-            dc.SetPen(wxPen(green, 2));
-            dc.DrawLine(9, 10, 18, 10);
-            dc.DrawLine(15, 7, 18, 10);
-            dc.DrawLine(15, 13, 18, 10);
-            break;
-         case 4:   // options
-            dc.SetBrush(wxBrush(wxColour(150, 150, 150)));
-            dc.DrawCircle(10, 10, 7);
-            dc.SetBrush(wxBrush(paper));
-            dc.DrawCircle(10, 10, 3);
-            break;
-         case 5:   // show table
-            box(1, 2, 18, 16, paper);
-            dc.DrawLine(1, 7, 19, 7);
-            dc.DrawLine(1, 12, 19, 12);
-            dc.DrawLine(7, 2, 7, 18);
-            break;
-         case 6:   // scrolling unlocked
-         case 13:   // scrolling locked
-            box(4, 9, 12, 9, gold);
-            dc.SetBrush(*wxTRANSPARENT_BRUSH);
-            dc.SetPen(wxPen(wxColour(40, 40, 40), 2));
-            if(index == 13)
-               dc.DrawArc(14, 9, 6, 9, 10, 9);
-            else
-               dc.DrawArc(18, 6, 10, 6, 14, 6);
-            break;
-         case 7:   // undo zoom
-            graph(blue);
-            dc.SetPen(wxPen(red, 2));
-            dc.DrawLine(4, 4, 9, 4);
-            dc.DrawLine(4, 4, 4, 9);
-            break;
-         case 8:   // spare: help
-            dc.SetBrush(wxBrush(blue));
-            dc.DrawCircle(10, 10, 8);
-            dc.SetTextForeground(*wxWHITE);
-            dc.DrawText("?", 7, 2);
-            break;
-         case 9:   // cursor hidden
-         case 10:   // cursor shown
-            graph(blue);
-            if(index == 10)
-            {
-               dc.SetPen(wxPen(green, 2));
-               dc.DrawLine(10, 1, 10, 19);
-            }
-            break;
-         case 11:   // gradient shown
-         case 12:   // gradient hidden
-         {
-            wxRect const area(1, 1, 18, 18);
-            if(index == 11)
-               dc.GradientFillLinear(area, paper, blue, wxSOUTH);
-            else
-               box(1, 1, 18, 18, paper);
-            dc.SetBrush(*wxTRANSPARENT_BRUSH);
-            dc.DrawRectangle(area);
-            break;
-         }
-         case 14:   // common axes
-         case 15:   // independent axes
-            box(1, 1, 18, 18, paper);
-            dc.SetPen(wxPen(blue, 2));
-            dc.DrawLine(4, 2, 4, 18);
-            if(index == 15)
-            {
-               dc.SetPen(wxPen(red, 2));
-               dc.DrawLine(16, 2, 16, 18);
-            }
-            break;
-         case 16:   // not synchronized
-         case 17:   // synchronized
-            box(1, 2, 18, 7, paper);
-            box(1, 11, 18, 7, paper);
-            if(index == 17)
-            {
-               dc.SetPen(wxPen(green, 2));
-               dc.DrawLine(10, 1, 10, 19);
-            }
-            break;
-         default:
-            break;
-         }
-         dc.SelectObject(wxNullBitmap);
-         return bitmap;
-      }
 
       struct TToolSpec
       {
@@ -204,16 +76,6 @@ namespace Plotwell
          {TGraphForm::UndoZoomButton, TGraphCommand::UndoZoom, "UndoZoomButton", "Undo Zoom", 7},
       };
 
-      std::vector<wxBitmap> const &Pictures()
-      {
-         static std::vector<wxBitmap> const pictures = [] {
-            std::vector<wxBitmap> list;
-            for(int i = 0; i < ImageCount; ++i)
-               list.push_back(Picture(i));
-            return list;
-         }();
-         return pictures;
-      }
    }
 
    TGraphForm::TGraphForm(wxWindow *parent): TGraphFormBase(parent)
@@ -441,10 +303,10 @@ namespace Plotwell
    void TGraphForm::BuildToolBar()
    {
       GraphToolBar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT, wxID_ANY, "GraphToolBar");
-      GraphToolBar->SetToolBitmapSize(wxSize(PictureSize, PictureSize));
+      GraphToolBar->SetToolBitmapSize(wxSize(GraphToolPictureSize, GraphToolPictureSize));
       for(TToolSpec const &tool: Tools)
       {
-         GraphToolBar->AddTool(tool.Id, Text(tool.Name, tool.Hint), Pictures()[static_cast<std::size_t>(tool.Image)],
+         GraphToolBar->AddTool(tool.Id, Text(tool.Name, tool.Hint), GraphToolPictures()[static_cast<std::size_t>(tool.Image)],
             Text(tool.Name, tool.Hint));
          SetCommandName(this, tool.Id, tool.Name);
       }
@@ -547,8 +409,8 @@ namespace Plotwell
       {
          GraphToolBar->EnableTool(tool.Id, FLogic->Enabled(tool.Command));
          int const image = FLogic->Image(tool.Command);
-         if(image >= 0 && image < ImageCount)
-            GraphToolBar->SetToolNormalBitmap(tool.Id, Pictures()[static_cast<std::size_t>(image)]);
+         if(image >= 0 && image < GraphToolPictureCount)
+            GraphToolBar->SetToolNormalBitmap(tool.Id, GraphToolPictures()[static_cast<std::size_t>(image)]);
       }
       ChartPopupMenu->Enable(PopupExport, FLogic->Enabled(TGraphCommand::SaveData));
       ApplyButton->Enable(FLogic->Enabled(TGraphCommand::Apply));
@@ -695,18 +557,6 @@ namespace Plotwell
          event.Skip();
    }
 
-   void TGraphForm::Guarded(std::function<void()> const &command)
-   {
-      try
-      {
-         command();
-      }
-      catch(std::exception const &error)
-      {
-         ShowPlainMessage(error.what());
-      }
-   }
-
    void TGraphForm::OnToolOrMenu(wxCommandEvent &event)
    {
       switch(event.GetId())
@@ -775,33 +625,12 @@ namespace Plotwell
 
    void TGraphForm::CopyToClipboardClick()
    {
-      wxSize const size = FChartWindow->GetClientSize();
-      Chart::CopyChartToClipboard(FChartWindow->GetChart(), std::max(size.GetWidth(), 1), std::max(size.GetHeight(), 1));
+      CopyChart();
    }
 
    void TGraphForm::PrintPreviewButtonClick()
    {
-      bool const lift = ViewControl() != nullptr && ViewControl()->GetStayOnTop();
-      if(lift)
-         SetStayOnTop(false);
-      wxPreviewFrame *const preview = Chart::PreviewCharts(this, {&FChartWindow->GetChart()},
-         getStr("LineGraphPrintPreviewCaption", Context, "Print Preview"));
-      if(preview == nullptr)
-      {
-         if(lift)
-            SetStayOnTop(true);
-         return;
-      }
-      // The preview holds the other windows until it closes.
-      wxWeakRef<TGraphForm> self(this);
-      preview->Bind(wxEVT_DESTROY, [self, lift, preview](wxWindowDestroyEvent &event) {
-         event.Skip();
-         if(event.GetWindow() != preview || !self)
-            return;
-         if(lift)
-            self->SetStayOnTop(true);
-         self->FChartWindow->Refresh();
-      });
+      PreviewChart(getStr("LineGraphPrintPreviewCaption", Context, "Print Preview"));
    }
 
    void TGraphForm::SaveDataButtonClick()
@@ -835,8 +664,7 @@ namespace Plotwell
 
    void TGraphForm::ShowTableButtonClick()
    {
-      if(iViewController *const controller = ViewControl())
-         controller->ShowMainForm();
+      ShowTable();
    }
 
    void TGraphForm::HelpButtonClick()

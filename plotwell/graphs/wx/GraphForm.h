@@ -134,8 +134,6 @@ namespace Plotwell
       void OnCharHook(wxKeyEvent &event);
       void OnScrollBar(wxScrollEvent &event);
       void OnRecordKey(wxKeyEvent &event);
-      // A command's failure is told, as everything the user starts.
-      void Guarded(std::function<void()> const &command);
 
       std::unique_ptr<TGraphFormLogic> FLogic;
       // Set while the window writes a control, whose change event then is not the user's.

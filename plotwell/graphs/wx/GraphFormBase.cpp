@@ -3,10 +3,18 @@
 #include "plotwell/datafiles/iBaseGraphModel.h"
 #include "plotwell/datafiles/iViewController.h"
 #include "plotwell/graphs/StayOnTopLift.h"
+#include "plotwell/graphs/chart/wx/ChartClipboard.h"
+#include "plotwell/graphs/chart/wx/ChartPrintout.h"
 #include "plotwell/graphs/chart/wx/ChartWindow.h"
 #include "plotwell/graphs/chart/wx/DialogRunner.h"
 
+#include "plotwell/runtime/PlainMessage.h"
+
 #include <wx/menu.h>
+#include <wx/weakref.h>
+
+#include <algorithm>
+#include <exception>
 
 namespace Plotwell
 {
@@ -74,13 +82,13 @@ namespace Plotwell
          FSubject.NotifySubscribers(this, ViewMessage::GraphActivated, InterfaceTag(model));
    }
 
-   void TGraphFormBase::AnnounceClosing(iBaseGraphModel *model)
+   void TGraphFormBase::AnnounceClosing(iBaseGraphModel *model, std::uint32_t last)
    {
       if(FAnnounced)
          return;
       FAnnounced = true;
       FSubject.NotifySubscribers(this, ViewMessage::GraphWindowClosing, InterfaceTag(model));
-      FSubject.NotifySubscribers(this, ViewMessage::FileClosing, InterfaceTag(static_cast<iGraphForm *>(this)));
+      FSubject.NotifySubscribers(this, last, InterfaceTag(static_cast<iGraphForm *>(this)));
    }
 
    void TGraphFormBase::SetGradientVisible(bool value)
@@ -130,5 +138,57 @@ namespace Plotwell
          if(FChartPopup != nullptr && FPress.NearPress(mouse.X, mouse.Y))
             Chart::DialogRunner::PopupMenu(FChartWindow, *FChartPopup, wxPoint(mouse.X, mouse.Y));
       };
+   }
+
+   void TGraphFormBase::CopyChart()
+   {
+      if(FChartWindow == nullptr)
+         return;
+      wxSize const size = FChartWindow->GetClientSize();
+      Chart::CopyChartToClipboard(FChartWindow->GetChart(), std::max(size.GetWidth(), 1), std::max(size.GetHeight(), 1));
+   }
+
+   void TGraphFormBase::PreviewChart(std::string const &caption)
+   {
+      if(FChartWindow == nullptr)
+         return;
+      bool const lift = ViewControl() != nullptr && ViewControl()->GetStayOnTop();
+      if(lift)
+         SetStayOnTop(false);
+      wxPreviewFrame *const preview = Chart::PreviewCharts(this, {&FChartWindow->GetChart()}, caption);
+      if(preview == nullptr)
+      {
+         if(lift)
+            SetStayOnTop(true);
+         return;
+      }
+      // The preview holds the other windows until it closes.
+      wxWeakRef<TGraphFormBase> self(this);
+      preview->Bind(wxEVT_DESTROY, [self, lift, preview](wxWindowDestroyEvent &event) {
+         event.Skip();
+         if(event.GetWindow() != preview || !self)
+            return;
+         if(lift)
+            self->SetStayOnTop(true);
+         self->FChartWindow->Refresh();
+      });
+   }
+
+   void TGraphFormBase::ShowTable()
+   {
+      if(iViewController *const controller = ViewControl())
+         controller->ShowMainForm();
+   }
+
+   void TGraphFormBase::Guarded(std::function<void()> const &command)
+   {
+      try
+      {
+         command();
+      }
+      catch(std::exception const &error)
+      {
+         ShowPlainMessage(error.what());
+      }
    }
 }

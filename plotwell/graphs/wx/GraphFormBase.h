@@ -1,6 +1,7 @@
 #ifndef PLOTWELL_GRAPHS_WX_GRAPHFORMBASE_H
 #define PLOTWELL_GRAPHS_WX_GRAPHFORMBASE_H
 
+#include "plotwell/datafiles/ViewFileSupport.h"
 #include "plotwell/datafiles/iGraphForm.h"
 #include "plotwell/graphs/ChartPress.h"
 #include "plotwell/runtime/TStaticInterfacedObject.h"
@@ -87,9 +88,19 @@ namespace Plotwell
       virtual iBaseGraphModel *ActivatedModel() = 0;
       // The gradient tool's picture changed.
       virtual void GradientShown(bool visible) { (void)visible; }
-      // Messages 190 and 70 through the subject: a derived window's
-      // destructor calls it at its place in its order of leaving.
-      void AnnounceClosing(iBaseGraphModel *model);
+      // The chart on the clipboard as a picture of the chart window's size.
+      void CopyChart();
+      // The print preview of the chart (the window off the top meanwhile);
+      // the chart is drawn again once the preview closes.
+      void PreviewChart(std::string const &caption);
+      // The controller brings the main window forward.
+      void ShowTable();
+      // Runs a command the user started; what it throws is told.
+      static void Guarded(std::function<void()> const &command);
+      // Messages 190 and then last (70, or the FFT window's 54) through the
+      // subject, with the window: a derived window's destructor calls it at
+      // its place in its order of leaving.
+      void AnnounceClosing(iBaseGraphModel *model, std::uint32_t last = ViewMessage::FileClosing);
 
       Chart::ChartWindow *FChartWindow = nullptr;
       wxMenu *FChartPopup = nullptr;

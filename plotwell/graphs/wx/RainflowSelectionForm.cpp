@@ -278,7 +278,7 @@ namespace Plotwell
       if(Chart::Axis *const z = ZAxis())
       {
          z->Logarithmic = s.Logarithmic;
-         RestoreAxisEnds(*z, s.AxisMinimum, s.AxisMaximum);
+         z->SetLimits(s.AxisMinimum, s.AxisMaximum);
          SetAxisAutomatic(*z, s.Automatic);
          z->Title.Visible = s.ZShowAxisTitle;
          z->Title.Text = s.ZAxisTitleText;

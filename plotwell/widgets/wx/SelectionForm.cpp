@@ -333,7 +333,8 @@ namespace Plotwell
       if(Chart::Axis *const axis = selection.GetAxis())
       {
          axis->Logarithmic = s.Logarithmic;
-         RestoreAxisEnds(*axis, s.AxisMinimum, s.AxisMaximum);
+         // Stored ends that no longer fit each other: the axis keeps its own.
+         axis->SetLimits(s.AxisMinimum, s.AxisMaximum);
          axis->Automatic = s.Automatic;
          axis->Title.Visible = s.ShowAxisTitle;
          axis->Title.Text = s.AxisTitleText;

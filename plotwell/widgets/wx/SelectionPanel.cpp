@@ -8,6 +8,7 @@
 #include "plotwell/graphs/chart/wx/SystemColours.h"
 #include "plotwell/graphs/chart/wx/WxPainter.h"
 #include "plotwell/runtime/StringLookup.h"
+#include "plotwell/widgets/wx/FoldButton.h"
 #include "plotwell/widgets/wx/SelectionForm.h"
 #include "plotwell/widgets/wx/TSelectionSummaryForm.h"
 
@@ -25,12 +26,6 @@ namespace Plotwell
    namespace
    {
       char const *const Context = "SelectionPanel";
-      // The scroll bar stands for the list in per cent of its rows.
-      constexpr int ScrollSteps = 100;
-      constexpr int ScrollPage = 10;
-      constexpr int SummaryOffset = 10;
-      // The text a row's height is measured on: the tallest marks of a line.
-      wxString const RowSample = "`|_Mg";
 
       wxColour Colour(Chart::TColor c) { return Chart::WxColour(Chart::ColorToRGB(c)); }
 
@@ -40,94 +35,20 @@ namespace Plotwell
          return type == stColumn || type == stColumnSegment;
       }
 
-      // The fold button: a raised face with an arrow to the side the panel
-      // goes; a click is its button event.
-      class TFoldButton final: public wxControl
-      {
-      public:
-         explicit TFoldButton(wxWindow *parent):
-            wxControl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE)
-         {
-            SetBackgroundStyle(wxBG_STYLE_PAINT);
-            Bind(wxEVT_PAINT, &TFoldButton::OnPaint, this);
-            Bind(wxEVT_LEFT_UP, [this](wxMouseEvent &) {
-               wxCommandEvent clicked(wxEVT_BUTTON, GetId());
-               clicked.SetEventObject(this);
-               ProcessWindowEvent(clicked);
-            });
-         }
-
-         void PointRight(bool right)
-         {
-            if(right == pointsRight)
-               return;
-            pointsRight = right;
-            Refresh();
-         }
-
-      protected:
-         wxSize DoGetBestSize() const override { return {TSelectionPanelFold::FoldedWidth, FromDIP(40)}; }
-         bool AcceptsFocus() const override { return false; }
-
-      private:
-         void OnPaint(wxPaintEvent &)
-         {
-            wxAutoBufferedPaintDC dc(this);
-            wxSize const size = GetClientSize();
-            dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
-            dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
-            dc.DrawRectangle(wxRect(size));
-            int const middle = size.GetHeight() / 2, half = std::min(size.GetWidth() / 3, 4);
-            int const x = size.GetWidth() / 2;
-            wxPoint const arrow[] = {pointsRight ? wxPoint(x - half / 2, middle - half) : wxPoint(x + half / 2, middle - half),
-               pointsRight ? wxPoint(x + half / 2 + 1, middle) : wxPoint(x - half / 2 - 1, middle),
-               pointsRight ? wxPoint(x - half / 2, middle + half) : wxPoint(x + half / 2, middle + half)};
-            dc.SetPen(*wxBLACK_PEN);
-            dc.SetBrush(*wxBLACK_BRUSH);
-            dc.DrawPolygon(3, arrow);
-         }
-
-         bool pointsRight = false;
-      };
    }
 
-   TSelectionPanel::TSelectionPanel(wxWindow *parent, wxWindowID id):
-      wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxTAB_TRAVERSAL, "SelectionPanel")
+   TSelectionPanel::TSelectionPanel(wxWindow *parent, wxWindowID id): TSelectionPanelBase(parent, id, "SelectionPanel")
    {
-      SetBackgroundStyle(wxBG_STYLE_PAINT);
-      Chart::ActiveStyleColours const style = Chart::ActiveStyle();
-      SetStartColor(style.ToolBarGradientBase);
-      SetMidColor(style.Panel);
-      SetStopColor(style.ToolBarGradientEnd);
       EditButton = new wxButton(this, wxID_ANY, wxString::FromUTF8(getStr("spEdit", Context, "Edit ...")));
       DeleteButton = new wxButton(this, wxID_ANY, wxString::FromUTF8(getStr("spDelete", Context, "Delete")));
       DeleteButton->MoveAfterInTabOrder(EditButton);
-      HideButton = new TFoldButton(this);
-      Scrollbar = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
-      Scrollbar->SetScrollbar(0, 1, ScrollSteps + 1, ScrollPage);
       EditButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { EditButtonClick(); });
       DeleteButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { DeleteButtonClick(); });
-      HideButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { SetHidden(!Hidden()); });
-      Scrollbar->Bind(wxEVT_SCROLL_CHANGED, &TSelectionPanel::OnScroll, this);
-      Scrollbar->Bind(wxEVT_SCROLL_THUMBTRACK, &TSelectionPanel::OnScroll, this);
-      Scrollbar->Bind(wxEVT_SCROLL_LINEUP, &TSelectionPanel::OnScroll, this);
-      Scrollbar->Bind(wxEVT_SCROLL_LINEDOWN, &TSelectionPanel::OnScroll, this);
-      Scrollbar->Bind(wxEVT_SCROLL_PAGEUP, &TSelectionPanel::OnScroll, this);
-      Scrollbar->Bind(wxEVT_SCROLL_PAGEDOWN, &TSelectionPanel::OnScroll, this);
       Bind(wxEVT_PAINT, &TSelectionPanel::OnPaint, this);
-      Bind(wxEVT_SIZE, &TSelectionPanel::OnSize, this);
       Bind(wxEVT_LEFT_DOWN, &TSelectionPanel::OnMouseDown, this);
       Bind(wxEVT_RIGHT_DOWN, &TSelectionPanel::OnMouseDown, this);
       Bind(wxEVT_LEFT_DCLICK, &TSelectionPanel::OnDoubleClick, this);
-      Bind(wxEVT_MENU, &TSelectionPanel::OnMenu, this);
-      Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent &event) {
-         SetStartColor(Chart::clBtnHighlight);
-         SetMidColor(Chart::clBtnFace);
-         SetStopColor(Chart::clBtnShadow);
-         Refresh();
-         event.Skip();
-      });
-      Measure();
+      Measure(EditButton);
    }
 
    TSelectionPanel::~TSelectionPanel()
@@ -169,10 +90,7 @@ namespace Plotwell
       if(FGraphModel != nullptr)
          FGraphModel->UnSubscribe(this);
       FGraphModel = nullptr;
-      for(auto const &entry: FCheckboxes)
-         entry.second->Destroy();
-      FCheckboxes.clear();
-      FMenuSelection = nullptr;
+      DropCheckboxes();
    }
 
    TSelectionList TSelectionPanel::Rows() const
@@ -247,33 +165,12 @@ namespace Plotwell
 
    // ---- check boxes
 
-   wxCheckBox *TSelectionPanel::CheckboxOf(iViewSelection *selection) const
-   {
-      for(auto const &entry: FCheckboxes)
-         if(entry.first == selection)
-            return entry.second;
-      return nullptr;
-   }
-
    void TSelectionPanel::AddCheckbox(iViewSelection *selection)
    {
       if(CheckboxOf(selection) != nullptr || !SelectionPanelShowsRow(selection))
          return;
-      auto *const box = new wxCheckBox(this, wxID_ANY, wxString());
-      box->SetValue(true);
+      wxCheckBox *const box = AddCheckboxFor(selection, [this, selection](bool checked) { CheckboxClicked(selection, checked); });
       box->Show(!Hidden());
-      box->Bind(wxEVT_CHECKBOX, [this, selection](wxCommandEvent &event) { CheckboxClicked(selection, event.IsChecked()); });
-      FCheckboxes.emplace_back(selection, box);
-   }
-
-   void TSelectionPanel::RemoveCheckbox(iViewSelection *selection)
-   {
-      auto const at = std::find_if(FCheckboxes.begin(), FCheckboxes.end(),
-         [selection](auto const &entry) { return entry.first == selection; });
-      if(at == FCheckboxes.end())
-         return;
-      at->second->Destroy();
-      FCheckboxes.erase(at);
    }
 
    void TSelectionPanel::CheckboxClicked(iViewSelection *selection, bool checked)
@@ -308,23 +205,6 @@ namespace Plotwell
 
    // ---- geometry
 
-   void TSelectionPanel::Measure()
-   {
-      wxClientDC dc(this);
-      dc.SetFont(GetFont());
-      int const text = dc.GetTextExtent(RowSample).GetHeight();
-      // A desktop check box is taller than a line of text: a row holds one.
-      int box = text;
-      if(!FCheckboxes.empty())
-         box = FCheckboxes.front().second->GetBestSize().GetHeight() - FGeometry.RowMargin;
-      wxSize const size = GetClientSize();
-      // The list ends left of the scroll bar and the fold button beside it.
-      FGeometry.ScrollBarWidth = Scrollbar->GetSize().GetWidth() + HideButton->GetSize().GetWidth();
-      FGeometry.ButtonHeight = std::max(EditButton->GetSize().GetHeight(), 0);
-      FGeometry.Measure(std::max(text, box), size.GetWidth(), size.GetHeight());
-      FGeometry.ScrollTo(Scrollbar->GetThumbPosition(), Rows().size());
-   }
-
    void TSelectionPanel::PlaceButtons()
    {
       wxSize const size = GetClientSize();
@@ -340,17 +220,7 @@ namespace Plotwell
       DeleteButton->SetSize(width / 2 + width / 16, top, button_width, button_height);
       EditButton->Show(!Hidden());
       DeleteButton->Show(!Hidden());
-      int const bar_width = Scrollbar->GetBestSize().GetWidth();
-      Scrollbar->SetSize(width - bar_width, 0, bar_width, height);
-      Scrollbar->Show(!Hidden());
-      int const fold_width = std::min(TSelectionPanelFold::FoldedWidth, std::max(width, 1));
-      FGeometry.Height = height;
-      FGeometry.Width = width;
-      Chart::RectI const fold = FGeometry.FoldButton(fold_width);
-      static_cast<TFoldButton *>(HideButton)->PointRight(Hidden());
-      // Left of the scroll bar, and the whole strip when folded.
-      int const fold_left = Hidden() ? 0 : width - bar_width - fold_width;
-      HideButton->SetSize(fold_left, fold.Top, fold_width, std::max(fold.Height(), 1));
+      PlaceSide();
    }
 
    void TSelectionPanel::PositionControls()
@@ -358,7 +228,7 @@ namespace Plotwell
       PlaceButtons();
       if(GetClientSize().GetHeight() <= 10)
          return;
-      Measure();
+      Measure(EditButton);
       TSelectionList const rows = Rows();
       int last_width = FGeometry.CheckboxWidth;
       for(std::size_t i = 0; i < rows.size(); ++i)
@@ -375,60 +245,13 @@ namespace Plotwell
       FGeometry.CheckboxWidth = last_width;
    }
 
-   void TSelectionPanel::OnSize(wxSizeEvent &event)
-   {
-      PositionControls();
-      Refresh();
-      event.Skip();
-   }
-
-   void TSelectionPanel::OnScroll(wxScrollEvent &event)
-   {
-      PositionControls();
-      Refresh();
-      event.Skip();
-   }
-
-   void TSelectionPanel::SetHidden(bool value)
-   {
-      int const width = FFold.SetHidden(value, GetSize().GetWidth());
-      for(auto const &entry: FCheckboxes)
-         entry.second->Show(!value);
-      SetMinSize(wxSize(width, GetMinSize().GetHeight()));
-      SetSize(width, GetSize().GetHeight());
-      if(wxWindow *const parent = GetParent())
-         parent->Layout();
-      PositionControls();
-      Refresh();
-   }
-
-   void TSelectionPanel::SetStartColor(Chart::TColor value)
-   {
-      FStartColor = value;
-      Refresh();
-   }
-
-   void TSelectionPanel::SetMidColor(Chart::TColor value)
-   {
-      FMidColor = value;
-      Refresh();
-   }
-
-   void TSelectionPanel::SetStopColor(Chart::TColor value)
-   {
-      FStopColor = value;
-      Refresh();
-   }
-
    // ---- painting
 
    void TSelectionPanel::OnPaint(wxPaintEvent &)
    {
       wxAutoBufferedPaintDC dc(this);
-      wxSize const size = GetClientSize();
-      Measure();
-      Chart::ActiveStyleColours const style = Chart::ActiveStyle();
-      dc.GradientFillLinear(wxRect(size), Colour(style.ToolBarGradientBase), Colour(style.ToolBarGradientEnd), wxSOUTH);
+      Measure(EditButton);
+      PaintBackground(dc);
       if(Hidden())
          return;
       dc.SetFont(GetFont());
@@ -505,10 +328,7 @@ namespace Plotwell
    {
       FLast = event.GetPosition();
       if(iViewSelection *const selection = SelectionAt(FLast))
-      {
-         CloseSelectionSummary();
-         ShowSelectionSummary(selection, ClientToScreen(FLast) - wxPoint(SummaryOffset, SummaryOffset));
-      }
+         ShowSummaryNear(selection, FLast);
    }
 
    void TSelectionPanel::ShowRowMenu(iViewSelection *selection, wxPoint at)
@@ -526,19 +346,12 @@ namespace Plotwell
       menu.AppendSeparator();
       item(spCheckAll, "spCheckAll", "Check All");
       item(spUncheckAll, "spUncheckAll", "Uncheck All");
-      FMenuSelection = selection;
-      Chart::DialogRunner::PopupMenu(this, menu, at);
-      FMenuSelection = nullptr;
+      PopupRowMenu(menu, selection, at);
    }
 
-   void TSelectionPanel::OnMenu(wxCommandEvent &event)
+   void TSelectionPanel::RowMenuCommand(int id, iViewSelection *selection)
    {
-      if(FMenuSelection == nullptr)
-      {
-         event.Skip();
-         return;
-      }
-      RowCommand(static_cast<TRowCommand>(event.GetId()), FMenuSelection);
+      RowCommand(static_cast<TRowCommand>(id), selection);
    }
 
    void TSelectionPanel::RowCommand(TRowCommand command, iViewSelection *selection)

@@ -7,6 +7,7 @@
 #include "plotwell/runtime/TStaticInterfacedObject.h"
 #include "plotwell/runtime/iObserver.h"
 #include "plotwell/widgets/SelectionPanelRules.h"
+#include "plotwell/widgets/wx/SelectionPanelBase.h"
 
 #include <wx/window.h>
 
@@ -39,7 +40,7 @@ namespace Plotwell
    // axis to a side, or checks or unchecks every row. It works only through
    // the model; the graph window gives it the model and subscribes it.
    // GUI thread only.
-   class TSelectionPanel: public wxWindow, public TStaticInterfacedObject, public iObserver
+   class TSelectionPanel: public TSelectionPanelBase
    {
    public:
       // The row menu's items.
@@ -63,9 +64,6 @@ namespace Plotwell
       // Leaves the model (the window does it before it releases the model).
       void LeaveModel();
 
-      bool Hidden() const noexcept { return FFold.Hidden(); }
-      void SetHidden(bool value);
-
       void CheckAllSelections();
       void UncheckAllSelections();
       void MoveToLeftSide() { Axes().MoveToLeftSide(); }
@@ -76,13 +74,6 @@ namespace Plotwell
       void FindLeftAxis() { Axes().FindLeftAxis(); }
       void FindRightAxis() { Axes().FindRightAxis(); }
 
-      Chart::TColor StartColor() const noexcept { return FStartColor; }
-      Chart::TColor MidColor() const noexcept { return FMidColor; }
-      Chart::TColor StopColor() const noexcept { return FStopColor; }
-      void SetStartColor(Chart::TColor value);
-      void SetMidColor(Chart::TColor value);
-      void SetStopColor(Chart::TColor value);
-
       // The graph window; its chart's zoom keeps hidden bands hidden.
       wxWindow *HostForm = nullptr;
       std::function<bool()> ChartZoomed;
@@ -92,33 +83,26 @@ namespace Plotwell
 
       // The rows in their order: the model's column and column-segment
       // selections, those of time and text columns included (blank).
-      TSelectionList Rows() const;
+      TSelectionList Rows() const override;
       // The row's selection under a point of the panel, or none; anywhere
       // takes the check boxes' column too.
       iViewSelection *SelectionAt(wxPoint point, bool anywhere = false) const;
-      wxCheckBox *CheckboxOf(iViewSelection *selection) const;
-      std::size_t CheckboxCount() const noexcept { return FCheckboxes.size(); }
-      TSelectionPanelGeometry const &Geometry() const noexcept { return FGeometry; }
       // The menu of a row's selection, as a right click on it shows it.
       void RowCommand(TRowCommand command, iViewSelection *selection);
 
       wxButton *EditButton = nullptr;
       wxButton *DeleteButton = nullptr;
-      // Drawn here: a desktop button is wider than the folded strip.
-      wxWindow *HideButton = nullptr;
-      wxScrollBar *Scrollbar = nullptr;
 
    protected:
       wxSize DoGetBestSize() const override;
 
    private:
       TSelectionPanelAxes Axes();
+      void PositionControls() override;
+      void RowMenuCommand(int id, iViewSelection *selection) override;
       void AddCheckbox(iViewSelection *selection);
-      void RemoveCheckbox(iViewSelection *selection);
       void CheckboxClicked(iViewSelection *selection, bool checked);
       void SetChecked(bool checked);
-      void Measure();
-      void PositionControls();
       void PlaceButtons();
       void PaintRows(wxDC &dc);
       void DeleteFromModel(iViewSelection *selection);
@@ -128,23 +112,11 @@ namespace Plotwell
       void EditButtonClick();
       void DeleteButtonClick();
       void OnPaint(wxPaintEvent &event);
-      void OnSize(wxSizeEvent &event);
       void OnMouseDown(wxMouseEvent &event);
       void OnDoubleClick(wxMouseEvent &event);
-      void OnScroll(wxScrollEvent &event);
-      void OnMenu(wxCommandEvent &event);
 
       iGraphModel *FGraphModel = nullptr;
-      TSelectionPanelGeometry FGeometry;
-      TSelectionPanelFold FFold;
-      std::vector<std::pair<iViewSelection *, wxCheckBox *>> FCheckboxes;
       Chart::TColor FColor = 0xC0C0C0;
-      Chart::TColor FStartColor = Chart::clBtnHighlight;
-      Chart::TColor FMidColor = Chart::clBtnFace;
-      Chart::TColor FStopColor = Chart::clBtnShadow;
-      // The selection of the row whose menu is open.
-      iViewSelection *FMenuSelection = nullptr;
-      wxPoint FLast;
    };
 }
 

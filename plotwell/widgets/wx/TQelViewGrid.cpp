@@ -19,7 +19,6 @@ namespace Plotwell
       // the first repaints, the second is ignored.
       constexpr std::uint32_t UnsentRedraw = 206;
       constexpr std::uint32_t UnusedNews = 207;
-      constexpr TColor GridColour = 0xFFFFFF;
       constexpr int SizingMargin = 3;
 
       wxString Shown(std::string const &bytes) { return wxString::FromUTF8(ViewGridModel::DisplayText(bytes)); }
@@ -94,7 +93,20 @@ namespace Plotwell
    void TQelViewGrid::SetColCount(std::int32_t count)
    {
       FWidths.resize(static_cast<std::size_t>(std::max(count, 0)), FDefaultWidth);
+      FFixedCols = std::clamp(FFixedCols, 0, std::max(GetColCount() - 1, 0));
       UpdateUnits();
+   }
+
+   void TQelViewGrid::SetFixedCols(std::int32_t count)
+   {
+      FFixedCols = std::clamp(count, 0, std::max(GetColCount() - 1, 0));
+      UpdateUnits();
+   }
+
+   void TQelViewGrid::SetGridColor(TColor color)
+   {
+      FGridColor = color;
+      Refresh(false);
    }
 
    void TQelViewGrid::SetColWidth(std::int32_t column, std::int32_t width)
@@ -119,16 +131,50 @@ namespace Plotwell
    void TQelViewGrid::UpdateUnits()
    {
       // One unit per grid row: the fixed rows take the place of the first
-      // units, so the last row is reached exactly.
-      SetRowColumnCount(static_cast<size_t>(std::max(FModel.RowCount(), 1)), FWidths.size());
+      // units, so the last row is reached exactly. One unit per scrolled
+      // column, and after them one as wide as the fixed columns, which
+      // stand where the scrolling believes the first units are: so the last
+      // column can still be scrolled into view whole.
+      std::size_t const scrolled = FWidths.size() - static_cast<std::size_t>(FFixedCols);
+      std::size_t const units = scrolled + (FFixedCols > 0 && scrolled > 0 ? 1 : 0);
+      SetRowColumnCount(static_cast<size_t>(std::max(FModel.RowCount(), 1)), units);
       Refresh(false);
    }
 
    wxCoord TQelViewGrid::OnGetRowHeight(size_t) const { return FRowHeight; }
 
-   wxCoord TQelViewGrid::OnGetColumnWidth(size_t column) const
+   wxCoord TQelViewGrid::OnGetColumnWidth(size_t unit) const
    {
-      return column < FWidths.size() ? FWidths[column] : FDefaultWidth;
+      std::size_t const column = unit + static_cast<std::size_t>(FFixedCols);
+      if(column < FWidths.size())
+         return FWidths[column];
+      return FFixedCols > 0 ? std::max(FixedWidth(), 1) : FDefaultWidth;
+   }
+
+   std::int32_t TQelViewGrid::FixedWidth() const
+   {
+      std::int32_t width = 0;
+      for(std::int32_t c = 0; c < FFixedCols; ++c)
+         width += FWidths[static_cast<std::size_t>(c)];
+      return width;
+   }
+
+   std::int32_t TQelViewGrid::NextShownColumn(std::int32_t column) const
+   {
+      ++column;
+      if(column >= FFixedCols)
+         column = std::max(column, GetLeftCol());
+      return column;
+   }
+
+   std::int32_t TQelViewGrid::ColumnX(std::int32_t column) const
+   {
+      if(column < 0 || column >= GetColCount() || (column >= FFixedCols && column < GetLeftCol()))
+         return -1;
+      std::int32_t x = 0;
+      for(std::int32_t c = NextShownColumn(-1); c < column; c = NextShownColumn(c))
+         x += FWidths[static_cast<std::size_t>(c)];
+      return x;
    }
 
    std::int32_t TQelViewGrid::GetTopRow() const
@@ -142,11 +188,23 @@ namespace Plotwell
       Refresh(false);
    }
 
-   std::int32_t TQelViewGrid::GetLeftCol() const { return static_cast<std::int32_t>(GetVisibleColumnsBegin()); }
+   std::int32_t TQelViewGrid::GetLeftCol() const
+   {
+      std::int32_t const left = FFixedCols + static_cast<std::int32_t>(GetVisibleColumnsBegin());
+      return std::min(left, std::max(GetColCount() - 1, FFixedCols));
+   }
 
    void TQelViewGrid::SetLeftCol(std::int32_t column)
    {
-      ScrollToColumn(static_cast<size_t>(std::clamp(column, 0, std::max(GetColCount() - 1, 0))));
+      std::int32_t const last_unit = std::max(GetColCount() - FFixedCols - 1, 0);
+      ScrollToColumn(static_cast<size_t>(std::clamp(column - FFixedCols, 0, last_unit)));
+      Refresh(false);
+   }
+
+   void TQelViewGrid::SetCurrentRow(std::int32_t row)
+   {
+      FRange.Top = FRange.Bottom = row;
+      FRange.Right = FRange.Left;
       Refresh(false);
    }
 
@@ -191,7 +249,7 @@ namespace Plotwell
       if(point.x >= 0)
       {
          int x = 0;
-         for(std::int32_t c = GetLeftCol(); c < GetColCount(); ++c)
+         for(std::int32_t c = NextShownColumn(-1); c < GetColCount(); c = NextShownColumn(c))
          {
             x += FWidths[static_cast<std::size_t>(c)];
             if(point.x < x)
@@ -229,16 +287,18 @@ namespace Plotwell
             break;
          int const y = q * FRowHeight;
          int x = 0;
-         for(std::int32_t c = GetLeftCol(); c < GetColCount() && x < client.GetWidth(); ++c)
+         for(std::int32_t c = NextShownColumn(-1); c < GetColCount(); c = NextShownColumn(c))
          {
+            if(x >= client.GetWidth())
+               break;
             int const w = FWidths[static_cast<std::size_t>(c)];
             wxRect const rect(x, y, w, FRowHeight);
             bool const holds = q < fixed || FModel.RowHoldsRecord(row);
-            wxColour brush = q < fixed ? face : Chart::WxColour(GridColour);
+            wxColour brush = q < fixed ? face : Chart::WxColour(FGridColor);
             wxColour text = Chart::WxColour(style.GridItemText);
             if(q >= fixed && holds)
             {
-               auto const colors = FModel.CellColors(row, c, GridColour, style.GridItemText, style.HotButton);
+               auto const colors = FModel.CellColors(row, c, FGridColor, style.GridItemText, style.HotButton);
                brush = Chart::WxColour(colors.Brush);
                text = Chart::WxColour(colors.Font);
             }
@@ -283,9 +343,7 @@ namespace Plotwell
          // A press on a column's right edge in the header sizes the column.
          if(button == TGridButton::Left && cell.y == 0 && cell.x >= 0)
          {
-            int edge = 0;
-            for(std::int32_t c = GetLeftCol(); c <= cell.x; ++c)
-               edge += FWidths[static_cast<std::size_t>(c)];
+            int const edge = ColumnX(cell.x) + FWidths[static_cast<std::size_t>(cell.x)];
             if(edge - event.GetX() <= SizingMargin)
                FState = TGridState::Sizing;
          }
@@ -301,11 +359,10 @@ namespace Plotwell
       {
          if(FState == TGridState::Sizing && event.LeftIsDown())
          {
-            int start = 0;
             std::int32_t const c = static_cast<std::int32_t>(FGestures.LastClickedColumn());
-            for(std::int32_t k = GetLeftCol(); k < c; ++k)
-               start += FWidths[static_cast<std::size_t>(k)];
-            SetColWidth(c, event.GetX() - start);
+            std::int32_t const start = ColumnX(c);
+            if(start >= 0)
+               SetColWidth(c, event.GetX() - start);
             return;
          }
          if(event.Dragging())
@@ -351,9 +408,11 @@ namespace Plotwell
       else if(FRange.Bottom >= top + visible)
          SetTopRow(FRange.Bottom - visible + 1);
       std::int32_t const left = GetLeftCol();
+      if(FRange.Right < FFixedCols)
+         return;
       if(FRange.Right < left)
          SetLeftCol(FRange.Right);
-      else if(FRange.Right > left && !IsColumnVisible(static_cast<size_t>(FRange.Right)))
+      else if(FRange.Right > left && ColumnX(FRange.Right) >= GetClientSize().GetWidth())
          SetLeftCol(left + 1);
    }
 

@@ -17,7 +17,7 @@ namespace Plotwell
    // The data table: one scroll unit per row and per column, so a file of
    // 2^31 records never overflows a pixel coordinate. Every cell is read
    // from the file while painting; nothing is cached. The fixed rows stay
-   // at the top. GUI thread only.
+   // at the top, the fixed columns at the left. GUI thread only.
    class TQelViewGrid: public wxHVScrolledWindow, public TObserver, private iGridGestureHost
    {
    public:
@@ -35,6 +35,13 @@ namespace Plotwell
       void SetDefaultColWidth(std::int32_t width) noexcept { FDefaultWidth = width; }
       void SetColWidth(std::int32_t column, std::int32_t width);
       std::int32_t GetColWidth(std::int32_t column) const;
+      // The first columns that stay in place while the others scroll
+      // sideways (the time stamp, when it is locked); fewer than the columns.
+      void SetFixedCols(std::int32_t count);
+      std::int32_t GetFixedCols() const noexcept { return FFixedCols; }
+      // The colour of the cells that hold no selection.
+      void SetGridColor(TColor color);
+      TColor GetGridColor() const noexcept { return FGridColor; }
       // One height for every row.
       void SetRowHeight(std::int32_t height);
       std::int32_t GetRowHeight() const noexcept { return FRowHeight; }
@@ -42,8 +49,11 @@ namespace Plotwell
       // The first scrolled row, in grid rows.
       std::int32_t GetTopRow() const;
       void SetTopRow(std::int32_t row) override;
+      // The first scrolled column, never one of the fixed ones.
       std::int32_t GetLeftCol() const;
       void SetLeftCol(std::int32_t column);
+      // The current cell moves to the row, in its column.
+      void SetCurrentRow(std::int32_t row);
       std::int32_t VisibleRowCount() const;
       void MirrorTopRow() { FModel.MirrorTopRow(GetTopRow()); }
       void SetFoundPoint(std::uint32_t record, std::uint32_t column);
@@ -69,6 +79,14 @@ namespace Plotwell
       wxCoord OnGetRowHeight(size_t row) const override;
       wxCoord OnGetColumnWidth(size_t column) const override;
       void UpdateUnits();
+      // The columns in the order they are shown, the fixed ones, then the
+      // scrolled ones from the left column on: the one after column (-1:
+      // the first); GetColCount() after the last.
+      std::int32_t NextShownColumn(std::int32_t column) const;
+      // The left edge of a shown column in client pixels; -1 when it is
+      // scrolled out to the left.
+      std::int32_t ColumnX(std::int32_t column) const;
+      std::int32_t FixedWidth() const;
       void OnPaint(wxPaintEvent &event);
       void OnMouse(wxMouseEvent &event);
       void OnKeyDown(wxKeyEvent &event);
@@ -90,6 +108,8 @@ namespace Plotwell
       TSubject FSubject;
       std::vector<std::int32_t> FWidths;
       std::int32_t FDefaultWidth = 128;
+      std::int32_t FFixedCols = 0;
+      TColor FGridColor = 0xFFFFFF;
       std::int32_t FRowHeight = 18;
       TGridRange FRange{0, 1, 0, 1};
       TGridState FState = TGridState::Idle;

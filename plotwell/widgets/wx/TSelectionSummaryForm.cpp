@@ -4,6 +4,7 @@
 #include "plotwell/widgets/SelectionSummary.h"
 
 #include <wx/app.h>
+#include <wx/frame.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>

@@ -70,6 +70,13 @@ namespace
       csv.flaw = Datagen::CsvFlaw::delimiter_at_line_end;
       std::string const line = Datagen::csv_line(csv, 3);
       EXPECT_EQ(line.substr(line.size() - 2), ";\n");
+      // Quoted stamps; a line without a stamp has none to quote.
+      Datagen::CsvOptions quoted;
+      quoted.quoted_stamps = true;
+      EXPECT_EQ(Datagen::csv_line(quoted, 1).substr(0, 22), "\"2020-01-01 00:01:00\",");
+      EXPECT_EQ(Datagen::csv_header(quoted), "TIMESTAMP,Value1,Value2,Value3\n");
+      quoted.time_stamps = false;
+      EXPECT_EQ(Datagen::csv_line(quoted, 1).substr(0, 2), "1,");
    }
 
    TEST(DatagenOptions, CommandLines)
@@ -84,6 +91,15 @@ namespace
       Datagen::Request csv;
       EXPECT_TRUE(Datagen::parse_arguments({"csv", "--delimiter", ";", "y.csv"}, csv, error));
       EXPECT_EQ(csv.delimiter, ';');
+      EXPECT_FALSE(csv.quoted_stamps);
+      Datagen::Request quoted;
+      EXPECT_TRUE(Datagen::parse_arguments({"csv", "--quoted-stamps", "--lines", "3", "q.csv"}, quoted, error)) << error;
+      EXPECT_TRUE(quoted.quoted_stamps);
+      EXPECT_EQ(quoted.toa5.lines, 3u);
+      testsupport::ScratchDir scratch;
+      quoted.path = (scratch / "q.csv").string();
+      EXPECT_EQ(Datagen::write_request(quoted), 3u);
+      EXPECT_EQ(testsupport::read_file(quoted.path).substr(31, 22), "\"2020-01-01 00:00:00\",");
       Datagen::Request tob;
       EXPECT_TRUE(Datagen::parse_arguments({"tob2", "--frames", "8", "--records-per-frame", "4", "--types",
          "SHORT,ASCII(3),IEEE8B", "--wrapped", "3", "--minor", "1,2", "--minor-after", "2", "--stamp", "77",
@@ -101,7 +117,7 @@ namespace
       EXPECT_EQ(tob.tob.flaw, Datagen::TobFlaw::bad_stamps);
       EXPECT_EQ(tob.path, "t.dat");
       for(std::vector<std::string> const &bad: std::vector<std::vector<std::string>>{{}, {"tob9", "x"}, {"toa5"},
-             {"csv", "--delimiter", ";;", "x"},
+             {"csv", "--delimiter", ";;", "x"}, {"toa5", "--quoted-stamps", "x"}, {"toaci1", "--quoted-stamps", "x"},
              {"toa5", "--lines"}, {"toa5", "--lines", "-1", "x"}, {"toa5", "--flaw", "odd", "x"}, {"toa5", "a", "b"},
              {"toa5", "--fields", "99999", "x"}, {"tob3", "--types", "IEEE4,FOO", "x"},
              {"tob3", "--records-per-frame", "0", "x"}, {"tob1", "--lines", "5", "x"}, {"tob2", "--minor", "1,x", "x"},

@@ -204,6 +204,10 @@ namespace
       auto *const form = new TMainForm(&controller);
       EXPECT_TRUE(controller.observers.Contains(form));
       ASSERT_EQ(form->RecentFilesMenu()->GetMenuItemCount(), 1u) << "built at creation";
+      // What the frame's making traced (its launcher client looking for the
+      // launcher's record), read before the channel's few places fill.
+      while(listener.Receive(0ms))
+         ;
 
       controller.recent = {{"/r/one.dat", vmGrid}, {"/r/two.txt;x", vmText}};
       controller.NotifySubscribers(&controller, vcRecentFilesChanged, 3);

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/wx/WindowManager.h"
+#include "tools/launchersim/Launcher.h"
+#include "tools/launchersim/Protocol.h"
 
 #include <algorithm>
 #include <atomic>
@@ -96,6 +98,22 @@ namespace
       return found != 0;
    }
 
+   // Whether the program's window of that title is on the screen; none
+   // while it has no such window.
+   std::optional<bool> WindowViewable(pid_t program, std::string const &title)
+   {
+      Display *const display = XOpenDisplay(nullptr);
+      if(display == nullptr)
+         return std::nullopt;
+      std::optional<bool> rtn;
+      Window const found = testsupport::find_window(display, DefaultRootWindow(display), title, program);
+      XWindowAttributes attributes{};
+      if(found != 0 && XGetWindowAttributes(display, found, &attributes) != 0)
+         rtn = attributes.map_state == IsViewable;
+      XCloseDisplay(display);
+      return rtn;
+   }
+
    struct ProgramTest: ::testing::Test
    {
       testsupport::ScratchDir scratch;
@@ -103,9 +121,11 @@ namespace
 
       Strings Environment(bool display) const { return mainform_tests::ProgramEnvironment(scratch.path(), display); }
 
-      std::unique_ptr<platform::ChildProcess> Start(Strings const &arguments, bool display = false)
+      std::unique_ptr<platform::ChildProcess> Start(
+         Strings const &arguments, bool display = false, Strings const &more = {})
       {
-         Strings const env = Environment(display);
+         Strings env = Environment(display);
+         env.insert(env.end(), more.begin(), more.end());
          platform::SpawnOptions options;
          options.working_directory = scratch.str();
          return std::make_unique<platform::ChildProcess>(
@@ -219,5 +239,53 @@ namespace
          testsupport::read_file(scratch / "home/BrenmoorInst/Plotwell/4.0/sys/inifiles/plotwell.ini");
       EXPECT_NE(ini.find("[MainForm]"), std::string::npos) << ini;
       EXPECT_FALSE(fs::exists(scratch / "plotwell.wake")) << "the guard went with the program";
+   }
+
+   // As the launcher starts it: the program registers, hides and shows its
+   // window on the launcher's orders, and ends on its close order, answered
+   // with the receipt alone.
+   TEST_F(ProgramTest, UnderTheLauncherTheProgramHidesShowsAndEndsOnItsOrders)
+   {
+      namespace type = launchersim::protocol::type;
+      namespace order = launchersim::protocol::order;
+      testsupport::WindowManager manager;
+      ASSERT_TRUE(manager.is_running());
+      TraceLines traces;
+      launchersim::Launcher launcher;
+      launcher.start();
+      auto const program =
+         Start({}, true, {std::string(launchersim::Launcher::port_variable) + "=" + std::to_string(launcher.get_port())});
+      ASSERT_TRUE(launcher.wait_until([&] { return launcher.registered().has_value(); }, 30s));
+      EXPECT_EQ(launcher.registered()->name, "Plotwell");
+      pid_t const pid = program->get_pid();
+      auto viewable_is = [&](bool shown) {
+         for(int round = 0; round < 3000; ++round)
+         {
+            if(WindowViewable(pid, "Plotwell 4.2") == shown)
+               return true;
+            if(program->wait_for(10ms))
+               return false;
+         }
+         return false;
+      };
+      ASSERT_TRUE(viewable_is(true));
+      auto answered = [&](std::size_t count) {
+         return launcher.wait_until([&] { return launcher.received_of_type(type::command_done).size() >= count; }, 30s);
+      };
+
+      ASSERT_TRUE(launcher.send_order(order::hide));
+      ASSERT_TRUE(answered(1));
+      EXPECT_TRUE(viewable_is(false));
+      EXPECT_TRUE(traces.Has("Plotwell - IPCClientHide", 30s));
+      ASSERT_TRUE(launcher.send_order(order::show));
+      ASSERT_TRUE(answered(2));
+      EXPECT_TRUE(viewable_is(true));
+
+      ASSERT_TRUE(launcher.request_close());
+      ASSERT_TRUE(program->wait_for(30s)) << "the close order ends the program";
+      EXPECT_EQ(program->get_exit_code(), 0);
+      EXPECT_TRUE(launcher.wait_until([&] { return launcher.live_connections() == 0; }, 30s));
+      EXPECT_EQ(launcher.received_of_type(type::ask_close_seen).size(), 1u);
+      EXPECT_EQ(launcher.received_of_type(type::close_answer).size(), 0u);
    }
 }

@@ -16,6 +16,7 @@
 #include "plotwell/widgets/wx/SelectionPanel.h"
 #include "plotwell/widgets/wx/TQelIntervalPicker.h"
 
+#include "testsupport/plotwell/ChartPicture.h"
 #include "testsupport/plotwell/MemoryViewFile.h"
 #include "testsupport/plotwell/ViewStandIns.h"
 #include "testsupport/wx/ControlEvents.h"
@@ -149,15 +150,7 @@ namespace
       }
 
       // What the chart shows after a repaint that came after every change.
-      wxImage ChartPicture()
-      {
-         Chart::ChartWindow &chart = form->ChartView();
-         std::size_t const painted = chart.PaintCount();
-         chart.Refresh();
-         chart.Update();
-         testsupport::pump_wx_until([&] { return chart.PaintCount() > painted; });
-         return testsupport::client_picture(chart);
-      }
+      wxImage ChartPicture() { return testsupport::plotwell::chart_picture(form->ChartView()); }
 
       void Mouse(wxEventType type, int x, int y)
       {

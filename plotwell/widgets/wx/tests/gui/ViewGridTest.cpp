@@ -239,6 +239,47 @@ namespace
       grid->SetSelectionHolder(holder);
    }
 
+   TEST_F(GridTest, FixedColumnsStayAtTheLeftAndTheLastColumnStillShowsWhole)
+   {
+      grid->SetColCount(12);
+      grid->SetFixedCols(1);
+      grid->SetGridColor(0xE0FFFF);
+      painted();
+      std::int32_t const w = grid->GetColWidth(0), client = grid->GetClientSize().GetWidth();
+      ASSERT_GT(12 * w, client);
+      EXPECT_EQ(grid->GetLeftCol(), 1);
+      grid->SetLeftCol(4);
+      wxImage const image = painted();
+      EXPECT_EQ(grid->GetLeftCol(), 4);
+      std::int32_t const y = 3 * grid->GetRowHeight() + 2;
+      EXPECT_EQ(grid->TranslatePoint({w / 2, y}).x, 0);
+      EXPECT_EQ(grid->TranslatePoint({w + w / 2, y}).x, 4);
+      EXPECT_EQ(grid->TranslatePoint({2 * w + w / 2, y}).x, 5);
+      // Column 0 still read and drawn: its record number's text, and the
+      // cells' colour (0x00BBGGRR) behind what holds no selection.
+      EXPECT_TRUE(near(pixel(image, w - 12, 5 * grid->GetRowHeight() + 2), {0xFF, 0xFF, 0xE0}, 2));
+      // The last column can be scrolled into view whole; past it nothing.
+      grid->SetLeftCol(11);
+      painted();
+      std::int32_t x = w;
+      for(std::int32_t c = grid->GetLeftCol(); c < 11; ++c)
+         x += grid->GetColWidth(c);
+      EXPECT_GT(grid->GetLeftCol(), 4);
+      EXPECT_LE(x + grid->GetColWidth(11), client);
+      EXPECT_EQ(grid->TranslatePoint({x + w / 2, y}).x, 11);
+      // No more fixed columns than the grid has, less one; none frees them.
+      grid->SetFixedCols(40);
+      EXPECT_EQ(grid->GetFixedCols(), 11);
+      grid->SetFixedCols(0);
+      grid->SetLeftCol(2);
+      painted();
+      EXPECT_EQ(grid->TranslatePoint({w / 2, y}).x, 2);
+      // The current cell to a row, in its column.
+      grid->SetCurrentRow(40);
+      EXPECT_EQ(grid->Selection().Top, 40);
+      EXPECT_EQ(grid->Selection().Bottom, 40);
+   }
+
    TEST_F(GridTest, Screenshot)
    {
       grid->SetShowHeader(true);

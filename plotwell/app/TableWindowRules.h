@@ -1,0 +1,60 @@
+#ifndef PLOTWELL_APP_TABLEWINDOWRULES_H
+#define PLOTWELL_APP_TABLEWINDOWRULES_H
+
+#include "plotwell/datafiles/ViewFileSupport.h"
+#include "plotwell/datafiles/iViewController.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Plotwell
+{
+   // What a table window's caption says of its file.
+   struct TTableCaption
+   {
+      // The window's name of the file (FFilename): the full name while it
+      // loads, then the plain one.
+      std::string Filename;
+      TViewFileType FileType = ftUnknown;
+      // Of an array file.
+      std::uint32_t ArrayID = 0;
+      // A graph model uses the window's file.
+      bool Associated = false;
+   };
+
+   // The classic, final-storage and printable array files.
+   bool IsArrayFileType(TViewFileType type) noexcept;
+
+   // The name the caption starts with: a database table's without its
+   // connection string (the text before the first ";"), which may hold a
+   // login; any other name as it is.
+   std::string TableCaptionName(std::string const &Filename, TViewFileType type);
+
+   // When the file has been loaded: the name, for an array file " Array "
+   // and the id, then " (No Graph Associated)".
+   std::string LoadedTableCaption(TTableCaption const &caption);
+   // When a graph model was made: the name, for an array file other than
+   // the combined one " Array " and the id.
+   std::string AssociatedTableCaption(TTableCaption const &caption);
+   // With the record count shown: the name, for an array file other than
+   // the combined one " Array " and the id, then with a graph "   " N
+   // " Records", without one "  (No Graph Associated)   " N " Records ".
+   std::string RecordsTableCaption(TTableCaption const &caption, std::int64_t records);
+
+   // The open mode a closed table's file joins the recent files with.
+   TViewMode RecentModeOfTable(TViewFileType type) noexcept;
+
+   // Page Up and Page Down: the record a page above or below the top one,
+   // within 1 and the total (1 when there is none).
+   std::uint32_t PageUpRecord(std::uint32_t top_record, std::int32_t visible_rows) noexcept;
+   std::uint32_t PageDownRecord(std::uint32_t top_record, std::int32_t visible_rows, std::uint32_t total) noexcept;
+
+   // One notch of the wheel (down: towards the end) over grid rows: the new
+   // top row, or none at the bound. Down stops where the last page shows
+   // whole, up at the first row below the fixed ones.
+   std::optional<std::int32_t> WheelTopRow(std::int32_t top_row, bool down, std::int32_t fixed_rows,
+      std::uint32_t total, std::int32_t visible_rows) noexcept;
+}
+
+#endif

@@ -1,0 +1,135 @@
+#ifndef PLOTWELL_APP_WX_MDICHILD_H
+#define PLOTWELL_APP_WX_MDICHILD_H
+
+#include "plotwell/app/iDocumentWindowFactory.h"
+#include "plotwell/app/wx/ViewForm.h"
+#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/runtime/TStaticInterfacedObject.h"
+#include "plotwell/runtime/TSubject.h"
+#include "plotwell/runtime/iObserver.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Plotwell
+{
+   class TQelViewGrid;
+   class TViewGridTrack;
+
+   // The table window: one open data file in the data grid, the bookmark
+   // track at its left edge. It loads its file through the application
+   // controller, keeps its caption with the file (the record count, whether
+   // a graph uses it), takes the keys of bookmarks, paging and selections
+   // before the grid, and returns its file to the recent files and releases
+   // it when it goes. The controller observes it; it observes the grid, its
+   // file and the controller. GUI thread only.
+   class TMDIChild: public TViewForm,
+                    public TStaticInterfacedObject,
+                    public iObserver,
+                    public iDataTableWindow,
+                    public iTableForm
+   {
+   public:
+      // The base form's window states, as FormResize is told them.
+      enum class TWindowState : std::uint8_t
+      {
+         Normal,
+         Minimized,
+         Maximized
+      };
+
+      explicit TMDIChild(wxAuiMDIParentFrame *parent);
+      ~TMDIChild() override;
+
+      // iSubject: an observer subscribed twice is told twice.
+      void Subscribe(iObserver *Observer) override { FObservers.Subscribe(Observer); }
+      void UnSubscribe(iObserver *Observer) override { FObservers.UnSubscribe(Observer); }
+      void NotifySubscribers(TObject *Sender, std::uint32_t ObsMessage, TObserverTag tag) override
+      {
+         FObservers.NotifySubscribers(Sender, ObsMessage, tag);
+      }
+
+      void ObserverNotify(TObject *Sender, std::uint32_t ObsMessage, TObserverTag tag) override;
+      TMessageSet GetSubscribedMessages() override;
+
+      // The window's name of its file: the full name while it loads, the
+      // plain one from the first notification on.
+      std::string GetFilename() override { return FFilename; }
+      // Adds the element "form": the file's full name, the position and size.
+      void WriteToXMLFile(pugi::xml_node node) override;
+      void LoadFromXMLFile(pugi::xml_node) override {}
+      iViewFile *GetViewFile() override { return FViewFile; }
+      TWindowKind Kind() const override { return TWindowKind::Table; }
+      std::int32_t SelectionCount() override;
+
+      bool HasGrid() override { return QelViewGrid != nullptr; }
+      void SetGridShowHeader(bool value) override;
+      void SetGridFixedCols(std::int32_t count) override;
+
+      // Opens the file through the controller (OpenFile, the same
+      // arguments) under the hourglass and shows it. Without a file, or
+      // when it was asked to close meanwhile, the window closes; what goes
+      // wrong closes it too and reaches the caller.
+      void LoadFile(std::string const &Filename, std::string const &FSLFilename, std::int32_t ArrayID,
+         TViewFileType FileType, char Delimiter, std::uint32_t HeaderLines, std::string const &TimeString,
+         std::int32_t HeaderLine);
+      // The grid's fixed column follows the locked time stamp of a file
+      // that has one.
+      void SetViewFile(iViewFile *Value);
+      // Stored; the grid is not changed.
+      void SetSelectionHolder(iSelectionHolder *Value) noexcept { FSelectionHolder = Value; }
+      iSelectionHolder *GetSelectionHolder() const noexcept { return FSelectionHolder; }
+      bool GetRowShading();
+      void SetRowShading(bool Value);
+      // The file's selected selection, while the grid's holder holds any.
+      void CopySelectionsToClipboard();
+      // The base form's maximise event: table windows open maximised.
+      void Maximized();
+      // The window's state changed (a tabbed window never changes it).
+      void FormResize(TWindowState state);
+      // The window became the active one: its file is the active file.
+      void FormActivate();
+      // The bookmark track's border click: the record view of the row.
+      void BorderClick(std::int32_t row);
+
+      bool Closing() const noexcept { return FClosing; }
+      bool Associated() const noexcept { return FAssociated; }
+      bool SelectionMoving() const noexcept { return FSelectionMoving; }
+
+      TQelViewGrid *QelViewGrid = nullptr;
+      TViewGridTrack *ViewGridTrack = nullptr;
+
+   private:
+      void FormClose(wxCloseEvent &event);
+      void FormDestroy();
+      void FormKeyDown(wxKeyEvent &event);
+      void QelViewGridKeyDown(wxKeyEvent &event);
+      void QelViewGridKeyUp(wxKeyEvent &event);
+      void QelViewGridMouseWheel(wxMouseEvent &event);
+      // Closes at once, as the user would, and cannot be refused.
+      void CloseNow();
+      void LinesCounted(TObserverTag tag);
+      void ReadProblem();
+      void PageTo(bool down);
+      void DeleteSelectedSelection();
+      void MoveRowSelection(int by);
+      void ClickGraphButton();
+      void ShowCaption(std::string const &caption);
+      // The array id of an array file, else 0.
+      std::uint32_t ShownArrayID();
+
+      iViewFile *FViewFile = nullptr;
+      std::string FFilename;
+      bool FClosing = false;
+      bool FAssociated = false;
+      bool FSelectionMoving = false;
+      TSubject FObservers;
+      iSelectionHolder *FSelectionHolder = nullptr;
+      // The file a read problem made the window drop: still closed and
+      // released when the window goes.
+      iViewFile *FDroppedFile = nullptr;
+      int FWheelRest = 0;
+   };
+}
+
+#endif
