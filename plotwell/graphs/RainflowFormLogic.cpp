@@ -384,6 +384,7 @@ namespace Plotwell
       Chart::ZoomRectangle const &box = FChart.Zoom;
       double const left = std::min(box.X0.Get(), box.X1.Get()), right = std::max(box.X0.Get(), box.X1.Get());
       double const top = std::min(box.Y0.Get(), box.Y1.Get()), bottom = std::max(box.Y0.Get(), box.Y1.Get());
+      double const middle_x = (left + right) / 2, middle_y = (top + bottom) / 2;
       Chart::Chart::UpdateScope const once(FChart);
       TSelectionList const selections = FGraphModel->GetSelections();
       for(IntfPtr<iViewSelection> const &selection: selections)
@@ -394,9 +395,9 @@ namespace Plotwell
          Chart::Axis &vertical = series->VertAxis();
          Chart::Axis &horizontal = series->HorizAxis();
          FWasAutomatic = vertical.Automatic;
-         // Every value is read before any axis changes.
-         double const low = vertical.PixelToValue(bottom), high = vertical.PixelToValue(top);
-         double const from = horizontal.PixelToValue(right), to = horizontal.PixelToValue(left);
+         // Every value is read before any axis changes, on the 3-D box's front face.
+         double const low = vertical.ScreenToValue(middle_x, bottom), high = vertical.ScreenToValue(middle_x, top);
+         double const from = horizontal.ScreenToValue(right, middle_y), to = horizontal.ScreenToValue(left, middle_y);
          vertical.SetMinMax(low, high);
          horizontal.SetMinMax(from, to);
       }

@@ -99,6 +99,14 @@ namespace Plotwell
       SetVisible(true);
    }
 
+   void TRainflowAxis::AdjustAxes()
+   {
+      for(Chart::Axis *axis: {FVerticalAxis, FHorizontalAxis})
+         if(axis != nullptr)
+            axis->AdjustMaxMin();
+      FChart.DepthAxis().AdjustMaxMin();
+   }
+
    void TRainflowAxis::ShowDepthAxis(iViewSelection &selection)
    {
       iRainflowInfo const *const info = RainflowOf(selection);
@@ -159,6 +167,7 @@ namespace Plotwell
       series->Clear();
       series->Active = true;
       FillCells(*selection, *series);
+      AdjustAxes();
    }
 
    void TRainflowAxis::RemoveSelection(iViewSelection *selection)
@@ -199,5 +208,6 @@ namespace Plotwell
          if(auto *const owner = static_cast<iViewSelection *>(series->Tag))
             ShowDepthAxis(*owner);
       }
+      AdjustAxes();
    }
 }

@@ -59,6 +59,8 @@ namespace Plotwell
       void CreateCustomAxes(iViewSelection &selection, Chart::Series &series);
       void FillCells(iViewSelection &selection, Chart::Series &series);
       void ShowDepthAxis(iViewSelection &selection);
+      // The ranges the shown towers take: the owner of the axes sets them.
+      void AdjustAxes();
 
       iBaseGraphModel *FGraphModel = nullptr;
       Chart::Chart &FChart;

@@ -174,6 +174,12 @@ namespace
       EXPECT_TRUE(plot.HorizontalAxis()->Horizontal.Get());
       EXPECT_TRUE(TheChart().DepthAxis().Visible.Get());
       EXPECT_EQ(TheChart().DepthAxis().Title.Text.Get(), "   Mean Bins");
+      // The plot's axes take its towers' ranges; nothing else asks them to.
+      EXPECT_EQ(plot.VerticalAxis()->Maximum(), 515);
+      EXPECT_EQ(plot.HorizontalAxis()->Minimum(), 0.5);
+      EXPECT_EQ(plot.HorizontalAxis()->Maximum(), 3.5);
+      EXPECT_LE(TheChart().DepthAxis().Minimum(), 1);
+      EXPECT_GE(TheChart().DepthAxis().Maximum(), 2);
       EXPECT_EQ(selection->GetFirstRowDisplayed(), 5u);
       EXPECT_TRUE(window->options);
       EXPECT_EQ(window->bounds, (std::pair<std::uint32_t, std::uint32_t>{1, 40}));
@@ -185,6 +191,7 @@ namespace
       double value = 0;
       ASSERT_TRUE(series->GridValue(2, 2, value));
       EXPECT_EQ(value, 714);
+      EXPECT_EQ(plot.VerticalAxis()->Maximum(), 715);
       EXPECT_EQ(series->Count(), 6u);
    }
 
@@ -325,17 +332,24 @@ namespace
       iViewSelection *const selection = Add(0);
       Chart::Axis &vertical = selection->GetSeries()->VertAxis();
       vertical.AdjustMaxMin();
-      double const pixel_top = vertical.ValueToPixel(514), pixel_bottom = vertical.ValueToPixel(511);
-      TheChart().Zoom.X0 = 100;
-      TheChart().Zoom.X1 = 300;
-      TheChart().Zoom.Y0 = static_cast<int>(std::lround(pixel_top));
-      TheChart().Zoom.Y1 = static_cast<int>(std::lround(pixel_bottom));
+      Chart::Axis &horizontal = selection->GetSeries()->HorizAxis();
+      horizontal.AdjustMaxMin();
+      TheChart().Zoom.X0 = 200;
+      TheChart().Zoom.X1 = 360;
+      TheChart().Zoom.Y0 = 120;
+      TheChart().Zoom.Y1 = 260;
+      // What the 3-D box's front face shows under the rectangle's edges.
+      double const low = vertical.ScreenToValue(280, 260), high = vertical.ScreenToValue(280, 120);
+      double const from = horizontal.ScreenToValue(200, 190), to = horizontal.ScreenToValue(360, 190);
+      ASSERT_LT(low, high);
       ASSERT_TRUE(window->zoom.OnZoom);
       window->zoom.OnZoom();
       EXPECT_TRUE(window->undo);
       EXPECT_FALSE(vertical.Automatic.Get());
-      EXPECT_NEAR(vertical.Minimum(), 511, 0.1);
-      EXPECT_NEAR(vertical.Maximum(), 514, 0.1);
+      EXPECT_EQ(vertical.Minimum(), low);
+      EXPECT_EQ(vertical.Maximum(), high);
+      EXPECT_EQ(horizontal.Minimum(), std::min(from, to));
+      EXPECT_EQ(horizontal.Maximum(), std::max(from, to));
       Logic().UndoZoomButtonClick();
       EXPECT_FALSE(window->undo);
       EXPECT_TRUE(vertical.Automatic.Get());
