@@ -9,6 +9,7 @@
 #include "testsupport/plotwell/LineGraphStandIn.h"
 #include "testsupport/plotwell/MessageRecorder.h"
 #include "testsupport/plotwell/MessageServicesFixture.h"
+#include "testsupport/plotwell/OutputColumns.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,8 @@ namespace
       std::vector<TSelectorPart> parts;
    };
 
-   // The header of a file: field names and their processing texts.
-   struct Field
-   {
-      std::string name, processing;
-   };
+   using testsupport::plotwell::OutputColumns;
+   using OutputList = std::vector<OutputColumns>;
 
    // A setup dialog's logic on a graph model of one file. The file's
    // records run from 100 at row 1, its time stamps are the row numbers,
@@ -63,16 +61,10 @@ namespace
          }
       }
 
-      void MakeFile(std::vector<Field> const &fields, std::unique_ptr<MemoryViewFile> made = {})
+      void MakeFile(OutputList const &outputs)
       {
-         file = made ? std::move(made) : std::make_unique<MemoryViewFile>("/data/spectra.dat", ftTOA5);
-         std::vector<std::string> names{"TIMESTAMP", "RECORD"}, processing{"", ""};
-         for(Field const &field: fields)
-         {
-            names.push_back(field.name);
-            processing.push_back(field.processing);
-         }
-         file->SetFields(names, {}, processing);
+         file = std::make_unique<MemoryViewFile>("/data/spectra.dat", ftTOA5);
+         testsupport::plotwell::SetOutputFields(*file, outputs);
          file->SetLines(40);
          file->SetHasTimeStamp(true);
          file->record = [](std::uint32_t row) { return row + 99; };
@@ -131,28 +123,14 @@ namespace
       }
    };
 
-   std::vector<Field> Spectra(std::string const &name, std::string const &processing, int count)
+   OutputList TwoSpectra()
    {
-      std::vector<Field> fields;
-      for(int k = 1; k <= count; ++k)
-         fields.push_back({name + "(" + std::to_string(k) + ")", processing});
-      return fields;
+      return {{"BandA", "FFT,8,0.01,1", 5}, {"BandB", "FFT,16,0.5,3", 9}};
    }
 
-   std::vector<Field> TwoSpectra()
+   OutputList TwoRainflows()
    {
-      std::vector<Field> fields = Spectra("SpecA", "FFT,8,0.01,1", 5);
-      for(Field const &field: Spectra("SpecB", "FFT,16,0.5,3", 9))
-         fields.push_back(field);
-      return fields;
-   }
-
-   std::vector<Field> TwoRainflows()
-   {
-      std::vector<Field> fields = Spectra("Cycles", "RFH,2,3,0,10,0.5", 6);
-      for(Field const &field: Spectra("Strain", "RFH,2,2,-5,5,0.25", 4))
-         fields.push_back(field);
-      return fields;
+      return {{"Cycles", "RFH,2,3,0,10,0.5", 6}, {"Strain", "RFH,2,2,-5,5,0.25", 4}};
    }
 
    // ---- FFT setup
@@ -162,7 +140,7 @@ namespace
       MakeFile(TwoSpectra());
       MakeModel(ptFFT);
       Open(TSelectorKind::FFT);
-      EXPECT_EQ(Items(), (std::vector<std::string>{"SpecA", "SpecB"}));
+      EXPECT_EQ(Items(), (std::vector<std::string>{"BandA", "BandB"}));
       EXPECT_EQ(logic->ItemIndex(), 0);
       EXPECT_NE(logic->Holder(1).GetFFTInfo(), nullptr);
       EXPECT_EQ(logic->Holder(1).GetHistogramInfo(), nullptr);
@@ -205,7 +183,7 @@ namespace
       EXPECT_EQ(moved->GetStartColumn(), 7u);
       EXPECT_EQ(moved->GetStopColumn(), 15u);
       EXPECT_EQ(moved->GetProcessInfo(), file->GetProcessFieldList().Get(1));
-      EXPECT_EQ(moved->GetName(), "SpecB(1)");
+      EXPECT_EQ(moved->GetName(), "BandB(1)");
       std::vector<std::uint32_t> const messages = heard.Messages();
       auto const removed = std::find(messages.begin(), messages.end(), ViewMessage::SelectionRemoved);
       auto const added = std::find(messages.begin(), messages.end(), ViewMessage::SelectionAdded);
@@ -273,7 +251,7 @@ namespace
 
    TEST_F(Selector, AnFFTSetupWithoutFFTOutputsClosesAndMakesNothing)
    {
-      MakeFile(Spectra("Hist", "Hst,4,1,0,100", 4));
+      MakeFile({{"Hist", "Hst,4,1,0,100", 4}});
       MakeModel(ptFFT);
       Open(TSelectorKind::FFT);
       EXPECT_TRUE(logic->CloseAsked());
@@ -318,13 +296,7 @@ namespace
       for(Case const &each: cases)
       {
          MemoryViewFile file("/data/s.dat", ftCSV);
-         std::vector<std::string> names{"TIMESTAMP"}, processing{""};
-         for(Field const &field: Spectra("S", each.processing, each.count))
-         {
-            names.push_back(field.name);
-            processing.push_back(field.processing);
-         }
-         file.SetFields(names, {}, processing);
+         testsupport::plotwell::SetOutputFields(file, {{"S", each.processing, each.count}});
          file.SetLines(3);
          file.SetHasTimeStamp(false);
          TBaseGraphModel holder(&file);
@@ -344,7 +316,7 @@ namespace
    {
       MemoryViewFile table("Hourly;Provider=MSDASQL.1;Data Source=pier;User ID=ann;Password=0A1B2C;pwd =x;DBType=1",
          ftTWDB);
-      table.SetFields({"TIMESTAMP", "RECORD", "Spec(1)", "Spec(2)"}, {}, {"", "", "FFT,2,1,1", "FFT,2,1,1"});
+      table.SetFields({"TIMESTAMP", "RECORD", "Band(1)", "Band(2)"}, {}, {"", "", "FFT,2,1,1", "FFT,2,1,1"});
       table.SetLines(2);
       TBaseGraphModel holder(&table);
       iViewSelection *const selection = holder.NewRowSelection(&table, 1, 2, 3);
@@ -378,7 +350,7 @@ namespace
       for(Case const &each: cases)
       {
          HeaderedViewFile file("/d/p.dat", each.type, header);
-         file.SetFields({"TIMESTAMP", "Spec(1)", "Spec(2)"}, {}, {"", "FFT,2,1,1", "FFT,2,1,1"});
+         file.SetFields({"TIMESTAMP", "Band(1)", "Band(2)"}, {}, {"", "FFT,2,1,1", "FFT,2,1,1"});
          file.SetLines(2);
          file.SetHasTimeStamp(false);
          TBaseGraphModel holder(&file);
@@ -393,10 +365,7 @@ namespace
 
    TEST_F(Selector, TheHistogramSetupListsAnOutputOnceAndNamesItBeforeItsBracket)
    {
-      std::vector<Field> fields = Spectra("Hist", "Hst,4,1,0,100", 4);
-      for(Field const &field: Spectra("Wind", "Hst,3,2,0,30", 3))
-         fields.push_back(field);
-      MakeFile(fields);
+      MakeFile({{"Hist", "Hst,4,1,0,100", 4}, {"Wind", "Hst,3,2,0,30", 3}});
       // A third output that starts where the second does: listed once.
       TProcessFieldList &list = file->GetProcessFieldList();
       list.Recognize("Hst,3,2,0,30", 9);
@@ -423,7 +392,7 @@ namespace
 
    TEST_F(Selector, TheHistogramSetupKeepsATypedRecordsTextUntilTheNextStepOrOK)
    {
-      MakeFile(Spectra("Hist", "Hst,4,1,0,100", 4));
+      MakeFile({{"Hist", "Hst,4,1,0,100", 4}});
       MakeModel(ptHistogram);
       Open(TSelectorKind::Histogram);
       iViewSelection *const selection = Only();
@@ -451,7 +420,7 @@ namespace
    {
       for(bool const stamped: {true, false})
       {
-         MakeFile(Spectra("Hist", "Hst,4,1,0,100", 4));
+         MakeFile({{"Hist", "Hst,4,1,0,100", 4}});
          file->SetHasTimeStamp(stamped);
          MakeModel(ptHistogram);
          Open(TSelectorKind::Histogram);

@@ -12,6 +12,7 @@
 
 #include "testsupport/plotwell/LineGraphStandIn.h"
 #include "testsupport/plotwell/MessageServicesFixture.h"
+#include "testsupport/plotwell/OutputColumns.h"
 
 #include <gtest/gtest.h>
 
@@ -68,23 +69,8 @@ namespace
       RainflowWindow()
       {
          RefillSelectionColors();
-         std::vector<std::string> names{"TIMESTAMP", "RECORD"}, processing{"", ""};
-         for(int k = 2; k < 10; ++k)
-         {
-            names.push_back("Other" + std::to_string(k));
-            processing.push_back("Smp");
-         }
-         for(int k = 1; k <= 6; ++k)
-         {
-            names.push_back("Cycles(" + std::to_string(k) + ")");
-            processing.push_back("RFH,2,3,0,10,0.5");
-         }
-         for(int k = 1; k <= 4; ++k)
-         {
-            names.push_back("Strain(" + std::to_string(k) + ")");
-            processing.push_back("RFH,1,4,-5,5,0.25");
-         }
-         file.SetFields(names, {}, processing);
+         testsupport::plotwell::SetOutputFields(file,
+            {{"Other", "Smp", 8}, {"Cycles", "RFH,2,3,0,10,0.5", 6}, {"Strain", "RFH,1,4,-5,5,0.25", 4}});
          file.SetLines(40);
          file.record = [](std::uint32_t row) { return row + 99; };
          file.cell = [](std::uint32_t row, std::int32_t column) {

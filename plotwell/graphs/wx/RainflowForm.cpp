@@ -84,7 +84,7 @@ namespace Plotwell
       OptionsButton->Enable(false);
       SetHelpContext(this, RainflowView::HelpContext);
       SetHelpContext(HelpButton, RainflowView::HelpContext);
-      Bind(wxEVT_CHAR_HOOK, &TRainflowForm::OnCharHook, this);
+      BindThreeDKeys([this](bool down) { FLogic->PageKey(down); }, [this] { HelpButtonClick(); });
       Bind(wxEVT_TOOL, &TRainflowForm::OnToolOrMenu, this);
       Bind(wxEVT_MENU, &TRainflowForm::OnToolOrMenu, this);
       Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &) { Destroy(); });
@@ -270,11 +270,6 @@ namespace Plotwell
       return FChartWindow->GetChart();
    }
 
-   Chart::Chart *TRainflowForm::GetChart()
-   {
-      return FChartWindow != nullptr ? &FChartWindow->GetChart() : nullptr;
-   }
-
    iBaseGraphModel *TRainflowForm::ActivatedModel()
    {
       return FLogic != nullptr ? FLogic->GetGraphModel() : nullptr;
@@ -283,14 +278,7 @@ namespace Plotwell
    void TRainflowForm::ObserverNotify(TObject *Sender, std::uint32_t ObsMessage, TObserverTag tag)
    {
       // The boundary of the model's news: a failure is told, not thrown on.
-      try
-      {
-         FLogic->ObserverNotify(Sender, ObsMessage, tag);
-      }
-      catch(std::exception const &error)
-      {
-         ShowPlainMessage(error.what());
-      }
+      Guarded([&] { FLogic->ObserverNotify(Sender, ObsMessage, tag); });
    }
 
    // ---- what the logic shows
@@ -344,25 +332,6 @@ namespace Plotwell
    }
 
    // ---- input
-
-   void TRainflowForm::OnCharHook(wxKeyEvent &event)
-   {
-      switch(event.GetKeyCode())
-      {
-      case WXK_PAGEUP:
-         FLogic->PageKey(false);
-         return;
-      case WXK_PAGEDOWN:
-         FLogic->PageKey(true);
-         return;
-      case WXK_F1:
-         HelpButtonClick();
-         return;
-      default:
-         event.Skip();
-         return;
-      }
-   }
 
    void TRainflowForm::OnToolOrMenu(wxCommandEvent &event)
    {

@@ -64,7 +64,6 @@ namespace Plotwell
       Chart::Chart &TeeChart() noexcept;
 
       // iGraphForm
-      Chart::Chart *GetChart() override;
       void ObserverNotify(TObject *Sender, std::uint32_t ObsMessage, TObserverTag tag) override;
       TMessageSet GetSubscribedMessages() override { return TRainflowFormLogic::SubscribedMessages(); }
 
@@ -112,7 +111,6 @@ namespace Plotwell
       wxWindow *BuildChartSide(wxWindow *parent);
       void BuildToolBar();
       void OnToolOrMenu(wxCommandEvent &event);
-      void OnCharHook(wxKeyEvent &event);
 
       std::unique_ptr<TRainflowFormLogic> FLogic;
       // Set while the window writes a control, whose change event then is not the user's.

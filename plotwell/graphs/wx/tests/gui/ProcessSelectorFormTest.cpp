@@ -9,6 +9,7 @@
 
 #include "testsupport/plotwell/LineGraphStandIn.h"
 #include "testsupport/plotwell/MessageServicesFixture.h"
+#include "testsupport/plotwell/OutputColumns.h"
 #include "testsupport/wx/ControlEvents.h"
 #include "testsupport/wx/ModalAnswers.h"
 #include "testsupport/wx/WxTestApp.h"
@@ -59,19 +60,8 @@ namespace
 
       void Make(TProcessType type, std::string const &first, std::string const &second, int first_count, int second_count)
       {
-         std::vector<std::string> names{"TIMESTAMP", "RECORD"}, processing{"", ""};
          std::string const stem = type == ptFFT ? "Spectrum" : type == ptHistogram ? "WindHist" : "CycleCount";
-         for(int k = 1; k <= first_count; ++k)
-         {
-            names.push_back(stem + "(" + std::to_string(k) + ")");
-            processing.push_back(first);
-         }
-         for(int k = 1; k <= second_count; ++k)
-         {
-            names.push_back("Other(" + std::to_string(k) + ")");
-            processing.push_back(second);
-         }
-         file.SetFields(names, {}, processing);
+         testsupport::plotwell::SetOutputFields(file, {{stem, first, first_count}, {"Other", second, second_count}});
          file.SetLines(50);
          file.record = [](std::uint32_t row) { return row + 99; };
          file.SetTopRow(1);

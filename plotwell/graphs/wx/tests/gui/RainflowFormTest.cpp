@@ -18,6 +18,7 @@
 #include "testsupport/plotwell/ChartPicture.h"
 #include "testsupport/plotwell/MessageRecorder.h"
 #include "testsupport/plotwell/MessageServicesFixture.h"
+#include "testsupport/plotwell/OutputColumns.h"
 #include "testsupport/plotwell/ViewStandIns.h"
 #include "testsupport/wx/ControlEvents.h"
 #include "testsupport/wx/ModalAnswers.h"
@@ -60,23 +61,8 @@ namespace
       RainflowFormTest()
       {
          RefillSelectionColors();
-         std::vector<std::string> names{"TIMESTAMP", "RECORD"}, processing{"", ""};
-         for(int k = 2; k < 10; ++k)
-         {
-            names.push_back("Other" + std::to_string(k));
-            processing.push_back("Smp");
-         }
-         for(int k = 1; k <= 6; ++k)
-         {
-            names.push_back("Cycles(" + std::to_string(k) + ")");
-            processing.push_back("RFH,2,3,0,10,0.5");
-         }
-         for(int k = 1; k <= 4; ++k)
-         {
-            names.push_back("Strain(" + std::to_string(k) + ")");
-            processing.push_back("RFH,1,4,-5,5,0.25");
-         }
-         file.SetFields(names, {}, processing);
+         testsupport::plotwell::SetOutputFields(file,
+            {{"Other", "Smp", 8}, {"Cycles", "RFH,2,3,0,10,0.5", 6}, {"Strain", "RFH,1,4,-5,5,0.25", 4}});
          file.SetLines(40);
          file.cell = [](std::uint32_t row, std::int32_t column) {
             return IntToStr(column >= 16 ? 4 + column - 16 + row % 3 : 10 + column - 10 + row % 5);

@@ -8,6 +8,7 @@
 #include "plotwell/graphs/wx/ProcessSelectorForm.h"
 
 #include "testsupport/plotwell/MessageServicesFixture.h"
+#include "testsupport/plotwell/OutputColumns.h"
 #include "testsupport/plotwell/ViewStandIns.h"
 #include "testsupport/wx/ControlEvents.h"
 #include "testsupport/wx/ModalAnswers.h"
@@ -53,20 +54,9 @@ namespace
 
       void Open(TProcessType type)
       {
-         std::vector<std::string> names{"TIMESTAMP", "RECORD"}, processing{"", ""};
          char const *const first = type == ptFFT ? "FFT,4,0.01,0" : "Hst,6,1,0,60";
          char const *const second = type == ptFFT ? "FFT,8,0.01,1" : "Hst,5,1,0,50";
-         for(int k = 1; k <= 6; ++k)
-         {
-            names.push_back("First(" + std::to_string(k) + ")");
-            processing.push_back(first);
-         }
-         for(int k = 1; k <= 5; ++k)
-         {
-            names.push_back("Second(" + std::to_string(k) + ")");
-            processing.push_back(second);
-         }
-         file.SetFields(names, {}, processing);
+         testsupport::plotwell::SetOutputFields(file, {{"First", first, 6}, {"Second", second, 5}});
          file.SetLines(30);
          file.SetTopRow(1);
          controller.files = {&file};

@@ -18,6 +18,7 @@
 
 #include "testsupport/plotwell/LineGraphStandIn.h"
 #include "testsupport/plotwell/MessageRecorder.h"
+#include "testsupport/plotwell/OutputColumns.h"
 #include "testsupport/wx/ControlEvents.h"
 #include "testsupport/wx/DialogAnswers.h"
 #include "testsupport/wx/ModalAnswers.h"
@@ -90,9 +91,9 @@ namespace
 
       Chart::Chart &TheChart() { return chart->GetChart(); }
 
-      void MakeModel(TProcessType type, std::vector<std::string> names, std::vector<std::string> processing)
+      void MakeModel(TProcessType type, testsupport::plotwell::OutputColumns const &output)
       {
-         file.SetFields(std::move(names), {}, std::move(processing));
+         testsupport::plotwell::SetOutputFields(file, {output});
          file.SetLines(20);
          file.cell = [](std::uint32_t row, std::int32_t column) {
             return IntToStr(10 * static_cast<std::int64_t>(row) + column);
@@ -171,14 +172,8 @@ namespace
 
       void Draw(TFFTOption option = FFTOption_FFT, TProcessType type = ptFFT)
       {
-         std::vector<std::string> names{"TIMESTAMP", "RECORD"}, processing{"", ""};
          std::string const text = type == ptFFT ? "FFT,4,0.01," + IntToStr(option) : "Hst,6,1,0,60";
-         for(int k = 1; k <= 6; ++k)
-         {
-            names.push_back("Spec(" + std::to_string(k) + ")");
-            processing.push_back(text);
-         }
-         MakeModel(type, names, processing);
+         MakeModel(type, {"Band", text, 6});
          iProcessFieldInfo *const info = file.GetProcessFieldList().Get(0);
          selection = model->NewRowSelection(&file, 3, info->GetStartColumn(), info->GetStopColumn());
          selection->SetProcessInfo(info);
@@ -190,7 +185,7 @@ namespace
          real->SetCustomVertAxis(value_axis);
          real->SetCustomHorizAxis(bin_axis);
          real->Tag = selection;
-         real->Title = "Spec";
+         real->Title = "Band";
          for(double y: {32.0, 34.0, 36.0})
             real->Add(y);
          selection->SetSeries(real);
@@ -231,7 +226,7 @@ namespace
          EXPECT_EQ(shown.PageControl->GetPageText(1), "Real");
          EXPECT_EQ(shown.PageControl->GetPageText(2), "Imaginary");
          EXPECT_EQ(shown.PageControl->GetPageText(3), "X Axis");
-         EXPECT_EQ(shown.SelectionNameEdit->GetValue(), "Spec");
+         EXPECT_EQ(shown.SelectionNameEdit->GetValue(), "Band");
          EXPECT_FALSE(shown.RandomRowColorRadioButton->IsEnabled()) << "a flat chart draws one plot";
          EXPECT_EQ(shown.Y.MaxValueNumberEdit->Value(), 20);
          EXPECT_EQ(shown.X.MinValueNumberEdit->Value(), 1) << "bins counted from 1";
@@ -378,13 +373,7 @@ namespace
 
       RainflowPropertiesTest()
       {
-         std::vector<std::string> names{"TIMESTAMP", "RECORD"}, processing{"", ""};
-         for(int k = 1; k <= 6; ++k)
-         {
-            names.push_back("Cycles(" + std::to_string(k) + ")");
-            processing.push_back("RFH,2,3,0,10,0.5");
-         }
-         MakeModel(ptRainflowHistogram, names, processing);
+         MakeModel(ptRainflowHistogram, {"Cycles", "RFH,2,3,0,10,0.5", 6});
          iProcessFieldInfo *const info = file.GetProcessFieldList().Get(0);
          selection = model->NewRowSelection(&file, 4, info->GetStartColumn(), info->GetStopColumn());
          selection->SetProcessInfo(info);
