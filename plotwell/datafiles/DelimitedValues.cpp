@@ -15,6 +15,19 @@ namespace Plotwell
          }
          return Items.end();
       }
+
+      std::string_view NameOf(std::string_view entry)
+      {
+         std::size_t const equals = entry.find('=');
+         return equals == std::string_view::npos ? std::string_view() : entry.substr(0, equals);
+      }
+
+      // Blanks around the name would not hide a password.
+      bool HoldsPassword(std::string_view entry)
+      {
+         std::string_view const name = Trim(NameOf(entry));
+         return SameText(name, "Password") || SameText(name, "PWD");
+      }
    }
 
    bool DelimitedItemHasName(std::string_view Item, std::string_view Name) noexcept
@@ -78,5 +91,12 @@ namespace Plotwell
       if(it != items.end())
          items.erase(it);
       Text = JoinDelimitedItems(items, Delimiter);
+   }
+
+   std::vector<std::string> ConnectionEntriesWithoutPassword(std::string_view text)
+   {
+      std::vector<std::string> entries = SplitDelimitedItems(text, ';');
+      std::erase_if(entries, [](std::string const &entry) { return HoldsPassword(entry); });
+      return entries;
    }
 }

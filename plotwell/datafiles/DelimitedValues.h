@@ -30,6 +30,11 @@ namespace Plotwell
    // Removes the first item of that name; the text is joined again even
    // when there was none.
    void RemoveDelimitedValue(std::string_view Name, std::string &Text, char Delimiter = ';');
+
+   // The ";"-separated entries of a connection text that hold no password
+   // (an entry named "Password" or "PWD", letter case and blanks around the
+   // name aside); an empty last entry is dropped.
+   std::vector<std::string> ConnectionEntriesWithoutPassword(std::string_view text);
 }
 
 #endif

@@ -30,4 +30,23 @@ namespace Plotwell
       text.erase(0, at + delimiter.size());
       return head;
    }
+
+   TStationHeader StationHeaderOf(TObject *reader)
+   {
+      TStationHeader values;
+      if(auto *const minimum = dynamic_cast<iMinimumHeader *>(reader))
+      {
+         values.Station = minimum->GetStationName();
+         values.Table = minimum->GetTableName();
+      }
+      if(auto *const common = dynamic_cast<iCommonHeader *>(reader))
+      {
+         values.Model = common->GetModelName();
+         values.OS = common->GetOSVersion();
+         values.DLDName = common->GetDLDName();
+         values.DLDSignature = common->GetDLDSignature();
+         values.Serial = common->GetSerialNumber();
+      }
+      return values;
+   }
 }

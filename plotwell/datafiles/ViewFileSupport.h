@@ -147,6 +147,14 @@ namespace Plotwell
    protected:
       ~iCommonHeader() = default;
    };
+
+   // The station header a file's reader answers: empty texts where its
+   // reader has none, or only the station and table.
+   struct TStationHeader
+   {
+      std::string Station, Table, Model, OS, DLDName, DLDSignature, Serial;
+   };
+   TStationHeader StationHeaderOf(TObject *reader);
 }
 
 #endif

@@ -101,6 +101,15 @@ namespace Plotwell
          result.LogarithmicEnabled = axes.front()->Minimum() >= 0;
          return result;
       }
+      return ApplyAxisLimitsUnchecked(axes, maxEdit, minEdit, rules);
+   }
+
+   TAxisLimitsResult ApplyAxisLimitsUnchecked(std::span<Chart::Axis *const> axes, double maxEdit, double minEdit,
+      TAxisLimitsRules const &rules)
+   {
+      TAxisLimitsResult result;
+      if(axes.empty())
+         return result;
       double const maxValue = maxEdit - rules.EditOffset;
       double const minValue = minEdit - rules.EditOffset;
       Guarded(rules, [&] { ApplyMaximum(axes, maxValue, minValue, rules, result); });
@@ -113,6 +122,13 @@ namespace Plotwell
    {
       Chart::Axis *const one[] = {&axis};
       return ApplyAxisLimits(one, maxEdit, minEdit, rules);
+   }
+
+   void SetAxisAutomatic(Chart::Axis &axis, bool automatic)
+   {
+      axis.Automatic = automatic;
+      axis.AutomaticMinimum = automatic;
+      axis.AutomaticMaximum = automatic;
    }
 
    std::string MaxLessThanMinMessage()

@@ -60,6 +60,13 @@ namespace Plotwell
    TAxisLimitsResult ApplyAxisLimits(std::span<Chart::Axis *const> axes, double maxEdit, double minEdit,
       TAxisLimitsRules const &rules);
    TAxisLimitsResult ApplyAxisLimits(Chart::Axis &axis, double maxEdit, double minEdit, TAxisLimitsRules const &rules);
+   // The same steps without refusing a maximum not above the minimum: the
+   // guards of each step keep the axis valid ("Use Custom Limits").
+   TAxisLimitsResult ApplyAxisLimitsUnchecked(std::span<Chart::Axis *const> axes, double maxEdit, double minEdit,
+      TAxisLimitsRules const &rules);
+
+   // Automatic or custom limits, both ends alike.
+   void SetAxisAutomatic(Chart::Axis &axis, bool automatic);
 
    // "The maximum axis value must be greater than the minimum axis value",
    // in the current language.

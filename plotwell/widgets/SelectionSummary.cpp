@@ -35,33 +35,7 @@ namespace Plotwell
       std::string FieldCount(iViewFile &file) { return Number(std::int64_t{file.GetMaxColumns()} + 1); }
       std::string FileSize(iViewFile &file) { return IntToStr(static_cast<std::int64_t>(file.GetFileSize())) + " bytes"; }
 
-      // The header values in the order the summaries list them: station,
-      // table, model, OS version, DLD name, DLD signature, serial number.
-      struct THeaderValues
-      {
-         std::string Station, Table, Model, OS, DLDName, DLDSignature, Serial;
-      };
-      THeaderValues HeaderOf(iViewFile &file)
-      {
-         THeaderValues values;
-         TObject *const reader = file.FileObject();
-         if(auto *const common = dynamic_cast<iCommonHeader *>(reader))
-         {
-            values.Model = common->GetModelName();
-            values.OS = common->GetOSVersion();
-            values.DLDName = common->GetDLDName();
-            values.DLDSignature = common->GetDLDSignature();
-            values.Serial = common->GetSerialNumber();
-         }
-         if(auto *const minimum = dynamic_cast<iMinimumHeader *>(reader))
-         {
-            values.Station = minimum->GetStationName();
-            values.Table = minimum->GetTableName();
-         }
-         return values;
-      }
-
-      // Labels of the header lines, in the order of THeaderValues.
+      // Labels of the header lines, in the order of TStationHeader.
       struct THeaderLabels
       {
          char const *Station, *Table, *Model, *OS, *DLDName, *DLDSignature, *Serial;
@@ -73,7 +47,7 @@ namespace Plotwell
 
       void AddHeader(TLines &lines, iViewFile &file, THeaderLabels const &labels)
       {
-         THeaderValues const v = HeaderOf(file);
+         TStationHeader const v = StationHeaderOf(file.FileObject());
          lines.push_back(labels.Station + v.Station);
          lines.push_back(labels.Table + v.Table);
          lines.push_back(labels.Model + v.Model);
@@ -85,7 +59,7 @@ namespace Plotwell
 
       void AddStationAndTable(TLines &lines, iViewFile &file)
       {
-         THeaderValues const v = HeaderOf(file);
+         TStationHeader const v = StationHeaderOf(file.FileObject());
          lines.push_back(NarrowLabels.Station + v.Station);
          lines.push_back(NarrowLabels.Table + v.Table);
       }
@@ -182,19 +156,6 @@ namespace Plotwell
          }
       }
 
-      std::string_view NameOf(std::string_view entry)
-      {
-         std::size_t const equals = entry.find('=');
-         return equals == std::string_view::npos ? std::string_view() : entry.substr(0, equals);
-      }
-
-      // Blanks around the name would not hide a password.
-      bool HoldsPassword(std::string_view entry)
-      {
-         std::string_view const name = Trim(NameOf(entry));
-         return SameText(name, "Password") || SameText(name, "PWD");
-      }
-
       // The first entry of that name (letter case aside), or none.
       std::string const *EntryNamed(std::vector<std::string> const &entries, std::string_view name)
       {
@@ -247,13 +208,6 @@ namespace Plotwell
                lines.push_back("FSL File Name: " + label);
          AddCounts(lines, file);
       }
-   }
-
-   std::vector<std::string> ConnectionEntriesWithoutPassword(std::string_view text)
-   {
-      std::vector<std::string> entries = SplitDelimitedItems(text, ';');
-      std::erase_if(entries, [](std::string const &entry) { return HoldsPassword(entry); });
-      return entries;
    }
 
    std::string SummaryMeasureText(iViewFile &file)

@@ -28,11 +28,6 @@ namespace Plotwell
    // table its name, database, data source and provider, then the file's
    // own information lines.
    std::vector<std::string> FileSummaryLines(iViewFile &file);
-
-   // The ";"-separated entries of a connection text that hold no password
-   // (an entry named "Password" or "PWD", letter case and blanks around the
-   // name aside); an empty last entry is dropped.
-   std::vector<std::string> ConnectionEntriesWithoutPassword(std::string_view text);
 }
 
 #endif

@@ -8,6 +8,7 @@
 #include "plotwell/graphs/TextClipboard.h"
 #include "plotwell/graphs/chart/wx/ChartClipboard.h"
 #include "plotwell/graphs/chart/wx/WxBusyHandler.h"
+#include "plotwell/graphs/wx/SelectionDialogOpeners.h"
 #include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/QelMessageServices.h"
 #include "plotwell/runtime/TAppMutex.h"
@@ -82,6 +83,7 @@ namespace Plotwell
       SetBusyHandler(FBusy.get());
       FClipboard = std::make_unique<Chart::WxTextClipboard>();
       SetTextClipboard(FClipboard.get());
+      RegisterSelectionDialogs();
 
       FAppInfo = std::make_unique<TQelAppInfo>();
       trace("Application.Initialize");
@@ -133,6 +135,7 @@ namespace Plotwell
       FStringLoader = nullptr;
       FAppInfo.reset();
 
+      UnregisterSelectionDialogs();
       SetTextClipboard(nullptr);
       FClipboard.reset();
       SetBusyHandler(nullptr);

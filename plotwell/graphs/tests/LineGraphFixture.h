@@ -12,6 +12,7 @@
 
 #include "testsupport/plotwell/BusyLog.h"
 #include "testsupport/plotwell/MemoryViewFile.h"
+#include "testsupport/plotwell/MessageRecorder.h"
 #include "testsupport/plotwell/ViewStandIns.h"
 
 #include <gtest/gtest.h>
@@ -41,21 +42,7 @@ namespace linegraph
       Chart::Chart chart;
    };
 
-   // Hears what it is given and keeps it.
-   struct Recorder: TObserver
-   {
-      explicit Recorder(TMessageSet set = TMessageSet::All()) { SetSubscribedMessages(set); }
-      void ObserverNotify(TObject *, std::uint32_t message, TObserverTag tag) override { heard.push_back({message, tag}); }
-      std::vector<std::uint32_t> Messages() const
-      {
-         std::vector<std::uint32_t> numbers;
-         for(auto const &each: heard)
-            numbers.push_back(each.message);
-         return numbers;
-      }
-      std::vector<testsupport::plotwell::Sent> heard;
-   };
-
+   using Recorder = testsupport::plotwell::MessageRecorder;
    using testsupport::plotwell::BusyLog;
 
    // A file of lines rows, one a second from day 40000, whose cells hold

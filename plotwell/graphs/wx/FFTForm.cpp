@@ -91,7 +91,7 @@ namespace Plotwell
       CombinedAxisCheckBox->Hide();
       SetHelpContext(this, FFTHelpContext);
       SetHelpContext(HelpButton, FFTHelpContext);
-      Bind(wxEVT_CHAR_HOOK, &TFFTForm::OnCharHook, this);
+      BindThreeDKeys([this](bool down) { FLogic->PageKey(down); }, [this] { HelpButtonClick(); });
       Bind(wxEVT_TOOL, &TFFTForm::OnToolOrMenu, this);
       Bind(wxEVT_MENU, &TFFTForm::OnToolOrMenu, this);
       Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &) { Destroy(); });
@@ -369,11 +369,6 @@ namespace Plotwell
       return FLogic->IsHistogram() ? HistogramHelpContext : FFTHelpContext;
    }
 
-   Chart::Chart *TFFTForm::GetChart()
-   {
-      return FChartWindow != nullptr ? &FChartWindow->GetChart() : nullptr;
-   }
-
    iBaseGraphModel *TFFTForm::ActivatedModel()
    {
       return FLogic != nullptr ? FLogic->GetGraphModel() : nullptr;
@@ -459,25 +454,6 @@ namespace Plotwell
    }
 
    // ---- input
-
-   void TFFTForm::OnCharHook(wxKeyEvent &event)
-   {
-      switch(event.GetKeyCode())
-      {
-      case WXK_PAGEUP:
-         FLogic->PageKey(false);
-         return;
-      case WXK_PAGEDOWN:
-         FLogic->PageKey(true);
-         return;
-      case WXK_F1:
-         HelpButtonClick();
-         return;
-      default:
-         event.Skip();
-         return;
-      }
-   }
 
    void TFFTForm::OnToolOrMenu(wxCommandEvent &event)
    {

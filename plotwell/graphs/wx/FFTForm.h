@@ -79,7 +79,6 @@ namespace Plotwell
       int HelpContextNumber() const noexcept;
 
       // iGraphForm
-      Chart::Chart *GetChart() override;
       void ObserverNotify(TObject *Sender, std::uint32_t ObsMessage, TObserverTag tag) override;
       TMessageSet GetSubscribedMessages() override { return TFFTFormLogic::SubscribedMessages(); }
 
@@ -133,7 +132,6 @@ namespace Plotwell
       void BuildToolBar();
       void SetupChart();
       void OnToolOrMenu(wxCommandEvent &event);
-      void OnCharHook(wxKeyEvent &event);
 
       std::unique_ptr<TFFTFormLogic> FLogic;
       // Set while the window writes a control, whose change event then is not the user's.

@@ -337,11 +337,6 @@ namespace Plotwell
       FLogic->SetGraphModel(model);
    }
 
-   Chart::Chart *TGraphForm::GetChart()
-   {
-      return FChartWindow != nullptr ? &FChartWindow->GetChart() : nullptr;
-   }
-
    iBaseGraphModel *TGraphForm::ActivatedModel()
    {
       return FLogic != nullptr ? FLogic->GetGraphModel() : nullptr;

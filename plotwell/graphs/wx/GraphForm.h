@@ -72,7 +72,6 @@ namespace Plotwell
       Chart::ChartWindow &ChartView() noexcept { return *FChartWindow; }
 
       // iGraphForm
-      Chart::Chart *GetChart() override;
       // iObserver: the model's and the files' news go to the logic.
       void ObserverNotify(TObject *Sender, std::uint32_t ObsMessage, TObserverTag tag) override;
       TMessageSet GetSubscribedMessages() override { return FLogic->GetSubscribedMessages(); }

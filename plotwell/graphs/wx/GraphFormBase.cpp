@@ -65,6 +65,32 @@ namespace Plotwell
          SetWindowStyleFlag(wanted);
    }
 
+   Chart::Chart *TGraphFormBase::GetChart()
+   {
+      return FChartWindow != nullptr ? &FChartWindow->GetChart() : nullptr;
+   }
+
+   void TGraphFormBase::BindThreeDKeys(std::function<void(bool down)> page_key, std::function<void()> help)
+   {
+      Bind(wxEVT_CHAR_HOOK, [page_key = std::move(page_key), help = std::move(help)](wxKeyEvent &event) {
+         switch(event.GetKeyCode())
+         {
+         case WXK_PAGEUP:
+            page_key(false);
+            return;
+         case WXK_PAGEDOWN:
+            page_key(true);
+            return;
+         case WXK_F1:
+            help();
+            return;
+         default:
+            event.Skip();
+            return;
+         }
+      });
+   }
+
    void TGraphFormBase::HideForm()
    {
       Hide();

@@ -52,6 +52,8 @@ namespace Plotwell
       void Show() override;
       bool Show(bool show) override { return TQelForm<wxFrame>::Show(show); }
       void SetStayOnTop(bool value) override;
+      // The chart the window made (BindChart); none before.
+      Chart::Chart *GetChart() override;
       wxWindow *GetWHandle() override { return this; }
 
       // iSubject: the window's own subject.
@@ -95,6 +97,10 @@ namespace Plotwell
       void PreviewChart(std::string const &caption);
       // The controller brings the main window forward.
       void ShowTable();
+      // The keys of a window with a 3-D chart, before its controls see them:
+      // Page Up and Page Down on the 3-D zoom (down true for Page Down),
+      // F1 the window's help; each is taken.
+      void BindThreeDKeys(std::function<void(bool down)> page_key, std::function<void()> help);
       // Runs a command the user started; what it throws is told.
       static void Guarded(std::function<void()> const &command);
       // Messages 190 and then last (70, or the FFT window's 54) through the

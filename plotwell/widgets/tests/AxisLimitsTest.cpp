@@ -62,6 +62,28 @@ namespace
       EXPECT_EQ(MaxLessThanMinMessage(), "The maximum axis value must be greater than the minimum axis value");
    }
 
+   TEST(AxisLimits, UncheckedLimitsKeepTheAxisValidWhenTheEditsDoNotFit)
+   {
+      struct Case
+      {
+         double maxEdit, minEdit, wantMin, wantMax;
+      };
+      // Maximum first (the minimum moved below it when in the way), then
+      // the minimum (the maximum moved above it when in the way).
+      for(Case const &c: {Case{5, 5, 5, 5}, Case{5, 8, 8, 9}, Case{-40, -30, -30, -29}})
+      {
+         Chart::Chart chart;
+         Chart::Axis &axis = chart.LeftAxis();
+         axis.SetMinMax(10, 20);
+         Chart::Axis *const one[] = {&axis};
+         TAxisLimitsResult const result = ApplyAxisLimitsUnchecked(one, c.maxEdit, c.minEdit, SpectrumYAxisLimits);
+         EXPECT_FALSE(result.Refused);
+         EXPECT_EQ(axis.Minimum(), c.wantMin) << c.maxEdit << " " << c.minEdit;
+         EXPECT_EQ(axis.Maximum(), c.wantMax) << c.maxEdit << " " << c.minEdit;
+         EXPECT_LE(axis.Minimum(), axis.Maximum());
+      }
+   }
+
    TEST(AxisLimits, NegativeBoundSwitchesLogarithmicOffExceptForRainflow)
    {
       struct Case

@@ -1,5 +1,6 @@
 #include "plotwell/widgets/SelectionSummary.h"
 
+#include "plotwell/datafiles/DelimitedValues.h"
 #include "plotwell/datafiles/TFFTInfo.h"
 #include "plotwell/datafiles/THistogramInfo.h"
 #include "plotwell/datafiles/TRainflowInfo.h"

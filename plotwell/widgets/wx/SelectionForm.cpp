@@ -66,51 +66,6 @@ namespace Plotwell
 
       constexpr int LineStyleCount = 5;
 
-      TWinSpinEdit *SpinEdit(wxWindow *parent, wxString const &name, int maximum)
-      {
-         auto *spin = new TWinSpinEdit(parent, wxID_ANY);
-         spin->SetName(name);
-         spin->OnGetValueText = [](std::int64_t value) { return IntToStr(value); };
-         spin->SetMin(1);
-         spin->SetMax(maximum);
-         spin->SetValue(1);
-         return spin;
-      }
-
-      // The spin edit's value within its range: a typed text out of range is
-      // replaced by the nearest end; none for a text that is no number.
-      std::optional<int> SpinValue(TWinSpinEdit &spin, int source)
-      {
-         std::int64_t value = spin.GetValue();
-         if(source == 1)
-         {
-            std::int64_t typed = 0;
-            if(!TryStrToInt64(Trim(spin.GetText()), typed))
-               return std::nullopt;
-            value = std::clamp<std::int64_t>(typed, spin.GetMin(), spin.GetMax());
-            spin.BacksetValue(value);
-            if(value != typed)
-               spin.SetValue(value);
-         }
-         return static_cast<int>(value);
-      }
-
-      TQelNumberEdit *LimitEdit(wxWindow *parent, wxString const &name, char const *text)
-      {
-         auto *edit = new TQelNumberEdit(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, name);
-         edit->setAllowFloat(true);
-         edit->setBeepOnError(true);
-         edit->setMinValue(-TSelectionForm::LimitRange);
-         edit->setMaxValue(TSelectionForm::LimitRange);
-         edit->setText(text);
-         edit->SetMinSize(wxSize(edit->GetSizeFromTextSize(edit->GetTextExtent("-2147483647.000")).GetWidth(), -1));
-         return edit;
-      }
-
-      wxButton *Button(wxWindow *parent, wxWindowID id, wxString const &caption, wxString const &name, long style = 0)
-      {
-         return new wxButton(parent, id, caption, wxDefaultPosition, wxDefaultSize, style, wxDefaultValidator, name);
-      }
    }
 
    TSelectionForm::TSelectionForm(wxWindow *owner)
@@ -123,21 +78,13 @@ namespace Plotwell
       PageControl1->AddPage(BuildAxisPage(), "Y Axis");
       PageControl1->AddPage(BuildMarksPage(), "Marks");
 
-      OkButton = Button(this, wxID_OK, "OK", "OkButton");
-      CancelButton = Button(this, wxID_CANCEL, "Cancel", "CancelButton");
-      HelpButton = Button(this, wxID_HELP, "Help", "HelpButton");
+      TDialogButtons const buttons = PagesAndButtons(*this, *PageControl1);
+      OkButton = buttons.Ok;
+      CancelButton = buttons.Cancel;
+      HelpButton = buttons.Help;
       SetHelpContext(HelpButton, PageHelpContextBase);
-
-      auto *buttons = new wxBoxSizer(wxHORIZONTAL);
-      buttons->AddStretchSpacer();
-      buttons->Add(OkButton, 0, wxRIGHT, 6);
-      buttons->Add(CancelButton, 0, wxRIGHT, 6);
-      buttons->Add(HelpButton);
-      auto *all = new wxBoxSizer(wxVERTICAL);
-      all->Add(PageControl1, 1, wxEXPAND | wxALL, 8);
-      all->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
-      SetSizerAndFit(all);
-      SetMinClientSize(all->GetMinSize());
+      Fit();
+      SetMinClientSize(buttons.Sizer->GetMinSize());
       Centre();
 
       Bind_handlers();
@@ -149,27 +96,17 @@ namespace Plotwell
       auto *selection = new wxStaticBoxSizer(wxVERTICAL, TabSheet1, "Selection");
       wxWindow *const sbox = selection->GetStaticBox();
       sbox->SetName("GroupBox1");
-      SelectionNameEdit = new wxTextCtrl(sbox, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-         "SelectionNameEdit");
-      SelectionNameEdit->SetMinSize(
-         wxSize(SelectionNameEdit->GetSizeFromTextSize(SelectionNameEdit->GetTextExtent("A selection's long name")).GetWidth(), -1));
-      ColorPanel = new TColorSwatch(sbox, Chart::clGray, "ColorPanel");
-      ColorDialogButton = Button(sbox, wxID_ANY, "...", "ColorDialogButton", wxBU_EXACTFIT);
-      auto *grid = new wxFlexGridSizer(2, 6, 8);
-      grid->AddGrowableCol(1);
-      grid->Add(Caption(sbox, "Name:", "ame"), 0, wxALIGN_CENTER_VERTICAL);
-      grid->Add(SelectionNameEdit, 1, wxEXPAND);
-      grid->Add(Caption(sbox, "Color:", "Label20"), 0, wxALIGN_CENTER_VERTICAL);
-      auto *color = new wxBoxSizer(wxHORIZONTAL);
-      color->Add(ColorPanel, 0, wxEXPAND | wxRIGHT, 4);
-      color->Add(ColorDialogButton);
-      grid->Add(color);
+      TNameColorControls const named = NameColorRows(sbox, "ame", "Label20");
+      SelectionNameEdit = named.Name;
+      ColorPanel = named.Color;
+      ColorDialogButton = named.Browse;
+      wxFlexGridSizer *const grid = named.Sizer;
       selection->Add(grid, 0, wxEXPAND | wxALL, 4);
 
       auto *trace = new wxStaticBoxSizer(wxVERTICAL, TabSheet1, "Trace");
       wxWindow *const tbox = trace->GetStaticBox();
       tbox->SetName("GroupBox3");
-      seLineWidth = SpinEdit(tbox, "seLineWidth", MaxLineWidth);
+      seLineWidth = CountSpinEdit(tbox, "seLineWidth", MaxLineWidth);
       cbLineStyle = new wxChoice(tbox, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator,
          "cbLineStyle");
       for(char const *style: {"Solid Line", "Dash", "Dot", "Dash Dot", "Dash Dot Dot"})
@@ -199,54 +136,26 @@ namespace Plotwell
    wxPanel *TSelectionForm::BuildAxisPage()
    {
       TabSheet2 = new wxPanel(PageControl1, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "TabSheet2");
-      auto *limits = new wxStaticBoxSizer(wxVERTICAL, TabSheet2, "Custom Limits");
-      wxWindow *const lbox = limits->GetStaticBox();
-      lbox->SetName("LimitGroupbox");
-      MaxValueNumberEdit = LimitEdit(lbox, "MaxValueNumberEdit", "100");
-      MinValueNumberEdit = LimitEdit(lbox, "MinValueNumberEdit", "0");
-      ApplyButton = Button(lbox, wxID_APPLY, "Apply", "ApplyButton");
-      auto *edits = new wxFlexGridSizer(2, 6, 8);
-      edits->Add(Caption(lbox, "Max Value:", "Label18"), 0, wxALIGN_CENTER_VERTICAL);
-      edits->Add(MaxValueNumberEdit);
-      edits->Add(Caption(lbox, "Min Value:", "Label21"), 0, wxALIGN_CENTER_VERTICAL);
-      edits->Add(MinValueNumberEdit);
-      limits->Add(edits, 0, wxALL, 4);
-      limits->Add(ApplyButton, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 4);
-
-      auto *scaling = new wxStaticBoxSizer(wxVERTICAL, TabSheet2, "Scaling Option");
-      wxWindow *const sbox = scaling->GetStaticBox();
-      sbox->SetName("ScalingOptionGroupBox");
-      AutomaticScalingRadioButton = new wxRadioButton(sbox, wxID_ANY, "Automatic Scaling", wxDefaultPosition,
-         wxDefaultSize, wxRB_GROUP, wxDefaultValidator, "AutomaticScalingRadioButton");
-      CustomScalingRadioButton = new wxRadioButton(sbox, wxID_ANY, "Use Custom Limits", wxDefaultPosition,
-         wxDefaultSize, 0, wxDefaultValidator, "CustomScalingRadioButton");
-      LogarithmicCheckbox = new wxCheckBox(sbox, wxID_ANY, "Logarithmic Scale", wxDefaultPosition, wxDefaultSize, 0,
-         wxDefaultValidator, "LogarithmicCheckbox");
-      scaling->Add(AutomaticScalingRadioButton, 0, wxALL, 4);
-      scaling->Add(CustomScalingRadioButton, 0, wxLEFT | wxRIGHT | wxBOTTOM, 4);
-      scaling->Add(LogarithmicCheckbox, 0, wxLEFT | wxRIGHT | wxBOTTOM, 4);
-
-      auto *title = new wxStaticBoxSizer(wxVERTICAL, TabSheet2, "");
-      wxWindow *const tbox = title->GetStaticBox();
-      tbox->SetName("GroupBox2");
-      cbShowAxisTitle = new wxCheckBox(tbox, wxID_ANY, "Axis Title", wxDefaultPosition, wxDefaultSize, 0,
-         wxDefaultValidator, "cbShowAxisTitle");
-      AxisTitleBrowseButton = Button(tbox, wxID_ANY, "Font...", "AxisTitleBrowseButton");
-      AxisTitleEdit = new wxTextCtrl(tbox, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-         "AxisTitleEdit");
-      AxisTitleEdit->SetMinSize(wxSize(AxisTitleEdit->GetSizeFromTextSize(AxisTitleEdit->GetTextExtent("An axis title of length")).GetWidth(), -1));
-      auto *row = new wxBoxSizer(wxHORIZONTAL);
-      row->Add(cbShowAxisTitle, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-      row->Add(AxisTitleBrowseButton);
-      title->Add(row, 0, wxEXPAND | wxALL, 4);
-      title->Add(AxisTitleEdit, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+      TLimitsControls const limits = LimitsGroup(TabSheet2, "Custom Limits", "LimitGroupbox", LimitRange);
+      MaxValueNumberEdit = limits.Max;
+      MinValueNumberEdit = limits.Min;
+      ApplyButton = limits.Apply;
+      TScalingControls const scaling = ScalingGroup(TabSheet2, "Scaling Option", "ScalingOptionGroupBox");
+      AutomaticScalingRadioButton = scaling.Automatic;
+      CustomScalingRadioButton = scaling.Custom;
+      LogarithmicCheckbox = scaling.Logarithmic;
+      TTitleControls const title = TitleGroup(TabSheet2, "", "Axis Title",
+         {"cbShowAxisTitle", "AxisTitleBrowseButton", "AxisTitleEdit", "GroupBox2"});
+      cbShowAxisTitle = title.Show;
+      AxisTitleBrowseButton = title.Font;
+      AxisTitleEdit = title.Edit;
 
       auto *top = new wxBoxSizer(wxHORIZONTAL);
-      top->Add(limits, 1, wxEXPAND | wxRIGHT, 6);
-      top->Add(scaling, 1, wxEXPAND);
+      top->Add(limits.Sizer, 1, wxEXPAND | wxRIGHT, 6);
+      top->Add(scaling.Sizer, 1, wxEXPAND);
       auto *page = new wxBoxSizer(wxVERTICAL);
       page->Add(top, 0, wxEXPAND | wxALL, 6);
-      page->Add(title, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 6);
+      page->Add(title.Sizer, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 6);
       TabSheet2->SetSizer(page);
       return TabSheet2;
    }
@@ -254,38 +163,15 @@ namespace Plotwell
    wxPanel *TSelectionForm::BuildMarksPage()
    {
       TabSheet3 = new wxPanel(PageControl1, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "TabSheet3");
-      cbShowMarks = new wxCheckBox(TabSheet3, wxID_ANY, "Show Marks", wxDefaultPosition, wxDefaultSize, 0,
-         wxDefaultValidator, "cbShowMarks");
-      cbRoundFrame = new wxCheckBox(TabSheet3, wxID_ANY, "Round Frame", wxDefaultPosition, wxDefaultSize, 0,
-         wxDefaultValidator, "cbRoundFrame");
-      cbTransparent = new wxCheckBox(TabSheet3, wxID_ANY, "Transparent", wxDefaultPosition, wxDefaultSize, 0,
-         wxDefaultValidator, "cbTransparent");
-      cbMarkStyle = new wxChoice(TabSheet3, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
-         wxDefaultValidator, "cbMarkStyle");
-      for(char const *style: {"Y-Value", "X-Value", "X and Y Value"})
-         cbMarkStyle->Append(style);
-      cbMarkStyle->SetSelection(0);
-      stMarkColor = new TColorSwatch(TabSheet3, Chart::clYellow, "stMarkColor");
-      MarkColorButton = Button(TabSheet3, wxID_ANY, "...", "MarkColorButton", wxBU_EXACTFIT);
-      seDrawEvery = SpinEdit(TabSheet3, "seDrawEvery", MaxDrawEvery);
-
-      auto *boxes = new wxBoxSizer(wxVERTICAL);
-      boxes->Add(cbShowMarks, 0, wxBOTTOM, 6);
-      boxes->Add(cbRoundFrame, 0, wxBOTTOM, 6);
-      boxes->Add(cbTransparent);
-      auto *grid = new wxFlexGridSizer(2, 6, 8);
-      grid->Add(Caption(TabSheet3, "Style:", "Label16"), 0, wxALIGN_CENTER_VERTICAL);
-      grid->Add(cbMarkStyle, 0, wxEXPAND);
-      grid->Add(Caption(TabSheet3, "Color:", "Label15"), 0, wxALIGN_CENTER_VERTICAL);
-      auto *color = new wxBoxSizer(wxHORIZONTAL);
-      color->Add(stMarkColor, 0, wxEXPAND | wxRIGHT, 4);
-      color->Add(MarkColorButton);
-      grid->Add(color);
-      grid->Add(Caption(TabSheet3, "Draw Every:", "Label14"), 0, wxALIGN_CENTER_VERTICAL);
-      grid->Add(seDrawEvery);
-      auto *page = new wxBoxSizer(wxHORIZONTAL);
-      page->Add(boxes, 0, wxALL, 10);
-      page->Add(grid, 0, wxALL, 10);
+      TMarksControls const marks = MarksControls(TabSheet3, {"Y-Value", "X-Value", "X and Y Value"}, MaxDrawEvery, 10);
+      cbShowMarks = marks.ShowMarks;
+      cbRoundFrame = marks.RoundFrame;
+      cbTransparent = marks.Transparent;
+      cbMarkStyle = marks.Style;
+      stMarkColor = marks.Color;
+      MarkColorButton = marks.ColorButton;
+      seDrawEvery = marks.DrawEvery;
+      wxSizer *const page = marks.Sizer;
       TabSheet3->SetSizer(page);
       return TabSheet3;
    }
@@ -319,14 +205,7 @@ namespace Plotwell
          SetHelpContext(HelpButton, PageHelpContextBase + std::max(0, event.GetSelection()));
          event.Skip();
       });
-      // Bound after the base form's key hook, so it is asked first: F1 is
-      // the Help button's, page by page.
-      Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent &event) {
-         if(event.GetKeyCode() == WXK_F1 && event.GetModifiers() == wxMOD_NONE)
-            HelpButtonClick();
-         else
-            event.Skip();
-      });
+      BindHelpKey(*this, [this] { HelpButtonClick(); });
       // Closed by other means than its buttons: the changes stay, nobody is told.
       Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &event) {
          if(IsModal())
@@ -425,19 +304,10 @@ namespace Plotwell
          return;
       SelectionNameEdit->SetValue(Wx(selection.GetName()));
       // These run their handlers when they change, writing the same values back.
-      SetCheckedFiring(cbShowMarks, series->Marks.Visible, [this] { ShowMarksClick(); });
-      if(seDrawEvery->GetValue() != series->Marks.DrawEvery)
-      {
-         seDrawEvery->SetValue(series->Marks.DrawEvery);
-         DrawEveryChange(0);
-      }
-      SetCheckedFiring(cbRoundFrame, series->Marks.Shape == Chart::MarksShape::RoundRectangle,
-         [this] { RoundFrameClick(); });
-      SetCheckedFiring(cbTransparent, series->Marks.Transparent, [this] { TransparentClick(); });
-      stMarkColor->SetColor(series->Marks.Color);
-      for(std::size_t i = 0; i < MarkStyles.size(); ++i)
-         if(series->Marks.Style == MarkStyles[i])
-            cbMarkStyle->SetSelection(static_cast<int>(i));
+      ReflectMarks({cbShowMarks, cbRoundFrame, cbTransparent, cbMarkStyle, stMarkColor, MarkColorButton, seDrawEvery, nullptr},
+         *series, MarkStyles,
+         {[this] { ShowMarksClick(); }, [this] { RoundFrameClick(); }, [this] { TransparentClick(); },
+            [this](int source) { DrawEveryChange(source); }});
       for(std::size_t i = 0; i < Symbols.size(); ++i)
          if(selection.GetSymbolStyle() == Symbols[i].Style)
             SymbolComboBox->SetSelection(static_cast<int>(i));
