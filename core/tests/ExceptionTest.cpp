@@ -1,6 +1,7 @@
 #include "core/OsException.h"
 #include "core/Win32CriticalSection.h"
 #include "core/WinsockException.h"
+#include "platform/ThreadSafety.h"
 
 #include <gtest/gtest.h>
 
@@ -102,17 +103,31 @@ TEST(WinsockInitialisor, WritesToAClosedSocketFailWithoutASignal)
    close(fds[0]);
 }
 
+namespace
+{
+   // The section is reentrant, which the thread-safety analysis cannot express.
+   void lock_twice(Qel::Win32::Win32CriticalSection &section) QEL_NO_THREAD_SAFETY_ANALYSIS
+   {
+      section.lock();
+      section.lock();
+   }
+
+   void unlock_twice(Qel::Win32::Win32CriticalSection &section) QEL_NO_THREAD_SAFETY_ANALYSIS
+   {
+      section.unlock();
+      section.unlock();
+   }
+}
+
 TEST(Win32CriticalSection, IsReentrantAndExcludesOtherThreads)
 {
    Qel::Win32::Win32CriticalSection section;
-   section.lock();
-   section.lock();
+   lock_twice(section);
    bool other_got_it = true;
    std::thread other([&] { other_got_it = section.try_lock(); });
    other.join();
    EXPECT_FALSE(other_got_it);
-   section.unlock();
-   section.unlock();
+   unlock_twice(section);
    std::thread later([&] {
       std::lock_guard<Qel::Win32::Win32CriticalSection> guard(section);
       other_got_it = true;

@@ -427,8 +427,8 @@ TEST(JsonRead, AlikeWhateverTheStreamBufferHolds)
 {
    std::string const doc = testsupport::make_json(3000, 7);
    char const *const others[] = {
-      "{\"a\" : [1, -2.5e1, .5, 5., +3, 007, 1e400, 123456789012345678901234567890, .], \"b\":{\"c\":true},"
-      "\"d\":null, \"e\":\"x\\\"y\\u00e9\\n\", \"f\":false,\n\"g\":[[],{}] }",
+      ("{\"a\" : [1, -2.5e1, .5, 5., +3, 007, 1e400, 123456789012345678901234567890, .], \"b\":{\"c\":true},"
+       "\"d\":null, \"e\":\"x\\\"y\\u00e9\\n\", \"f\":false,\n\"g\":[[],{}] }"),
       "{\"x\":1e}", "{\"x\":\"\\u12G4\"}", "{\"x\":tru}", "{\"x\" 1}", "{\"x\":1 ", "{\"x\\q\":1}",
    };
    expect_alike_whatever_the_buffer_holds<Object>(doc);

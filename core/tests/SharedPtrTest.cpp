@@ -98,7 +98,8 @@ TEST(SharedPtr, LastReferenceDeletesTheObject)
       EXPECT_TRUE(log.empty());
       a = SharedPtr<Base>(new Base(&log, "b"));
       EXPECT_EQ(log, std::vector<std::string>{ "delete a" });
-      a = a;
+      SharedPtr<Base> &same = a;
+      a = same;
       EXPECT_EQ(a.get_reference_count(), 1);
    }
    EXPECT_EQ(log, (std::vector<std::string>{ "delete a", "delete b" }));

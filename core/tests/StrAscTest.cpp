@@ -113,7 +113,8 @@ TEST(StrAsc, AssignStopsAtZeroAndSelfAssignmentKeepsText)
    EXPECT_STREQ(n.c_str(), "");
 
    StrAsc t("keep");
-   t = t;
+   StrAsc &same = t;
+   t = same;
    EXPECT_EQ(t, "keep");
    t.assign(t.c_str(), 4);
    EXPECT_EQ(t, "keep");

@@ -100,7 +100,8 @@ TEST(Operand, CloneIsAPlainOperandWithoutStamp)
    Constant named(3.0, wide("THREE"), 3);
    named.set_val_double(4.0, LgrDate(77));
    auto const copy = named.clone();
-   EXPECT_EQ(typeid(Operand), typeid(*copy));
+   auto const &copied = *copy;
+   EXPECT_EQ(typeid(Operand), typeid(copied));
    EXPECT_EQ("d:4", describe(dynamic_cast<Operand &>(*copy)));
    EXPECT_EQ(0, dynamic_cast<Operand &>(*copy).get_time_stamp().ns_since_1990());
 }

@@ -120,10 +120,13 @@ TEST(Operators, ResultHolders)
       handler.set_program_enabled(program);
       handler.parse(wide("1 + 2"));
       EXPECT_TRUE(handler.evaluate()->is_constant());
-      handler.parse(wide("2 ^ 2"));
-      EXPECT_EQ(typeid(Operand), typeid(*handler.evaluate()));
-      handler.parse(wide("NOT 2"));
-      EXPECT_EQ(typeid(Operand), typeid(*handler.evaluate()));
+      for(char const *text : {"2 ^ 2", "NOT 2"})
+      {
+         handler.parse(wide(text));
+         auto const result = handler.evaluate();
+         auto const &value = *result;
+         EXPECT_EQ(typeid(Operand), typeid(value)) << text;
+      }
    }
 }
 

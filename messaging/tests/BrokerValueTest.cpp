@@ -193,6 +193,7 @@ TEST(BrokerRecord, AddValueChoosesTheClassByType)
    EXPECT_NE(nullptr, dynamic_cast<Ivra::Broker::ValueTypes::VInt8 *>(record.values[0].get_rep()));
    EXPECT_NE(nullptr, dynamic_cast<Ivra::Broker::ValueTypes::VStamp *>(record.values[1].get_rep()));
    EXPECT_NE(nullptr, dynamic_cast<Ivra::Broker::ValueTypes::VAscii *>(record.values[2].get_rep()));
-   EXPECT_EQ(typeid(Value), typeid(*record.values[3]));
+   auto const &fourth = *record.values[3];
+   EXPECT_EQ(typeid(Value), typeid(fourth));
    EXPECT_EQ(7, record.stamp.ns_since_1990());
 }

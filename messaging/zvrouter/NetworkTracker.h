@@ -341,6 +341,8 @@ namespace Ivra::ZvRouter
       void on_router_ready() override;
       void on_router_failure(std::uint32_t failure) override;
 
+      // The session's own failure stays the router base's.
+      using ZvRouterBase::on_failure;
       void on_start(LinksEnumerator *enumerator) override;
       void on_failure(LinksEnumerator *enumerator, std::uint32_t failure) override;
       void on_link_added(
