@@ -3,6 +3,7 @@
 #include "plotwell/app/wx/MDIChild.h"
 #include "plotwell/app/wx/MainForm.h"
 #include "plotwell/app/wx/tests/gui/MainFormStandIns.h"
+#include "plotwell/app/wx/tests/gui/ProgramWindows.h"
 
 #include "plotwell/app/FSLAssociations.h"
 #include "plotwell/app/TViewController.h"
@@ -52,53 +53,10 @@ namespace
 
    // Array files opened by the main window over the program's controller,
    // readers and windows.
-   struct ArrayWindowsTest: ::testing::Test
+   struct ArrayWindowsTest: ::testing::Test, mainform_tests::ProgramWindows
    {
-      wxLogStderr *const log = new wxLogStderr;
-      platform::WxMessagePump pump;
-      testsupport::ScopedConfigHome home;
-      std::vector<std::string> said;
-      TGraphWindowFactory graphs;
-      IntfPtr<TViewController> controller;
-      std::unique_ptr<TMainForm, testsupport::WindowCloser> frame;
-      std::unique_ptr<TDocumentWindowFactory> documents;
-
-      ArrayWindowsTest()
-      {
-         delete wxLog::SetActiveTarget(log);
-         StartQelMessageServices();
-         SetPlainMessageBox([this](std::string const &text) { said.push_back(text); });
-         controller = IntfPtr<TViewController>(new TViewController(graphs, Path("plotwell.ini")));
-         SetViewControl(controller.get());
-         frame.reset(new TMainForm(controller.get()));
-         documents = std::make_unique<TDocumentWindowFactory>(frame.get());
-         controller->SetDocumentWindowFactory(documents.get());
-         frame->SetClientSize(frame->FromDIP(wxSize(1000, 640)));
-         frame->Show();
-         EXPECT_TRUE(testsupport::pump_wx_until([this] { return frame->IsShownOnScreen(); }));
-      }
-      ~ArrayWindowsTest() override
-      {
-         // As the program closes: the id finders stop first.
-         controller->SetClosing(true);
-         wxAuiNotebook *const book = frame->GetNotebook();
-         for(std::size_t i = book->GetPageCount(); i-- > 0;)
-            book->GetPage(i)->Close(true);
-         EXPECT_TRUE(testsupport::pump_wx_until([this, book] {
-            return book->GetPageCount() == 0 && controller->OpenFileCount() == 0;
-         }));
-         testsupport::pump_wx();
-         frame.reset();
-         controller->SetDocumentWindowFactory(nullptr);
-         SetViewControl(nullptr);
-         controller.reset();
-         StopQelMessageServices();
-         SetPlainMessageBox(nullptr);
-         wxLog::SetActiveTarget(nullptr);
-         delete log;
-      }
-
-      std::string Path(std::string const &name) const { return (home.path() / name).string(); }
+      // As the program closes: the id finders stop before the windows go.
+      ~ArrayWindowsTest() override { controller->SetClosing(true); }
 
       std::string Fsf(std::string const &name, std::vector<std::uint8_t> ids, std::uint64_t records = 128)
       {
@@ -136,33 +94,12 @@ namespace
          return arrays != nullptr ? arrays->GetArrayID() : 0;
       }
 
-      static void Loaded(TMDIChild &form)
-      {
-         ASSERT_NE(form.GetViewFile(), nullptr);
-         ASSERT_TRUE(testsupport::pump_wx_until([&] { return !form.GetViewFile()->GetLoading(); },
-            std::chrono::seconds(60)));
-         testsupport::pump_wx();
-      }
-
       void Activate(TMDIChild &table)
       {
          table.Activate();
          testsupport::pump_wx_until([&] { return frame->GetActiveChild() == &table; });
          frame->UpdateButtons();
          frame->UpdateControls();
-      }
-
-      void Shoot(char const *name)
-      {
-         frame->Layout();
-         testsupport::pump_wx();
-         frame->Refresh();
-         frame->Update();
-         testsupport::pump_wx();
-         wxInitAllImageHandlers();
-         wxFileName::Mkdir(APP_SCREENSHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-         EXPECT_TRUE(testsupport::client_picture(*frame).SaveFile(
-            wxString(APP_SCREENSHOT_DIR) + "/" + name, wxBITMAP_TYPE_PNG));
       }
    };
 
