@@ -1,6 +1,8 @@
 #ifndef PLOTWELL_APP_FSLASSOCIATIONS_H
 #define PLOTWELL_APP_FSLASSOCIATIONS_H
 
+#include "plotwell/datafiles/ArrayDefinitionRules.h"
+
 #include <string>
 #include <string_view>
 
@@ -8,9 +10,9 @@ namespace Plotwell
 {
    class TMemIniFile;
 
-   // Section of the settings file that maps data files to their FSL label
-   // files, oldest first.
-   constexpr char const *FSLAssociationsSection = "FSLAssociations";
+   // FSLAssociationsSection, the settings file's section that maps data
+   // files to their FSL label files (oldest first), is the array definition
+   // dialog's, so that the two never name it apart.
 
    // The FSL file stored for the data file; empty when there is none.
    std::string ReadFSLAssociation(TMemIniFile const &Ini, std::string_view DataFile);

@@ -4,7 +4,6 @@
 #include "plotwell/datafiles/FileTypeDetection.h"
 #include "plotwell/datafiles/TCSVFile.h"
 #include "plotwell/datafiles/TDFTFile.h"
-#include "plotwell/datafiles/TFSFFile.h"
 #include "plotwell/datafiles/TFileStream.h"
 #include "plotwell/datafiles/TTOA5File.h"
 #include "plotwell/datafiles/TTOACI1File.h"
@@ -76,6 +75,7 @@ namespace Plotwell
 
    TViewController::~TViewController()
    {
+      StopArrayIdSearches();
       FDBConnections.clear();
       if(FFont)
          Options().Font = *FFont;
@@ -125,6 +125,10 @@ namespace Plotwell
          break;
       case ShellMessage::Closing:
          FClosing = true;
+         StopArrayIdSearches();
+         break;
+      case ShellMessage::ArrayIdFound:
+         ArrayIdFoundBy(Sender, tag);
          break;
       default:
          break;
@@ -243,20 +247,11 @@ namespace Plotwell
          reader = csv;
          break;
       }
-      case ftFSF:
-      {
-         auto *const array = new TFSFFile;
-         array->SetArrayID(static_cast<std::uint32_t>(ArrayID));
-         if(array->GetArrayID() == TArrayFile::AllArraysID)
-            array->SetAllArrays(true);
-         else
-            array->SetFSLFilename(FSLFilename);
-         reader = array;
-         break;
-      }
       case ftClassic:
+      case ftFSF:
       case ftPRA:
-         NotAvailable("Opening this kind of array file");
+         reader = MakeArrayReader(type, ArrayID, FSLFilename);
+         break;
       case ftUnknown:
       case ftTWDB:
          ShowPlainMessage("Unknown file type");
@@ -320,7 +315,8 @@ namespace Plotwell
                case ftClassic:
                case ftFSF:
                case ftPRA:
-                  NotAvailable("Opening an array file");
+                  OpenArrayFile(Name, type);
+                  return;
                default:
                   // The type is detected again as the file loads.
                   if(iViewForm *const form = OpenTable(Name, {Name, {}, 0, ftUnknown, ',', 1, {}, 1}))
@@ -376,11 +372,6 @@ namespace Plotwell
       iViewFile *const file = form.GetViewFile();
       if(file != nullptr && file->GetHasTimeStamp())
          table->SetGridFixedCols(Options().LockTimeStamp ? 1 : 0);
-   }
-
-   void TViewController::OpenMFile(std::string const &, std::int32_t)
-   {
-      NotAvailable("Opening an array");
    }
 
    TQelDataSource *TViewController::GetDataSource(std::string const &)
@@ -530,6 +521,8 @@ namespace Plotwell
    void TViewController::SetClosing(bool value)
    {
       FClosing = value;
+      if(value)
+         StopArrayIdSearches();
       Notify(ShellMessage::Closing);
    }
 

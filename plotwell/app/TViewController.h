@@ -4,6 +4,7 @@
 #include "plotwell/app/TViewerSettings.h"
 #include "plotwell/app/iDocumentWindowFactory.h"
 #include "plotwell/app/iGraphWindowFactory.h"
+#include "plotwell/app/iShellPrompts.h"
 #include "plotwell/app/iViewForm.h"
 #include "plotwell/datafiles/ViewFileSupport.h"
 #include "plotwell/runtime/TController.h"
@@ -18,7 +19,9 @@
 
 namespace Plotwell
 {
+   class TFindArrayIDObject;
    class TQelDataSource;
+   class TViewFile;
 
    // The application controller: the open files and document windows, the
    // library of graph models with the selected model and holder, the
@@ -48,9 +51,8 @@ namespace Plotwell
 
       void Cleanup() override;
       // The reader by the given or detected type; an unknown one is said and
-      // gives none. Classic and printable array files and database tables
-      // are not read yet: std::logic_error, as for OpenMFile, GetDataSource
-      // and CreateMDIChild's table windows.
+      // gives none. Database tables are not read yet: std::logic_error, as
+      // for GetDataSource and CreateMDIChild's database tables.
       iViewFile *OpenFile(std::string const &Filename, std::string const &FSLFilename, std::int32_t ArrayID,
          TViewFileType FileType, char Delimiter, std::uint32_t HeaderLines, std::string const &TimeString,
          std::int32_t HeaderLine) override;
@@ -99,7 +101,8 @@ namespace Plotwell
       // table of no type it knows, as text too. The windows come from the
       // document factory. An error of opening a text or hex view is shown
       // and leaves no window; a table window's error closes the window and
-      // reaches the caller. Array files and database tables are not opened
+      // reaches the caller. An array file opens a window per array and,
+      // with two or more, the combined one. Database tables are not opened
       // yet (std::logic_error).
       void CreateMDIChild(std::string &Name, TViewMode ViewMode, TViewFileType FileType, char Delimiter,
          std::uint32_t HeaderLines, std::string const &TimeString, std::int32_t HeaderLine) override;
@@ -175,15 +178,35 @@ namespace Plotwell
       std::string const &GetIniFilename() const noexcept { return FIniFilename; }
       platform::WindowHandle MessageWindow() const noexcept { return FMessageHWnd; }
 
-      // Opening array files and database tables; built with those branches.
+      // Opening database tables; built with that branch.
       bool CanLogin(std::string const &ConnectionText);
       std::string PromptForLoginInfo(std::string const &ConnectionText);
       void DataSourceAdded(TQelDataSource *source);
+
+      // The FSL label file of an array file: the stored association; only
+      // when its file is missing the user is asked, and a name that then
+      // exists is stored (21 associations at most, the oldest dropped).
       std::string GetFSLFilename(std::string const &DataFilename);
-      std::string PromptFSLFilename();
+      // "Load FSL File?", then the open dialog: the chosen file's name, or
+      // Current when the user declines or cancels (or no prompts are set).
+      std::string PromptFSLFilename(std::string const &Current);
+      // The window layer installs them; without them nothing is asked.
+      void SetShellPrompts(iShellPrompts *prompts) noexcept { FShellPrompts = prompts; }
+      // Where background work tells how far it has come (the main window's
+      // status panel); empty text clears it.
+      void SetProgressHook(std::function<void(std::string const &)> hook) { FProgressHook = std::move(hook); }
+      // The classic array files whose ids are still being looked for.
+      std::size_t ArrayIdSearchCount() const noexcept { return FArrayIdSearches.size(); }
 
    private:
       struct TGraphRecipe;
+      // A classic array file's id finder while it runs, and what it found.
+      struct TArrayIdSearch
+      {
+         TFindArrayIDObject *Finder;
+         std::string Filename;
+         std::int32_t Found = 0;
+      };
 
       static std::intptr_t MessageCatcher(platform::WindowHandle window, std::uint32_t message,
          std::uintptr_t wparam, std::intptr_t lparam);
@@ -195,6 +218,16 @@ namespace Plotwell
       iViewForm *OpenTable(std::string const &caption, TTableLoad const &load);
       // The header rows and the locked time stamp from the settings.
       void SetUpTableGrid(iViewForm &form);
+      // The array files' branches of CreateMDIChild, and their reader.
+      void OpenArrayFile(std::string const &Name, TViewFileType type);
+      void OpenCombinedArrays(std::string const &Name, std::string const &FSLFilename);
+      static TViewFile *MakeArrayReader(TViewFileType type, std::int32_t ArrayID, std::string const &FSLFilename);
+      // Message 1: a window for the id the finder found.
+      void ArrayIdFoundBy(TObject *Sender, TObserverTag tag);
+      void ArrayIdSearchGone(TFindArrayIDObject *finder);
+      // Stops every finder still running; none tells anything after.
+      void StopArrayIdSearches() noexcept;
+      void ShowProgress(std::string const &text);
 
       TViewerOptions &Options() noexcept { return FSettings->Options(); }
       iBaseGraphModel *LibraryModel(TObserverTag tag) const;
@@ -233,6 +266,9 @@ namespace Plotwell
       std::string FSelectedDatasource;
       bool FUseBoolStrings = false;
       TZOrderHook FZOrderHook;
+      iShellPrompts *FShellPrompts = nullptr;
+      std::function<void(std::string const &)> FProgressHook;
+      std::vector<TArrayIdSearch> FArrayIdSearches;
    };
 }
 

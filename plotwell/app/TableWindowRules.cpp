@@ -1,8 +1,10 @@
 #include "plotwell/app/TableWindowRules.h"
 
 #include "plotwell/datafiles/TArrayFile.h"
+#include "plotwell/runtime/AsciiText.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Plotwell
 {
@@ -49,6 +51,21 @@ namespace Plotwell
       if(caption.Associated)
          return NameAndArray(caption, false) + "   " + count + " Records";
       return NameAndArray(caption, false) + " " + NoGraph + "   " + count + " Records ";
+   }
+
+   bool TakesLabelFileOf(std::string const &OwnFilename, TViewFileType OwnType, std::string const &OtherFilename)
+   {
+      return IsArrayFileType(OwnType) && SameText(OwnFilename, OtherFilename);
+   }
+
+   bool FollowsColumnsOf(std::string const &OwnFilename, std::string const &OtherFilename) noexcept
+   {
+      return OwnFilename == OtherFilename;
+   }
+
+   std::int32_t TableGridColumns(std::uint32_t MaxColumns) noexcept
+   {
+      return static_cast<std::int32_t>(std::min<std::uint32_t>(MaxColumns, INT32_MAX - 1)) + 1;
    }
 
    TViewMode RecentModeOfTable(TViewFileType type) noexcept

@@ -42,6 +42,16 @@ namespace Plotwell
    // " Records", without one "  (No Graph Associated)   " N " Records ".
    std::string RecordsTableCaption(TTableCaption const &caption, std::int64_t records);
 
+   // 95, the label file of an array file changed: a window takes it over
+   // when its own file is an array file of the same full name, letters of
+   // either case alike.
+   bool TakesLabelFileOf(std::string const &OwnFilename, TViewFileType OwnType, std::string const &OtherFilename);
+   // 225, an array file's columns changed: only the file of exactly that name.
+   bool FollowsColumnsOf(std::string const &OwnFilename, std::string const &OtherFilename) noexcept;
+   // The grid's columns for the file's highest column index: every column
+   // from 0 to it, within what the grid can hold.
+   std::int32_t TableGridColumns(std::uint32_t MaxColumns) noexcept;
+
    // The open mode a closed table's file joins the recent files with.
    TViewMode RecentModeOfTable(TViewFileType type) noexcept;
 

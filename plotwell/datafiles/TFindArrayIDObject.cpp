@@ -57,6 +57,8 @@ namespace Plotwell
    TFindArrayIDObject::~TFindArrayIDObject()
    {
       stop->store(true);
+      if(std::function<void()> const gone = std::move(FOnGone))
+         gone();
       delete FFindArrayIDThread;
       platform::set_window_user_data(FMessageHWnd, 0);
       platform::destroy_window(FMessageHWnd);

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,9 @@ namespace Plotwell
       void FindIds(std::string const &FileName, std::string const &FSLFileName);
       // Frees an object whose scan has not begun.
       void Destroy();
+      // Called once as the object goes, whether its scan ended or its owner
+      // freed it (which stops the scan).
+      void SetOnGone(std::function<void()> handler) { FOnGone = std::move(handler); }
 
       std::string const &GetFilename() const noexcept { return FFilename; }
       std::string const &GetFSLFilename() const noexcept { return FFSLFilename; }
@@ -79,6 +83,7 @@ namespace Plotwell
       platform::WindowHandle FMessageHWnd = platform::WindowHandle::none;
       std::shared_ptr<std::atomic<bool>> const stop = std::make_shared<std::atomic<bool>>(false);
       TFindArrayIDThread *FFindArrayIDThread = nullptr;   // until it is started; it frees itself
+      std::function<void()> FOnGone;
    };
 }
 

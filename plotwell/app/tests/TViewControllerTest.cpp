@@ -893,16 +893,6 @@ namespace
       std::string table = "Table;Data Source=x;";
       EXPECT_THROW(vc->OpenFile(table, "", 0, ftTWDB, ',', 1, "", 1), std::logic_error);
       EXPECT_THROW(vc->CreateMDIChild(table, vmGrid, ftUnknown, ',', 1, "", 1), std::logic_error);
-      // A generated CSV file's unquoted stamps make it a comma-delimited array file.
-      Datagen::CsvOptions csv;
-      std::string array = (home.path() / "plain.csv").string();
-      Datagen::write_csv(array, csv);
-      EXPECT_EQ(GetFileType(array), ftClassic);
-      FakeDocumentFactory documents;
-      vc->SetDocumentWindowFactory(&documents);
-      EXPECT_THROW(vc->CreateMDIChild(array, vmGrid, ftUnknown, ',', 0, "", 1), std::logic_error);
-      EXPECT_TRUE(documents.opened.empty());
-      EXPECT_THROW(vc->OpenMFile("/data/a.dat", 1), std::logic_error);
       EXPECT_THROW(vc->GetDataSource(table), std::logic_error);
    }
 

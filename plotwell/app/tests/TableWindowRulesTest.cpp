@@ -98,3 +98,34 @@ namespace
       EXPECT_EQ(WheelTopRow(1, true, 1, 5, 20), std::nullopt);
    }
 }
+
+namespace
+{
+   using namespace Plotwell;
+
+   TEST(TableWindowRules, ALabelFileIsTakenOverByNameInEitherCaseTheColumnsByTheExactName)
+   {
+      struct Case
+      {
+         char const *own;
+         TViewFileType type;
+         char const *other;
+         bool takes_labels;
+         bool follows_columns;
+      };
+      Case const cases[] = {
+         {"/data/Array.dat", ftFSF, "/data/Array.dat", true, true},
+         {"/data/Array.dat", ftClassic, "/DATA/array.DAT", true, false},
+         {"/data/Array.dat", ftPRA, "/data/other.dat", false, false},
+         {"/data/Array.dat", ftTOA5, "/data/Array.dat", false, true},
+      };
+      for(Case const &c: cases)
+      {
+         EXPECT_EQ(TakesLabelFileOf(c.own, c.type, c.other), c.takes_labels) << c.own << " " << c.other;
+         EXPECT_EQ(FollowsColumnsOf(c.own, c.other), c.follows_columns) << c.own << " " << c.other;
+      }
+      // Columns 0 to the highest index, within what the grid holds.
+      EXPECT_EQ(TableGridColumns(7), 8);
+      EXPECT_EQ(TableGridColumns(UINT32_MAX), INT32_MAX);
+   }
+}

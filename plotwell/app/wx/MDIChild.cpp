@@ -342,6 +342,12 @@ namespace Plotwell
          case ViewMessage::LineCountChanged:
             LinesCounted(tag);
             break;
+         case ViewMessage::LabelFileChanged:
+            LabelFileChanged(tag);
+            break;
+         case ViewFileMessage::ColumnsChanged:
+            ColumnsChanged(tag);
+            break;
          case ViewMessage::FileReloaded:
             if(QelViewGrid != nullptr)
                QelViewGrid->Refresh(false);

@@ -109,6 +109,9 @@ namespace Plotwell
       // Closes at once, as the user would, and cannot be refused.
       void CloseNow();
       void LinesCounted(TObserverTag tag);
+      // 95 and 225 of an array file, this window's or another's.
+      void LabelFileChanged(TObserverTag tag);
+      void ColumnsChanged(TObserverTag tag);
       void ReadProblem();
       void PageTo(bool down);
       void DeleteSelectedSelection();

@@ -292,6 +292,7 @@ namespace Plotwell
       FAboutBox = std::make_unique<TQelAboutBox>(this);
       CreateLauncherClient();
       OnRestore = [this](wxObject *) { ApplicationEvents1Restore(); };
+      BindArrayCommands();
       UpdateButtons();
    }
 
@@ -319,6 +320,7 @@ namespace Plotwell
          }
       // FormDestroy: nothing the controller or the hidden window sends
       // reaches the frame any more.
+      UnbindArrayCommands();
       if(FZOrderSource != nullptr)
          FZOrderSource->SetZOrderHook({});
       if(FController != nullptr)
@@ -826,14 +828,14 @@ namespace Plotwell
       // A copy: closing the windows rebuilds the items.
       TRecentEntry const entry = FRecentItems[index].Entry;
       auto const mode = static_cast<TViewMode>(entry.Mode);
-      // A CSV entry reopens through the import dialog alone.
-      if(mode == vmCSV)
-         return;
       Guarded([this, &entry, mode] {
          std::string name = entry.Line;
          if(IsExistingFile(name))
             CloseAllIfOpen();
-         if(mode == vmDBGrid)
+         // A CSV entry reopens through the import dialog.
+         if(mode == vmCSV)
+            ReOpenCSV(name);
+         else if(mode == vmDBGrid)
             CreateMDIChild(name, vmDBGrid, ftTWDB);
          else
             CreateMDIChild(name, mode, ftUnknown);

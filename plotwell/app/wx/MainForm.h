@@ -3,6 +3,7 @@
 
 #include "plotwell/app/MainFormRules.h"
 #include "plotwell/app/TViewerSettings.h"
+#include "plotwell/app/iShellPrompts.h"
 #include "plotwell/datafiles/ViewFileSupport.h"
 #include "plotwell/runtime/TStaticInterfacedObject.h"
 #include "plotwell/runtime/iObserver.h"
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,10 @@ namespace Plotwell
    // the rules of MainFormRules over the state of its controller and its
    // active document window. It observes the controller from its creation
    // to its destruction. GUI thread only.
-   class TMainForm: public TQelForm<wxAuiMDIParentFrame>, public TStaticInterfacedObject, public iObserver
+   class TMainForm: public TQelForm<wxAuiMDIParentFrame>,
+                    public TStaticInterfacedObject,
+                    public iObserver,
+                    public iShellPrompts
    {
    public:
       // More than the settings ever keep.
@@ -113,6 +118,18 @@ namespace Plotwell
       void RecordNumberTest();
       // F12; nothing to preview yet.
       void NewPrintPreview();
+
+      // Import CSV: the import dialog (ReOpenCSV: preset to the file), then
+      // what is open closes when the chosen file exists, and the file opens
+      // as a CSV table with the dialog's delimiter, header and time format.
+      void OpenCSV1Click();
+      void ReOpenCSV(std::string const &Name);
+      // Array Definitions of the active table's array file; after "Ok" the
+      // file re-reads its time options and the columns are sized.
+      void ArrayDefinitionsMenuItemClick();
+      // The controller's questions, over this frame.
+      bool AskYesNo(std::string const &Text) override;
+      std::optional<std::string> ChooseFileToOpen(std::string const &Filter) override;
 
       // The active document window; none when there is none.
       TViewForm *ActiveViewForm() const;
@@ -228,6 +245,10 @@ namespace Plotwell
       void ComeForward();
       void CreateLauncherClient();
       void ActivateLauncherClient();
+      // Import CSV and Array Definitions, and what the controller asks.
+      void BindArrayCommands();
+      void UnbindArrayCommands() noexcept;
+      void ImportCSV(std::string const &Name);
 
       iViewController *FController = nullptr;
       TViewController *FZOrderSource = nullptr;

@@ -2,6 +2,7 @@
 #include "plotwell/app/wx/GraphWindowFactory.h"
 #include "plotwell/app/wx/MDIChild.h"
 #include "plotwell/app/wx/MainForm.h"
+#include "plotwell/app/wx/tests/gui/ProgramWindows.h"
 
 #include "plotwell/app/ShellMessages.h"
 #include "plotwell/app/TViewController.h"
@@ -68,58 +69,8 @@ namespace
 
    // The table window's file and its grid over the real controller, readers
    // and main window, as the program has them.
-   struct TableWindowsTest: ::testing::Test
+   struct TableWindowsTest: ::testing::Test, mainform_tests::ProgramWindows
    {
-      wxLogStderr *const log = new wxLogStderr;
-      platform::WxMessagePump pump;
-      testsupport::ScopedConfigHome home;
-      std::vector<std::string> said;
-      TGraphWindowFactory graphs;
-      IntfPtr<TViewController> controller;
-      std::unique_ptr<TMainForm, testsupport::WindowCloser> frame;
-      std::unique_ptr<TDocumentWindowFactory> documents;
-
-      TableWindowsTest()
-      {
-         delete wxLog::SetActiveTarget(log);
-         StartQelMessageServices();
-         SetPlainMessageBox([this](std::string const &text) { said.push_back(text); });
-         controller = IntfPtr<TViewController>(new TViewController(graphs, (home.path() / "plotwell.ini").string()));
-         SetViewControl(controller.get());
-         frame.reset(new TMainForm(controller.get()));
-         documents = std::make_unique<TDocumentWindowFactory>(frame.get());
-         controller->SetDocumentWindowFactory(documents.get());
-         frame->SetClientSize(frame->FromDIP(wxSize(1000, 640)));
-         frame->Show();
-         EXPECT_TRUE(testsupport::pump_wx_until([this] { return frame->IsShownOnScreen(); }));
-      }
-      ~TableWindowsTest() override
-      {
-         CloseAll();
-         frame.reset();
-         controller->SetDocumentWindowFactory(nullptr);
-         // The process-wide slot holds it too.
-         SetViewControl(nullptr);
-         controller.reset();
-         StopQelMessageServices();
-         SetPlainMessageBox(nullptr);
-         wxLog::SetActiveTarget(nullptr);
-         delete log;
-      }
-
-      void CloseAll()
-      {
-         wxAuiNotebook *const book = frame->GetNotebook();
-         for(std::size_t i = book->GetPageCount(); i-- > 0;)
-            book->GetPage(i)->Close(true);
-         // Gone when the controller has heard so: the windows go after their pages.
-         EXPECT_TRUE(testsupport::pump_wx_until([this, book] {
-            return book->GetPageCount() == 0 && controller->OpenFileCount() == 0;
-         }));
-         EXPECT_EQ(controller->GetViewFileCount(), 0);
-         testsupport::pump_wx();
-      }
-
       // The window at the index of the controller's list of windows, once
       // the windows before it that were closed have gone.
       TMDIChild *Window(std::int32_t index, std::int32_t count)
@@ -127,8 +78,6 @@ namespace
          EXPECT_TRUE(testsupport::pump_wx_until([&] { return controller->OpenFileCount() == count; }));
          return dynamic_cast<TMDIChild *>(controller->GetViewForm(index));
       }
-
-      std::string Path(char const *name) const { return (home.path() / name).string(); }
 
       std::string Toa5(char const *name, std::uint64_t lines, Datagen::Toa5Options options = {})
       {
@@ -156,33 +105,6 @@ namespace
          if(controller->OpenFileCount() == before)
             return nullptr;
          return dynamic_cast<TMDIChild *>(controller->GetViewForm(controller->OpenFileCount() - 1));
-      }
-
-      static void Loaded(TMDIChild &form)
-      {
-         ASSERT_NE(form.GetViewFile(), nullptr);
-         ASSERT_TRUE(testsupport::pump_wx_until([&] { return !form.GetViewFile()->GetLoading(); },
-            std::chrono::seconds(60)));
-         testsupport::pump_wx();
-      }
-
-      // The layout and the repaint the last change asked for.
-      static void Settle(wxWindow &window)
-      {
-         window.Layout();
-         testsupport::pump_wx();
-         window.Refresh();
-         window.Update();
-         testsupport::pump_wx();
-      }
-
-      void Shoot(char const *name)
-      {
-         Settle(*frame);
-         wxInitAllImageHandlers();
-         wxFileName::Mkdir(APP_SCREENSHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-         EXPECT_TRUE(testsupport::client_picture(*frame).SaveFile(
-            wxString(APP_SCREENSHOT_DIR) + "/" + name, wxBITMAP_TYPE_PNG));
       }
 
       // A key as the user presses it in the grid: the window's key preview

@@ -1,0 +1,25 @@
+#ifndef PLOTWELL_APP_ISHELLPROMPTS_H
+#define PLOTWELL_APP_ISHELLPROMPTS_H
+
+#include <optional>
+#include <string>
+
+namespace Plotwell
+{
+   // The questions the controller puts to the user; the window layer asks
+   // them over the main window, tests answer them. GUI thread only.
+   class iShellPrompts
+   {
+   public:
+      // A question with Yes and No, kept on top: true for Yes.
+      virtual bool AskYesNo(std::string const &Text) = 0;
+      // The open dialog with the filter's pairs of description and pattern
+      // ("Labels|*.fsl"); the chosen file's full name, none when cancelled.
+      virtual std::optional<std::string> ChooseFileToOpen(std::string const &Filter) = 0;
+
+   protected:
+      ~iShellPrompts() = default;
+   };
+}
+
+#endif

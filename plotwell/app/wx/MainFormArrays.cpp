@@ -1,0 +1,129 @@
+#include "plotwell/app/wx/MainForm.h"
+
+#include "plotwell/app/TViewController.h"
+#include "plotwell/app/TableWindowRules.h"
+#include "plotwell/app/wx/MDIChild.h"
+#include "plotwell/app/wx/ViewForm.h"
+#include "plotwell/datafiles/iArrayTimeOptions.h"
+#include "plotwell/datafiles/iCDFFile.h"
+#include "plotwell/datafiles/iViewFile.h"
+#include "plotwell/datafiles/wx/ArrayDefinitionForm.h"
+#include "plotwell/datafiles/wx/CSVImportForm.h"
+#include "plotwell/graphs/chart/wx/DialogRunner.h"
+#include "plotwell/runtime/PlainMessage.h"
+#include "plotwell/runtime/wx/QelMessageForm.h"
+#include "plotwell/widgets/ProgramFileFilter.h"
+#include "plotwell/widgets/wx/TQelViewGrid.h"
+
+#include <exception>
+#include <filesystem>
+#include <memory>
+
+namespace Plotwell
+{
+   namespace
+   {
+      bool Exists(std::string const &name)
+      {
+         std::error_code error;
+         return std::filesystem::exists(std::filesystem::path(name), error);
+      }
+   }
+
+   void TMainForm::BindArrayCommands()
+   {
+      auto command = [this](int id, void (TMainForm::*work)()) {
+         Bind(
+            wxEVT_MENU,
+            [this, work](wxCommandEvent &) {
+               try
+               {
+                  (this->*work)();
+               }
+               catch(std::exception const &error)
+               {
+                  ShowPlainMessage(error.what());
+               }
+            },
+            id);
+      };
+      command(idImportCSV, &TMainForm::OpenCSV1Click);
+      command(idArrayDefinitions, &TMainForm::ArrayDefinitionsMenuItemClick);
+      if(FZOrderSource != nullptr)
+      {
+         FZOrderSource->SetShellPrompts(this);
+         FZOrderSource->SetProgressHook([this](std::string const &text) { ShowProgress(text); });
+      }
+   }
+
+   void TMainForm::UnbindArrayCommands() noexcept
+   {
+      if(FZOrderSource == nullptr)
+         return;
+      FZOrderSource->SetShellPrompts(nullptr);
+      FZOrderSource->SetProgressHook({});
+   }
+
+   void TMainForm::OpenCSV1Click()
+   {
+      ImportCSV(std::string());
+   }
+
+   void TMainForm::ReOpenCSV(std::string const &Name)
+   {
+      ImportCSV(Name);
+   }
+
+   void TMainForm::ImportCSV(std::string const &Name)
+   {
+      char delimiter = ',';
+      std::int32_t header_lines = 1;
+      std::string filename;
+      std::int32_t header_row = 1;
+      std::string time_format;
+      if(ExecuteCSVImportDialog(Name, delimiter, header_lines, filename, header_row, time_format) && !filename.empty())
+      {
+         if(Exists(filename))
+            CloseAllIfOpen();
+         CreateMDIChild(filename, vmGrid, ftCSV, delimiter, static_cast<std::uint32_t>(std::max(header_lines, 0)),
+            time_format, header_row);
+      }
+      UpdateButtons();
+      UpdateControls();
+   }
+
+   void TMainForm::ArrayDefinitionsMenuItemClick()
+   {
+      TViewForm *const form = ActiveViewForm();
+      if(form == nullptr || form->Kind() != TWindowKind::Table)
+         return;
+      iViewFile *const file = form->GetViewFile();
+      if(file == nullptr || !IsArrayFileType(file->GetFileType()) || dynamic_cast<iArrayTimeOptions *>(file) == nullptr)
+         return;
+      TArrayDefinitionForm dialog(this);
+      dialog.SetViewFile(file);
+      if(dialog.ShowModal() != wxID_OK)
+         return;
+      if(auto *const arrays = dynamic_cast<iCDFFile *>(file))
+         arrays->ArrayTimeOptionsChange();
+      UpdateButtons();
+      UpdateControls();
+      if(auto *const table = dynamic_cast<TMDIChild *>(form); table != nullptr && table->QelViewGrid != nullptr)
+         table->QelViewGrid->ColumnAutoSize();
+   }
+
+   bool TMainForm::AskYesNo(std::string const &Text)
+   {
+      std::unique_ptr<TQelMessageForm, void (*)(TQelMessageForm *)> question(
+         CreateQelMessageDialog(Text, TQelMsgDlgType::mt_Confirmation, {TQelMsgDlgBtn::mb_Yes, TQelMsgDlgBtn::mb_No},
+            {}, false, this),
+         [](TQelMessageForm *form) { form->Destroy(); });
+      question->SetWindowStyleFlag(question->GetWindowStyleFlag() | wxSTAY_ON_TOP);
+      return question->ShowModal() == ButtonInfo(TQelMsgDlgBtn::mb_Yes).ModalResult;
+   }
+
+   std::optional<std::string> TMainForm::ChooseFileToOpen(std::string const &Filter)
+   {
+      return Chart::DialogRunner::OpenFile(this, "Open", FOpenFolder, ToolkitFileFilter(Filter), 0);
+   }
+}

@@ -1,0 +1,120 @@
+#ifndef PLOTWELL_APP_WX_TESTS_GUI_PROGRAMWINDOWS_H
+#define PLOTWELL_APP_WX_TESTS_GUI_PROGRAMWINDOWS_H
+
+#include "plotwell/app/TViewController.h"
+#include "plotwell/app/wx/DocumentWindows.h"
+#include "plotwell/app/wx/GraphWindowFactory.h"
+#include "plotwell/app/wx/MDIChild.h"
+#include "plotwell/app/wx/MainForm.h"
+#include "plotwell/datafiles/iViewFile.h"
+#include "plotwell/runtime/PlainMessage.h"
+#include "plotwell/runtime/QelMessageServices.h"
+
+#include "platform/wx/WxMessagePump.h"
+
+#include "testsupport/ConfigHome.h"
+#include "testsupport/wx/WxTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mainform_tests
+{
+   // The real controller, readers, main window and document windows, as
+   // the program has them; what the headless code says is kept in said.
+   struct ProgramWindows
+   {
+      wxLogStderr *const log = new wxLogStderr;
+      platform::WxMessagePump pump;
+      testsupport::ScopedConfigHome home;
+      std::vector<std::string> said;
+      Plotwell::TGraphWindowFactory graphs;
+      Plotwell::IntfPtr<Plotwell::TViewController> controller;
+      std::unique_ptr<Plotwell::TMainForm, testsupport::WindowCloser> frame;
+      std::unique_ptr<Plotwell::TDocumentWindowFactory> documents;
+
+      ProgramWindows()
+      {
+         delete wxLog::SetActiveTarget(log);
+         Plotwell::StartQelMessageServices();
+         Plotwell::SetPlainMessageBox([this](std::string const &text) { said.push_back(text); });
+         controller = Plotwell::IntfPtr<Plotwell::TViewController>(
+            new Plotwell::TViewController(graphs, (home.path() / "plotwell.ini").string()));
+         Plotwell::SetViewControl(controller.get());
+         frame.reset(new Plotwell::TMainForm(controller.get()));
+         documents = std::make_unique<Plotwell::TDocumentWindowFactory>(frame.get());
+         controller->SetDocumentWindowFactory(documents.get());
+         frame->SetClientSize(frame->FromDIP(wxSize(1000, 640)));
+         frame->Show();
+         EXPECT_TRUE(testsupport::pump_wx_until([this] { return frame->IsShownOnScreen(); }));
+      }
+      ~ProgramWindows()
+      {
+         CloseAll();
+         frame.reset();
+         controller->SetDocumentWindowFactory(nullptr);
+         // The process-wide slot holds it too.
+         Plotwell::SetViewControl(nullptr);
+         controller.reset();
+         Plotwell::StopQelMessageServices();
+         Plotwell::SetPlainMessageBox(nullptr);
+         wxLog::SetActiveTarget(nullptr);
+         delete log;
+      }
+      ProgramWindows(ProgramWindows const &) = delete;
+      ProgramWindows &operator=(ProgramWindows const &) = delete;
+
+      void CloseAll()
+      {
+         wxAuiNotebook *const book = frame->GetNotebook();
+         for(std::size_t i = book->GetPageCount(); i-- > 0;)
+            book->GetPage(i)->Close(true);
+         // Gone when the controller has heard so: the windows go after their pages.
+         EXPECT_TRUE(testsupport::pump_wx_until([this, book] {
+            return book->GetPageCount() == 0 && controller->OpenFileCount() == 0;
+         }));
+         EXPECT_EQ(controller->GetViewFileCount(), 0);
+         testsupport::pump_wx();
+      }
+
+      std::string Path(std::string const &name) const { return (home.path() / name).string(); }
+
+      static void Loaded(Plotwell::TMDIChild &form)
+      {
+         ASSERT_NE(form.GetViewFile(), nullptr);
+         ASSERT_TRUE(testsupport::pump_wx_until([&] { return !form.GetViewFile()->GetLoading(); },
+            std::chrono::seconds(60)));
+         testsupport::pump_wx();
+      }
+
+      // The layout and the repaint the last change asked for.
+      static void Settle(wxWindow &window)
+      {
+         window.Layout();
+         testsupport::pump_wx();
+         window.Refresh();
+         window.Update();
+         testsupport::pump_wx();
+      }
+
+      // The frame's client area as it shows now, in the screenshot folder.
+      void Shoot(char const *name)
+      {
+         Settle(*frame);
+         wxInitAllImageHandlers();
+         wxFileName::Mkdir(APP_SCREENSHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+         EXPECT_TRUE(testsupport::client_picture(*frame).SaveFile(
+            wxString(APP_SCREENSHOT_DIR) + "/" + name, wxBITMAP_TYPE_PNG));
+      }
+   };
+}
+
+#endif
