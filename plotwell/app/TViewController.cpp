@@ -126,6 +126,9 @@ namespace Plotwell
       case ShellMessage::Closing:
          FClosing = true;
          break;
+      case ShellMessage::DataSourceAdded:
+         DataSourceAdded(reinterpret_cast<TQelDataSource *>(tag));
+         break;
       default:
          break;
       }
@@ -213,7 +216,7 @@ namespace Plotwell
       std::string const &TimeString, std::int32_t HeaderLine)
    {
       if(FileType == ftTWDB)
-         NotAvailable("Opening a database table");
+         return OpenDatabaseFile(Filename);
       std::error_code error;
       if(!std::filesystem::exists(Filename, error))
          return nullptr;
@@ -283,7 +286,7 @@ namespace Plotwell
       if(!FileExists(Name))
       {
          if(ViewMode == vmGrid || ViewMode == vmDBGrid)
-            NotAvailable("Opening a database table");
+            OpenDatabaseTable(Name);
          return;
       }
       // A size that cannot be read counts as not 0.
@@ -381,11 +384,6 @@ namespace Plotwell
    void TViewController::OpenMFile(std::string const &, std::int32_t)
    {
       NotAvailable("Opening an array");
-   }
-
-   TQelDataSource *TViewController::GetDataSource(std::string const &)
-   {
-      NotAvailable("A database data source");
    }
 
    void TViewController::AddViewFile(iViewFile *file)

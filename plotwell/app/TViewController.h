@@ -2,6 +2,7 @@
 #define PLOTWELL_APP_TVIEWCONTROLLER_H
 
 #include "plotwell/app/TViewerSettings.h"
+#include "plotwell/app/iDatabaseLoginPrompt.h"
 #include "plotwell/app/iDocumentWindowFactory.h"
 #include "plotwell/app/iGraphWindowFactory.h"
 #include "plotwell/app/iViewForm.h"
@@ -48,9 +49,9 @@ namespace Plotwell
 
       void Cleanup() override;
       // The reader by the given or detected type; an unknown one is said and
-      // gives none. Classic and printable array files and database tables
-      // are not read yet: std::logic_error, as for OpenMFile, GetDataSource
-      // and CreateMDIChild's table windows.
+      // gives none, and so is a database table that does not connect.
+      // Classic and printable array files are not read yet: std::logic_error,
+      // as for OpenMFile and CreateMDIChild's array files.
       iViewFile *OpenFile(std::string const &Filename, std::string const &FSLFilename, std::int32_t ArrayID,
          TViewFileType FileType, char Delimiter, std::uint32_t HeaderLines, std::string const &TimeString,
          std::int32_t HeaderLine) override;
@@ -99,8 +100,10 @@ namespace Plotwell
       // table of no type it knows, as text too. The windows come from the
       // document factory. An error of opening a text or hex view is shown
       // and leaves no window; a table window's error closes the window and
-      // reaches the caller. Array files and database tables are not opened
-      // yet (std::logic_error).
+      // reaches the caller. A name that is no file is a database table for
+      // a table mode: with remembering on, the remembered login of the same
+      // data source joins Name, for the caller too. Array files are not
+      // opened yet (std::logic_error).
       void CreateMDIChild(std::string &Name, TViewMode ViewMode, TViewFileType FileType, char Delimiter,
          std::uint32_t HeaderLines, std::string const &TimeString, std::int32_t HeaderLine) override;
       bool GetShowHeader() override { return Options().ShowHeader; }
@@ -114,6 +117,11 @@ namespace Plotwell
       void ToggleTableStayOnTop() override;
       bool GetTableStayOnTop() override { return FTableStayOnTop; }
       void SetTableStayOnTop(bool value) override;
+      // A cached source of the same "Data Source" (ignoring case), else a
+      // new one, logged in without a prompt, with the remembered login or
+      // with the user's; a new one with the TWDB metadata table joins the
+      // cache. None when the user cancels. A source that joined no cache is
+      // kept until the next call. A bad number in the text raises EConvertError.
       TQelDataSource *GetDataSource(std::string const &ConnectionText) override;
       bool GetFirstTime() override { return FSettings->GetFirstTime(); }
       void CloseGraphs() override;
@@ -175,10 +183,20 @@ namespace Plotwell
       std::string const &GetIniFilename() const noexcept { return FIniFilename; }
       platform::WindowHandle MessageWindow() const noexcept { return FMessageHWnd; }
 
-      // Opening array files and database tables; built with those branches.
+      // Whether a connection for the text opens without a prompt; closed again.
       bool CanLogin(std::string const &ConnectionText);
+      // The login dialog for the text's data source; confirmed, its creation
+      // string (also the remembered one, and a changed remember box the
+      // setting); empty when cancelled or when no prompt is installed.
       std::string PromptForLoginInfo(std::string const &ConnectionText);
+      // 229: the source's "Data Source" becomes the selected one; with a
+      // user and a password a copy joins the cache when it connects.
       void DataSourceAdded(TQelDataSource *source);
+      // The window layer installs it; without one a login is cancelled.
+      void SetDatabaseLoginPrompt(iDatabaseLoginPrompt *prompt) noexcept { FLoginPrompt = prompt; }
+      std::string const &GetSelectedDatasource() const noexcept { return FSelectedDatasource; }
+      std::size_t CachedDataSourceCount() const noexcept { return FDBConnections.size(); }
+      // Opening array files; built with that branch.
       std::string GetFSLFilename(std::string const &DataFilename);
       std::string PromptFSLFilename();
 
@@ -195,6 +213,9 @@ namespace Plotwell
       iViewForm *OpenTable(std::string const &caption, TTableLoad const &load);
       // The header rows and the locked time stamp from the settings.
       void SetUpTableGrid(iViewForm &form);
+      // The database branches of CreateMDIChild and OpenFile.
+      void OpenDatabaseTable(std::string &Name);
+      iViewFile *OpenDatabaseFile(std::string const &Filename);
 
       TViewerOptions &Options() noexcept { return FSettings->Options(); }
       iBaseGraphModel *LibraryModel(TObserverTag tag) const;
@@ -231,6 +252,9 @@ namespace Plotwell
       bool FGridFollowsAxis = true;
       std::vector<std::unique_ptr<TQelDataSource>> FDBConnections;
       std::string FSelectedDatasource;
+      // The last source GetDataSource made that joined no cache.
+      std::unique_ptr<TQelDataSource> FUncachedSource;
+      iDatabaseLoginPrompt *FLoginPrompt = nullptr;
       bool FUseBoolStrings = false;
       TZOrderHook FZOrderHook;
    };

@@ -890,9 +890,6 @@ namespace
 
    TEST_F(ViewControllerTest, WhatIsNotBuiltYetSaysSo)
    {
-      std::string table = "Table;Data Source=x;";
-      EXPECT_THROW(vc->OpenFile(table, "", 0, ftTWDB, ',', 1, "", 1), std::logic_error);
-      EXPECT_THROW(vc->CreateMDIChild(table, vmGrid, ftUnknown, ',', 1, "", 1), std::logic_error);
       // A generated CSV file's unquoted stamps make it a comma-delimited array file.
       Datagen::CsvOptions csv;
       std::string array = (home.path() / "plain.csv").string();
@@ -903,7 +900,6 @@ namespace
       EXPECT_THROW(vc->CreateMDIChild(array, vmGrid, ftUnknown, ',', 0, "", 1), std::logic_error);
       EXPECT_TRUE(documents.opened.empty());
       EXPECT_THROW(vc->OpenMFile("/data/a.dat", 1), std::logic_error);
-      EXPECT_THROW(vc->GetDataSource(table), std::logic_error);
    }
 
    // A creator's window stays when the graph layer fails after it; the
