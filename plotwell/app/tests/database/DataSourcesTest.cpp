@@ -3,16 +3,14 @@
 #include "plotwell/app/DatabaseLogins.h"
 #include "plotwell/app/tests/ControllerFakes.h"
 #include "plotwell/datafiles/DelimitedValues.h"
-#include "plotwell/datafiles/database/TQelDBConnection.h"
-#include "plotwell/datafiles/database/TQelDataSource.h"
 #include "plotwell/runtime/PlainMessage.h"
-#include "tools/datagen/TwdbWriter.h"
 
 #include "testsupport/ConfigHome.h"
 #include "testsupport/EnvGuard.h"
 #include "testsupport/Files.h"
 #include "testsupport/ScratchDir.h"
 #include "testsupport/plotwell/MessageServicesFixture.h"
+#include "testsupport/plotwell/TwdbTestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +25,8 @@
 namespace
 {
    using namespace Plotwell;
-
-   std::string Env(char const *name)
-   {
-      char const *const value = std::getenv(name);
-      return value != nullptr ? value : "";
-   }
+   using testsupport::plotwell::ServerEnv;
+   using testsupport::plotwell::TwdbTestDatabase;
 
    // The login dialog as the user answers it; it keeps what it was shown.
    struct LoginAnswers: iDatabaseLoginPrompt
@@ -93,7 +87,7 @@ namespace
       testsupport::ScopedConfigHome home;
       testsupport::ScratchDir dir;
       std::unique_ptr<testsupport::EnvGuard> user_ini;
-      std::string database = "twdb_test_" + std::to_string(::getpid()) + "_app";
+      TwdbTestDatabase database{"twdb_test_" + std::to_string(::getpid()) + "_app"};
       std::vector<std::string> messages;
       controllerfakes::FakeFactory graphs;
       LoadingDocuments documents;
@@ -102,26 +96,15 @@ namespace
 
       void SetUp() override
       {
-         for(char const *name: {"ODBCSYSINI", "ODBCINI", "PLOTWELL_TEST_DSN", "PLOTWELL_TEST_USER",
-                "PLOTWELL_TEST_PASSWORD"})
-            ASSERT_FALSE(Env(name).empty()) << name << " is not set: start the server with scripts/dbserver";
-         testsupport::write_file(dir / "odbc.ini", testsupport::read_file(Env("ODBCINI")) +
+         testsupport::plotwell::RequireTwdbServer();
+         if(HasFatalFailure())
+            return;
+         testsupport::write_file(dir / "odbc.ini", testsupport::read_file(ServerEnv("ODBCINI")) +
                "\n[Scratch]\nDriver=SQLite3\nDatabase=" + (dir / "scratch.db").string() + "\n");
          user_ini = std::make_unique<testsupport::EnvGuard>("ODBCINI", (dir / "odbc.ini").string().c_str());
-
-         TQelDBConnection admin(TQelDataSource(Login("twdb_test")), false);
-         ASSERT_EQ(admin.Connect(), dbConnected) << admin.LastErrorMessage();
-         Exec(admin, "DROP DATABASE IF EXISTS " + database);
-         Exec(admin, "CREATE DATABASE " + database);
-         TQelDBConnection db(TQelDataSource(Login(database)), false);
-         ASSERT_EQ(db.Connect(), dbConnected) << db.LastErrorMessage();
-         Datagen::TwdbOptions options;
-         Datagen::TwdbTable table;
-         table.name = "Tbl";
-         table.rows = 20;
-         options.tables = {table};
-         for(std::string const &statement: Datagen::twdb_statements(options))
-            Exec(db, statement);
+         database.Create({TwdbTestDatabase::Table("Tbl", 20)});
+         if(HasFatalFailure())
+            return;
 
          SetPlainMessageBox([this](std::string const &text) { messages.push_back(text); });
          vc = IntfPtr<TViewController>(new TViewController(graphs, (home.path() / "plotwell.ini").string()));
@@ -146,39 +129,15 @@ namespace
             vc.reset();
          }
          SetPlainMessageBox({});
-         TQelDBConnection admin(TQelDataSource(Login("twdb_test")), false);
-         if(admin.Connect() == dbConnected)
-            admin.RunSQLCommand("DROP DATABASE IF EXISTS " + database, true);
       }
 
-      static void Exec(TQelDBConnection &connection, std::string const &sql)
-      {
-         connection.RunSQLCommand(sql, false);
-         ASSERT_EQ(connection.LastDBStatusForQuery(), dbSuccess) << sql.substr(0, 200) << ": "
-                                                                 << connection.LastErrorMessage();
-      }
-
-      // The test user on a database of the server; without the password
-      // unless asked.
-      static TMySQLConnectionString Login(std::string const &db, bool with_password = true)
-      {
-         TMySQLConnectionString login(Env("PLOTWELL_TEST_DSN"));
-         login.UserID = Env("PLOTWELL_TEST_USER");
-         if(with_password)
-            login.Password = Env("PLOTWELL_TEST_PASSWORD");
-         login.InitialCatalog = db;
-         return login;
-      }
-      std::string Creation(bool with_password = true) const
-      {
-         return Login(database, with_password).GetDataSourceCreationString();
-      }
+      std::string Creation(bool with_password = true) const { return database.Creation(with_password); }
    };
 
    TEST_F(DataSources, ACancelledLoginSaysItCannotConnectAndOpensNoWindow)
    {
       TMySQLConnectionString nowhere("NoSuchSource");
-      nowhere.InitialCatalog = database;
+      nowhere.InitialCatalog = database.name;
       // Remembering on, but for another data source: the name stays bare.
       vc->SetConnectionString(Creation());
       vc->SetRememberConnection(true);
@@ -233,7 +192,7 @@ namespace
       TQelDataSource *const source = vc->GetDataSource("Tbl;" + Creation(false));
       ASSERT_NE(source, nullptr);
       ASSERT_EQ(login.asked.size(), 1u);
-      EXPECT_EQ(login.asked[0].user, Env("PLOTWELL_TEST_USER"));
+      EXPECT_EQ(login.asked[0].user, ServerEnv("PLOTWELL_TEST_USER"));
       EXPECT_FALSE(login.asked[0].remember);
       EXPECT_EQ(vc->CachedDataSourceCount(), 1u);
       EXPECT_EQ(vc->GetConnectionString(), Creation()) << "the login is remembered";
@@ -255,7 +214,7 @@ namespace
       EXPECT_TRUE(login.asked.empty());
       EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0]);
       ASSERT_EQ(vc->OpenFileCount(), 1);
-      EXPECT_EQ(GetDelimitedValue("User ID", name), "\"" + Env("PLOTWELL_TEST_USER") + "\"");
+      EXPECT_EQ(GetDelimitedValue("User ID", name), "\"" + ServerEnv("PLOTWELL_TEST_USER") + "\"");
       iViewFile *const file = vc->GetActiveViewFile();
       ASSERT_NE(file, nullptr);
       EXPECT_EQ(file->GetFileType(), ftTWDB);
