@@ -347,6 +347,7 @@ namespace Plotwell
                QelViewGrid->Refresh(false);
             break;
          case ViewFileMessage::HeaderUnreadable:
+         case ViewFileMessage::ConnectionLost:
             // The controller passes on every file's problems: only this
             // window's own file closes it.
             if(FViewFile != nullptr && Sender == FViewFile->FileObject())
