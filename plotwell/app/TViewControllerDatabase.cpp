@@ -148,7 +148,12 @@ namespace Plotwell
       if(FLoginPrompt == nullptr)
          return {};
       bool const remember = FSettings->GetRememberConnection();
-      std::optional<TDatabaseLogin> const login = FLoginPrompt->PromptForLogin(*shown, remember, LoginHelpContext);
+      std::optional<TDatabaseLogin> login;
+      {
+         // Whatever is being opened waits for the user.
+         TBusyPause const asking;
+         login = FLoginPrompt->PromptForLogin(*shown, remember, LoginHelpContext);
+      }
       if(!login)
          return {};
       FSettings->SetConnectionString(login->CreationString);

@@ -1,16 +1,15 @@
 #include "plotwell/app/wx/DatabaseLoginPrompt.h"
 
 #include "plotwell/datafiles/database/wx/TQELDBLoginDialog.h"
-
-#include <wx/utils.h>
+#include "plotwell/widgets/wx/ScreenCursor.h"
 
 namespace Plotwell
 {
    std::optional<TDatabaseLogin> TDatabaseLoginPrompt::PromptForLogin(
       TSQLConnectionString const &Shown, bool Remember, std::int32_t HelpContext)
    {
-      // Whatever the caller was busy with waits for the user.
-      wxBusyCursorSuspender const normal_cursor;
+      // The table window's hourglass too; the caller's busy scopes pause.
+      SetScreenCursor(TScreenCursor::crDefault);
       TQELDBLoginDialog dialog(FOwner);
       dialog.SetHelpContextID(HelpContext);
       dialog.SetShownDataSourceName(Shown);

@@ -8,7 +8,7 @@ class wxWindow;
 namespace Plotwell
 {
    // The controller's database login: the login dialog, child of the
-   // owner, with the normal cursor while the caller is busy. GUI thread only.
+   // owner, with the normal cursor. GUI thread only.
    class TDatabaseLoginPrompt: public iDatabaseLoginPrompt
    {
    public:
