@@ -1,5 +1,6 @@
 #include "plotwell/app/wx/MDIChild.h"
 
+#include "plotwell/app/DatabaseLogins.h"
 #include "plotwell/app/ShellMessages.h"
 #include "plotwell/app/TableWindowRules.h"
 #include "plotwell/app/ViewRecentFile.h"
@@ -514,7 +515,7 @@ namespace Plotwell
       if(event.GetKeyCode() == WXK_F5 && QelViewGrid != nullptr)
          if(iViewFile *const file = QelViewGrid->GetViewFile())
          {
-            trace("QelViewGridKeyDown F5: reloading " + file->GetFilename());
+            trace("QelViewGridKeyDown F5: reloading " + MaskedLogin(file->GetFilename()));
             file->Reload();
          }
       event.Skip();

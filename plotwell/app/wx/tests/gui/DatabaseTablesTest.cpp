@@ -14,11 +14,14 @@
 #include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/QelMessageServices.h"
 #include "plotwell/runtime/TBusyScope.h"
+#include "plotwell/runtime/TTraceListener.h"
+#include "plotwell/widgets/wx/TQelViewGrid.h"
 #include "plotwell/widgets/wx/ScreenCursor.h"
 
 #include "platform/wx/WxMessagePump.h"
 
 #include "testsupport/ConfigHome.h"
+#include "testsupport/plotwell/TraceChannels.h"
 #include "testsupport/plotwell/TwdbTestDatabase.h"
 #include "testsupport/wx/ModalAnswers.h"
 #include "testsupport/wx/WxTestApp.h"
@@ -202,6 +205,27 @@ namespace
       }
       EXPECT_TRUE(said.empty()) << said.front();
       Shoot("table-database.png");
+
+      // F5 reloads the table; the trace names it with its password masked.
+      testsupport::plotwell::TraceChannels channels;
+      TTraceListener traced("trace");
+      ASSERT_TRUE(traced.Listening());
+      wxKeyEvent f5(wxEVT_KEY_DOWN);
+      f5.m_keyCode = WXK_F5;
+      f5.SetEventObject(table->QelViewGrid);
+      table->QelViewGrid->GetEventHandler()->ProcessEvent(f5);
+      std::string const password = GetDelimitedValue("Password", database.Creation());
+      ASSERT_FALSE(password.empty());
+      std::vector<std::string> lines;
+      while(std::optional<std::string> const line = traced.Receive(std::chrono::milliseconds(0)))
+         lines.push_back(*line);
+      ASSERT_FALSE(lines.empty());
+      for(std::string const &line: lines)
+         EXPECT_EQ(line.find(password), std::string::npos) << line;
+      EXPECT_NE(lines[0].find("QelViewGridKeyDown F5: reloading Tbl;"), std::string::npos) << lines[0];
+      EXPECT_NE(lines[0].find("Password=*****;"), std::string::npos) << lines[0];
+      EXPECT_TRUE(testsupport::pump_wx_until([table] { return !table->GetViewFile()->GetLoading(); },
+         std::chrono::seconds(60)));
    }
 
    TEST_F(DatabaseTablesTest, ALostConnectionClosesItsTableWindowAlone)
