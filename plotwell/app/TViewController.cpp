@@ -130,6 +130,9 @@ namespace Plotwell
       case ShellMessage::ArrayIdFound:
          ArrayIdFoundBy(Sender, tag);
          break;
+      case ShellMessage::DataSourceAdded:
+         DataSourceAdded(reinterpret_cast<TQelDataSource *>(tag));
+         break;
       default:
          break;
       }
@@ -217,7 +220,7 @@ namespace Plotwell
       std::string const &TimeString, std::int32_t HeaderLine)
    {
       if(FileType == ftTWDB)
-         NotAvailable("Opening a database table");
+         return OpenDatabaseFile(Filename);
       std::error_code error;
       if(!std::filesystem::exists(Filename, error))
          return nullptr;
@@ -278,7 +281,7 @@ namespace Plotwell
       if(!FileExists(Name))
       {
          if(ViewMode == vmGrid || ViewMode == vmDBGrid)
-            NotAvailable("Opening a database table");
+            OpenDatabaseTable(Name);
          return;
       }
       // A size that cannot be read counts as not 0.
@@ -372,11 +375,6 @@ namespace Plotwell
       iViewFile *const file = form.GetViewFile();
       if(file != nullptr && file->GetHasTimeStamp())
          table->SetGridFixedCols(Options().LockTimeStamp ? 1 : 0);
-   }
-
-   TQelDataSource *TViewController::GetDataSource(std::string const &)
-   {
-      NotAvailable("A database data source");
    }
 
    void TViewController::AddViewFile(iViewFile *file)

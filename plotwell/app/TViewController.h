@@ -2,6 +2,7 @@
 #define PLOTWELL_APP_TVIEWCONTROLLER_H
 
 #include "plotwell/app/TViewerSettings.h"
+#include "plotwell/app/iDatabaseLoginPrompt.h"
 #include "plotwell/app/iDocumentWindowFactory.h"
 #include "plotwell/app/iGraphWindowFactory.h"
 #include "plotwell/app/iShellPrompts.h"
@@ -51,8 +52,7 @@ namespace Plotwell
 
       void Cleanup() override;
       // The reader by the given or detected type; an unknown one is said and
-      // gives none. Database tables are not read yet: std::logic_error, as
-      // for GetDataSource and CreateMDIChild's database tables.
+      // gives none, and so is a database table that does not connect.
       iViewFile *OpenFile(std::string const &Filename, std::string const &FSLFilename, std::int32_t ArrayID,
          TViewFileType FileType, char Delimiter, std::uint32_t HeaderLines, std::string const &TimeString,
          std::int32_t HeaderLine) override;
@@ -102,8 +102,10 @@ namespace Plotwell
       // document factory. An error of opening a text or hex view is shown
       // and leaves no window; a table window's error closes the window and
       // reaches the caller. An array file opens a window per array and,
-      // with two or more, the combined one. Database tables are not opened
-      // yet (std::logic_error).
+      // with two or more, the combined one. A name that is no file is a
+      // database table for a table mode: with remembering on, the
+      // remembered login of the same data source joins Name, for the
+      // caller too.
       void CreateMDIChild(std::string &Name, TViewMode ViewMode, TViewFileType FileType, char Delimiter,
          std::uint32_t HeaderLines, std::string const &TimeString, std::int32_t HeaderLine) override;
       bool GetShowHeader() override { return Options().ShowHeader; }
@@ -117,6 +119,11 @@ namespace Plotwell
       void ToggleTableStayOnTop() override;
       bool GetTableStayOnTop() override { return FTableStayOnTop; }
       void SetTableStayOnTop(bool value) override;
+      // A cached source of the same "Data Source" (ignoring case), else a
+      // new one, logged in without a prompt, with the remembered login or
+      // with the user's; a new one with the TWDB metadata table joins the
+      // cache. None when the user cancels. A source that joined no cache is
+      // kept until the next call. A bad number in the text raises EConvertError.
       TQelDataSource *GetDataSource(std::string const &ConnectionText) override;
       bool GetFirstTime() override { return FSettings->GetFirstTime(); }
       void CloseGraphs() override;
@@ -178,10 +185,19 @@ namespace Plotwell
       std::string const &GetIniFilename() const noexcept { return FIniFilename; }
       platform::WindowHandle MessageWindow() const noexcept { return FMessageHWnd; }
 
-      // Opening database tables; built with that branch.
+      // Whether a connection for the text opens without a prompt; closed again.
       bool CanLogin(std::string const &ConnectionText);
+      // The login dialog for the text's data source; confirmed, its creation
+      // string (also the remembered one, and a changed remember box the
+      // setting); empty when cancelled or when no prompt is installed.
       std::string PromptForLoginInfo(std::string const &ConnectionText);
+      // 229: the source's "Data Source" becomes the selected one; with a
+      // user and a password a copy joins the cache when it connects.
       void DataSourceAdded(TQelDataSource *source);
+      // The window layer installs it; without one a login is cancelled.
+      void SetDatabaseLoginPrompt(iDatabaseLoginPrompt *prompt) noexcept { FLoginPrompt = prompt; }
+      std::string const &GetSelectedDatasource() const noexcept { return FSelectedDatasource; }
+      std::size_t CachedDataSourceCount() const noexcept { return FDBConnections.size(); }
 
       // The FSL label file of an array file: the stored association; only
       // when its file is missing the user is asked, and a name that then
@@ -228,6 +244,9 @@ namespace Plotwell
       // Stops every finder still running; none tells anything after.
       void StopArrayIdSearches() noexcept;
       void ShowProgress(std::string const &text);
+      // The database branches of CreateMDIChild and OpenFile.
+      void OpenDatabaseTable(std::string &Name);
+      iViewFile *OpenDatabaseFile(std::string const &Filename);
 
       TViewerOptions &Options() noexcept { return FSettings->Options(); }
       iBaseGraphModel *LibraryModel(TObserverTag tag) const;
@@ -264,6 +283,9 @@ namespace Plotwell
       bool FGridFollowsAxis = true;
       std::vector<std::unique_ptr<TQelDataSource>> FDBConnections;
       std::string FSelectedDatasource;
+      // The last source GetDataSource made that joined no cache.
+      std::unique_ptr<TQelDataSource> FUncachedSource;
+      iDatabaseLoginPrompt *FLoginPrompt = nullptr;
       bool FUseBoolStrings = false;
       TZOrderHook FZOrderHook;
       iShellPrompts *FShellPrompts = nullptr;

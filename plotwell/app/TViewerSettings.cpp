@@ -1,5 +1,6 @@
 #include "plotwell/app/TViewerSettings.h"
 
+#include "plotwell/app/DatabaseLogins.h"
 #include "plotwell/app/SettingWrites.h"
 #include "plotwell/datafiles/DelimitedValues.h"
 #include "plotwell/runtime/AsciiText.h"
@@ -37,22 +38,6 @@ namespace Plotwell
                rtn += Text[i++];
          }
          return rtn;
-      }
-
-      // Every such item: a second "Password" would otherwise reach the file.
-      std::string WithoutLogin(std::string Text)
-      {
-         for(char const *name: {"User ID", "Password"})
-         {
-            std::string before;
-            do
-            {
-               before = Text;
-               RemoveDelimitedValue(name, Text, ';');
-            }
-            while(Text != before);
-         }
-         return Text;
       }
 
       // The text up to and including its first ";".

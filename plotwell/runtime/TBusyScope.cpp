@@ -62,4 +62,24 @@ namespace Plotwell
       reported = done;
       handler->BusyStep(done);
    }
+
+   TBusyPause::TBusyPause(): handler(busy_handler)
+   {
+      if(handler != nullptr)
+         handler->BusyPause();
+   }
+
+   TBusyPause::~TBusyPause()
+   {
+      if(handler == nullptr)
+         return;
+      try
+      {
+         handler->BusyResume();
+      }
+      catch(std::exception const &e)
+      {
+         trace(std::string("Busy resume failed: ") + e.what());
+      }
+   }
 }

@@ -16,6 +16,10 @@ namespace Plotwell
       virtual void BusyBegin(std::string const &text, std::int64_t total) = 0;
       virtual void BusyStep(std::int64_t done) = 0;
       virtual void BusyEnd() = 0;
+      // The user is asked something while the work waits: no busy cursor
+      // and no progress window until the resume. Pauses may nest.
+      virtual void BusyPause() {}
+      virtual void BusyResume() {}
    };
 
    // Installs the process-wide handler (none by default) and returns the one
@@ -41,6 +45,20 @@ namespace Plotwell
       iBusyHandler *handler;
       std::int64_t total;
       std::int64_t reported = 0;
+   };
+
+   // While one lives, the work of any scope waits for the user (a dialog
+   // it asks), shown with the normal cursor.
+   class TBusyPause
+   {
+   public:
+      TBusyPause();
+      ~TBusyPause();
+      TBusyPause(TBusyPause const &) = delete;
+      TBusyPause &operator=(TBusyPause const &) = delete;
+
+   private:
+      iBusyHandler *handler;
    };
 }
 

@@ -888,14 +888,6 @@ namespace
       EXPECT_TRUE(listener.HeardAny(ViewMessage::FileClosing)) << "the reader went";
    }
 
-   TEST_F(ViewControllerTest, WhatIsNotBuiltYetSaysSo)
-   {
-      std::string table = "Table;Data Source=x;";
-      EXPECT_THROW(vc->OpenFile(table, "", 0, ftTWDB, ',', 1, "", 1), std::logic_error);
-      EXPECT_THROW(vc->CreateMDIChild(table, vmGrid, ftUnknown, ',', 1, "", 1), std::logic_error);
-      EXPECT_THROW(vc->GetDataSource(table), std::logic_error);
-   }
-
    // A creator's window stays when the graph layer fails after it; the
    // error reaches the caller and the library is as it was.
    TEST_F(ViewControllerTest, AGraphLayerErrorReachesTheCallerAndTheWindowStays)

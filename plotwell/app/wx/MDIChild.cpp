@@ -1,5 +1,6 @@
 #include "plotwell/app/wx/MDIChild.h"
 
+#include "plotwell/app/DatabaseLogins.h"
 #include "plotwell/app/ShellMessages.h"
 #include "plotwell/app/TableWindowRules.h"
 #include "plotwell/app/ViewRecentFile.h"
@@ -353,6 +354,7 @@ namespace Plotwell
                QelViewGrid->Refresh(false);
             break;
          case ViewFileMessage::HeaderUnreadable:
+         case ViewFileMessage::ConnectionLost:
             // The controller passes on every file's problems: only this
             // window's own file closes it.
             if(FViewFile != nullptr && Sender == FViewFile->FileObject())
@@ -519,7 +521,7 @@ namespace Plotwell
       if(event.GetKeyCode() == WXK_F5 && QelViewGrid != nullptr)
          if(iViewFile *const file = QelViewGrid->GetViewFile())
          {
-            trace("QelViewGridKeyDown F5: reloading " + file->GetFilename());
+            trace("QelViewGridKeyDown F5: reloading " + MaskedLogin(file->GetFilename()));
             file->Reload();
          }
       event.Skip();

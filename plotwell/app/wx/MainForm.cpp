@@ -2,6 +2,7 @@
 
 #include "plotwell/app/ShellMessages.h"
 #include "plotwell/app/TViewController.h"
+#include "plotwell/app/TableWindowRules.h"
 #include "plotwell/app/TViewerSettings.h"
 #include "plotwell/app/wx/AboutBox.h"
 #include "plotwell/app/wx/ProgramIcon.h"
@@ -461,6 +462,7 @@ namespace Plotwell
       command(idOpen, [this] { FileOpen1Execute(); });
       command(idOpenAsText, [this] { OpenAsText1Click(); });
       command(idOpenAsHex, [this] { OpenAsHex1Click(); });
+      command(idDatabase, [this] { TidewellDatabase1Click(); });
       command(idExit, [this] { wxAuiMDIParentFrame::Close(false); });
       command(idHelp, [] { HelpShowIndex(); });
       command(idAbout, [this] { FAboutBox->Execute(); });
@@ -674,8 +676,8 @@ namespace Plotwell
       {
          try
          {
-            // Until the window shows.
-            TBusyScope busy("Opening " + Name);
+            // Until the window shows; a table's login stays out of sight.
+            TBusyScope busy("Opening " + TableCaptionName(Name, FileType));
             if(FileType == ftCSV)
                FController->CreateMDIChild(Name, ViewMode, FileType, Delimiter, HeaderLines, TimeString, HeaderLine);
             else if(HeaderLines != 0)

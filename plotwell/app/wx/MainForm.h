@@ -105,6 +105,11 @@ namespace Plotwell
       // The document windows, last to first, then the graphs; the recent
       // submenu is rebuilt.
       void CloseAll();
+      // View Tidewell Database Table: the data source of the remembered
+      // connection (a login asked when needed), then its tables; a chosen
+      // one replaces what is open. Unless logins are remembered, the
+      // remembered connection keeps no login afterwards, chosen or not.
+      void TidewellDatabase1Click();
       // Each existing path closes what is open first; ".dat" opens as a
       // table, anything else as text.
       void DropFiles(std::vector<std::string> const &paths);

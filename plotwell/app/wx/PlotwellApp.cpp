@@ -2,6 +2,7 @@
 
 #include "plotwell/app/SettingNames.h"
 #include "plotwell/app/TViewController.h"
+#include "plotwell/app/wx/DatabaseLoginPrompt.h"
 #include "plotwell/app/wx/DocumentWindows.h"
 #include "plotwell/app/wx/GraphWindowFactory.h"
 #include "plotwell/app/wx/MainForm.h"
@@ -108,6 +109,8 @@ namespace Plotwell
       // The text and hex views the controller opens are the main window's children.
       FDocuments = std::make_unique<TDocumentWindowFactory>(FMainForm);
       FController->SetDocumentWindowFactory(FDocuments.get());
+      FLoginPrompt = std::make_unique<TDatabaseLoginPrompt>(FMainForm);
+      FController->SetDatabaseLoginPrompt(FLoginPrompt.get());
       FMainForm->DesktopFiles = FController->Settings().DesktopFiles();
       FMainForm->CommandLineFiles = CommandLineFiles();
       SetTopWindow(FMainForm);
@@ -143,8 +146,12 @@ namespace Plotwell
       StopQelMessageServices();
       SetViewControl(nullptr);
       if(FController)
+      {
          FController->SetDocumentWindowFactory(nullptr);
+         FController->SetDatabaseLoginPrompt(nullptr);
+      }
       FDocuments.reset();
+      FLoginPrompt.reset();
       FController.reset();
       FFactory.reset();
       SetPlainMessageBox(nullptr);

@@ -16,6 +16,7 @@ namespace platform
 
 namespace Plotwell
 {
+   class TDatabaseLoginPrompt;
    class TDocumentWindowFactory;
    class TGraphWindowFactory;
    class TMainForm;
@@ -58,6 +59,7 @@ namespace Plotwell
       std::unique_ptr<TGraphWindowFactory> FFactory;
       IntfPtr<TViewController> FController;
       std::unique_ptr<TDocumentWindowFactory> FDocuments;
+      std::unique_ptr<TDatabaseLoginPrompt> FLoginPrompt;
       std::unique_ptr<WxBusyHandler> FBusy;
       std::unique_ptr<Chart::WxTextClipboard> FClipboard;
       std::unique_ptr<TQelAppInfo> FAppInfo;

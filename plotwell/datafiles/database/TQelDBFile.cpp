@@ -6,6 +6,7 @@
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/Formatter.h"
 #include "plotwell/runtime/PlainMessage.h"
+#include "plotwell/runtime/TBusyScope.h"
 #include "plotwell/runtime/TFormatSettings.h"
 #include "plotwell/runtime/TQelOneShot.h"
 #include "plotwell/runtime/Trace.h"
@@ -291,6 +292,8 @@ namespace Plotwell
       FUnstoredBuffer = std::make_unique<TQelDBQueryResult>(FTableName);
       DBConnection->SetDataSource(*DataSource);
       DBConnection->OnError = [this](TQelDBStatus code, std::string const &reason) { DBConnectionError(code, reason); };
+      // Until the first rows are asked for on their own thread.
+      TBusyScope const busy("Connecting to " + FTableName);
       DBConnection->Open();
       if(!DBConnection->Connected() || !TableExists(FTableName))
       {

@@ -19,6 +19,8 @@ namespace
       }
       void BusyStep(std::int64_t done) override { heard.push_back("step " + std::to_string(done)); }
       void BusyEnd() override { heard.push_back("end"); }
+      void BusyPause() override { heard.push_back("pause"); }
+      void BusyResume() override { heard.push_back("resume"); }
    };
 
    struct InstalledHandler
@@ -37,6 +39,20 @@ namespace
             scope.Step(done);
       }
       std::vector<std::string> const expected = {"begin Loading 10", "step 1", "step 3", "step 7", "step 10", "end"};
+      EXPECT_EQ(installed.handler.heard, expected);
+   }
+
+   TEST(BusyScope, APauseIsHeardAroundTheQuestionEvenWhenItRaises)
+   {
+      InstalledHandler installed;
+      EXPECT_THROW(
+         {
+            TBusyScope scope("Opening", 0);
+            TBusyPause asking;
+            throw std::runtime_error("cancelled");
+         },
+         std::runtime_error);
+      std::vector<std::string> const expected = {"begin Opening 0", "pause", "resume", "end"};
       EXPECT_EQ(installed.handler.heard, expected);
    }
 

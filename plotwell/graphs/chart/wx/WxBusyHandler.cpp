@@ -44,7 +44,11 @@ namespace Plotwell
       // Scopes may nest: the outer one's text and total stand.
       if(depth++ > 0)
          return;
-      wxBeginBusyCursor();
+      if(paused == 0)
+      {
+         wxBeginBusyCursor();
+         cursor = true;
+      }
       text = text_;
       total = total_;
       started = platform::tick_count();
@@ -52,7 +56,7 @@ namespace Plotwell
 
    void WxBusyHandler::BusyStep(std::int64_t done)
    {
-      if(depth == 0)
+      if(depth == 0 || paused > 0)
          return;
       wxString const message = wxString::FromUTF8(text.c_str());
       if(!progress)
@@ -76,6 +80,31 @@ namespace Plotwell
       if(depth == 0 || --depth > 0)
          return;
       progress.reset();
-      wxEndBusyCursor();
+      if(cursor)
+         wxEndBusyCursor();
+      cursor = false;
+   }
+
+   void WxBusyHandler::BusyPause()
+   {
+      if(paused++ > 0)
+         return;
+      if(progress)
+         progress->Hide();
+      if(cursor)
+         wxEndBusyCursor();
+      cursor = false;
+   }
+
+   void WxBusyHandler::BusyResume()
+   {
+      if(paused == 0 || --paused > 0 || depth == 0)
+         return;
+      wxBeginBusyCursor();
+      cursor = true;
+      if(progress)
+         progress->Show();
+      // The wait was the user's: the progress window shows only after work of its own.
+      started = platform::tick_count();
    }
 }

@@ -28,6 +28,10 @@ namespace Plotwell
       void BusyBegin(std::string const &text, std::int64_t total) override;
       void BusyStep(std::int64_t done) override;
       void BusyEnd() override;
+      // The cursor as it was before the outermost scope, the progress
+      // window hidden; the resume brings both back.
+      void BusyPause() override;
+      void BusyResume() override;
 
       // The progress window while it shows, else null.
       wxProgressDialog *Progress() const noexcept { return progress.get(); }
@@ -40,6 +44,9 @@ namespace Plotwell
 
       wxWindow *parent;
       int depth = 0;
+      int paused = 0;
+      // The busy cursor this handler holds.
+      bool cursor = false;
       std::string text;
       std::int64_t total = 0;
       std::uint32_t started = 0;

@@ -160,6 +160,40 @@ namespace
       EXPECT_FALSE(run_for(100, 10));
    }
 
+   // A question to the user hides the cursor and the progress window of
+   // the work that waits; the work's own time counts again from the resume.
+   TEST_F(BusyProgress, APauseShowsTheNormalCursorAndNoProgressUntilTheResume)
+   {
+      {
+         TBusyScope scope("Opening", 1000);
+         clock.advance(600);
+         scope.Step(100);
+         ASSERT_NE(handler.Progress(), nullptr);
+         {
+            TBusyPause const asking;
+            EXPECT_FALSE(wxIsBusy());
+            EXPECT_FALSE(handler.Progress()->IsShown());
+            TBusyScope inner("Connecting");
+            EXPECT_FALSE(wxIsBusy()) << "a scope begun meanwhile waits too";
+            scope.Step(200);
+            EXPECT_FALSE(handler.Progress()->IsShown());
+         }
+         EXPECT_TRUE(wxIsBusy());
+         EXPECT_TRUE(handler.Progress()->IsShown());
+      }
+      EXPECT_FALSE(wxIsBusy());
+      {
+         TBusyScope scope("Connecting", 1000);
+         {
+            TBusyPause const asking;
+            clock.advance(5000);
+         }
+         scope.Step(10);
+         EXPECT_EQ(handler.Progress(), nullptr) << "the user's time is not the work's";
+      }
+      EXPECT_FALSE(wxIsBusy());
+   }
+
    TEST(ChartFonts, TheChartsFaceNamesBecomeTheDesktopsFaces)
    {
       wxFont const gui = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
