@@ -292,6 +292,7 @@ namespace Plotwell
       FAboutBox = std::make_unique<TQelAboutBox>(this);
       CreateLauncherClient();
       OnRestore = [this](wxObject *) { ApplicationEvents1Restore(); };
+      BindViewCommands();
       UpdateButtons();
    }
 
