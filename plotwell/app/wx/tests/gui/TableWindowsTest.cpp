@@ -19,6 +19,7 @@
 #include "plotwell/widgets/wx/FormatForm.h"
 #include "plotwell/widgets/wx/TQelViewGrid.h"
 #include "plotwell/widgets/wx/TRecordViewForm.h"
+#include "plotwell/widgets/wx/TSelectionDefinitionForm.h"
 #include "plotwell/widgets/wx/TViewGridTrack.h"
 
 #include "platform/wx/WxMessagePump.h"
@@ -1249,17 +1250,17 @@ namespace
 
       Chart::DialogAnswer colour;
       colour.Accepted = true;
-      colour.Colour = wxColour(0x20, 0x40, 0x60);
+      colour.Colour = wxColour(0xD0, 0xE8, 0xF0);
       answers.Expect(Chart::DialogKind::Colour, colour);
       Menu(TMainForm::idBackgroundColor);
-      EXPECT_EQ(controller->GetBackgroundColor(), 0x604020u);
+      EXPECT_EQ(controller->GetBackgroundColor(), 0xF0E8D0u);
       for(TMDIChild *form: {one, two})
-         EXPECT_EQ(form->QelViewGrid->GetGridColor(), 0x604020u);
+         EXPECT_EQ(form->QelViewGrid->GetGridColor(), 0xF0E8D0u);
       EXPECT_EQ(views[0]->TextMemo->GetBackgroundColour(), colour.Colour);
       // A cancelled dialog changes nothing.
       answers.Cancel(Chart::DialogKind::Colour);
       Menu(TMainForm::idBackgroundColor);
-      EXPECT_EQ(controller->GetBackgroundColor(), 0x604020u);
+      EXPECT_EQ(controller->GetBackgroundColor(), 0xF0E8D0u);
 
       Chart::DialogAnswer font;
       font.Accepted = true;
@@ -1285,7 +1286,7 @@ namespace
       std::string const ini = testsupport::read_file(home.path() / "plotwell.ini");
       EXPECT_NE(ini.find("FontSize=14"), std::string::npos) << ini;
       EXPECT_NE(ini.find("FontBold=1"), std::string::npos) << ini;
-      EXPECT_NE(ini.find("BackgroundColor=" + std::to_string(0x604020)), std::string::npos) << ini;
+      EXPECT_NE(ini.find("BackgroundColor=" + std::to_string(0xF0E8D0)), std::string::npos) << ini;
    }
 
    TEST_F(TableMenuTest, ASelectionABookmarkAndAFoundCell)
@@ -1312,5 +1313,72 @@ namespace
       EXPECT_EQ(form->QelViewGrid->Model().FoundRecord(), 5u);
       form->QelViewGrid->SetTopRow(1);
       Shoot("table-menu-find.png");
+   }
+
+   TEST_F(TableMenuTest, DefineSelectionCopyAndTheDialogsWithTheFloatingWindowsAside)
+   {
+      struct Clipboard: iTextClipboard
+      {
+         void SetText(std::string const &text) override { texts.push_back(text); }
+         std::vector<std::string> texts;
+      } clipboard;
+      iTextClipboard *const before = SetTextClipboard(&clipboard);
+      TMDIChild *const form = Open(Toa5("define.dat", 12));
+      ASSERT_NE(form, nullptr);
+      Loaded(*form);
+      Settle(*frame);
+      iViewFile *const file = form->GetViewFile();
+      iSelectionHolder *const holder = form->QelViewGrid->Model().GetSelectionHolder();
+      iViewSelection *const column = holder->NewSelection(file, 3, 1, 12);
+      holder->AddSelection(column);
+
+      // "Define Selection" shows the dialog of the selection pressed.
+      testsupport::ModalAnswers forms;
+      forms.Expect([column](wxDialog &dialog) {
+         EXPECT_EQ(dialog.GetTitle(), "Selection Definition");
+         EXPECT_EQ(static_cast<TSelectionDefinitionForm &>(dialog).GetViewSelection(), column);
+         dialog.EndModal(wxID_CANCEL);
+      });
+      Choose(*form, 3, 4, TMDIChild::idDefineSelection);
+      EXPECT_EQ(forms.Shown(), 1);
+
+      // Copy, from the menu, the Edit menu and the tool button alike.
+      Choose(*form, 3, 4, TMDIChild::idCopySelection);
+      ASSERT_EQ(clipboard.texts.size(), 1u);
+      Menu(TMainForm::idCopy);
+      EXPECT_EQ(clipboard.texts.size(), 2u);
+      EXPECT_EQ(clipboard.texts[0], clipboard.texts[1]);
+
+      // The file's information, with the tables no longer on top meanwhile.
+      Menu(TMainForm::idKeepDataOnTop);
+      EXPECT_TRUE(controller->GetTableStayOnTop());
+      forms.Expect([this](wxDialog &dialog) {
+         EXPECT_EQ(dialog.GetTitle(), "File Information");
+         EXPECT_FALSE(controller->GetTableStayOnTop());
+         dialog.EndModal(wxID_OK);
+      });
+      Menu(TMainForm::idViewFileInfo);
+      EXPECT_EQ(forms.Shown(), 2);
+      EXPECT_TRUE(controller->GetTableStayOnTop());
+      // And around the colour dialog too.
+      answers.Cancel(Chart::DialogKind::Colour);
+      Menu(TMainForm::idBackgroundColor);
+      EXPECT_TRUE(controller->GetTableStayOnTop());
+      Menu(TMainForm::idKeepDataOnTop);
+      EXPECT_FALSE(controller->GetTableStayOnTop());
+
+      // A text view copies its memo's selected text.
+      std::string text = Toa5("memo.dat", 5);
+      frame->CreateMDIChild(text, vmText);
+      std::vector<TMDITextForm *> const views = frame->TextViews();
+      ASSERT_EQ(views.size(), 1u);
+      ASSERT_TRUE(testsupport::pump_wx_until([&] { return frame->ActiveViewForm() == views[0]; }));
+      ASSERT_TRUE(testsupport::pump_wx_until([&] { return views[0]->TextMemo->GetLastPosition() > 10; }));
+      views[0]->TextMemo->SetSelection(1, 5);
+      std::string const selected = views[0]->TextMemo->GetStringSelection().utf8_string();
+      Menu(TMainForm::idCopy);
+      ASSERT_EQ(clipboard.texts.size(), 3u);
+      EXPECT_EQ(clipboard.texts[2], selected);
+      SetTextClipboard(before);
    }
 }
