@@ -2,20 +2,18 @@
 #include "plotwell/app/wx/MDIChild.h"
 
 #include "plotwell/app/ColumnFormats.h"
+#include "plotwell/app/wx/Guarded.h"
 #include "plotwell/datafiles/TColumnSettingsObject.h"
 #include "plotwell/datafiles/iBaseGraphModel.h"
 #include "plotwell/datafiles/iGraphModel.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/graphs/chart/wx/DialogRunner.h"
-#include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/widgets/FormatRules.h"
 #include "plotwell/widgets/wx/FormatForm.h"
 #include "plotwell/widgets/wx/TQelViewGrid.h"
 #include "plotwell/widgets/wx/TRecordViewForm.h"
 #include "plotwell/widgets/wx/TSelectionDefinitionForm.h"
 #include "plotwell/widgets/wx/TViewGridTrack.h"
-
-#include <exception>
 
 namespace Plotwell
 {
@@ -118,8 +116,7 @@ namespace Plotwell
    void TMDIChild::PopupCommand(wxCommandEvent &event)
    {
       int const id = event.GetId();
-      try
-      {
+      Guarded([this, id] {
          if(id >= idFirstGraph)
          {
             auto const index = static_cast<std::size_t>(id - idFirstGraph);
@@ -144,12 +141,7 @@ namespace Plotwell
             case idViewRecord: return ViewRecordMenuItemClick();
             default: break;
          }
-      }
-      catch(std::exception const &error)
-      {
-         // A menu command ends here: told, never thrown into the toolkit.
-         ShowPlainMessage(error.what());
-      }
+      });
    }
 
    void TMDIChild::DefineSelectionMenuItemClick()

@@ -2,6 +2,7 @@
 // settings that every open table and text view follows.
 #include "plotwell/app/wx/MainForm.h"
 
+#include "plotwell/app/wx/Guarded.h"
 #include "plotwell/app/wx/MDIChild.h"
 #include "plotwell/app/wx/MDITextForm.h"
 #include "plotwell/datafiles/iBaseGraphModel.h"
@@ -10,7 +11,6 @@
 #include "plotwell/graphs/TextClipboard.h"
 #include "plotwell/graphs/chart/wx/DialogRunner.h"
 #include "plotwell/graphs/chart/wx/WxPainter.h"
-#include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/widgets/wx/TQelViewGrid.h"
 #include "plotwell/widgets/wx/TSelectionSummaryForm.h"
 #include "plotwell/widgets/wx/TViewGridTrack.h"
@@ -18,26 +18,12 @@
 #include <wx/dcclient.h>
 
 #include <algorithm>
-#include <exception>
 #include <memory>
 
 namespace Plotwell
 {
    namespace
    {
-      template <class Work>
-      void Told(Work &&work)
-      {
-         try
-         {
-            work();
-         }
-         catch(std::exception const &error)
-         {
-            ShowPlainMessage(error.what());
-         }
-      }
-
       // The file types that have header rows to show.
       bool HasHeaderRows(TViewFileType type) noexcept
       {
@@ -74,7 +60,7 @@ namespace Plotwell
    void TMainForm::BindViewCommands()
    {
       auto command = [this](int id, void (TMainForm::*work)()) {
-         Bind(wxEVT_MENU, [this, work](wxCommandEvent &) { Told([this, work] { (this->*work)(); }); }, id);
+         Bind(wxEVT_MENU, [this, work](wxCommandEvent &) { Guarded([this, work] { (this->*work)(); }); }, id);
       };
       command(idCopy, &TMainForm::CopyButtonClick);
       command(idFind, &TMainForm::Find1Click);
@@ -104,7 +90,7 @@ namespace Plotwell
          options.Down = (flags & wxFR_DOWN) != 0;
          options.WholeWord = (flags & wxFR_WHOLEWORD) != 0;
          options.MatchCase = (flags & wxFR_MATCHCASE) != 0;
-         Told([this, &options] { OnFind(options); });
+         Guarded([this, &options] { OnFind(options); });
       };
       Bind(wxEVT_FIND, find);
       Bind(wxEVT_FIND_NEXT, find);

@@ -76,6 +76,28 @@ namespace
       std::vector<TObserverTag> tags;
    };
 
+   // Keeps what is put on the clipboard, installed for its lifetime.
+   struct RecordingClipboard: iTextClipboard
+   {
+      RecordingClipboard(): before(SetTextClipboard(this)) {}
+      ~RecordingClipboard() override { SetTextClipboard(before); }
+      RecordingClipboard(RecordingClipboard const &) = delete;
+      RecordingClipboard &operator=(RecordingClipboard const &) = delete;
+      void SetText(std::string const &text) override { texts.push_back(text); }
+      iTextClipboard *before = nullptr;
+      std::vector<std::string> texts;
+   };
+
+   // The record views that are open.
+   std::vector<TRecordViewForm *> RecordViews()
+   {
+      std::vector<TRecordViewForm *> views;
+      for(wxWindow *window: wxTopLevelWindows)
+         if(auto *const view = dynamic_cast<TRecordViewForm *>(window); view != nullptr && !view->IsBeingDeleted())
+            views.push_back(view);
+      return views;
+   }
+
    // The table window's file and its grid over the real controller, readers
    // and main window, as the program has them.
    struct TableWindowsTest: ::testing::Test
@@ -605,12 +627,7 @@ namespace
 
    TEST_F(TableWindowsTest, TheSelectedSelectionGoesToTheClipboardAndABorderClickShowsItsRecord)
    {
-      struct Clipboard: iTextClipboard
-      {
-         void SetText(std::string const &text) override { texts.push_back(text); }
-         std::vector<std::string> texts;
-      } clipboard;
-      iTextClipboard *const before = SetTextClipboard(&clipboard);
+      RecordingClipboard clipboard;
       TMDIChild *const form = Open(Toa5("copy.dat", 20));
       ASSERT_NE(form, nullptr);
       Loaded(*form);
@@ -625,23 +642,15 @@ namespace
       form->CopySelectionsToClipboard();
       ASSERT_EQ(clipboard.texts.size(), 1u);
       EXPECT_NE(clipboard.texts[0].find(Datagen::toa5_value({}, 0, 2)), std::string::npos) << clipboard.texts[0];
-      SetTextClipboard(before);
 
-      auto record_views = [] {
-         std::vector<TRecordViewForm *> views;
-         for(wxWindow *window: wxTopLevelWindows)
-            if(auto *const view = dynamic_cast<TRecordViewForm *>(window); view != nullptr && !view->IsBeingDeleted())
-               views.push_back(view);
-         return views;
-      };
       // Beside a header row there is no record.
       form->BorderClick(0);
-      EXPECT_TRUE(record_views().empty());
+      EXPECT_TRUE(RecordViews().empty());
       form->BorderClick(4);
-      ASSERT_EQ(record_views().size(), 1u);
+      ASSERT_EQ(RecordViews().size(), 1u);
       // The record view goes with its file.
       CloseAll();
-      EXPECT_TRUE(testsupport::pump_wx_until([&] { return record_views().empty(); }));
+      EXPECT_TRUE(testsupport::pump_wx_until([&] { return RecordViews().empty(); }));
    }
 
    TEST_F(TableWindowsTest, DeleteAndTheArrowsWithCtrlWorkOnTheSelectedSelection)
@@ -996,19 +1005,12 @@ namespace
       EXPECT_EQ(file->GetSelectedSelection(), nullptr);
 
       // "View Record" shows the row pressed.
-      auto record_views = [] {
-         std::vector<TRecordViewForm *> views;
-         for(wxWindow *window: wxTopLevelWindows)
-            if(auto *const view = dynamic_cast<TRecordViewForm *>(window); view != nullptr && !view->IsBeingDeleted())
-               views.push_back(view);
-         return views;
-      };
       Choose(*form, 1, 0, TMDIChild::idViewRecord);
-      EXPECT_TRUE(record_views().empty());
+      EXPECT_TRUE(RecordViews().empty());
       Choose(*form, 1, 3, TMDIChild::idViewRecord);
-      EXPECT_EQ(record_views().size(), 1u);
+      EXPECT_EQ(RecordViews().size(), 1u);
       CloseAll();
-      EXPECT_TRUE(testsupport::pump_wx_until([&] { return record_views().empty(); }));
+      EXPECT_TRUE(testsupport::pump_wx_until([&] { return RecordViews().empty(); }));
    }
 
    TEST_F(TableMenuTest, WithHeaderRowsNoneOfTheThreeTakesABookmark)
@@ -1317,12 +1319,7 @@ namespace
 
    TEST_F(TableMenuTest, DefineSelectionCopyAndTheDialogsWithTheFloatingWindowsAside)
    {
-      struct Clipboard: iTextClipboard
-      {
-         void SetText(std::string const &text) override { texts.push_back(text); }
-         std::vector<std::string> texts;
-      } clipboard;
-      iTextClipboard *const before = SetTextClipboard(&clipboard);
+      RecordingClipboard clipboard;
       TMDIChild *const form = Open(Toa5("define.dat", 12));
       ASSERT_NE(form, nullptr);
       Loaded(*form);
@@ -1379,6 +1376,5 @@ namespace
       Menu(TMainForm::idCopy);
       ASSERT_EQ(clipboard.texts.size(), 3u);
       EXPECT_EQ(clipboard.texts[2], selected);
-      SetTextClipboard(before);
    }
 }
