@@ -9,6 +9,7 @@
 #include "plotwell/datafiles/TColumnSettingsObject.h"
 #include "plotwell/datafiles/iBaseGraphModel.h"
 #include "plotwell/datafiles/iViewFile.h"
+#include "plotwell/graphs/TBaseGraphModel.h"
 #include "plotwell/graphs/chart/wx/SystemColours.h"
 #include "plotwell/graphs/chart/wx/WxPainter.h"
 #include "plotwell/runtime/PlainMessage.h"
@@ -1376,5 +1377,36 @@ namespace
       Menu(TMainForm::idCopy);
       ASSERT_EQ(clipboard.texts.size(), 3u);
       EXPECT_EQ(clipboard.texts[2], selected);
+   }
+
+   TEST_F(TableMenuTest, AddSelectionsToGraphMovesTheFilesSelectionsIntoTheModelChosen)
+   {
+      TMDIChild *const form = Open(Toa5("graphs.dat", 12));
+      ASSERT_NE(form, nullptr);
+      Loaded(*form);
+      Settle(*frame);
+      iViewFile *const file = form->GetViewFile();
+      iBaseGraphModel *const none = controller->GetNone();
+      ASSERT_NE(none, nullptr);
+      controller->SetSelectedGraphModel(none);
+      iViewSelection *const column = none->NewSelection(file, 2, 1, 12);
+      none->AddSelection(column);
+      iViewSelection *const other = none->NewSelection(file, 3, 1, 12);
+      none->AddSelection(other);
+      // Only "None": nothing to add to.
+      Look(*form, 2, 2);
+      EXPECT_FALSE(Enabled(*form, TMDIChild::idAddSelectionsToGraph));
+
+      // A model of the library, as the controller's graph commands make them.
+      iBaseGraphModel *const graph = GraphModelCreate("Line Graph 1", nullptr, file);
+      controller->GetGraphModelList().push_back(graph);
+      Look(*form, 2, 2);
+      EXPECT_TRUE(Enabled(*form, TMDIChild::idAddSelectionsToGraph));
+      wxMenu *const graphs = form->GridPopupMenu()->FindItem(TMDIChild::idAddSelectionsToGraph)->GetSubMenu();
+      ASSERT_NE(graphs, nullptr);
+      EXPECT_EQ(Captions(*graphs), std::vector<std::string>{"Line Graph 1"});
+      Choose(*form, 2, 2, TMDIChild::idFirstGraph);
+      EXPECT_EQ(graph->GetSelections().size(), 2u);
+      EXPECT_TRUE(none->GetSelections().empty());
    }
 }
