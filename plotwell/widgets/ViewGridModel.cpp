@@ -176,7 +176,7 @@ namespace Plotwell
 
    std::int64_t ViewGridModel::FoundGridRow() const
    {
-      return static_cast<std::int64_t>(FFoundRecord) + (FShowHeader ? 2 : 0);
+      return GridRowOfRecord(FFoundRecord);
    }
 
    ViewGridModel::TCellColors ViewGridModel::CellColors(std::int64_t row, std::int32_t column, TColor grid,

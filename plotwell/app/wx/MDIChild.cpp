@@ -100,6 +100,8 @@ namespace Plotwell
       QelViewGrid->Bind(wxEVT_KEY_DOWN, &TMDIChild::QelViewGridKeyDown, this);
       QelViewGrid->Bind(wxEVT_KEY_UP, &TMDIChild::QelViewGridKeyUp, this);
       QelViewGrid->Bind(wxEVT_MOUSEWHEEL, &TMDIChild::QelViewGridMouseWheel, this);
+      QelViewGrid->OnMouseDownEvent = [this](wxMouseEvent &event) { QelViewGridMouseDown(event); };
+      Bind(wxEVT_MENU, &TMDIChild::PopupCommand, this, idDefineSelection, idLastGraph);
    }
 
    TMDIChild::~TMDIChild()
@@ -334,6 +336,7 @@ namespace Plotwell
                if(controller != nullptr && QelViewGrid != nullptr)
                   QelViewGrid->SetSelectionHolder(controller->GetGraphModel());
             }
+            UpdateGraphMenu();
             if(QelViewGrid != nullptr)
                QelViewGrid->MirrorTopRow();
             break;
@@ -460,7 +463,7 @@ namespace Plotwell
       QelViewGrid->SetCurrentRow(row);
    }
 
-   void TMDIChild::DeleteSelectedSelection()
+   void TMDIChild::DeleteSelectedSelection(bool only_while_held)
    {
       if(FViewFile == nullptr || QelViewGrid == nullptr)
          return;
@@ -469,7 +472,9 @@ namespace Plotwell
       if(holder == nullptr && controller != nullptr)
          holder = controller->GetGraphModel();
       iViewSelection *const selected = FViewFile->GetSelectedSelection();
-      if(holder != nullptr && !holder->GetSelections().empty() && selected != nullptr)
+      if(!only_while_held && selected == nullptr)
+         return;
+      if(holder != nullptr && (!only_while_held || !holder->GetSelections().empty()) && selected != nullptr)
       {
          bool const held = holder->ContainsSelection(selected);
          holder->RemoveSelection(selected);

@@ -1,6 +1,7 @@
 #ifndef PLOTWELL_APP_WX_MDICHILD_H
 #define PLOTWELL_APP_WX_MDICHILD_H
 
+#include "plotwell/app/TablePopupRules.h"
 #include "plotwell/app/iDocumentWindowFactory.h"
 #include "plotwell/app/wx/ViewForm.h"
 #include "plotwell/datafiles/iViewController.h"
@@ -8,8 +9,12 @@
 #include "plotwell/runtime/TSubject.h"
 #include "plotwell/runtime/iObserver.h"
 
+#include <wx/menu.h>
+
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Plotwell
 {
@@ -92,6 +97,54 @@ namespace Plotwell
       // The bookmark track's border click: the record view of the row.
       void BorderClick(std::int32_t row);
 
+      // The pop-up menu's commands, each item by its id; the bookmarks'
+      // sub-menus hold an item per bookmark number from the id of the first,
+      // "Add Selections to Graph" one per graph model after "None".
+      enum TPopupId : int
+      {
+         idDefineSelection = wxID_HIGHEST + 600,
+         idCopySelection,
+         idAddSelectionsToGraph,
+         idClearSelections,
+         idDeleteSelection,
+         idFormatColumn,
+         idAutoSize,
+         idAddBookmark,
+         idGotoBookmark,
+         idDeleteBookmark,
+         idDeleteAllBookmarks,
+         idViewRecord,
+         idFirstGotoBookmark,
+         idFirstDeleteBookmark = idFirstGotoBookmark + 100,
+         idFirstGraph = idFirstDeleteBookmark + 100,
+         idLastGraph = idFirstGraph + 999
+      };
+      // The right button in the grid: the items' states, then the menu at
+      // the press; a press below the last record opens nothing.
+      void QelViewGridMouseDown(wxMouseEvent &event);
+      // The menu the last press opened, and its items' states.
+      wxMenu *GridPopupMenu() const noexcept { return FGridPopupMenu.get(); }
+      TTablePopupItems const &PopupItems() const noexcept { return FPopupItems; }
+      // The grid's client point of the last right press.
+      wxPoint PopupPoint;
+      // "Add Selections to Graph": an item for each graph model after "None".
+      void UpdateGraphMenu();
+
+      void DefineSelectionMenuItemClick();
+      void CopySelection1Click() { CopySelectionsToClipboard(); }
+      // The selections of the selected graph model of this file that the
+      // model allows go to it.
+      void AddSelectionsToGraphClick(iBaseGraphModel *model);
+      void ClearSelections1Click();
+      void DeleteSelectionMenuItemClick();
+      void FormatMenuItemClick();
+      void AutoSize1Click();
+      void AddBookmark1Click();
+      void BookmarkClick(std::int32_t number);
+      void DeleteBookmarkClick(std::int32_t number);
+      void DeleteAllBookmarks1Click();
+      void ViewRecordMenuItemClick();
+
       bool Closing() const noexcept { return FClosing; }
       bool Associated() const noexcept { return FAssociated; }
       bool SelectionMoving() const noexcept { return FSelectionMoving; }
@@ -114,7 +167,11 @@ namespace Plotwell
       void ColumnsChanged(TObserverTag tag);
       void ReadProblem();
       void PageTo(bool down);
-      void DeleteSelectedSelection();
+      // Delete: only while the holder holds a selection; the menu's Clear
+      // Selection whenever the file has a selected one.
+      void DeleteSelectedSelection(bool only_while_held = true);
+      void BuildPopupMenu();
+      void PopupCommand(wxCommandEvent &event);
       void MoveRowSelection(int by);
       void ClickGraphButton();
       void ShowCaption(std::string const &caption);
@@ -132,6 +189,11 @@ namespace Plotwell
       // released when the window goes.
       iViewFile *FDroppedFile = nullptr;
       int FWheelRest = 0;
+      std::unique_ptr<wxMenu> FGridPopupMenu;
+      TTablePopupItems FPopupItems;
+      wxMenu *FGraphMenu = nullptr;
+      // The models of the items of "Add Selections to Graph", in their order.
+      std::vector<iBaseGraphModel *> FGraphMenuModels;
    };
 }
 

@@ -5,6 +5,7 @@
 #include "plotwell/app/TableWindowRules.h"
 #include "plotwell/app/TViewerSettings.h"
 #include "plotwell/app/wx/AboutBox.h"
+#include "plotwell/app/wx/Guarded.h"
 #include "plotwell/app/wx/ProgramIcon.h"
 #include "plotwell/app/wx/ViewForm.h"
 #include "plotwell/datafiles/iCDFFile.h"
@@ -46,21 +47,6 @@ namespace Plotwell
       int const PictureSize = 24;
       // Cascade and the two Tile items come before the list of windows.
       std::size_t const WindowMenuItems = 3;
-
-      // The frame's commands end here: what goes wrong is told, never
-      // thrown into the toolkit.
-      template <class Work>
-      void Guarded(Work &&work)
-      {
-         try
-         {
-            work();
-         }
-         catch(std::exception const &error)
-         {
-            ShowPlainMessage(error.what());
-         }
-      }
 
       bool IsExistingFile(std::string const &name)
       {
@@ -294,6 +280,7 @@ namespace Plotwell
       CreateLauncherClient();
       OnRestore = [this](wxObject *) { ApplicationEvents1Restore(); };
       BindArrayCommands();
+      BindViewCommands();
       UpdateButtons();
    }
 

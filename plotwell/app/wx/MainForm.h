@@ -2,6 +2,7 @@
 #define PLOTWELL_APP_WX_MAINFORM_H
 
 #include "plotwell/app/MainFormRules.h"
+#include "plotwell/app/TableFind.h"
 #include "plotwell/app/TViewerSettings.h"
 #include "plotwell/app/iShellPrompts.h"
 #include "plotwell/datafiles/ViewFileSupport.h"
@@ -12,6 +13,7 @@
 #include "platform/MessageWindow.h"
 
 #include <wx/aui/tabmdi.h>
+#include <wx/fdrepdlg.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
@@ -25,6 +27,8 @@
 namespace Plotwell
 {
    class TGradientPanel;
+   class TMDIChild;
+   class TMDITextForm;
    class TQelAboutBox;
    class TQelSocketIPCClient;
    class TViewController;
@@ -220,6 +224,34 @@ namespace Plotwell
       // Help > About.
       TQelAboutBox &AboutBox() const noexcept { return *FAboutBox; }
 
+      // The Edit and View commands (MainFormView.cpp).
+      // Copy: a table copies its selections, a text view its selected text.
+      void CopyButtonClick();
+      // Find over the active table: the dialog; each of its presses searches
+      // on from the grid's selection, the dialog's closing clears the mark.
+      void Find1Click();
+      void OnFind(TFindOptions const &options);
+      void OnFindDialogClose();
+      // The column of the last hit; -1 before the first.
+      std::int32_t LastFoundCol() const noexcept { return FLastFoundCol; }
+      bool SearchCancelled() const noexcept { return FSearchCancelled; }
+      // Each applies to every open window of its kind and is stored.
+      void AutosizeColumns1Click();
+      void ShowFullHeaderMenuItemClick();
+      void RowShadingMenuItemClick();
+      void LockTimeStampColumnMenuItemClick();
+      void ViewFileInfoMenuItemClick();
+      void KeepDataOnTop1Click();
+      void BackgroundColor1Click();
+      void Font1Click();
+      // Runs work with the floating windows set aside, so that its modal
+      // dialogs are not hidden: the selected graph and the tables stop
+      // staying on top, and are put back after.
+      void WithFloatingWindowsAside(std::function<void()> const &work);
+      // The open table windows and text views, in tab order.
+      std::vector<TMDIChild *> TableWindows() const;
+      std::vector<TMDITextForm *> TextViews() const;
+
    protected:
       wxAuiMDIClientWindow *OnCreateClient() override;
 
@@ -254,6 +286,7 @@ namespace Plotwell
       void BindArrayCommands();
       void UnbindArrayCommands() noexcept;
       void ImportCSV(std::string const &Name);
+      void BindViewCommands();
 
       iViewController *FController = nullptr;
       TViewController *FZOrderSource = nullptr;
@@ -274,6 +307,10 @@ namespace Plotwell
       platform::WindowHandle FForwardHWnd = platform::WindowHandle::none;
       std::unique_ptr<TQelSocketIPCClient> FIPCClient;
       std::unique_ptr<TQelAboutBox> FAboutBox;
+      std::int32_t FLastFoundCol = -1;
+      bool FSearchCancelled = false;
+      wxFindReplaceData FFindData{wxFR_DOWN};
+      wxFindReplaceDialog *FFindDialog = nullptr;
    };
 }
 

@@ -171,6 +171,18 @@ namespace
       EXPECT_EQ(grid.CellColors(12, 2, white, font, hot).Brush, 0x0000AAu);
    }
 
+   TEST_F(Grid, AFoundCellOfAFileWithoutHeaderRowsStaysOnItsRecord)
+   {
+      // The setting is on, but a CSV file shows no header rows: the current
+      // cell goes where the red cell is drawn.
+      grid.SetViewFile(&csv);
+      grid.SetShowHeader(true);
+      grid.SetPointFound(true);
+      grid.SetFoundPoint(12, 2);
+      EXPECT_EQ(grid.FoundGridRow(), 12);
+      EXPECT_EQ(grid.CellColors(12, 2, 0xFFFFFF, 0, 0x00C0FF).Brush, 0x00C0FFu);
+   }
+
    TEST_F(Grid, HeaderCellsOfACoveredColumnCountAsSelected)
    {
       grid.SetViewFile(&toa5);

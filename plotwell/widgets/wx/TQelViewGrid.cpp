@@ -354,6 +354,8 @@ namespace Plotwell
          if(!HasCapture())
             CaptureMouse();
          Refresh(false);
+         if(OnMouseDownEvent)
+            OnMouseDownEvent(event);
       }
       else if(type == wxEVT_MOTION)
       {

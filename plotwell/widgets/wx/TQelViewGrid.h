@@ -10,6 +10,7 @@
 #include <wx/vscroll.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Plotwell
@@ -71,6 +72,9 @@ namespace Plotwell
       std::uint32_t LastClickedColumn() const noexcept { return FGestures.LastClickedColumn(); }
       void SetMouseDownFlag(bool value) noexcept { FModel.SetMouseDown(value); }
       ViewGridModel const &Model() const noexcept { return FModel; }
+      // Called after the grid has taken a press of either button, as the
+      // owner's mouse-down event.
+      std::function<void(wxMouseEvent &)> OnMouseDownEvent;
       TSubject &Subject() noexcept { return FSubject; }
 
       void ObserverNotify(TObject *Sender, std::uint32_t ObsMessage, TObserverTag tag) override;

@@ -58,12 +58,7 @@ namespace mainform_tests
       }
       ~ProgramWindows()
       {
-         CloseAll();
-         frame.reset();
-         controller->SetDocumentWindowFactory(nullptr);
-         // The process-wide slot holds it too.
-         Plotwell::SetViewControl(nullptr);
-         controller.reset();
+         Exit();
          Plotwell::StopQelMessageServices();
          Plotwell::SetPlainMessageBox(nullptr);
          wxLog::SetActiveTarget(nullptr);
@@ -71,6 +66,20 @@ namespace mainform_tests
       }
       ProgramWindows(ProgramWindows const &) = delete;
       ProgramWindows &operator=(ProgramWindows const &) = delete;
+
+      // As the program ends: the windows, the frame, then the controller,
+      // which writes the settings file.
+      void Exit()
+      {
+         if(frame)
+            CloseAll();
+         frame.reset();
+         if(controller)
+            controller->SetDocumentWindowFactory(nullptr);
+         // The process-wide slot holds it too.
+         Plotwell::SetViewControl(nullptr);
+         controller.reset();
+      }
 
       void CloseAll()
       {

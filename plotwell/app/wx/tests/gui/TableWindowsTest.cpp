@@ -1,13 +1,16 @@
 #include "plotwell/app/wx/DocumentWindows.h"
 #include "plotwell/app/wx/GraphWindowFactory.h"
 #include "plotwell/app/wx/MDIChild.h"
+#include "plotwell/app/wx/MDITextForm.h"
 #include "plotwell/app/wx/MainForm.h"
 #include "plotwell/app/wx/tests/gui/ProgramWindows.h"
 
 #include "plotwell/app/ShellMessages.h"
 #include "plotwell/app/TViewController.h"
+#include "plotwell/datafiles/TColumnSettingsObject.h"
 #include "plotwell/datafiles/iBaseGraphModel.h"
 #include "plotwell/datafiles/iViewFile.h"
+#include "plotwell/graphs/TBaseGraphModel.h"
 #include "plotwell/graphs/chart/wx/SystemColours.h"
 #include "plotwell/graphs/chart/wx/WxPainter.h"
 #include "plotwell/runtime/PlainMessage.h"
@@ -15,8 +18,10 @@
 #include "plotwell/runtime/QelMessageServices.h"
 #include "plotwell/runtime/TObserver.h"
 #include "plotwell/runtime/TTraceListener.h"
+#include "plotwell/widgets/wx/FormatForm.h"
 #include "plotwell/widgets/wx/TQelViewGrid.h"
 #include "plotwell/widgets/wx/TRecordViewForm.h"
+#include "plotwell/widgets/wx/TSelectionDefinitionForm.h"
 #include "plotwell/widgets/wx/TViewGridTrack.h"
 
 #include "platform/wx/WxMessagePump.h"
@@ -26,6 +31,9 @@
 #include "testsupport/Files.h"
 #include "testsupport/plotwell/BusyLog.h"
 #include "testsupport/plotwell/TraceChannels.h"
+#include "testsupport/wx/ControlEvents.h"
+#include "testsupport/wx/DialogAnswers.h"
+#include "testsupport/wx/ModalAnswers.h"
 #include "testsupport/wx/WxTestApp.h"
 
 #include "tools/datagen/TextWriters.h"
@@ -34,9 +42,12 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/textctrl.h>
 
 #include <pugixml.hpp>
 
@@ -66,6 +77,28 @@ namespace
       std::vector<std::uint32_t> messages;
       std::vector<TObserverTag> tags;
    };
+
+   // Keeps what is put on the clipboard, installed for its lifetime.
+   struct RecordingClipboard: iTextClipboard
+   {
+      RecordingClipboard(): before(SetTextClipboard(this)) {}
+      ~RecordingClipboard() override { SetTextClipboard(before); }
+      RecordingClipboard(RecordingClipboard const &) = delete;
+      RecordingClipboard &operator=(RecordingClipboard const &) = delete;
+      void SetText(std::string const &text) override { texts.push_back(text); }
+      iTextClipboard *before = nullptr;
+      std::vector<std::string> texts;
+   };
+
+   // The record views that are open.
+   std::vector<TRecordViewForm *> RecordViews()
+   {
+      std::vector<TRecordViewForm *> views;
+      for(wxWindow *window: wxTopLevelWindows)
+         if(auto *const view = dynamic_cast<TRecordViewForm *>(window); view != nullptr && !view->IsBeingDeleted())
+            views.push_back(view);
+      return views;
+   }
 
    // The table window's file and its grid over the real controller, readers
    // and main window, as the program has them.
@@ -508,12 +541,7 @@ namespace
 
    TEST_F(TableWindowsTest, TheSelectedSelectionGoesToTheClipboardAndABorderClickShowsItsRecord)
    {
-      struct Clipboard: iTextClipboard
-      {
-         void SetText(std::string const &text) override { texts.push_back(text); }
-         std::vector<std::string> texts;
-      } clipboard;
-      iTextClipboard *const before = SetTextClipboard(&clipboard);
+      RecordingClipboard clipboard;
       TMDIChild *const form = Open(Toa5("copy.dat", 20));
       ASSERT_NE(form, nullptr);
       Loaded(*form);
@@ -528,23 +556,15 @@ namespace
       form->CopySelectionsToClipboard();
       ASSERT_EQ(clipboard.texts.size(), 1u);
       EXPECT_NE(clipboard.texts[0].find(Datagen::toa5_value({}, 0, 2)), std::string::npos) << clipboard.texts[0];
-      SetTextClipboard(before);
 
-      auto record_views = [] {
-         std::vector<TRecordViewForm *> views;
-         for(wxWindow *window: wxTopLevelWindows)
-            if(auto *const view = dynamic_cast<TRecordViewForm *>(window); view != nullptr && !view->IsBeingDeleted())
-               views.push_back(view);
-         return views;
-      };
       // Beside a header row there is no record.
       form->BorderClick(0);
-      EXPECT_TRUE(record_views().empty());
+      EXPECT_TRUE(RecordViews().empty());
       form->BorderClick(4);
-      ASSERT_EQ(record_views().size(), 1u);
+      ASSERT_EQ(RecordViews().size(), 1u);
       // The record view goes with its file.
       CloseAll();
-      EXPECT_TRUE(testsupport::pump_wx_until([&] { return record_views().empty(); }));
+      EXPECT_TRUE(testsupport::pump_wx_until([&] { return RecordViews().empty(); }));
    }
 
    TEST_F(TableWindowsTest, DeleteAndTheArrowsWithCtrlWorkOnTheSelectedSelection)
@@ -734,5 +754,572 @@ namespace
       TMDIChild *const free = Open(Toa5("free.dat", 40, options));
       ASSERT_NE(free, nullptr);
       EXPECT_EQ(free->QelViewGrid->GetFixedCols(), 0);
+   }
+
+   // The table window's pop-up menu, Find and the View menu's settings.
+   struct TableMenuTest: TableWindowsTest
+   {
+      testsupport::DialogAnswers answers;
+
+      // A client point of the cell, with the grid scrolled to its top.
+      static wxPoint CellPoint(TMDIChild &form, std::int32_t column, std::int32_t row)
+      {
+         TQelViewGrid &grid = *form.QelViewGrid;
+         int const y = row * grid.GetRowHeight() + grid.GetRowHeight() / 2;
+         for(int x = 1; x < 20000; x += 3)
+            if(grid.TranslatePoint({x, y}).x == column)
+               return {x + 2, y};
+         ADD_FAILURE() << "no column " << column;
+         return {0, y};
+      }
+
+      // A right press and its release at the point; the menu, when it
+      // opens, is answered by what the test queued.
+      static void RightPress(TMDIChild &form, wxPoint point)
+      {
+         for(wxEventType type: {wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP})
+         {
+            wxMouseEvent event(type);
+            event.SetPosition(point);
+            event.SetRightDown(type == wxEVT_RIGHT_DOWN);
+            event.SetEventObject(form.QelViewGrid);
+            form.QelViewGrid->GetEventHandler()->ProcessEvent(event);
+         }
+      }
+
+      // A press whose menu the user closes without a choice.
+      void Look(TMDIChild &form, std::int32_t column, std::int32_t row)
+      {
+         answers.Choose(wxID_NONE);
+         RightPress(form, CellPoint(form, column, row));
+      }
+      void Choose(TMDIChild &form, std::int32_t column, std::int32_t row, int item)
+      {
+         answers.Choose(item);
+         RightPress(form, CellPoint(form, column, row));
+      }
+
+      static bool Enabled(TMDIChild &form, int id)
+      {
+         wxMenuItem *const item = form.GridPopupMenu()->FindItem(id);
+         return item != nullptr && item->IsEnabled();
+      }
+      static bool Shown(TMDIChild &form, int id) { return form.GridPopupMenu()->FindItem(id) != nullptr; }
+
+      static std::vector<std::string> Captions(wxMenu &menu)
+      {
+         std::vector<std::string> captions;
+         for(wxMenuItem const *item: menu.GetMenuItems())
+            captions.push_back(item->GetItemLabelText().utf8_string());
+         return captions;
+      }
+
+      void Menu(int id)
+      {
+         wxCommandEvent event(wxEVT_MENU, id);
+         event.SetEventObject(frame.get());
+         frame->ProcessWindowEvent(event);
+      }
+
+      // A TOA5 file of two columns of text cells, written without quotes
+      // (the table shows a quoted text with its quotes).
+      std::string TextToa5(char const *name, std::vector<std::pair<std::string, std::string>> const &cells)
+      {
+         std::string text = "\"TOA5\",\"st\",\"CR1000\",\"1\",\"v\",\"p\",\"1\",\"Table1\"\r\n"
+                            "\"TIMESTAMP\",\"RECORD\",\"Name\",\"Note\"\r\n"
+                            "\"TS\",\"RN\",\"\",\"\"\r\n"
+                            "\"\",\"\",\"Smp\",\"Smp\"\r\n";
+         for(std::size_t i = 0; i < cells.size(); ++i)
+            text += "\"2020-01-01 00:0" + std::to_string(i % 10) + ":00\"," + std::to_string(i) + "," +
+               cells[i].first + "," + cells[i].second + "\r\n";
+         std::string const path = Path(name);
+         testsupport::write_file(path, text);
+         return path;
+      }
+   };
+
+   TEST_F(TableMenuTest, ThePopUpMenuOpensOnRecordRowsAndEnablesItsItemsByTheRules)
+   {
+      TMDIChild *const form = Open(Toa5("menu.dat", 5));
+      ASSERT_NE(form, nullptr);
+      Loaded(*form);
+      Settle(*frame);
+      // Below the last record: no menu (none is queued, so one would fail).
+      RightPress(*form, CellPoint(*form, 2, 6));
+      EXPECT_EQ(form->GridPopupMenu(), nullptr);
+      RightPress(*form, CellPoint(*form, 2, 9));
+      EXPECT_TRUE(answers.Asked().empty());
+
+      // The header row holds no bookmark; a record row does.
+      Look(*form, 2, 0);
+      ASSERT_NE(form->GridPopupMenu(), nullptr);
+      EXPECT_FALSE(Enabled(*form, TMDIChild::idAddBookmark));
+      Look(*form, 2, 5);
+      EXPECT_TRUE(Enabled(*form, TMDIChild::idAddBookmark));
+      // A TOA5 table never offers "Format Column".
+      for(std::int32_t column: {0, 1, 2})
+      {
+         Look(*form, column, 1);
+         EXPECT_FALSE(Shown(*form, TMDIChild::idFormatColumn)) << column;
+      }
+      // Nothing held: the selection items are off, and so are the bookmarks'.
+      for(int id: {TMDIChild::idDefineSelection, TMDIChild::idCopySelection, TMDIChild::idClearSelections,
+             TMDIChild::idDeleteSelection, TMDIChild::idAddSelectionsToGraph, TMDIChild::idGotoBookmark,
+             TMDIChild::idDeleteBookmark, TMDIChild::idDeleteAllBookmarks})
+         EXPECT_FALSE(Enabled(*form, id)) << id;
+      EXPECT_TRUE(Enabled(*form, TMDIChild::idAutoSize));
+      EXPECT_TRUE(Enabled(*form, TMDIChild::idViewRecord));
+
+      // "Add Bookmark" at the press: bookmark 0 on record 2; then 1 and 4 by keys.
+      Choose(*form, 1, 2, TMDIChild::idAddBookmark);
+      TTrackItem const *const first = form->ViewGridTrack->GetItem(0);
+      ASSERT_NE(first, nullptr);
+      EXPECT_EQ(first->FRowIndex, 3u);
+      Choose(*form, 1, 2, TMDIChild::idFirstDeleteBookmark + 0);
+      EXPECT_EQ(form->ViewGridTrack->GetItem(0), nullptr);
+      form->ViewGridTrack->AddBookmark(1, CellPoint(*form, 0, 1).y);
+      form->ViewGridTrack->AddBookmark(4, CellPoint(*form, 0, 4).y);
+      Look(*form, 2, 3);
+      for(int id: {TMDIChild::idGotoBookmark, TMDIChild::idDeleteBookmark, TMDIChild::idDeleteAllBookmarks})
+         EXPECT_TRUE(Enabled(*form, id)) << id;
+      std::vector<std::string> const marks = {"Bookmark 1", "Bookmark 4"};
+      wxMenu *const go_to = form->GridPopupMenu()->FindItem(TMDIChild::idGotoBookmark)->GetSubMenu();
+      wxMenu *const remove = form->GridPopupMenu()->FindItem(TMDIChild::idDeleteBookmark)->GetSubMenu();
+      ASSERT_TRUE(go_to != nullptr && remove != nullptr);
+      EXPECT_EQ(Captions(*go_to), marks);
+      EXPECT_EQ(Captions(*remove), marks);
+      // All five rows fit: a jump does nothing.
+      Choose(*form, 2, 3, TMDIChild::idFirstGotoBookmark + 4);
+      EXPECT_EQ(form->QelViewGrid->GetTopRow(), 1);
+      Choose(*form, 2, 3, TMDIChild::idDeleteAllBookmarks);
+      EXPECT_TRUE(form->ViewGridTrack->BookmarkList().empty());
+
+      // A selection under the press becomes the selected one; the items follow.
+      iViewFile *const file = form->GetViewFile();
+      iSelectionHolder *const holder = form->QelViewGrid->Model().GetSelectionHolder();
+      iViewSelection *const column = holder->NewSelection(file, 2, 1, 5);
+      holder->AddSelection(column);
+      iViewSelection *const row = holder->NewRowSelection(file, 4, 1, 3);
+      holder->AddSelection(row);
+      Look(*form, 2, 2);
+      EXPECT_EQ(file->GetSelectedSelection(), column);
+      for(int id: {TMDIChild::idDefineSelection, TMDIChild::idCopySelection, TMDIChild::idClearSelections,
+             TMDIChild::idDeleteSelection})
+         EXPECT_TRUE(Enabled(*form, id)) << id;
+      file->SetSelectedSelection(row);
+      Look(*form, 0, 5);
+      EXPECT_FALSE(Enabled(*form, TMDIChild::idDefineSelection));
+      EXPECT_TRUE(Enabled(*form, TMDIChild::idDeleteSelection));
+      // "Clear Selection" takes the selected one, "Clear All Selections" the rest.
+      Choose(*form, 0, 5, TMDIChild::idDeleteSelection);
+      EXPECT_FALSE(holder->ContainsSelection(row));
+      EXPECT_EQ(form->SelectionCount(), 1);
+      Choose(*form, 0, 5, TMDIChild::idClearSelections);
+      EXPECT_EQ(form->SelectionCount(), 0);
+      EXPECT_EQ(file->GetSelectedSelection(), nullptr);
+
+      // "View Record" shows the row pressed.
+      Choose(*form, 1, 0, TMDIChild::idViewRecord);
+      EXPECT_TRUE(RecordViews().empty());
+      Choose(*form, 1, 3, TMDIChild::idViewRecord);
+      EXPECT_EQ(RecordViews().size(), 1u);
+      CloseAll();
+      EXPECT_TRUE(testsupport::pump_wx_until([&] { return RecordViews().empty(); }));
+   }
+
+   TEST_F(TableMenuTest, WithHeaderRowsNoneOfTheThreeTakesABookmark)
+   {
+      controller->SetShowHeader(true);
+      TMDIChild *const form = Open(Toa5("headed.dat", 8));
+      ASSERT_NE(form, nullptr);
+      Loaded(*form);
+      Settle(*frame);
+      ASSERT_TRUE(form->QelViewGrid->Model().HeaderRowsShown());
+      for(std::int32_t row: {0, 1, 2})
+      {
+         Look(*form, 2, row);
+         EXPECT_FALSE(Enabled(*form, TMDIChild::idAddBookmark)) << row;
+      }
+      Look(*form, 2, 3);
+      EXPECT_TRUE(Enabled(*form, TMDIChild::idAddBookmark));
+      // The last record is grid row 10; below it nothing opens.
+      Look(*form, 2, 10);
+      std::size_t const asked = answers.Asked().size();
+      RightPress(*form, CellPoint(*form, 2, 11));
+      EXPECT_EQ(answers.Asked().size(), asked);
+   }
+
+   TEST_F(TableMenuTest, FormatColumnOnABinaryTableAndItsDialog)
+   {
+      Datagen::TobOptions options;
+      options.format = 1;
+      options.types = {"IEEE4", "ULONG", "IEEE4", "NSec", "NSec"};
+      std::string const path = Path("formats.dat");
+      Datagen::write_tob(path, options);
+      TMDIChild *const form = Open(path);
+      ASSERT_NE(form, nullptr);
+      Loaded(*form);
+      Settle(*frame);
+      iViewFile *const file = form->GetViewFile();
+      ASSERT_EQ(file->GetFileType(), ftTOB1);
+      // The columns by their settings.
+      std::vector<std::int32_t> floats, dates, others;
+      for(std::int32_t c = 1; c <= static_cast<std::int32_t>(file->GetMaxColumns()); ++c)
+      {
+         auto *const setting = dynamic_cast<TColumnSettingsObject *>(file->GetColumnSettings().GetObjectById(c));
+         if(setting == nullptr)
+            continue;
+         (setting->FFormatType == cfFloat ? floats : setting->FFormatType == cfDateTime ? dates : others).push_back(c);
+      }
+      ASSERT_EQ(floats.size(), 2u);
+      ASSERT_EQ(dates.size(), 2u);
+      ASSERT_FALSE(others.empty());
+      auto setting = [file](std::int32_t c) {
+         return dynamic_cast<TColumnSettingsObject *>(file->GetColumnSettings().GetObjectById(c));
+      };
+
+      Look(*form, 0, 1);
+      EXPECT_TRUE(Shown(*form, TMDIChild::idFormatColumn));
+      Look(*form, others.front(), 1);
+      EXPECT_FALSE(Shown(*form, TMDIChild::idFormatColumn));
+      Look(*form, floats.front(), 1);
+      EXPECT_TRUE(Shown(*form, TMDIChild::idFormatColumn));
+      Look(*form, dates.back(), 1);
+      EXPECT_TRUE(Shown(*form, TMDIChild::idFormatColumn));
+
+      // A cancel leaves every format and the file's date-time format.
+      std::string const file_format = file->GetDateTimeString();
+      std::string const date_format = setting(dates.front())->GetFormatString();
+      testsupport::ModalAnswers forms;
+      auto cancel = [](wxDialog &dialog) {
+         auto &format = static_cast<TFormatForm &>(dialog);
+         format.ApplyToAllCheckBox->SetValue(true);
+         format.FormatCodeEdit->ChangeValue("hh:nn");
+         dialog.EndModal(wxID_CANCEL);
+      };
+      forms.Expect(cancel).Expect(cancel).Expect(cancel);
+      for(std::int32_t column: {0, floats.front(), dates.front()})
+         Choose(*form, column, 1, TMDIChild::idFormatColumn);
+      EXPECT_EQ(forms.Shown(), 3);
+      EXPECT_EQ(file->GetDateTimeString(), file_format);
+      for(std::int32_t c: dates)
+         EXPECT_EQ(setting(c)->GetFormatString(), date_format);
+      for(std::int32_t c: floats)
+         EXPECT_EQ(setting(c)->GetPlaces(), 2);
+
+      // "Apply to all": every column of the type takes the pressed one's
+      // values, which the dialog starts from.
+      setting(floats.back())->SetPlaces(5);
+      forms.Expect([](wxDialog &dialog) {
+         auto &format = static_cast<TFormatForm &>(dialog);
+         format.ApplyToAllCheckBox->SetValue(true);
+         testsupport::click(format.OKButton);
+      });
+      Choose(*form, floats.back(), 2, TMDIChild::idFormatColumn);
+      for(std::int32_t c: floats)
+         EXPECT_EQ(setting(c)->GetPlaces(), 5) << c;
+      forms.Expect([](wxDialog &dialog) {
+         auto &format = static_cast<TFormatForm &>(dialog);
+         format.FormatCodeEdit->SetValue("hh:nn");
+         format.ApplyToAllCheckBox->SetValue(true);
+         testsupport::click(format.OKButton);
+      });
+      Choose(*form, 0, 1, TMDIChild::idFormatColumn);
+      EXPECT_EQ(file->GetDateTimeString(), "hh:nn");
+      for(std::int32_t c: dates)
+         EXPECT_EQ(setting(c)->GetFormatString(), "hh:nn") << c;
+   }
+
+   TEST_F(TableMenuTest, FindWalksTheHitsOnceAndMarksTheFoundCellRed)
+   {
+      TMDIChild *const form = Open(TextToa5("find.dat", {{"x", "ABC"}, {"abc", "y"}, {"xabcx", "ABC"}, {"z", "z"}}));
+      ASSERT_NE(form, nullptr);
+      Loaded(*form);
+      Settle(*frame);
+      TQelViewGrid &grid = *form->QelViewGrid;
+      // Whole word finds "ABC" and "abc" for "abc" even with match case.
+      Chart::DialogAnswer find;
+      find.Accepted = true;
+      find.FindText = "abc";
+      find.FindFlags = wxFR_DOWN | wxFR_WHOLEWORD | wxFR_MATCHCASE;
+      answers.Expect(Chart::DialogKind::Find, find);
+      Menu(TMainForm::idFind);
+      EXPECT_EQ(grid.Model().FoundRecord(), 1u);
+      EXPECT_EQ(grid.Model().FoundColumn(), 3u);
+      EXPECT_EQ(frame->LastFoundCol(), 3);
+      EXPECT_TRUE(grid.Model().GetPointFound());
+      auto next = [this](int flags) {
+         wxFindDialogEvent event(wxEVT_FIND_NEXT, wxID_ANY);
+         event.SetFindString("abc");
+         event.SetFlags(flags);
+         frame->ProcessWindowEvent(event);
+      };
+      std::vector<std::pair<std::uint32_t, std::uint32_t>> hits;
+      for(int press = 0; press < 4; ++press)
+      {
+         next(find.FindFlags);
+         hits.emplace_back(grid.Model().FoundRecord(), grid.Model().FoundColumn());
+      }
+      // After the last hit, in the last column, nothing happens.
+      std::vector<std::pair<std::uint32_t, std::uint32_t>> const expected = {{2, 2}, {3, 3}, {3, 3}, {3, 3}};
+      EXPECT_EQ(hits, expected);
+      // The red cell on the hot-button colour, where the grid shows it.
+      Settle(*frame);
+      std::int64_t const found_row = grid.Model().FoundGridRow();
+      EXPECT_EQ(grid.Selection().Top, found_row);
+      Chart::ActiveStyleColours const style = Chart::ActiveStyle();
+      ViewGridModel &model = const_cast<ViewGridModel &>(grid.Model());
+      auto const colors = model.CellColors(found_row, 3, grid.GetGridColor(), style.GridItemText, style.HotButton);
+      EXPECT_EQ(colors.Brush, style.HotButton);
+      EXPECT_EQ(colors.Font, 0x0000FFu);
+
+      // Plain "contains" with match case finds the lower-case ones only.
+      frame->OnFindDialogClose();
+      EXPECT_FALSE(grid.Model().GetPointFound());
+      EXPECT_TRUE(frame->SearchCancelled());
+      find.FindFlags = wxFR_DOWN | wxFR_MATCHCASE;
+      grid.SetCurrentRow(1);
+      answers.Expect(Chart::DialogKind::Find, find);
+      Menu(TMainForm::idFind);
+      EXPECT_EQ(grid.Model().FoundRecord(), 2u);
+      EXPECT_EQ(grid.Model().FoundColumn(), 2u);
+      next(find.FindFlags);
+      EXPECT_EQ(grid.Model().FoundRecord(), 3u);
+      EXPECT_EQ(grid.Model().FoundColumn(), 2u);
+      // Upwards from there: back to the first.
+      next(wxFR_MATCHCASE);
+      EXPECT_EQ(grid.Model().FoundRecord(), 2u);
+      EXPECT_EQ(grid.Model().FoundColumn(), 2u);
+
+      // The Edit menu's opening decides "&Find": off over a text view.
+      wxMenuItem *const item = frame->GetMenuBar()->FindItem(TMainForm::idFind);
+      wxMenuEvent open(wxEVT_MENU_OPEN, 0, item->GetMenu());
+      frame->ProcessWindowEvent(open);
+      EXPECT_TRUE(item->IsEnabled());
+      std::string const text = TextToa5("text.dat", {{"a", "b"}});
+      frame->CreateMDIChild(const_cast<std::string &>(text), vmText);
+      ASSERT_TRUE(testsupport::pump_wx_until([this] { return dynamic_cast<TMDITextForm *>(frame->ActiveViewForm()); }));
+      frame->ProcessWindowEvent(open);
+      EXPECT_FALSE(item->IsEnabled());
+   }
+
+   TEST_F(TableMenuTest, ShowFullHeaderMovesTheBookmarksOfTablesWithHeaderRowsOnly)
+   {
+      Datagen::CsvOptions csv;
+      csv.quoted_stamps = true;
+      csv.varying = true;
+      csv.lines = 20;
+      std::string const csv_path = Path("plain.csv");
+      Datagen::write_csv(csv_path, csv);
+      TMDIChild *const plain = Open(csv_path);
+      TMDIChild *const toa5 = Open(Toa5("headers.dat", 20));
+      ASSERT_TRUE(plain != nullptr && toa5 != nullptr);
+      Loaded(*plain);
+      Loaded(*toa5);
+      Settle(*frame);
+      for(TMDIChild *form: {plain, toa5})
+      {
+         form->ViewGridTrack->AddBookmark(1, CellPoint(*form, 0, 2).y);
+         ASSERT_NE(form->ViewGridTrack->GetItem(1), nullptr);
+      }
+      Menu(TMainForm::idShowFullHeader);
+      EXPECT_TRUE(controller->GetShowHeader());
+      EXPECT_TRUE(frame->GetMenuBar()->FindItem(TMainForm::idShowFullHeader)->IsChecked());
+      EXPECT_EQ(plain->QelViewGrid->Model().FixedRows(), 1);
+      EXPECT_FALSE(plain->QelViewGrid->GetShowHeader());
+      EXPECT_EQ(plain->ViewGridTrack->GetItem(1)->FRowIndex, 3u);
+      EXPECT_EQ(toa5->QelViewGrid->Model().FixedRows(), 3);
+      EXPECT_EQ(toa5->ViewGridTrack->GetItem(1)->FRowIndex, 5u);
+      // The bookmark stays on its record.
+      EXPECT_EQ(toa5->QelViewGrid->Model().RecordOfGridRow(toa5->ViewGridTrack->GetItem(1)->FRowIndex - 1), 2u);
+      Menu(TMainForm::idShowFullHeader);
+      EXPECT_FALSE(controller->GetShowHeader());
+      EXPECT_EQ(toa5->QelViewGrid->Model().FixedRows(), 1);
+      EXPECT_EQ(toa5->ViewGridTrack->GetItem(1)->FRowIndex, 3u);
+      EXPECT_EQ(plain->ViewGridTrack->GetItem(1)->FRowIndex, 3u);
+
+      // Row shading's tick follows the controller; the lock fixes the time stamp.
+      Menu(TMainForm::idRowShading);
+      EXPECT_TRUE(controller->GetRowShading());
+      EXPECT_TRUE(frame->GetMenuBar()->FindItem(TMainForm::idRowShading)->IsChecked());
+      EXPECT_TRUE(toa5->GetRowShading() && plain->GetRowShading());
+      Menu(TMainForm::idLockTimeStamp);
+      EXPECT_TRUE(controller->GetLockTimeStamp());
+      EXPECT_EQ(toa5->QelViewGrid->GetFixedCols(), 1);
+      Menu(TMainForm::idLockTimeStamp);
+      EXPECT_EQ(toa5->QelViewGrid->GetFixedCols(), 0);
+   }
+
+   TEST_F(TableMenuTest, AFontAndAColourReachEveryTableAndTextViewAndTheSettingsFile)
+   {
+      TMDIChild *const one = Open(Toa5("one.dat", 10));
+      TMDIChild *const two = Open(Toa5("two.dat", 10));
+      ASSERT_TRUE(one != nullptr && two != nullptr);
+      std::string text = Toa5("three.dat", 10);
+      frame->CreateMDIChild(text, vmText);
+      std::vector<TMDITextForm *> const views = frame->TextViews();
+      ASSERT_EQ(views.size(), 1u);
+      two->Activate();
+      ASSERT_TRUE(testsupport::pump_wx_until([&] { return frame->ActiveViewForm() == two; }));
+      Loaded(*one);
+      Loaded(*two);
+
+      Chart::DialogAnswer colour;
+      colour.Accepted = true;
+      colour.Colour = wxColour(0xD0, 0xE8, 0xF0);
+      answers.Expect(Chart::DialogKind::Colour, colour);
+      Menu(TMainForm::idBackgroundColor);
+      EXPECT_EQ(controller->GetBackgroundColor(), 0xF0E8D0u);
+      for(TMDIChild *form: {one, two})
+         EXPECT_EQ(form->QelViewGrid->GetGridColor(), 0xF0E8D0u);
+      EXPECT_EQ(views[0]->TextMemo->GetBackgroundColour(), colour.Colour);
+      // A cancelled dialog changes nothing.
+      answers.Cancel(Chart::DialogKind::Colour);
+      Menu(TMainForm::idBackgroundColor);
+      EXPECT_EQ(controller->GetBackgroundColor(), 0xF0E8D0u);
+
+      Chart::DialogAnswer font;
+      font.Accepted = true;
+      font.Font = wxFont(wxFontInfo(14).FaceName("DejaVu Serif").Bold());
+      answers.Expect(Chart::DialogKind::Font, font);
+      Menu(TMainForm::idFont);
+      for(TMDIChild *form: {one, two})
+      {
+         TQelViewGrid &grid = *form->QelViewGrid;
+         EXPECT_EQ(grid.GetFont().GetPointSize(), 14);
+         wxClientDC dc(&grid);
+         dc.SetFont(grid.GetFont());
+         EXPECT_EQ(grid.GetRowHeight(), dc.GetTextExtent("Mg~`|_").GetHeight() + 1);
+      }
+      EXPECT_EQ(views[0]->TextMemo->GetFont().GetPointSize(), 14);
+      ASSERT_TRUE(controller->GetFont());
+      EXPECT_EQ(controller->GetFont()->Size, 14);
+      EXPECT_TRUE(controller->GetFont()->Bold);
+      Shoot("table-font-colour.png");
+
+      // After the program's end the settings file keeps them.
+      Exit();
+      std::string const ini = testsupport::read_file(home.path() / "plotwell.ini");
+      EXPECT_NE(ini.find("FontSize=14"), std::string::npos) << ini;
+      EXPECT_NE(ini.find("FontBold=1"), std::string::npos) << ini;
+      EXPECT_NE(ini.find("BackgroundColor=" + std::to_string(0xF0E8D0)), std::string::npos) << ini;
+   }
+
+   TEST_F(TableMenuTest, ASelectionABookmarkAndAFoundCell)
+   {
+      TMDIChild *const form = Open(TextToa5("picture.dat",
+         {{"north", "ok"}, {"south", "ok"}, {"east", "low"}, {"west", "ok"}, {"north", "high"}, {"up", "ok"}}));
+      ASSERT_NE(form, nullptr);
+      Loaded(*form);
+      Settle(*frame);
+      iViewFile *const file = form->GetViewFile();
+      iSelectionHolder *const holder = form->QelViewGrid->Model().GetSelectionHolder();
+      iViewSelection *const column = holder->NewSelection(file, 2, 2, 4);
+      column->SetSelectionType(stColumnSegment);
+      holder->AddSelection(column);
+      file->SetSelectedSelection(column);
+      Choose(*form, 1, 5, TMDIChild::idAddBookmark);
+      Chart::DialogAnswer find;
+      find.Accepted = true;
+      find.FindText = "high";
+      find.FindFlags = wxFR_DOWN;
+      answers.Expect(Chart::DialogKind::Find, find);
+      form->QelViewGrid->SetCurrentRow(1);
+      Menu(TMainForm::idFind);
+      EXPECT_EQ(form->QelViewGrid->Model().FoundRecord(), 5u);
+      form->QelViewGrid->SetTopRow(1);
+      Shoot("table-menu-find.png");
+   }
+
+   TEST_F(TableMenuTest, DefineSelectionCopyAndTheDialogsWithTheFloatingWindowsAside)
+   {
+      RecordingClipboard clipboard;
+      TMDIChild *const form = Open(Toa5("define.dat", 12));
+      ASSERT_NE(form, nullptr);
+      Loaded(*form);
+      Settle(*frame);
+      iViewFile *const file = form->GetViewFile();
+      iSelectionHolder *const holder = form->QelViewGrid->Model().GetSelectionHolder();
+      iViewSelection *const column = holder->NewSelection(file, 3, 1, 12);
+      holder->AddSelection(column);
+
+      // "Define Selection" shows the dialog of the selection pressed.
+      testsupport::ModalAnswers forms;
+      forms.Expect([column](wxDialog &dialog) {
+         EXPECT_EQ(dialog.GetTitle(), "Selection Definition");
+         EXPECT_EQ(static_cast<TSelectionDefinitionForm &>(dialog).GetViewSelection(), column);
+         dialog.EndModal(wxID_CANCEL);
+      });
+      Choose(*form, 3, 4, TMDIChild::idDefineSelection);
+      EXPECT_EQ(forms.Shown(), 1);
+
+      // Copy, from the menu, the Edit menu and the tool button alike.
+      Choose(*form, 3, 4, TMDIChild::idCopySelection);
+      ASSERT_EQ(clipboard.texts.size(), 1u);
+      Menu(TMainForm::idCopy);
+      EXPECT_EQ(clipboard.texts.size(), 2u);
+      EXPECT_EQ(clipboard.texts[0], clipboard.texts[1]);
+
+      // The file's information, with the tables no longer on top meanwhile.
+      Menu(TMainForm::idKeepDataOnTop);
+      EXPECT_TRUE(controller->GetTableStayOnTop());
+      forms.Expect([this](wxDialog &dialog) {
+         EXPECT_EQ(dialog.GetTitle(), "File Information");
+         EXPECT_FALSE(controller->GetTableStayOnTop());
+         dialog.EndModal(wxID_OK);
+      });
+      Menu(TMainForm::idViewFileInfo);
+      EXPECT_EQ(forms.Shown(), 2);
+      EXPECT_TRUE(controller->GetTableStayOnTop());
+      // And around the colour dialog too.
+      answers.Cancel(Chart::DialogKind::Colour);
+      Menu(TMainForm::idBackgroundColor);
+      EXPECT_TRUE(controller->GetTableStayOnTop());
+      Menu(TMainForm::idKeepDataOnTop);
+      EXPECT_FALSE(controller->GetTableStayOnTop());
+
+      // A text view copies its memo's selected text.
+      std::string text = Toa5("memo.dat", 5);
+      frame->CreateMDIChild(text, vmText);
+      std::vector<TMDITextForm *> const views = frame->TextViews();
+      ASSERT_EQ(views.size(), 1u);
+      ASSERT_TRUE(testsupport::pump_wx_until([&] { return frame->ActiveViewForm() == views[0]; }));
+      ASSERT_TRUE(testsupport::pump_wx_until([&] { return views[0]->TextMemo->GetLastPosition() > 10; }));
+      views[0]->TextMemo->SetSelection(1, 5);
+      std::string const selected = views[0]->TextMemo->GetStringSelection().utf8_string();
+      Menu(TMainForm::idCopy);
+      ASSERT_EQ(clipboard.texts.size(), 3u);
+      EXPECT_EQ(clipboard.texts[2], selected);
+   }
+
+   TEST_F(TableMenuTest, AddSelectionsToGraphMovesTheFilesSelectionsIntoTheModelChosen)
+   {
+      TMDIChild *const form = Open(Toa5("graphs.dat", 12));
+      ASSERT_NE(form, nullptr);
+      Loaded(*form);
+      Settle(*frame);
+      iViewFile *const file = form->GetViewFile();
+      iBaseGraphModel *const none = controller->GetNone();
+      ASSERT_NE(none, nullptr);
+      controller->SetSelectedGraphModel(none);
+      iViewSelection *const column = none->NewSelection(file, 2, 1, 12);
+      none->AddSelection(column);
+      iViewSelection *const other = none->NewSelection(file, 3, 1, 12);
+      none->AddSelection(other);
+      // Only "None": nothing to add to.
+      Look(*form, 2, 2);
+      EXPECT_FALSE(Enabled(*form, TMDIChild::idAddSelectionsToGraph));
+
+      // A model of the library, as the controller's graph commands make them.
+      iBaseGraphModel *const graph = GraphModelCreate("Line Graph 1", nullptr, file);
+      controller->GetGraphModelList().push_back(graph);
+      Look(*form, 2, 2);
+      EXPECT_TRUE(Enabled(*form, TMDIChild::idAddSelectionsToGraph));
+      wxMenu *const graphs = form->GridPopupMenu()->FindItem(TMDIChild::idAddSelectionsToGraph)->GetSubMenu();
+      ASSERT_NE(graphs, nullptr);
+      EXPECT_EQ(Captions(*graphs), std::vector<std::string>{"Line Graph 1"});
+      Choose(*form, 2, 2, TMDIChild::idFirstGraph);
+      EXPECT_EQ(graph->GetSelections().size(), 2u);
+      EXPECT_TRUE(none->GetSelections().empty());
    }
 }
