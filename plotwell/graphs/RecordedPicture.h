@@ -38,6 +38,9 @@ namespace Plotwell
       std::size_t CallCount() const noexcept { return FCalls.size(); }
 
       void AddRaster(Raster raster);
+      // The painter that measures text from now on (none: a rough estimate);
+      // the recorder drops it before the measure goes.
+      void SetMeasure(Chart::Painter *measure) noexcept { FMeasure = measure; }
 
       // Plays the picture stretched onto the target rectangle. Rasters go to
       // raster (none: they are left out).
