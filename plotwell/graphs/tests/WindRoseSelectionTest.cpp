@@ -151,3 +151,74 @@ namespace
       EXPECT_EQ(WindDirectionSelectionOf(model), nullptr);
    }
 }
+
+#include "plotwell/graphs/PreviewForm.h"
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+   using namespace Plotwell;
+
+   // A page component that keeps what is drawn on it; 3 pixels a unit.
+   struct PreviewRecorder: TPrintPreview
+   {
+      TPrinterOrientation orientation = poPortrait;
+      std::vector<std::string> calls;
+      Chart::RectI painted;
+      bool proportional = false, shrink_only = true, centre = true;
+      std::shared_ptr<TRecordedPicture const> graphic;
+
+      TPrinterOrientation GetOrientation() override { return orientation; }
+      void SetUnits(TPreviewUnits units) override { calls.push_back(units == mmHiInch ? "units 1/100 in" : "units px"); }
+      void SetCanvasFont(Chart::FontSpec const &) override { calls.push_back("font"); }
+      void SetPageSize(int w, int h) override { calls.push_back("page " + std::to_string(w) + "x" + std::to_string(h)); }
+      void BeginDoc() override { calls.push_back("begin"); }
+      void EndDoc() override { calls.push_back("end"); }
+      void Clear() override { calls.push_back("clear"); }
+      int ConvertX(int value) override { return value * 3; }
+      int ConvertY(int value) override { return value * 3; }
+      void PaintGraphicEx(Chart::RectI rect, std::shared_ptr<TRecordedPicture const> picture, bool p, bool s, bool c) override
+      {
+         calls.push_back("paint");
+         painted = rect;
+         graphic = std::move(picture);
+         proportional = p;
+         shrink_only = s;
+         centre = c;
+      }
+   };
+
+   TEST(PrintPicture, PortraitAndLandscapePagesPaintWithinTheirMargins)
+   {
+      struct Case
+      {
+         TPrinterOrientation orientation;
+         Chart::RectI place;
+         unsigned width, height;
+         char const *page;
+      };
+      Case const cases[] = {{poPortrait, {50, 100, 800, 1000}, 2250, 2700, "page 850x1100"},
+         {poLandscape, {100, 50, 1000, 800}, 2700, 2250, "page 1100x850"}};
+      for(Case const &c: cases)
+      {
+         PreviewRecorder preview;
+         preview.orientation = c.orientation;
+         unsigned asked_w = 0, asked_h = 0;
+         PrintPicture(preview, Chart::FontSpec(), [&](unsigned w, unsigned h) {
+            asked_w = w;
+            asked_h = h;
+            return std::make_unique<TRecordedPicture>(static_cast<int>(w), static_cast<int>(h), 200, 200);
+         });
+         EXPECT_EQ(preview.painted, c.place);
+         EXPECT_EQ(asked_w, c.width);
+         EXPECT_EQ(asked_h, c.height);
+         EXPECT_TRUE(preview.proportional);
+         EXPECT_FALSE(preview.shrink_only);
+         EXPECT_FALSE(preview.centre);
+         ASSERT_NE(preview.graphic, nullptr);
+         EXPECT_EQ(preview.calls, (std::vector<std::string>{"font", "units 1/100 in", c.page, "begin", "paint", "end"}));
+      }
+   }
+}

@@ -36,6 +36,8 @@ namespace Plotwell
       void Clear();
       void AddWindVector(double speed, double direction) { FCounts.AddWindVector(speed, direction); }
       TWindRoseCounts const &Counts() const noexcept { return FCounts; }
+      // The counts for an owner that fills them; it refreshes the control after.
+      TWindRoseCounts &Counts() noexcept { return FCounts; }
 
       TUnits GetUnits() const noexcept { return FCounts.GetUnits(); }
       // Discards the counts.
