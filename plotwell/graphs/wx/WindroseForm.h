@@ -58,6 +58,8 @@ namespace Plotwell
       void ToolButton1Click();
       void GradientButtonClick();
       void HelpButtonClick();
+      // The rose has no graph settings: nothing happens.
+      void GraphSettingsClick() {}
 
       // The gradient tool's image: 10 with the gradient, 11 without.
       int GradientImage() const noexcept { return FGradientImage; }
