@@ -30,6 +30,12 @@ namespace Plotwell
       void Clip(std::uint32_t max_columns);
 
       void Clear();
+      // An info a reader found otherwise, added as it stands.
+      void Add(iProcessFieldInfo *info)
+      {
+         if(info != nullptr)
+            items.emplace_back(info);
+      }
       std::vector<IntfPtr<iProcessFieldInfo>> const &Items() const noexcept { return items; }
       std::size_t Count() const noexcept { return items.size(); }
       iProcessFieldInfo *Get(std::size_t index) const { return items.at(index).get(); }
