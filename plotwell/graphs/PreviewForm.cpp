@@ -4,7 +4,7 @@
 
 namespace Plotwell
 {
-   TPrintPage PrintPageOf(TPrinterOrientation orientation) noexcept
+   TPrintPage PrintPageOf(TPreviewOrientation orientation) noexcept
    {
       TPrintPage page;
       if(orientation == poLandscape)
@@ -17,7 +17,7 @@ namespace Plotwell
       return page;
    }
 
-   void PrintPicture(TPrintPreview &preview, Chart::FontSpec const &font,
+   void PrintPicture(iPreviewPage &preview, Chart::FontSpec const &font,
       std::function<std::unique_ptr<TRecordedPicture>(unsigned, unsigned)> const &picture)
    {
       preview.SetCanvasFont(font);

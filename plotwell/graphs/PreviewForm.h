@@ -10,7 +10,7 @@
 
 namespace Plotwell
 {
-   enum TPrinterOrientation : std::uint8_t
+   enum TPreviewOrientation : std::uint8_t
    {
       poPortrait = 0,
       poLandscape = 1
@@ -23,15 +23,16 @@ namespace Plotwell
       mmHiInch = 1
    };
 
-   // The print preview's page component: pages are drawn on it between
+   // What a graph window draws its pages on through the print preview (the
+   // shell's page component stands behind it): pages are drawn between
    // BeginDoc and EndDoc in its units. GUI thread only.
-   class TPrintPreview
+   class iPreviewPage
    {
    public:
-      virtual ~TPrintPreview() = default;
+      virtual ~iPreviewPage() = default;
 
       // The printer's orientation of the moment.
-      virtual TPrinterOrientation GetOrientation() = 0;
+      virtual TPreviewOrientation GetOrientation() = 0;
       virtual void SetUnits(TPreviewUnits units) = 0;
       virtual void SetCanvasFont(Chart::FontSpec const &font) = 0;
       // The page's size in the units, as the caller lays it out.
@@ -57,9 +58,9 @@ namespace Plotwell
    public:
       virtual ~iPreviewForm() = default;
 
-      virtual TPrintPreview &PPreview1() = 0;
+      virtual iPreviewPage &PPreview1() = 0;
       // The user chose another orientation: the owner draws its pages again.
-      std::function<void(TPrinterOrientation)> OnOrientationChange;
+      std::function<void(TPreviewOrientation)> OnOrientationChange;
       virtual void SetProgressTotalNumberOfPages(int pages) = 0;
       virtual bool IsShowing() = 0;
       // Shows the preview until the user closes it.
@@ -72,12 +73,12 @@ namespace Plotwell
       int Width = 850, Height = 1100;
       int LeftMargin = 50, TopMargin = 100;
    };
-   TPrintPage PrintPageOf(TPrinterOrientation orientation) noexcept;
+   TPrintPage PrintPageOf(TPreviewOrientation orientation) noexcept;
 
    // One page of a picture made for its size in printer pixels (the page
    // less twice its margins), painted proportionally, not only shrinking,
    // not centred, into the page less its margins.
-   void PrintPicture(TPrintPreview &preview, Chart::FontSpec const &font,
+   void PrintPicture(iPreviewPage &preview, Chart::FontSpec const &font,
       std::function<std::unique_ptr<TRecordedPicture>(unsigned width, unsigned height)> const &picture);
 }
 

@@ -162,15 +162,15 @@ namespace
    using namespace Plotwell;
 
    // A page component that keeps what is drawn on it; 3 pixels a unit.
-   struct PreviewRecorder: TPrintPreview
+   struct PreviewRecorder: iPreviewPage
    {
-      TPrinterOrientation orientation = poPortrait;
+      TPreviewOrientation orientation = poPortrait;
       std::vector<std::string> calls;
       Chart::RectI painted;
       bool proportional = false, shrink_only = true, centre = true;
       std::shared_ptr<TRecordedPicture const> graphic;
 
-      TPrinterOrientation GetOrientation() override { return orientation; }
+      TPreviewOrientation GetOrientation() override { return orientation; }
       void SetUnits(TPreviewUnits units) override { calls.push_back(units == mmHiInch ? "units 1/100 in" : "units px"); }
       void SetCanvasFont(Chart::FontSpec const &) override { calls.push_back("font"); }
       void SetPageSize(int w, int h) override { calls.push_back("page " + std::to_string(w) + "x" + std::to_string(h)); }
@@ -194,7 +194,7 @@ namespace
    {
       struct Case
       {
-         TPrinterOrientation orientation;
+         TPreviewOrientation orientation;
          Chart::RectI place;
          unsigned width, height;
          char const *page;

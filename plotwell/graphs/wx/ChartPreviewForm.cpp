@@ -98,7 +98,7 @@ namespace Plotwell
          FFrame->Destroy();
    }
 
-   TPrinterOrientation TChartPreviewForm::GetOrientation()
+   TPreviewOrientation TChartPreviewForm::GetOrientation()
    {
       return FPrintData.GetOrientation() == wxLANDSCAPE ? poLandscape : poPortrait;
    }
@@ -135,7 +135,7 @@ namespace Plotwell
       FPages.back().Items.push_back({rect, std::move(graphic), proportional, shrink_only, centre});
    }
 
-   void TChartPreviewForm::ChangeOrientation(TPrinterOrientation orientation)
+   void TChartPreviewForm::ChangeOrientation(TPreviewOrientation orientation)
    {
       FPrintData.SetOrientation(orientation == poLandscape ? wxLANDSCAPE : wxPORTRAIT);
       if(OnOrientationChange)

@@ -19,20 +19,20 @@ namespace Plotwell
    // preview, until the shell has its own window: the pages drawn between
    // BeginDoc and EndDoc, shown in a preview frame that holds the other
    // windows while it is open. GUI thread only.
-   class TChartPreviewForm: public iPreviewForm, private TPrintPreview
+   class TChartPreviewForm: public iPreviewForm, private iPreviewPage
    {
    public:
       explicit TChartPreviewForm(wxWindow *owner);
       ~TChartPreviewForm() override;
 
-      TPrintPreview &PPreview1() override { return *this; }
+      iPreviewPage &PPreview1() override { return *this; }
       void SetProgressTotalNumberOfPages(int pages) override { FTotalPages = pages; }
       bool IsShowing() override { return FFrame != nullptr; }
       int ShowModal() override;
 
       // Another orientation, as the user would choose it: the owner hears
       // of it and draws again.
-      void ChangeOrientation(TPrinterOrientation orientation);
+      void ChangeOrientation(TPreviewOrientation orientation);
       wxPreviewFrame *Frame() const noexcept { return FFrame; }
       std::size_t PageCount() const noexcept { return FPages.size(); }
 
@@ -54,8 +54,8 @@ namespace Plotwell
       std::vector<TPage> const &Pages() const noexcept { return FPages; }
 
    private:
-      // TPrintPreview
-      TPrinterOrientation GetOrientation() override;
+      // iPreviewPage
+      TPreviewOrientation GetOrientation() override;
       void SetUnits(TPreviewUnits units) override { FUnits = units; }
       void SetCanvasFont(Chart::FontSpec const &font) override { FFont = font; }
       void SetPageSize(int width, int height) override;

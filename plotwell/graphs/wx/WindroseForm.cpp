@@ -277,7 +277,7 @@ namespace Plotwell
       });
    }
 
-   void TWindroseForm::OrientationChanged(TPrinterOrientation)
+   void TWindroseForm::OrientationChanged(TPreviewOrientation)
    {
       FChangingPrintOrientation = true;
       if(FPreview)
@@ -293,7 +293,7 @@ namespace Plotwell
       bool const lift = !FChangingPrintOrientation && ViewControl() != nullptr && ViewControl()->GetStayOnTop();
       if(lift)
          SetStayOnTop(false);
-      FPreview->OnOrientationChange = [this](TPrinterOrientation orientation) { OrientationChanged(orientation); };
+      FPreview->OnOrientationChange = [this](TPreviewOrientation orientation) { OrientationChanged(orientation); };
       Chart::FontSpec font;
       font.Name = "Tahoma";
       PrintPicture(FPreview->PPreview1(), font, [this](unsigned width, unsigned height) {

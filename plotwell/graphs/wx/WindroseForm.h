@@ -48,7 +48,7 @@ namespace Plotwell
       void UpdateWindRose();
       iViewSelection *GetSpeedSelection() const;
       iViewSelection *GetDirectionSelection() const;
-      void OrientationChanged(TPrinterOrientation orientation);
+      void OrientationChanged(TPreviewOrientation orientation);
 
       // The commands, as the tools give them.
       void CopyToClipboardClick();

@@ -223,14 +223,14 @@ namespace
    }
 
    // A preview that keeps what the window does with it.
-   struct PreviewStandIn: iPreviewForm, TPrintPreview
+   struct PreviewStandIn: iPreviewForm, iPreviewPage
    {
       struct Log
       {
          std::vector<Chart::RectI> painted;
          int shown = 0, clears = 0;
          bool freed = false;
-         TPrinterOrientation orientation = poPortrait;
+         TPreviewOrientation orientation = poPortrait;
          std::function<void(PreviewStandIn &)> while_shown;
       };
       Log &log;
@@ -239,7 +239,7 @@ namespace
       explicit PreviewStandIn(Log &log_): log(log_) {}
       ~PreviewStandIn() override { log.freed = true; }
 
-      TPrintPreview &PPreview1() override { return *this; }
+      iPreviewPage &PPreview1() override { return *this; }
       void SetProgressTotalNumberOfPages(int) override {}
       bool IsShowing() override { return showing; }
       int ShowModal() override
@@ -251,7 +251,7 @@ namespace
          showing = false;
          return wxID_OK;
       }
-      TPrinterOrientation GetOrientation() override { return log.orientation; }
+      TPreviewOrientation GetOrientation() override { return log.orientation; }
       void SetUnits(TPreviewUnits) override {}
       void SetCanvasFont(Chart::FontSpec const &) override {}
       void SetPageSize(int, int) override {}
