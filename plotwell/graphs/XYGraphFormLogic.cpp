@@ -301,6 +301,8 @@ namespace Plotwell
       Chart::Chart::UpdateScope const once(FChart);
       for(std::size_t i = 0; i < FSeriesList.size(); ++i)
          Plot(*FSeriesList[i], asked);
+      // The automatic axes take the new points' ranges.
+      FChart.AdjustAxes();
    }
 
    void TXYGraphFormLogic::Plot(TXYSeriesHolder &holder, bool &asked)

@@ -102,6 +102,17 @@ namespace Plotwell
       FCheckboxes.erase(at);
    }
 
+   void TSelectionPanelBase::ShowCheckboxes(bool shown)
+   {
+      for(auto const &entry: FCheckboxes)
+         entry.second->Show(shown);
+   }
+
+   int TSelectionPanelBase::CheckboxHeight() const
+   {
+      return FCheckboxes.empty() ? 0 : FCheckboxes.front().second->GetBestSize().GetHeight();
+   }
+
    void TSelectionPanelBase::DropCheckboxes()
    {
       for(auto const &entry: FCheckboxes)
@@ -119,8 +130,8 @@ namespace Plotwell
       int const text = dc.GetTextExtent(RowSample).GetHeight();
       // A desktop check box is taller than a line of text: a row holds one.
       int box = text;
-      if(!FCheckboxes.empty())
-         box = FCheckboxes.front().second->GetBestSize().GetHeight() - FGeometry.RowMargin;
+      if(int const height = CheckboxHeight(); height > 0)
+         box = height - FGeometry.RowMargin;
       wxSize const size = GetClientSize();
       // The list ends left of the scroll bar and the fold button beside it.
       FGeometry.ScrollBarWidth = Scrollbar->GetSize().GetWidth() + HideButton->GetSize().GetWidth();
@@ -163,8 +174,7 @@ namespace Plotwell
    void TSelectionPanelBase::SetHidden(bool value)
    {
       int const width = FFold.SetHidden(value, GetSize().GetWidth());
-      for(auto const &entry: FCheckboxes)
-         entry.second->Show(!value && CheckboxesShown());
+      ShowCheckboxes(!value && CheckboxesShown());
       SetMinSize(wxSize(width, GetMinSize().GetHeight()));
       SetSize(width, GetSize().GetHeight());
       if(wxWindow *const parent = GetParent())

@@ -61,6 +61,12 @@ namespace Plotwell
       virtual void PositionControls() = 0;
       // Whether the check boxes show while the panel is unfolded.
       virtual bool CheckboxesShown() const { return true; }
+      // Shows or hides every check box as the panel folds (false) or unfolds;
+      // a panel whose check boxes stand for other rows than selections keeps
+      // them itself.
+      virtual void ShowCheckboxes(bool shown);
+      // The height of a row's check box; 0 without any.
+      virtual int CheckboxHeight() const;
       // A repaint of the rows; a panel may drop what it drew over them.
       virtual void Repaint() { Refresh(); }
       // The menu of a row's selection chose an item.
