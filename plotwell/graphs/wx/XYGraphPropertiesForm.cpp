@@ -242,50 +242,9 @@ namespace Plotwell
 
    void TXYGraphPropertiesForm::BindPointsPage()
    {
-      Bound(ColorDialogButton, wxEVT_BUTTON, [this] {
-         if(FSeries == nullptr)
-            return;
-         if(std::optional<Chart::TColor> const picked = PickChartColor(this, FSeries->Color.Get()))
-         {
-            FSeries->Color = *picked;
-            ColorPanel->SetColor(*picked);
-         }
-      });
-      Bound(SymbolComboBox, wxEVT_CHOICE, [this] {
-         int const index = SymbolComboBox->GetSelection();
-         if(FSeries != nullptr && index >= 0 && index < static_cast<int>(XYSeries::OptionsSymbols.size()))
-            FSeries->Pointer.Style = XYSeries::OptionsSymbols[static_cast<std::size_t>(index)].Style;
-      });
-      Bound(cbShowMarks, wxEVT_CHECKBOX, [this] {
-         if(FSeries != nullptr)
-            FSeries->Marks.Visible = cbShowMarks->GetValue();
-      });
-      Bound(cbRoundFrame, wxEVT_CHECKBOX, [this] {
-         if(FSeries != nullptr)
-            FSeries->Marks.Shape = cbRoundFrame->GetValue() ? Chart::MarksShape::RoundRectangle : Chart::MarksShape::Rectangle;
-      });
-      Bound(cbTransparent, wxEVT_CHECKBOX, [this] {
-         if(FSeries != nullptr)
-            FSeries->Marks.Transparent = cbTransparent->GetValue();
-      });
-      Bound(cbMarkStyle, wxEVT_CHOICE, [this] {
-         if(FSeries != nullptr && cbMarkStyle->GetSelection() >= 0)
-            FSeries->Marks.Style = XYSeries::MarkStyleOf(cbMarkStyle->GetSelection());
-      });
-      Bound(MarkColorButton, wxEVT_BUTTON, [this] {
-         if(std::optional<Chart::TColor> const picked = PickChartColor(this, stMarkColor->Color()))
-         {
-            stMarkColor->SetColor(*picked);
-            if(FSeries != nullptr)
-               FSeries->Marks.Color = *picked;
-         }
-      });
-      seDrawEvery->OnChange = [this](wxObject *, int source) {
-         if(FWriting || FSeries == nullptr || seDrawEvery->GetText().empty())
-            return;
-         if(std::optional<int> const every = SpinValue(*seDrawEvery, source); every && *every > 0)
-            FSeries->Marks.DrawEvery = *every;
-      };
+      FPointsLook = TXYSeriesLookControls{ColorPanel, ColorDialogButton, SymbolComboBox, XYSeries::OptionsSymbols,
+         cbShowMarks, cbRoundFrame, cbTransparent, seDrawEvery, stMarkColor, MarkColorButton, cbMarkStyle};
+      FPointsLook.Bind(this, [this] { return FSeries; }, {});
    }
 
    // ---- the chart
@@ -335,18 +294,7 @@ namespace Plotwell
          if(Chart::Axis *const axis = AxisOf(y))
             ReflectAxis(PageOf(y), *axis);
       if(series != nullptr)
-      {
-         cbShowMarks->SetValue(series->Marks.Visible.Get());
-         cbRoundFrame->SetValue(series->Marks.Shape.Get() == Chart::MarksShape::RoundRectangle);
-         cbTransparent->SetValue(series->Marks.Transparent.Get());
-         seDrawEvery->SetValue(series->Marks.DrawEvery.Get());
-         if(std::optional<int> const style = XYSeries::MarkStyleIndex(series->Marks.Style.Get()))
-            cbMarkStyle->SetSelection(*style);
-         stMarkColor->SetColor(series->Marks.Color.Get());
-         std::optional<int> const symbol = XYSeries::SymbolIndex(XYSeries::OptionsSymbols, series->Pointer.Style.Get());
-         SymbolComboBox->SetSelection(symbol ? *symbol : wxNOT_FOUND);
-         ColorPanel->SetColor(series->Color.Get());
-      }
+         FPointsLook.Reflect(*series);
       FWriting = false;
    }
 

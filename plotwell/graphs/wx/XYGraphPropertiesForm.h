@@ -2,6 +2,7 @@
 #define PLOTWELL_GRAPHS_WX_XYGRAPHPROPERTIESFORM_H
 
 #include "plotwell/graphs/chart/Chart.h"
+#include "plotwell/graphs/wx/XYSeriesLookControls.h"
 #include "plotwell/runtime/wx/QelForm.h"
 #include "plotwell/widgets/wx/ChartLookGroups.h"
 
@@ -137,6 +138,7 @@ namespace Plotwell
       iBaseGraphModel *FGraphModel = nullptr;
       Chart::Series *FSeries = nullptr;
       TStoredSettings FStoredSettings;
+      TXYSeriesLookControls FPointsLook;
       std::int32_t FHelpButtonContext = HelpContext;
       bool FWriting = false;
    };

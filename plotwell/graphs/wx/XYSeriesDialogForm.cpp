@@ -96,38 +96,10 @@ namespace Plotwell
 
    void TXYSeriesDialogForm::BindControls()
    {
-      Button1->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) {
-         if(FSeries == nullptr)
-            return;
-         if(std::optional<Chart::TColor> const picked = PickChartColor(this, FSeries->Color.Get()))
-            SymbolColorChosen(*picked);
-      });
-      MarkColorButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) {
-         if(std::optional<Chart::TColor> const picked = PickChartColor(this, stMarkColor->Color()))
-            MarkColorChosen(*picked);
-      });
-      SymbolComboBox->Bind(wxEVT_CHOICE, [this](wxCommandEvent &) {
-         int const index = SymbolComboBox->GetSelection();
-         if(FSeries != nullptr && index >= 0 && index < static_cast<int>(XYSeries::DialogSymbols.size()))
-            FSeries->Pointer.Style = XYSeries::DialogSymbols[static_cast<std::size_t>(index)].Style;
-      });
-      cbShowMarks->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent &) {
-         if(FSeries != nullptr)
-            FSeries->Marks.Visible = cbShowMarks->GetValue();
-      });
-      cbRoundFrame->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent &) {
-         if(FSeries != nullptr)
-            FSeries->Marks.Shape = cbRoundFrame->GetValue() ? Chart::MarksShape::RoundRectangle : Chart::MarksShape::Rectangle;
-      });
-      cbTransparent->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent &) {
-         if(FSeries != nullptr)
-            FSeries->Marks.Transparent = cbTransparent->GetValue();
-      });
-      seDrawEvery->OnChange = [this](wxObject *, int source) { DrawEveryChange(source); };
-      cbMarkStyle->Bind(wxEVT_CHOICE, [this](wxCommandEvent &) {
-         if(FSeries != nullptr && cbMarkStyle->GetSelection() >= 0)
-            FSeries->Marks.Style = XYSeries::MarkStyleOf(cbMarkStyle->GetSelection());
-      });
+      FLook = TXYSeriesLookControls{ColorPanel, Button1, SymbolComboBox, XYSeries::DialogSymbols, cbShowMarks,
+         cbRoundFrame, cbTransparent, seDrawEvery, stMarkColor, MarkColorButton, cbMarkStyle};
+      // A new symbol colour: the panel repaints its swatch.
+      FLook.Bind(this, [this] { return FSeries; }, [this] { NotifySubscribers(this, ViewMessage::SelectionEdited, 0); });
       Button2->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { EndModal(wxID_OK); });
       CancelButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { CancelButtonClick(); });
       HelpButton->Bind(wxEVT_BUTTON, [](wxCommandEvent &) { HelpShowContext(HelpContext); });
@@ -150,18 +122,7 @@ namespace Plotwell
       if(series == nullptr)
          return;
       StoreSettings();
-      FWriting = true;
-      cbShowMarks->SetValue(series->Marks.Visible.Get());
-      cbRoundFrame->SetValue(series->Marks.Shape.Get() == Chart::MarksShape::RoundRectangle);
-      cbTransparent->SetValue(series->Marks.Transparent.Get());
-      seDrawEvery->SetValue(series->Marks.DrawEvery.Get());
-      std::optional<int> const symbol = XYSeries::SymbolIndex(XYSeries::DialogSymbols, series->Pointer.Style.Get());
-      SymbolComboBox->SetSelection(symbol ? *symbol : wxNOT_FOUND);
-      if(std::optional<int> const style = XYSeries::MarkStyleIndex(series->Marks.Style.Get()))
-         cbMarkStyle->SetSelection(*style);
-      stMarkColor->SetColor(series->Marks.Color.Get());
-      ColorPanel->SetColor(series->Color.Get());
-      FWriting = false;
+      FLook.Reflect(*series);
    }
 
    void TXYSeriesDialogForm::StoreSettings()
@@ -180,27 +141,13 @@ namespace Plotwell
    {
       if(FSeries == nullptr)
          return;
-      FSeries->Color = color;
-      ColorPanel->SetColor(color);
+      FLook.SymbolColorChosen(*FSeries, color);
       NotifySubscribers(this, ViewMessage::SelectionEdited, 0);
    }
 
    void TXYSeriesDialogForm::MarkColorChosen(Chart::TColor color)
    {
-      stMarkColor->SetColor(color);
-      if(FSeries != nullptr)
-         FSeries->Marks.Color = color;
-   }
-
-   void TXYSeriesDialogForm::DrawEveryChange(int source)
-   {
-      if(FWriting || FSeries == nullptr)
-         return;
-      // An emptied field leaves the marks as they are.
-      if(seDrawEvery->GetText().empty())
-         return;
-      if(std::optional<int> const every = SpinValue(*seDrawEvery, source); every && *every > 0)
-         FSeries->Marks.DrawEvery = *every;
+      FLook.MarkColorChosen(FSeries, color);
    }
 
    void TXYSeriesDialogForm::CancelButtonClick()

@@ -2,6 +2,7 @@
 #define PLOTWELL_GRAPHS_WX_XYSERIESDIALOGFORM_H
 
 #include "plotwell/graphs/XYSeriesSettings.h"
+#include "plotwell/graphs/wx/XYSeriesLookControls.h"
 #include "plotwell/runtime/TStaticInterfacedObject.h"
 #include "plotwell/runtime/TSubject.h"
 #include "plotwell/runtime/iSubject.h"
@@ -69,12 +70,11 @@ namespace Plotwell
    private:
       void Build();
       void BindControls();
-      void DrawEveryChange(int source);
 
       Chart::Series *FSeries = nullptr;
       TSubject FSubject;
       TStoredSeriesSettings FStoredSettings;
-      bool FWriting = false;
+      TXYSeriesLookControls FLook;
    };
 }
 

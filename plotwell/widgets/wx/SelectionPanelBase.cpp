@@ -6,6 +6,7 @@
 #include "plotwell/widgets/wx/FoldButton.h"
 #include "plotwell/widgets/wx/TSelectionSummaryForm.h"
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
 #include <wx/menu.h>
@@ -155,6 +156,30 @@ namespace Plotwell
       // Left of the scroll bar, and the whole strip when folded.
       int const fold_left = Hidden() ? 0 : width - bar_width - fold_width;
       HideButton->SetSize(fold_left, fold.Top, fold_width, std::max(fold.Height(), 1));
+   }
+
+   void TSelectionPanelBase::PlaceButtonRow(wxButton *new_button, wxButton *delete_button, wxButton *edit_button)
+   {
+      wxSize const size = GetClientSize();
+      int const width = size.GetWidth(), height = size.GetHeight();
+      wxClientDC dc(this);
+      dc.SetFont(GetFont());
+      int const text = dc.GetTextExtent("Mg").GetHeight();
+      int const button_height = std::max({text * 4 / 3, new_button->GetBestSize().GetHeight(),
+         delete_button->GetBestSize().GetHeight(), edit_button->GetBestSize().GetHeight()});
+      int const top = height - button_height - FGeometry.TopMargin + 2;
+      int const new_width = std::max(width / 4 + 5, new_button->GetBestSize().GetWidth());
+      int const new_left = width / 16;
+      new_button->SetSize(new_left, top, new_width, button_height);
+      int const delete_width = std::max(width / 4, delete_button->GetBestSize().GetWidth());
+      int const delete_left = std::max(width / 2 - width / 8 - width / 32, new_left + new_width + 2);
+      delete_button->SetSize(delete_left, top, delete_width, button_height);
+      int const edit_width = std::max(width / 4, edit_button->GetBestSize().GetWidth());
+      int const edit_left = std::max(width / 2 + width / 8, delete_left + delete_width + 2);
+      edit_button->SetSize(edit_left, top, edit_width, button_height);
+      for(wxButton *button: {new_button, delete_button, edit_button})
+         button->Show(!Hidden());
+      PlaceSide();
    }
 
    void TSelectionPanelBase::OnSize(wxSizeEvent &event)

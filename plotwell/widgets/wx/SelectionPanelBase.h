@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+class wxButton;
 class wxCheckBox;
 class wxCommandEvent;
 class wxDC;
@@ -78,6 +79,10 @@ namespace Plotwell
       // The scroll bar at the right, full height, and the fold button left
       // of it (the whole strip when folded).
       void PlaceSide();
+      // "New ...", "Delete" and "Edit ..." in a row along the bottom where
+      // the design puts them, none narrower than its caption nor over the
+      // next; hidden while folded. Then PlaceSide.
+      void PlaceButtonRow(wxButton *new_button, wxButton *delete_button, wxButton *edit_button);
       // The two-colour gradient of the active style over the panel.
       void PaintBackground(wxDC &dc);
       // A ticked check box of the selection; clicked hears its clicks.
