@@ -50,9 +50,9 @@ namespace Plotwell
       {
       case psRectangle: return Chart::PointerStyle::Rectangle;
       case psCircle: return Chart::PointerStyle::Circle;
-      case psTriangle:
-      case psRightTriangle:
-      case psLeftTriangle: return Chart::PointerStyle::Triangle;
+      case psTriangle: return Chart::PointerStyle::Triangle;
+      case psRightTriangle: return Chart::PointerStyle::RightTriangle;
+      case psLeftTriangle: return Chart::PointerStyle::LeftTriangle;
       case psDownTriangle: return Chart::PointerStyle::DownTriangle;
       case psCross: return Chart::PointerStyle::Cross;
       case psDiagCross: return Chart::PointerStyle::DiagCross;
@@ -60,7 +60,7 @@ namespace Plotwell
       case psDiamond: return Chart::PointerStyle::Diamond;
       case psSmallDot: return Chart::PointerStyle::SmallDot;
       case psNothing: return Chart::PointerStyle::Nothing;
-      case psHexagon:
+      case psHexagon: return Chart::PointerStyle::Hexagon;
       case psVisual: return Chart::PointerStyle::Circle;
       }
       return Chart::PointerStyle::Rectangle;

@@ -16,9 +16,8 @@ namespace Plotwell
    // frame or user pen draws solid, an alternating one dotted.
    void ApplyPenStyle(Chart::Pen &pen, TPenStyle style);
 
-   // The chart model's form of a stored point symbol: the triangles that
-   // point sideways show as the upward one, a hexagon or a visual symbol as
-   // a circle.
+   // The chart model's form of a stored point symbol: a visual symbol
+   // shows as a circle.
    Chart::PointerStyle ChartPointerStyle(TSeriesPointerStyle style) noexcept;
 
    // The chart model's series class of a stored series type.

@@ -589,6 +589,26 @@ namespace Plotwell::Chart
             painter.Polygon(corners, 3);
             break;
          }
+         case PointerStyle::LeftTriangle:
+         {
+            PointF const corners[] = {{l + 0.5, cy}, {r + 0.5, t + 0.5}, {r + 0.5, b + 0.5}};
+            painter.Polygon(corners, 3);
+            break;
+         }
+         case PointerStyle::RightTriangle:
+         {
+            PointF const corners[] = {{r + 0.5, cy}, {l + 0.5, b + 0.5}, {l + 0.5, t + 0.5}};
+            painter.Polygon(corners, 3);
+            break;
+         }
+         case PointerStyle::Hexagon:
+         {
+            double const quarter = (r - l) / 4;
+            PointF const corners[] = {{l + 0.5, cy}, {l + quarter + 0.5, t + 0.5}, {r - quarter + 0.5, t + 0.5},
+               {r + 0.5, cy}, {r - quarter + 0.5, b + 0.5}, {l + quarter + 0.5, b + 0.5}};
+            painter.Polygon(corners, 6);
+            break;
+         }
          case PointerStyle::Diamond:
          {
             PointF const corners[] = {{cx, t + 0.5}, {r + 0.5, cy}, {cx, b + 0.5}, {l + 0.5, cy}};

@@ -81,7 +81,10 @@ namespace Plotwell::Chart
       Star,
       Diamond,
       SmallDot,
-      Nothing
+      Nothing,
+      LeftTriangle,
+      RightTriangle,
+      Hexagon
    };
 
    // The settings of one column of values; the values are the series'.

@@ -178,28 +178,7 @@ namespace Plotwell
 
    void TFFTSelectionPanel::PlaceButtons()
    {
-      wxSize const size = GetClientSize();
-      int const width = size.GetWidth(), height = size.GetHeight();
-      wxClientDC dc(this);
-      dc.SetFont(GetFont());
-      int const text = dc.GetTextExtent("Mg").GetHeight();
-      int const button_height = std::max({text * 4 / 3, NewButton->GetBestSize().GetHeight(),
-         DeleteButton->GetBestSize().GetHeight(), EditButton->GetBestSize().GetHeight()});
-      int const top = height - button_height - FGeometry.TopMargin + 2;
-      // Where the design puts them, no narrower than their captions and
-      // never over each other.
-      int const new_width = std::max(width / 4 + 5, NewButton->GetBestSize().GetWidth());
-      int const new_left = width / 16;
-      NewButton->SetSize(new_left, top, new_width, button_height);
-      int const delete_width = std::max(width / 4, DeleteButton->GetBestSize().GetWidth());
-      int const delete_left = std::max(width / 2 - width / 8 - width / 32, new_left + new_width + 2);
-      DeleteButton->SetSize(delete_left, top, delete_width, button_height);
-      int const edit_width = std::max(width / 4, EditButton->GetBestSize().GetWidth());
-      int const edit_left = std::max(width / 2 + width / 8, delete_left + delete_width + 2);
-      EditButton->SetSize(edit_left, top, edit_width, button_height);
-      for(wxButton *button: {NewButton, DeleteButton, EditButton})
-         button->Show(!Hidden());
-      PlaceSide();
+      PlaceButtonRow(NewButton, DeleteButton, EditButton);
    }
 
    void TFFTSelectionPanel::PositionControls()

@@ -7,10 +7,12 @@
 #include "plotwell/graphs/chart/wx/ChartPrintout.h"
 #include "plotwell/graphs/chart/wx/ChartWindow.h"
 #include "plotwell/graphs/chart/wx/DialogRunner.h"
+#include "plotwell/graphs/wx/GraphToolPictures.h"
 
 #include "plotwell/runtime/PlainMessage.h"
 
 #include <wx/menu.h>
+#include <wx/toolbar.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
@@ -128,6 +130,19 @@ namespace Plotwell
          chart->ChartLegend.LegendGradient.Visible = value;
       }
       GradientShown(value);
+   }
+
+   void TGraphFormBase::ShowWallGradients(wxToolBar *tools, int tool, bool visible, int shown_image, int hidden_image)
+   {
+      if(Chart::Chart *const chart = GetChart())
+      {
+         Chart::Chart::UpdateScope const once(*chart);
+         bool const panel = chart->PanelGradient.Visible;
+         chart->LeftWall.WallGradient.Visible = panel;
+         chart->BottomWall.WallGradient.Visible = panel;
+      }
+      if(tools != nullptr)
+         tools->SetToolNormalBitmap(tool, GraphToolPictures()[static_cast<std::size_t>(visible ? shown_image : hidden_image)]);
    }
 
    void TGraphFormBase::GradientButtonClick()

@@ -320,15 +320,8 @@ namespace Plotwell
 
    void TRainflowForm::GradientShown(bool visible)
    {
-      // The base set the panel, the back wall and the legend; the left and
-      // bottom walls follow the panel.
-      Chart::Chart &chart = FChartWindow->GetChart();
-      Chart::Chart::UpdateScope const once(chart);
-      bool const panel = chart.PanelGradient.Visible;
-      chart.LeftWall.WallGradient.Visible = panel;
-      chart.BottomWall.WallGradient.Visible = panel;
-      GraphToolBar->SetToolNormalBitmap(GradientButton,
-         GraphToolPictures()[static_cast<std::size_t>(visible ? Image::GradientShown : Image::GradientHidden)]);
+      // The base set the panel, the back wall and the legend.
+      ShowWallGradients(GraphToolBar, GradientButton, visible, Image::GradientShown, Image::GradientHidden);
    }
 
    // ---- input

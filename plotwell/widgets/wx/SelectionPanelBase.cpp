@@ -6,6 +6,7 @@
 #include "plotwell/widgets/wx/FoldButton.h"
 #include "plotwell/widgets/wx/TSelectionSummaryForm.h"
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
 #include <wx/menu.h>
@@ -102,6 +103,17 @@ namespace Plotwell
       FCheckboxes.erase(at);
    }
 
+   void TSelectionPanelBase::ShowCheckboxes(bool shown)
+   {
+      for(auto const &entry: FCheckboxes)
+         entry.second->Show(shown);
+   }
+
+   int TSelectionPanelBase::CheckboxHeight() const
+   {
+      return FCheckboxes.empty() ? 0 : FCheckboxes.front().second->GetBestSize().GetHeight();
+   }
+
    void TSelectionPanelBase::DropCheckboxes()
    {
       for(auto const &entry: FCheckboxes)
@@ -119,8 +131,8 @@ namespace Plotwell
       int const text = dc.GetTextExtent(RowSample).GetHeight();
       // A desktop check box is taller than a line of text: a row holds one.
       int box = text;
-      if(!FCheckboxes.empty())
-         box = FCheckboxes.front().second->GetBestSize().GetHeight() - FGeometry.RowMargin;
+      if(int const height = CheckboxHeight(); height > 0)
+         box = height - FGeometry.RowMargin;
       wxSize const size = GetClientSize();
       // The list ends left of the scroll bar and the fold button beside it.
       FGeometry.ScrollBarWidth = Scrollbar->GetSize().GetWidth() + HideButton->GetSize().GetWidth();
@@ -146,6 +158,30 @@ namespace Plotwell
       HideButton->SetSize(fold_left, fold.Top, fold_width, std::max(fold.Height(), 1));
    }
 
+   void TSelectionPanelBase::PlaceButtonRow(wxButton *new_button, wxButton *delete_button, wxButton *edit_button)
+   {
+      wxSize const size = GetClientSize();
+      int const width = size.GetWidth(), height = size.GetHeight();
+      wxClientDC dc(this);
+      dc.SetFont(GetFont());
+      int const text = dc.GetTextExtent("Mg").GetHeight();
+      int const button_height = std::max({text * 4 / 3, new_button->GetBestSize().GetHeight(),
+         delete_button->GetBestSize().GetHeight(), edit_button->GetBestSize().GetHeight()});
+      int const top = height - button_height - FGeometry.TopMargin + 2;
+      int const new_width = std::max(width / 4 + 5, new_button->GetBestSize().GetWidth());
+      int const new_left = width / 16;
+      new_button->SetSize(new_left, top, new_width, button_height);
+      int const delete_width = std::max(width / 4, delete_button->GetBestSize().GetWidth());
+      int const delete_left = std::max(width / 2 - width / 8 - width / 32, new_left + new_width + 2);
+      delete_button->SetSize(delete_left, top, delete_width, button_height);
+      int const edit_width = std::max(width / 4, edit_button->GetBestSize().GetWidth());
+      int const edit_left = std::max(width / 2 + width / 8, delete_left + delete_width + 2);
+      edit_button->SetSize(edit_left, top, edit_width, button_height);
+      for(wxButton *button: {new_button, delete_button, edit_button})
+         button->Show(!Hidden());
+      PlaceSide();
+   }
+
    void TSelectionPanelBase::OnSize(wxSizeEvent &event)
    {
       PositionControls();
@@ -163,8 +199,7 @@ namespace Plotwell
    void TSelectionPanelBase::SetHidden(bool value)
    {
       int const width = FFold.SetHidden(value, GetSize().GetWidth());
-      for(auto const &entry: FCheckboxes)
-         entry.second->Show(!value && CheckboxesShown());
+      ShowCheckboxes(!value && CheckboxesShown());
       SetMinSize(wxSize(width, GetMinSize().GetHeight()));
       SetSize(width, GetSize().GetHeight());
       if(wxWindow *const parent = GetParent())

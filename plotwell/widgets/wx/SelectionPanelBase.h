@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+class wxButton;
 class wxCheckBox;
 class wxCommandEvent;
 class wxDC;
@@ -61,6 +62,12 @@ namespace Plotwell
       virtual void PositionControls() = 0;
       // Whether the check boxes show while the panel is unfolded.
       virtual bool CheckboxesShown() const { return true; }
+      // Shows or hides every check box as the panel folds (false) or unfolds;
+      // a panel whose check boxes stand for other rows than selections keeps
+      // them itself.
+      virtual void ShowCheckboxes(bool shown);
+      // The height of a row's check box; 0 without any.
+      virtual int CheckboxHeight() const;
       // A repaint of the rows; a panel may drop what it drew over them.
       virtual void Repaint() { Refresh(); }
       // The menu of a row's selection chose an item.
@@ -72,6 +79,10 @@ namespace Plotwell
       // The scroll bar at the right, full height, and the fold button left
       // of it (the whole strip when folded).
       void PlaceSide();
+      // "New ...", "Delete" and "Edit ..." in a row along the bottom where
+      // the design puts them, none narrower than its caption nor over the
+      // next; hidden while folded. Then PlaceSide.
+      void PlaceButtonRow(wxButton *new_button, wxButton *delete_button, wxButton *edit_button);
       // The two-colour gradient of the active style over the panel.
       void PaintBackground(wxDC &dc);
       // A ticked check box of the selection; clicked hears its clicks.
