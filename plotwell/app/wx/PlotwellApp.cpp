@@ -2,9 +2,11 @@
 
 #include "plotwell/app/SettingNames.h"
 #include "plotwell/app/TViewController.h"
+#include "plotwell/app/TViewPrinter.h"
 #include "plotwell/app/wx/DocumentWindows.h"
 #include "plotwell/app/wx/GraphWindowFactory.h"
 #include "plotwell/app/wx/MainForm.h"
+#include "plotwell/app/wx/ViewPrintSystem.h"
 #include "plotwell/graphs/TextClipboard.h"
 #include "plotwell/graphs/chart/wx/ChartClipboard.h"
 #include "plotwell/graphs/chart/wx/WxBusyHandler.h"
@@ -77,6 +79,12 @@ namespace Plotwell
       FFactory = std::make_unique<TGraphWindowFactory>();
       FController = IntfPtr<TViewController>(new TViewController(*FFactory));
       SetViewControl(FController.get());
+      FPrintSystem = std::make_unique<TWxPrintSystem>();
+      if(TViewPrinter *const printer = ViewPrinter())
+      {
+         printer->SetPrintSystem(FPrintSystem.get());
+         printer->SubscribeTo(FController.get());
+      }
 
       StartQelMessageServices();
       FBusy = std::make_unique<WxBusyHandler>();
@@ -115,6 +123,7 @@ namespace Plotwell
       RowSelectionDefinitionForm = new TRowSelectionDefinitionForm;
       if(TAppMutex *const guard = ApplicationMutex())
          guard->MainFormCreated(FMainForm->ForwardWindow());
+      FPrintSystem->SetOwner(FMainForm);
       FMainForm->Show();
    }
 
@@ -141,6 +150,12 @@ namespace Plotwell
       SetBusyHandler(nullptr);
       FBusy.reset();
       StopQelMessageServices();
+      if(TViewPrinter *const printer = ViewPrinter())
+      {
+         printer->SubscribeTo(nullptr);
+         printer->SetPrintSystem(nullptr);
+      }
+      FPrintSystem.reset();
       SetViewControl(nullptr);
       if(FController)
          FController->SetDocumentWindowFactory(nullptr);

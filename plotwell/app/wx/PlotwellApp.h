@@ -22,6 +22,7 @@ namespace Plotwell
    class TQelAppInfo;
    class TStringLoader;
    class TViewController;
+   class TWxPrintSystem;
    class WxBusyHandler;
    namespace Chart
    {
@@ -59,6 +60,7 @@ namespace Plotwell
       IntfPtr<TViewController> FController;
       std::unique_ptr<TDocumentWindowFactory> FDocuments;
       std::unique_ptr<WxBusyHandler> FBusy;
+      std::unique_ptr<TWxPrintSystem> FPrintSystem;
       std::unique_ptr<Chart::WxTextClipboard> FClipboard;
       std::unique_ptr<TQelAppInfo> FAppInfo;
       TStringLoader *FStringLoader = nullptr;
