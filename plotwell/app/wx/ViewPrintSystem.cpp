@@ -61,7 +61,10 @@ namespace Plotwell
       void OnDevice(wxDC &dc, int ppi, Draw const &draw)
       {
          double const scale = ppi / 100.0;
-         double const fontScale = dc.GetPPI().y > 0 ? static_cast<double>(ppi) / dc.GetPPI().y : 1;
+         // A PostScript DC takes a font's size in its own units, points
+         // elsewhere: fonts grow with its resolution.
+         double const fontDpi = wxDynamicCast(&dc, wxPostScriptDC) != nullptr ? 72.0 : dc.GetPPI().y;
+         double const fontScale = fontDpi > 0 ? ppi / fontDpi : 1;
          if(auto *printer = wxDynamicCast(&dc, wxPrinterDC))
          {
             wxGCDC smooth(*printer);
@@ -310,7 +313,9 @@ namespace Plotwell
    TWxPrintSystem::TWxPrintSystem(wxWindow *owner_): owner(owner_), measureBitmap(16, 16, 24), measureDC(measureBitmap)
    {
       measure = std::make_unique<Chart::WxPainter>(measureDC, true);
+      // The toolkit's own settings would bring the desktop's default paper back.
       dialogData.GetPrintData().SetPaperId(wxPAPER_LETTER);
+      dialogData.GetPrintData().ConvertToNative();
    }
 
    TWxPrintSystem::~TWxPrintSystem()
