@@ -3,6 +3,7 @@
 // toolkit, so it needs no display.
 #include "plotwell/app/ForwardedParams.h"
 #include "plotwell/app/PlotwellCommandLine.h"
+#include "plotwell/app/TViewPrinter.h"
 #include "plotwell/app/wx/PlotwellApp.h"
 #include "plotwell/runtime/CommandLine.h"
 #include "plotwell/runtime/TAppMutex.h"
@@ -38,6 +39,9 @@ int main(int argc, char **argv)
    {
       ~TGuardEnd() { FreeApplicationMutex(); }
    } const guardEnd;
+   // Made in every process; it prints once the application installs its printing.
+   TViewPrinter viewPrinter;
+   SetViewPrinter(&viewPrinter);
    if(!ApplicationMutex()->GetMapOwner())
       return ForwardToFirstInstance(*ApplicationMutex(), commandLine.Files, CurrentFolderName(), std::cerr);
 

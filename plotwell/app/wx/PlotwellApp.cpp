@@ -2,10 +2,12 @@
 
 #include "plotwell/app/SettingNames.h"
 #include "plotwell/app/TViewController.h"
+#include "plotwell/app/TViewPrinter.h"
 #include "plotwell/app/wx/DatabaseLoginPrompt.h"
 #include "plotwell/app/wx/DocumentWindows.h"
 #include "plotwell/app/wx/GraphWindowFactory.h"
 #include "plotwell/app/wx/MainForm.h"
+#include "plotwell/app/wx/ViewPrintSystem.h"
 #include "plotwell/graphs/TextClipboard.h"
 #include "plotwell/graphs/chart/wx/ChartClipboard.h"
 #include "plotwell/graphs/chart/wx/WxBusyHandler.h"
@@ -78,6 +80,12 @@ namespace Plotwell
       FFactory = std::make_unique<TGraphWindowFactory>();
       FController = IntfPtr<TViewController>(new TViewController(*FFactory));
       SetViewControl(FController.get());
+      FPrintSystem = std::make_unique<TWxPrintSystem>();
+      if(TViewPrinter *const printer = ViewPrinter())
+      {
+         printer->SetPrintSystem(FPrintSystem.get());
+         printer->SubscribeTo(FController.get());
+      }
 
       StartQelMessageServices();
       FBusy = std::make_unique<WxBusyHandler>();
@@ -118,6 +126,7 @@ namespace Plotwell
       RowSelectionDefinitionForm = new TRowSelectionDefinitionForm;
       if(TAppMutex *const guard = ApplicationMutex())
          guard->MainFormCreated(FMainForm->ForwardWindow());
+      FPrintSystem->SetOwner(FMainForm);
       FMainForm->Show();
    }
 
@@ -144,6 +153,12 @@ namespace Plotwell
       SetBusyHandler(nullptr);
       FBusy.reset();
       StopQelMessageServices();
+      if(TViewPrinter *const printer = ViewPrinter())
+      {
+         printer->SubscribeTo(nullptr);
+         printer->SetPrintSystem(nullptr);
+      }
+      FPrintSystem.reset();
       SetViewControl(nullptr);
       if(FController)
       {

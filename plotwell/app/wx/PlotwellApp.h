@@ -23,6 +23,7 @@ namespace Plotwell
    class TQelAppInfo;
    class TStringLoader;
    class TViewController;
+   class TWxPrintSystem;
    class WxBusyHandler;
    namespace Chart
    {
@@ -61,6 +62,7 @@ namespace Plotwell
       std::unique_ptr<TDocumentWindowFactory> FDocuments;
       std::unique_ptr<TDatabaseLoginPrompt> FLoginPrompt;
       std::unique_ptr<WxBusyHandler> FBusy;
+      std::unique_ptr<TWxPrintSystem> FPrintSystem;
       std::unique_ptr<Chart::WxTextClipboard> FClipboard;
       std::unique_ptr<TQelAppInfo> FAppInfo;
       TStringLoader *FStringLoader = nullptr;

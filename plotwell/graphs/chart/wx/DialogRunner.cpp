@@ -8,6 +8,8 @@
 #include <wx/msgdlg.h>
 #include <wx/printdlg.h>
 
+#include <algorithm>
+
 namespace Plotwell::Chart
 {
    namespace
@@ -173,7 +175,22 @@ namespace Plotwell::Chart
    bool DialogRunner::Print(wxWindow *parent, wxPrintDialogData &data)
    {
       if(std::optional<DialogAnswer> const answer = answered(DialogKind::Print, {}))
-         return answer->Accepted;
+      {
+         if(!answer->Accepted)
+            return false;
+         if(!answer->Path.empty())
+         {
+            data.GetPrintData().SetFilename(wx_text(answer->Path));
+            data.GetPrintData().SetPrintMode(wxPRINT_MODE_FILE);
+         }
+         if(answer->FromPage > 0)
+         {
+            data.SetAllPages(false);
+            data.SetFromPage(answer->FromPage);
+            data.SetToPage(std::max(answer->FromPage, answer->ToPage));
+         }
+         return true;
+      }
       wxPrintDialog dialog(parent, &data);
       if(dialog.ShowModal() != wxID_OK)
          return false;

@@ -57,6 +57,10 @@ namespace Plotwell::Chart
       int FilterIndex = -1;
       std::string FindText;
       int FindFlags = 0;
+      // A print dialog's page range entered (0: none); its Path, when
+      // given, the file printed to.
+      int FromPage = 0;
+      int ToPage = 0;
    };
 
    // Answers dialogs in place of the user (tests); true when it answered,

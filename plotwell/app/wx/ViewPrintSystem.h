@@ -1,0 +1,106 @@
+#ifndef PLOTWELL_APP_WX_VIEWPRINTSYSTEM_H
+#define PLOTWELL_APP_WX_VIEWPRINTSYSTEM_H
+
+#include "plotwell/app/TViewPrinter.h"
+#include "plotwell/app/ViewPagination.h"
+
+#include <wx/bitmap.h>
+#include <wx/cmndata.h>
+#include <wx/dcmemory.h>
+#include <wx/print.h>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+namespace Plotwell
+{
+   class TPrintPreview;
+   class TQelViewGrid;
+   class iTextForm;
+   namespace Chart
+   {
+      class WxPainter;
+   }
+
+   // The printer's standard paper codes and the toolkit's paper ids
+   // (letter 1, legal 5, A3 8, A4 9, A5 11, ...); 0 and wxPAPER_NONE where
+   // one has no counterpart.
+   std::int16_t PaperCodeOf(wxPaperSize id) noexcept;
+   wxPaperSize PaperIdOf(std::int16_t code) noexcept;
+
+   Chart::FontSpec FontSpecOf(wxFont const &font);
+   // What printing takes of a table window's grid and of a text or hex view.
+   TGridPrintSource GridPrintSource(TQelViewGrid &grid);
+   TTextPrintSource TextPrintSource(iTextForm &form);
+
+   // Draws the pages of a direct job as the printer asks for them: the
+   // job paginates once the printer and its page set-up are chosen.
+   class TDirectPrintout: public wxPrintout
+   {
+   public:
+      TDirectPrintout(TPrintPreview &component, iDirectPrintJob &job, wxPrintData const &data, std::string const &title);
+
+      void OnPreparePrinting() override;
+      bool HasPage(int page) override;
+      void GetPageInfo(int *minPage, int *maxPage, int *fromPage, int *toPage) override;
+      bool OnPrintPage(int page) override;
+
+      int PagesSent() const noexcept { return sent; }
+      // What a job threw inside the toolkit's printing, thrown again.
+      void Rethrow();
+
+   private:
+      TPrintPreview &component;
+      iDirectPrintJob &job;
+      wxPrintData data;
+      int count = 0;
+      int sent = 0;
+      bool stopped = false;
+      std::exception_ptr failure;
+   };
+
+   // Sends recorded pages from..to (within the pages there are) to the
+   // printer of data, telling the component's OnProgress each page and
+   // stopping when it is aborted; false when nothing printed.
+   bool PrintRecordedPages(wxWindow *parent, TPrintPreview &component, int from, int to, wxPrintDialogData &data);
+   // A recorded page on white at ppi pixels an inch.
+   wxBitmap RenderRecordedPage(TPrintPreview const &component, int page, int ppi);
+
+   // The toolkit's printing for the view printer: the desktop's print
+   // dialog through DialogRunner, then the chosen printer without a second
+   // prompt (a file asked for by name as PostScript). Its printer settings
+   // live as long as it does. GUI thread only.
+   class TWxPrintSystem: public iPrintSystem
+   {
+   public:
+      explicit TWxPrintSystem(wxWindow *owner = nullptr);
+      ~TWxPrintSystem();
+
+      // Replaces the answer of AnyPrintersInstalled (tests); none: ask.
+      static void SetPrintersInstalledAnswer(std::optional<bool> answer) noexcept;
+
+      wxPrintDialogData &DialogData() noexcept { return dialogData; }
+      void SetOwner(wxWindow *window) noexcept { owner = window; }
+
+      bool AnyPrintersInstalled() override;
+      TPrinterPaper PrinterPaper() override;
+      Chart::Painter &Measure() override;
+      std::int32_t ScreenPPI() override;
+      std::optional<TPrintRange> PrintDialog(TPrintDialogRequest const &request) override;
+      bool PrintDirect(TPrintPreview &component, iDirectPrintJob &job, std::string const &title) override;
+      void ShowProgress(std::int32_t totalPages, std::int32_t fromPage) override;
+      void ProgressNewPage(std::int32_t componentPages) override;
+      void HideProgress() override;
+      void ShowError(std::string const &text) override;
+
+   private:
+      wxWindow *owner;
+      wxPrintDialogData dialogData;
+      wxBitmap measureBitmap;
+      wxMemoryDC measureDC;
+      std::unique_ptr<Chart::WxPainter> measure;
+   };
+}
+
+#endif
