@@ -766,8 +766,6 @@ namespace Plotwell
          file->RecordNumberTest();
    }
 
-   void TMainForm::NewPrintPreview() {}
-
    void TMainForm::DropFiles(std::vector<std::string> const &paths)
    {
       for(std::string path: paths)

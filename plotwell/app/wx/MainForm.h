@@ -125,7 +125,8 @@ namespace Plotwell
       void RefreshButtonClick();
       // F8: the active table's record-number test.
       void RecordNumberTest();
-      // F12; nothing to preview yet.
+      // F12 and Print Preview: the preview of the active view when a
+      // printer is installed, its button disabled meanwhile.
       void NewPrintPreview();
 
       // Import CSV: the import dialog (ReOpenCSV: preset to the file), then

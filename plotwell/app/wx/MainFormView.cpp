@@ -4,7 +4,10 @@
 
 #include "plotwell/app/wx/Guarded.h"
 #include "plotwell/app/wx/MDIChild.h"
+#include "plotwell/app/wx/MDIHexForm.h"
 #include "plotwell/app/wx/MDITextForm.h"
+#include "plotwell/app/wx/PrintPreviewForm.h"
+#include "plotwell/app/TViewPrinter.h"
 #include "plotwell/datafiles/iBaseGraphModel.h"
 #include "plotwell/datafiles/iGraphForm.h"
 #include "plotwell/datafiles/iViewFile.h"
@@ -333,5 +336,27 @@ namespace Plotwell
       });
       UpdateButtons();
       UpdateControls();
+   }
+
+   void TMainForm::NewPrintPreview()
+   {
+      TViewPrinter *const printer = ViewPrinter();
+      TViewForm *const form = ActiveViewForm();
+      if(printer != nullptr && form != nullptr && printer->AnyPrintersInstalled())
+      {
+         Enable(idPrintPreview, false);
+         WithFloatingWindowsAside([this, form] {
+            if(auto *const table = dynamic_cast<TMDIChild *>(form))
+            {
+               if(table->QelViewGrid != nullptr)
+                  PrintPreviewExecute(this, *table->QelViewGrid);
+            }
+            else if(auto *const hex = dynamic_cast<TMDIHexForm *>(form))
+               PrintPreviewHexExecute(this, *hex);
+            else if(auto *const text = dynamic_cast<TMDITextForm *>(form))
+               PrintPreviewTextExecute(this, *text);
+         });
+      }
+      Enable(idPrintPreview, true);
    }
 }

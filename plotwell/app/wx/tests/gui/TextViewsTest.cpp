@@ -2,9 +2,13 @@
 #include "plotwell/app/wx/MDIHexForm.h"
 #include "plotwell/app/wx/MDITextForm.h"
 #include "plotwell/app/wx/MainForm.h"
+#include "plotwell/app/wx/PrintPreviewForm.h"
+#include "plotwell/app/wx/ViewPrintSystem.h"
 
 #include "plotwell/app/ShellMessages.h"
+#include "plotwell/app/TPrintPreview.h"
 #include "plotwell/app/TViewController.h"
+#include "plotwell/app/TViewPrinter.h"
 #include "plotwell/runtime/Exceptions.h"
 #include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/QelMessageServices.h"
@@ -432,6 +436,47 @@ namespace
       for(int i = 0; i < 16; ++i)
          EXPECT_GT(form.HexViewGrid->GetColSize(i), dc.GetTextExtent("FF").GetWidth()) << i;
       EXPECT_GT(form.HexAddressGrid->GetColSize(0), dc.GetTextExtent("00000000 ").GetWidth());
+   }
+
+   TEST_F(TextViewsTest, PrintPreviewShowsTheActiveHexViewOnOneLetterPage)
+   {
+      std::string bytes(40, 'A');
+      TMDIHexForm &form = OpenHex(Made(bytes, "forty.bin"));
+      form.Activate();
+      Settle(*frame);
+      TWxPrintSystem system(frame.get());
+      TViewPrinter printer;
+      printer.SetPrintSystem(&system);
+      SetViewPrinter(&printer);
+      TWxPrintSystem::SetPrintersInstalledAnswer(true);
+      TPrintPreviewForm *const preview = MakePrintPreviewForm(frame.get());
+      ASSERT_NE(preview, nullptr);
+      std::vector<std::string> texts;
+      bool buttonOff = false;
+      TPrintPreviewForm::TViewMode mode = TPrintPreviewForm::TViewMode::vmGrid;
+      std::int32_t pages = 0;
+      // Runs inside the window's modal loop, once it has drawn page 1.
+      preview->CallAfter([&] {
+         mode = preview->ViewMode();
+         pages = preview->NumberOfPages();
+         for(TPageRecording::TTextItem const &item: preview->Component().Page(1).Texts())
+            texts.push_back(item.Text);
+         buttonOff = !frame->GetMenuBar()->FindItem(TMainForm::idPrintPreview)->IsEnabled();
+         preview->EndModal(wxID_CANCEL);
+      });
+      frame->NewPrintPreview();
+      TWxPrintSystem::SetPrintersInstalledAnswer(std::nullopt);
+      EXPECT_EQ(mode, TPrintPreviewForm::TViewMode::vmHex);
+      EXPECT_EQ(pages, 1);
+      EXPECT_TRUE(buttonOff) << "disabled while the preview shows";
+      EXPECT_TRUE(frame->GetMenuBar()->FindItem(TMainForm::idPrintPreview)->IsEnabled());
+      ASSERT_FALSE(texts.empty());
+      EXPECT_EQ(texts.front(), "Page 1");
+      EXPECT_EQ(texts.size(), 4u) << "the page number and three lines";
+      preview->Destroy();
+      testsupport::pump_wx();
+      EXPECT_EQ(PrintPreviewForm, nullptr);
+      SetViewPrinter(nullptr);
    }
 
    TEST_F(TextViewsTest, TheStatusNamesTheSelectedByteAndATallerWindowKeepsTheOffset)
