@@ -465,6 +465,8 @@ namespace Plotwell
       command(idTileVertically, [this] { Tile(wxVERTICAL); });
       command(idRefresh, [this] { RefreshButtonClick(); });
       command(idPrintPreview, [this] { NewPrintPreview(); });
+      command(idPrint, [this] { PrintButtonClick(); });
+      command(idPrintSetup, [this] { PrintSetupClick(); });
       Bind(wxEVT_MENU, &TMainForm::RecentFilesClick, this, idFirstRecent, idFirstRecent + MaxRecentItems - 1);
       Bind(wxEVT_MENU, &TMainForm::WindowItemClick, this, idFirstWindow, idFirstWindow + MaxWindowItems - 1);
       Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent &event) {

@@ -22,6 +22,7 @@
 #include "testsupport/Files.h"
 #include "testsupport/ScratchDir.h"
 #include "testsupport/plotwell/ViewStandIns.h"
+#include "testsupport/wx/DialogAnswers.h"
 #include "testsupport/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -477,6 +478,35 @@ namespace
       testsupport::pump_wx();
       EXPECT_EQ(PrintPreviewForm, nullptr);
       SetViewPrinter(nullptr);
+   }
+
+   TEST_F(TextViewsTest, PrintingAFortyByteHexViewGivesOnePageOfThreeLinesAndPrintSetupAsksThePageSetUp)
+   {
+      TMDIHexForm &form = OpenHex(Made(std::string(40, 'B'), "forty.bin"));
+      form.Activate();
+      Settle(*frame);
+      TWxPrintSystem system(frame.get());
+      TViewPrinter printer;
+      printer.SetPrintSystem(&system);
+      SetViewPrinter(&printer);
+      TWxPrintSystem::SetPrintersInstalledAnswer(true);
+      testsupport::DialogAnswers answers;
+      Chart::DialogAnswer toFile;
+      toFile.Accepted = true;
+      toFile.Path = (scratch / "hex.ps").string();
+      answers.Expect(Chart::DialogKind::Print, toFile);
+      answers.Accept(Chart::DialogKind::PageSetup);
+      frame->PrintButtonClick();
+      frame->PrintSetupClick();
+      TWxPrintSystem::SetPrintersInstalledAnswer(std::nullopt);
+      SetViewPrinter(nullptr);
+      ASSERT_EQ(answers.Asked().size(), 2u);
+      EXPECT_EQ(answers.Asked()[0].Kind, Chart::DialogKind::Print);
+      EXPECT_EQ(answers.Asked()[1].Kind, Chart::DialogKind::PageSetup);
+      THexPagination const &pages = printer.HexPages();
+      EXPECT_EQ(pages.NumberOfPages, 1);
+      EXPECT_EQ(HexPageLines(pages, 1), (std::pair<std::uint64_t, std::uint64_t>{1, 3}));
+      EXPECT_TRUE(wxFileName::FileExists(toFile.Path));
    }
 
    TEST_F(TextViewsTest, TheStatusNamesTheSelectedByteAndATallerWindowKeepsTheOffset)
