@@ -465,6 +465,8 @@ namespace Plotwell
       command(idTileVertically, [this] { Tile(wxVERTICAL); });
       command(idRefresh, [this] { RefreshButtonClick(); });
       command(idPrintPreview, [this] { NewPrintPreview(); });
+      command(idPrint, [this] { PrintButtonClick(); });
+      command(idPrintSetup, [this] { PrintSetupClick(); });
       Bind(wxEVT_MENU, &TMainForm::RecentFilesClick, this, idFirstRecent, idFirstRecent + MaxRecentItems - 1);
       Bind(wxEVT_MENU, &TMainForm::WindowItemClick, this, idFirstWindow, idFirstWindow + MaxWindowItems - 1);
       Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent &event) {
@@ -765,8 +767,6 @@ namespace Plotwell
       if(iViewFile *const file = form->GetViewFile())
          file->RecordNumberTest();
    }
-
-   void TMainForm::NewPrintPreview() {}
 
    void TMainForm::DropFiles(std::vector<std::string> const &paths)
    {

@@ -125,8 +125,15 @@ namespace Plotwell
       void RefreshButtonClick();
       // F8: the active table's record-number test.
       void RecordNumberTest();
-      // F12; nothing to preview yet.
+      // F12 and Print Preview: the preview of the active view when a
+      // printer is installed, its button disabled meanwhile.
       void NewPrintPreview();
+      // Print: the active table, text or hex view through the view printer,
+      // from its first page (a table's first page only), the floating
+      // windows set aside. Print Setup: the desktop's page set-up dialog
+      // over the printer's settings.
+      void PrintButtonClick();
+      void PrintSetupClick();
 
       // Import CSV: the import dialog (ReOpenCSV: preset to the file), then
       // what is open closes when the chosen file exists, and the file opens

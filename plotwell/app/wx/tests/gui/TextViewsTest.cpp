@@ -2,9 +2,13 @@
 #include "plotwell/app/wx/MDIHexForm.h"
 #include "plotwell/app/wx/MDITextForm.h"
 #include "plotwell/app/wx/MainForm.h"
+#include "plotwell/app/wx/PrintPreviewForm.h"
+#include "plotwell/app/wx/ViewPrintSystem.h"
 
 #include "plotwell/app/ShellMessages.h"
+#include "plotwell/app/TPrintPreview.h"
 #include "plotwell/app/TViewController.h"
+#include "plotwell/app/TViewPrinter.h"
 #include "plotwell/runtime/Exceptions.h"
 #include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/QelMessageServices.h"
@@ -18,6 +22,7 @@
 #include "testsupport/Files.h"
 #include "testsupport/ScratchDir.h"
 #include "testsupport/plotwell/ViewStandIns.h"
+#include "testsupport/wx/DialogAnswers.h"
 #include "testsupport/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -432,6 +437,76 @@ namespace
       for(int i = 0; i < 16; ++i)
          EXPECT_GT(form.HexViewGrid->GetColSize(i), dc.GetTextExtent("FF").GetWidth()) << i;
       EXPECT_GT(form.HexAddressGrid->GetColSize(0), dc.GetTextExtent("00000000 ").GetWidth());
+   }
+
+   TEST_F(TextViewsTest, PrintPreviewShowsTheActiveHexViewOnOneLetterPage)
+   {
+      std::string bytes(40, 'A');
+      TMDIHexForm &form = OpenHex(Made(bytes, "forty.bin"));
+      form.Activate();
+      Settle(*frame);
+      TWxPrintSystem system(frame.get());
+      TViewPrinter printer;
+      printer.SetPrintSystem(&system);
+      SetViewPrinter(&printer);
+      TWxPrintSystem::SetPrintersInstalledAnswer(true);
+      TPrintPreviewForm *const preview = MakePrintPreviewForm(frame.get());
+      ASSERT_NE(preview, nullptr);
+      std::vector<std::string> texts;
+      bool buttonOff = false;
+      TPrintPreviewForm::TViewMode mode = TPrintPreviewForm::TViewMode::vmGrid;
+      std::int32_t pages = 0;
+      // Runs inside the window's modal loop, once it has drawn page 1.
+      preview->CallAfter([&] {
+         mode = preview->ViewMode();
+         pages = preview->NumberOfPages();
+         for(TPageRecording::TTextItem const &item: preview->Component().Page(1).Texts())
+            texts.push_back(item.Text);
+         buttonOff = !frame->GetMenuBar()->FindItem(TMainForm::idPrintPreview)->IsEnabled();
+         preview->EndModal(wxID_CANCEL);
+      });
+      frame->NewPrintPreview();
+      TWxPrintSystem::SetPrintersInstalledAnswer(std::nullopt);
+      EXPECT_EQ(mode, TPrintPreviewForm::TViewMode::vmHex);
+      EXPECT_EQ(pages, 1);
+      EXPECT_TRUE(buttonOff) << "disabled while the preview shows";
+      EXPECT_TRUE(frame->GetMenuBar()->FindItem(TMainForm::idPrintPreview)->IsEnabled());
+      ASSERT_FALSE(texts.empty());
+      EXPECT_EQ(texts.front(), "Page 1");
+      EXPECT_EQ(texts.size(), 4u) << "the page number and three lines";
+      preview->Destroy();
+      testsupport::pump_wx();
+      EXPECT_EQ(PrintPreviewForm, nullptr);
+      SetViewPrinter(nullptr);
+   }
+
+   TEST_F(TextViewsTest, PrintingAFortyByteHexViewGivesOnePageOfThreeLinesAndPrintSetupAsksThePageSetUp)
+   {
+      TMDIHexForm &form = OpenHex(Made(std::string(40, 'B'), "forty.bin"));
+      form.Activate();
+      Settle(*frame);
+      TWxPrintSystem system(frame.get());
+      TViewPrinter printer;
+      printer.SetPrintSystem(&system);
+      SetViewPrinter(&printer);
+      TWxPrintSystem::SetPrintersInstalledAnswer(true);
+      testsupport::DialogAnswers answers;
+      Chart::DialogAnswer toFile;
+      toFile.Accepted = true;
+      toFile.Path = (scratch / "hex.ps").string();
+      answers.Expect(Chart::DialogKind::Print, toFile);
+      answers.Accept(Chart::DialogKind::PageSetup);
+      frame->PrintButtonClick();
+      frame->PrintSetupClick();
+      TWxPrintSystem::SetPrintersInstalledAnswer(std::nullopt);
+      SetViewPrinter(nullptr);
+      ASSERT_EQ(answers.Asked().size(), 2u);
+      EXPECT_EQ(answers.Asked()[0].Kind, Chart::DialogKind::Print);
+      EXPECT_EQ(answers.Asked()[1].Kind, Chart::DialogKind::PageSetup);
+      THexPagination const &pages = printer.HexPages();
+      EXPECT_EQ(pages.NumberOfPages, 1);
+      EXPECT_EQ(HexPageLines(pages, 1), (std::pair<std::uint64_t, std::uint64_t>{1, 3}));
+      EXPECT_TRUE(wxFileName::FileExists(toFile.Path));
    }
 
    TEST_F(TextViewsTest, TheStatusNamesTheSelectedByteAndATallerWindowKeepsTheOffset)
