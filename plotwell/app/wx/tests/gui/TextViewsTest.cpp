@@ -2,6 +2,7 @@
 #include "plotwell/app/wx/MDIHexForm.h"
 #include "plotwell/app/wx/MDITextForm.h"
 #include "plotwell/app/wx/MainForm.h"
+#include "plotwell/app/wx/tests/gui/NoGraphWindows.h"
 
 #include "plotwell/app/ShellMessages.h"
 #include "plotwell/app/TViewController.h"
@@ -556,14 +557,7 @@ namespace
          [&] { return form.HexAddressGrid->GetColSize(0) > dc.GetTextExtent("800000000 ").GetWidth(); }));
    }
 
-   // No graph windows are asked for here.
-   struct NoGraphs: iGraphWindowFactory
-   {
-      iGraphWindow *CreateGraphWindow(TGraphKind, bool) override { return nullptr; }
-      iBaseGraphModel *GraphModelCreate(std::string const &, iGraphForm *, iViewFile *) override { return nullptr; }
-      iGraphModel *LineGraphModelCreate(std::string const &, iGraphForm *, iViewFile *) override { return nullptr; }
-      void ShowSetupDialog(TGraphKind, iBaseGraphModel *) override {}
-   };
+   using mainform_tests::NoGraphs;
 
    TEST(TextViewsOpening, TheFrameOpensEmptyFilesAsTextAndOthersByTheirMode)
    {
