@@ -4,6 +4,7 @@
 #include "plotwell/app/wx/MainForm.h"
 #include "plotwell/app/wx/PrintPreviewForm.h"
 #include "plotwell/app/wx/ViewPrintSystem.h"
+#include "plotwell/app/wx/tests/gui/NoGraphWindows.h"
 
 #include "plotwell/app/ShellMessages.h"
 #include "plotwell/app/TPrintPreview.h"
@@ -631,14 +632,7 @@ namespace
          [&] { return form.HexAddressGrid->GetColSize(0) > dc.GetTextExtent("800000000 ").GetWidth(); }));
    }
 
-   // No graph windows are asked for here.
-   struct NoGraphs: iGraphWindowFactory
-   {
-      iGraphWindow *CreateGraphWindow(TGraphKind, bool) override { return nullptr; }
-      iBaseGraphModel *GraphModelCreate(std::string const &, iGraphForm *, iViewFile *) override { return nullptr; }
-      iGraphModel *LineGraphModelCreate(std::string const &, iGraphForm *, iViewFile *) override { return nullptr; }
-      void ShowSetupDialog(TGraphKind, iBaseGraphModel *) override {}
-   };
+   using mainform_tests::NoGraphs;
 
    TEST(TextViewsOpening, TheFrameOpensEmptyFilesAsTextAndOthersByTheirMode)
    {

@@ -1,5 +1,6 @@
 #include "plotwell/app/wx/ProgressForm.h"
 #include "plotwell/app/wx/ViewPrintSystem.h"
+#include "plotwell/app/wx/tests/gui/NoGraphWindows.h"
 
 #include "plotwell/app/ShellMessages.h"
 #include "plotwell/app/TPrintPreview.h"
@@ -36,13 +37,7 @@ namespace
 {
    using namespace Plotwell;
 
-   struct NoGraphs: iGraphWindowFactory
-   {
-      iGraphWindow *CreateGraphWindow(TGraphKind, bool) override { return nullptr; }
-      iBaseGraphModel *GraphModelCreate(std::string const &, iGraphForm *, iViewFile *) override { return nullptr; }
-      iGraphModel *LineGraphModelCreate(std::string const &, iGraphForm *, iViewFile *) override { return nullptr; }
-      void ShowSetupDialog(TGraphKind, iBaseGraphModel *) override {}
-   };
+   using mainform_tests::NoGraphs;
 
    // The controller the progress window's Cancel goes through, and what it
    // tells its observers.
