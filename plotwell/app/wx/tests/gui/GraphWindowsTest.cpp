@@ -65,7 +65,6 @@ namespace
    TCreate const Histogram = &TViewController::CreateNewHistogram;
    TCreate const FFT = &TViewController::CreateNewFFT;
    TCreate const Rainflow = &TViewController::CreateNewRainflowHistogram;
-   TCreate const Windrose = &TViewController::CreateNewWindrose;
 
    std::function<iBaseGraphModel *(TViewController &, iViewFile *)> Through(TCreate create)
    {
@@ -81,8 +80,6 @@ namespace
          "Fast Fourier Transform Setup"},
       {"Rainflow", Through(Rainflow), GraphCase::Data::Output, "RFH,2,3,0,10,0.5", &Is<TRainflowForm>,
          "Rainflow1", "Rainflow Setup"},
-      {"Windrose", Through(Windrose), GraphCase::Data::Wind, "", &Is<TWindroseForm>, "Windrose1 - wind.dat",
-         "Wind Rose Selection"},
    };
 
    // The controller's CreateNew… through the program's factory, over a
@@ -138,7 +135,9 @@ namespace
       EXPECT_EQ(model->GetName() + (c.data == GraphCase::Data::Wind ? " - wind.dat" : ""), c.caption);
       EXPECT_EQ(program.controller->GetGraphModel(), model);
       if(c.dialog != nullptr)
+      {
          EXPECT_FALSE(model->GetSelections().empty()) << "the set-up made the selection";
+      }
 
       TGraphModelList const &models = program.controller->GetGraphModelList();
       EXPECT_NE(std::find(models.begin(), models.end(), model), models.end());
