@@ -2,14 +2,80 @@
 
 #include "plotwell/graphs/TBaseGraphModel.h"
 #include "plotwell/graphs/TGraphModel.h"
+#include "plotwell/graphs/wx/FFTForm.h"
+#include "plotwell/graphs/wx/GraphForm.h"
+#include "plotwell/graphs/wx/ProcessSelectorForm.h"
+#include "plotwell/graphs/wx/RainflowForm.h"
+#include "plotwell/graphs/wx/WindroseForm.h"
+#include "plotwell/graphs/wx/XYGraphForm.h"
 
 #include <stdexcept>
+#include <type_traits>
 
 namespace Plotwell
 {
-   iGraphWindow *TGraphWindowFactory::CreateGraphWindow(TGraphKind, bool)
+   namespace
    {
-      throw std::logic_error("Graph windows are not available in this build");
+      // A graph window as the controller fills it in.
+      template<class Form>
+      class TGraphWindow final: public Form, public iGraphWindow
+      {
+      public:
+         explicit TGraphWindow(wxWindow *owner): Form(owner) {}
+
+         void SetCaption(std::string const &caption) override { Form::SetCaption(caption); }
+         void SetChartTitle(std::string const &title) override { Form::SetChartTitle(title); }
+         void SetViewFile(iViewFile *file) override
+         {
+            if constexpr(requires(Form &form) { form.SetViewFile(file); })
+               Form::SetViewFile(file);
+         }
+         void SetGraphModel(iBaseGraphModel *model) override
+         {
+            if constexpr(std::is_same_v<Form, TGraphForm>)
+            {
+               auto *const line = dynamic_cast<iGraphModel *>(model);
+               if(model != nullptr && line == nullptr)
+                  throw std::invalid_argument("a line graph window needs a line graph model");
+               Form::SetGraphModel(line);
+            }
+            else
+               Form::SetGraphModel(model);
+         }
+      };
+
+      template<class Selector>
+      void ShowProcessSetup(iBaseGraphModel *model)
+      {
+         Selector form(model->GetGraphForm() != nullptr ? model->GetGraphForm()->GetWHandle() : nullptr);
+         form.SetGraphModel(model);
+         if(form.HasEntries())
+            form.ShowModal();
+      }
+   }
+
+   iGraphWindow *TGraphWindowFactory::CreateGraphWindow(TGraphKind kind, bool zoomed)
+   {
+      switch(kind)
+      {
+      case TGraphKind::LineGraph:
+         return new TGraphWindow<TGraphForm>(FOwner);
+      case TGraphKind::XYGraph:
+         return new TGraphWindow<TXYGraphForm>(FOwner);
+      case TGraphKind::Histogram:
+      case TGraphKind::FFT:
+      {
+         auto *const window = new TGraphWindow<TFFTForm>(FOwner);
+         if(!zoomed)
+            window->SetGraphType(kind == TGraphKind::FFT ? ptFFT : ptHistogram);
+         return window;
+      }
+      case TGraphKind::Rainflow:
+         return new TGraphWindow<TRainflowForm>(FOwner);
+      case TGraphKind::Windrose:
+         return new TGraphWindow<TWindroseForm>(FOwner);
+      }
+      throw std::invalid_argument("unknown graph kind");
    }
 
    iBaseGraphModel *TGraphWindowFactory::GraphModelCreate(std::string const &name, iGraphForm *window, iViewFile *file)
@@ -22,8 +88,29 @@ namespace Plotwell
       return Plotwell::LineGraphModelCreate(name, window, file);
    }
 
-   void TGraphWindowFactory::ShowSetupDialog(TGraphKind, iBaseGraphModel *)
+   void TGraphWindowFactory::ShowSetupDialog(TGraphKind kind, iBaseGraphModel *model)
    {
-      throw std::logic_error("Graph set-up dialogs are not available in this build");
+      if(model == nullptr)
+         return;
+      switch(kind)
+      {
+      case TGraphKind::FFT:
+         ShowProcessSetup<TFFTSelectorForm>(model);
+         return;
+      case TGraphKind::Histogram:
+         ShowProcessSetup<THistogramSelectorForm>(model);
+         return;
+      case TGraphKind::Rainflow:
+         ShowProcessSetup<TRainflowSelectorForm>(model);
+         return;
+      case TGraphKind::Windrose:
+         // The window's own selector: it keeps the rose in step.
+         if(auto *const window = dynamic_cast<TWindroseForm *>(model->GetGraphForm()))
+            window->ToolButton1Click();
+         return;
+      case TGraphKind::LineGraph:
+      case TGraphKind::XYGraph:
+         return;
+      }
    }
 }

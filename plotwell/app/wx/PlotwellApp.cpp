@@ -104,6 +104,7 @@ namespace Plotwell
       SetHelpFile((folder / "Plotwell.chm").string());
 
       FMainForm = new TMainForm(FController.get());
+      FFactory->SetOwner(FMainForm);
       // The loop runs until the main window closes: the forms that wait
       // hidden (FormatForm, RowSelectionDefinitionForm) would keep it going.
       FMainForm->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent &event) {

@@ -129,8 +129,10 @@ namespace Plotwell
       if(model == nullptr)
          return;
       model->StopListening();
+      bool const held = ControllerHolds(model);
       AnnounceClosing(model, ViewMessage::GraphWindowDestroyed);
-      model->Release();
+      if(!held)
+         model->Release();
    }
 
    // ---- building

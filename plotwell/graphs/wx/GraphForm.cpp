@@ -147,9 +147,14 @@ namespace Plotwell
       }
       for(iViewFile *const file: firsts)
          file->UnSubscribe(this);
+      // The file the window was made over, even one the controller does not list.
+      if(iViewFile *const file = model->GetViewFile())
+         file->UnSubscribe(this);
+      bool const held = ControllerHolds(model);
       AnnounceClosing(model);
       FLogic->SetGraphModel(nullptr);
-      model->Release();
+      if(!held)
+         model->Release();
       if(controller != nullptr)
          controller->SetSelectionHolder(nullptr);
       for(iViewFile *const file: firsts)

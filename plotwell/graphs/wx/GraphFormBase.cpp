@@ -119,6 +119,15 @@ namespace Plotwell
       FSubject.NotifySubscribers(this, last, InterfaceTag(static_cast<iGraphForm *>(this)));
    }
 
+   bool TGraphFormBase::ControllerHolds(iBaseGraphModel *model)
+   {
+      iViewController *const controller = ViewControl();
+      if(controller == nullptr)
+         return false;
+      TGraphModelList const &models = controller->GetGraphModelList();
+      return std::find(models.begin(), models.end(), model) != models.end();
+   }
+
    void TGraphFormBase::SetGradientVisible(bool value)
    {
       FGradientVisible = value;

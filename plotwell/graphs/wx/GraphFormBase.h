@@ -42,7 +42,8 @@ namespace Plotwell
    // controller; a pop-up menu on a right release where the right button
    // went down, never after a drag; the mouse wheel swallowed. GUI thread
    // only.
-   class TGraphFormBase: public TQelForm<wxFrame>, public TStaticInterfacedObject, public iGraphForm, public iSubject
+   class TGraphFormBase: public TQelForm<wxFrame>, public TStaticInterfacedObject, public virtual iGraphForm,
+                         public virtual iSubject
    {
    public:
       explicit TGraphFormBase(wxWindow *parent, wxString const &title = wxString());
@@ -111,6 +112,9 @@ namespace Plotwell
       // subject, with the window: a derived window's destructor calls it at
       // its place in its order of leaving.
       void AnnounceClosing(iBaseGraphModel *model, std::uint32_t last = ViewMessage::FileClosing);
+      // Whether the controller's list holds the model: it frees its own on
+      // hearing 190, so the window must not free it as well.
+      static bool ControllerHolds(iBaseGraphModel *model);
 
       Chart::ChartWindow *FChartWindow = nullptr;
       wxMenu *FChartPopup = nullptr;

@@ -117,8 +117,10 @@ namespace Plotwell
       model->StopListening();
       if(iViewFile *const file = model->GetViewFile())
          file->UnSubscribe(this);
+      bool const held = ControllerHolds(model);
       AnnounceClosing(model, ViewMessage::GraphWindowDestroyed);
-      model->Release();
+      if(!held)
+         model->Release();
    }
 
    // ---- the model

@@ -118,8 +118,10 @@ namespace Plotwell
       FLogic.reset();
       if(model == nullptr)
          return;
+      bool const held = ControllerHolds(model);
       AnnounceClosing(model, ViewMessage::GraphWindowDestroyed);
-      model->Release();
+      if(!held)
+         model->Release();
    }
 
    // ---- building

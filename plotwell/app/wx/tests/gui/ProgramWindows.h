@@ -50,6 +50,7 @@ namespace mainform_tests
             new Plotwell::TViewController(graphs, (home.path() / "plotwell.ini").string()));
          Plotwell::SetViewControl(controller.get());
          frame.reset(new Plotwell::TMainForm(controller.get()));
+         graphs.SetOwner(frame.get());
          documents = std::make_unique<Plotwell::TDocumentWindowFactory>(frame.get());
          controller->SetDocumentWindowFactory(documents.get());
          frame->SetClientSize(frame->FromDIP(wxSize(1000, 640)));
