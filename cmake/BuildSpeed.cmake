@@ -90,7 +90,7 @@ endfunction()
 # qel_build_speed by its batches, all targets in one run of
 # cmake/UnityBatches.py. The sources stay in their targets as headers, so that
 # the build still lists them. Then the test that no batch mixes file-local
-# names of two sources (cmake/CheckUnityNames.sh).
+# names of two sources (cmake/CheckUnityNames.py).
 function(qel_finish_build_speed)
   get_property(_targets GLOBAL PROPERTY QEL_UNITY_CANDIDATES)
   if(NOT _targets)
@@ -169,10 +169,9 @@ function(qel_finish_build_speed)
   # in the default preset.
   if(_objects AND NOT QEL_SANITIZE)
     add_test(NAME Build.UnitySourcesShareNoFileLocalName
-      COMMAND sh "${PROJECT_SOURCE_DIR}/cmake/CheckUnityNames.sh" ${_objects}
+      COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/cmake/CheckUnityNames.py" ${_objects}
       COMMAND_EXPAND_LISTS)
-    # reads the debug information of every batch: over five minutes on a
-    # loaded machine
-    set_tests_properties(Build.UnitySourcesShareNoFileLocalName PROPERTIES TIMEOUT 1200)
+    # reads the symbols and some of the debug information of every batch
+    set_tests_properties(Build.UnitySourcesShareNoFileLocalName PROPERTIES TIMEOUT 600)
   endif()
 endfunction()

@@ -17,7 +17,7 @@ together in one translation unit:
   - neither defines a macro: it would reach the sources after it, and a header
     it defines one for may already have been read. Such a source builds alone.
 The reading is a scan of the text, not a compiler's: what it misses either
-fails to compile or is found by cmake/CheckUnityNames.sh.
+fails to compile or is found by cmake/CheckUnityNames.py.
 
 Prints, after each "TARGET name" line, one line per translation unit:
 "BATCH file" or "ALONE source".
