@@ -27,6 +27,7 @@
 #include "testsupport/ScratchDir.h"
 #include "testsupport/plotwell/ViewStandIns.h"
 #include "testsupport/wx/DialogAnswers.h"
+#include "testsupport/wx/ModalAnswers.h"
 #include "testsupport/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -588,6 +589,27 @@ namespace
             delete PreviewForm;
          }
       }
+   }
+
+   TEST_F(TextViewsTest, WithoutAPrinterThePrintCommandsDoNothingAndLeaveThePreviewButtonEnabled)
+   {
+      OpenHex(Made(std::string(40, 'D'), "forty.bin")).Activate();
+      Settle(*frame);
+      FramePrinting printing(frame.get());
+      TWxPrintSystem::SetPrintersInstalledAnswer(false);
+      testsupport::DialogAnswers answers;   // none expected
+      testsupport::ModalAnswers modal;      // none expected
+      wxMenuItem *const item = frame->GetMenuBar()->FindItem(TMainForm::idPrintPreview);
+      item->Enable(true);
+      frame->PrintPreview1Click();
+      EXPECT_TRUE(item->IsEnabled());
+      frame->NewPrintPreview();
+      EXPECT_TRUE(item->IsEnabled());
+      frame->PrintButtonClick();
+      frame->PrintSetupClick();
+      EXPECT_TRUE(answers.Asked().empty());
+      EXPECT_EQ(modal.Shown(), 0);
+      EXPECT_EQ(PreviewForm, nullptr);
    }
 
    TEST_F(TextViewsTest, TheStatusNamesTheSelectedByteAndATallerWindowKeepsTheOffset)
