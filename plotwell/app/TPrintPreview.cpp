@@ -22,6 +22,13 @@ namespace Plotwell
       return PixelsToHundredths(pixels, FPPI);
    }
 
+   void TPrintPreview::SetPageGeometry(TPageGeometry const &geometry) noexcept
+   {
+      FPaperWidth = geometry.PaperWidth;
+      FPaperHeight = geometry.PaperLength;
+      FOrientation = geometry.Orientation;
+   }
+
    std::int32_t TPrintPreview::PageWidth() const noexcept
    {
       return FOrientation == TPrinterOrientation::poLandscape ? FPaperHeight : FPaperWidth;

@@ -55,6 +55,8 @@ namespace Plotwell
       std::int32_t PaperHeight() const noexcept { return FPaperHeight; }
       void SetOrientation(TPrinterOrientation orientation) noexcept { FOrientation = orientation; }
       TPrinterOrientation Orientation() const noexcept { return FOrientation; }
+      // The paper and the orientation of the geometry.
+      void SetPageGeometry(TPageGeometry const &geometry) noexcept;
       // The page as it lies in the orientation.
       std::int32_t PageWidth() const noexcept;
       std::int32_t PageHeight() const noexcept;

@@ -299,4 +299,23 @@ namespace Plotwell
          canvas.TextOut(geometry.VerticalMargin,
             geometry.HorizontalMargin + static_cast<std::int32_t>(line - first) * pages.PrintRowHeight, hex.GetLine(line));
    }
+
+   void DrawHexLines(TPrintPreview &canvas, THexPagination const &pages, TTextPrintSource const &hex)
+   {
+      if(!pages.Printable() || !hex.GetLine)
+         return;
+      TPageGeometry const &geometry = pages.Geometry;
+      auto const rows = static_cast<std::uint64_t>(pages.RowsPerPage);
+      for(std::uint64_t line = 1; line <= pages.TotalLines + 1; ++line)
+      {
+         std::uint64_t const row = (line - 1) % rows;
+         if(row == 0 && line > 1)
+         {
+            canvas.NewPage();
+            canvas.SetBrushClear();
+         }
+         canvas.TextOut(geometry.VerticalMargin,
+            geometry.HorizontalMargin + static_cast<std::int32_t>(row) * pages.PrintRowHeight, hex.GetLine(line));
+      }
+   }
 }

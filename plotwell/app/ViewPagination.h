@@ -141,6 +141,10 @@ namespace Plotwell
    std::pair<std::uint64_t, std::uint64_t> HexPageLines(THexPagination const &pages, std::int64_t page) noexcept;
    void DrawHexPage(TPrintPreview &canvas, THexPagination const &pages, TTextPrintSource const &hex,
       std::int64_t page, std::int32_t pageNumberWidth);
+   // Every line of a hex view, the last partial one too, onto the pages of
+   // a begun document: a new page after each RowsPerPage lines, no page
+   // numbers (the main window's hex print).
+   void DrawHexLines(TPrintPreview &canvas, THexPagination const &pages, TTextPrintSource const &hex);
 }
 
 #endif

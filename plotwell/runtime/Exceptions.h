@@ -64,6 +64,14 @@ namespace Plotwell
    private:
       int code;
    };
+
+   // An operation the object's state does not allow (a window shown
+   // modally while it is already on screen).
+   class EInvalidOperation: public std::logic_error
+   {
+   public:
+      using std::logic_error::logic_error;
+   };
 }
 
 #endif

@@ -3,7 +3,7 @@
 
 // For display tests that link X11 themselves: a window manager, and the
 // windows of another program found and closed. Xlib's short macro names
-// (None, Bool, ...) would break headers included later: they are taken back
+// (None, Bool, KeyPress, ...) would break headers included later: they are taken back
 // at the end, as they stood before (a file that wants them includes Xlib
 // before this header).
 
@@ -14,6 +14,8 @@
 #pragma push_macro("False")
 #pragma push_macro("Always")
 #pragma push_macro("Success")
+#pragma push_macro("KeyPress")
+#pragma push_macro("KeyRelease")
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 
@@ -185,5 +187,9 @@ namespace testsupport
 #pragma pop_macro("Always")
 #undef Success
 #pragma pop_macro("Success")
+#undef KeyPress
+#pragma pop_macro("KeyPress")
+#undef KeyRelease
+#pragma pop_macro("KeyRelease")
 
 #endif

@@ -488,6 +488,48 @@ namespace
       EXPECT_EQ(HexPageLines(three, 3), (std::pair<std::uint64_t, std::uint64_t>{21, 26}));
    }
 
+   TEST(HexPrinting, TheMainWindowsHexPrintPutsEveryLineOnPagesWithoutNumbers)
+   {
+      FixedMeasure measure;
+      TTextPrintSource hex;
+      hex.TextHeight = 81;   // 900 div 81 - 1 = 10 rows a page
+      hex.GetLine = [](std::uint64_t n) { return "line " + std::to_string(n); };
+      struct Case
+      {
+         std::uint64_t totalLines;
+         std::vector<std::vector<std::string>> pages;
+      } const cases[] = {
+         {2, {{"line 1", "line 2", "line 3"}}},
+         {9, {{"line 1", "line 2", "line 3", "line 4", "line 5", "line 6", "line 7", "line 8", "line 9", "line 10"}}},
+         {10, {{"line 1", "line 2", "line 3", "line 4", "line 5", "line 6", "line 7", "line 8", "line 9", "line 10"},
+                 {"line 11"}}},
+         {25, {{}, {}, {"line 21", "line 22", "line 23", "line 24", "line 25", "line 26"}}},
+      };
+      for(Case const &each: cases)
+      {
+         hex.TotalLines = each.totalLines;
+         THexPagination const pages = PaginateHex(LetterPageGeometry(TPrinterOrientation::poPortrait), hex, 100);
+         ASSERT_EQ(pages.RowsPerPage, 10);
+         TPrintPreview component(TPrintPreview::TMode::Recorded, measure, 100);
+         component.BeginDoc();
+         DrawHexLines(component, pages, hex);
+         component.EndDoc();
+         ASSERT_EQ(component.TotalPages(), static_cast<std::int32_t>(each.pages.size())) << each.totalLines;
+         EXPECT_EQ(component.TotalPages(), pages.NumberOfPages) << each.totalLines;
+         auto const &last = each.pages.back();
+         std::vector<std::string> drawn;
+         auto const texts = component.Page(component.TotalPages()).Texts();
+         for(auto const &text: texts)
+            drawn.push_back(text.Text);
+         EXPECT_EQ(drawn, last) << each.totalLines;
+         for(std::size_t row = 0; row < texts.size(); ++row)
+         {
+            EXPECT_EQ(texts[row].X, 50);
+            EXPECT_EQ(texts[row].Y, 100 + static_cast<double>(row) * 81);
+         }
+      }
+   }
+
    TEST(PageComponent, RecordedPagesReplayAtAnyScale)
    {
       FixedMeasure measure;

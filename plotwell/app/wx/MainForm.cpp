@@ -464,7 +464,7 @@ namespace Plotwell
       command(idTileHorizontally, [this] { Tile(wxHORIZONTAL); });
       command(idTileVertically, [this] { Tile(wxVERTICAL); });
       command(idRefresh, [this] { RefreshButtonClick(); });
-      command(idPrintPreview, [this] { NewPrintPreview(); });
+      command(idPrintPreview, [this] { PrintPreview1Click(); });
       command(idPrint, [this] { PrintButtonClick(); });
       command(idPrintSetup, [this] { PrintSetupClick(); });
       Bind(wxEVT_MENU, &TMainForm::RecentFilesClick, this, idFirstRecent, idFirstRecent + MaxRecentItems - 1);
@@ -872,6 +872,11 @@ namespace Plotwell
 
    void TMainForm::ObserverNotify(TObject *, std::uint32_t ObsMessage, TObserverTag tag)
    {
+      if(ObsMessage == ShellMessage::PrintingCancelled)
+      {
+         (tag == 1 ? FPaginationCancelled : FPrintingCancelled) = true;
+         return;
+      }
       if(ObsMessage != vcRecentFilesChanged || (tag != 1 && tag != 2))
          return;
       FillRecentMenu(FController != nullptr ? FController->GetRecentFiles() : std::vector<TRecentEntry>{}, true);
@@ -879,7 +884,7 @@ namespace Plotwell
 
    TMessageSet TMainForm::GetSubscribedMessages()
    {
-      return {vcRecentFilesChanged};
+      return {vcRecentFilesChanged, ShellMessage::PrintingCancelled};
    }
 
    void TMainForm::SetStayOnTop(bool on)

@@ -26,6 +26,7 @@
 
 namespace Plotwell
 {
+   class iTextForm;
    class TGradientPanel;
    class TMDIChild;
    class TMDITextForm;
@@ -125,15 +126,27 @@ namespace Plotwell
       void RefreshButtonClick();
       // F8: the active table's record-number test.
       void RecordNumberTest();
-      // F12 and Print Preview: the preview of the active view when a
-      // printer is installed, its button disabled meanwhile.
+      // The printing commands (MainFormPrint.cpp).
+      // F12: the preview of the active view when a printer is installed, the
+      // floating windows set aside; the Print Preview button is enabled
+      // again in every case. Print Preview: the same, its button disabled
+      // meanwhile.
       void NewPrintPreview();
-      // Print: the active table, text or hex view through the view printer,
-      // from its first page (a table's first page only), the floating
-      // windows set aside. Print Setup: the desktop's page set-up dialog
-      // over the printer's settings.
+      void PrintPreview1Click();
+      // Print: a table through the view printer (its first page), a text
+      // view through it from its first page, a hex view by PrintText; the
+      // floating windows set aside, nothing without a printer. Print Setup:
+      // the desktop's page set-up dialog over the printer's settings.
       void PrintButtonClick();
       void PrintSetupClick();
+      // A hex view's every line on letter pages without numbers, recorded
+      // on the preview window's page component (unshown) and printed once
+      // the print dialog is answered. The progress window's Cancel stops
+      // it: printing (202, tag 0) prints nothing, pagination (tag 1)
+      // prints what was recorded and leaves the preview window.
+      void PrintText(iTextForm &TextForm);
+      bool PrintingCancelled() const noexcept { return FPrintingCancelled; }
+      bool PaginationCancelled() const noexcept { return FPaginationCancelled; }
 
       // Import CSV: the import dialog (ReOpenCSV: preset to the file), then
       // what is open closes when the chosen file exists, and the file opens
@@ -171,7 +184,8 @@ namespace Plotwell
       void UpdateWindowMenu();
       wxMenu *WindowMenu() const noexcept { return FWindowMenu; }
 
-      // 91: the recent list changed (tag 1 or 2).
+      // 91: the recent list changed (tag 1 or 2); 202: printing (tag 0) or
+      // pagination (tag 1) was cancelled.
       void ObserverNotify(TObject *Sender, std::uint32_t ObsMessage, TObserverTag tag) override;
       TMessageSet GetSubscribedMessages() override;
 
@@ -314,6 +328,8 @@ namespace Plotwell
       platform::WindowHandle FForwardHWnd = platform::WindowHandle::none;
       std::unique_ptr<TQelSocketIPCClient> FIPCClient;
       std::unique_ptr<TQelAboutBox> FAboutBox;
+      bool FPrintingCancelled = false;
+      bool FPaginationCancelled = false;
       std::int32_t FLastFoundCol = -1;
       bool FSearchCancelled = false;
       wxFindReplaceData FFindData{wxFR_DOWN};

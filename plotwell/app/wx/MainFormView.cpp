@@ -4,11 +4,7 @@
 
 #include "plotwell/app/wx/Guarded.h"
 #include "plotwell/app/wx/MDIChild.h"
-#include "plotwell/app/wx/MDIHexForm.h"
 #include "plotwell/app/wx/MDITextForm.h"
-#include "plotwell/app/wx/PrintPreviewForm.h"
-#include "plotwell/app/wx/ViewPrintSystem.h"
-#include "plotwell/app/TViewPrinter.h"
 #include "plotwell/datafiles/iBaseGraphModel.h"
 #include "plotwell/datafiles/iGraphForm.h"
 #include "plotwell/datafiles/iViewFile.h"
@@ -337,59 +333,5 @@ namespace Plotwell
       });
       UpdateButtons();
       UpdateControls();
-   }
-
-   void TMainForm::NewPrintPreview()
-   {
-      TViewPrinter *const printer = ViewPrinter();
-      TViewForm *const form = ActiveViewForm();
-      if(printer != nullptr && form != nullptr && printer->AnyPrintersInstalled())
-      {
-         Enable(idPrintPreview, false);
-         WithFloatingWindowsAside([this, form] {
-            if(auto *const table = dynamic_cast<TMDIChild *>(form))
-            {
-               if(table->QelViewGrid != nullptr)
-                  PrintPreviewExecute(this, *table->QelViewGrid);
-            }
-            else if(auto *const hex = dynamic_cast<TMDIHexForm *>(form))
-               PrintPreviewHexExecute(this, *hex);
-            else if(auto *const text = dynamic_cast<TMDITextForm *>(form))
-               PrintPreviewTextExecute(this, *text);
-         });
-      }
-      Enable(idPrintPreview, true);
-   }
-
-   void TMainForm::PrintButtonClick()
-   {
-      TViewPrinter *const printer = ViewPrinter();
-      TViewForm *const form = ActiveViewForm();
-      if(printer == nullptr || form == nullptr || !printer->AnyPrintersInstalled())
-         return;
-      WithFloatingWindowsAside([printer, form] {
-         if(auto *const table = dynamic_cast<TMDIChild *>(form))
-         {
-            if(table->QelViewGrid != nullptr)
-               printer->PrintGrid(GridPrintSource(*table->QelViewGrid), 1, 1);
-         }
-         else if(auto *const hex = dynamic_cast<TMDIHexForm *>(form))
-            printer->PrintHex(TextPrintSource(*hex), 1, 0);
-         else if(auto *const text = dynamic_cast<TMDITextForm *>(form))
-            printer->PrintText(TextPrintSource(*text), 1, 0);
-      });
-   }
-
-   void TMainForm::PrintSetupClick()
-   {
-      TViewPrinter *const printer = ViewPrinter();
-      auto *const system = printer != nullptr ? dynamic_cast<TWxPrintSystem *>(printer->PrintSystem()) : nullptr;
-      if(system == nullptr || !system->AnyPrintersInstalled())
-         return;
-      WithFloatingWindowsAside([this, system] {
-         wxPageSetupDialogData setup(system->DialogData().GetPrintData());
-         if(Chart::DialogRunner::PageSetup(this, setup))
-            system->DialogData().SetPrintData(setup.GetPrintData());
-      });
    }
 }

@@ -7,10 +7,13 @@
 #include "plotwell/app/wx/DocumentWindows.h"
 #include "plotwell/app/wx/GraphWindowFactory.h"
 #include "plotwell/app/wx/MainForm.h"
+#include "plotwell/app/wx/PreviewForm.h"
+#include "plotwell/app/wx/PrintPreviewForm.h"
 #include "plotwell/app/wx/ViewPrintSystem.h"
 #include "plotwell/graphs/TextClipboard.h"
 #include "plotwell/graphs/chart/wx/ChartClipboard.h"
 #include "plotwell/graphs/chart/wx/WxBusyHandler.h"
+#include "plotwell/graphs/wx/PreviewFormFactory.h"
 #include "plotwell/graphs/wx/SelectionDialogOpeners.h"
 #include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/QelMessageServices.h"
@@ -125,6 +128,9 @@ namespace Plotwell
       SetTopWindow(FMainForm);
       FormatForm = new TFormatForm;
       RowSelectionDefinitionForm = new TRowSelectionDefinitionForm;
+      MakePrintPreviewForm(FMainForm);
+      // The wind rose prints through the program's preview window.
+      SetPreviewFormFactory(MakePreviewForm);
       if(TAppMutex *const guard = ApplicationMutex())
          guard->MainFormCreated(FMainForm->ForwardWindow());
       FPrintSystem->SetOwner(FMainForm);
@@ -148,6 +154,7 @@ namespace Plotwell
       FStringLoader = nullptr;
       FAppInfo.reset();
 
+      SetPreviewFormFactory({});
       UnregisterSelectionDialogs();
       SetTextClipboard(nullptr);
       FClipboard.reset();

@@ -43,6 +43,12 @@ namespace Plotwell
       });
    }
 
+   TProgressForm::~TProgressForm()
+   {
+      if(ProgressForm == this)
+         ProgressForm = nullptr;
+   }
+
    // The toolkit's bar counts from 0: it shows the pages from the first
    // as a position over the range.
    void TProgressForm::ShowBar(std::int32_t position)

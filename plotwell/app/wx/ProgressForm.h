@@ -19,6 +19,8 @@ namespace Plotwell
    {
    public:
       explicit TProgressForm(wxWindow *owner);
+      // Going with its owner, it leaves no ProgressForm behind.
+      ~TProgressForm() override;
 
       void SetTotalNumberOfPages(std::int32_t Value);
       void SetFromPage(std::int32_t Value);

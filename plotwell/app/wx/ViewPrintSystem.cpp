@@ -3,6 +3,7 @@
 #include "plotwell/app/TPrintPreview.h"
 #include "plotwell/app/wx/ProgressForm.h"
 #include "plotwell/app/wx/TextForm.h"
+#include "plotwell/graphs/RecordedPicture.h"
 #include "plotwell/graphs/chart/wx/DialogRunner.h"
 #include "plotwell/graphs/chart/wx/WxPainter.h"
 #include "plotwell/runtime/PlainMessage.h"
@@ -11,6 +12,7 @@
 #include <wx/dcgraph.h>
 #include <wx/dcprint.h>
 #include <wx/dcps.h>
+#include <wx/generic/dcpsg.h>
 #include <wx/dcscreen.h>
 #include <wx/generic/printps.h>
 #include <wx/paper.h>
@@ -55,6 +57,13 @@ namespace Plotwell
          return ppi > 0 ? ppi : 96;
       }
 
+      // The resolution a font's size is taken at: a PostScript DC takes
+      // points as its own units.
+      double FontDpiOf(wxDC &dc)
+      {
+         return wxDynamicCast(&dc, wxPostScriptDC) != nullptr ? 72.0 : dc.GetPPI().y;
+      }
+
       // Draws a page in hundredths of an inch onto a DC whose logical units
       // are its device pixels, at ppi of them an inch.
       template <class Draw>
@@ -63,7 +72,7 @@ namespace Plotwell
          double const scale = ppi / 100.0;
          // A PostScript DC takes a font's size in its own units, points
          // elsewhere: fonts grow with its resolution.
-         double const fontDpi = wxDynamicCast(&dc, wxPostScriptDC) != nullptr ? 72.0 : dc.GetPPI().y;
+         double const fontDpi = FontDpiOf(dc);
          double const fontScale = fontDpi > 0 ? ppi / fontDpi : 1;
          if(auto *printer = wxDynamicCast(&dc, wxPrinterDC))
          {
@@ -88,7 +97,14 @@ namespace Plotwell
          dc.SetUserScale(1, 1);
          dc.SetLogicalOrigin(0, 0);
          wxRect const paper = printout.GetPaperRectPixels();
-         dc.SetDeviceOrigin(paper.x, paper.y);
+         int shift = 0;
+         // The toolkit's PostScript turns a landscape page about the paper's
+         // corner, which leaves the drawing beside the paper: it comes back
+         // by the page's height.
+         if(auto *const ps = dynamic_cast<wxPostScriptDCImpl *>(dc.GetImpl());
+            ps != nullptr && ps->GetPrintData().GetOrientation() == wxLANDSCAPE)
+            shift = dc.GetSize().GetHeight();
+         dc.SetDeviceOrigin(paper.x, paper.y + shift);
          int ppi_x = 0, ppi_y = 0;
          printout.GetPPIPrinter(&ppi_x, &ppi_y);
          return ppi_y > 0 ? ppi_y : 72;
@@ -308,6 +324,71 @@ namespace Plotwell
          component.ReplayPage(page, painter, ppi / 100.0, fontScale);
       }
       return bitmap;
+   }
+
+   namespace
+   {
+      // The pixels an inch pictures measure their text at (a bitmap's).
+      int PictureMeasurePPI()
+      {
+         static int const ppi = [] {
+            wxBitmap scratch(1, 1, 24);
+            wxMemoryDC dc(scratch);
+            return dc.GetPPI().y > 0 ? dc.GetPPI().y : 96;
+         }();
+         return ppi;
+      }
+
+      // A raster of a picture stretched into place by the DC itself, so that
+      // a printer's resolution makes no larger bitmap.
+      void DrawRaster(wxDC &dc, TRecordedPicture::Raster const &raster, Chart::RectI place)
+      {
+         if(raster.Width <= 0 || raster.Height <= 0 || place.Width() <= 0 || place.Height() <= 0 ||
+            raster.Pixels.size() != static_cast<std::size_t>(raster.Width) * static_cast<std::size_t>(raster.Height) * 3)
+            return;
+         wxImage image(raster.Width, raster.Height, false);
+         std::copy(raster.Pixels.begin(), raster.Pixels.end(), image.GetData());
+         double const sx = static_cast<double>(place.Width()) / raster.Width;
+         double const sy = static_cast<double>(place.Height()) / raster.Height;
+         double userX = 1, userY = 1;
+         dc.GetUserScale(&userX, &userY);
+         dc.SetUserScale(userX * sx, userY * sy);
+         dc.DrawBitmap(wxBitmap(image), static_cast<int>(std::lround(place.Left / sx)), static_cast<int>(std::lround(place.Top / sy)));
+         dc.SetUserScale(userX, userY);
+      }
+   }
+
+   std::shared_ptr<TPageGraphic const> PageGraphicOf(std::shared_ptr<TRecordedPicture const> picture, int ppi)
+   {
+      if(!picture)
+         return nullptr;
+      auto graphic = std::make_shared<TPageGraphic>();
+      // Its frame cut to the proportions it was drawn in.
+      double width = picture->Width(), height = picture->Height();
+      if(width > 0 && height > 0 && picture->DrawingWidth() > 0 && picture->DrawingHeight() > 0)
+      {
+         double const aspect = static_cast<double>(picture->DrawingWidth()) / picture->DrawingHeight();
+         if(width / height > aspect)
+            width = height * aspect;
+         else
+            height = width / aspect;
+      }
+      graphic->Natural = {PixelsToHundredths(static_cast<std::int32_t>(std::lround(width)), ppi),
+         PixelsToHundredths(static_cast<std::int32_t>(std::lround(height)), ppi)};
+      int const measuredAt = PictureMeasurePPI();
+      graphic->Draw = [picture, measuredAt](Chart::Painter &device, Chart::RectI place) {
+         auto *const painter = dynamic_cast<Chart::WxPainter *>(&device);
+         wxDC *const dc = painter != nullptr ? &painter->GetDC() : nullptr;
+         double const fontDpi = dc != nullptr ? FontDpiOf(*dc) : 0;
+         // Play grows the text with the picture; the device's own font
+         // resolution is taken out again.
+         TScaledPainter scaled(device, 1.0, fontDpi > 0 ? measuredAt / fontDpi : 1.0);
+         picture->Play(scaled, place, [dc](TRecordedPicture::Raster const &raster, Chart::RectI at) {
+            if(dc != nullptr)
+               DrawRaster(*dc, raster, at);
+         });
+      };
+      return graphic;
    }
 
    TWxPrintSystem::TWxPrintSystem(wxWindow *owner_): owner(owner_), measureBitmap(16, 16, 24), measureDC(measureBitmap)

@@ -16,6 +16,8 @@
 namespace Plotwell
 {
    class TPrintPreview;
+   class TRecordedPicture;
+   struct TPageGraphic;
    class TQelViewGrid;
    class iTextForm;
    namespace Chart
@@ -66,6 +68,10 @@ namespace Plotwell
    bool PrintRecordedPages(wxWindow *parent, TPrintPreview &component, int from, int to, wxPrintDialogData &data);
    // A recorded page on white at ppi pixels an inch.
    wxBitmap RenderRecordedPage(TPrintPreview const &component, int page, int ppi);
+   // A picture drawn at ppi pixels an inch as a graphic of a page: it
+   // keeps the proportions it was drawn in, and its text the size it has
+   // beside its lines on any device.
+   std::shared_ptr<TPageGraphic const> PageGraphicOf(std::shared_ptr<TRecordedPicture const> picture, int ppi);
 
    // The toolkit's printing for the view printer: the desktop's print
    // dialog through DialogRunner, then the chosen printer without a second

@@ -6,8 +6,8 @@
 #include "plotwell/graphs/StayOnTopLift.h"
 #include "plotwell/graphs/WindRoseSelection.h"
 #include "plotwell/graphs/chart/wx/DialogRunner.h"
-#include "plotwell/graphs/wx/ChartPreviewForm.h"
 #include "plotwell/graphs/wx/GraphToolPictures.h"
+#include "plotwell/graphs/wx/PreviewFormFactory.h"
 #include "plotwell/graphs/wx/WindRose.h"
 #include "plotwell/graphs/wx/WindroseSelectorForm.h"
 #include "plotwell/runtime/StringLookup.h"
@@ -292,6 +292,9 @@ namespace Plotwell
    {
       if(!FPreview)
          FPreview = CreatePreviewForm(this);
+      // The program prints nothing without its preview window.
+      if(!FPreview)
+         return;
       bool const lift = !FChangingPrintOrientation && ViewControl() != nullptr && ViewControl()->GetStayOnTop();
       if(lift)
          SetStayOnTop(false);

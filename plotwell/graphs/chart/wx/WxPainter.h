@@ -55,6 +55,8 @@ namespace Plotwell::Chart
       // A printed page: pens widened and fonts grown by these factors so that
       // they come out as large as on the screen.
       void SetScales(double pen_scale, double font_scale);
+      // The DC drawn on, for what only a DC draws (bitmaps).
+      wxDC &GetDC() const noexcept { return dc; }
 
    private:
       void fill_gradient_plain(RectI rect, GradientFill const &fill);

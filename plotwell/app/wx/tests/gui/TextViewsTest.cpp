@@ -2,9 +2,12 @@
 #include "plotwell/app/wx/MDIHexForm.h"
 #include "plotwell/app/wx/MDITextForm.h"
 #include "plotwell/app/wx/MainForm.h"
+#include "plotwell/app/wx/PreviewForm.h"
 #include "plotwell/app/wx/PrintPreviewForm.h"
+#include "plotwell/app/wx/ProgressForm.h"
 #include "plotwell/app/wx/ViewPrintSystem.h"
 #include "plotwell/app/wx/tests/gui/NoGraphWindows.h"
+#include "plotwell/app/wx/tests/gui/PrintedPages.h"
 
 #include "plotwell/app/ShellMessages.h"
 #include "plotwell/app/TPrintPreview.h"
@@ -24,6 +27,7 @@
 #include "testsupport/ScratchDir.h"
 #include "testsupport/plotwell/ViewStandIns.h"
 #include "testsupport/wx/DialogAnswers.h"
+#include "testsupport/wx/ModalAnswers.h"
 #include "testsupport/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +37,10 @@
 #include <wx/log.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -440,17 +447,32 @@ namespace
       EXPECT_GT(form.HexAddressGrid->GetColSize(0), dc.GetTextExtent("00000000 ").GetWidth());
    }
 
+   // The program's printing over the frame, a printer taken as installed,
+   // for the span of a test.
+   struct FramePrinting
+   {
+      TWxPrintSystem system;
+      TViewPrinter printer;
+      explicit FramePrinting(wxWindow *owner): system(owner)
+      {
+         printer.SetPrintSystem(&system);
+         SetViewPrinter(&printer);
+         TWxPrintSystem::SetPrintersInstalledAnswer(true);
+      }
+      ~FramePrinting()
+      {
+         TWxPrintSystem::SetPrintersInstalledAnswer(std::nullopt);
+         SetViewPrinter(nullptr);
+      }
+   };
+
    TEST_F(TextViewsTest, PrintPreviewShowsTheActiveHexViewOnOneLetterPage)
    {
       std::string bytes(40, 'A');
       TMDIHexForm &form = OpenHex(Made(bytes, "forty.bin"));
       form.Activate();
       Settle(*frame);
-      TWxPrintSystem system(frame.get());
-      TViewPrinter printer;
-      printer.SetPrintSystem(&system);
-      SetViewPrinter(&printer);
-      TWxPrintSystem::SetPrintersInstalledAnswer(true);
+      FramePrinting printing(frame.get());
       TPrintPreviewForm *const preview = MakePrintPreviewForm(frame.get());
       ASSERT_NE(preview, nullptr);
       std::vector<std::string> texts;
@@ -466,8 +488,9 @@ namespace
          buttonOff = !frame->GetMenuBar()->FindItem(TMainForm::idPrintPreview)->IsEnabled();
          preview->EndModal(wxID_CANCEL);
       });
-      frame->NewPrintPreview();
-      TWxPrintSystem::SetPrintersInstalledAnswer(std::nullopt);
+      // The command disables its button, which F12 (NewPrintPreview) enables again.
+      frame->GetMenuBar()->FindItem(TMainForm::idPrintPreview)->Enable(true);
+      frame->PrintPreview1Click();
       EXPECT_EQ(mode, TPrintPreviewForm::TViewMode::vmHex);
       EXPECT_EQ(pages, 1);
       EXPECT_TRUE(buttonOff) << "disabled while the preview shows";
@@ -478,7 +501,6 @@ namespace
       preview->Destroy();
       testsupport::pump_wx();
       EXPECT_EQ(PrintPreviewForm, nullptr);
-      SetViewPrinter(nullptr);
    }
 
    TEST_F(TextViewsTest, PrintingAFortyByteHexViewGivesOnePageOfThreeLinesAndPrintSetupAsksThePageSetUp)
@@ -486,11 +508,7 @@ namespace
       TMDIHexForm &form = OpenHex(Made(std::string(40, 'B'), "forty.bin"));
       form.Activate();
       Settle(*frame);
-      TWxPrintSystem system(frame.get());
-      TViewPrinter printer;
-      printer.SetPrintSystem(&system);
-      SetViewPrinter(&printer);
-      TWxPrintSystem::SetPrintersInstalledAnswer(true);
+      FramePrinting printing(frame.get());
       testsupport::DialogAnswers answers;
       Chart::DialogAnswer toFile;
       toFile.Accepted = true;
@@ -499,15 +517,99 @@ namespace
       answers.Accept(Chart::DialogKind::PageSetup);
       frame->PrintButtonClick();
       frame->PrintSetupClick();
-      TWxPrintSystem::SetPrintersInstalledAnswer(std::nullopt);
-      SetViewPrinter(nullptr);
       ASSERT_EQ(answers.Asked().size(), 2u);
       EXPECT_EQ(answers.Asked()[0].Kind, Chart::DialogKind::Print);
       EXPECT_EQ(answers.Asked()[1].Kind, Chart::DialogKind::PageSetup);
-      THexPagination const &pages = printer.HexPages();
-      EXPECT_EQ(pages.NumberOfPages, 1);
-      EXPECT_EQ(HexPageLines(pages, 1), (std::pair<std::uint64_t, std::uint64_t>{1, 3}));
-      EXPECT_TRUE(wxFileName::FileExists(toFile.Path));
+      EXPECT_EQ(printing.printer.HexPages().NumberOfPages, 0) << "the frame's own print, not the view printer's";
+      EXPECT_EQ(PreviewForm, nullptr) << "the preview window it printed through is gone";
+      EXPECT_EQ(ProgressForm, nullptr);
+      ASSERT_TRUE(wxFileName::FileExists(toFile.Path));
+      std::vector<std::string> const pages = mainform_tests::PrintedPages(toFile.Path);
+      ASSERT_EQ(pages.size(), 1u);
+      EXPECT_EQ(mainform_tests::AddressLines(pages[0]), (std::vector<std::string>{"00000000", "00000010", "00000020"})) << pages[0];
+      EXPECT_EQ(pages[0].find("Page"), std::string::npos) << "no page numbers";
+   }
+
+   // Answers the dialogs as queued; after the print dialog the progress
+   // window's Cancel is as good as pressed: the controller tells the frame.
+   struct CancelAfterThePrintDialog: testsupport::DialogAnswers
+   {
+      std::function<void()> cancel;
+      bool Answer(Chart::DialogRequest const &request, Reply &answer) override
+      {
+         bool const answered = DialogAnswers::Answer(request, answer);
+         if(request.Kind == Kind::Print && cancel)
+            cancel();
+         return answered;
+      }
+   };
+
+   TEST_F(TextViewsTest, TheFramesHexPrintStopsOnEitherCancel)
+   {
+      // 100 whole lines: two letter pages.
+      TMDIHexForm &form = OpenHex(Made(std::string(1600, 'C'), "hundred.bin"));
+      form.Activate();
+      Settle(*frame);
+      FramePrinting printing(frame.get());
+      struct Case
+      {
+         char const *name;
+         std::optional<TObserverTag> cancel;
+         std::size_t pages;
+         bool previewStays;
+      } const cases[] = {
+         {"printing cancelled", TObserverTag{0}, 0, false},
+         {"pagination cancelled", TObserverTag{1}, 2, true},
+         {"not cancelled", std::nullopt, 2, false},
+      };
+      for(Case const &each: cases)
+      {
+         SCOPED_TRACE(each.name);
+         std::filesystem::path const file = scratch / (std::string(each.name) + ".ps");
+         {
+            CancelAfterThePrintDialog answers;
+            Chart::DialogAnswer toFile;
+            toFile.Accepted = true;
+            toFile.Path = file.string();
+            answers.Expect(Chart::DialogKind::Print, toFile);
+            if(each.cancel)
+               answers.cancel = [&] { controller.NotifySubscribers(nullptr, ShellMessage::PrintingCancelled, *each.cancel); };
+            frame->PrintButtonClick();
+         }
+         EXPECT_EQ(frame->PrintingCancelled(), each.cancel == TObserverTag{0});
+         EXPECT_EQ(frame->PaginationCancelled(), each.cancel == TObserverTag{1});
+         EXPECT_EQ(ProgressForm, nullptr);
+         std::size_t const printed = std::filesystem::exists(file) ? mainform_tests::PrintedPages(file).size() : 0;
+         EXPECT_EQ(printed, each.pages);
+         EXPECT_EQ(PreviewForm != nullptr, each.previewStays);
+         if(PreviewForm != nullptr)
+         {
+            EXPECT_FALSE(PreviewForm->Repaginating());
+            EXPECT_FALSE(PreviewForm->IsShown());
+            delete PreviewForm;
+         }
+      }
+   }
+
+   TEST_F(TextViewsTest, WithoutAPrinterThePrintCommandsDoNothingAndLeaveThePreviewButtonEnabled)
+   {
+      OpenHex(Made(std::string(40, 'D'), "forty.bin")).Activate();
+      Settle(*frame);
+      FramePrinting printing(frame.get());
+      TWxPrintSystem::SetPrintersInstalledAnswer(false);
+      testsupport::DialogAnswers answers;   // none expected
+      testsupport::ModalAnswers modal;      // none expected
+      wxMenuItem *const item = frame->GetMenuBar()->FindItem(TMainForm::idPrintPreview);
+      item->Enable(true);
+      frame->PrintPreview1Click();
+      EXPECT_TRUE(item->IsEnabled());
+      frame->NewPrintPreview();
+      EXPECT_TRUE(item->IsEnabled());
+      frame->PrintButtonClick();
+      frame->PrintSetupClick();
+      EXPECT_TRUE(answers.Asked().empty());
+      EXPECT_EQ(modal.Shown(), 0);
+      EXPECT_EQ(PreviewForm, nullptr);
    }
 
    TEST_F(TextViewsTest, TheStatusNamesTheSelectedByteAndATallerWindowKeepsTheOffset)

@@ -3,7 +3,7 @@
 #include "plotwell/graphs/ColorStack.h"
 #include "plotwell/graphs/TBaseGraphModel.h"
 #include "plotwell/graphs/chart/wx/ChartPicture.h"
-#include "plotwell/graphs/wx/ChartPreviewForm.h"
+#include "plotwell/graphs/wx/PreviewFormFactory.h"
 #include "plotwell/graphs/wx/WindRose.h"
 #include "plotwell/graphs/wx/WindroseSelectorForm.h"
 #include "plotwell/runtime/wx/QelHelp.h"
@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/choice.h>
-#include <wx/print.h>
 #include <wx/sizer.h>
 #include <wx/weakref.h>
 
@@ -283,54 +282,12 @@ namespace
       EXPECT_FALSE(form->ChangingPrintOrientation());
    }
 
-   TEST_F(WindroseFormTest, ThePreviewOfTheToolkitShowsThePageUntilClosed)
+   TEST_F(WindroseFormTest, WithoutThePreviewWindowOfTheProgramPrintingDoesNothing)
    {
       Open();
-      model->AddSelection([&] {
-         iViewSelection *const block = model->NewBlockSelection(&file, 2, 4, 1, 50);
-         block->SetProcessInfo(file.GetProcessFieldList().Get(0));
-         return block;
-      }());
-      bool seen = false;
-      SetPreviewFormFactory([&](wxWindow *owner) {
-         auto preview = std::make_unique<TChartPreviewForm>(owner);
-         TChartPreviewForm *const shown = preview.get();
-         form->CallAfter([&, shown] {
-            ASSERT_NE(shown->Frame(), nullptr);
-            testsupport::pump_wx_until([&] { return shown->Frame()->IsShownOnScreen(); });
-            ASSERT_EQ(shown->PageCount(), 1u);
-            EXPECT_EQ(shown->Pages()[0].Items.at(0).Rect, (Chart::RectI{50, 100, 800, 1000}));
-            // 750 wide by 800 high holds the wide rose in its own proportions,
-            // from the top left.
-            TChartPreviewForm::TPlaced const &item = shown->Pages()[0].Items[0];
-            Chart::RectI const place = item.Place();
-            EXPECT_EQ(place.Left, 50);
-            EXPECT_EQ(place.Top, 100);
-            EXPECT_EQ(place.Width(), 750);
-            double const drawn = static_cast<double>(item.Picture->DrawingWidth()) / item.Picture->DrawingHeight();
-            EXPECT_NEAR(static_cast<double>(place.Width()) / place.Height(), drawn, 0.01);
-            wxPrintPreviewBase *const pages = shown->Frame()->GetControlBar()->GetPrintPreview();
-            // The page count is known once the first page has been painted.
-            EXPECT_TRUE(testsupport::pump_wx_until([&] { return pages->GetMaxPage() == 1; }));
-            testsupport::pump_wx();
-            shown->Frame()->Update();
-            testsupport::pump_wx();
-            wxImage const picture = testsupport::screen_picture(*shown->Frame());
-            // Somewhere on the page the rose's bars are drawn in their colours.
-            int coloured = 0;
-            for(int y = 0; y < picture.GetHeight(); y += 2)
-               for(int x = 0; x < picture.GetWidth(); x += 2)
-                  coloured += picture.GetRed(x, y) == 255 && picture.GetGreen(x, y) == 0 && picture.GetBlue(x, y) == 0;
-            EXPECT_GT(coloured, 10);
-            std::filesystem::create_directories(GRAPHS_SCREENSHOT_DIR);
-            Chart::EnsureImageHandlers();
-            picture.SaveFile(std::string(GRAPHS_SCREENSHOT_DIR) + "/wind-rose-preview.png", wxBITMAP_TYPE_PNG);
-            seen = true;
-            shown->Frame()->Close(true);
-         });
-         return preview;
-      });
+      SetPreviewFormFactory({});
       form->PrintPreviewButtonClick();
-      EXPECT_TRUE(seen);
+      EXPECT_FALSE(form->ChangingPrintOrientation());
+      EXPECT_TRUE(form->IsShown());
    }
 }
