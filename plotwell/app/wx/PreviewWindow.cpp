@@ -217,7 +217,7 @@ namespace Plotwell
          edit->setText(text);
          FitPageEdit(*edit);
          tools->Add(edit, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
-         tools->Add(upDown, 0, wxALIGN_CENTER_VERTICAL);
+         tools->Add(upDown, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
       };
       pageEdit("From Page", "FromPageNumberEdit", "0", FromPageNumberEdit, FromPageUpDown);
       pageEdit("To Page", "ToPageNumberEdit", toText, ToPageNumberEdit, ToPageUpDown);

@@ -518,9 +518,7 @@ namespace
          preview->Update();
          testsupport::pump_wx();
          EXPECT_GT(RedPixels(preview->PageCanvas->Picture().ConvertToImage()), 10);
-         std::filesystem::create_directories(APP_SCREENSHOT_DIR);
-         Chart::EnsureImageHandlers();
-         testsupport::screen_picture(*preview).SaveFile(std::string(APP_SCREENSHOT_DIR) + "/wind-rose-preview.png", wxBITMAP_TYPE_PNG);
+         testsupport::save_picture(*preview, APP_SCREENSHOT_DIR, "wind-rose-preview.png");
 
          Press(preview->LandscapeButton);
          EXPECT_TRUE(rose->IsShown());
