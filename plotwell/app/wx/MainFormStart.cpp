@@ -132,6 +132,12 @@ namespace Plotwell
          Iconize(false);
       Show();
       if(!BringToFront())
+      {
          RequestUserAttention();
+         // The toolkit's request lets only its own window events run and
+         // takes the idle wake-up away: calls queued before it (a modal
+         // form's, say) would wait for the next input.
+         wxWakeUpIdle();
+      }
    }
 }

@@ -19,10 +19,15 @@
 #include "testsupport/HandClock.h"
 #include "testsupport/plotwell/MemoryViewFile.h"
 #include "testsupport/plotwell/TraceChannels.h"
+#include "testsupport/wx/ModalAnswers.h"
 #include "testsupport/wx/WxTestApp.h"
 #include "testsupport/wx/WindowManager.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <chrono>
@@ -212,6 +217,42 @@ namespace
       EXPECT_TRUE(Traced("ParameterList count = 0")) << "the empty text is dropped";
       EXPECT_TRUE(testsupport::pump_wx_until([this] { return !form->IsIconized() && form->IsShown(); }));
       EXPECT_TRUE(controller.asked.empty());
+   }
+
+   // Coming forward may ask for the user's attention, which lets only the
+   // toolkit's own events run and takes away its idle wake-up: a hand-over
+   // heard while a modal form is up must not strand the form's queued calls
+   // until the next input.
+   TEST_F(StartUpTest, AHandOverDuringAModalFormLeavesTheFormsQueuedCallsToRun)
+   {
+      testsupport::WindowManager manager;
+      ShowAndStart();
+      // Another window has the activation: the frame cannot simply take it.
+      std::unique_ptr<wxFrame, testsupport::WindowCloser> other(new wxFrame(nullptr, wxID_ANY, "Other"));
+      other->Show();
+      ASSERT_TRUE(testsupport::pump_wx_until([&] {
+         other->Raise();
+         return other->IsActive() && !form->IsActive();
+      }));
+      testsupport::ModalAnswers modal;
+      wxDialog dialog(other.get(), wxID_ANY, "Question");
+      bool answered = false;
+      modal.Expect([&](wxDialog &shown) {
+         answered = true;
+         if(shown.IsModal())
+            shown.EndModal(wxID_OK);
+      });
+      wxTimer bound;
+      bound.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+         if(dialog.IsModal())
+            dialog.EndModal(wxID_CANCEL);
+      });
+      bound.StartOnce(10000);
+      // Heard in the form's loop, before its first idle time.
+      platform::post_message(form->ForwardWindow(), WM_FORWARDPARAMS, 0, 0);
+      EXPECT_EQ(dialog.ShowModal(), wxID_OK) << "the form's answer waited for the time-out";
+      EXPECT_TRUE(answered);
+      EXPECT_TRUE(Traced("ParameterList count = 0"));
    }
 
    TEST_F(StartUpTest, TextsStoredBeforeTheWindowWasPublishedArriveHalfASecondAfterTheFirstShow)
