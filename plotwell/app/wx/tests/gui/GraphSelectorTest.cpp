@@ -6,10 +6,12 @@
 #include "plotwell/graphs/wx/GraphFormBase.h"
 #include "plotwell/graphs/wx/XYGraphForm.h"
 #include "plotwell/widgets/ViewGridModel.h"
+#include "plotwell/widgets/wx/GradientPanel.h"
 #include "plotwell/widgets/wx/TQelViewGrid.h"
 
 #include "testsupport/plotwell/MemoryViewFile.h"
 #include "testsupport/wx/ControlEvents.h"
+#include "testsupport/wx/WindowManager.h"
 
 #include "tools/datagen/Toa5Writer.h"
 
@@ -148,6 +150,13 @@ namespace
       EXPECT_EQ(SelectedName(), "Graph1");
       EXPECT_TRUE(frame->GotoGraphButton->IsEnabled());
       EXPECT_EQ(controller->GetActiveViewFile(), table->GetViewFile());
+      EXPECT_TRUE(frame->SelectedGraphLabel->IsEnabled());
+      // The selector, its label and the go-to button lie in the frame's panel.
+      wxRect const panel = frame->SelectorPanel()->GetScreenRect();
+      for(wxWindow *const part: {static_cast<wxWindow *>(frame->SelectedGraphLabel),
+             static_cast<wxWindow *>(frame->GraphComboBox), static_cast<wxWindow *>(frame->GotoGraphButton)})
+         EXPECT_TRUE(panel.Contains(part->GetScreenRect())) << part->GetName();
+      EXPECT_GE(frame->GraphComboBox->GetSize().GetWidth(), frame->GraphComboBox->GetBestSize().GetWidth());
 
       wxPoint const at_first = first->GetPosition();
       wxPoint const at_second = second->GetPosition();
@@ -165,6 +174,39 @@ namespace
       ASSERT_TRUE(frame->GotoGraphButton->IsEnabled());
       testsupport::click(frame->GotoGraphButton);
       EXPECT_EQ(SelectedName(), "Graph2");
+   }
+
+   // The frame with two graphs open, "Graph1" chosen, under a window
+   // manager that keeps what each window shows.
+   TEST_F(GraphSelectorTest, Screenshot)
+   {
+      testsupport::WindowManager manager;
+      ASSERT_NE(OpenTable(Toa5("CR1000_Table1.dat", 40)), nullptr);
+      Press(Id::idGraph);
+      Press(Id::idGraph);
+      ASSERT_NE(GraphWindow("Graph2"), nullptr);
+      Choose(1);
+      ASSERT_EQ(SelectedName(), "Graph1");
+      // The graphs small, right of the frame, out of the picture.
+      int const right = frame->GetScreenRect().GetRight() + 8;
+      int top = 0;
+      for(char const *caption: {"Graph1", "Graph2"})
+      {
+         GraphWindow(caption)->SetSize(right, top, 240, 200);
+         top += 240;
+      }
+      ASSERT_TRUE(testsupport::pump_wx_until([&] {
+         wxRect const shown = frame->GetScreenRect();
+         return !shown.Intersects(GraphWindow("Graph1")->GetScreenRect())
+            && !shown.Intersects(GraphWindow("Graph2")->GetScreenRect());
+      }));
+      // Until the frame has drawn again where they lay: no black at the tool bar's corner.
+      ASSERT_TRUE(testsupport::pump_wx_until([&] {
+         Settle(*frame);
+         wxImage const tools = testsupport::client_picture(*frame->ToolBar());
+         return tools.GetRed(2, 2) + tools.GetGreen(2, 2) + tools.GetBlue(2, 2) > 3 * 0x80;
+      }));
+      Shoot("graph-selector.png");
    }
 
    TEST_F(GraphSelectorTest, CtrlGAndCtrlLInATableOpenALineGraphEach)

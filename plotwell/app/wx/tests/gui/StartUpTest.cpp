@@ -37,6 +37,8 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
+
 namespace
 {
    using namespace Plotwell;
@@ -219,10 +221,10 @@ namespace
       EXPECT_TRUE(controller.asked.empty());
    }
 
-   // Coming forward may ask for the user's attention, which lets only the
-   // toolkit's own events run and takes away its idle wake-up: a hand-over
-   // heard while a modal form is up must not strand the form's queued calls
-   // until the next input.
+   // Coming forward while another window is active: the toolkit's request
+   // for the user's attention would let only its own events run and take
+   // away the idle wake-up, so that a modal form's queued calls wait for the
+   // next input, and its timer would outlive a frame closed meanwhile.
    TEST_F(StartUpTest, AHandOverDuringAModalFormLeavesTheFormsQueuedCallsToRun)
    {
       testsupport::WindowManager manager;
@@ -234,6 +236,15 @@ namespace
          other->Raise();
          return other->IsActive() && !form->IsActive();
       }));
+      // No attention request is left whose timer would outlive the frame
+      // (asked of the desktop toolkit the frame stands on, whose headers the
+      // build does not have).
+      form->ContinueParams();
+      using TUrgencyHint = int (*)(void *);
+      auto const urgency = reinterpret_cast<TUrgencyHint>(dlsym(RTLD_DEFAULT, "gtk_window_get_urgency_hint"));
+      ASSERT_NE(urgency, nullptr);
+      EXPECT_FALSE(urgency(form->GetHandle()));
+
       testsupport::ModalAnswers modal;
       wxDialog dialog(other.get(), wxID_ANY, "Question");
       bool answered = false;
