@@ -291,6 +291,26 @@ namespace
       EXPECT_FALSE(controller->GetStayOnTop());
       EXPECT_FALSE(first->HasFlag(wxSTAY_ON_TOP));
       EXPECT_FALSE(Checked(Id::idKeepGraphOnTop));
+
+      // Keeping the tables on top turns the graph's off, and the ticks follow (211, 212).
+      Menu(Id::idKeepGraphOnTop);
+      ASSERT_TRUE(controller->GetStayOnTop());
+      Menu(Id::idKeepDataOnTop);
+      EXPECT_TRUE(controller->GetTableStayOnTop());
+      EXPECT_TRUE(Checked(Id::idKeepDataOnTop));
+      EXPECT_FALSE(controller->GetStayOnTop());
+      EXPECT_FALSE(Checked(Id::idKeepGraphOnTop));
+      EXPECT_EQ(frame->StayOnTopImage(), 16);
+      Menu(Id::idKeepDataOnTop);
+      EXPECT_FALSE(Checked(Id::idKeepDataOnTop));
+
+      // Asked to show the main window (92), the graph stops staying on top.
+      Menu(Id::idKeepGraphOnTop);
+      ASSERT_TRUE(controller->GetStayOnTop());
+      controller->ShowMainForm();
+      EXPECT_FALSE(controller->GetStayOnTop());
+      EXPECT_EQ(frame->StayOnTopImage(), 16);
+      EXPECT_FALSE(first->HasFlag(wxSTAY_ON_TOP));
    }
 
    TEST_F(GraphSelectorTest, AHeaderOnlyToa5IsToldAndItsWindowClosesAfterTheDelay)
