@@ -92,7 +92,7 @@ namespace Plotwell
    void TMainForm::GraphButtonClick()
    {
       auto *const table = dynamic_cast<TMDIChild *>(ActiveViewForm());
-      if(table == nullptr || FController == nullptr)
+      if(table == nullptr || table->GetViewFile() == nullptr || FController == nullptr)
          return;
       SetSelectedToNone();
       // "None" now holds what the user selected in the grid.
