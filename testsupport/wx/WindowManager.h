@@ -3,7 +3,7 @@
 
 // For display tests that link X11 themselves: a window manager, and the
 // windows of another program found and closed. Xlib's short macro names
-// (None, Bool, KeyPress, ...) would break headers included later: they are taken back
+// (None, Bool, KeyPress, Button2, ...) would break headers included later: they are taken back
 // at the end, as they stood before (a file that wants them includes Xlib
 // before this header).
 
@@ -16,6 +16,11 @@
 #pragma push_macro("Success")
 #pragma push_macro("KeyPress")
 #pragma push_macro("KeyRelease")
+#pragma push_macro("Button1")
+#pragma push_macro("Button2")
+#pragma push_macro("Button3")
+#pragma push_macro("Button4")
+#pragma push_macro("Button5")
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 
@@ -191,5 +196,15 @@ namespace testsupport
 #pragma pop_macro("KeyPress")
 #undef KeyRelease
 #pragma pop_macro("KeyRelease")
+#undef Button1
+#pragma pop_macro("Button1")
+#undef Button2
+#pragma pop_macro("Button2")
+#undef Button3
+#pragma pop_macro("Button3")
+#undef Button4
+#pragma pop_macro("Button4")
+#undef Button5
+#pragma pop_macro("Button5")
 
 #endif

@@ -23,6 +23,8 @@
 #include "plotwell/widgets/wx/GradientPanel.h"
 
 #include <wx/app.h>
+#include <wx/bmpbuttn.h>
+#include <wx/choice.h>
 #include <wx/bitmap.h>
 #include <wx/dnd.h>
 #include <wx/dcmemory.h>
@@ -79,7 +81,9 @@ namespace Plotwell
          Print,
          Graph,
          StayOnTop,
-         ClearSelections
+         StayOnTopOn,
+         ClearSelections,
+         GotoGraph
       };
 
       wxBitmap Picture(TPicture which)
@@ -153,11 +157,31 @@ namespace Plotwell
                page(2, 8, 14, 13, wxColour(170, 200, 240));
                page(8, 3, 14, 11, wxColour(250, 220, 120));
                break;
+            case TPicture::StayOnTopOn:
+               // The graph held above the other window, pinned.
+               page(2, 8, 14, 13, wxColour(170, 200, 240));
+               page(8, 3, 14, 11, wxColour(250, 160, 40));
+               dc.SetPen(wxPen(wxColour(200, 30, 30), 2));
+               dc.SetBrush(wxBrush(wxColour(200, 30, 30)));
+               dc.DrawCircle(15, 8, 3);
+               dc.DrawLine(15, 11, 15, 16);
+               break;
             case TPicture::ClearSelections:
                page(2, 2, 20, 20, *wxWHITE);
                dc.SetPen(wxPen(wxColour(200, 30, 30), 3));
                dc.DrawLine(6, 6, 18, 18);
                dc.DrawLine(18, 6, 6, 18);
+               break;
+            case TPicture::GotoGraph:
+               // An arrow pointing at a window.
+               page(10, 3, 12, 11, wxColour(170, 200, 240));
+               dc.SetPen(wxPen(wxColour(30, 110, 40), 3));
+               dc.DrawLine(3, 20, 12, 11);
+               dc.SetBrush(wxBrush(wxColour(30, 110, 40)));
+               {
+                  wxPoint const head[] = {{14, 8}, {15, 15}, {8, 10}};
+                  dc.DrawPolygon(3, head);
+               }
                break;
          }
          dc.SelectObject(wxNullBitmap);
@@ -281,6 +305,7 @@ namespace Plotwell
       OnRestore = [this](wxObject *) { ApplicationEvents1Restore(); };
       BindArrayCommands();
       BindViewCommands();
+      CreateGraphSelector();
       UpdateButtons();
    }
 
@@ -309,6 +334,7 @@ namespace Plotwell
       // FormDestroy: nothing the controller or the hidden window sends
       // reaches the frame any more.
       UnbindArrayCommands();
+      ForgetGraphTimers();
       if(FZOrderSource != nullptr)
          FZOrderSource->SetZOrderHook({});
       if(FController != nullptr)
@@ -550,6 +576,8 @@ namespace Plotwell
       Enable(idPrint, c.Print);
       Enable(idClose, c.Close);
       Enable(idCloseAll, c.CloseAll);
+      GraphComboBox->Enable(c.GraphList);
+      GotoGraphButton->Enable(c.GotoGraphButton);
       // The Window menu's own items stay enabled; only the buttons follow.
       for(int id: {idCascade, idTileHorizontally, idTileVertically})
          if(wxMenuItem *const item = GetMenuBar()->FindItem(id))
@@ -573,6 +601,8 @@ namespace Plotwell
       if(StateSource)
          return StateSource();
       TMainFormState state;
+      state.SelectorCount = static_cast<std::int32_t>(GraphComboBox->GetCount());
+      state.SelectorIndex = GraphComboBox->GetSelection();
       if(TViewForm *const active = ActiveViewForm())
       {
          state.ActiveWindow = active->Kind();
@@ -633,6 +663,8 @@ namespace Plotwell
          FOpenFolder = std::filesystem::path(*chosen).parent_path().string();
          CloseAllIfOpen();
          CreateMDIChild(*chosen, mode);
+         if(mode == vmGrid)
+            SetSelectedToNone();
       }
       UpdateButtons();
       UpdateControls();
@@ -689,6 +721,7 @@ namespace Plotwell
          Enable(idGraph, true);
       UpdateButtons();
       UpdateControls();
+      FUpdatedOnce = false;
    }
 
    void TMainForm::CloseAll()
@@ -828,6 +861,7 @@ namespace Plotwell
             CreateMDIChild(name, vmDBGrid, ftTWDB);
          else
             CreateMDIChild(name, mode, ftUnknown);
+         SetSelectedToNone();
       });
       UpdateButtons();
       UpdateControls();
@@ -870,21 +904,14 @@ namespace Plotwell
             child->Activate();
    }
 
-   void TMainForm::ObserverNotify(TObject *, std::uint32_t ObsMessage, TObserverTag tag)
+   wxBitmap TMainForm::StayOnTopPicture(bool on)
    {
-      if(ObsMessage == ShellMessage::PrintingCancelled)
-      {
-         (tag == 1 ? FPaginationCancelled : FPrintingCancelled) = true;
-         return;
-      }
-      if(ObsMessage != vcRecentFilesChanged || (tag != 1 && tag != 2))
-         return;
-      FillRecentMenu(FController != nullptr ? FController->GetRecentFiles() : std::vector<TRecentEntry>{}, true);
+      return Picture(on ? TPicture::StayOnTopOn : TPicture::StayOnTop);
    }
 
-   TMessageSet TMainForm::GetSubscribedMessages()
+   wxBitmap TMainForm::GotoGraphPicture()
    {
-      return {vcRecentFilesChanged, ShellMessage::PrintingCancelled};
+      return Picture(TPicture::GotoGraph);
    }
 
    void TMainForm::SetStayOnTop(bool on)

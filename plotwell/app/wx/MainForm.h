@@ -13,20 +13,27 @@
 #include "platform/MessageWindow.h"
 
 #include <wx/aui/tabmdi.h>
+#include <wx/clntdata.h>
 #include <wx/fdrepdlg.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class wxBitmapButton;
+class wxChoice;
+class wxStaticText;
+
 namespace Plotwell
 {
    class iTextForm;
+   class iBaseGraphModel;
    class TGradientPanel;
    class TMDIChild;
    class TMDITextForm;
@@ -34,6 +41,14 @@ namespace Plotwell
    class TQelSocketIPCClient;
    class TViewController;
    class TViewForm;
+
+   // A graph selector entry's model; the selector owns its holders.
+   class TGraphModelHolder: public wxClientData
+   {
+   public:
+      explicit TGraphModelHolder(iBaseGraphModel *model) noexcept: FGraphModel(model) {}
+      iBaseGraphModel *FGraphModel;
+   };
 
    // Plotwell's frame: the document windows as tabs, the menus, the tool
    // bar on its gradient panel and the status panel. Its commands follow
@@ -184,10 +199,45 @@ namespace Plotwell
       void UpdateWindowMenu();
       wxMenu *WindowMenu() const noexcept { return FWindowMenu; }
 
-      // 91: the recent list changed (tag 1 or 2); 202: printing (tag 0) or
-      // pagination (tag 1) was cancelled.
+      // What the controller tells of its files, windows and graphs
+      // (MainFormGraphs.cpp).
       void ObserverNotify(TObject *Sender, std::uint32_t ObsMessage, TObserverTag tag) override;
       TMessageSet GetSubscribedMessages() override;
+
+      // The graph commands and the graph selector (MainFormGraphs.cpp).
+      // New Line Graph: over the active table only; "None" is selected
+      // first, so that the grid's selections go into the new graph.
+      void GraphButtonClick();
+      // The first entry ("None") selected and applied.
+      void SetSelectedToNone();
+      // Applies the selected entry: "None" becomes the selected model and
+      // the frame takes the activation; another graph's window comes
+      // forward. Ignored while it runs already.
+      void GraphComboBoxChange();
+      // The entries again, in the controller's order, none selected.
+      void UpdateGraphList();
+      void ClearGraphList();
+      // Reset Grid for new selections: "None" selected, the selected
+      // model's selections of each table's file cleared.
+      void ClearSelectionsButtonClick();
+      // Keep selected graph on top, and "Keep Graph On Top".
+      void StayOnTopButtonClick();
+      // Closes the table window of the oldest file that came without data.
+      void CloseLastFile();
+      // The picture StayOnTopButton shows: 16 off, 17 on.
+      int StayOnTopImage() const noexcept { return FStayOnTopImage; }
+      // The files waiting for CloseLastFile, oldest first.
+      std::deque<std::string> const &NoDataFiles() const noexcept { return FNoDataFiles; }
+      // The first total line count after an open updated the commands.
+      bool UpdatedOnce() const noexcept { return FUpdatedOnce; }
+      // How long after a message the delayed updates and the no-data close run.
+      static constexpr std::uint32_t ActiveChangeDelay = 50;
+      static constexpr std::uint32_t LoadedDelay = 10;
+      static constexpr std::uint32_t NoDataCloseDelay = 500;
+
+      wxStaticText *SelectedGraphLabel = nullptr;
+      wxChoice *GraphComboBox = nullptr;
+      wxBitmapButton *GotoGraphButton = nullptr;
 
       // The controller's z-order hook: on top of other programs' windows or
       // not; the window manager has the last word.
@@ -308,6 +358,15 @@ namespace Plotwell
       void UnbindArrayCommands() noexcept;
       void ImportCSV(std::string const &Name);
       void BindViewCommands();
+      // The graph selector in its panel, the graph commands bound.
+      void CreateGraphSelector();
+      // No delayed update or close reaches a frame on its way out.
+      void ForgetGraphTimers() noexcept;
+      void SelectGraphEntry(iBaseGraphModel *model);
+      void ShowStayOnTopImage(bool on);
+      void FileHasLoaded(TObserverTag tag);
+      static wxBitmap StayOnTopPicture(bool on);
+      static wxBitmap GotoGraphPicture();
 
       iViewController *FController = nullptr;
       TViewController *FZOrderSource = nullptr;
@@ -334,6 +393,12 @@ namespace Plotwell
       bool FSearchCancelled = false;
       wxFindReplaceData FFindData{wxFR_DOWN};
       wxFindReplaceDialog *FFindDialog = nullptr;
+      bool FChanging = false;
+      bool FUpdatedOnce = false;
+      int FStayOnTopImage = 16;
+      // The names of the files without data, for CloseLastFile: a name, not
+      // the file, since the file may go before the close runs.
+      std::deque<std::string> FNoDataFiles;
    };
 }
 

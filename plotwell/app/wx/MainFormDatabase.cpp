@@ -35,6 +35,7 @@ namespace Plotwell
          std::string name = dialog.GetTableName() + ";" + dialog.ConnectionString;
          CreateMDIChild(name, vmDBGrid, ftTWDB);
          FController->SetRememberConnection(remember);
+         SetSelectedToNone();
       }
       // Cancelled or not, no login stays that is not to be remembered.
       if(!FController->GetRememberConnection())

@@ -131,7 +131,11 @@ namespace Plotwell
       if(IsIconized())
          Iconize(false);
       Show();
-      if(!BringToFront())
-         RequestUserAttention();
+      // No request for the user's attention when the window manager keeps
+      // the activation: the toolkit's request lets only its own window
+      // events run and takes the idle wake-up away (a modal form's queued
+      // calls would wait for the next input), and its timer outlives a
+      // frame closed within five seconds.
+      BringToFront();
    }
 }

@@ -22,6 +22,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -65,6 +66,7 @@ namespace
    TCreate const Histogram = &TViewController::CreateNewHistogram;
    TCreate const FFT = &TViewController::CreateNewFFT;
    TCreate const Rainflow = &TViewController::CreateNewRainflowHistogram;
+   TCreate const Windrose = &TViewController::CreateNewWindrose;
 
    std::function<iBaseGraphModel *(TViewController &, iViewFile *)> Through(TCreate create)
    {
@@ -80,6 +82,8 @@ namespace
          "Fast Fourier Transform Setup"},
       {"Rainflow", Through(Rainflow), GraphCase::Data::Output, "RFH,2,3,0,10,0.5", &Is<TRainflowForm>,
          "Rainflow1", "Rainflow Setup"},
+      {"Windrose", Through(Windrose), GraphCase::Data::Wind, "", &Is<TWindroseForm>, "Windrose1 - wind.dat",
+         "Wind Rose Selection"},
    };
 
    // The controller's CreateNew… through the program's factory, over a
@@ -141,10 +145,12 @@ namespace
 
       TGraphModelList const &models = program.controller->GetGraphModelList();
       EXPECT_NE(std::find(models.begin(), models.end(), model), models.end());
+      EXPECT_EQ(program.GraphEntries(), std::vector<std::string>{model->GetName()}) << "the selector lists it";
 
       window->Close(true);
       ASSERT_TRUE(testsupport::pump_wx_until([&] { return !window; }));
       EXPECT_EQ(std::find(models.begin(), models.end(), model), models.end()) << "190 took it from the list";
+      EXPECT_TRUE(program.GraphEntries().empty()) << "and the selector";
    }
 
    INSTANTIATE_TEST_SUITE_P(EachKind, GraphWindowsTest, ::testing::ValuesIn(Cases),

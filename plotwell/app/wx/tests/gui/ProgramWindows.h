@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/choice.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -96,6 +97,15 @@ namespace mainform_tests
       }
 
       std::string Path(std::string const &name) const { return (home.path() / name).string(); }
+
+      // What the graph selector lists, in its order.
+      std::vector<std::string> GraphEntries() const
+      {
+         std::vector<std::string> entries;
+         for(unsigned i = 0; i < frame->GraphComboBox->GetCount(); ++i)
+            entries.push_back(frame->GraphComboBox->GetString(i).utf8_string());
+         return entries;
+      }
 
       static void Loaded(Plotwell::TMDIChild &form)
       {

@@ -19,10 +19,15 @@
 #include "testsupport/HandClock.h"
 #include "testsupport/plotwell/MemoryViewFile.h"
 #include "testsupport/plotwell/TraceChannels.h"
+#include "testsupport/wx/ModalAnswers.h"
 #include "testsupport/wx/WxTestApp.h"
 #include "testsupport/wx/WindowManager.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <chrono>
@@ -31,6 +36,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <dlfcn.h>
 
 namespace
 {
@@ -212,6 +219,51 @@ namespace
       EXPECT_TRUE(Traced("ParameterList count = 0")) << "the empty text is dropped";
       EXPECT_TRUE(testsupport::pump_wx_until([this] { return !form->IsIconized() && form->IsShown(); }));
       EXPECT_TRUE(controller.asked.empty());
+   }
+
+   // Coming forward while another window is active: the toolkit's request
+   // for the user's attention would let only its own events run and take
+   // away the idle wake-up, so that a modal form's queued calls wait for the
+   // next input, and its timer would outlive a frame closed meanwhile.
+   TEST_F(StartUpTest, AHandOverDuringAModalFormLeavesTheFormsQueuedCallsToRun)
+   {
+      testsupport::WindowManager manager;
+      ShowAndStart();
+      // Another window has the activation: the frame cannot simply take it.
+      std::unique_ptr<wxFrame, testsupport::WindowCloser> other(new wxFrame(nullptr, wxID_ANY, "Other"));
+      other->Show();
+      ASSERT_TRUE(testsupport::pump_wx_until([&] {
+         other->Raise();
+         return other->IsActive() && !form->IsActive();
+      }));
+      // No attention request is left whose timer would outlive the frame
+      // (asked of the desktop toolkit the frame stands on, whose headers the
+      // build does not have).
+      form->ContinueParams();
+      using TUrgencyHint = int (*)(void *);
+      auto const urgency = reinterpret_cast<TUrgencyHint>(dlsym(RTLD_DEFAULT, "gtk_window_get_urgency_hint"));
+      ASSERT_NE(urgency, nullptr);
+      EXPECT_FALSE(urgency(form->GetHandle()));
+
+      testsupport::ModalAnswers modal;
+      wxDialog dialog(other.get(), wxID_ANY, "Question");
+      bool answered = false;
+      modal.Expect([&](wxDialog &shown) {
+         answered = true;
+         if(shown.IsModal())
+            shown.EndModal(wxID_OK);
+      });
+      wxTimer bound;
+      bound.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+         if(dialog.IsModal())
+            dialog.EndModal(wxID_CANCEL);
+      });
+      bound.StartOnce(10000);
+      // Heard in the form's loop, before its first idle time.
+      platform::post_message(form->ForwardWindow(), WM_FORWARDPARAMS, 0, 0);
+      EXPECT_EQ(dialog.ShowModal(), wxID_OK) << "the form's answer waited for the time-out";
+      EXPECT_TRUE(answered);
+      EXPECT_TRUE(Traced("ParameterList count = 0"));
    }
 
    TEST_F(StartUpTest, TextsStoredBeforeTheWindowWasPublishedArriveHalfASecondAfterTheFirstShow)
