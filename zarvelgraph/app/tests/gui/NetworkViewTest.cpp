@@ -260,7 +260,7 @@ namespace
    { return std::string(frame->get_status_bar()->GetStatusText(0).utf8_str()); }
 }
 
-TEST_F(NetworkView, TheWindowStaysLiveWhileTheLayoutProgramRunsAndTheTimeLimitHolds)
+TEST_F(NetworkView, TheWindowStaysLiveWhileTheLayoutProgramRunsANewerChangeSupersedesItAndTheTimeLimitHolds)
 {
    start_server();
    HeldLayout layout(home.path());
@@ -274,26 +274,49 @@ TEST_F(NetworkView, TheWindowStaysLiveWhileTheLayoutProgramRunsAndTheTimeLimitHo
    layout.set_output(server->get_scenario(), 2);
    layout.hold_next(true);
    std::uint32_t const layouts = canvas->get_layout_count();
+   std::size_t const programs = layout.held.started_pids().size();
    canvas->schedule_layout();
    ASSERT_TRUE(pump_until([&] { return canvas->get_model().is_layout_running(); }));
    ASSERT_TRUE(layout.held.has_started());
+
+   // the window answers: posted work runs, the view repaints, the server's
+   // reports come in
+   auto const paints = std::make_shared<int>(0);
+   canvas->Bind(wxEVT_PAINT, [paints](wxPaintEvent &event) {
+      ++*paints;
+      event.Skip();
+   });
    bool called_after = false;
    frame->CallAfter([&] { called_after = true; });
+   canvas->Refresh();
+   ASSERT_TRUE(pump_until([&] { return called_after && *paints > 0; }));
    server->update_scenario([](tdwlsim::Scenario &scenario) {
       std::erase_if(scenario.routers[0].links, [](tdwlsim::ZarvelLink const &link) { return link.joins(2, 1); });
    });
-   ASSERT_TRUE(pump_until([&] { return called_after && logged("link deleted from 1 to 2"); }));
+   ASSERT_TRUE(pump_until([&] { return logged("link deleted from 1 to 2"); }));
    EXPECT_EQ(canvas->find_link(1, 2), nullptr);
-   canvas->Refresh();
    frame->Update();
    testsupport::pump_wx();
    EXPECT_EQ(activity_text(frame), "Laying out the network...");
    EXPECT_EQ(positions_of(canvas), first) << "the last layout stays until the next arrives";
    EXPECT_EQ(canvas->get_layout_count(), layouts);
 
+   // the deletion's layout supersedes the held one: that program is ended
+   // and the next starts on the graph without the link
+   ASSERT_TRUE(pump_until([&] { return layout.held.started_pids().size() == programs + 2; }));
+   ASSERT_TRUE(layout.held.has_started());
+   EXPECT_TRUE(testsupport::HeldProgram::is_gone(layout.held.started_pids()[programs])) << "the superseded program was ended";
+   std::string const dot = testsupport::read_file(std::filesystem::path(canvas->get_layout_dir().c_str()) / "temp.dot");
+   EXPECT_EQ(dot.find("\"1\" -- \"2\""), std::string::npos) << dot;
+   EXPECT_EQ(dot.find("\"2\" -- \"1\""), std::string::npos) << dot;
+   frame->Update();
+   testsupport::pump_wx();
+   EXPECT_EQ(activity_text(frame), "Laying out the network...");
+   EXPECT_EQ(positions_of(canvas), first);
+   EXPECT_EQ(canvas->get_layout_count(), layouts);
+
    layout.hold_next(false);
    ASSERT_TRUE(layout.held.release());
-   // the deletion asked for one more, which runs after the held one
    ASSERT_TRUE(pump_until([&] {
       return canvas->get_layout_count() > layouts && !canvas->get_model().is_layout_running() &&
          canvas->get_model().get_layout_timer() == 0;
@@ -301,6 +324,8 @@ TEST_F(NetworkView, TheWindowStaysLiveWhileTheLayoutProgramRunsAndTheTimeLimitHo
    frame->Update();
    testsupport::pump_wx();
    EXPECT_EQ(activity_text(frame), "");
+   EXPECT_EQ(canvas->get_layout_count(), layouts + 1);
+   EXPECT_EQ(layout.held.started_pids().size(), programs + 2) << "none piled up";
    auto const second = positions_of(canvas);
    for(auto const &[address, position]: second)
    {
@@ -315,8 +340,11 @@ TEST_F(NetworkView, TheWindowStaysLiveWhileTheLayoutProgramRunsAndTheTimeLimitHo
    canvas->schedule_layout();
    ASSERT_TRUE(pump_until([&] { return canvas->get_layout_count() > before_limit; }));
    EXPECT_EQ(times_logged("Layout program did not end within 30 seconds"), 1u);
-   EXPECT_FALSE(layout.held.is_held()) << "the program was ended";
+   ASSERT_EQ(layout.held.started_pids().size(), programs + 3);
+   EXPECT_TRUE(testsupport::HeldProgram::is_gone(layout.held.started_pids().back())) << "the program was ended";
    EXPECT_EQ(positions_of(canvas), second);
+   frame->Update();
+   testsupport::pump_wx();
    EXPECT_EQ(activity_text(frame), "");
 }
 
