@@ -712,11 +712,10 @@ namespace ZarvelGraph
          return;
       if(layout_running)
       {
-         // the running program's output would be of a graph that has gone;
-         // its input file is still in use, so the next starts at its end
+         // the graph file is the running program's input; ending it instead
+         // would leave a network that changes faster than dot without any
+         // layout at all
          layout_again = true;
-         layout_stale = true;
-         layout_runner->request_stop();
          return;
       }
       notify([](NetworkObserver &o) { o.on_layout_starting(); });

@@ -126,8 +126,8 @@ namespace ZarvelGraph
       // A layout was read back; whether it placed any node.
       virtual void on_layout_read(bool)
       { }
-      // A layout is under way on its thread (one superseding another keeps
-      // it so), or none is any more.
+      // A layout is under way on its thread (one following another keeps it
+      // so), or none is any more.
       virtual void on_layout_running(bool)
       { }
    };
@@ -261,10 +261,9 @@ namespace ZarvelGraph
       void set_pixels_per_inch(double x, double y);
       // On: the layout program runs and its output is read on a thread of
       // its own, and the graph keeps its places until that layout comes
-      // back; a layout asked for meanwhile supersedes it: the running
-      // program is ended, its output never taken, and the new one starts
-      // once it has gone (an event dispatcher must be set). Off: do_layout
-      // returns once the layout has been read back.
+      // back; layouts asked for meanwhile make one that starts as soon as
+      // the running one's places are taken (an event dispatcher must be
+      // set). Off: do_layout returns once the layout has been read back.
       void set_layout_thread(bool on)
       { layout_on_thread = on; }
       // How long the program may run before it is ended.
@@ -285,8 +284,8 @@ namespace ZarvelGraph
       { return graph_height; }
       double get_graph_scale() const
       { return graph_scale; }
-      // Layouts taken in, read or told as failed; a superseded one or one of
-      // a graph that was reset does not count.
+      // Layouts taken in, read or told as failed; one of a graph that was
+      // reset does not count.
       std::uint32_t get_layout_count() const
       { return layout_count; }
       // For tests: the pending timers, 0 when none.
@@ -370,8 +369,8 @@ namespace ZarvelGraph
       bool layout_running = false;
       // asked for while one ran: starts at its end
       bool layout_again = false;
-      // the running one was superseded, or the graph reset while it was at
-      // work: its output is of a graph that has gone
+      // the graph was reset while the running one was at work: its output
+      // is of a graph that has gone
       bool layout_stale = false;
       // what the observers were last told
       bool layout_running_told = false;

@@ -549,49 +549,62 @@ namespace
    };
 }
 
-TEST_F(HeldLayoutTest, ALayoutAskedForWhileOneRunsEndsItAndTheOldPlacesStandUntilTheNewOneArrives)
+TEST_F(HeldLayoutTest, LayoutsAskedForWhileOneRunsLetItFinishAndMakeOneThatRunsAfterItsPlacesAreTaken)
 {
    hold_next(true);
    model->do_layout();
    ASSERT_TRUE(held.has_started());
    EXPECT_TRUE(model->is_layout_running());
    EXPECT_EQ(seen.layout_running, std::vector<bool>{true});
+   std::string const first_input = dot_text();
    // the model goes on hearing the network while the program runs
    model->on_link_added(nullptr, router(1, true), router(7), 30, false);
    EXPECT_NE(model->find_node(7), nullptr);
    seen.lines.clear();
-   model->do_layout();
 
-   // the running program is ended, and the next one starts once it has gone,
-   // on the graph with node 7
-   ASSERT_TRUE(platform::pump_until([&] { return seen.layouts_started == 2; }, 10s));
-   ASSERT_TRUE(held.has_started());
-   auto const programs = started_pids();
-   ASSERT_EQ(programs.size(), 2u);
-   EXPECT_TRUE(is_gone(programs[0])) << "the superseded program was ended";
-   EXPECT_NE(dot_text().find("\"1\" -- \"7\""), std::string::npos) << dot_text();
-   EXPECT_EQ(model->get_layout_count(), 0u) << "the superseded one is not taken";
+   // two asks meanwhile: the running program goes on, its input untouched
+   model->do_layout();
+   model->do_layout();
+   EXPECT_TRUE(testsupport::deliver_posted());
+   ASSERT_EQ(started_pids().size(), 1u);
+   EXPECT_FALSE(is_gone(started_pids()[0])) << "the running program was not ended";
+   EXPECT_EQ(seen.layouts_started, 1);
+   EXPECT_EQ(dot_text(), first_input);
+   EXPECT_EQ(model->get_layout_count(), 0u);
    EXPECT_EQ(model->find_node(5)->x, 3) << "the old places stand";
    EXPECT_EQ(model->find_node(5)->y, 4);
    EXPECT_TRUE(seen.moves.empty());
-   EXPECT_EQ(seen.layout_running, std::vector<bool>{true}) << "one layout follows the other";
 
-   hold_next(false);
+   // its places are taken, and the one asked for starts at once on the graph
+   // with node 7
    ASSERT_TRUE(held.release());
    ASSERT_TRUE(platform::pump_until([&] { return model->get_layout_count() == 1; }, 10s));
-   EXPECT_EQ(model->find_node(5)->x, 200);
-   EXPECT_EQ(model->find_node(5)->y, 100 - 0.5 * 50);
+   EXPECT_EQ(seen.moves, (std::vector<std::string>{"1@100,25", "5@200,75"}));
    EXPECT_EQ(model->get_graph_width(), 400);
+   EXPECT_TRUE(model->is_layout_running());
+   EXPECT_EQ(seen.layouts_started, 2);
+   ASSERT_TRUE(held.has_started());
+   EXPECT_NE(dot_text().find("\"1\" -- \"7\""), std::string::npos) << dot_text();
+   EXPECT_EQ(seen.layout_running, std::vector<bool>{true}) << "one layout follows the other";
+
+   set_output(1, 1.5, 3, 1.5);
+   hold_next(false);
+   ASSERT_TRUE(held.release());
+   ASSERT_TRUE(platform::pump_until([&] { return model->get_layout_count() == 2; }, 10s));
+   EXPECT_EQ(model->find_node(5)->x, 300);
+   EXPECT_EQ(model->find_node(5)->y, 25);
    EXPECT_FALSE(model->is_layout_running());
+   EXPECT_TRUE(testsupport::deliver_posted());
+   EXPECT_EQ(seen.layouts_started, 2) << "the two asks made one layout";
+   EXPECT_EQ(started_pids().size(), 2u);
    EXPECT_EQ(seen.layout_running, (std::vector<bool>{true, false}));
-   EXPECT_TRUE(seen.lines.empty()) << "the ended one's stop is not told: " << seen.lines.front();
-   EXPECT_EQ(started_pids().size(), 2u) << "none piles up";
+   EXPECT_TRUE(seen.lines.empty()) << seen.lines.front();
 }
 
-TEST_F(HeldLayoutTest, TheOutputOfASupersededLayoutThatEndedByItselfIsNeverTaken)
+TEST_F(HeldLayoutTest, ALayoutAskedForWhileTheEndOfOneIsOnItsWayRunsOnceAfterItsPlacesAreTaken)
 {
    model->do_layout();
-   // its end is posted, not yet delivered, when a newer layout is asked for
+   // its end is posted, not yet delivered, when more layouts are asked for
    auto const loop = platform::MessageLoop::current();
    auto const until = std::chrono::steady_clock::now() + 10s;
    while(loop->queued() == 0 && std::chrono::steady_clock::now() < until)
@@ -599,10 +612,15 @@ TEST_F(HeldLayoutTest, TheOutputOfASupersededLayoutThatEndedByItselfIsNeverTaken
    ASSERT_EQ(loop->queued(), 1u);
    set_output(1, 1.5, 3, 1.5);
    model->do_layout();
-   ASSERT_TRUE(platform::pump_until([&] { return model->get_layout_count() == 1; }, 10s));
-   EXPECT_EQ(seen.moves, (std::vector<std::string>{"1@100,25", "5@300,25"})) << "only the newer output moved nodes";
-   EXPECT_EQ(started_pids().size(), 2u);
+   model->do_layout();
+   EXPECT_EQ(seen.layouts_started, 1);
+   ASSERT_TRUE(platform::pump_until([&] { return model->get_layout_count() == 2; }, 10s));
+   EXPECT_EQ(seen.moves, (std::vector<std::string>{"1@100,25", "5@200,75", "1@100,25", "5@300,25"}))
+      << "the first output was taken, then the next";
    EXPECT_FALSE(model->is_layout_running());
+   EXPECT_TRUE(testsupport::deliver_posted());
+   EXPECT_EQ(seen.layouts_started, 2);
+   EXPECT_EQ(started_pids().size(), 2u);
    EXPECT_EQ(seen.layout_running, (std::vector<bool>{true, false}));
 }
 
@@ -634,6 +652,27 @@ TEST_F(HeldLayoutTest, AResetWhileTheProgramRunsEndsItAndTakesNothingFromIt)
    EXPECT_EQ(model->get_layout_count(), 0u);
    EXPECT_TRUE(seen.moves.empty());
    EXPECT_TRUE(seen.lines.empty());
+   EXPECT_EQ(seen.layout_running, (std::vector<bool>{true, false}));
+}
+
+TEST_F(HeldLayoutTest, ALayoutAskedForAfterAResetRunsOnTheNewGraphAndTheEndedOneStaysUntaken)
+{
+   hold_next(true);
+   model->do_layout();
+   ASSERT_TRUE(held.has_started());
+   hold_next(false);
+   model->reset();
+   model->on_node_added(nullptr, router(1, true));
+   model->on_link_added(nullptr, router(1, true), router(5), 250, false);
+   // the ended one has not reported yet
+   ASSERT_TRUE(model->is_layout_running());
+   model->do_layout();
+   ASSERT_TRUE(platform::pump_until([&] { return model->get_layout_count() == 1; }, 10s));
+   EXPECT_FALSE(model->is_layout_running());
+   auto const programs = started_pids();
+   ASSERT_EQ(programs.size(), 2u);
+   EXPECT_TRUE(is_gone(programs[0]));
+   EXPECT_EQ(seen.moves, (std::vector<std::string>{"1@100,25", "5@200,75"})) << "only the new graph's layout";
    EXPECT_EQ(seen.layout_running, (std::vector<bool>{true, false}));
 }
 
