@@ -221,8 +221,8 @@ namespace app_tests
             return false;
          std::uint32_t const layouts = canvas->get_layout_count();
          canvas->schedule_layout();
-         // a layout running when asked is ended and the asked one runs once
-         // it has gone: laid out once neither runs nor waits
+         // a layout running when asked ends first and the asked one runs
+         // after it: laid out once neither runs nor waits
          ZarvelGraph::NetworkModel const &model = canvas->get_model();
          return pump_until(
             [&] {

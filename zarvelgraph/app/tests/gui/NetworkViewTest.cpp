@@ -260,7 +260,7 @@ namespace
    { return std::string(frame->get_status_bar()->GetStatusText(0).utf8_str()); }
 }
 
-TEST_F(NetworkView, TheWindowStaysLiveWhileTheLayoutProgramRunsANewerChangeSupersedesItAndTheTimeLimitHolds)
+TEST_F(NetworkView, TheWindowStaysLiveWhileTheLayoutProgramRunsChangesMeanwhileLayOutOnceAfterItAndTheTimeLimitHolds)
 {
    start_server();
    HeldLayout layout(home.path());
@@ -290,47 +290,64 @@ TEST_F(NetworkView, TheWindowStaysLiveWhileTheLayoutProgramRunsANewerChangeSuper
    frame->CallAfter([&] { called_after = true; });
    canvas->Refresh();
    ASSERT_TRUE(pump_until([&] { return called_after && *paints > 0; }));
+   // two changes, each asking for a layout (its timer has fired) while the
+   // held one runs
+   ZarvelGraph::NetworkModel const &model = canvas->get_model();
    server->update_scenario([](tdwlsim::Scenario &scenario) {
       std::erase_if(scenario.routers[0].links, [](tdwlsim::ZarvelLink const &link) { return link.joins(2, 1); });
    });
-   ASSERT_TRUE(pump_until([&] { return logged("link deleted from 1 to 2"); }));
+   ASSERT_TRUE(pump_until([&] { return logged("link deleted from 1 to 2") && model.get_layout_timer() == 0; }));
+   server->update_scenario([](tdwlsim::Scenario &scenario) {
+      std::erase_if(scenario.routers[0].links, [](tdwlsim::ZarvelLink const &link) { return link.joins(3, 2); });
+   });
+   ASSERT_TRUE(pump_until([&] { return canvas->find_link(2, 3) == nullptr && model.get_layout_timer() == 0; }));
    EXPECT_EQ(canvas->find_link(1, 2), nullptr);
    frame->Update();
    testsupport::pump_wx();
    EXPECT_EQ(activity_text(frame), "Laying out the network...");
    EXPECT_EQ(positions_of(canvas), first) << "the last layout stays until the next arrives";
    EXPECT_EQ(canvas->get_layout_count(), layouts);
+   ASSERT_EQ(layout.held.started_pids().size(), programs + 1);
+   EXPECT_FALSE(testsupport::HeldProgram::is_gone(layout.held.started_pids().back()))
+      << "the running program was not ended";
 
-   // the deletion's layout supersedes the held one: that program is ended
-   // and the next starts on the graph without the link
-   ASSERT_TRUE(pump_until([&] { return layout.held.started_pids().size() == programs + 2; }));
-   ASSERT_TRUE(layout.held.has_started());
-   EXPECT_TRUE(testsupport::HeldProgram::is_gone(layout.held.started_pids()[programs])) << "the superseded program was ended";
-   std::string const dot = testsupport::read_file(std::filesystem::path(canvas->get_layout_dir().c_str()) / "temp.dot");
-   EXPECT_EQ(dot.find("\"1\" -- \"2\""), std::string::npos) << dot;
-   EXPECT_EQ(dot.find("\"2\" -- \"1\""), std::string::npos) << dot;
-   frame->Update();
-   testsupport::pump_wx();
-   EXPECT_EQ(activity_text(frame), "Laying out the network...");
-   EXPECT_EQ(positions_of(canvas), first);
-   EXPECT_EQ(canvas->get_layout_count(), layouts);
-
-   layout.hold_next(false);
+   // released, its layout is shown, and the one the changes asked for starts
+   // at once on the graph without the links
    ASSERT_TRUE(layout.held.release());
-   ASSERT_TRUE(pump_until([&] {
-      return canvas->get_layout_count() > layouts && !canvas->get_model().is_layout_running() &&
-         canvas->get_model().get_layout_timer() == 0;
-   }));
+   ASSERT_TRUE(pump_until([&] { return canvas->get_layout_count() == layouts + 1; }));
+   ASSERT_TRUE(layout.held.has_started());
    frame->Update();
    testsupport::pump_wx();
-   EXPECT_EQ(activity_text(frame), "");
-   EXPECT_EQ(canvas->get_layout_count(), layouts + 1);
-   EXPECT_EQ(layout.held.started_pids().size(), programs + 2) << "none piled up";
+   EXPECT_EQ(activity_text(frame), "Laying out the network...") << "one layout follows the other";
    auto const second = positions_of(canvas);
    for(auto const &[address, position]: second)
    {
       ASSERT_EQ(first.count(address), 1u) << address;
       EXPECT_LT(position.y, first.at(address).y) << address;
+   }
+   std::string const dot = testsupport::read_file(std::filesystem::path(canvas->get_layout_dir().c_str()) / "temp.dot");
+   for(std::string const ends: {"\"1\" -- \"2\"", "\"2\" -- \"1\"", "\"2\" -- \"3\"", "\"3\" -- \"2\""})
+   {
+      EXPECT_EQ(dot.find(ends), std::string::npos) << ends << "\n" << dot;
+   }
+
+   // and one only: the next puts the nodes a row higher again
+   layout.set_output(server->get_scenario(), 3);
+   layout.hold_next(false);
+   ASSERT_TRUE(layout.held.release());
+   ASSERT_TRUE(pump_until([&] {
+      return canvas->get_layout_count() == layouts + 2 && !model.is_layout_running() && model.get_layout_timer() == 0;
+   }));
+   frame->Update();
+   testsupport::pump_wx();
+   EXPECT_EQ(activity_text(frame), "");
+   EXPECT_EQ(canvas->get_layout_count(), layouts + 2);
+   EXPECT_EQ(layout.held.started_pids().size(), programs + 2) << "the two changes made one layout";
+   auto const third = positions_of(canvas);
+   for(auto const &[address, position]: third)
+   {
+      ASSERT_EQ(second.count(address), 1u) << address;
+      EXPECT_LT(position.y, second.at(address).y) << address;
    }
 
    // past the time limit the program is ended, said once, and the nodes stay
@@ -342,7 +359,7 @@ TEST_F(NetworkView, TheWindowStaysLiveWhileTheLayoutProgramRunsANewerChangeSuper
    EXPECT_EQ(times_logged("Layout program did not end within 30 seconds"), 1u);
    ASSERT_EQ(layout.held.started_pids().size(), programs + 3);
    EXPECT_TRUE(testsupport::HeldProgram::is_gone(layout.held.started_pids().back())) << "the program was ended";
-   EXPECT_EQ(positions_of(canvas), second);
+   EXPECT_EQ(positions_of(canvas), third);
    frame->Update();
    testsupport::pump_wx();
    EXPECT_EQ(activity_text(frame), "");
