@@ -72,6 +72,12 @@ namespace Qel::Win32
       void set_no_wait() noexcept
       { no_wait = true; }
 
+      // Ends the wait as a time-out does, without waiting for the job: the
+      // program is ended within one wait slice and the job reports outcome 3.
+      // Safe to call from any thread.
+      void request_stop() noexcept
+      { stop_requested = true; }
+
       // Of the last job; read them after a synchronous start, or from the
       // event of a threaded one.
       std::uint32_t get_outcome() const noexcept
@@ -89,8 +95,14 @@ namespace Qel::Win32
    protected:
       void execute() override;
 
-   private:
+      // The job without its report: starts the program, waits for it or ends
+      // it, and sets the outcome, exit code and message. For a derived job
+      // that goes on with the program's work on the same thread.
       void run_program();
+      bool is_stop_requested() const noexcept
+      { return stop_requested; }
+
+   private:
 
       EventReceiver *const receiver;
       StrUni const file;

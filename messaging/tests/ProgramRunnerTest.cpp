@@ -6,6 +6,7 @@
 #include "core/SharedPtr.h"
 #include "platform/MessageLoop.h"
 #include "testsupport/Files.h"
+#include "testsupport/HeldProgram.h"
 #include "testsupport/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -187,4 +188,23 @@ TEST_F(ProgramRunnerTest, DestroyingAThreadedRunnerEndsItsProgram)
    EXPECT_TRUE(is_gone(pid));
    ASSERT_TRUE(platform::pump_until([&] { return !receiver.heard.empty(); }, 10s));
    EXPECT_EQ(receiver.heard[0].outcome, ProgramRunner::outcome_not_ended);
+}
+
+TEST_F(ProgramRunnerTest, AStopRequestEndsTheProgramAndTheJobReportsWithoutBeingWaitedFor)
+{
+   testsupport::HeldProgram const held(dir);
+   auto const script = dir / "held.sh";
+   testsupport::write_file(script, "#!/bin/sh\n" + held.hold_lines() + "exit 7\n");
+   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+   EndReceiver receiver;
+   ProgramRunner runner(&receiver, script.c_str(), "", ProgramRunner::no_timeout, 0, true, false, "");
+   runner.start();
+   ASSERT_TRUE(held.has_started());
+   pid_t const pid = runner.get_process_id();
+   runner.request_stop();
+   // the caller goes on; the job's end comes as its event
+   ASSERT_TRUE(platform::pump_until([&] { return !receiver.heard.empty(); }, 10s));
+   EXPECT_EQ(receiver.heard[0].outcome, ProgramRunner::outcome_not_ended);
+   EXPECT_EQ(receiver.heard[0].exit_code, 0u);
+   EXPECT_TRUE(is_gone(pid)) << "the program was ended before the report";
 }

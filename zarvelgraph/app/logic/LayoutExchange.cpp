@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <istream>
 #include <limits>
 #include <locale>
@@ -257,6 +258,18 @@ namespace GraphLayout
       if(!rtn.has_graph && !rtn.unreadable_line)
          rtn.unreadable_line = 1;
       return rtn;
+   }
+
+   std::optional<PlainLayout> read_plain_file(
+      StrAsc const &path,
+      double pixels_per_inch_x,
+      double pixels_per_inch_y,
+      std::function<int(int)> const &random_below)
+   {
+      std::ifstream in(path.c_str(), std::ios::binary);
+      if(!in)
+         return std::nullopt;
+      return read_plain(in, pixels_per_inch_x, pixels_per_inch_y, random_below);
    }
 
    StrAsc unreadable_text(std::size_t line)

@@ -92,6 +92,13 @@ namespace GraphLayout
       double pixels_per_inch_y,
       std::function<int(int)> const &random_below);
 
+   // read_plain on the file at path; nothing when it cannot be opened.
+   std::optional<PlainLayout> read_plain_file(
+      StrAsc const &path,
+      double pixels_per_inch_x,
+      double pixels_per_inch_y,
+      std::function<int(int)> const &random_below);
+
    // The log line for PlainLayout::unreadable_line.
    StrAsc unreadable_text(std::size_t line);
 }

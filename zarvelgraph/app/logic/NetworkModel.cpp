@@ -192,7 +192,12 @@ namespace ZarvelGraph
       route_shown = false;
       layout_wanted = false;
       layout_again = false;
-      layout_stale = layout_running;
+      if(layout_running)
+      {
+         // its output is of a graph that has gone: ended at once
+         layout_stale = true;
+         layout_runner->request_stop();
+      }
       notify([](NetworkObserver &o) { o.on_cleared(); });
    }
 
@@ -707,64 +712,74 @@ namespace ZarvelGraph
          return;
       if(layout_running)
       {
-         // the graph file is the running program's input
+         // the graph file is the running program's input; ending it instead
+         // would leave a network that changes faster than dot without any
+         // layout at all
          layout_again = true;
          return;
       }
-      StrAsc parameters("-Tplain -o \"");
-      parameters += layout_dir;
-      parameters += "temp.qgf\" \"";
-      parameters += layout_dir;
-      parameters += "temp.dot\"";
-      bool const threaded = layout_on_thread;
-      layout_runner.bind(new Qel::Win32::ProgramRunner(
-         threaded ? this : nullptr, layout_program, parameters, layout_timeout, 0, threaded, false, "open"));
       notify([](NetworkObserver &o) { o.on_layout_starting(); });
       write_dot_file();
+      bool const threaded = layout_on_thread;
+      layout_runner.bind(new LayoutRunner(
+         threaded ? this : nullptr, layout_program, layout_dir, layout_timeout, pixels_x, pixels_y, threaded));
       layout_running = true;
       layout_stale = false;
       if(threaded)
-         notify([](NetworkObserver &o) { o.on_layout_running(true); });
+         tell_layout_running(true);
       try
       {
          layout_runner->start();
       }
       catch(std::exception &e)
       {
-         layout_ended(Qel::Win32::ProgramRunner::outcome_start_failed, 0, e.what());
+         layout_ended(Qel::Win32::ProgramRunner::outcome_start_failed, 0, e.what(), nullptr);
          return;
       }
       if(!threaded)
-         layout_ended(layout_runner->get_outcome(), layout_runner->get_exit_code(), layout_runner->get_message());
+      {
+         // held here: an observer told of it may start the next layout
+         auto const layout = layout_runner->get_layout();
+         layout_ended(layout_runner->get_outcome(), layout_runner->get_exit_code(), layout_runner->get_message(),
+            layout.get());
+      }
    }
 
    void NetworkModel::receive(Qel::SharedPtr<Qel::Event> &event)
    {
-      using Ended = Qel::Win32::ProgramRunner::event_program_ended;
-      if(event->get_type() != Ended::event_id)
+      using Done = LayoutRunner::event_layout_done;
+      if(event->get_type() != Done::event_id)
          return;
-      auto const *ended = static_cast<Ended const *>(event.get_rep());
+      auto const *done = static_cast<Done const *>(event.get_rep());
       // a runner is replaced only once its end has come, so it is this one's
-      if(!layout_running || ended->runner != layout_runner.get_rep())
+      if(!layout_running || done->runner != layout_runner.get_rep())
          return;
-      layout_ended(ended->outcome, ended->exit_code, ended->message);
+      layout_ended(done->outcome, done->exit_code, done->message, done->layout.get());
    }
 
-   void NetworkModel::layout_ended(std::uint32_t outcome, std::uint32_t exit_code, StrAsc const &message)
+   void NetworkModel::tell_layout_running(bool running)
+   {
+      if(running == layout_running_told)
+         return;
+      layout_running_told = running;
+      notify([running](NetworkObserver &o) { o.on_layout_running(running); });
+   }
+
+   void NetworkModel::layout_ended(
+      std::uint32_t outcome, std::uint32_t exit_code, StrAsc const &message, GraphLayout::PlainLayout const *layout)
    {
       layout_running = false;
-      ++layout_count;
-      if(layout_on_thread)
-         notify([](NetworkObserver &o) { o.on_layout_running(false); });
       if(!layout_stale && !closing)
       {
+         ++layout_count;
          switch(outcome)
          {
          case Qel::Win32::ProgramRunner::outcome_ended:
             if(exit_code == 0)
             {
                layout_failure_told = false;
-               read_plain_layout();
+               if(layout != nullptr)
+                  take_layout(*layout);
             }
             else
                layout_failed(concat({view_text(61), decimal(exit_code)}));
@@ -778,12 +793,17 @@ namespace ZarvelGraph
          }
       }
       layout_stale = false;
-      notify([](NetworkObserver &o) { o.on_repaint(true); });
-      if(layout_again)
+      if(layout_again && !closing)
       {
+         // the mark stays on: one layout follows the other
          layout_again = false;
          do_layout();
+         return;
       }
+      layout_again = false;
+      if(layout_on_thread)
+         tell_layout_running(false);
+      notify([](NetworkObserver &o) { o.on_repaint(true); });
    }
 
    void NetworkModel::stop_layout()
@@ -827,13 +847,19 @@ namespace ZarvelGraph
 
    bool NetworkModel::read_plain_layout()
    {
-      std::ifstream in((std::string(layout_dir.c_str()) + "temp.qgf").c_str(), std::ios::binary);
-      if(!in)
+      auto const layout = GraphLayout::read_plain_file(
+         layout_dir + "temp.qgf", pixels_x, pixels_y, [](int n) { return std::rand() % n; });
+      if(!layout)
       {
          notify([](NetworkObserver &o) { o.on_repaint(true); });
          return false;
       }
-      auto const layout = GraphLayout::read_plain(in, pixels_x, pixels_y, [](int n) { return std::rand() % n; });
+      take_layout(*layout);
+      return true;
+   }
+
+   void NetworkModel::take_layout(GraphLayout::PlainLayout const &layout)
+   {
       if(layout.has_graph)
       {
          graph_scale = layout.scale;
@@ -870,6 +896,5 @@ namespace ZarvelGraph
       bool const placed = !layout.nodes.empty();
       notify([placed](NetworkObserver &o) { o.on_layout_read(placed); });
       notify([](NetworkObserver &o) { o.on_repaint(true); });
-      return true;
    }
 }

@@ -3,9 +3,9 @@
 
 #include "messaging/EventReceiver.h"
 #include "messaging/OneShot.h"
-#include "messaging/ProgramRunner.h"
 #include "messaging/zvrouter/NetworkTracker.h"
 #include "zarvelgraph/app/logic/LayoutExchange.h"
+#include "zarvelgraph/app/logic/LayoutRunner.h"
 
 #include "core/SharedPtr.h"
 #include "core/StrAsc.h"
@@ -126,7 +126,8 @@ namespace ZarvelGraph
       // A layout was read back; whether it placed any node.
       virtual void on_layout_read(bool)
       { }
-      // The layout program runs on its thread, or has ended.
+      // A layout is under way on its thread (one following another keeps it
+      // so), or none is any more.
       virtual void on_layout_running(bool)
       { }
    };
@@ -164,8 +165,9 @@ namespace ZarvelGraph
    // leave at once. It is the tracker's client and tells its observers of
    // every change. Links are indexed by their ends and nodes by address, so
    // that a report costs no walk through the graph. GUI thread only; with
-   // the layout thread on, only the layout program's wait runs on another
-   // thread, and its end comes back as an event.
+   // the layout thread on, the layout program and the reading of its output
+   // run on the runner's thread, and the read layout comes back, finished,
+   // in an event.
    class NetworkModel:
       public Ivra::ZvRouter::NetworkTrackerClient,
       public OneShotClient,
@@ -257,10 +259,11 @@ namespace ZarvelGraph
       Qel::StrAsc const &get_layout_dir() const
       { return layout_dir; }
       void set_pixels_per_inch(double x, double y);
-      // On: the layout program is waited for on a thread of its own, the
-      // graph keeps its places until the output is read back, and a layout
-      // asked for meanwhile runs after it (an event dispatcher must be set).
-      // Off: do_layout returns once the layout has been read back.
+      // On: the layout program runs and its output is read on a thread of
+      // its own, and the graph keeps its places until that layout comes
+      // back; layouts asked for meanwhile make one that starts as soon as
+      // the running one's places are taken (an event dispatcher must be
+      // set). Off: do_layout returns once the layout has been read back.
       void set_layout_thread(bool on)
       { layout_on_thread = on; }
       // How long the program may run before it is ended.
@@ -270,7 +273,7 @@ namespace ZarvelGraph
       { return layout_running; }
       // Ends a running layout program and waits for its thread; nothing is
       // read or told, and no layout runs after it. For the view's end,
-      // before the graph files go.
+      // before the graph files go. (A reset ends it too, without waiting.)
       void stop_layout();
       void do_layout();
       bool write_dot_file();
@@ -281,6 +284,8 @@ namespace ZarvelGraph
       { return graph_height; }
       double get_graph_scale() const
       { return graph_scale; }
+      // Layouts taken in, read or told as failed; one of a graph that was
+      // reset does not count.
       std::uint32_t get_layout_count() const
       { return layout_count; }
       // For tests: the pending timers, 0 when none.
@@ -325,7 +330,11 @@ namespace ZarvelGraph
       void sweep();
       void arm_sweep();
       void layout_failed(Qel::StrAsc const &line);
-      void layout_ended(std::uint32_t outcome, std::uint32_t exit_code, Qel::StrAsc const &message);
+      void tell_layout_running(bool running);
+      void layout_ended(
+         std::uint32_t outcome, std::uint32_t exit_code, Qel::StrAsc const &message,
+         GraphLayout::PlainLayout const *layout);
+      void take_layout(GraphLayout::PlainLayout const &layout);
 
       std::shared_ptr<NetworkConnection::Slots> observers;
       Qel::SharedPtr<OneShot> timers;
@@ -353,15 +362,18 @@ namespace ZarvelGraph
       GraphLayout::DotAttributes dot_attributes;
       Qel::StrAsc layout_dir;
       Qel::StrAsc layout_program;
-      Qel::SharedPtr<Qel::Win32::ProgramRunner> layout_runner;
+      Qel::SharedPtr<LayoutRunner> layout_runner;
       std::uint32_t layout_timeout = layout_timeout_ms;
       bool layout_on_thread = false;
+      // a runner's end is awaited
       bool layout_running = false;
-      // asked for while one ran
+      // asked for while one ran: starts at its end
       bool layout_again = false;
       // the graph was reset while the running one was at work: its output
       // is of a graph that has gone
       bool layout_stale = false;
+      // what the observers were last told
+      bool layout_running_told = false;
       double pixels_x = 96;
       double pixels_y = 96;
       double graph_scale = 0;

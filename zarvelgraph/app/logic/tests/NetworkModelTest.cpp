@@ -3,17 +3,20 @@
 #include "testsupport/DispatchFixture.h"
 #include "testsupport/FakeOneShot.h"
 #include "testsupport/HeldProgram.h"
+#include "testsupport/Files.h"
 #include "testsupport/HandClock.h"
 #include "testsupport/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace ZarvelGraph;
@@ -31,11 +34,16 @@ namespace
       std::vector<std::uint16_t> selected;
       int tracker_started = 0;
       std::vector<bool> layout_running;
+      int layouts_started = 0;
+      // "address@x,y" of every move a layout made
+      std::vector<std::string> moves;
 
       void on_tracker_started() override
       { ++tracker_started; }
       void on_layout_running(bool running) override
       { layout_running.push_back(running); }
+      void on_layout_starting() override
+      { ++layouts_started; }
       void on_node_added(NetworkNode const &node) override
       {
          events.push_back("node+" + std::to_string(node.address()));
@@ -44,7 +52,11 @@ namespace
       void on_node_changed(NetworkNode const &node) override
       { nodes[node.address()] = node; }
       void on_node_moved(NetworkNode const &node) override
-      { nodes[node.address()] = node; }
+      {
+         nodes[node.address()] = node;
+         moves.push_back(std::to_string(node.address()) + "@" + std::to_string(int(node.x)) + "," +
+            std::to_string(int(node.y)));
+      }
       void on_node_removed(std::uint16_t address) override
       {
          events.push_back("node-" + std::to_string(address));
@@ -471,26 +483,19 @@ TEST(NetworkConnectionTest, AnObserverThatHasGoneIsNeverCalledAndMayOutliveTheMo
 
 namespace
 {
-   // A layout program on a thread of its own, which the test holds before
-   // it copies the prepared output.
+   // A layout program on a thread of its own: a script that notes its
+   // process id at `held`, waits at the hold of `held` while the file `hold` exists,
+   // and then copies the output the test has set.
    class HeldLayoutTest: public testsupport::DispatchFixture
    {
    protected:
       void SetUp() override
       {
          DispatchFixture::SetUp();
-         {
-            std::ofstream out(dir / "prepared.qgf");
-            out << "graph 1 4 2\n"
-                   "node 1 1 1.5 0.5 0.3 x solid box black white\n"
-                   "node 5 2 0.5 0.5 0.3 x solid box black white\n"
-                   "stop\n";
-         }
+         set_output(1, 1.5, 2, 0.5);
          auto const script = dir / "held-layout";
-         {
-            std::ofstream out(script);
-            out << "#!/bin/sh\n" << held.hold_lines() << "cp '" << (dir / "prepared.qgf").string() << "' \"$3\"\n";
-         }
+         testsupport::write_file(script, "#!/bin/sh\n" + held.note_pid_line() + "if [ -e '" + hold.string() +
+            "' ]; then\n" + held.hold_lines() + "fi\ncp '" + output.string() + "' \"$3\"\n");
          std::filesystem::permissions(script, std::filesystem::perms::owner_all);
          model = std::make_unique<NetworkModel>(Qel::SharedPtr<OneShot>());
          connection = model->connect(&seen);
@@ -510,6 +515,33 @@ namespace
          DispatchFixture::TearDown();
       }
 
+      // Nodes 1 and 5 at these inches, on a graph 4 by 2 inches.
+      void set_output(double x1, double y1, double x5, double y5)
+      {
+         testsupport::write_file(output, "graph 1 4 2\nnode 1 " + std::to_string(x1) + " " + std::to_string(y1) +
+            " 0.5 0.3 x solid box black white\nnode 5 " + std::to_string(x5) + " " + std::to_string(y5) +
+            " 0.5 0.3 x solid box black white\nstop\n");
+      }
+
+      void hold_next(bool on)
+      {
+         if(on)
+            testsupport::write_file(hold, "");
+         else
+            std::filesystem::remove(hold);
+      }
+
+      std::vector<pid_t> started_pids() const
+      { return held.started_pids(); }
+
+      static bool is_gone(pid_t pid)
+      { return testsupport::HeldProgram::is_gone(pid); }
+
+      std::string dot_text() const
+      { return testsupport::read_file(dir / "temp.dot"); }
+
+      std::filesystem::path const output = dir / "prepared.qgf";
+      std::filesystem::path const hold = dir / "hold";
       testsupport::HeldProgram const held{dir};
       std::unique_ptr<NetworkModel> model;
       Recorder seen;
@@ -517,58 +549,141 @@ namespace
    };
 }
 
-TEST_F(HeldLayoutTest, TheGraphKeepsItsPlacesUntilTheOutputIsReadAndALayoutAskedMeanwhileRunsAfter)
+TEST_F(HeldLayoutTest, LayoutsAskedForWhileOneRunsLetItFinishAndMakeOneThatRunsAfterItsPlacesAreTaken)
 {
+   hold_next(true);
    model->do_layout();
    ASSERT_TRUE(held.has_started());
    EXPECT_TRUE(model->is_layout_running());
    EXPECT_EQ(seen.layout_running, std::vector<bool>{true});
+   std::string const first_input = dot_text();
    // the model goes on hearing the network while the program runs
    model->on_link_added(nullptr, router(1, true), router(7), 30, false);
    EXPECT_NE(model->find_node(7), nullptr);
    seen.lines.clear();
+
+   // two asks meanwhile: the running program goes on, its input untouched
    model->do_layout();
-   testsupport::deliver_posted();
+   model->do_layout();
+   EXPECT_TRUE(testsupport::deliver_posted());
+   ASSERT_EQ(started_pids().size(), 1u);
+   EXPECT_FALSE(is_gone(started_pids()[0])) << "the running program was not ended";
+   EXPECT_EQ(seen.layouts_started, 1);
+   EXPECT_EQ(dot_text(), first_input);
    EXPECT_EQ(model->get_layout_count(), 0u);
    EXPECT_EQ(model->find_node(5)->x, 3) << "the old places stand";
    EXPECT_EQ(model->find_node(5)->y, 4);
+   EXPECT_TRUE(seen.moves.empty());
 
+   // its places are taken, and the one asked for starts at once on the graph
+   // with node 7
    ASSERT_TRUE(held.release());
    ASSERT_TRUE(platform::pump_until([&] { return model->get_layout_count() == 1; }, 10s));
-   EXPECT_EQ(model->find_node(5)->x, 200);
-   EXPECT_EQ(model->find_node(5)->y, 100 - 0.5 * 50);
+   EXPECT_EQ(seen.moves, (std::vector<std::string>{"1@100,25", "5@200,75"}));
    EXPECT_EQ(model->get_graph_width(), 400);
-   // the one asked for meanwhile started at once, on the graph with node 7
    EXPECT_TRUE(model->is_layout_running());
+   EXPECT_EQ(seen.layouts_started, 2);
    ASSERT_TRUE(held.has_started());
-   std::ifstream dot(dir / "temp.dot");
-   std::string const text((std::istreambuf_iterator<char>(dot)), std::istreambuf_iterator<char>());
-   EXPECT_NE(text.find("\"1\" -- \"7\""), std::string::npos) << text;
+   EXPECT_NE(dot_text().find("\"1\" -- \"7\""), std::string::npos) << dot_text();
+   EXPECT_EQ(seen.layout_running, std::vector<bool>{true}) << "one layout follows the other";
+
+   set_output(1, 1.5, 3, 1.5);
+   hold_next(false);
    ASSERT_TRUE(held.release());
    ASSERT_TRUE(platform::pump_until([&] { return model->get_layout_count() == 2; }, 10s));
+   EXPECT_EQ(model->find_node(5)->x, 300);
+   EXPECT_EQ(model->find_node(5)->y, 25);
    EXPECT_FALSE(model->is_layout_running());
-   EXPECT_EQ(seen.layout_running, (std::vector<bool>{true, false, true, false}));
-   EXPECT_TRUE(seen.lines.empty());
+   EXPECT_TRUE(testsupport::deliver_posted());
+   EXPECT_EQ(seen.layouts_started, 2) << "the two asks made one layout";
+   EXPECT_EQ(started_pids().size(), 2u);
+   EXPECT_EQ(seen.layout_running, (std::vector<bool>{true, false}));
+   EXPECT_TRUE(seen.lines.empty()) << seen.lines.front();
+}
+
+TEST_F(HeldLayoutTest, ALayoutAskedForWhileTheEndOfOneIsOnItsWayRunsOnceAfterItsPlacesAreTaken)
+{
+   model->do_layout();
+   // its end is posted, not yet delivered, when more layouts are asked for
+   auto const loop = platform::MessageLoop::current();
+   auto const until = std::chrono::steady_clock::now() + 10s;
+   while(loop->queued() == 0 && std::chrono::steady_clock::now() < until)
+      std::this_thread::yield();
+   ASSERT_EQ(loop->queued(), 1u);
+   set_output(1, 1.5, 3, 1.5);
+   model->do_layout();
+   model->do_layout();
+   EXPECT_EQ(seen.layouts_started, 1);
+   ASSERT_TRUE(platform::pump_until([&] { return model->get_layout_count() == 2; }, 10s));
+   EXPECT_EQ(seen.moves, (std::vector<std::string>{"1@100,25", "5@200,75", "1@100,25", "5@300,25"}))
+      << "the first output was taken, then the next";
+   EXPECT_FALSE(model->is_layout_running());
+   EXPECT_TRUE(testsupport::deliver_posted());
+   EXPECT_EQ(seen.layouts_started, 2);
+   EXPECT_EQ(started_pids().size(), 2u);
+   EXPECT_EQ(seen.layout_running, (std::vector<bool>{true, false}));
 }
 
 TEST_F(HeldLayoutTest, AProgramPastTheTimeLimitIsEndedAndTold)
 {
+   hold_next(true);
    model->set_layout_timeout(200);
    model->do_layout();
    ASSERT_TRUE(platform::pump_until([&] { return model->get_layout_count() == 1; }, 20s));
    EXPECT_EQ(seen.logged("Layout program did not end within 30 seconds"), 1u);
-   EXPECT_FALSE(held.is_held()) << "the program was ended";
+   ASSERT_EQ(started_pids().size(), 1u);
+   EXPECT_TRUE(is_gone(started_pids()[0])) << "the program was ended";
    EXPECT_FALSE(model->is_layout_running());
    EXPECT_EQ(model->find_node(5)->x, 3);
    EXPECT_EQ(seen.layout_running, (std::vector<bool>{true, false}));
 }
 
+TEST_F(HeldLayoutTest, AResetWhileTheProgramRunsEndsItAndTakesNothingFromIt)
+{
+   seen.lines.clear();
+   hold_next(true);
+   model->do_layout();
+   ASSERT_TRUE(held.has_started());
+   hold_next(false);
+   model->reset();
+   ASSERT_TRUE(platform::pump_until([&] { return !model->is_layout_running(); }, 10s));
+   ASSERT_EQ(started_pids().size(), 1u);
+   EXPECT_TRUE(is_gone(started_pids()[0])) << "the program was ended";
+   EXPECT_EQ(model->get_layout_count(), 0u);
+   EXPECT_TRUE(seen.moves.empty());
+   EXPECT_TRUE(seen.lines.empty());
+   EXPECT_EQ(seen.layout_running, (std::vector<bool>{true, false}));
+}
+
+TEST_F(HeldLayoutTest, ALayoutAskedForAfterAResetRunsOnTheNewGraphAndTheEndedOneStaysUntaken)
+{
+   hold_next(true);
+   model->do_layout();
+   ASSERT_TRUE(held.has_started());
+   hold_next(false);
+   model->reset();
+   model->on_node_added(nullptr, router(1, true));
+   model->on_link_added(nullptr, router(1, true), router(5), 250, false);
+   // the ended one has not reported yet
+   ASSERT_TRUE(model->is_layout_running());
+   model->do_layout();
+   ASSERT_TRUE(platform::pump_until([&] { return model->get_layout_count() == 1; }, 10s));
+   EXPECT_FALSE(model->is_layout_running());
+   auto const programs = started_pids();
+   ASSERT_EQ(programs.size(), 2u);
+   EXPECT_TRUE(is_gone(programs[0]));
+   EXPECT_EQ(seen.moves, (std::vector<std::string>{"1@100,25", "5@200,75"})) << "only the new graph's layout";
+   EXPECT_EQ(seen.layout_running, (std::vector<bool>{true, false}));
+}
+
 TEST_F(HeldLayoutTest, AModelThatGoesWhileItsProgramRunsEndsTheProgramAndHearsNothingLate)
 {
+   hold_next(true);
    model->do_layout();
    ASSERT_TRUE(held.has_started());
    model.reset();
-   EXPECT_FALSE(held.is_held()) << "the program was ended with its model";
+   ASSERT_EQ(started_pids().size(), 1u);
+   EXPECT_TRUE(is_gone(started_pids()[0])) << "the program was ended with its model";
    EXPECT_TRUE(testsupport::deliver_posted());
    EXPECT_EQ(seen.layout_running, std::vector<bool>{true});
    EXPECT_FALSE(connection.connected());

@@ -49,9 +49,9 @@ namespace app_tests
       return rtn;
    }
 
-   // A stand-in layout program that the test holds: it writes the text of
-   // `data` as its output, and while the file `hold` exists it first waits
-   // at the hold of `held`.
+   // A stand-in layout program that the test holds: it notes its process id
+   // at `held`, writes the text of `data` as its output, and while the file
+   // `hold` exists it first waits at the hold of `held`.
    struct HeldLayout
    {
       explicit HeldLayout(std::filesystem::path const &dir):
@@ -60,8 +60,8 @@ namespace app_tests
          hold(dir / "hold-layout"),
          script(dir / "held-dot")
       {
-         testsupport::write_file(script, "#!/bin/sh\nif [ -e '" + hold.string() + "' ]; then\n" + held.hold_lines() +
-            "fi\ncat '" + data.string() + "' > \"$3\"\n");
+         testsupport::write_file(script, "#!/bin/sh\n" + held.note_pid_line() + "if [ -e '" + hold.string() +
+            "' ]; then\n" + held.hold_lines() + "fi\ncat '" + data.string() + "' > \"$3\"\n");
          std::filesystem::permissions(script, std::filesystem::perms::owner_all);
       }
 

@@ -260,7 +260,7 @@ namespace
    { return std::string(frame->get_status_bar()->GetStatusText(0).utf8_str()); }
 }
 
-TEST_F(NetworkView, TheWindowStaysLiveWhileTheLayoutProgramRunsAndTheTimeLimitHolds)
+TEST_F(NetworkView, TheWindowStaysLiveWhileTheLayoutProgramRunsChangesMeanwhileLayOutOnceAfterItAndTheTimeLimitHolds)
 {
    start_server();
    HeldLayout layout(home.path());
@@ -274,38 +274,80 @@ TEST_F(NetworkView, TheWindowStaysLiveWhileTheLayoutProgramRunsAndTheTimeLimitHo
    layout.set_output(server->get_scenario(), 2);
    layout.hold_next(true);
    std::uint32_t const layouts = canvas->get_layout_count();
+   std::size_t const programs = layout.held.started_pids().size();
    canvas->schedule_layout();
    ASSERT_TRUE(pump_until([&] { return canvas->get_model().is_layout_running(); }));
    ASSERT_TRUE(layout.held.has_started());
+
+   // the window answers: posted work runs, the view repaints, the server's
+   // reports come in
+   auto const paints = std::make_shared<int>(0);
+   canvas->Bind(wxEVT_PAINT, [paints](wxPaintEvent &event) {
+      ++*paints;
+      event.Skip();
+   });
    bool called_after = false;
    frame->CallAfter([&] { called_after = true; });
+   canvas->Refresh();
+   ASSERT_TRUE(pump_until([&] { return called_after && *paints > 0; }));
+   // two changes, each asking for a layout (its timer has fired) while the
+   // held one runs
+   ZarvelGraph::NetworkModel const &model = canvas->get_model();
    server->update_scenario([](tdwlsim::Scenario &scenario) {
       std::erase_if(scenario.routers[0].links, [](tdwlsim::ZarvelLink const &link) { return link.joins(2, 1); });
    });
-   ASSERT_TRUE(pump_until([&] { return called_after && logged("link deleted from 1 to 2"); }));
+   ASSERT_TRUE(pump_until([&] { return logged("link deleted from 1 to 2") && model.get_layout_timer() == 0; }));
+   server->update_scenario([](tdwlsim::Scenario &scenario) {
+      std::erase_if(scenario.routers[0].links, [](tdwlsim::ZarvelLink const &link) { return link.joins(3, 2); });
+   });
+   ASSERT_TRUE(pump_until([&] { return canvas->find_link(2, 3) == nullptr && model.get_layout_timer() == 0; }));
    EXPECT_EQ(canvas->find_link(1, 2), nullptr);
-   canvas->Refresh();
    frame->Update();
    testsupport::pump_wx();
    EXPECT_EQ(activity_text(frame), "Laying out the network...");
    EXPECT_EQ(positions_of(canvas), first) << "the last layout stays until the next arrives";
    EXPECT_EQ(canvas->get_layout_count(), layouts);
+   ASSERT_EQ(layout.held.started_pids().size(), programs + 1);
+   EXPECT_FALSE(testsupport::HeldProgram::is_gone(layout.held.started_pids().back()))
+      << "the running program was not ended";
 
-   layout.hold_next(false);
+   // released, its layout is shown, and the one the changes asked for starts
+   // at once on the graph without the links
    ASSERT_TRUE(layout.held.release());
-   // the deletion asked for one more, which runs after the held one
-   ASSERT_TRUE(pump_until([&] {
-      return canvas->get_layout_count() > layouts && !canvas->get_model().is_layout_running() &&
-         canvas->get_model().get_layout_timer() == 0;
-   }));
+   ASSERT_TRUE(pump_until([&] { return canvas->get_layout_count() == layouts + 1; }));
+   ASSERT_TRUE(layout.held.has_started());
    frame->Update();
    testsupport::pump_wx();
-   EXPECT_EQ(activity_text(frame), "");
+   EXPECT_EQ(activity_text(frame), "Laying out the network...") << "one layout follows the other";
    auto const second = positions_of(canvas);
    for(auto const &[address, position]: second)
    {
       ASSERT_EQ(first.count(address), 1u) << address;
       EXPECT_LT(position.y, first.at(address).y) << address;
+   }
+   std::string const dot = testsupport::read_file(std::filesystem::path(canvas->get_layout_dir().c_str()) / "temp.dot");
+   for(std::string const ends: {"\"1\" -- \"2\"", "\"2\" -- \"1\"", "\"2\" -- \"3\"", "\"3\" -- \"2\""})
+   {
+      EXPECT_EQ(dot.find(ends), std::string::npos) << ends << "\n" << dot;
+   }
+
+   // and one only: the next puts the nodes a row higher again
+   layout.set_output(server->get_scenario(), 3);
+   layout.hold_next(false);
+   ASSERT_TRUE(layout.held.release());
+   ASSERT_TRUE(pump_until([&] {
+      return canvas->get_layout_count() == layouts + 2 && !model.is_layout_running() && model.get_layout_timer() == 0;
+   }));
+   frame->Update();
+   testsupport::pump_wx();
+   EXPECT_EQ(activity_text(frame), "");
+   EXPECT_EQ(canvas->get_layout_count(), layouts + 2);
+   EXPECT_EQ(layout.held.started_pids().size(), programs + 2) << "the two changes made one layout";
+   auto const third = positions_of(canvas);
+   for(auto const &[address, position]: third)
+   {
+      ASSERT_EQ(second.count(address), 1u) << address;
+      EXPECT_LT(position.y, second.at(address).y) << address;
    }
 
    // past the time limit the program is ended, said once, and the nodes stay
@@ -315,8 +357,11 @@ TEST_F(NetworkView, TheWindowStaysLiveWhileTheLayoutProgramRunsAndTheTimeLimitHo
    canvas->schedule_layout();
    ASSERT_TRUE(pump_until([&] { return canvas->get_layout_count() > before_limit; }));
    EXPECT_EQ(times_logged("Layout program did not end within 30 seconds"), 1u);
-   EXPECT_FALSE(layout.held.is_held()) << "the program was ended";
-   EXPECT_EQ(positions_of(canvas), second);
+   ASSERT_EQ(layout.held.started_pids().size(), programs + 3);
+   EXPECT_TRUE(testsupport::HeldProgram::is_gone(layout.held.started_pids().back())) << "the program was ended";
+   EXPECT_EQ(positions_of(canvas), third);
+   frame->Update();
+   testsupport::pump_wx();
    EXPECT_EQ(activity_text(frame), "");
 }
 

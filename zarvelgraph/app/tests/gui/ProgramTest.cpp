@@ -6,6 +6,7 @@
 
 #include "testsupport/ScratchDir.h"
 #include "testsupport/Files.h"
+#include "testsupport/HeldProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -117,8 +118,9 @@ namespace
 {
    // The program against the demo until its frame follows the network, then
    // ended by the given means: it ends at once, with the settings written and
-   // its layout folder gone.
-   void run_and_end(int how, std::function<void(Display *, Window, pid_t)> const &end)
+   // its layout folder gone. A folder given comes first on its PATH.
+   void run_and_end(
+      int how, std::function<void(Display *, Window, pid_t)> const &end, std::filesystem::path const &path_first = {})
    {
       auto scenario = tdwlsim::read_scenario_file(testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/demo.xml"));
       scenario.timed_changes.clear();
@@ -128,7 +130,13 @@ namespace
       tdwlsim::Server server(scenario);
       server.start();
       testsupport::ScratchDir scratch;
-      auto const environment = environment_in(scratch.path(), true);
+      auto environment = environment_in(scratch.path(), true);
+      if(!path_first.empty())
+      {
+         char const *const path = std::getenv("PATH");
+         std::erase_if(environment, [](std::string const &entry) { return entry.rfind("PATH=", 0) == 0; });
+         environment.push_back("PATH=" + path_first.string() + (path != nullptr ? ":" + std::string(path) : ""));
+      }
       platform::ChildProcess child(testsupport::beside_test_program(ZARVELGRAPH_PROGRAM_REL),
          {"--Server=localhost:" + std::to_string(server.get_port()), "--User=admin", "--Password=admin"}, &environment);
       struct Ender
@@ -242,4 +250,30 @@ TEST(Program, TheClosedFrameOrALogoutOrKillEndsTheProcessAndWritesTheSettings)
             kill(pid, c.signal);
       });
    }
+}
+
+// The layout program is found on the PATH, as no "dot" lies beside the
+// program in the build tree; the stand-in waits at its hold until it is
+// ended.
+TEST(Program, ALogoutWhileTheLayoutProgramRunsEndsItAndTheProgram)
+{
+   ASSERT_FALSE(std::filesystem::exists(
+      std::filesystem::path(testsupport::beside_test_program(ZARVELGRAPH_PROGRAM_REL)).parent_path() / "dot"));
+   testsupport::ScratchDir bin;
+   testsupport::HeldProgram const held(bin.path());
+   testsupport::write_file(bin / "dot", "#!/bin/sh\n" + held.note_pid_line() + held.hold_lines());
+   std::filesystem::permissions(bin / "dot", std::filesystem::perms::owner_all);
+   run_and_end(
+      100,
+      [&](Display *, Window, pid_t pid) {
+         ASSERT_TRUE(held.has_started(30000)) << "no layout ran";
+         kill(pid, SIGTERM);
+      },
+      bin.path());
+   auto const programs = held.started_pids();
+   ASSERT_FALSE(programs.empty());
+   for(pid_t program: programs)
+      EXPECT_TRUE(testsupport::HeldProgram::is_gone(program)) << "the layout program went with the program";
+   if(held.is_held())
+      held.release();
 }

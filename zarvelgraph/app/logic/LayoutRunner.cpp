@@ -1,0 +1,78 @@
+#include "zarvelgraph/app/logic/LayoutRunner.h"
+
+#include "messaging/EventReceiver.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace ZarvelGraph
+{
+   namespace
+   {
+      Qel::StrAsc layout_parameters(Qel::StrAsc const &dir)
+      {
+         Qel::StrAsc rtn("-Tplain -o \"");
+         rtn += dir;
+         rtn += "temp.qgf\" \"";
+         rtn += dir;
+         rtn += "temp.dot\"";
+         return rtn;
+      }
+   }
+
+   std::uint32_t const LayoutRunner::event_layout_done::event_id =
+      Qel::Event::registerType("ZarvelGraph::LayoutRunner::event_layout_done");
+
+   LayoutRunner::event_layout_done::event_layout_done(
+      Qel::EventReceiver *receiver, std::uint32_t outcome_, Qel::StrAsc const &message_, std::uint32_t exit_code_,
+      LayoutRunner *runner_, std::shared_ptr<GraphLayout::PlainLayout const> layout_):
+      Event(event_id, receiver),
+      outcome(outcome_),
+      message(message_),
+      exit_code(exit_code_),
+      runner(runner_),
+      layout(std::move(layout_))
+   { }
+
+   LayoutRunner::LayoutRunner(
+      Qel::EventReceiver *receiver_, Qel::StrAsc const &program, Qel::StrAsc const &dir, std::uint32_t timeout,
+      double pixels_per_inch_x, double pixels_per_inch_y, bool use_thread):
+      ProgramRunner(nullptr, program, layout_parameters(dir), timeout, 0, use_thread, false, "open"),
+      receiver(receiver_),
+      output(dir + "temp.qgf"),
+      pixels_x(pixels_per_inch_x),
+      pixels_y(pixels_per_inch_y),
+      threaded(use_thread)
+   { }
+
+   LayoutRunner::~LayoutRunner()
+   {
+      // before the members the job reads go
+      wait_for_end();
+   }
+
+   void LayoutRunner::execute()
+   {
+      run_program();
+      std::shared_ptr<GraphLayout::PlainLayout const> read;
+      if(get_outcome() == outcome_ended && get_exit_code() == 0 && !is_stop_requested())
+      {
+         // glibc's rand takes a lock, so the GUI thread may draw meanwhile
+         auto plain = GraphLayout::read_plain_file(output, pixels_x, pixels_y, [](int n) { return std::rand() % n; });
+         if(plain)
+            read = std::make_shared<GraphLayout::PlainLayout const>(std::move(*plain));
+      }
+      if(!threaded)
+         layout = read;
+      if(Qel::EventReceiver::is_valid_instance(receiver))
+      {
+         try
+         {
+            (new event_layout_done(receiver, get_outcome(), get_message(), get_exit_code(), this, std::move(read)))
+               ->post(true);
+         }
+         catch(Qel::Event::BadPost &)
+         { }
+      }
+   }
+}
