@@ -3,6 +3,12 @@
 
 #include "plotwell/datafiles/TFileStream.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -26,8 +32,7 @@ namespace Plotwell
    };
 
    // Walks a text file piece by piece. Reads go through one large block
-   // (1 MiB), searched with memchr; each block is searched for each line
-   // end once. Before each block it asks the stop check, if one is set: a
+   // (1 MiB unless the walker is made with another); each block is searched for each line end once. Before each block it asks the stop check, if one is set: a
    // walk asked to stop ends there, within one block, as if the file ended.
    //
    // The rules of the text readers' line index: line 1 starts after the
@@ -86,6 +91,11 @@ namespace Plotwell
       // The first byte other than NUL in data[from, held); held when none.
       static std::size_t SkipZeros(std::uint8_t const *data, std::size_t from, std::size_t held) noexcept;
 
+      // Which of the bytes data[0, count) (64 at most) are the delimiter or
+      // NUL, bit i for byte i. Sixteen bytes are compared at once where the
+      // processor can: a line end is then one bit, not a memchr of its own.
+      static std::uint64_t StopMask(std::uint8_t const *data, std::size_t count, std::uint8_t delimiter) noexcept;
+
       // The first CR or LF (with cr_only: CR) in data[0, size); size when
       // none. Looked for a window at a time, so that finding a line's end
       // costs what the line costs, not what the block holds.
@@ -107,12 +117,37 @@ namespace Plotwell
       std::size_t capacity = 0;    // grown up to block_size by what a load wants
       std::uint64_t origin = 0;    // file position of buffer[0]
       std::size_t length = 0;      // bytes held
-      std::size_t first_nul = 0;   // first NUL at or after the last search point; length when none
+      std::size_t first_nul = SIZE_MAX;   // first NUL at or after the last search point; length when none, SIZE_MAX: not searched
       std::size_t next_cr = SIZE_MAX;   // the next CR and LF (Delimited ends); SIZE_MAX: not searched
       std::size_t next_lf = SIZE_MAX;
       std::function<bool()> stop_check;
       bool stopped = false;
    };
+
+   inline std::uint64_t TLineWalker::StopMask(std::uint8_t const *data, std::size_t count,
+      std::uint8_t delimiter) noexcept
+   {
+      std::uint64_t mask = 0;
+#if defined(__SSE2__)
+      if(count >= 64)
+      {
+         __m128i const wanted = _mm_set1_epi8(static_cast<char>(delimiter));
+         __m128i const nul = _mm_setzero_si128();
+         for(int k = 0; k < 4; ++k)
+         {
+            __m128i const v = _mm_loadu_si128(reinterpret_cast<__m128i const *>(data + 16 * k));
+            auto const bits = static_cast<std::uint32_t>(
+               _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, wanted), _mm_cmpeq_epi8(v, nul))));
+            mask |= std::uint64_t(bits) << (16 * k);
+         }
+         return mask;
+      }
+#endif
+      for(std::size_t i = 0; i < count && i < 64; ++i)
+         if(data[i] == delimiter || data[i] == 0)
+            mask |= std::uint64_t(1) << i;
+      return mask;
+   }
 
    template <class OnPiece>
    std::uint64_t TLineWalker::Walk(std::uint64_t start, std::uint64_t size, OnPiece &&on_piece)
@@ -139,6 +174,9 @@ namespace Plotwell
          std::uint8_t const *const data = buffer.get();
          std::size_t offset = static_cast<std::size_t>(at - origin);
          std::size_t const held = length;
+         // The stops of data[window, window_end), bit 0 for byte window.
+         std::size_t window = 0, window_end = 0;
+         std::uint64_t stops = 0;
          while(offset < held)
          {
             if(zeros || (origin + offset == piece_start && data[offset] == 0))
@@ -153,17 +191,30 @@ namespace Plotwell
                piece_start = run_end;
                continue;
             }
-            if(first_nul < offset)
-               FindNul(offset);
-            std::size_t const limit = first_nul < held ? first_nul + 1 : held;
-            void const *found = std::memchr(data + offset, delimiter, limit - offset);
-            std::size_t end = 0;
-            if(found != nullptr)
-               end = static_cast<std::size_t>(static_cast<std::uint8_t const *>(found) - data) + 1;
-            else if(first_nul < held)
-               end = first_nul + 1;
-            else
+            // The piece ends after the next delimiter or NUL, found in the
+            // window's mask: a bit to count past per line, no call.
+            std::size_t stop = offset;
+            for(;;)
+            {
+               if(stop >= window_end)
+               {
+                  if(stop >= held)
+                     break;
+                  window = stop;
+                  window_end = std::min(held, stop + 64);
+                  stops = StopMask(data + stop, window_end - stop, delimiter);
+               }
+               std::uint64_t const ahead = stops >> (stop - window);
+               if(ahead != 0)
+               {
+                  stop += static_cast<std::size_t>(std::countr_zero(ahead));
+                  break;
+               }
+               stop = window_end;
+            }
+            if(stop >= held)
                break;
+            std::size_t const end = stop + 1;
             std::uint64_t const piece_end = origin + end;
             if(piece_end >= size)
                return piece_start;

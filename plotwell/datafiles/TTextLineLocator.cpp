@@ -15,6 +15,8 @@ namespace Plotwell
    {
       constexpr std::int32_t block_lines = 1000;
       constexpr int runs_per_block = 4;
+      // A block read is scanned while it is still in the core's own cache.
+      constexpr std::size_t walk_block = 256 * 1024;
 
       std::int32_t block_of(std::int32_t line) noexcept
       {
@@ -186,7 +188,7 @@ namespace Plotwell
       if(stream)
       {
          std::uint64_t const size = stream->Size();
-         TLineWalker walker(*stream, FRecordDelimiter, TLineWalker::DefaultBlock, ends);
+         TLineWalker walker(*stream, FRecordDelimiter, walk_block, ends);
          std::uint32_t published_at = platform::tick_count();
          std::int32_t published = count;
          RunKeeper runs(info, count);
@@ -229,7 +231,8 @@ namespace Plotwell
          // run keeper; within it a line where it is expected costs no call.
          std::int32_t block_last = count <= 0 ? 0 : ((count - 1) / block_lines + 1) * block_lines;
          std::uint64_t expect = runs.ExpectAfter(line_start);
-         auto on_piece = [&](std::uint64_t end, std::uint64_t piece_length) {
+         // Inlined into the walk's loop: it runs once per line.
+         auto on_piece = [&](std::uint64_t end, std::uint64_t piece_length) __attribute__((always_inline)) {
             if(Terminated())
                return false;
             auto const length = static_cast<std::uint32_t>(std::min<std::uint64_t>(piece_length, UINT32_MAX));

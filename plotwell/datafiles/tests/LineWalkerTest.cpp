@@ -178,3 +178,61 @@ namespace
       }
    }
 }
+
+namespace
+{
+   // The pieces NextPiece finds one after another, as Walk hands them on.
+   Pieces piece_by_piece(TLineWalker &walker, std::uint64_t size)
+   {
+      Pieces pieces;
+      for(std::uint64_t at = 0;;)
+      {
+         TLineWalker::TPiece const piece = walker.NextPiece(at, size);
+         if(!piece.Terminated || piece.End >= size)
+            return pieces;
+         pieces.emplace_back(piece.End, piece.Zeros ? 0 : piece.End - at);
+         at = piece.End;
+      }
+   }
+
+   // Line ends of every spacing around the 64-byte windows the walk scans,
+   // back to back, with lone NULs, NUL runs and short pieces among them,
+   // across blocks of an odd size and of the default size.
+   TEST(LineWalker, TheWalkHandsOnThePiecesNextPieceFinds)
+   {
+      std::uint32_t state = 12345;
+      auto next = [&state](std::uint32_t below) {
+         state = state * 1103515245u + 12345u;
+         return (state >> 8) % below;
+      };
+      for(std::uint8_t const delimiter: {std::uint8_t(10), std::uint8_t(13)})
+         for(int shape = 0; shape < 3; ++shape)
+         {
+            std::string bytes;
+            while(bytes.size() < 300000)
+            {
+               std::uint32_t const length = shape == 0 ? 60 + next(20) : shape == 1 ? next(140) : next(4);
+               bytes.append(length, 'v');
+               std::uint32_t const what = next(100);
+               if(what < 2)
+                  bytes.append(1 + next(shape == 2 ? 3 : 200), '\0');
+               else if(what < 4)
+                  bytes += "\r\n";
+               else
+                  bytes += static_cast<char>(delimiter);
+            }
+            for(std::size_t const block: {std::size_t(1000), TLineWalker::DefaultBlock})
+            {
+               SCOPED_TRACE(testing::Message() << "delimiter " << int(delimiter) << ", shape " << shape
+                  << ", block " << block);
+               WalkerFile const file(bytes);
+               TFileStream stream(file.path);
+               TLineWalker walker(stream, delimiter, block);
+               TLineWalker stepped(stream, delimiter, block);
+               Pieces const expected = piece_by_piece(stepped, bytes.size());
+               ASSERT_GT(expected.size(), 1000u);
+               EXPECT_EQ(walk(walker, bytes.size()), expected);
+            }
+         }
+   }
+}
