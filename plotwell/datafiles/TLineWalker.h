@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Plotwell
@@ -85,6 +86,17 @@ namespace Plotwell
       template <class OnPiece>
       std::uint64_t Walk(std::uint64_t start, std::uint64_t size, OnPiece &&on_piece);
 
+      // The same for a taker that can also take many lines at once (Record
+      // ends): many.Room() tells how many it takes now (fewer than 2: it
+      // wants each piece), many.Step() the length each must have (0: any
+      // that counts), many.Take(n, end, length) takes n pieces that each end
+      // at the delimiter before the end of the file and count as lines (more
+      // than 2 bytes, no NUL), the last ending at end with that length.
+      // Whole 64-byte windows of such pieces are then counted, not visited
+      // line by line.
+      template <class OnPiece, class Many>
+      std::uint64_t Walk(std::uint64_t start, std::uint64_t size, OnPiece &&on_piece, Many &&many);
+
       // Drops the buffered block, so bytes written since are seen.
       void Forget() noexcept { length = 0; }
 
@@ -95,6 +107,8 @@ namespace Plotwell
       // NUL, bit i for byte i. Sixteen bytes are compared at once where the
       // processor can: a line end is then one bit, not a memchr of its own.
       static std::uint64_t StopMask(std::uint8_t const *data, std::size_t count, std::uint8_t delimiter) noexcept;
+      // Of 64 bytes from data on: the delimiters in the result, the NULs in nuls.
+      static std::uint64_t DelimiterMask64(std::uint8_t const *data, std::uint8_t delimiter, std::uint64_t &nuls) noexcept;
 
       // The first CR or LF (with cr_only: CR) in data[0, size); size when
       // none. Looked for a window at a time, so that finding a line's end
@@ -149,9 +163,61 @@ namespace Plotwell
       return mask;
    }
 
+   inline std::uint64_t TLineWalker::DelimiterMask64(std::uint8_t const *data, std::uint8_t delimiter,
+      std::uint64_t &nuls) noexcept
+   {
+      std::uint64_t mask = 0;
+      nuls = 0;
+#if defined(__SSE2__)
+      __m128i const wanted = _mm_set1_epi8(static_cast<char>(delimiter));
+      __m128i const nul = _mm_setzero_si128();
+      for(int k = 0; k < 4; ++k)
+      {
+         __m128i const v = _mm_loadu_si128(reinterpret_cast<__m128i const *>(data + 16 * k));
+         mask |= std::uint64_t(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)))) << (16 * k);
+         nuls |= std::uint64_t(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, nul)))) << (16 * k);
+      }
+#else
+      for(std::size_t i = 0; i < 64; ++i)
+      {
+         mask |= std::uint64_t(data[i] == delimiter) << i;
+         nuls |= std::uint64_t(data[i] == 0) << i;
+      }
+#endif
+      return mask;
+   }
+
+   namespace LineWalkerHelpers
+   {
+      // std::popcount is a library call where the build may not assume the
+      // processor's own instruction; this is a dozen plain ones.
+      constexpr std::size_t BitCount(std::uint64_t x) noexcept
+      {
+         x = x - ((x >> 1) & 0x5555555555555555ull);
+         x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+         x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+         return static_cast<std::size_t>((x * 0x0101010101010101ull) >> 56);
+      }
+
+      // A taker of single pieces only.
+      struct NoMany
+      {
+         static constexpr std::size_t Room() noexcept { return 0; }
+         static constexpr std::uint64_t Step() noexcept { return 0; }
+         static constexpr void Take(std::size_t, std::uint64_t, std::uint64_t) noexcept { }
+      };
+   }
+
    template <class OnPiece>
    std::uint64_t TLineWalker::Walk(std::uint64_t start, std::uint64_t size, OnPiece &&on_piece)
    {
+      return Walk(start, size, std::forward<OnPiece>(on_piece), LineWalkerHelpers::NoMany());
+   }
+
+   template <class OnPiece, class Many>
+   std::uint64_t TLineWalker::Walk(std::uint64_t start, std::uint64_t size, OnPiece &&on_piece, Many &&many)
+   {
+      using LineWalkerHelpers::BitCount;
       if(ends == TLineEnds::Delimited)
       {
          std::uint64_t at = start;
@@ -190,6 +256,55 @@ namespace Plotwell
                   return piece_start;
                piece_start = run_end;
                continue;
+            }
+            std::size_t const room = many.Room();
+            std::uint64_t const step = room >= 2 ? many.Step() : 0;
+            // (lines of one length are checked by the first and last stop of
+            // a window, which tell where at most two such stops lie)
+            if(room >= 2 && offset + 64 < held && (step == 0 || step >= 32))
+            {
+               // Whole windows of lines from the search point on, counted:
+               // the stops are the delimiters, each more than 2 bytes (or
+               // exactly step) after the one before (piece_start - 1 stands
+               // before the first).
+               std::uint64_t last = piece_start - 1, before_last = 0;
+               std::size_t taken = 0;
+               std::size_t scan = offset;
+               for(; scan + 64 < held; scan += 64)
+               {
+                  std::uint64_t nuls = 0;
+                  std::uint64_t const found = DelimiterMask64(data + scan, delimiter, nuls);
+                  if(found == 0)
+                  {
+                     if(nuls != 0)
+                        break;
+                     continue;
+                  }
+                  std::size_t const n = BitCount(found);
+                  std::uint64_t const first = origin + scan + static_cast<std::size_t>(std::countr_zero(found));
+                  std::uint64_t const top = origin + scan + 63 - static_cast<std::size_t>(std::countl_zero(found));
+                  if(nuls != 0 || taken + n > room)
+                     break;
+                  if(step == 0 ? first - last <= 2 || ((found & (found >> 1)) | (found & (found >> 2))) != 0
+                               : first - last != step || n > 2 || top - first != (n - 1) * step)
+                     break;
+                  if(n >= 2)
+                  {
+                     std::uint64_t const rest = found & ~(std::uint64_t(1) << (top - origin - scan));
+                     before_last = origin + scan + 63 - static_cast<std::size_t>(std::countl_zero(rest));
+                  }
+                  else
+                     before_last = last;
+                  last = top;
+                  taken += n;
+               }
+               if(taken > 0)
+               {
+                  many.Take(taken, last + 1, last - before_last);
+                  piece_start = last + 1;
+                  offset = static_cast<std::size_t>(piece_start - origin);
+                  continue;
+               }
             }
             // The piece ends after the next delimiter or NUL, found in the
             // window's mask: a bit to count past per line, no call.
