@@ -764,6 +764,12 @@ int main(int argc, char **argv)
          std::FILE *file = std::fopen(path, "rb");
          if(file == nullptr)
             fail("cannot open the CSV file");
+         // Both sides read the file 64 KiB at a time: libcsv's loop freads
+         // blocks of that size past the FILE's buffer, ours reads through
+         // the buffer, which by itself would be 4 KiB (a read call each).
+         static char buffer[1 << 16];
+         if(std::setvbuf(file, buffer, _IOFBF, sizeof buffer) != 0)
+            fail("cannot set the CSV file's buffer");
          CsvCounts const rtn = read(file);
          std::fclose(file);
          return rtn;
@@ -868,10 +874,20 @@ int main(int argc, char **argv)
             static_cast<std::uint64_t>(::crc32(0uL, reinterpret_cast<Bytef const *>(input().data()), count)));
       });
       volatile std::uint64_t sink = 0;
+      // Ours is zlib's call on the whole block, so the ratio is the
+      // overhead around it; a pass takes some 20 ms, so each side keeps its
+      // best of a few passes, which a moment of another process's work
+      // cannot spoil.
+      auto best_pass = [](auto work) {
+         double best = 1e9;
+         for(int pass = 0; pass < 5; ++pass)
+            best = std::min(best, seconds_of(work));
+         return best;
+      };
       Paired const p = paired(rounds, true,
-         [&] { return Times{ seconds_of([&] { sink = crc32(static_cast<void const *>(input().data()), count); }) }; },
+         [&] { return Times{ best_pass([&] { sink = crc32(static_cast<void const *>(input().data()), count); }) }; },
          [&] {
-            return Times{ seconds_of(
+            return Times{ best_pass(
                [&] { sink = ::crc32(0uL, reinterpret_cast<Bytef const *>(input().data()), count); }) };
          });
       rows.push_back(speed_row("CRC-32, " + megabytes(bytes.size()), mb_per_s(bytes.size(), p.ours[0]), "zlib",

@@ -9,7 +9,14 @@
 
 namespace Qel
 {
+   namespace
+   {
+      // Spare fields kept past a record that had more than the next one.
+      constexpr std::size_t spares_kept = 64;
+   }
+
    CsvRec::CsvRec():
+      used(0),
       escape_pending(false),
       in_quotes(false),
       separator_seen(false),
@@ -18,6 +25,7 @@ namespace Qel
 
    CsvRec::CsvRec(CsvRec const &other):
       fields(other.fields),
+      used(fields.size()),
       escape_pending(false),
       in_quotes(false),
       separator_seen(false),
@@ -29,6 +37,7 @@ namespace Qel
       if(this != &other)
       {
          fields = other.fields;
+         used = fields.size();
          quoted_positions.clear();
          escape_pending = in_quotes = separator_seen = field_quoted = false;
       }
@@ -90,25 +99,48 @@ namespace Qel
          ~FileLock() { funlockfile(file); }
       } lock(in);
       bool done = false;
-      while(!done)
+      try
       {
-#ifdef __GLIBC__
-         if(in->_IO_read_ptr < in->_IO_read_end)
+         while(!done)
          {
-            std::size_t const took =
-               take(in->_IO_read_ptr, static_cast<std::size_t>(in->_IO_read_end - in->_IO_read_ptr), done);
-            in->_IO_read_ptr += took;
-            continue;
-         }
+#ifdef __GLIBC__
+            if(in->_IO_read_ptr < in->_IO_read_end)
+            {
+               std::size_t const took =
+                  take(in->_IO_read_ptr, static_cast<std::size_t>(in->_IO_read_end - in->_IO_read_ptr), done);
+               in->_IO_read_ptr += took;
+               continue;
+            }
 #endif
-         // refills the buffer, or reads an unbuffered file
-         int const got = getc_unlocked(in);
-         if(got == EOF)
-            break;
-         char const c = static_cast<char>(got);
-         take(&c, 1, done);
+            // refills the buffer, or reads an unbuffered file
+            int const got = getc_unlocked(in);
+            if(got == EOF)
+               break;
+            char const c = static_cast<char>(got);
+            take(&c, 1, done);
+         }
+      }
+      catch(...)
+      {
+         // the fields read so far, none of the last record's
+         finish_record();
+         throw;
       }
       finish_record();
+   }
+
+   inline void CsvRec::next_field()
+   {
+      if(used < fields.size())
+         fields[used].clear();
+      else if(!spare.empty())
+      {
+         fields.push_back(std::move(spare.back()));
+         spare.pop_back();
+      }
+      else
+         fields.emplace_back();
+      ++used;
    }
 
    void CsvRec::start_record()
@@ -118,26 +150,41 @@ namespace Qel
       in_quotes = false;
       separator_seen = false;
       quoted_positions.clear();
-      fields.clear();
-      fields.emplace_back();
+      used = 0;
+      next_field();
+   }
+
+   void CsvRec::close_field()
+   {
+      if(field_quoted)
+         quoted_positions.push_back(static_cast<std::uint32_t>(used - 1));
+      field_quoted = false;
    }
 
    void CsvRec::finish_record()
    {
-      if(field_quoted)
-         quoted_positions.push_back(static_cast<std::uint32_t>(fields.size() - 1));
-      field_quoted = false;
+      close_field();
+      while(fields.size() > used)
+      {
+         if(spare.size() < spares_kept)
+         {
+            fields.back().clear();
+            spare.push_back(std::move(fields.back()));
+         }
+         fields.pop_back();
+      }
    }
 
    std::size_t CsvRec::take(char const *run, std::size_t count, bool &done)
    {
       char const *p = run;
       char const *const end = run + count;
+      StrAsc *field = &fields[used - 1];
       while(p < end)
       {
          if(escape_pending)
          {
-            fields.back().append_char(*p++);
+            field->append_char(*p++);
             escape_pending = false;
             continue;
          }
@@ -149,7 +196,7 @@ namespace Qel
          while(p > text)
          {
             std::size_t const step = std::min<std::size_t>(static_cast<std::size_t>(p - text), INT32_MAX);
-            fields.back().append(text, static_cast<std::uint32_t>(step));
+            field->append(text, static_cast<std::uint32_t>(step));
             text += step;
          }
          if(p == end)
@@ -171,8 +218,9 @@ namespace Qel
             break;
 
          case ',':
-            finish_record();
-            fields.emplace_back();
+            close_field();
+            next_field();
+            field = &fields[used - 1];
             separator_seen = true;
             break;
 

@@ -57,14 +57,24 @@ namespace Qel
 
    private:
       void start_record();
+      // Ends the field being read: notes it when it was quoted.
+      void close_field();
+      // Ends the record: the fields after the last one read go to the spares.
       void finish_record();
+      // Starts the next field, on the storage of an earlier record's field
+      // where there is one: a record costs no allocation per field.
+      void next_field();
 
       // Takes bytes of the record from the run; returns how many it took
       // and sets done when a line feed ended the record.
       std::size_t take(char const *run, std::size_t count, bool &done);
 
-      // The field being read is the last one.
+      // The field being read is fields[used - 1]; while a record is read,
+      // the fields after it are the last record's, not yet taken again.
       fields_type fields;
+      std::size_t used;
+      // Emptied fields kept for their storage (a few).
+      fields_type spare;
       bool escape_pending;
       bool in_quotes;
       bool separator_seen;

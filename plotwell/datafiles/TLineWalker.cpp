@@ -148,10 +148,9 @@ namespace Plotwell
       }
       length = stream.ReadAt(at, buffer.get(), want);
       origin = at;
-      if(ends == TLineEnds::Delimited)
-         next_cr = next_lf = SIZE_MAX;
-      else
-         FindNul(0);
+      // the NULs are looked for once a piece asks (the walk finds its own)
+      next_cr = next_lf = SIZE_MAX;
+      first_nul = SIZE_MAX;
       return length > 0;
    }
 
@@ -179,6 +178,8 @@ namespace Plotwell
             std::uint64_t const end = ZerosEnd(start, size);
             return end < size ? TPiece{end, true, true} : TPiece{size, false};
          }
+         if(first_nul == SIZE_MAX)
+            FindNul(0);
          if(first_nul < offset)
             FindNul(offset);
          std::size_t const limit = first_nul < held ? first_nul + 1 : held;

@@ -3,10 +3,17 @@
 
 #include "plotwell/datafiles/TFileStream.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Plotwell
@@ -26,8 +33,7 @@ namespace Plotwell
    };
 
    // Walks a text file piece by piece. Reads go through one large block
-   // (1 MiB), searched with memchr; each block is searched for each line
-   // end once. Before each block it asks the stop check, if one is set: a
+   // (1 MiB unless the walker is made with another); each block is searched for each line end once. Before each block it asks the stop check, if one is set: a
    // walk asked to stop ends there, within one block, as if the file ended.
    //
    // The rules of the text readers' line index: line 1 starts after the
@@ -80,11 +86,29 @@ namespace Plotwell
       template <class OnPiece>
       std::uint64_t Walk(std::uint64_t start, std::uint64_t size, OnPiece &&on_piece);
 
+      // The same for a taker that can also take many lines at once (Record
+      // ends): many.Room() tells how many it takes now (fewer than 2: it
+      // wants each piece), many.Step() the length each must have (0: any
+      // that counts), many.Take(n, end, length) takes n pieces that each end
+      // at the delimiter before the end of the file and count as lines (more
+      // than 2 bytes, no NUL), the last ending at end with that length.
+      // Whole 64-byte windows of such pieces are then counted, not visited
+      // line by line.
+      template <class OnPiece, class Many>
+      std::uint64_t Walk(std::uint64_t start, std::uint64_t size, OnPiece &&on_piece, Many &&many);
+
       // Drops the buffered block, so bytes written since are seen.
       void Forget() noexcept { length = 0; }
 
       // The first byte other than NUL in data[from, held); held when none.
       static std::size_t SkipZeros(std::uint8_t const *data, std::size_t from, std::size_t held) noexcept;
+
+      // Which of the bytes data[0, count) (64 at most) are the delimiter or
+      // NUL, bit i for byte i. Sixteen bytes are compared at once where the
+      // processor can: a line end is then one bit, not a memchr of its own.
+      static std::uint64_t StopMask(std::uint8_t const *data, std::size_t count, std::uint8_t delimiter) noexcept;
+      // Of 64 bytes from data on: the delimiters in the result, the NULs in nuls.
+      static std::uint64_t DelimiterMask64(std::uint8_t const *data, std::uint8_t delimiter, std::uint64_t &nuls) noexcept;
 
       // The first CR or LF (with cr_only: CR) in data[0, size); size when
       // none. Looked for a window at a time, so that finding a line's end
@@ -107,16 +131,93 @@ namespace Plotwell
       std::size_t capacity = 0;    // grown up to block_size by what a load wants
       std::uint64_t origin = 0;    // file position of buffer[0]
       std::size_t length = 0;      // bytes held
-      std::size_t first_nul = 0;   // first NUL at or after the last search point; length when none
+      std::size_t first_nul = SIZE_MAX;   // first NUL at or after the last search point; length when none, SIZE_MAX: not searched
       std::size_t next_cr = SIZE_MAX;   // the next CR and LF (Delimited ends); SIZE_MAX: not searched
       std::size_t next_lf = SIZE_MAX;
       std::function<bool()> stop_check;
       bool stopped = false;
    };
 
+   inline std::uint64_t TLineWalker::StopMask(std::uint8_t const *data, std::size_t count,
+      std::uint8_t delimiter) noexcept
+   {
+      std::uint64_t mask = 0;
+#if defined(__SSE2__)
+      if(count >= 64)
+      {
+         __m128i const wanted = _mm_set1_epi8(static_cast<char>(delimiter));
+         __m128i const nul = _mm_setzero_si128();
+         for(int k = 0; k < 4; ++k)
+         {
+            __m128i const v = _mm_loadu_si128(reinterpret_cast<__m128i const *>(data + 16 * k));
+            auto const bits = static_cast<std::uint32_t>(
+               _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, wanted), _mm_cmpeq_epi8(v, nul))));
+            mask |= std::uint64_t(bits) << (16 * k);
+         }
+         return mask;
+      }
+#endif
+      for(std::size_t i = 0; i < count && i < 64; ++i)
+         if(data[i] == delimiter || data[i] == 0)
+            mask |= std::uint64_t(1) << i;
+      return mask;
+   }
+
+   inline std::uint64_t TLineWalker::DelimiterMask64(std::uint8_t const *data, std::uint8_t delimiter,
+      std::uint64_t &nuls) noexcept
+   {
+      std::uint64_t mask = 0;
+      nuls = 0;
+#if defined(__SSE2__)
+      __m128i const wanted = _mm_set1_epi8(static_cast<char>(delimiter));
+      __m128i const nul = _mm_setzero_si128();
+      for(int k = 0; k < 4; ++k)
+      {
+         __m128i const v = _mm_loadu_si128(reinterpret_cast<__m128i const *>(data + 16 * k));
+         mask |= std::uint64_t(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)))) << (16 * k);
+         nuls |= std::uint64_t(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, nul)))) << (16 * k);
+      }
+#else
+      for(std::size_t i = 0; i < 64; ++i)
+      {
+         mask |= std::uint64_t(data[i] == delimiter) << i;
+         nuls |= std::uint64_t(data[i] == 0) << i;
+      }
+#endif
+      return mask;
+   }
+
+   namespace LineWalkerHelpers
+   {
+      // std::popcount is a library call where the build may not assume the
+      // processor's own instruction; this is a dozen plain ones.
+      constexpr std::size_t BitCount(std::uint64_t x) noexcept
+      {
+         x = x - ((x >> 1) & 0x5555555555555555ull);
+         x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+         x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+         return static_cast<std::size_t>((x * 0x0101010101010101ull) >> 56);
+      }
+
+      // A taker of single pieces only.
+      struct NoMany
+      {
+         static constexpr std::size_t Room() noexcept { return 0; }
+         static constexpr std::uint64_t Step() noexcept { return 0; }
+         static constexpr void Take(std::size_t, std::uint64_t, std::uint64_t) noexcept { }
+      };
+   }
+
    template <class OnPiece>
    std::uint64_t TLineWalker::Walk(std::uint64_t start, std::uint64_t size, OnPiece &&on_piece)
    {
+      return Walk(start, size, std::forward<OnPiece>(on_piece), LineWalkerHelpers::NoMany());
+   }
+
+   template <class OnPiece, class Many>
+   std::uint64_t TLineWalker::Walk(std::uint64_t start, std::uint64_t size, OnPiece &&on_piece, Many &&many)
+   {
+      using LineWalkerHelpers::BitCount;
       if(ends == TLineEnds::Delimited)
       {
          std::uint64_t at = start;
@@ -139,6 +240,9 @@ namespace Plotwell
          std::uint8_t const *const data = buffer.get();
          std::size_t offset = static_cast<std::size_t>(at - origin);
          std::size_t const held = length;
+         // The stops of data[window, window_end), bit 0 for byte window.
+         std::size_t window = 0, window_end = 0;
+         std::uint64_t stops = 0;
          while(offset < held)
          {
             if(zeros || (origin + offset == piece_start && data[offset] == 0))
@@ -153,17 +257,79 @@ namespace Plotwell
                piece_start = run_end;
                continue;
             }
-            if(first_nul < offset)
-               FindNul(offset);
-            std::size_t const limit = first_nul < held ? first_nul + 1 : held;
-            void const *found = std::memchr(data + offset, delimiter, limit - offset);
-            std::size_t end = 0;
-            if(found != nullptr)
-               end = static_cast<std::size_t>(static_cast<std::uint8_t const *>(found) - data) + 1;
-            else if(first_nul < held)
-               end = first_nul + 1;
-            else
+            std::size_t const room = many.Room();
+            std::uint64_t const step = room >= 2 ? many.Step() : 0;
+            // (lines of one length are checked by the first and last stop of
+            // a window, which tell where at most two such stops lie)
+            if(room >= 2 && offset + 64 < held && (step == 0 || step >= 32))
+            {
+               // Whole windows of lines from the search point on, counted:
+               // the stops are the delimiters, each more than 2 bytes (or
+               // exactly step) after the one before (piece_start - 1 stands
+               // before the first).
+               std::uint64_t last = piece_start - 1, before_last = 0;
+               std::size_t taken = 0;
+               std::size_t scan = offset;
+               for(; scan + 64 < held; scan += 64)
+               {
+                  std::uint64_t nuls = 0;
+                  std::uint64_t const found = DelimiterMask64(data + scan, delimiter, nuls);
+                  if(found == 0)
+                  {
+                     if(nuls != 0)
+                        break;
+                     continue;
+                  }
+                  std::size_t const n = BitCount(found);
+                  std::uint64_t const first = origin + scan + static_cast<std::size_t>(std::countr_zero(found));
+                  std::uint64_t const top = origin + scan + 63 - static_cast<std::size_t>(std::countl_zero(found));
+                  if(nuls != 0 || taken + n > room)
+                     break;
+                  if(step == 0 ? first - last <= 2 || ((found & (found >> 1)) | (found & (found >> 2))) != 0
+                               : first - last != step || n > 2 || top - first != (n - 1) * step)
+                     break;
+                  if(n >= 2)
+                  {
+                     std::uint64_t const rest = found & ~(std::uint64_t(1) << (top - origin - scan));
+                     before_last = origin + scan + 63 - static_cast<std::size_t>(std::countl_zero(rest));
+                  }
+                  else
+                     before_last = last;
+                  last = top;
+                  taken += n;
+               }
+               if(taken > 0)
+               {
+                  many.Take(taken, last + 1, last - before_last);
+                  piece_start = last + 1;
+                  offset = static_cast<std::size_t>(piece_start - origin);
+                  continue;
+               }
+            }
+            // The piece ends after the next delimiter or NUL, found in the
+            // window's mask: a bit to count past per line, no call.
+            std::size_t stop = offset;
+            for(;;)
+            {
+               if(stop >= window_end)
+               {
+                  if(stop >= held)
+                     break;
+                  window = stop;
+                  window_end = std::min(held, stop + 64);
+                  stops = StopMask(data + stop, window_end - stop, delimiter);
+               }
+               std::uint64_t const ahead = stops >> (stop - window);
+               if(ahead != 0)
+               {
+                  stop += static_cast<std::size_t>(std::countr_zero(ahead));
+                  break;
+               }
+               stop = window_end;
+            }
+            if(stop >= held)
                break;
+            std::size_t const end = stop + 1;
             std::uint64_t const piece_end = origin + end;
             if(piece_end >= size)
                return piece_start;

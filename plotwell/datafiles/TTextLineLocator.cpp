@@ -15,6 +15,8 @@ namespace Plotwell
    {
       constexpr std::int32_t block_lines = 1000;
       constexpr int runs_per_block = 4;
+      // A block read is scanned while it is still in the core's own cache.
+      constexpr std::size_t walk_block = 256 * 1024;
 
       std::int32_t block_of(std::int32_t line) noexcept
       {
@@ -186,7 +188,7 @@ namespace Plotwell
       if(stream)
       {
          std::uint64_t const size = stream->Size();
-         TLineWalker walker(*stream, FRecordDelimiter, TLineWalker::DefaultBlock, ends);
+         TLineWalker walker(*stream, FRecordDelimiter, walk_block, ends);
          std::uint32_t published_at = platform::tick_count();
          std::int32_t published = count;
          RunKeeper runs(info, count);
@@ -229,7 +231,8 @@ namespace Plotwell
          // run keeper; within it a line where it is expected costs no call.
          std::int32_t block_last = count <= 0 ? 0 : ((count - 1) / block_lines + 1) * block_lines;
          std::uint64_t expect = runs.ExpectAfter(line_start);
-         auto on_piece = [&](std::uint64_t end, std::uint64_t piece_length) {
+         // Inlined into the walk's loop: it runs once per line.
+         auto on_piece = [&](std::uint64_t end, std::uint64_t piece_length) __attribute__((always_inline)) {
             if(Terminated())
                return false;
             auto const length = static_cast<std::uint32_t>(std::min<std::uint64_t>(piece_length, UINT32_MAX));
@@ -286,8 +289,55 @@ namespace Plotwell
             }
             return true;
          };
+         // Lines within an irregular block are only counted, and so are
+         // lines where the run expects them: the walk hands them on many at
+         // once, up to the block's last line, the 100th line and the next
+         // look at the clock.
+         struct CountedLines
+         {
+            TTextLineLocator const &locator;
+            RunKeeper const &runs;
+            std::int32_t &count;
+            std::uint64_t &line_start;
+            std::uint32_t &last_length;
+            std::uint64_t &expect;
+            std::int32_t const &block_last;
+            std::int32_t const &next_publication;
+            bool const &signalled;
+            bool const signals;
+
+            // The length the lines must have: the run's (their start is
+            // line_start), or any when the block is irregular.
+            std::uint64_t Step() const
+            {
+               return runs.BlockIrregular() ? 0 : expect - line_start;
+            }
+
+            std::size_t Room() const
+            {
+               if(count <= 0 || locator.Terminated())
+                  return 0;
+               if(!runs.BlockIrregular() && (expect == UINT64_MAX || expect - line_start <= 2))
+                  return 0;
+               std::int64_t room = std::min<std::int64_t>({block_last, std::int64_t(next_publication) - 1,
+                  std::int64_t(std::numeric_limits<std::int32_t>::max()) - 1}) - count;
+               if(signals && !signalled && count < 100)
+                  room = std::min<std::int64_t>(room, 99 - count);
+               return room > 0 ? static_cast<std::size_t>(room) : 0;
+            }
+
+            void Take(std::size_t lines, std::uint64_t end, std::uint64_t length)
+            {
+               count += static_cast<std::int32_t>(lines);
+               line_start = end;
+               last_length = static_cast<std::uint32_t>(std::min<std::uint64_t>(length, UINT32_MAX));
+               if(!runs.BlockIrregular())
+                  expect = runs.ExpectAfter(end);
+            }
+         } many{*this, runs, count, line_start, last_length, expect, block_last, next_publication, signalled,
+            FLEvent != nullptr};
          if(!WalkRecords(*stream, piece_start, size, std::ref(on_piece)))
-            piece_start = walker.Walk(piece_start, size, on_piece);
+            piece_start = walker.Walk(piece_start, size, on_piece, many);
       }
       ending_position = piece_start;
       resume = TLocatorStart{count, line_start};

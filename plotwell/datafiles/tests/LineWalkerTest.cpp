@@ -178,3 +178,168 @@ namespace
       }
    }
 }
+
+namespace
+{
+   // The pieces NextPiece finds one after another, as Walk hands them on.
+   Pieces piece_by_piece(TLineWalker &walker, std::uint64_t size)
+   {
+      Pieces pieces;
+      for(std::uint64_t at = 0;;)
+      {
+         TLineWalker::TPiece const piece = walker.NextPiece(at, size);
+         if(!piece.Terminated || piece.End >= size)
+            return pieces;
+         pieces.emplace_back(piece.End, piece.Zeros ? 0 : piece.End - at);
+         at = piece.End;
+      }
+   }
+
+   // Line ends of every spacing around the 64-byte windows the walk scans,
+   // back to back, with lone NULs, NUL runs and short pieces among them,
+   // across blocks of an odd size and of the default size.
+   TEST(LineWalker, TheWalkHandsOnThePiecesNextPieceFinds)
+   {
+      std::uint32_t state = 12345;
+      auto next = [&state](std::uint32_t below) {
+         state = state * 1103515245u + 12345u;
+         return (state >> 8) % below;
+      };
+      for(std::uint8_t const delimiter: {std::uint8_t(10), std::uint8_t(13)})
+         for(int shape = 0; shape < 3; ++shape)
+         {
+            std::string bytes;
+            while(bytes.size() < 300000)
+            {
+               std::uint32_t const length = shape == 0 ? 60 + next(20) : shape == 1 ? next(140) : next(4);
+               bytes.append(length, 'v');
+               std::uint32_t const what = next(100);
+               if(what < 2)
+                  bytes.append(1 + next(shape == 2 ? 3 : 200), '\0');
+               else if(what < 4)
+                  bytes += "\r\n";
+               else
+                  bytes += static_cast<char>(delimiter);
+            }
+            for(std::size_t const block: {std::size_t(1000), TLineWalker::DefaultBlock})
+            {
+               SCOPED_TRACE(testing::Message() << "delimiter " << int(delimiter) << ", shape " << shape
+                  << ", block " << block);
+               WalkerFile const file(bytes);
+               TFileStream stream(file.path);
+               TLineWalker walker(stream, delimiter, block);
+               TLineWalker stepped(stream, delimiter, block);
+               Pieces const expected = piece_by_piece(stepped, bytes.size());
+               ASSERT_GT(expected.size(), 1000u);
+               EXPECT_EQ(walk(walker, bytes.size()), expected);
+            }
+         }
+   }
+}
+
+namespace
+{
+   // What a taker of many lines at once was handed: each piece by itself
+   // (count 1, as Walk's on_piece) or n lines at once, the last's end and length.
+   struct Taken
+   {
+      std::uint64_t count, end, length;
+      bool operator==(Taken const &) const = default;
+   };
+
+   // Lines taken many at once stand for the very pieces NextPiece finds, in
+   // files of every shape around the windows, whatever room the taker has.
+   TEST(LineWalker, LinesTakenManyAtOnceAreThePiecesTheyStandFor)
+   {
+      std::uint32_t state = 777;
+      auto next = [&state](std::uint32_t below) {
+         state = state * 1103515245u + 12345u;
+         return (state >> 8) % below;
+      };
+      // shape 4: lines of one length, as a run expects them, and a few others
+      for(int shape = 0; shape < 5; ++shape)
+      {
+         std::uint64_t const step = shape == 4 ? 70 : 0;
+         std::string bytes;
+         while(bytes.size() < 200000)
+         {
+            std::uint32_t const length = shape == 0 ? 60 + next(20) : shape == 1 ? 3 + next(30) : shape == 2 ? next(6)
+               : shape == 3 ? 200 : next(50) == 0 ? next(140) : 69;
+            bytes.append(length, 'v');
+            std::uint32_t const what = next(1000);
+            if(what < 3)
+               bytes.append(1 + next(90), '\0');
+            else if(what < 6)
+               bytes += '\0';
+            else if(what < 20)
+               bytes += "\r\n";
+            else
+               bytes += '\r';
+         }
+         for(std::size_t const block: {std::size_t(1000), std::size_t(4096), TLineWalker::DefaultBlock})
+            for(std::size_t const most: {std::size_t(2), std::size_t(7), std::size_t(1000)})
+            {
+               SCOPED_TRACE(testing::Message() << "shape " << shape << ", block " << block << ", room " << most);
+               WalkerFile const file(bytes);
+               TFileStream stream(file.path);
+               TLineWalker stepped(stream, 13, block);
+               Pieces const pieces = piece_by_piece(stepped, bytes.size());
+               std::vector<Taken> expected;
+               for(auto const &[end, length]: pieces)
+                  expected.push_back({1, end, length});
+               std::vector<Taken> taken;
+               struct Many
+               {
+                  std::vector<Taken> &taken;
+                  std::size_t most;
+                  std::uint64_t step;
+                  std::size_t Room() const { return most; }
+                  std::uint64_t Step() const { return step; }
+                  void Take(std::size_t n, std::uint64_t end, std::uint64_t length)
+                  {
+                     taken.push_back({n, end, length});
+                  }
+               } many{taken, most, step};
+               TLineWalker walker(stream, 13, block);
+               walker.Walk(0, bytes.size(), [&](std::uint64_t end, std::uint64_t length) {
+                  taken.push_back({1, end, length});
+                  return true;
+               }, many);
+               // each group stands for that many lines of the pieces found one by one
+               std::vector<Taken> spread;
+               std::size_t at = 0, grouped = 0;
+               for(Taken const &t: taken)
+               {
+                  if(t.count > 1)
+                  {
+                     ++grouped;
+                     EXPECT_LE(t.count, most);
+                     ASSERT_LE(at + t.count, pieces.size());
+                     for(std::size_t i = at; i < at + t.count; ++i)
+                     {
+                        EXPECT_GT(pieces[i].second, 2u) << "piece " << i;
+                        if(step != 0)
+                        {
+                           EXPECT_EQ(pieces[i].second, step) << "piece " << i;
+                        }
+                     }
+                     EXPECT_EQ(pieces[at + t.count - 1], std::make_pair(t.end, t.length));
+                     for(std::size_t i = at; i < at + t.count; ++i)
+                        spread.push_back(expected[i]);
+                     at += t.count;
+                  }
+                  else
+                  {
+                     spread.push_back(t);
+                     ++at;
+                  }
+               }
+               EXPECT_EQ(spread, expected);
+               if((shape == 0 || shape == 4) && most > 2)
+               {
+                  EXPECT_GT(grouped, 10u);
+               }
+            }
+      }
+   }
+}

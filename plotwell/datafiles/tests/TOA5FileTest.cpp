@@ -97,28 +97,39 @@ namespace
 
    // Two million lines, a tenth of them under the sanitizers (BuildScale.h),
    // published in twenty steps either way.
+   // A generated file of that many lines and fields, its line ends and
+   // widths as shape says, being indexed with the count published every
+   // publish_lines lines.
+   struct Shape
+   {
+      bool crlf, varying;
+   };
+
+   Datagen::Toa5Options start_indexing(Reader &reader, Shape shape, std::uint32_t lines, int fields,
+      std::uint32_t publish_lines)
+   {
+      Datagen::Toa5Options options;
+      options.lines = lines;
+      options.fields = fields;
+      options.crlf = shape.crlf;
+      options.varying = shape.varying;
+      std::string const path = generate(reader, "big.dat", options);
+      TIndexWaits waits;
+      waits.PublishLines = publish_lines;
+      waits.PublishMs = 0;
+      reader.file->SetWaits(waits);
+      reader.file->IndexFile(path);
+      return options;
+   }
+
    TEST(TOA5, TwoMillionLinesOpenAtOnceAndCountInTheBackground)
    {
       std::uint32_t const lines = testsupport::long_file_lines;
-      struct Shape
-      {
-         bool crlf, varying;
-      };
       for(Shape shape: {Shape{false, false}, Shape{true, true}})
       {
          SCOPED_TRACE(shape.crlf ? "CR LF, varying" : "LF, equal");
          Reader reader;
-         Datagen::Toa5Options options;
-         options.lines = lines;
-         options.fields = 1;
-         options.crlf = shape.crlf;
-         options.varying = shape.varying;
-         std::string const path = generate(reader, "big.dat", options);
-         TIndexWaits waits;
-         waits.PublishLines = lines / 20;
-         waits.PublishMs = 0;
-         reader.file->SetWaits(waits);
-         reader.file->IndexFile(path);
+         Datagen::Toa5Options const options = start_indexing(reader, shape, lines, 1, lines / 20);
          EXPECT_TRUE(reader.file->GetLoading());
          for(std::uint32_t row = 1; row <= 100; ++row)
             ASSERT_EQ(reader.file->GetElement(row, 2), Datagen::toa5_value(options, row - 1, 2)) << row;
@@ -142,6 +153,30 @@ namespace
          if(!shape.varying)
          {
             EXPECT_LE(runs, 10);
+         }
+      }
+   }
+
+   // The locator counts lines many at once within irregular blocks and
+   // where a run expects them: every row is still found where it is, with
+   // the count published often.
+   TEST(TOA5, EveryRowIsWhereTheLocatorPutIt)
+   {
+      std::uint32_t const lines = 30000;
+      for(Shape shape: {Shape{false, false}, Shape{true, true}, Shape{false, true}, Shape{true, false}})
+      {
+         SCOPED_TRACE(testing::Message() << (shape.crlf ? "CR LF" : "LF") << (shape.varying ? ", varying" : ", equal"));
+         Reader reader;
+         Datagen::Toa5Options const options = start_indexing(reader, shape, lines, 2, 777);
+         ASSERT_TRUE(reader.loaded(600s));
+         ASSERT_EQ(reader.file->GetTotalLines(), lines);
+         for(std::uint32_t row = 1; row <= lines; ++row)
+         {
+            ASSERT_EQ(reader.file->GetRecordNumber(row), row - 1) << row;
+            if(row % 997 == 0 || row == lines)
+            {
+               ASSERT_EQ(reader.file->GetElement(row, 3), Datagen::toa5_value(options, row - 1, 3)) << row;
+            }
          }
       }
    }
