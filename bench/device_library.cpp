@@ -15,7 +15,7 @@
 #include "settings/model/LibraryManager.h"
 #include "settings/model/ReadHelpers.h"
 #include "settings/model/SettingCatalog.h"
-#include "settings/components/settingcomp/DescBase.h"
+#include "settings/components/settingcomp/AttributeReads.h"
 #include "settings/components/settingcomp/Factory.h"
 #include "tools/ddgen/Generator.h"
 
@@ -81,14 +81,17 @@ namespace
    // them: catalogue, setting, component keyword, the component's children.
    std::uint64_t match_keywords(Element &root)
    {
+      static Qel::StrUni const catalog_name(L"setting-catalog"), setting_name(L"setting"),
+         description_name(L"description"), description_url_name(L"description-url"),
+         enable_expr_name(L"enable-expr"), validate_name(L"validate");
       std::uint64_t matched = 0;
       for(auto &catalog: root)
       {
-         if(!(catalog->get_name() == L"setting-catalog"))
+         if(!(catalog->get_name() == catalog_name))
             continue;
          for(auto &setting: *catalog)
          {
-            if(!(setting->get_name() == L"setting"))
+            if(!(setting->get_name() == setting_name))
                continue;
             for(auto &comp: *setting)
             {
@@ -96,65 +99,66 @@ namespace
                for(auto &child: *comp)
                {
                   Qel::StrUni const &name = child->get_name();
-                  matched += name == L"description" || name == L"description-url" ||
-                     name == L"enable-expr" || name == L"validate";
+                  matched += name == description_name || name == description_url_name ||
+                     name == enable_expr_name;
                }
+               for(auto &child: *comp)
+                  matched += child->get_name() == validate_name;
             }
          }
       }
       return matched;
    }
 
-   // The attributes a catalogue of uint4 components reads, read as the
-   // readers read them.
+   // The attributes of a catalogue of uint4 components, read as the readers
+   // read them (SettingDesc, DescBase and CompScalarDesc): one look at each
+   // element, then each value in its form.
    std::uint64_t read_attributes(Element &root)
    {
-      static Qel::StrUni const names[] = { L"read-only", L"name", L"id", L"repeat-count", L"default",
-         L"ignore-not-present", L"displayable", L"auto-refresh", L"include-after-commit", L"tab-name",
-         L"sort-order", L"min-repeat-count", L"ignore-summary" };
-      static Qel::StrUni const comp_names[] = { L"name", L"format-prefix", L"format-postfix", L"read-only" };
-      static Qel::StrUni const major_version(L"major-version");
+      static Comp::AttributeNames const setting_names{ "read-only", "name", "id", "repeat-count", "default",
+         "ignore-not-present", "displayable", "auto-refresh", "include-after-commit", "tab-name", "sort-order",
+         "min-repeat-count", "ignore-summary" };
+      static Comp::AttributeNames const comp_names{ "name", "format-prefix", "format-postfix", "read-only", "min",
+         "max", "digits" };
+      static Qel::StrUni const catalog_name(L"setting-catalog"), setting_name(L"setting"),
+         major_version(L"major-version");
       std::uint64_t read = 0;
       for(auto &catalog: root)
       {
-         if(!(catalog->get_name() == L"setting-catalog"))
+         if(!(catalog->get_name() == catalog_name))
             continue;
          read += Model::read_uint2(*catalog, major_version);
          for(auto &setting: *catalog)
          {
-            if(!(setting->get_name() == L"setting"))
+            if(!(setting->get_name() == setting_name))
                continue;
-            Element &s = *setting;
-            read += Model::read_flag(s, names[0]);
-            read += Model::attr_text(s, names[1]).length();
-            read += Model::read_uint2(s, names[2]);
-            read += Model::attr_text(s, names[3]).length();
-            read += Model::attr_text(s, names[4]).length();
-            read += Model::read_flag(s, names[5]);
-            for(int i: { 6, 7, 8 })
-               read += Model::read_boolean(s, names[i], true);
-            if(s.has_attribute(names[9]))
-               read += Model::attr_text(s, names[9]).length();
-            for(int i: { 10, 11 })
-               if(s.has_attribute(names[i]))
-                  read += Model::read_uint4(s, names[i]);
-            read += Model::read_boolean(s, names[12], false);
-            for(auto &comp: s)
+            Comp::AttributeReads const s(*setting, setting_names);
+            read += s.flag(0);
+            read += s.text(1).length();
+            read += s.number<std::uint16_t>(2);
+            read += s.text(3).length();
+            read += s.text(4).length();
+            read += s.flag(5);
+            for(std::uint32_t i: { 6, 7, 8 })
+               read += s.boolean(i, true);
+            if(s.has(9))
+               read += s.text(9).length();
+            for(std::uint32_t i: { 10, 11 })
+               if(s.has(i))
+                  read += s.number<std::uint32_t>(i);
+            read += s.boolean(12, false);
+            for(auto &comp: *setting)
             {
-               Element &c = *comp;
-               for(int i: { 0, 1, 2 })
-                  read += Comp::attr_text(c, comp_names[i]).length();
-               read += Comp::read_optional_bool(c, comp_names[3]);
-               for(wchar_t const *bound: { L"min", L"max" })
+               Comp::AttributeReads const c(*comp, comp_names);
+               for(std::uint32_t i: { 0, 1, 2 })
+                  read += c.text(i).length();
+               read += c.boolean(3, false);
+               for(std::uint32_t i: { 4, 5 })
                {
-                  if(c.has_attribute(bound))
-                  {
-                     Qel::StrUni text;
-                     std::uint32_t value = 0;
-                     c.get_attr_value(bound, text);
-                     Comp::read_number(text.c_str(), text.length(), value);
-                     read += value;
-                  }
+                  std::uint32_t bound = 0;
+                  if(c.has(i))
+                     c.read(i, bound);
+                  read += bound;
                }
             }
          }
