@@ -187,10 +187,21 @@ namespace Qel
                   value_text.encode(attr.second.contents(), attr.second.length()));
             return;
          }
-         packed->for_each([&](PackedAttributes::Entry const &entry) {
-            visit(context, name_text.encode(entry.name, entry.name_length),
-               value_text.encode(entry.value, entry.value_length));
-         });
+         // as read: the contract lets a repeated name come again, so no sort
+         struct Pass
+         {
+            void (*visit)(void *, std::string_view, std::string_view);
+            void *context;
+            Utf8Text &name_text;
+            Utf8Text &value_text;
+         } pass{ visit, context, name_text, value_text };
+         packed->for_each_read(
+            [](void *pass_, PackedAttributes::Entry const &entry) {
+               Pass &p = *static_cast<Pass *>(pass_);
+               p.visit(p.context, p.name_text.encode(entry.name, entry.name_length),
+                  p.value_text.encode(entry.value, entry.value_length));
+            },
+            &pass);
       }
 
       Element::value_type Element::add_element(StrUni const &name_, StrUni const &cdata_)
