@@ -293,7 +293,8 @@ int main(int argc, char **argv)
    std::printf("  LibraryManager construction  %8.1f ms\n", library_time * 1e3);
    std::printf("  Xml::Element::input alone    %8.1f ms\n", parse_time * 1e3);
    std::printf("  ratio                        %8.2f   goal <= 2: %s\n", ratio, ratio <= 2.0 ? "met" : "NOT MET");
-   std::printf("  beyond the parse             %8.1f ms   (construction - parse)\n", (library_time - parse_time) * 1e3);
+   std::printf("  beyond the parse             %8.1f ms   (construction - parse: %.2f of the parse)\n",
+      (library_time - parse_time) * 1e3, (library_time - parse_time) / parse_time);
    std::printf("  on each tree just parsed:\n");
    std::printf("    catalogues read whole      %8.1f ms\n", median(catalog_times) * 1e3);
    std::printf("    keyword matching           %8.1f ms\n", median(keyword_times) * 1e3);

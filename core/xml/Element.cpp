@@ -3,17 +3,17 @@
 #include "core/Ascii.h"
 #include "core/Base64.h"
 #include "core/PasswordCoding.h"
-#include "core/Utf16.h"
 #include "core/LgrDate.h"
 #include "core/MsgExcept.h"
+#include "core/Utf16.h"
 #include "core/xml/IElementStream.h"
 #include "core/xml/NumberText.h"
 #include "core/xml/OAttributeStream.h"
 #include "core/xml/OElementStream.h"
 #include "core/xml/PackedAttributes.h"
 
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 

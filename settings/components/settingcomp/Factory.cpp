@@ -79,8 +79,9 @@ namespace Qel::Prydon::SettingComp
             folded[i] = Ascii::to_lower(static_cast<char>(units[i]));
          }
          std::string_view const wanted(folded, length);
+         // length and first letter rule out all but one or two
          for(auto const &entry: keywords)
-            if(entry.keyword == wanted)
+            if(entry.keyword.size() == length && entry.keyword[0] == folded[0] && entry.keyword == wanted)
                return &entry;
          return nullptr;
       }
