@@ -1,5 +1,6 @@
 #include "core/xml/Element.h"
 
+#include "core/Ascii.h"
 #include "core/PasswordCoding.h"
 #include "core/LgrDate.h"
 #include "core/MsgExcept.h"
@@ -9,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <locale>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 using Qel::Xml::Element;
 
@@ -88,6 +91,40 @@ TEST(XmlElement, AttributeValuesAreReadWithoutMakingAnything)
    }
    // only they made anything
    EXPECT_EQ(written(read), "<e ab=\"3\" b=\"4\" missing=\"\" x=\"2\" y=\"&lt;\" />");
+   EXPECT_EQ(written(read), written(built));
+}
+
+TEST(XmlElement, EachAttributeIsVisitedAsUtf8WithTheValueTheLookupsGive)
+{
+   std::istringstream in("<e x=\"1\" y='&lt;&#233;' X=\"2\" ab=\"&#x1F600;\" b=\"\"/>");
+   Element read;
+   read.input(in);
+   Element built(L"e");
+   built.set_attr_wstr(L"x", L"2");
+   built.set_attr_wstr(L"y", L"<\u00e9");
+   built.set_attr_wstr(L"ab", L"\xD83D\xDE00");
+   built.set_attr_wstr(L"b", L"");
+   for(Element *e : { &read, &built })
+   {
+      // a name that comes again holds its last value, as the lookups do
+      std::map<std::string, std::string> seen;
+      e->for_each_attribute([&](std::string_view name, std::string_view value) {
+         std::string key(name);
+         for(char &c : key)
+            c = Qel::Ascii::to_lower(c);
+         seen[key] = std::string(value);
+      });
+      ASSERT_EQ(seen.size(), 4u);
+      for(auto const &[name, value] : seen)
+      {
+         Qel::StrUni wide;
+         ASSERT_TRUE(e->get_attr_value(Qel::StrUni(name.c_str()), wide)) << name;
+         EXPECT_EQ(value, std::string(wide.to_utf8().c_str(), wide.to_utf8().length())) << name;
+      }
+      EXPECT_EQ(seen["y"], "<\xC3\xA9");
+      EXPECT_EQ(seen["ab"], "\xED\xA0\xBD\xED\xB8\x80");
+   }
+   // looking made nothing
    EXPECT_EQ(written(read), written(built));
 }
 

@@ -5,12 +5,14 @@
 #include "core/PasswordCoding.h"
 #include "core/LgrDate.h"
 #include "core/MsgExcept.h"
+#include "core/Utf16.h"
 #include "core/xml/IElementStream.h"
 #include "core/xml/NumberText.h"
 #include "core/xml/OAttributeStream.h"
 #include "core/xml/OElementStream.h"
 #include "core/xml/PackedAttributes.h"
 
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -130,6 +132,76 @@ namespace Qel
             throw;
          }
          PackedAttributes::release(taken, packed_bytes);
+      }
+
+      namespace
+      {
+         // Units as UTF-8, each encoded as StrUni::to_utf8 encodes it, in a
+         // buffer of its own: on the stack for the short texts attributes
+         // mostly are.
+         class Utf8Text
+         {
+         public:
+            template <class Unit>
+            std::string_view encode(Unit const *units, std::uint32_t length)
+            {
+               // a unit of 16 bits takes three bytes at the most
+               std::size_t const most = 3 * std::size_t(length);
+               char *const out = most <= sizeof(local) ? local : room(most);
+               char *p = out;
+               for(std::uint32_t i = 0; i < length; ++i)
+               {
+                  std::uint32_t const unit = static_cast<std::uint32_t>(units[i]);
+                  if(unit < 0x80)
+                     *p++ = static_cast<char>(unit);
+                  else
+                     p += encode_utf8_into(p, unit);
+               }
+               return std::string_view(out, static_cast<std::size_t>(p - out));
+            }
+
+         private:
+            char *room(std::size_t size)
+            {
+               if(size > heap_size)
+               {
+                  heap.reset(new char[size]);
+                  heap_size = size;
+               }
+               return heap.get();
+            }
+
+            char local[256];
+            std::unique_ptr<char[]> heap;
+            std::size_t heap_size = 0;
+         };
+      }
+
+      void Element::visit_attributes(void (*visit)(void *, std::string_view, std::string_view), void *context) const
+      {
+         Utf8Text name_text, value_text;
+         if(packed == nullptr)
+         {
+            for(auto const &attr : attributes)
+               visit(context, name_text.encode(attr.first.contents(), attr.first.length()),
+                  value_text.encode(attr.second.contents(), attr.second.length()));
+            return;
+         }
+         // as read: the contract lets a repeated name come again, so no sort
+         struct Pass
+         {
+            void (*visit)(void *, std::string_view, std::string_view);
+            void *context;
+            Utf8Text &name_text;
+            Utf8Text &value_text;
+         } pass{ visit, context, name_text, value_text };
+         packed->for_each_read(
+            [](void *pass_, PackedAttributes::Entry const &entry) {
+               Pass &p = *static_cast<Pass *>(pass_);
+               p.visit(p.context, p.name_text.encode(entry.name, entry.name_length),
+                  p.value_text.encode(entry.value, entry.value_length));
+            },
+            &pass);
       }
 
       Element::value_type Element::add_element(StrUni const &name_, StrUni const &cdata_)

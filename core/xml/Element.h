@@ -11,6 +11,8 @@
 #include <iosfwd>
 #include <list>
 #include <map>
+#include <string_view>
+#include <type_traits>
 
 namespace Qel
 {
@@ -96,6 +98,23 @@ namespace Qel
          // and the attributes of a read element stay packed.
          bool get_attr_value(StrUni const &name, StrUni &value) const;
          void remove_attribute(StrUni const &name, StrUni const &name_space = StrUni());
+         // Calls visit(name, value) for each attribute, both as UTF-8 (each
+         // unit encoded as StrUni::to_utf8 encodes it) in views that live
+         // only for the call, without unpacking a read element's attributes:
+         // a reader of several attributes looks once, not once a name, and
+         // copies only what it keeps. In no promised order; a name the
+         // element holds more than once (letter case aside) may come more
+         // than once, the value get_attr_value gives coming last. visit must
+         // not change the element's attributes.
+         template <class Visit>
+         void for_each_attribute(Visit &&visit) const
+         {
+            visit_attributes(
+               [](void *context, std::string_view name_, std::string_view value) {
+                  (*static_cast<std::remove_reference_t<Visit> *>(context))(name_, value);
+               },
+               const_cast<void *>(static_cast<void const *>(&visit)));
+         }
          void set_attr_wstr(StrUni const &name, StrUni const &value);
 
          // Typed attribute reads go through attribute(), so an absent attribute
@@ -194,6 +213,7 @@ namespace Qel
             return attributes;
          }
          void unpack() const;
+         void visit_attributes(void (*visit)(void *, std::string_view, std::string_view), void *context) const;
 
          // What a release touches comes first, near the shared pointer's count.
          mutable PackedAttributes *packed;

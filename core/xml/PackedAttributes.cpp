@@ -141,6 +141,13 @@ namespace Qel
          return merged;
       }
 
+      void PackedAttributes::for_each_read(void (*visit)(void *, Entry const &), void *context) const
+      {
+         unsigned char const *p = reinterpret_cast<unsigned char const *>(this) + sizeof(PackedAttributes);
+         for(std::uint32_t i = 0; i < count; ++i)
+            visit(context, read_entry(p));
+      }
+
       bool PackedAttributes::find(StrUni const &name, Entry &found) const
       {
          bool rtn = false;

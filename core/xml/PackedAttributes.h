@@ -123,6 +123,11 @@ namespace Qel
                visit(static_cast<Entry const &>(entries[i]));
          }
 
+         // Calls visit(context, entry) for each attribute as read, in
+         // document order, a repeated name each time: for a reader that
+         // takes the last value itself and needs no order, without the sort.
+         void for_each_read(void (*visit)(void *, Entry const &), void *context) const;
+
          // The attribute whose name compares equal to name, with the value
          // the map would hold (the last read); false when there is none.
          bool find(StrUni const &name, Entry &found) const;

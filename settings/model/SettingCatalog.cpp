@@ -7,6 +7,8 @@
 #include "core/ifstream.h"
 #include "core/xml/Element.h"
 
+#include <utility>
+
 namespace Qel::Prydon
 {
    namespace
@@ -36,7 +38,7 @@ namespace Qel::Prydon
    {
       SharedPtr<SettingDesc> setting(make_shared_ptr<SettingDesc>());
       setting->read_xml(elem, library_folder);
-      settings.push_back(setting);
+      settings.push_back(std::move(setting));
    }
 
    void SettingCatalog::read_xml(Xml::Element &elem, StrAsc const &library_folder_)

@@ -3,6 +3,7 @@
 
 #include "settings/model/SettingDesc.h"
 
+#include "core/NodePool.h"
 #include "core/SharedPtr.h"
 #include "core/StrAsc.h"
 
@@ -24,7 +25,8 @@ namespace Qel::Prydon
    {
    public:
       typedef SharedPtr<SettingDesc> value_type;
-      typedef std::list<value_type> settings_type;
+      // The nodes come from NodePool: a library holds one a setting.
+      typedef std::list<value_type, NodeAllocator<value_type>> settings_type;
       typedef settings_type::iterator iterator;
       typedef settings_type::const_iterator const_iterator;
 

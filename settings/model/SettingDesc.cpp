@@ -2,37 +2,46 @@
 
 #include "settings/model/ReadHelpers.h"
 
+#include "settings/components/settingcomp/AttributeReads.h"
+
 #include "core/MsgExcept.h"
 #include "core/StrUni.h"
 #include "core/xml/Element.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace Qel::Prydon
 {
    namespace
    {
-      struct names_type
+      // The attributes of a setting element, in reading order.
+      namespace setting_attr
       {
-         StrUni const read_only{ L"read-only" };
-         StrUni const name{ L"name" };
-         StrUni const id{ L"id" };
-         StrUni const repeat_count{ L"repeat-count" };
-         StrUni const default_value{ L"default" };
-         StrUni const ignore_not_present{ L"ignore-not-present" };
-         StrUni const displayable{ L"displayable" };
-         StrUni const auto_refresh{ L"auto-refresh" };
-         StrUni const include_after_commit{ L"include-after-commit" };
-         StrUni const tab_name{ L"tab-name" };
-         StrUni const sort_order{ L"sort-order" };
-         StrUni const min_repeat_count{ L"min-repeat-count" };
-         StrUni const ignore_summary{ L"ignore-summary" };
-      };
+         enum: std::uint32_t
+         {
+            read_only,
+            name,
+            id,
+            repeat_count,
+            default_value,
+            ignore_not_present,
+            displayable,
+            auto_refresh,
+            include_after_commit,
+            tab_name,
+            sort_order,
+            min_repeat_count,
+            ignore_summary
+         };
+      }
 
       // made once: a library reads these for each of its settings
-      names_type const &names()
+      SettingComp::AttributeNames const &setting_attribute_names()
       {
-         static names_type const rtn;
+         static SettingComp::AttributeNames const rtn{ "read-only", "name", "id", "repeat-count", "default",
+            "ignore-not-present", "displayable", "auto-refresh", "include-after-commit", "tab-name", "sort-order",
+            "min-repeat-count", "ignore-summary" };
          return rtn;
       }
 
@@ -60,32 +69,33 @@ namespace Qel::Prydon
 
    void SettingDesc::read_xml(Xml::Element &elem, StrAsc const &library_folder)
    {
-      using namespace ModelHelpers;
-      names_type const &n = names();
-      read_only = read_flag(elem, n.read_only);
-      name = attr_text(elem, n.name);
-      identifier = read_uint2(elem, n.id);
-      StrAsc const repeat_text = attr_text(elem, n.repeat_count);
+      // one look at the element's attributes, then each read in its order
+      namespace a = setting_attr;
+      SettingComp::AttributeReads const attrs(elem, setting_attribute_names());
+      read_only = attrs.flag(a::read_only);
+      name = attrs.text(a::name);
+      identifier = attrs.number<std::uint16_t>(a::id);
+      StrAsc const repeat_text = attrs.text(a::repeat_count);
       if(repeat_text.length() == 0)
          repeat_count = 1;
       else
       {
-         repeat_count = leading_uint4(repeat_text);
+         repeat_count = ModelHelpers::leading_uint4(repeat_text);
          if(repeat_count == 0)
             throw MsgExcept("Invalid repeat count specified");
       }
-      default_value = attr_text(elem, n.default_value);
-      ignore_not_present = read_flag(elem, n.ignore_not_present);
-      displayable = read_boolean(elem, n.displayable, displayable);
-      auto_refresh = read_boolean(elem, n.auto_refresh, auto_refresh);
-      include_after_commit = read_boolean(elem, n.include_after_commit, include_after_commit);
-      if(elem.has_attribute(n.tab_name))
-         tab_name = attr_text(elem, n.tab_name);
-      if(elem.has_attribute(n.sort_order))
-         sort_order = read_uint4(elem, n.sort_order);
-      if(elem.has_attribute(n.min_repeat_count))
-         min_repeat_count = read_uint4(elem, n.min_repeat_count);
-      ignore_summary = read_boolean(elem, n.ignore_summary, ignore_summary);
+      default_value = attrs.text(a::default_value);
+      ignore_not_present = attrs.flag(a::ignore_not_present);
+      displayable = attrs.boolean(a::displayable, displayable);
+      auto_refresh = attrs.boolean(a::auto_refresh, auto_refresh);
+      include_after_commit = attrs.boolean(a::include_after_commit, include_after_commit);
+      if(attrs.has(a::tab_name))
+         tab_name = attrs.text(a::tab_name);
+      if(attrs.has(a::sort_order))
+         sort_order = attrs.number<std::uint32_t>(a::sort_order);
+      if(attrs.has(a::min_repeat_count))
+         min_repeat_count = attrs.number<std::uint32_t>(a::min_repeat_count);
+      ignore_summary = attrs.boolean(a::ignore_summary, ignore_summary);
 
       SharedPtr<SettingComp::Factory> &factory = component_factory();
       if(factory.get_rep() == nullptr)
@@ -98,7 +108,7 @@ namespace Qel::Prydon
          if(comp.get_rep() == nullptr)
             continue;
          comp->read_xml(*child, library_folder);
-         comps.push_back(comp);
+         comps.push_back(std::move(comp));
       }
    }
 

@@ -4,6 +4,7 @@
 #include "settings/components/settingcomp/DescBase.h"
 #include "settings/components/settingcomp/Factory.h"
 
+#include "core/NodePool.h"
 #include "core/SharedPtr.h"
 #include "core/StrAsc.h"
 
@@ -25,7 +26,8 @@ namespace Qel::Prydon
    {
    public:
       typedef SharedPtr<SettingComp::DescBase> value_type;
-      typedef std::list<value_type> comps_type;
+      // The nodes come from NodePool: a library holds one a component.
+      typedef std::list<value_type, NodeAllocator<value_type>> comps_type;
       typedef comps_type::iterator iterator;
       typedef comps_type::const_iterator const_iterator;
 

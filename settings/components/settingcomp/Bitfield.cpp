@@ -1,5 +1,6 @@
 #include "settings/components/settingcomp/Bitfield.h"
 
+#include "settings/components/settingcomp/AttributeReads.h"
 #include "settings/components/settingcomp/Conversions.h"
 
 #include "settings/components/Message.h"
@@ -19,14 +20,17 @@ namespace Qel::Prydon::SettingComp
 
    void BitfieldDesc::read_xml(Xml::Element &elem, StrAsc const &folder)
    {
-      DescBase::read_xml(elem, folder);
-      std::uint32_t const bits = attr_number<std::uint32_t>(elem, L"size");
+      enum: std::uint32_t { size_attr = common_attr_count, reverse_attr, hidden_attr };
+      static AttributeNames const names(common_names(), { "size", "reverse", "hidden" });
+      AttributeReads const attrs(elem, names);
+      read_common(elem, attrs, folder);
+      std::uint32_t const bits = attrs.number<std::uint32_t>(size_attr);
       if(bits > 31)
          throw std::out_of_range("unsupported bitfield size");
       size = bits;
       max_value = (std::uint32_t(1) << size) - 1;
-      reverse = read_optional_bool(elem, L"reverse");
-      hidden = read_optional_bool(elem, L"hidden");
+      reverse = attrs.boolean(reverse_attr, false);
+      hidden = attrs.boolean(hidden_attr, false);
    }
 
    void BitfieldDesc::format_max(std::ostream &out) const

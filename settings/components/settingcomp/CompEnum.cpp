@@ -1,5 +1,6 @@
 #include "settings/components/settingcomp/CompEnum.h"
 
+#include "settings/components/settingcomp/AttributeReads.h"
 #include "settings/components/settingcomp/Conversions.h"
 
 #include "settings/components/Message.h"
@@ -17,27 +18,33 @@ namespace Qel::Prydon::SettingComp
    template <class V>
    void EnumDescBase<V>::read_xml(Xml::Element &elem, StrAsc const &folder)
    {
-      DescBase::read_xml(elem, folder);
-      case_sensitive = read_optional_bool(elem, L"case-sensitive");
+      enum: std::uint32_t { case_sensitive_attr = common_attr_count };
+      static AttributeNames const names(common_names(), { "case-sensitive" });
+      AttributeReads const attrs(elem, names);
+      read_common(elem, attrs, folder);
+      case_sensitive = attrs.boolean(case_sensitive_attr, false);
+      static StrUni const item_name(L"item");
+      enum: std::uint32_t { item_min_minor, item_name_attr, item_value };
+      static AttributeNames const item_names{ "min-minor", "name", "value" };
       for(auto &child: elem)
       {
-         if(!(child->get_name() == L"item"))
+         if(!(child->get_name() == item_name))
             continue;
+         AttributeReads const item_attrs(*child, item_names);
          item_type item;
          item.min_minor = 0;
          if constexpr(std::is_same_v<V, std::uint8_t>)
          {
-            if(child->has_attribute(L"min-minor"))
-               item.min_minor = attr_number<std::uint8_t>(*child, L"min-minor");
+            if(item_attrs.has(item_min_minor))
+               item.min_minor = item_attrs.number<std::uint8_t>(item_min_minor);
          }
-         static StrUni const name_name(L"name");
-         item.name = attr_text(*child, name_name);
+         item.name = item_attrs.text(item_name_attr);
          if constexpr(std::is_same_v<V, std::uint8_t>)
-            item.value = static_cast<std::uint8_t>(attr_number<std::int8_t>(*child, L"value"));
+            item.value = static_cast<std::uint8_t>(item_attrs.number<std::int8_t>(item_value));
          else if constexpr(std::is_same_v<V, std::int32_t>)
-            item.value = attr_number<std::int32_t>(*child, L"value");
+            item.value = item_attrs.number<std::int32_t>(item_value);
          else
-            item.value = attr_number<std::int16_t>(*child, L"value");
+            item.value = item_attrs.number<std::int16_t>(item_value);
          items.push_back(item);
       }
    }

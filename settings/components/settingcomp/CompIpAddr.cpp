@@ -1,6 +1,8 @@
 #include "settings/components/settingcomp/CompIpAddr.h"
 #include "settings/components/settingcomp/CompIpAddr6.h"
 
+#include "settings/components/settingcomp/AttributeReads.h"
+
 #include "settings/components/Message.h"
 
 #include "core/Ascii.h"
@@ -96,8 +98,10 @@ namespace Qel::Prydon::SettingComp
 
    void CompIpAddrDesc::read_xml(Xml::Element &elem, StrAsc const &folder)
    {
-      DescBase::read_xml(elem, folder);
-      as_string = read_optional_bool(elem, L"as-string");
+      static AttributeNames const names(common_names(), { "as-string" });
+      AttributeReads const attrs(elem, names);
+      read_common(elem, attrs, folder);
+      as_string = attrs.boolean(common_attr_count, false);
    }
 
    SharedPtr<CompBase> CompIpAddrDesc::make_component(SharedPtr<DescBase> const &self, SharedPtr<CompBase> const &)
@@ -105,9 +109,11 @@ namespace Qel::Prydon::SettingComp
 
    void CompIpAddr6Desc::read_xml(Xml::Element &elem, StrAsc const &folder)
    {
-      DescBase::read_xml(elem, folder);
-      as_string = read_optional_bool(elem, L"as-string");
-      include_net_size = read_optional_bool(elem, L"include-net-size");
+      static AttributeNames const names(common_names(), { "as-string", "include-net-size" });
+      AttributeReads const attrs(elem, names);
+      read_common(elem, attrs, folder);
+      as_string = attrs.boolean(common_attr_count, false);
+      include_net_size = attrs.boolean(common_attr_count + 1, false);
    }
 
    SharedPtr<CompBase> CompIpAddr6Desc::make_component(SharedPtr<DescBase> const &self, SharedPtr<CompBase> const &)

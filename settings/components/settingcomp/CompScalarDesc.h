@@ -1,6 +1,7 @@
 #ifndef SETTINGS_COMPONENTS_SETTINGCOMP_COMPSCALARDESC_H
 #define SETTINGS_COMPONENTS_SETTINGCOMP_COMPSCALARDESC_H
 
+#include "settings/components/settingcomp/AttributeReads.h"
 #include "settings/components/settingcomp/DescBase.h"
 
 #include "core/xml/Element.h"
@@ -72,25 +73,31 @@ namespace Qel::Prydon::SettingComp
 
       void read_xml(Xml::Element &elem, StrAsc const &folder) override
       {
-         DescBase::read_xml(elem, folder);
-         if constexpr(!std::is_same_v<T, bool>)
+         if constexpr(std::is_same_v<T, bool>)
          {
-            bool const has_min = elem.has_attribute(L"min");
-            bool const has_max = elem.has_attribute(L"max");
-            if(has_min)
-               read_bound(elem, L"min", minimum);
-            if(has_max)
-               read_bound(elem, L"max", maximum);
-            range_given = has_min || has_max;
-         }
-         if constexpr(std::is_floating_point_v<T>)
-         {
-            digits = ScalarTraits<T>::default_digits;
-            if(elem.has_attribute(L"digits"))
-               digits = attr_number<std::int32_t>(elem, L"digits");
+            DescBase::read_xml(elem, folder);
+            digits = 0;
          }
          else
-            digits = 0;
+         {
+            enum: std::uint32_t { min_attr = common_attr_count, max_attr, digits_attr };
+            static AttributeNames const names(common_names(), { "min", "max", "digits" });
+            AttributeReads const attrs(elem, names);
+            read_common(elem, attrs, folder);
+            if(attrs.has(min_attr))
+               read_bound(attrs, min_attr, minimum);
+            if(attrs.has(max_attr))
+               read_bound(attrs, max_attr, maximum);
+            range_given = attrs.has(min_attr) || attrs.has(max_attr);
+            if constexpr(std::is_floating_point_v<T>)
+            {
+               digits = ScalarTraits<T>::default_digits;
+               if(attrs.has(digits_attr))
+                  digits = attrs.number<std::int32_t>(digits_attr);
+            }
+            else
+               digits = 0;
+         }
       }
 
       bool has_range() const override
@@ -111,22 +118,14 @@ namespace Qel::Prydon::SettingComp
       { return maximum; }
 
    private:
-      static void read_bound(Xml::Element &elem, wchar_t const *name, T &bound)
+      static void read_bound(AttributeReads const &attrs, std::uint32_t index, T &bound)
       {
-         if constexpr(std::is_same_v<T, std::uint8_t>)
-            bound = attr_number<std::uint8_t>(elem, name);
-         else if constexpr(std::is_same_v<T, std::int8_t>)
-            bound = attr_number<std::int8_t>(elem, name);
-         else if constexpr(std::is_same_v<T, float>)
-            bound = attr_number<float>(elem, name);
-         else if constexpr(std::is_same_v<T, double>)
-            bound = attr_number<double>(elem, name);
+         if constexpr(sizeof(T) == 1 || std::is_floating_point_v<T>)
+            bound = attrs.number<T>(index);
          else
          {
             // A bound that does not read leaves the default, without error.
-            StrUni text;
-            elem.get_attr_value(name, text);
-            read_number(text.c_str(), text.length(), bound);
+            attrs.read(index, bound);
          }
       }
 

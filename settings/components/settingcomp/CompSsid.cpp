@@ -1,5 +1,6 @@
 #include "settings/components/settingcomp/CompSsid.h"
 
+#include "settings/components/settingcomp/AttributeReads.h"
 #include "settings/components/settingcomp/Conversions.h"
 
 #include "settings/components/Message.h"
@@ -23,11 +24,14 @@ namespace Qel::Prydon::SettingComp
 
    void CompSsidDesc::read_xml(Xml::Element &elem, StrAsc const &folder)
    {
-      DescBase::read_xml(elem, folder);
-      pick_id = attr_number<std::uint16_t>(elem, L"pick");
-      ssid_pos = attr_number<std::uint32_t>(elem, L"ssid-pos");
-      dbm_pos = attr_number<std::uint32_t>(elem, L"dbm-pos");
-      encrypted_pos = attr_number<std::uint32_t>(elem, L"encrypted-pos");
+      enum: std::uint32_t { pick_attr = common_attr_count, ssid_pos_attr, dbm_pos_attr, encrypted_pos_attr };
+      static AttributeNames const names(common_names(), { "pick", "ssid-pos", "dbm-pos", "encrypted-pos" });
+      AttributeReads const attrs(elem, names);
+      read_common(elem, attrs, folder);
+      pick_id = attrs.number<std::uint16_t>(pick_attr);
+      ssid_pos = attrs.number<std::uint32_t>(ssid_pos_attr);
+      dbm_pos = attrs.number<std::uint32_t>(dbm_pos_attr);
+      encrypted_pos = attrs.number<std::uint32_t>(encrypted_pos_attr);
    }
 
    CompSsid::CompSsid(SharedPtr<DescBase> const &desc_):

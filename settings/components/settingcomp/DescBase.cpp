@@ -1,9 +1,12 @@
 #include "settings/components/settingcomp/DescBase.h"
 
+#include "settings/components/settingcomp/AttributeReads.h"
+
 #include "core/CrtNumPut.h"
 #include "core/IBuffStreamw.h"
 #include "core/MsgExcept.h"
 #include "core/StrUni.h"
+#include "core/Utf16.h"
 #include "core/xml/Element.h"
 #include "core/xml/NumberText.h"
 
@@ -15,8 +18,26 @@ namespace Qel::Prydon::SettingComp
 {
    namespace
    {
-      bool is_name(Xml::Element const &elem, wchar_t const *name)
-      { return elem.get_name() == name; }
+      // The UTF-8 form of the text at the end of out, each unit encoded as
+      // StrUni::to_utf8 encodes it; a help text is mostly ASCII.
+      void append_utf8(StrAsc &out, StrUni const &text)
+      {
+         char piece[256];
+         std::uint32_t used = 0;
+         for(wchar_t const unit: text)
+         {
+            if(used > sizeof(piece) - 4)
+            {
+               out.append(piece, used);
+               used = 0;
+            }
+            if(static_cast<std::uint32_t>(unit) < 0x80)
+               piece[used++] = static_cast<char>(unit);
+            else
+               used += encode_utf8_into(piece + used, static_cast<std::uint32_t>(unit));
+         }
+         out.append(piece, used);
+      }
 
       // The character data of the first child of that name, added empty when
       // the element has none.
@@ -48,32 +69,53 @@ namespace Qel::Prydon::SettingComp
       read_only(false)
    { }
 
-   void DescBase::read_xml(Xml::Element &elem, StrAsc const &folder)
+   AttributeNames const &DescBase::common_names()
    {
       // made once: a library reads these for every component
-      static StrUni const name_name(L"name");
-      static StrUni const prefix_name(L"format-prefix");
-      static StrUni const postfix_name(L"format-postfix");
-      static StrUni const read_only_name(L"read-only");
+      static AttributeNames const names{ "name", "format-prefix", "format-postfix", "read-only" };
+      return names;
+   }
+
+   void DescBase::read_xml(Xml::Element &elem, StrAsc const &folder)
+   {
+      AttributeReads const attrs(elem, common_names());
+      read_common(elem, attrs, folder);
+   }
+
+   void DescBase::read_common(Xml::Element &elem, AttributeReads const &attrs, StrAsc const &folder)
+   {
+      static StrUni const description_name(L"description");
+      static StrUni const description_url_name(L"description-url");
+      static StrUni const enable_expr_name(L"enable-expr");
+      static StrUni const validate_name(L"validate");
+      static StrUni const rule_name(L"rule");
       static StrUni const href_name(L"href");
-      name = attr_text(elem, name_name);
-      format_prefix = attr_text(elem, prefix_name);
-      format_postfix = attr_text(elem, postfix_name);
-      read_only = read_optional_bool(elem, read_only_name);
+      attrs.text(name_attr, name);
+      attrs.text(format_prefix_attr, format_prefix);
+      attrs.text(format_postfix_attr, format_postfix);
+      read_only = attrs.boolean(read_only_attr, false);
+      // the first "validate" is read after the texts, found on the same walk
+      Xml::Element *validate = nullptr;
       for(auto &child: elem)
       {
-         if(is_name(*child, L"description"))
+         StrUni const &child_name = child->get_name();
+         if(child_name == validate_name)
          {
-            StrAsc const text = child->get_cdata_str();
+            if(validate == nullptr)
+               validate = child.get_rep();
+         }
+         else if(child_name == description_name)
+         {
+            StrUni const &text = child->get_cdata_wstr();
             description.clear();
             description.reserve(name.length() + text.length() + 15);
-            description += "<b>";
-            description += name;
-            description += "</b>\n<p>";
-            description += text;
-            description += "</p>";
+            description.append("<b>", 3);
+            description.append(name);
+            description.append("</b>\n<p>", 8);
+            append_utf8(description, text);
+            description.append("</p>", 4);
          }
-         else if(is_name(*child, L"description-url"))
+         else if(child_name == description_url_name)
          {
             // The library's files are found with "/" here; an href written
             // for the original platform may still use "\".
@@ -90,24 +132,20 @@ namespace Qel::Prydon::SettingComp
             description += href;
             description_is_url = true;
          }
-         else if(is_name(*child, L"enable-expr"))
+         else if(child_name == enable_expr_name)
             enable_expr = child->get_cdata_str();
       }
       rules.clear();
-      for(auto &child: elem)
+      if(validate == nullptr)
+         return;
+      for(auto &rule: *validate)
       {
-         if(!is_name(*child, L"validate"))
+         if(!(rule->get_name() == rule_name))
             continue;
-         for(auto &rule: *child)
-         {
-            if(!is_name(*rule, L"rule"))
-               continue;
-            rule_type entry;
-            entry.predicate = first_child_text(*rule, L"predicate");
-            entry.message = first_child_text(*rule, L"message");
-            rules.push_back(entry);
-         }
-         break;
+         rule_type entry;
+         entry.predicate = first_child_text(*rule, L"predicate");
+         entry.message = first_child_text(*rule, L"message");
+         rules.push_back(entry);
       }
    }
 

@@ -1,7 +1,6 @@
 #ifndef SETTINGS_COMPONENTS_SETTINGCOMP_DESCBASE_H
 #define SETTINGS_COMPONENTS_SETTINGCOMP_DESCBASE_H
 
-#include "core/NodePool.h"
 #include "core/SharedPtr.h"
 #include "core/StrAsc.h"
 #include "core/StrUni.h"
@@ -19,6 +18,8 @@ namespace Qel::Xml
 
 namespace Qel::Prydon::SettingComp
 {
+   class AttributeNames;
+   class AttributeReads;
    class CompBase;
 
    // Type codes of the component descriptions.
@@ -66,13 +67,6 @@ namespace Qel::Prydon::SettingComp
       DescBase(DescBase const &) = delete;
       DescBase &operator=(DescBase const &) = delete;
 
-      // A library holds a description per component, made one by one: they
-      // come from NodePool when their size allows.
-      static void *operator new(std::size_t bytes)
-      { return NodePool::allocate_any(bytes); }
-      static void operator delete(void *block, std::size_t bytes) noexcept
-      { NodePool::release_any(block, bytes); }
-
       // A new component on this description; self is the pointer that holds
       // it, previous the component made just before in the same repeat level
       // (null for the first).
@@ -114,6 +108,23 @@ namespace Qel::Prydon::SettingComp
       { return rules; }
 
    protected:
+      // The attributes every description reads come first in the table of a
+      // derived reader, its own from common_attr_count on, so that one look
+      // at the element's attributes serves both readers.
+      enum: std::uint32_t
+      {
+         name_attr,
+         format_prefix_attr,
+         format_postfix_attr,
+         read_only_attr,
+         common_attr_count
+      };
+      static AttributeNames const &common_names();
+
+      // What read_xml reads, from a look made with a table that starts with
+      // common_names(); a derived reader calls this first, then reads its own.
+      void read_common(Xml::Element &elem, AttributeReads const &attrs, StrAsc const &folder);
+
       StrAsc name;
       StrAsc description;
       StrAsc format_prefix;

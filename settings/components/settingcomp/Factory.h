@@ -6,6 +6,8 @@
 #include "core/SharedPtr.h"
 #include "core/StrUni.h"
 
+#include <cstdint>
+
 namespace Qel::Prydon::SettingComp
 {
    // Turns the element name of a component of a device-description file
@@ -18,6 +20,9 @@ namespace Qel::Prydon::SettingComp
       // The keyword compared whole, ignoring case; null for a keyword that
       // names no type.
       virtual SharedPtr<DescBase> create_desc(StrUni const &keyword);
+
+      // The type code of the keyword as create_desc matches it; 0 for none.
+      static std::uint32_t keyword_type(StrUni const &keyword);
    };
 }
 

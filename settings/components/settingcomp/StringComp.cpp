@@ -1,5 +1,6 @@
 #include "settings/components/settingcomp/StringComp.h"
 
+#include "settings/components/settingcomp/AttributeReads.h"
 #include "settings/components/settingcomp/ChoiceComp.h"
 #include "settings/components/settingcomp/Conversions.h"
 
@@ -58,13 +59,15 @@ namespace Qel::Prydon::SettingComp
 
    void StringCompDesc::read_xml(Xml::Element &elem, StrAsc const &folder)
    {
-      DescBase::read_xml(elem, folder);
-      length = attr_number<std::uint32_t>(elem, L"length");
-      static StrUni const validate_name(L"validate");
-      validate = attr_text(elem, validate_name);
-      multi_line = read_optional_bool(elem, L"multi-line");
-      password = read_optional_bool(elem, L"password");
-      browse = read_optional_bool(elem, L"browse");
+      enum: std::uint32_t { length_attr = common_attr_count, validate_attr, multi_line_attr, password_attr, browse_attr };
+      static AttributeNames const names(common_names(), { "length", "validate", "multi-line", "password", "browse" });
+      AttributeReads const attrs(elem, names);
+      read_common(elem, attrs, folder);
+      length = attrs.number<std::uint32_t>(length_attr);
+      validate = attrs.text(validate_attr);
+      multi_line = attrs.boolean(multi_line_attr, false);
+      password = attrs.boolean(password_attr, false);
+      browse = attrs.boolean(browse_attr, false);
    }
 
    bool StringCompDesc::check(StrAsc const &text) const
@@ -83,18 +86,19 @@ namespace Qel::Prydon::SettingComp
    void ChoiceCompDesc::read_xml(Xml::Element &elem, StrAsc const &folder)
    {
       StringCompDesc::read_xml(elem, folder);
+      static StrUni const item_name(L"item");
+      static AttributeNames const names{ "name", "value", "min-minor" };
       for(auto &child: elem)
       {
-         if(!(child->get_name() == L"item"))
+         if(!(child->get_name() == item_name))
             continue;
+         AttributeReads const attrs(*child, names);
          item_type item;
-         static StrUni const name_name(L"name");
-         static StrUni const value_name(L"value");
-         item.name = attr_text(*child, name_name);
-         item.value = attr_text(*child, value_name);
+         item.name = attrs.text(0);
+         item.value = attrs.text(1);
          item.min_minor = 0;
-         if(child->has_attribute(L"min-minor"))
-            item.min_minor = attr_number<std::uint8_t>(*child, L"min-minor");
+         if(attrs.has(2))
+            item.min_minor = attrs.number<std::uint8_t>(2);
          items.push_back(item);
       }
    }

@@ -1,5 +1,6 @@
 #include "settings/components/settingcomp/TlsCertificate.h"
 
+#include "settings/components/settingcomp/AttributeReads.h"
 #include "settings/components/settingcomp/Conversions.h"
 #include "settings/components/settingcomp/PemTexts.h"
 
@@ -51,8 +52,10 @@ namespace Qel::Prydon::SettingComp
 
    void TlsCertificateDesc::read_xml(Xml::Element &elem, StrAsc const &folder)
    {
-      DescBase::read_xml(elem, folder);
-      requires_der = read_optional_bool(elem, L"requires-der");
+      static AttributeNames const names(common_names(), { "requires-der" });
+      AttributeReads const attrs(elem, names);
+      read_common(elem, attrs, folder);
+      requires_der = attrs.boolean(common_attr_count, false);
    }
 
    TlsCertificate::TlsCertificate(SharedPtr<DescBase> const &desc_):

@@ -1,5 +1,6 @@
 #include "settings/components/settingcomp/TlsKey.h"
 
+#include "settings/components/settingcomp/AttributeReads.h"
 #include "settings/components/settingcomp/Conversions.h"
 #include "settings/components/settingcomp/PemTexts.h"
 
@@ -46,8 +47,10 @@ namespace Qel::Prydon::SettingComp
 
    void TlsKeyDesc::read_xml(Xml::Element &elem, StrAsc const &folder)
    {
-      DescBase::read_xml(elem, folder);
-      requires_der = read_optional_bool(elem, L"requires-der");
+      static AttributeNames const names(common_names(), { "requires-der" });
+      AttributeReads const attrs(elem, names);
+      read_common(elem, attrs, folder);
+      requires_der = attrs.boolean(common_attr_count, false);
    }
 
    TlsKey::TlsKey(SharedPtr<DescBase> const &desc_):

@@ -267,9 +267,13 @@ TEST(Factory, KeywordsTypeCodesAndCase)
       auto desc = factory.create_desc(c.keyword);
       ASSERT_NE(nullptr, desc.get_rep()) << c.keyword;
       EXPECT_EQ(c.code, desc->get_type()) << c.keyword;
+      EXPECT_EQ(c.code, Factory::keyword_type(c.keyword)) << c.keyword;
    }
-   for(wchar_t const *bad: { L"", L"float8", L"uint", L"int1 ", L"strings", L"string " })
+   for(wchar_t const *bad: { L"", L"float8", L"uint", L"int1 ", L"strings", L"string ", L"\u0130nt1" })
+   {
       EXPECT_EQ(nullptr, factory.create_desc(bad).get_rep()) << bad;
+      EXPECT_EQ(0u, Factory::keyword_type(bad)) << bad;
+   }
 }
 
 TEST(CompBase, UnsupportedConversionText)
