@@ -85,18 +85,7 @@ function(qel_library NAME)
     add_executable(${NAME}_tests ${_tests})
     target_link_libraries(${NAME}_tests PRIVATE ${NAME} ${ARG_TEST_DEPS} testsupport GTest::gmock GTest::gtest_main)
     qel_build_speed(${NAME}_tests TESTS)
-    if(QEL_SANITIZE)
-      # Under the sanitizers a program's start costs more than most of its
-      # tests: each test program runs once, whole (scripts/test counts the
-      # tests they ran).
-      add_test(NAME ${NAME}_tests COMMAND ${NAME}_tests
-        WORKING_DIRECTORY "${_first}/tests")
-      set_tests_properties(${NAME}_tests PROPERTIES TIMEOUT 1800)
-    else()
-      gtest_discover_tests(${NAME}_tests
-        WORKING_DIRECTORY "${_first}/tests"
-        DISCOVERY_TIMEOUT 60)
-    endif()
+    qel_add_test_program(${NAME}_tests WORKING_DIRECTORY "${_first}/tests")
   endif()
   if(_gui_tests AND NOT QEL_HEADLESS_ONLY)
     add_executable(${NAME}_gui_tests ${_gui_tests})
@@ -110,6 +99,34 @@ function(qel_library NAME)
       WORKING_DIRECTORY "${_first}/tests"
       PROPERTIES LABELS gui RESOURCE_GROUPS displays:1
       DISCOVERY_MODE PRE_TEST)
+  endif()
+endfunction()
+
+# qel_add_test_program(TARGET [WORKING_DIRECTORY DIR] [LABELS L...] [LSAN_SUPPRESSIONS FILE])
+#
+# A headless test program runs once, whole, as one ctest test (scripts/test
+# counts the tests it ran from its report): its start costs more than most
+# of its tests, in either preset (2539 tests one a process took 172 s on two
+# cores, the same programs whole 73 s). A single test runs as
+# PROGRAM --gtest_filter=NAME. The display tests stay one a process, each on
+# a display of its own. Under the sanitizers LSAN_SUPPRESSIONS names the
+# leaks of libraries that keep allocations for the life of the process.
+function(qel_add_test_program TARGET)
+  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY;LSAN_SUPPRESSIONS" "LABELS" ${ARGN})
+  if(ARG_WORKING_DIRECTORY)
+    add_test(NAME ${TARGET} COMMAND ${TARGET} WORKING_DIRECTORY "${ARG_WORKING_DIRECTORY}")
+  else()
+    add_test(NAME ${TARGET} COMMAND ${TARGET})
+  endif()
+  set_tests_properties(${TARGET} PROPERTIES TIMEOUT 1800)
+  if(ARG_LABELS)
+    set_tests_properties(${TARGET} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+  if(QEL_SANITIZE AND ARG_LSAN_SUPPRESSIONS)
+    # naming them takes the slow unwinder: the drivers are built without
+    # frame pointers
+    set_tests_properties(${TARGET} PROPERTIES ENVIRONMENT
+      "LSAN_OPTIONS=suppressions=${ARG_LSAN_SUPPRESSIONS}:fast_unwind_on_malloc=0")
   endif()
 endfunction()
 
