@@ -83,6 +83,13 @@ function(qel_build_speed NAME KIND)
   # a sanitized one). The shipped programs stay position-independent.
   if(KIND STREQUAL "TESTS" OR KIND STREQUAL "GUI_TESTS")
     target_link_options(${NAME} PRIVATE -no-pie)
+    # A test program's own code keeps its lines and function names (a
+    # failure's backtrace, a sanitizer's report) but not its variables: the
+    # debug information of the test macros was a tenth of a test batch's
+    # compile. The libraries they test keep all of theirs.
+    target_compile_options(${NAME} PRIVATE
+      $<$<AND:$<CONFIG:Debug>,$<CXX_COMPILER_ID:GNU>>:-g1>
+      $<$<AND:$<CONFIG:Debug>,$<CXX_COMPILER_ID:Clang>>:-gline-tables-only>)
   endif()
 endfunction()
 
