@@ -11,7 +11,6 @@
 #include "core/Checksums.h"
 #include "core/CsvRec.h"
 #include "core/IBuffStream.h"
-#include "core/MD5.h"
 #include "core/StrUni.h"
 #include "core/json/Array.h"
 #include "core/json/Boolean.h"
@@ -20,6 +19,7 @@
 #include "core/json/Object.h"
 #include "core/json/String.h"
 #include "core/xml/Element.h"
+#include "testsupport/Digest.h"
 #include "testsupport/ReaderInputs.h"
 
 #include <csv.h>
@@ -211,23 +211,6 @@ namespace
    private:
       std::vector<char> storage;
    };
-
-   std::string md5_of(char const *bytes, std::size_t count)
-   {
-      Qel::MD5_CTX context;
-      Qel::MD5Init(&context);
-      Qel::MD5Update(&context, bytes, static_cast<std::int32_t>(count));
-      unsigned char digest[16];
-      Qel::MD5Final(&context, digest);
-      static char const hex[] = "0123456789abcdef";
-      std::string rtn;
-      for(unsigned char const b : digest)
-      {
-         rtn += hex[b >> 4];
-         rtn += hex[b & 15];
-      }
-      return rtn;
-   }
 
    // What the writer gave for the generated document before its rework,
    // by the document's size (--scale 0.1, 0.4, 1 and 1.6): indented with
@@ -692,7 +675,7 @@ int main(int argc, char **argv)
                MemorySink sink(2 * xml.size());
                std::ostream out(&sink);
                tree.output(out, indented, 0, indented, indented);
-               if(md5_of(sink.data(), sink.size()) != (indented ? recorded->indented : recorded->flat))
+               if(testsupport::md5_hex(sink.data(), sink.size()) != (indented ? recorded->indented : recorded->flat))
                   fail(std::string("XML written ") + (indented ? "indented" : "flat") + " " + when +
                      " differs from what it was before");
             }

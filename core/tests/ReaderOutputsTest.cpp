@@ -5,12 +5,12 @@
 #include "core/Checksums.h"
 #include "core/CsvRec.h"
 #include "core/IBuffStream.h"
-#include "core/MD5.h"
 #include "core/StrUni.h"
 #include "core/json/Array.h"
 #include "core/json/Number.h"
 #include "core/json/Object.h"
 #include "core/xml/Element.h"
+#include "testsupport/Digest.h"
 #include "testsupport/Files.h"
 #include "testsupport/ReaderInputs.h"
 #include "testsupport/RunsInput.h"
@@ -30,21 +30,7 @@
 namespace
 {
    std::string md5_of(std::string const &bytes)
-   {
-      Qel::MD5_CTX context;
-      Qel::MD5Init(&context);
-      Qel::MD5Update(&context, bytes.data(), static_cast<std::int32_t>(bytes.size()));
-      unsigned char digest[16];
-      Qel::MD5Final(&context, digest);
-      static char const hex[] = "0123456789abcdef";
-      std::string rtn;
-      for(unsigned char const b : digest)
-      {
-         rtn += hex[b >> 4];
-         rtn += hex[b & 15];
-      }
-      return rtn;
-   }
+   { return testsupport::md5_hex(bytes); }
 
    void put_u32(std::string &out, std::uint32_t value)
    {
@@ -162,6 +148,38 @@ TEST(ReaderOutputs, XmlTreesAndBothLayoutsAsBefore)
    for(char const *doc : xml_small_docs)
       all += xml_outcome(doc);
    EXPECT_EQ(md5_of(all), "3d9f780dae94b2c48d1728d1218475ba");
+}
+
+TEST(ReaderOutputs, LargeXmlLibrariesWrittenAsBeforeInEveryLayout)
+{
+   // large enough that a tree spans many of the blocks it is read into
+   std::string all;
+   for(std::uint64_t seed : { 4, 9 })
+   {
+      std::string const text = testsupport::make_xml(1500000, seed);
+      Qel::Xml::Element root;
+      Qel::IBuffStream in(text.data(), text.size());
+      root.input(in);
+      std::string untouched;
+      for(int layout = 0; layout < 4; ++layout)
+      {
+         std::ostringstream out;
+         root.output(out, (layout & 1) != 0, layout >> 1, (layout & 2) != 0, layout == 3);
+         untouched += out.str();
+      }
+      tree_dump(root);
+      std::string touched;
+      for(int layout = 0; layout < 4; ++layout)
+      {
+         std::ostringstream out;
+         root.output(out, (layout & 1) != 0, layout >> 1, (layout & 2) != 0, layout == 3);
+         touched += out.str();
+      }
+      EXPECT_TRUE(touched == untouched) << "seed " << seed;
+      all += untouched;
+   }
+   EXPECT_EQ(all.size(), 12075512u);
+   EXPECT_EQ(md5_of(all), "008e6d4a30911b7f0dbd83969eed2d3a");
 }
 
 TEST(ReaderOutputs, XmlErrorsAndTheirPositionsAsBefore)
