@@ -1,6 +1,10 @@
 #include "core/NodePool.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -126,6 +130,107 @@ namespace Qel::NodePool
          deallocate(block, bytes);
       else
          ::operator delete(block);
+   }
+
+   namespace
+   {
+      // A document of a few elements takes one small slab; a large one
+      // takes slabs of a megabyte, each a single allocation.
+      constexpr std::size_t first_slab = 2048;
+      constexpr std::size_t largest_slab = std::size_t(1) << 20;
+
+      constexpr std::size_t rounded_up(std::size_t value, std::size_t align)
+      { return (value + align - 1) / align * align; }
+   }
+
+   Arena *Arena::make()
+   {
+      // the arena lives at the start of its first slab
+      constexpr std::size_t head = rounded_up(sizeof(Slab), alignof(std::max_align_t));
+      constexpr std::size_t self = rounded_up(sizeof(Arena), alignof(std::max_align_t));
+      std::size_t const size = enabled ? first_slab : head + self;
+      char *const memory = static_cast<char *>(::operator new(size));
+      Slab *const slab = new(memory) Slab{ nullptr, size };
+      Arena *const rtn = new(memory + head) Arena;
+      rtn->slabs = slab;
+      rtn->next = memory + head + self;
+      rtn->end = memory + size;
+      rtn->next_slab = 2 * first_slab;
+      return rtn;
+   }
+
+   void Arena::add_slab(std::size_t bytes)
+   {
+      constexpr std::size_t head = rounded_up(sizeof(Slab), alignof(std::max_align_t));
+      std::size_t size = head + bytes;
+      if(enabled)
+      {
+         size = std::max(size, next_slab);
+         next_slab = std::min(2 * next_slab, largest_slab);
+      }
+      char *const memory = static_cast<char *>(::operator new(size));
+      slabs = new(memory) Slab{ slabs, size };
+      next = memory + head;
+      end = memory + size;
+   }
+
+   void *Arena::allocate(std::size_t bytes, std::size_t align)
+   {
+      auto const at = reinterpret_cast<std::uintptr_t>(next);
+      std::size_t const skip = rounded_up(at, align) - at;
+      if(!enabled || static_cast<std::size_t>(end - next) < skip + bytes)
+      {
+         add_slab(bytes);
+         char *const rtn = next;
+         next += bytes;
+         return rtn;
+      }
+      char *const rtn = next + skip;
+      next = rtn + bytes;
+      return rtn;
+   }
+
+   char *Arena::room(std::size_t bytes)
+   {
+      if(!enabled || static_cast<std::size_t>(end - next) < bytes)
+         add_slab(bytes);
+      return next;
+   }
+
+   char *Arena::extend(char *run, std::size_t used, std::size_t more)
+   {
+      if(enabled && run + used == next && static_cast<std::size_t>(end - next) >= more)
+         return run;
+      // the run moves into a slab with room for it to grow again
+      std::size_t const wanted = used + more;
+      char *const moved = room(enabled ? std::max(2 * wanted, wanted + 64) : wanted);
+      if(used > 0)
+         std::memcpy(moved, run, used);
+      next = moved + used;
+      return moved;
+   }
+
+   void Arena::release(Arena *arena, std::size_t count) noexcept
+   {
+      if(arena == nullptr || count == 0 || arena->holds.fetch_sub(count, std::memory_order_acq_rel) != count)
+         return;
+      // the first slab, which holds the arena, goes last
+      Slab *slab = arena->slabs;
+      arena->~Arena();
+      while(slab != nullptr)
+      {
+         Slab *const next_one = slab->next;
+         ::operator delete(slab);
+         slab = next_one;
+      }
+   }
+
+   std::size_t Arena::slab_bytes() const
+   {
+      std::size_t rtn = 0;
+      for(Slab const *slab = slabs; slab != nullptr; slab = slab->next)
+         rtn += slab->size;
+      return rtn;
    }
 
    Usage usage(std::size_t bytes)

@@ -1,6 +1,7 @@
 #ifndef CORE_NODEPOOL_H
 #define CORE_NODEPOOL_H
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -55,6 +56,63 @@ namespace Qel
       };
       // What the pool holds for blocks of this size.
       Usage usage(std::size_t bytes);
+
+      // Blocks of any size handed out one after another from slabs of its
+      // own, and given back all together when the last holder lets go: a
+      // tree read from a document goes in one piece, not block by block, and
+      // its blocks lie in the order they were made. One thread at a time
+      // fills an arena (allocate, room, commit, extend); holds and releases
+      // may come from any thread. Under AddressSanitizer every piece is an
+      // allocation of its own, so that an overrun is still caught.
+      class Arena
+      {
+      public:
+         // A new arena, held once by the caller.
+         static Arena *make();
+         Arena(Arena const &) = delete;
+         Arena &operator=(Arena const &) = delete;
+
+         // bytes aligned to align, which is at most alignof(max_align_t).
+         void *allocate(std::size_t bytes, std::size_t align);
+
+         // At least bytes of room right after what has been taken, for a
+         // run whose length is known once it is written; nothing is taken
+         // until commit(), so that a run that fails leaves nothing behind.
+         char *room(std::size_t bytes);
+         // Takes bytes (at most what room() gave) of that room.
+         void commit(std::size_t bytes) noexcept
+         { next += bytes; }
+
+         // The run of used bytes that the last commit ended, with room for
+         // more bytes after it: where it is when the slab has that room,
+         // else a copy further on. Nothing is taken until commit(more).
+         char *extend(char *run, std::size_t used, std::size_t more);
+
+         void hold(std::size_t count) noexcept
+         { holds.fetch_add(count, std::memory_order_relaxed); }
+         // Lets count holds go; the last one frees every slab.
+         static void release(Arena *arena, std::size_t count) noexcept;
+
+         // What the slabs take, for tests and diagnostics.
+         std::size_t slab_bytes() const;
+
+      private:
+         struct Slab
+         {
+            Slab *next;
+            std::size_t size;
+         };
+         Arena() = default;
+         ~Arena() = default;
+         // A slab with room for bytes, which becomes the one filled.
+         void add_slab(std::size_t bytes);
+
+         Slab *slabs = nullptr;
+         char *next = nullptr;
+         char *end = nullptr;
+         std::size_t next_slab = 0;
+         std::atomic<std::size_t> holds{ 1 };
+      };
    }
 
    // A stateless allocator over NodePool: every instance equals every other,

@@ -10,6 +10,7 @@
 #include "core/xml/OAttributeStream.h"
 #include "core/xml/OElementStream.h"
 #include "core/xml/PackedAttributes.h"
+#include "core/xml/PackedText.h"
 
 #include <stdexcept>
 #include <utility>
@@ -65,18 +66,22 @@ namespace Qel
       Element::Element():
          packed(nullptr),
          parent(nullptr),
+         packed_text(nullptr),
+         packed_text_length(0),
          use_cdata(false),
-         packed_bytes(0)
+         map_made(false),
+         cdata_made(false),
+         in_arena(false),
+         owned(nullptr)
       { }
 
       Element::Element(StrUni const &name_, StrUni const &cdata_):
-         packed(nullptr),
-         parent(nullptr),
-         use_cdata(false),
-         packed_bytes(0),
-         name(name_),
-         cdata(cdata_)
-      { }
+         Element()
+      {
+         name = name_;
+         if(cdata_.length() != 0)
+            replaced_text() = cdata_;
+      }
 
       namespace
       {
@@ -86,7 +91,32 @@ namespace Qel
 
       Element::~Element()
       {
-         PackedAttributes::release(packed, packed_bytes);
+         release_children();
+         release_own();
+      }
+
+      void Element::release_own() noexcept
+      {
+         if(map_made)
+         {
+            attributes.get().~attributes_type();
+            map_made = false;
+         }
+         if(cdata_made)
+         {
+            cdata.get().~StrUni();
+            cdata_made = false;
+         }
+         packed = nullptr;
+         packed_text_length = 0;
+         // what it holds of its arena went with its children (each block
+         // holds the arena too)
+         NodePool::Arena::release(owned, 1);
+         owned = nullptr;
+      }
+
+      void Element::release_children() noexcept
+      {
          // A child held only here would release its own children in turn, one
          // stack frame per level; the outermost release takes them over
          // instead and releases a deep tree (as read from a file) in a loop.
@@ -97,16 +127,45 @@ namespace Qel
             releasing->splice(releasing->begin(), children);
             return;
          }
+         if(children.empty())
+            return;
          elements_type doomed;
          doomed.splice(doomed.end(), children);
          releasing = &doomed;
+         // The holds of the blocks taken apart go back to their arena
+         // together, once nothing of those blocks is read again.
+         NodePool::Arena *arena = nullptr;
+         std::size_t blocks = 0;
          while(!doomed.empty())
          {
+            value_type &first = doomed.front();
+            Element *const child = first.get_rep();
+            if(child != nullptr && child->in_arena)
+            {
+               if(NodePool::Arena *const home = first.release_in_arena())
+               {
+                  // nothing else holds it: taken apart where it lies, its
+                  // destructor never runs and its block stays in the arena
+                  doomed.splice(std::next(doomed.begin()), child->children);
+                  child->release_own();
+                  child->name.~StrUni();
+                  if(home != arena)
+                  {
+                     NodePool::Arena::release(arena, blocks);
+                     arena = home;
+                     blocks = 0;
+                  }
+                  ++blocks;
+                  doomed.pop_front();
+                  continue;
+               }
+            }
             // a child kept elsewhere survives with a null parent
-            if(Element *child = doomed.front().get_rep())
+            if(child != nullptr)
                child->parent = nullptr;
             doomed.pop_front();
          }
+         NodePool::Arena::release(arena, blocks);
          releasing = nullptr;
       }
 
@@ -114,22 +173,41 @@ namespace Qel
       {
          PackedAttributes *const taken = packed;
          packed = nullptr;
+         attributes_type &map = attribute_map();
          try
          {
             StrUni name_, value;
             taken->for_each([&](PackedAttributes::Entry const &entry) {
                PackedAttributes::assign(name_, entry.name, entry.name_length);
                PackedAttributes::assign(value, entry.value, entry.value_length);
-               attributes.emplace_hint(attributes.end(), std::move(name_), std::move(value));
+               map.emplace_hint(map.end(), std::move(name_), std::move(value));
             });
          }
          catch(...)
          {
-            attributes.clear();
+            map.clear();
             packed = taken;
             throw;
          }
-         PackedAttributes::release(taken, packed_bytes);
+      }
+
+      void Element::unpack_text() const
+      {
+         new(cdata.bytes) StrUni;
+         if(packed_text_length != 0)
+         {
+            try
+            {
+               PackedText::append_to(cdata.get(), packed_text, packed_text_length);
+            }
+            catch(...)
+            {
+               cdata.get().~StrUni();
+               throw;
+            }
+            packed_text_length = 0;
+         }
+         cdata_made = true;
       }
 
       Element::value_type Element::add_element(StrUni const &name_, StrUni const &cdata_)
@@ -185,6 +263,14 @@ namespace Qel
          return rtn;
       }
 
+      bool Element::same_text(Element const &a, Element const &b)
+      {
+         // as StrUni's == compares: a to z folded
+         if(!a.cdata_made && !b.cdata_made)
+            return PackedText::compare_names(a.packed_text, a.packed_text_length, b.packed_text, b.packed_text_length) == 0;
+         return a.text() == b.text();
+      }
+
       bool Element::operator==(Element const &other) const
       {
          // depth first, in document order, without recursion
@@ -203,7 +289,7 @@ namespace Qel
                if(!(x->second == y->second))
                   return false;
             }
-            if(a.children.empty() && !(a.cdata == b.cdata))
+            if(a.children.empty() && !same_text(a, b))
                return false;
             for(auto x = a.children.rbegin(), y = b.children.rbegin(); x != a.children.rend(); ++x, ++y)
                pending.emplace_back(&**x, &**y);
@@ -213,12 +299,12 @@ namespace Qel
 
       StrAsc Element::get_cdata_str() const
       {
-         return utf8_of(cdata);
+         return utf8_of(text());
       }
 
-      void Element::set_cdata_str(StrAsc const &text)
+      void Element::set_cdata_str(StrAsc const &text_)
       {
-         cdata.set_utf8(text);
+         replaced_text().set_utf8(text_);
       }
 
       StrUni &Element::attribute(StrUni const &name_, StrUni const &name_space)
@@ -235,7 +321,7 @@ namespace Qel
             PackedAttributes::Entry entry;
             if(packed != nullptr)
                return packed->find(name_, entry);
-            return attributes.find(name_) != attributes.end();
+            return !map_empty() && attributes.get().find(name_) != attributes.get().end();
          }
          return unpacked().find(qualified_name(name_, name_space)) != unpacked().end();
       }
@@ -250,8 +336,10 @@ namespace Qel
             PackedAttributes::assign(value, entry.value, entry.value_length);
             return true;
          }
-         auto const it = attributes.find(name_);
-         if(it == attributes.end())
+         if(map_empty())
+            return false;
+         auto const it = attributes.get().find(name_);
+         if(it == attributes.get().end())
             return false;
          value = it->second;
          return true;
@@ -319,7 +407,7 @@ namespace Qel
       template <class T>
       void Element::write_cdata(T value)
       {
-         cdata.clear();
+         replaced_text().clear();
          OElementStream out(*this);
          out << static_cast<typename stream_type<T>::type>(value);
       }
@@ -372,12 +460,12 @@ namespace Qel
 
       bool Element::get_cdata_bool() const
       {
-         return parse_bool(cdata, "Cannot read cdata bool");
+         return parse_bool(text(), "Cannot read cdata bool");
       }
 
       void Element::set_cdata_bool(bool value)
       {
-         cdata = value ? L"true" : L"false";
+         replaced_text() = value ? L"true" : L"false";
       }
 
       std::int8_t Element::get_cdata_int1() const { return read_cdata<std::int8_t>(); }
@@ -418,8 +506,9 @@ namespace Qel
 
       void Element::set_cdata_lgrdate(LgrDate const &value)
       {
-         cdata.clear();
-         value.format(cdata, stamp_format);
+         StrUni &out = replaced_text();
+         out.clear();
+         value.format(out, stamp_format);
       }
 
       StrAsc Element::get_attr_encrypted(StrUni const &name_, StrUni const &name_space)
@@ -447,12 +536,12 @@ namespace Qel
       {
          StrAsc encoded;
          encode_password(encoded, value);
-         cdata.set_utf8(encoded);
+         replaced_text().set_utf8(encoded);
       }
 
       void Element::set_cdata_base64(void const *bytes, std::uint32_t length)
       {
-         cdata.clear();
+         replaced_text().clear();
          OElementStream out(*this);
          base64_encode(out, bytes, length);
       }
@@ -460,12 +549,13 @@ namespace Qel
       void Element::get_cdata_hex(StrBin &out) const
       {
          out.clear();
-         std::uint32_t const len = cdata.length();
-         wchar_t const *text = cdata.contents();
+         StrUni const &content = text();
+         std::uint32_t const len = content.length();
+         wchar_t const *digits = content.contents();
          for(std::uint32_t i = 0; i < len; i += 2)
          {
-            int const high = Ascii::hex_value(text[i]);
-            int const low = i + 1 < len ? Ascii::hex_value(text[i + 1]) : -1;
+            int const high = Ascii::hex_value(digits[i]);
+            int const low = i + 1 < len ? Ascii::hex_value(digits[i + 1]) : -1;
             if(high < 0 || low < 0)
                throw MsgExcept("Invalid binary content");
             out.append(static_cast<unsigned char>(high * 16 + low));
@@ -474,12 +564,13 @@ namespace Qel
 
       void Element::set_cdata_hex(StrBin const &bytes)
       {
-         cdata.clear();
+         StrUni &out = replaced_text();
+         out.clear();
          for(std::uint32_t i = 0; i < bytes.length(); ++i)
          {
             unsigned char const b = bytes.contents()[i];
-            cdata.append_char(static_cast<wchar_t>(Ascii::lower_hex_digits[b >> 4]));
-            cdata.append_char(static_cast<wchar_t>(Ascii::lower_hex_digits[b & 0x0F]));
+            out.append_char(static_cast<wchar_t>(Ascii::lower_hex_digits[b >> 4]));
+            out.append_char(static_cast<wchar_t>(Ascii::lower_hex_digits[b & 0x0F]));
          }
       }
 

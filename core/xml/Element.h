@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <list>
 #include <map>
+#include <new>
 
 namespace Qel
 {
@@ -77,8 +78,8 @@ namespace Qel
          // name and text
          StrUni const &get_name() const { return name; }
          void set_name(StrUni const &name_) { name = name_; }
-         StrUni const &get_cdata_wstr() const { return cdata; }
-         void set_cdata_wstr(StrUni const &text) { cdata = text; }
+         StrUni const &get_cdata_wstr() const { return text(); }
+         void set_cdata_wstr(StrUni const &text_) { replaced_text() = text_; }
          StrAsc get_cdata_str() const;
          void set_cdata_str(StrAsc const &text);
          bool get_use_cdata() const { return use_cdata; }
@@ -175,6 +176,8 @@ namespace Qel
          friend class OElementBuff;
          // The state machine of input, defined where input is.
          class Reader;
+         // The output of a tree, defined where output is.
+         class Writer;
 
          template <class T>
          T read_attr(StrUni const &name_, StrUni const &name_space);
@@ -185,27 +188,90 @@ namespace Qel
          template <class T>
          void write_cdata(T value);
 
+         // Room for a member that is made when it is first needed: a tree
+         // read from a document writes none of the bytes of the map and the
+         // text of its elements until someone asks for them.
+         template <class T>
+         struct Slot
+         {
+            alignas(T) unsigned char bytes[sizeof(T)];
+            T &get()
+            { return *std::launder(reinterpret_cast<T *>(bytes)); }
+         };
+
          // The map, made from the packed attributes a reading left when
          // they are first asked for.
          attributes_type &unpacked() const
          {
             if(packed != nullptr)
                unpack();
-            return attributes;
+            return attribute_map();
          }
          void unpack() const;
+         // The map as it stands, made empty if it never was.
+         attributes_type &attribute_map() const
+         {
+            if(!map_made)
+            {
+               new(attributes.bytes) attributes_type;
+               map_made = true;
+            }
+            return attributes.get();
+         }
+         // Whether the map holds anything, without making it.
+         bool map_empty() const
+         { return !map_made || attributes.get().empty(); }
+
+         // The text as a wide string, made from the packed text a reading
+         // left when it is first asked for.
+         StrUni &text() const
+         {
+            if(!cdata_made)
+               unpack_text();
+            return cdata.get();
+         }
+         void unpack_text() const;
+         // The text about to be replaced: the packed text is dropped unread.
+         StrUni &replaced_text()
+         {
+            if(!cdata_made)
+            {
+               new(cdata.bytes) StrUni;
+               cdata_made = true;
+               packed_text_length = 0;
+            }
+            return cdata.get();
+         }
+         // Whether two texts compare equal as StrUni's == has it.
+         static bool same_text(Element const &a, Element const &b);
+         bool text_empty() const
+         { return cdata_made ? cdata.get().length() == 0 : packed_text_length == 0; }
+
+         // Releases the children, taking apart in place those that came
+         // from an arena and are held by nothing else.
+         void release_children() noexcept;
+         // What an element taken apart owns outside its arena.
+         void release_own() noexcept;
 
          // What a release touches comes first, near the shared pointer's count.
          mutable PackedAttributes *packed;
          Element *parent;
          elements_type children;
+         // the text as read, in the packed form (PackedText.h), while the
+         // wide text is not made
+         mutable char const *packed_text;
+         mutable std::uint32_t packed_text_length;
          bool use_cdata;
-         // the packed block's size, kept here so that a release need not
-         // read the block
-         std::uint32_t packed_bytes;
-         mutable attributes_type attributes;
+         mutable bool map_made;
+         mutable bool cdata_made;
+         // the element's block lies in the arena of a reading
+         bool in_arena;
+         // the arena the last reading into this element filled, which holds
+         // its packed text and attributes and its children's blocks
+         NodePool::Arena *owned;
          StrUni name;
-         StrUni cdata;
+         mutable Slot<attributes_type> attributes;
+         mutable Slot<StrUni> cdata;
       };
 
       // Writes text escaped as ASCII with character references.

@@ -2,6 +2,7 @@
 #include "core/xml/Element.h"
 
 #include "core/xml/PackedAttributes.h"
+#include "core/xml/PackedText.h"
 #include "core/xml/ParsingError.h"
 
 #include "core/Ascii.h"
@@ -10,6 +11,7 @@
 #include "core/Utf16.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <istream>
@@ -224,13 +226,30 @@ namespace Qel
             void unit(wchar_t ch) { out.append_char(ch); }
          };
 
-         // Into room for as many units as there are bytes: no text or
-         // reference gives more units than it has bytes.
-         struct units_sink
+         // The packed form into room for three bytes a byte: no text or
+         // reference gives more. Plain UTF-8 is copied; anything else is
+         // decoded as StrUni would decode it, into units, whose form goes in.
+         struct packed_sink
          {
-            std::uint16_t *out;
-            void text(char const *bytes, std::uint32_t count) { out += utf8_to_units(out, bytes, count); }
-            void unit(wchar_t ch) { *out++ = static_cast<std::uint16_t>(ch); }
+            char *first;
+            char *out;
+            std::vector<std::uint16_t> &units;
+
+            void text(char const *bytes, std::uint32_t count)
+            {
+               if(PackedText::is_plain_utf8(bytes, count))
+               {
+                  std::memcpy(out, bytes, count);
+                  out += count;
+                  return;
+               }
+               if(units.size() < count)
+                  units.resize(count);
+               std::uint32_t const decoded = utf8_to_units(units.data(), bytes, count);
+               out = PackedText::append_units(first, out, units.data(), decoded);
+            }
+            void unit(wchar_t ch)
+            { out = PackedText::append_unit(first, out, static_cast<std::uint32_t>(ch) & 0xFFFF); }
          };
 
          // UTF-8 of UTF-16 units, a surrogate pair as one four-byte sequence
@@ -329,18 +348,36 @@ namespace Qel
             std::size_t used = 0;
          };
 
-         // Whether a unit below 0x80 goes out as it is: printable ASCII other
-         // than the five that markup needs referenced.
-         struct PlainAscii
+         // Whether a byte or unit below 0x80 goes out as it is: printable
+         // ASCII other than the five that markup needs referenced.
+         struct PlainBytes
          {
-            bool plain[0x80] = {};
-            constexpr PlainAscii()
+            bool plain[256] = {};
+            constexpr PlainBytes()
             {
-               for(int u = 0x20; u <= 0x7E; ++u)
-                  plain[u] = u != '<' && u != '>' && u != '&' && u != '"' && u != '\'';
+               for(int b = 0x20; b <= 0x7E; ++b)
+                  plain[b] = b != '<' && b != '>' && b != '&' && b != '"' && b != '\'';
             }
          };
-         constexpr PlainAscii plain_ascii;
+         constexpr PlainBytes plain_bytes;
+
+         // A value the writer gives as a reference or as "U+" and four digits:
+         // a unit, or the code point of a pair.
+         void put_referenced(OutBuffer &out, std::uint32_t value)
+         {
+            if(value == 0x09 || value == 0x0A || value == 0x0D || (value >= 0x7F && value <= 0xD7FF) ||
+               (value >= 0xE000 && value <= 0xFFFD) || value >= 0x10000)
+            {
+               out.put("&#", 2);
+               out.put_decimal(value);
+               out.put(';');
+            }
+            else
+            {
+               out.put("U+", 2);
+               out.put_hex4(value);
+            }
+         }
 
          // Appends text escaped as ASCII with character references: a scan
          // finds the run that needs none, which goes in one piece. Units are
@@ -355,7 +392,7 @@ namespace Qel
                while(plain < len)
                {
                   std::uint32_t const u = static_cast<std::uint32_t>(units[plain]) & 0xFFFF;
-                  if(u >= 0x80 || !plain_ascii.plain[u])
+                  if(u >= 0x80 || !plain_bytes.plain[u])
                      break;
                   ++plain;
                }
@@ -384,21 +421,10 @@ namespace Qel
                {
                   // one reference to the code point, so that the pair reads back
                   std::uint32_t const low = static_cast<std::uint32_t>(units[++i]) & 0xFFFF;
-                  out.put("&#", 2);
-                  out.put_decimal(join_surrogates(u, low));
-                  out.put(';');
-               }
-               else if(u == 0x09 || u == 0x0A || u == 0x0D || (u >= 0x7F && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD))
-               {
-                  out.put("&#", 2);
-                  out.put_decimal(u);
-                  out.put(';');
+                  put_referenced(out, join_surrogates(u, low));
                }
                else
-               {
-                  out.put("U+", 2);
-                  out.put_hex4(u);
-               }
+                  put_referenced(out, u);
                ++i;
             }
          }
@@ -452,84 +478,262 @@ namespace Qel
          append_utf8_paired(out, text);
       }
 
-      void Element::output(std::ostream &out, bool indent, int level, bool crlf, bool declaration)
+      namespace
       {
-         char const *line_end = crlf ? "\r\n" : "\n";
-         std::size_t const line_end_length = crlf ? 2 : 1;
-         // Everything goes into one buffer, given to the stream in large
-         // pieces; a child of a class of its own writes to the stream itself.
-         OutBuffer tag(out);
-         if(declaration)
+         // How many bytes from text on go out as they are.
+         inline std::uint32_t plain_run(unsigned char const *text, std::uint32_t len)
          {
-            tag.put(declaration_text, sizeof(declaration_text) - 1);
-            tag.put(line_end, line_end_length);
+            std::uint32_t i = 0;
+#if defined(__SSE2__)
+            __m128i const space = _mm_set1_epi8(0x20);
+            __m128i const del = _mm_set1_epi8(0x7F);
+            while(len - i >= 16)
+            {
+               __m128i const block = _mm_loadu_si128(reinterpret_cast<__m128i const *>(text + i));
+               // below a blank or from 0x80 on (negative as signed bytes), DEL
+               // and the five
+               __m128i odd = _mm_or_si128(_mm_cmplt_epi8(block, space), _mm_cmpeq_epi8(block, del));
+               odd = _mm_or_si128(odd, _mm_cmpeq_epi8(block, _mm_set1_epi8('<')));
+               odd = _mm_or_si128(odd, _mm_cmpeq_epi8(block, _mm_set1_epi8('>')));
+               odd = _mm_or_si128(odd, _mm_cmpeq_epi8(block, _mm_set1_epi8('&')));
+               odd = _mm_or_si128(odd, _mm_cmpeq_epi8(block, _mm_set1_epi8('"')));
+               odd = _mm_or_si128(odd, _mm_cmpeq_epi8(block, _mm_set1_epi8('\'')));
+               unsigned const mask = static_cast<unsigned>(_mm_movemask_epi8(odd));
+               if(mask != 0)
+                  return i + static_cast<std::uint32_t>(std::countr_zero(mask));
+               i += 16;
+            }
+#endif
+            while(i < len && plain_bytes.plain[text[i]])
+               ++i;
+            return i;
          }
-         auto indent_tag = [&](int depth) {
-            for(int i = 0; i < depth; ++i)
-               tag.put("  ", 2);
-         };
 
-         // The start tag; false for an empty element, which is then complete.
-         auto start = [&](Element const &e, int depth) {
-            if(indent)
-               indent_tag(depth);
-            tag.put('<');
-            append_utf8(tag, e.name);
-            if(e.packed != nullptr)
+         // Appends packed text escaped as append_escaped() escapes its units:
+         // the runs that need nothing go in one piece.
+         void append_escaped_packed(OutBuffer &out, char const *packed, std::uint32_t len)
+         {
+            auto const *text = reinterpret_cast<unsigned char const *>(packed);
+            std::uint32_t i = 0;
+            while(i < len)
             {
-               // straight from the packed units, as the map would hold them
-               e.packed->for_each([&](PackedAttributes::Entry const &entry) {
-                  if(entry.name_length == 0)
-                     return;
-                  tag.put(' ');
-                  append_utf8(tag, entry.name, entry.name_length);
-                  tag.put("=\"", 2);
-                  append_escaped(tag, entry.value, entry.value_length);
-                  tag.put('"');
-               });
-            }
-            else
-            {
-               for(auto const &attr : e.attributes)
+               std::uint32_t const plain = i + plain_run(text + i, len - i);
+               if(plain > i)
                {
-                  if(attr.first.length() == 0)
-                     continue;
-                  tag.put(' ');
-                  append_utf8(tag, attr.first);
-                  tag.put("=\"", 2);
-                  append_escaped(tag, attr.second);
-                  tag.put('"');
+                  out.put(packed + i, plain - i);
+                  i = plain;
+                  if(i >= len)
+                     break;
                }
+               unsigned const lead = text[i];
+               switch(lead)
+               {
+               case '<': out.put("&lt;", 4); ++i; continue;
+               case '>': out.put("&gt;", 4); ++i; continue;
+               case '&': out.put("&amp;", 5); ++i; continue;
+               case '"': out.put("&quot;", 6); ++i; continue;
+               case '\'': out.put("&apos;", 6); ++i; continue;
+               default: break;
+               }
+               std::uint32_t value;
+               if(lead < 0x80)
+               {
+                  value = lead;
+                  i += 1;
+               }
+               else if(lead < 0xE0)
+               {
+                  value = (lead & 0x1F) << 6 | (text[i + 1] & 0x3F);
+                  i += 2;
+               }
+               else if(lead < 0xF0)
+               {
+                  value = (lead & 0x0F) << 12 | (text[i + 1] & 0x3F) << 6 | (text[i + 2] & 0x3F);
+                  i += 3;
+               }
+               else
+               {
+                  // a pair, as one reference to its code point
+                  value = (lead & 0x07) << 18 | (text[i + 1] & 0x3F) << 12 | (text[i + 2] & 0x3F) << 6 |
+                     (text[i + 3] & 0x3F);
+                  i += 4;
+               }
+               put_referenced(out, value);
             }
-            bool const empty = e.children.empty() && e.cdata.length() == 0;
-            if(empty)
-               tag.put(" />", 3);
-            else
-               tag.put('>');
-            return !empty;
-         };
-         auto finish = [&](Element const &e, int depth) {
-            if(e.children.empty())
+         }
+
+         // Appends packed text as append_utf8() gives its units: each unit by
+         // itself, so that a pair becomes two three-byte forms.
+         void append_utf8_packed(OutBuffer &out, char const *packed, std::uint32_t len)
+         {
+            auto const *text = reinterpret_cast<unsigned char const *>(packed);
+            std::uint32_t i = 0;
+            while(i < len)
             {
-               if(e.use_cdata && cdata_safe(e.cdata))
+               std::uint32_t next = i;
+               while(next < len && text[next] < 0xF0)
+                  ++next;
+               out.put(packed + i, next - i);
+               if(next >= len)
+                  break;
+               std::uint32_t const point = (text[next] & 0x07) << 18 | (text[next + 1] & 0x3F) << 12 |
+                  (text[next + 2] & 0x3F) << 6 | (text[next + 3] & 0x3F);
+               char *const to = out.room(6);
+               std::uint32_t used = encode_utf8_into(to, static_cast<std::uint32_t>(high_surrogate_of(point)));
+               used += encode_utf8_into(to + used, static_cast<std::uint32_t>(low_surrogate_of(point)));
+               out.commit(used);
+               i = next + 4;
+            }
+         }
+
+         // A packed CDATA section that holds "]]>" or "&", or ends with "]",
+         // would not read back as it was written.
+         bool cdata_safe_packed(char const *text, std::uint32_t len)
+         {
+            if(len > 0 && text[len - 1] == ']')
+               return false;
+            if(len > 0 && std::memchr(text, '&', len) != nullptr)
+               return false;
+            for(std::uint32_t i = 0; i + 2 < len; ++i)
+            {
+               if(text[i] == ']' && text[i + 1] == ']' && text[i + 2] == '>')
+                  return false;
+            }
+            return true;
+         }
+      }
+
+      // Writes a tree into one buffer, given to the stream in large pieces;
+      // a child of a class of its own writes to the stream itself.
+      class Element::Writer
+      {
+      public:
+         Writer(std::ostream &out_, bool indent_, bool crlf):
+            out(out_),
+            tag(out_),
+            indent(indent_),
+            line_end_length(crlf ? 2 : 1)
+         {
+            // a line end and the indent of a depth, in one piece
+            std::memcpy(breaks, crlf ? "\r\n" : "\n", line_end_length);
+            std::memset(breaks + line_end_length, ' ', sizeof(breaks) - line_end_length);
+         }
+
+         void write(Element const &root, int level, bool declaration);
+
+      private:
+         static std::size_t spaces_of(int depth)
+         { return depth > 0 ? 2 * static_cast<std::size_t>(depth) : 0; }
+         void put_indent(int depth)
+         { put_spaces(spaces_of(depth)); }
+         void put_line(int depth)
+         {
+            std::size_t const spaces = spaces_of(depth);
+            if(spaces <= sizeof(breaks) - line_end_length)
+               tag.put(breaks, line_end_length + spaces);
+            else
+            {
+               tag.put(breaks, line_end_length);
+               put_spaces(spaces);
+            }
+         }
+         void put_spaces(std::size_t count)
+         {
+            std::size_t const most = sizeof(breaks) - line_end_length;
+            for(; count > most; count -= most)
+               tag.put(breaks + line_end_length, most);
+            tag.put(breaks + line_end_length, count);
+         }
+         // The start tag; false for an empty element, which is then complete.
+         bool start(Element const &e, int depth);
+         void finish(Element const &e, int depth);
+
+         std::ostream &out;
+         OutBuffer tag;
+         bool const indent;
+         std::size_t const line_end_length;
+         char breaks[2 + 2 * 40];
+      };
+
+      bool Element::Writer::start(Element const &e, int depth)
+      {
+         if(indent)
+            put_indent(depth);
+         tag.put('<');
+         append_utf8(tag, e.name);
+         if(e.packed != nullptr)
+         {
+            // straight from the packed form, as the map would hold them
+            e.packed->for_each([&](PackedAttributes::Entry const &entry) {
+               if(entry.name_length == 0)
+                  return;
+               tag.put(' ');
+               append_utf8_packed(tag, entry.name, entry.name_length);
+               tag.put("=\"", 2);
+               append_escaped_packed(tag, entry.value, entry.value_length);
+               tag.put('"');
+            });
+         }
+         else if(!e.map_empty())
+         {
+            for(auto const &attr : e.attributes.get())
+            {
+               if(attr.first.length() == 0)
+                  continue;
+               tag.put(' ');
+               append_utf8(tag, attr.first);
+               tag.put("=\"", 2);
+               append_escaped(tag, attr.second);
+               tag.put('"');
+            }
+         }
+         bool const empty = e.children.empty() && e.text_empty();
+         if(empty)
+            tag.put(" />", 3);
+         else
+            tag.put('>');
+         return !empty;
+      }
+
+      void Element::Writer::finish(Element const &e, int depth)
+      {
+         if(e.children.empty())
+         {
+            if(e.cdata_made)
+            {
+               StrUni const &text = e.cdata.get();
+               if(e.use_cdata && cdata_safe(text))
                {
                   tag.put("<![CDATA[", 9);
-                  append_utf8(tag, e.cdata);
+                  append_utf8(tag, text);
                   tag.put("]]>", 3);
                }
                else
-                  append_escaped(tag, e.cdata);
+                  append_escaped(tag, text);
             }
-            if(indent && e.cdata.length() == 0)
+            else if(e.use_cdata && cdata_safe_packed(e.packed_text, e.packed_text_length))
             {
-               tag.put(line_end, line_end_length);
-               indent_tag(depth);
+               tag.put("<![CDATA[", 9);
+               append_utf8_packed(tag, e.packed_text, e.packed_text_length);
+               tag.put("]]>", 3);
             }
-            tag.put("</", 2);
-            append_utf8(tag, e.name);
-            tag.put('>');
-         };
+            else
+               append_escaped_packed(tag, e.packed_text, e.packed_text_length);
+         }
+         if(indent && e.text_empty())
+            put_line(depth);
+         tag.put("</", 2);
+         append_utf8(tag, e.name);
+         tag.put('>');
+      }
 
+      void Element::Writer::write(Element const &root, int level, bool declaration)
+      {
+         if(declaration)
+         {
+            tag.put(declaration_text, sizeof(declaration_text) - 1);
+            tag.put(breaks, line_end_length);
+         }
          // Children are written in a loop rather than by recursion, so that a
          // deep tree read from a file cannot exhaust the stack.
          struct frame
@@ -538,12 +742,12 @@ namespace Qel
             const_iterator next;
             int depth;
          };
-         if(!start(*this, level))
+         if(!start(root, level))
          {
             tag.flush();
             return;
          }
-         std::vector<frame> stack{ { this, children.begin(), level } };
+         std::vector<frame> stack{ { &root, root.children.begin(), level } };
          while(!stack.empty())
          {
             frame &top = stack.back();
@@ -557,11 +761,11 @@ namespace Qel
             ++top.next;
             int const depth = top.depth + 1;
             if(indent)
-               tag.put(line_end, line_end_length);
+               tag.put(breaks, line_end_length);
             if(typeid(child) != typeid(Element))
             {
                tag.flush();
-               child.output(out, indent, depth, crlf, false);
+               child.output(out, indent, depth, line_end_length == 2, false);
             }
             else if(start(child, depth))
                stack.push_back({ &child, child.children.begin(), depth });
@@ -569,12 +773,18 @@ namespace Qel
          tag.flush();
       }
 
+      void Element::output(std::ostream &out, bool indent, int level, bool crlf, bool declaration)
+      {
+         Writer(out, indent, crlf).write(*this, level, declaration);
+      }
+
       // Reads one element byte by byte. The states keep the numbers they have
       // always had, so that a trace of them reads the same.
       class Element::Reader
       {
       public:
-         explicit Reader(Element &root)
+         explicit Reader(Element &root):
+            arena(*root.owned)
          { stack.emplace_back(before_root, &root); }
 
          void read(std::istream &in);
@@ -636,23 +846,6 @@ namespace Qel
             buffer.clear();
          }
 
-         // Appends the text with its references decoded; text known to
-         // hold none is only decoded.
-         void decode_into(StrUni &out, char const *text, std::uint32_t length, bool references = true) const
-         {
-            try
-            {
-               if(references)
-                  decode_entities(out, text, length);
-               else
-                  out.append_utf8(text, length);
-            }
-            catch(std::exception &e)
-            {
-               throw ParsingError(e.what(), line, column);
-            }
-         }
-
          // The name of the attribute being read.
          void set_attribute_name(char const *text, std::uint32_t length)
          {
@@ -671,8 +864,8 @@ namespace Qel
          // The value, decoded, and with it the attribute.
          void add_attribute(char const *text, std::uint32_t length, bool references = true)
          {
-            std::uint16_t *const room = pending.value_room(length);
-            units_sink sink{ room };
+            char *const room = pending.value_room(3 * std::uint64_t(length));
+            packed_sink sink{ room, room, units };
             if(!references)
             {
                sink.text(text, length);
@@ -690,23 +883,64 @@ namespace Qel
             pending.add_written(static_cast<std::uint32_t>(sink.out - room));
          }
 
-         // The element's text becomes the decoded text; a fault leaves it
-         // as it was. Text without references is only decoded.
+         // The element's text becomes the decoded text, packed in the
+         // arena; a fault leaves it as it was. Text without references is
+         // only decoded.
          void set_text(Element &element, char const *text, std::uint32_t length, bool references = true)
          {
-            StrUni &out = element.cdata;
-            std::uint32_t const before = out.length();
             try
             {
-               decode_into(out, text, length, references);
+               if(length == 0)
+               {
+                  element.packed_text = nullptr;
+                  element.packed_text_length = 0;
+                  return;
+               }
+               char *const room = arena.room(3 * std::size_t(length));
+               packed_sink sink{ room, room, units };
+               if(references)
+                  decode_run(sink, text, length);
+               else
+                  sink.text(text, length);
+               auto const used = static_cast<std::size_t>(sink.out - room);
+               if(used > UINT32_MAX)
+                  throw std::length_error("text too long");
+               arena.commit(used);
+               element.packed_text = room;
+               element.packed_text_length = static_cast<std::uint32_t>(used);
             }
-            catch(...)
+            catch(std::exception &e)
             {
-               out.cut(before);
-               throw;
+               throw ParsingError(e.what(), line, column);
             }
-            if(before > 0)
-               out.cut(0, before);
+         }
+
+         // A CDATA section's bytes, taken as code page 1252, go after the
+         // element's text.
+         void append_cdata(Element &element, char const *bytes, std::uint32_t length)
+         {
+            std::size_t const had = element.packed_text_length;
+            if(had + 3 * std::size_t(length) > UINT32_MAX)
+               throw std::bad_alloc();
+            char *const run = arena.extend(const_cast<char *>(element.packed_text), had, 3 * std::size_t(length));
+            char *out = run + had;
+            for(std::uint32_t i = 0; i < length; ++i)
+               out = PackedText::append_unit(run, out, static_cast<std::uint32_t>(cp1252_to_unit(static_cast<unsigned char>(bytes[i]))));
+            arena.commit(static_cast<std::size_t>(out - (run + had)));
+            element.packed_text = run;
+            element.packed_text_length = static_cast<std::uint32_t>(out - run);
+         }
+
+         // A new child of element, at the end of its children, in the
+         // arena of this reading.
+         Element *add_child(Element &element)
+         {
+            element.packed_text_length = 0;
+            element.children.push_back(make_shared_ptr_in<Element>(arena));
+            Element *const child = element.children.back().get_rep();
+            child->in_arena = true;
+            child->parent = &element;
+            return child;
          }
 
          // The first Stop from p on, with the lines before it counted and
@@ -793,14 +1027,11 @@ namespace Qel
          {
             if(pending.empty())
                return;
-            if(element.packed == nullptr && element.attributes.empty())
+            if(element.packed == nullptr && element.map_empty())
             {
-               element.packed = pending.pack();
+               element.packed = pending.pack(arena);
                if(element.packed != nullptr)
-               {
-                  element.packed_bytes = element.packed->block_bytes();
                   return;
-               }
             }
             for(std::uint32_t i = 0; i < pending.size(); ++i)
                element.unpacked()[pending.name_at(i)] = pending.value_at(i);
@@ -811,9 +1042,12 @@ namespace Qel
          { buffer.append_char(ch); }
 
          std::vector<std::pair<State, Element *>> stack;
+         // the arena the root owns, which this reading fills
+         NodePool::Arena &arena;
          StrAsc buffer;
          PackedAttributes::Builder pending;
          StrUni name_scratch;
+         std::vector<std::uint16_t> units;
          std::uint32_t line = 0;
          std::uint32_t column = 0;
          bool root_named = false;
@@ -1017,10 +1251,7 @@ namespace Qel
             if(first == '!' || first == '?' || first == '>' || Ascii::is_space(first))
                return;
             // a child: as the step at its first character makes it
-            element.cdata.clear();
-            element.children.push_back(make_shared_ptr<Element>());
-            Element *const child = element.children.back().get_rep();
-            child->parent = &element;
+            Element *const child = add_child(element);
             stack.back().first = content;
             stack.emplace_back(start_name, child);
             if(!read_plain_start_tag(p, end))
@@ -1207,10 +1438,7 @@ namespace Qel
          }
          else
          {
-            element.cdata.clear();
-            element.children.push_back(make_shared_ptr<Element>());
-            Element *const child = element.children.back().get_rep();
-            child->parent = &element;
+            Element *const child = add_child(element);
             // before the push, which moves the state this refers to
             state = content;
             stack.emplace_back(start_name, child);
@@ -1262,7 +1490,7 @@ namespace Qel
          }
          if(ch == '>' && state == cdata_end_brackets)
          {
-            element.cdata.append_mb(buffer.c_str(), buffer.length());
+            append_cdata(element, buffer.c_str(), buffer.length());
             element.use_cdata = true;
             state = content;
             return;
@@ -1388,17 +1616,38 @@ namespace Qel
       void Element::input(std::istream &in)
       {
          name.clear();
-         cdata.clear();
-         for(auto &child : children)
-         {
-            if(child.get_rep() != nullptr)
-               child->parent = nullptr;
-         }
-         children.clear();
-         attributes.clear();
-         PackedAttributes::release(packed, packed_bytes);
+         release_children();
+         // the map and the wide text stay where they are, for whoever holds
+         // them by reference
+         if(map_made)
+            attributes.get().clear();
+         if(cdata_made)
+            cdata.get().clear();
          packed = nullptr;
-         Reader(*this).read(in);
+         packed_text = nullptr;
+         packed_text_length = 0;
+         NodePool::Arena::release(owned, 1);
+         owned = nullptr;
+         owned = NodePool::Arena::make();
+         // text read into an element whose wide text is made goes there
+         auto text_to_wide = [this] {
+            if(cdata_made && packed_text_length != 0)
+            {
+               cdata.get().clear();
+               PackedText::append_to(cdata.get(), packed_text, packed_text_length);
+               packed_text_length = 0;
+            }
+         };
+         try
+         {
+            Reader(*this).read(in);
+         }
+         catch(...)
+         {
+            text_to_wide();
+            throw;
+         }
+         text_to_wide();
       }
    }
 }

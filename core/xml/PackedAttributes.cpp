@@ -1,6 +1,6 @@
 #include "core/xml/PackedAttributes.h"
 
-#include "core/NodePool.h"
+#include "core/xml/PackedText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,22 +15,15 @@ namespace Qel
          std::size_t padded(std::size_t bytes)
          { return (bytes + 3) / 4 * 4; }
 
-         // StrUni holds no unit above 0xFFFF
-         void narrow(std::uint16_t *out, wchar_t const *units, std::uint32_t count)
-         {
-            for(std::uint32_t k = 0; k < count; ++k)
-               out[k] = static_cast<std::uint16_t>(units[k]);
-         }
-
          // The entry at p, which moves on to the next.
          PackedAttributes::Entry read_entry(unsigned char const *&p)
          {
             PackedAttributes::Entry entry;
             std::memcpy(&entry.name_length, p, 4);
             std::memcpy(&entry.value_length, p + 4, 4);
-            entry.name = reinterpret_cast<std::uint16_t const *>(p + 8);
+            entry.name = reinterpret_cast<char const *>(p + 8);
             entry.value = entry.name + entry.name_length;
-            p += padded(8 + 2 * (std::size_t(entry.name_length) + entry.value_length));
+            p += padded(8 + std::size_t(entry.name_length) + entry.value_length);
             return entry;
          }
       }
@@ -39,13 +32,14 @@ namespace Qel
       {
          if(size > UINT32_MAX)
             throw std::bad_alloc();
-         units.resize(std::max<std::size_t>(size, 2 * units.size()));
+         bytes.resize(std::max<std::size_t>(size, 2 * bytes.size()));
       }
 
       void PackedAttributes::Builder::set_name(StrUni const &name)
       {
-         narrow(room(used, name.length()), name.contents(), name.length());
-         name_length = name.length();
+         char *const first = room(used, 3 * std::uint64_t(name.length()));
+         name_length = static_cast<std::uint32_t>(
+            PackedText::append_units(first, first, name.contents(), name.length()) - first);
       }
 
       void PackedAttributes::Builder::clear()
@@ -58,39 +52,38 @@ namespace Qel
       StrUni PackedAttributes::Builder::name_at(std::uint32_t i) const
       {
          StrUni rtn;
-         assign(rtn, units.data() + entries[i].name_at, entries[i].name_length);
+         assign(rtn, bytes.data() + entries[i].name_at, entries[i].name_length);
          return rtn;
       }
 
       StrUni PackedAttributes::Builder::value_at(std::uint32_t i) const
       {
          StrUni rtn;
-         assign(rtn, units.data() + entries[i].value_at, entries[i].value_length);
+         assign(rtn, bytes.data() + entries[i].value_at, entries[i].value_length);
          return rtn;
       }
 
-      PackedAttributes *PackedAttributes::Builder::pack()
+      PackedAttributes *PackedAttributes::Builder::pack(NodePool::Arena &arena)
       {
-         std::size_t bytes = sizeof(PackedAttributes);
+         std::size_t size = sizeof(PackedAttributes);
          for(Pending const &entry : entries)
-            bytes += padded(8 + 2 * (std::size_t(entry.name_length) + entry.value_length));
-         if(bytes > UINT32_MAX)
+            size += padded(8 + std::size_t(entry.name_length) + entry.value_length);
+         if(size > UINT32_MAX)
             return nullptr;
-         unsigned char *const block = static_cast<unsigned char *>(NodePool::allocate_any(bytes));
+         auto *const block = static_cast<unsigned char *>(arena.allocate(size, alignof(PackedAttributes)));
          PackedAttributes *const rtn = new(block) PackedAttributes;
          rtn->count = static_cast<std::uint32_t>(entries.size());
-         rtn->bytes = static_cast<std::uint32_t>(bytes);
          unsigned char *p = block + sizeof(PackedAttributes);
          for(Pending const &entry : entries)
          {
-            // a name and its value lie one after the other in units
-            std::uint32_t const length = entry.name_length + entry.value_length;
+            // a name and its value lie one after the other in bytes
+            std::size_t const length = std::size_t(entry.name_length) + entry.value_length;
             std::memcpy(p, &entry.name_length, 4);
             std::memcpy(p + 4, &entry.value_length, 4);
-            std::memcpy(p + 8, units.data() + entry.name_at, 2 * std::size_t(length));
-            if(length % 2 != 0)
-               std::memset(p + 8 + 2 * std::size_t(length), 0, 2);
-            p += padded(8 + 2 * std::size_t(length));
+            std::memcpy(p + 8, bytes.data() + entry.name_at, length);
+            std::size_t const step = padded(8 + length);
+            std::memset(p + 8 + length, 0, step - 8 - length);
+            p += step;
          }
          clear();
          return rtn;
@@ -101,9 +94,8 @@ namespace Qel
          unsigned char const *p = reinterpret_cast<unsigned char const *>(this) + sizeof(PackedAttributes);
          for(std::uint32_t i = 0; i < count; ++i)
             out[i] = read_entry(p);
-         // a to z fold, units compared as unsigned values, as StrUni's < does
          auto const before = [](Entry const &a, Entry const &b) {
-            return BuffHelpers::compare_runs(a.name, a.name_length, b.name, b.name_length, false) < 0;
+            return PackedText::compare_names(a.name, a.name_length, b.name, b.name_length) < 0;
          };
          // an element has a handful: insertion keeps equal names in the order
          // read without the buffer a library sort takes; a long list (a
@@ -150,15 +142,14 @@ namespace Qel
          for(std::uint32_t i = 0; i < count; ++i)
          {
             Entry const entry = read_entry(p);
-            if(entry.name_length != length)
+            // a form is never shorter than its units; names mostly differ at
+            // once, and match exactly when they match
+            if(entry.name_length < length || (length > 0 && entry.name_length > 0 &&
+                  static_cast<unsigned char>(entry.name[0]) < 0x80 &&
+                  Ascii::to_upper(static_cast<std::uint32_t>(static_cast<unsigned char>(entry.name[0]))) !=
+                     Ascii::to_upper(static_cast<std::uint32_t>(wanted[0]))))
                continue;
-            // names mostly differ at once, and match exactly when they match
-            std::uint32_t k = 0;
-            while(k < length &&
-               (static_cast<std::uint32_t>(entry.name[k]) == static_cast<std::uint32_t>(wanted[k]) ||
-                  BuffHelpers::compare_elements(static_cast<wchar_t>(entry.name[k]), wanted[k], false) == 0))
-               ++k;
-            if(k == length)
+            if(PackedText::same_name(entry.name, entry.name_length, name))
             {
                found = entry;
                rtn = true;
@@ -167,25 +158,10 @@ namespace Qel
          return rtn;
       }
 
-      void PackedAttributes::release(PackedAttributes *packed, std::uint32_t bytes) noexcept
-      {
-         if(packed != nullptr)
-            NodePool::release_any(packed, bytes);
-      }
-
-      void PackedAttributes::assign(StrUni &out, std::uint16_t const *units, std::uint32_t length)
+      void PackedAttributes::assign(StrUni &out, char const *bytes, std::uint32_t length)
       {
          out.clear();
-         out.reserve(length);
-         // widened a piece at a time, each piece appended at once
-         wchar_t piece[64];
-         for(std::uint32_t i = 0; i < length; i += 64)
-         {
-            std::uint32_t const n = std::min<std::uint32_t>(64, length - i);
-            for(std::uint32_t k = 0; k < n; ++k)
-               piece[k] = static_cast<wchar_t>(units[i + k]);
-            out.append(piece, n);
-         }
+         PackedText::append_to(out, bytes, length);
       }
    }
 }

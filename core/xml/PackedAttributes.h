@@ -1,6 +1,7 @@
 #ifndef CORE_XML_PACKEDATTRIBUTES_H
 #define CORE_XML_PACKEDATTRIBUTES_H
 
+#include "core/NodePool.h"
 #include "core/StrUni.h"
 
 #include <cstdint>
@@ -14,43 +15,41 @@ namespace Qel
    namespace Xml
    {
       // The attributes of an element as read, until someone asks for them by
-      // reference: names and values as 16-bit units (StrUni's never pass
-      // 0xFFFF) in one block, in the order and with the one-name-one-attribute
-      // rule of the element's map.
-      // A map node of two strings costs some 200 bytes; an attribute here
-      // costs its units and eight bytes.
+      // reference: names and values in the packed form of PackedText.h, in
+      // one block of the document's arena, in the order read and with the
+      // one-name-one-attribute rule of the element's map. A map node of two
+      // strings costs some 200 bytes; an attribute here costs its bytes and
+      // eight more.
       class PackedAttributes
       {
       public:
          struct Entry
          {
-            std::uint16_t const *name;
+            char const *name;
             std::uint32_t name_length;
-            std::uint16_t const *value;
+            char const *value;
             std::uint32_t value_length;
          };
 
-         // Gathers attributes in the order they are read, as 16-bit units
-         // in one buffer reused from tag to tag.
+         // Gathers attributes in the order they are read, in one buffer
+         // reused from tag to tag.
          class Builder
          {
          public:
-            // The name of the attribute being read; replaces a name whose
-            // value never came.
+            // The name of the attribute being read (units of 16 bits at
+            // most); replaces a name whose value never came.
             void set_name(StrUni const &name);
-            // A name of ASCII bytes, each its own unit.
+            // A name of ASCII bytes, its own form.
             void set_name_ascii(char const *bytes, std::uint32_t length)
             {
-               std::uint16_t *const out = room(used, length);
-               for(std::uint32_t i = 0; i < length; ++i)
-                  out[i] = static_cast<unsigned char>(bytes[i]);
+               std::memcpy(room(used, length), bytes, length);
                name_length = length;
             }
 
-            // The value is written in place: room for at most `most` units
+            // The value is written in place: room for at most `most` bytes
             // after the name, filled by the caller, then add_written() with
-            // the units written, and the attribute goes in.
-            std::uint16_t *value_room(std::uint32_t most)
+            // the bytes written, and the attribute goes in.
+            char *value_room(std::uint64_t most)
             { return room(used + name_length, most); }
             void add_written(std::uint32_t length)
             {
@@ -63,9 +62,9 @@ namespace Qel
             { return entries.empty(); }
             void clear();
 
-            // The attributes in one block, in the order read; null,
-            // leaving the builder as it was, when it would pass 4 GB.
-            PackedAttributes *pack();
+            // The attributes in one block of the arena, in the order read;
+            // null, leaving the builder as it was, when it would pass 4 GB.
+            PackedAttributes *pack(NodePool::Arena &arena);
 
             // What the map gets, in the order read, when pack() gives null.
             std::uint32_t size() const
@@ -81,26 +80,21 @@ namespace Qel
                std::uint32_t value_at;
                std::uint32_t value_length;
             };
-            // Room for count units from at on.
-            std::uint16_t *room(std::uint32_t at, std::uint64_t count)
+            // Room for count bytes from at on.
+            char *room(std::uint32_t at, std::uint64_t count)
             {
-               if(at + count > units.size())
+               if(at + count > bytes.size())
                   grow(at + count);
-               return units.data() + at;
+               return bytes.data() + at;
             }
             void grow(std::uint64_t size);
 
-            std::vector<std::uint16_t> units;
+            std::vector<char> bytes;
             std::vector<Pending> entries;
-            // the name being read lies after the units of the added ones
+            // the name being read lies after the bytes of the added ones
             std::uint32_t used = 0;
             std::uint32_t name_length = 0;
          };
-
-         // packed with the block_bytes() it had; null does nothing.
-         static void release(PackedAttributes *packed, std::uint32_t bytes) noexcept;
-         std::uint32_t block_bytes() const
-         { return bytes; }
 
          // Calls visit(Entry const &) for each attribute in map order: sorted
          // by name, and of names that compare equal the first spelling with
@@ -127,7 +121,8 @@ namespace Qel
          // the map would hold (the last read); false when there is none.
          bool find(StrUni const &name, Entry &found) const;
 
-         static void assign(StrUni &out, std::uint16_t const *units, std::uint32_t length);
+         // The units of a name or value, in place of what out held.
+         static void assign(StrUni &out, char const *bytes, std::uint32_t length);
 
       private:
          PackedAttributes() = default;
@@ -136,7 +131,6 @@ namespace Qel
          std::uint32_t in_map_order(Entry *out) const;
 
          std::uint32_t count = 0;
-         std::uint32_t bytes = 0;
       };
    }
 }
