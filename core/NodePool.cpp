@@ -210,7 +210,54 @@ namespace Qel::NodePool
       return moved;
    }
 
+   namespace
+   {
+      // The releases a Batch gathers on this thread.
+      struct Gathered
+      {
+         unsigned depth = 0;
+         Arena *arena = nullptr;
+         std::size_t count = 0;
+      };
+      thread_local Gathered gathered;
+   }
+
+   Arena::Batch::Batch() noexcept
+   { ++gathered.depth; }
+
+   Arena::Batch::~Batch()
+   {
+      if(--gathered.depth == 0 && gathered.arena != nullptr)
+      {
+         Arena *const arena = gathered.arena;
+         std::size_t const count = gathered.count;
+         gathered.arena = nullptr;
+         gathered.count = 0;
+         release_now(arena, count);
+      }
+   }
+
    void Arena::release(Arena *arena, std::size_t count) noexcept
+   {
+      if(arena == nullptr || count == 0)
+         return;
+      if(gathered.depth == 0)
+      {
+         release_now(arena, count);
+         return;
+      }
+      if(gathered.arena != arena)
+      {
+         Arena *const before = gathered.arena;
+         std::size_t const before_count = gathered.count;
+         gathered.arena = arena;
+         gathered.count = 0;
+         release_now(before, before_count);
+      }
+      gathered.count += count;
+   }
+
+   void Arena::release_now(Arena *arena, std::size_t count) noexcept
    {
       if(arena == nullptr || count == 0 || arena->holds.fetch_sub(count, std::memory_order_acq_rel) != count)
          return;

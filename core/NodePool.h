@@ -90,8 +90,33 @@ namespace Qel
 
          void hold(std::size_t count) noexcept
          { holds.fetch_add(count, std::memory_order_relaxed); }
-         // Lets count holds go; the last one frees every slab.
+         // Lets count holds go; the last one frees every slab. Within a
+         // Batch they may wait until it ends.
          static void release(Arena *arena, std::size_t count) noexcept;
+
+         // While one lives on a thread, the releases made on that thread are
+         // gathered and made when the outermost one ends (or another arena's
+         // come between): the release of a tree gives its arena back a few
+         // times rather than once a block.
+         class Batch
+         {
+         public:
+            Batch() noexcept;
+            ~Batch();
+            Batch(Batch const &) = delete;
+            Batch &operator=(Batch const &) = delete;
+         };
+
+         // What an arena hands out lies in the order it was asked for; a
+         // walk over it in that order (the release or the writing of a read
+         // tree, say) asks here for the bytes a little after those at p
+         // before it gets to them, as the processor does not on its own.
+         static void look_ahead(void const *p) noexcept
+         {
+            char const *const at = static_cast<char const *>(p);
+            for(int line = 8; line < 12; ++line)
+               __builtin_prefetch(at + 64 * line, 1);
+         }
 
          // What the slabs take, for tests and diagnostics.
          std::size_t slab_bytes() const;
@@ -106,6 +131,7 @@ namespace Qel
          ~Arena() = default;
          // A slab with room for bytes, which becomes the one filled.
          void add_slab(std::size_t bytes);
+         static void release_now(Arena *arena, std::size_t count) noexcept;
 
          Slab *slabs = nullptr;
          char *next = nullptr;

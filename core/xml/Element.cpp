@@ -72,6 +72,7 @@ namespace Qel
          map_made(false),
          cdata_made(false),
          in_arena(false),
+         nodes_in_arena(false),
          owned(nullptr)
       { }
 
@@ -120,8 +121,6 @@ namespace Qel
          // A child held only here would release its own children in turn, one
          // stack frame per level; the outermost release takes them over
          // instead and releases a deep tree (as read from a file) in a loop.
-         // They go before the next sibling, in the order a reading made
-         // them, so that the release walks memory as it was handed out.
          if(releasing != nullptr)
          {
             releasing->splice(releasing->begin(), children);
@@ -129,43 +128,82 @@ namespace Qel
          }
          if(children.empty())
             return;
-         elements_type doomed;
-         doomed.splice(doomed.end(), children);
-         releasing = &doomed;
-         // The holds of the blocks taken apart go back to their arena
-         // together, once nothing of those blocks is read again.
-         NodePool::Arena *arena = nullptr;
-         std::size_t blocks = 0;
-         while(!doomed.empty())
+         // what the destructors that run meanwhile hand over
+         elements_type handed;
+         releasing = &handed;
+         // the holds on arenas that blocks let go of go back at the end, so
+         // that the nodes walked meanwhile stay where they are
+         NodePool::Arena::Batch batch;
+         // Depth first in the order a reading made them, which is the order
+         // they lie in memory. A list whose nodes all come from an arena is
+         // left where it lies once walked.
+         struct Level
          {
-            value_type &first = doomed.front();
-            Element *const child = first.get_rep();
+            elements_type *list;
+            iterator next;
+            bool left;
+         };
+         constexpr int most = 64;
+         Level levels[most];
+         int depth = 0;
+         levels[0] = { &children, children.begin(), nodes_in_arena };
+         while(depth >= 0)
+         {
+            Level &level = levels[depth];
+            if(level.next == level.list->end())
+            {
+               if(level.left)
+                  new(level.list) elements_type;
+               else
+                  level.list->clear();
+               --depth;
+               continue;
+            }
+            value_type &entry = *level.next;
+            ++level.next;
+            Element *const child = entry.get_rep();
             if(child != nullptr && child->in_arena)
             {
-               if(NodePool::Arena *const home = first.release_in_arena())
+               NodePool::Arena::look_ahead(child);
+               if(NodePool::Arena *const home = entry.release_in_arena())
                {
                   // nothing else holds it: taken apart where it lies, its
                   // destructor never runs and its block stays in the arena
-                  doomed.splice(std::next(doomed.begin()), child->children);
                   child->release_own();
                   child->name.~StrUni();
-                  if(home != arena)
+                  NodePool::Arena::release(home, 1);
+                  if(child->children.empty())
+                     continue;
+                  if(depth + 1 < most)
+                     levels[++depth] = { &child->children, child->children.begin(), child->nodes_in_arena };
+                  else
                   {
-                     NodePool::Arena::release(arena, blocks);
-                     arena = home;
-                     blocks = 0;
+                     // deeper than the levels kept: its children come next here
+                     iterator const first = child->children.begin();
+                     level.list->splice(level.next, child->children);
+                     level.next = first;
+                     level.left = level.left && child->nodes_in_arena;
                   }
-                  ++blocks;
-                  doomed.pop_front();
                   continue;
                }
             }
             // a child kept elsewhere survives with a null parent
             if(child != nullptr)
                child->parent = nullptr;
-            doomed.pop_front();
+            {
+               // the reference goes; a destructor that runs hands over the
+               // children of the one it releases
+               value_type const gone(std::move(entry));
+            }
+            if(!handed.empty())
+            {
+               // the children of one that went come before its next sibling
+               iterator const first = handed.begin();
+               level.list->splice(level.next, handed);
+               level.next = first;
+               level.left = false;
+            }
          }
-         NodePool::Arena::release(arena, blocks);
          releasing = nullptr;
       }
 
@@ -214,6 +252,7 @@ namespace Qel
       {
          value_type rtn(new Element(name_, cdata_));
          children.push_back(rtn);
+         nodes_in_arena = false;
          rtn->parent = this;
          return rtn;
       }
@@ -223,6 +262,7 @@ namespace Qel
          if(child.get_rep() == nullptr)
             throw SharedPtrException<Element>();
          children.push_back(child);
+         nodes_in_arena = false;
          child->parent = this;
          return child;
       }

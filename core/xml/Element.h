@@ -6,6 +6,7 @@
 #include "core/StrAsc.h"
 #include "core/StrBin.h"
 #include "core/StrUni.h"
+#include "core/xml/ChildAllocator.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -32,8 +33,9 @@ namespace Qel
       {
       public:
          typedef SharedPtr<Element> value_type;
-         // The nodes come from NodePool: a document is many small blocks.
-         typedef std::list<value_type, NodeAllocator<value_type>> elements_type;
+         // The nodes come from NodePool, or from the arena of the reading
+         // that made them: a document is many small blocks.
+         typedef std::list<value_type, ChildAllocator<value_type>> elements_type;
          typedef elements_type::iterator iterator;
          typedef elements_type::const_iterator const_iterator;
          // StrUni's operator< ignores case, so Name and NAME are one attribute
@@ -266,6 +268,8 @@ namespace Qel
          mutable bool cdata_made;
          // the element's block lies in the arena of a reading
          bool in_arena;
+         // the nodes of its children all come from an arena
+         bool nodes_in_arena;
          // the arena the last reading into this element filled, which holds
          // its packed text and attributes and its children's blocks
          NodePool::Arena *owned;

@@ -758,6 +758,8 @@ namespace Qel
                continue;
             }
             Element &child = **top.next;
+            if(child.in_arena)
+               NodePool::Arena::look_ahead(&child);
             ++top.next;
             int const depth = top.depth + 1;
             if(indent)
@@ -936,9 +938,15 @@ namespace Qel
          Element *add_child(Element &element)
          {
             element.packed_text_length = 0;
-            element.children.push_back(make_shared_ptr_in<Element>(arena));
+            {
+               // the node right after the child's block
+               value_type made = make_shared_ptr_in<Element>(arena);
+               ChildNodes::FromArena nodes(arena);
+               element.children.push_back(std::move(made));
+            }
             Element *const child = element.children.back().get_rep();
             child->in_arena = true;
+            child->nodes_in_arena = true;
             child->parent = &element;
             return child;
          }
@@ -1638,6 +1646,7 @@ namespace Qel
                packed_text_length = 0;
             }
          };
+         nodes_in_arena = true;
          try
          {
             Reader(*this).read(in);
