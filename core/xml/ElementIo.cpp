@@ -107,10 +107,10 @@ namespace Qel
             return true;
          }
 
-         bool same_ignoring_case(char const *a, std::size_t len, char const *b)
+         template <std::size_t N>
+         bool same_ignoring_case(char const *a, std::size_t len, char const (&b)[N])
          {
-            std::size_t const b_len = std::char_traits<char>::length(b);
-            if(len != b_len)
+            if(len != N - 1)
                return false;
             for(std::size_t i = 0; i < len; ++i)
                if(Ascii::to_lower(a[i]) != b[i])
@@ -237,9 +237,29 @@ namespace Qel
 
             void text(char const *bytes, std::uint32_t count)
             {
-               if(PackedText::is_plain_utf8(bytes, count))
+               // ASCII, eight bytes a step, as it is checked
+               std::uint32_t i = 0;
+               for(; count - i >= 8; i += 8)
                {
-                  std::memcpy(out, bytes, count);
+                  std::uint64_t word;
+                  std::memcpy(&word, bytes + i, sizeof(word));
+                  if((word & 0x8080808080808080ull) != 0)
+                     break;
+                  std::memcpy(out + i, &word, sizeof(word));
+               }
+               if(count - i < 8)
+               {
+                  for(; i < count && static_cast<unsigned char>(bytes[i]) < 0x80; ++i)
+                     out[i] = bytes[i];
+               }
+               if(i == count)
+               {
+                  out += count;
+                  return;
+               }
+               if(PackedText::is_plain_utf8(bytes + i, count - i))
+               {
+                  std::memcpy(out + i, bytes + i, count - i);
                   out += count;
                   return;
                }
@@ -1041,8 +1061,8 @@ namespace Qel
                if(element.packed != nullptr)
                   return;
             }
-            for(std::uint32_t i = 0; i < pending.size(); ++i)
-               element.unpacked()[pending.name_at(i)] = pending.value_at(i);
+            attributes_type &map = element.unpacked();
+            pending.each([&map](StrUni const &name, StrUni const &value) { map[name] = value; });
             pending.clear();
          }
 

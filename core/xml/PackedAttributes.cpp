@@ -10,24 +10,6 @@ namespace Qel
 {
    namespace Xml
    {
-      namespace
-      {
-         std::size_t padded(std::size_t bytes)
-         { return (bytes + 3) / 4 * 4; }
-
-         // The entry at p, which moves on to the next.
-         PackedAttributes::Entry read_entry(unsigned char const *&p)
-         {
-            PackedAttributes::Entry entry;
-            std::memcpy(&entry.name_length, p, 4);
-            std::memcpy(&entry.value_length, p + 4, 4);
-            entry.name = reinterpret_cast<char const *>(p + 8);
-            entry.value = entry.name + entry.name_length;
-            p += padded(8 + std::size_t(entry.name_length) + entry.value_length);
-            return entry;
-         }
-      }
-
       void PackedAttributes::Builder::grow(std::uint64_t size)
       {
          if(size > UINT32_MAX)
@@ -37,54 +19,20 @@ namespace Qel
 
       void PackedAttributes::Builder::set_name(StrUni const &name)
       {
-         char *const first = room(used, 3 * std::uint64_t(name.length()));
+         char *const first = room(used + 8, 3 * std::uint64_t(name.length()));
          name_length = static_cast<std::uint32_t>(
             PackedText::append_units(first, first, name.contents(), name.length()) - first);
       }
 
-      void PackedAttributes::Builder::clear()
-      {
-         entries.clear();
-         used = 0;
-         name_length = 0;
-      }
-
-      StrUni PackedAttributes::Builder::name_at(std::uint32_t i) const
-      {
-         StrUni rtn;
-         assign(rtn, bytes.data() + entries[i].name_at, entries[i].name_length);
-         return rtn;
-      }
-
-      StrUni PackedAttributes::Builder::value_at(std::uint32_t i) const
-      {
-         StrUni rtn;
-         assign(rtn, bytes.data() + entries[i].value_at, entries[i].value_length);
-         return rtn;
-      }
-
       PackedAttributes *PackedAttributes::Builder::pack(NodePool::Arena &arena)
       {
-         std::size_t size = sizeof(PackedAttributes);
-         for(Pending const &entry : entries)
-            size += padded(8 + std::size_t(entry.name_length) + entry.value_length);
+         std::size_t const size = sizeof(PackedAttributes) + used;
          if(size > UINT32_MAX)
             return nullptr;
          auto *const block = static_cast<unsigned char *>(arena.allocate(size, alignof(PackedAttributes)));
          PackedAttributes *const rtn = new(block) PackedAttributes;
-         rtn->count = static_cast<std::uint32_t>(entries.size());
-         unsigned char *p = block + sizeof(PackedAttributes);
-         for(Pending const &entry : entries)
-         {
-            // a name and its value lie one after the other in bytes
-            std::size_t const length = std::size_t(entry.name_length) + entry.value_length;
-            std::memcpy(p, &entry.name_length, 4);
-            std::memcpy(p + 4, &entry.value_length, 4);
-            std::memcpy(p + 8, bytes.data() + entry.name_at, length);
-            std::size_t const step = padded(8 + length);
-            std::memset(p + 8 + length, 0, step - 8 - length);
-            p += step;
-         }
+         rtn->count = count;
+         std::memcpy(block + sizeof(PackedAttributes), bytes.data(), used);
          clear();
          return rtn;
       }
@@ -93,7 +41,7 @@ namespace Qel
       {
          unsigned char const *p = reinterpret_cast<unsigned char const *>(this) + sizeof(PackedAttributes);
          for(std::uint32_t i = 0; i < count; ++i)
-            out[i] = read_entry(p);
+            out[i] = next_entry(p);
          auto const before = [](Entry const &a, Entry const &b) {
             return PackedText::compare_names(a.name, a.name_length, b.name, b.name_length) < 0;
          };
@@ -141,7 +89,7 @@ namespace Qel
          unsigned char const *p = reinterpret_cast<unsigned char const *>(this) + sizeof(PackedAttributes);
          for(std::uint32_t i = 0; i < count; ++i)
          {
-            Entry const entry = read_entry(p);
+            Entry const entry = next_entry(p);
             // a form is never shorter than its units; names mostly differ at
             // once, and match exactly when they match
             if(entry.name_length < length || (length > 0 && entry.name_length > 0 &&

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -32,7 +33,7 @@ namespace Qel
          };
 
          // Gathers attributes in the order they are read, in one buffer
-         // reused from tag to tag.
+         // reused from tag to tag that holds them as the block will.
          class Builder
          {
          public:
@@ -42,7 +43,9 @@ namespace Qel
             // A name of ASCII bytes, its own form.
             void set_name_ascii(char const *bytes, std::uint32_t length)
             {
-               std::memcpy(room(used, length), bytes, length);
+               char *const to = room(used + 8, length);
+               for(std::uint32_t i = 0; i < length; ++i)
+                  to[i] = bytes[i];
                name_length = length;
             }
 
@@ -50,49 +53,68 @@ namespace Qel
             // after the name, filled by the caller, then add_written() with
             // the bytes written, and the attribute goes in.
             char *value_room(std::uint64_t most)
-            { return room(used + name_length, most); }
+            { return room(used + 8 + name_length, most + 3); }
             void add_written(std::uint32_t length)
             {
-               entries.push_back({ used, name_length, used + name_length, length });
-               used += name_length + length;
+               char *const entry = bytes.data() + used;
+               std::memcpy(entry, &name_length, 4);
+               std::memcpy(entry + 4, &length, 4);
+               std::uint64_t const end = std::uint64_t(used) + 8 + name_length + length;
+               std::uint64_t const step = (end + 3) / 4 * 4;
+               // the padding is zero, so that blocks read the same whatever
+               // the buffer held before
+               for(std::uint64_t k = end; k < step; ++k)
+                  bytes[k] = 0;
+               if(step > UINT32_MAX)
+                  throw std::bad_alloc();
+               used = static_cast<std::uint32_t>(step);
+               ++count;
                name_length = 0;
             }
 
             bool empty() const
-            { return entries.empty(); }
-            void clear();
+            { return count == 0; }
+            void clear()
+            {
+               used = 0;
+               count = 0;
+               name_length = 0;
+            }
 
             // The attributes in one block of the arena, in the order read;
             // null, leaving the builder as it was, when it would pass 4 GB.
             PackedAttributes *pack(NodePool::Arena &arena);
 
-            // What the map gets, in the order read, when pack() gives null.
-            std::uint32_t size() const
-            { return static_cast<std::uint32_t>(entries.size()); }
-            StrUni name_at(std::uint32_t i) const;
-            StrUni value_at(std::uint32_t i) const;
+            // What the map gets when pack() gives null: visit(name, value)
+            // for each attribute in the order read.
+            template <class Visit>
+            void each(Visit &&visit) const
+            {
+               auto const *p = reinterpret_cast<unsigned char const *>(bytes.data());
+               StrUni name, value;
+               for(std::uint32_t i = 0; i < count; ++i)
+               {
+                  Entry const entry = next_entry(p);
+                  assign(name, entry.name, entry.name_length);
+                  assign(value, entry.value, entry.value_length);
+                  visit(name, value);
+               }
+            }
 
          private:
-            struct Pending
-            {
-               std::uint32_t name_at;
-               std::uint32_t name_length;
-               std::uint32_t value_at;
-               std::uint32_t value_length;
-            };
             // Room for count bytes from at on.
-            char *room(std::uint32_t at, std::uint64_t count)
+            char *room(std::uint64_t at, std::uint64_t count_)
             {
-               if(at + count > bytes.size())
-                  grow(at + count);
+               if(at + count_ > bytes.size())
+                  grow(at + count_);
                return bytes.data() + at;
             }
             void grow(std::uint64_t size);
 
             std::vector<char> bytes;
-            std::vector<Pending> entries;
-            // the name being read lies after the bytes of the added ones
+            // the entries added take used bytes; the name being read follows
             std::uint32_t used = 0;
+            std::uint32_t count = 0;
             std::uint32_t name_length = 0;
          };
 
@@ -123,6 +145,18 @@ namespace Qel
 
          // The units of a name or value, in place of what out held.
          static void assign(StrUni &out, char const *bytes, std::uint32_t length);
+
+         // The entry at p, which moves on to the next.
+         static Entry next_entry(unsigned char const *&p)
+         {
+            Entry entry;
+            std::memcpy(&entry.name_length, p, 4);
+            std::memcpy(&entry.value_length, p + 4, 4);
+            entry.name = reinterpret_cast<char const *>(p + 8);
+            entry.value = entry.name + entry.name_length;
+            p += (8 + std::size_t(entry.name_length) + entry.value_length + 3) / 4 * 4;
+            return entry;
+         }
 
       private:
          PackedAttributes() = default;
