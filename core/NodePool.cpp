@@ -148,13 +148,13 @@ namespace Qel::NodePool
       // the arena lives at the start of its first slab
       constexpr std::size_t head = rounded_up(sizeof(Slab), alignof(std::max_align_t));
       constexpr std::size_t self = rounded_up(sizeof(Arena), alignof(std::max_align_t));
-      std::size_t const size = enabled ? first_slab : head + self;
+      std::size_t const size = enabled ? first_slab : head + self + readable_after;
       char *const memory = static_cast<char *>(::operator new(size));
       Slab *const slab = new(memory) Slab{ nullptr, size };
       Arena *const rtn = new(memory + head) Arena;
       rtn->slabs = slab;
       rtn->next = memory + head + self;
-      rtn->end = memory + size;
+      rtn->end = memory + size - readable_after;
       rtn->next_slab = 2 * first_slab;
       return rtn;
    }
@@ -162,7 +162,7 @@ namespace Qel::NodePool
    void Arena::add_slab(std::size_t bytes)
    {
       constexpr std::size_t head = rounded_up(sizeof(Slab), alignof(std::max_align_t));
-      std::size_t size = head + bytes;
+      std::size_t size = head + bytes + readable_after;
       if(enabled)
       {
          size = std::max(size, next_slab);
@@ -171,7 +171,7 @@ namespace Qel::NodePool
       char *const memory = static_cast<char *>(::operator new(size));
       slabs = new(memory) Slab{ slabs, size };
       next = memory + head;
-      end = memory + size;
+      end = memory + size - readable_after;
    }
 
    void *Arena::allocate(std::size_t bytes, std::size_t align)

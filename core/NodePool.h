@@ -72,6 +72,11 @@ namespace Qel
          Arena(Arena const &) = delete;
          Arena &operator=(Arena const &) = delete;
 
+         // Past the end of whatever an arena hands out, this many bytes may
+         // be read (not written): a scan may load a whole block of them at
+         // a time.
+         static constexpr std::size_t readable_after = 16;
+
          // bytes aligned to align, which is at most alignof(max_align_t).
          void *allocate(std::size_t bytes, std::size_t align);
 
@@ -109,13 +114,14 @@ namespace Qel
 
          // What an arena hands out lies in the order it was asked for; a
          // walk over it in that order (the release or the writing of a read
-         // tree, say) asks here for the bytes a little after those at p
-         // before it gets to them, as the processor does not on its own.
+         // tree, say) asks here, at each block of some 500 bytes, for the
+         // 512 bytes a kilobyte after p, before it gets to them: the
+         // processor does not see that walk coming by itself.
          static void look_ahead(void const *p) noexcept
          {
             char const *const at = static_cast<char const *>(p);
-            for(int line = 8; line < 12; ++line)
-               __builtin_prefetch(at + 64 * line, 1);
+            for(int line = 16; line < 24; ++line)
+               __builtin_prefetch(at + 64 * line);
          }
 
          // What the slabs take, for tests and diagnostics.

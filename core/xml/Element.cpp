@@ -116,6 +116,19 @@ namespace Qel
          owned = nullptr;
       }
 
+      void Element::release_taken_apart() noexcept
+      {
+         // what it owns outside the arena, without writing to its block
+         // what nobody reads again
+         if(map_made)
+            attributes.get().~attributes_type();
+         if(cdata_made)
+            cdata.get().~StrUni();
+         if(!name.uses_inline_storage())
+            name.~StrUni();
+         NodePool::Arena::release(owned, 1);
+      }
+
       void Element::release_children() noexcept
       {
          // A child held only here would release its own children in turn, one
@@ -169,8 +182,7 @@ namespace Qel
                {
                   // nothing else holds it: taken apart where it lies, its
                   // destructor never runs and its block stays in the arena
-                  child->release_own();
-                  child->name.~StrUni();
+                  child->release_taken_apart();
                   NodePool::Arena::release(home, 1);
                   if(child->children.empty())
                      continue;

@@ -252,8 +252,12 @@ namespace Qel
          // Releases the children, taking apart in place those that came
          // from an arena and are held by nothing else.
          void release_children() noexcept;
-         // What an element taken apart owns outside its arena.
+         // What the element owns outside its arena goes, and it holds no
+         // arena of its own any more.
          void release_own() noexcept;
+         // The same for one taken apart in place, whose block nobody reads
+         // again.
+         void release_taken_apart() noexcept;
 
          // What a release touches comes first, near the shared pointer's count.
          mutable PackedAttributes *packed;

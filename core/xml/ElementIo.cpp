@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <climits>
 #include <cstring>
 #include <istream>
 #include <memory>
@@ -293,7 +294,28 @@ namespace Qel
 
       namespace
       {
-         // The one buffer a tree is written into, handed to the stream in
+         // The room a stream buffer keeps for what is written to it.
+         class PutArea: private std::streambuf
+         {
+         public:
+            static char *begin(std::streambuf &buf)
+            { return (buf.*&PutArea::pptr)(); }
+            static char *end(std::streambuf &buf)
+            { return (buf.*&PutArea::epptr)(); }
+            static void take(std::streambuf &buf, std::size_t count)
+            {
+               while(count > 0)
+               {
+                  int const step = count > INT_MAX ? INT_MAX : static_cast<int>(count);
+                  (buf.*&PutArea::pbump)(step);
+                  count -= static_cast<std::size_t>(step);
+               }
+            }
+         };
+
+         // The one buffer a tree is written into: the room the stream's
+         // buffer has, while it has enough (as an ostringstream or a buffer
+         // made to size does), else one of our own handed to the stream in
          // large pieces rather than a write per tag.
          class OutBuffer
          {
@@ -301,42 +323,63 @@ namespace Qel
             static constexpr std::size_t capacity = 64 * 1024;
 
             explicit OutBuffer(std::ostream &out_):
-               out(out_),
-               storage(new char[capacity]),
-               size(capacity)
-            { }
+               out(out_)
+            {
+               // the checks a write makes before it writes
+               if(out.good() && out.rdbuf() != nullptr)
+               {
+                  if(out.tie() != nullptr)
+                     out.tie()->flush();
+                  direct = out.rdbuf();
+               }
+               take_room();
+            }
 
             // Room for n bytes at the end; commit what was written there.
             char *room(std::size_t n)
             {
-               if(used + n > size)
-               {
-                  flush();
-                  if(n > size)
-                  {
-                     storage.reset(new char[n]);
-                     size = n;
-                  }
-               }
-               return storage.get() + used;
+               if(static_cast<std::size_t>(end - next) < n)
+                  make_room(n);
+               return next;
             }
             void commit(std::size_t n)
-            { used += n; }
+            { next += n; }
 
             void put(char c)
             {
                *room(1) = c;
-               ++used;
+               ++next;
             }
             void put(char const *text, std::size_t n)
             {
-               std::memcpy(room(n), text, n);
-               used += n;
+               char *const to = room(n);
+               // most pieces are a few bytes: no call for them
+               if(n <= 16)
+               {
+                  if(n >= 8)
+                  {
+                     std::memcpy(to, text, 8);
+                     std::memcpy(to + n - 8, text + n - 8, 8);
+                  }
+                  else if(n >= 4)
+                  {
+                     std::memcpy(to, text, 4);
+                     std::memcpy(to + n - 4, text + n - 4, 4);
+                  }
+                  else
+                  {
+                     for(std::size_t i = 0; i < n; ++i)
+                        to[i] = text[i];
+                  }
+               }
+               else
+                  std::memcpy(to, text, n);
+               next += n;
             }
             void put_decimal(std::uint32_t value)
             {
                char *const at = room(10);
-               used += static_cast<std::size_t>(std::to_chars(at, at + 10, value).ptr - at);
+               next = std::to_chars(at, at + 10, value).ptr;
             }
             void put_hex4(std::uint32_t value)
             {
@@ -354,18 +397,64 @@ namespace Qel
                   put(digits[--n]);
             }
 
-            // Gives what is gathered to the stream.
+            // Gives what is gathered to the stream, so that it can be written
+            // to by others.
             void flush()
             {
-               write_bytes(out, storage.get(), used);
-               used = 0;
+               if(writing_direct)
+                  PutArea::take(*direct, static_cast<std::size_t>(next - first));
+               else
+                  write_bytes(out, first, static_cast<std::size_t>(next - first));
+               take_room();
             }
 
          private:
+            // The stream buffer's room when it has some to speak of, else
+            // our own.
+            void take_room()
+            {
+               writing_direct = false;
+               if(direct != nullptr && out.good())
+               {
+                  char *const begin = PutArea::begin(*direct);
+                  char *const end_ = PutArea::end(*direct);
+                  if(begin != nullptr && end_ - begin >= 4096)
+                  {
+                     writing_direct = true;
+                     first = next = begin;
+                     end = end_;
+                     return;
+                  }
+               }
+               if(own == nullptr)
+               {
+                  own.reset(new char[capacity]);
+                  own_size = capacity;
+               }
+               first = next = own.get();
+               end = first + own_size;
+            }
+            void make_room(std::size_t n)
+            {
+               flush();
+               if(static_cast<std::size_t>(end - next) >= n)
+                  return;
+               // more than either buffer holds: a buffer of our own that does
+               writing_direct = false;
+               own.reset(new char[n]);
+               own_size = n;
+               first = next = own.get();
+               end = first + n;
+            }
+
             std::ostream &out;
-            std::unique_ptr<char[]> storage;
-            std::size_t size;
-            std::size_t used = 0;
+            std::streambuf *direct = nullptr;
+            bool writing_direct = false;
+            std::unique_ptr<char[]> own;
+            std::size_t own_size = 0;
+            char *first = nullptr;
+            char *next = nullptr;
+            char *end = nullptr;
          };
 
          // Whether a byte or unit below 0x80 goes out as it is: printable
@@ -500,14 +589,17 @@ namespace Qel
 
       namespace
       {
-         // How many bytes from text on go out as they are.
+         // How many bytes of packed text from text on go out as they are.
+         // Whole blocks of sixteen are read: an arena's pieces may be read
+         // that far past their end (NodePool::Arena::readable_after).
          inline std::uint32_t plain_run(unsigned char const *text, std::uint32_t len)
          {
+            static_assert(NodePool::Arena::readable_after >= 16);
             std::uint32_t i = 0;
 #if defined(__SSE2__)
             __m128i const space = _mm_set1_epi8(0x20);
             __m128i const del = _mm_set1_epi8(0x7F);
-            while(len - i >= 16)
+            while(i < len)
             {
                __m128i const block = _mm_loadu_si128(reinterpret_cast<__m128i const *>(text + i));
                // below a blank or from 0x80 on (negative as signed bytes), DEL
@@ -518,15 +610,20 @@ namespace Qel
                odd = _mm_or_si128(odd, _mm_cmpeq_epi8(block, _mm_set1_epi8('&')));
                odd = _mm_or_si128(odd, _mm_cmpeq_epi8(block, _mm_set1_epi8('"')));
                odd = _mm_or_si128(odd, _mm_cmpeq_epi8(block, _mm_set1_epi8('\'')));
-               unsigned const mask = static_cast<unsigned>(_mm_movemask_epi8(odd));
+               unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(odd));
+               // what lies past the end stops the run too
+               if(len - i < 16)
+                  mask |= ~0u << (len - i);
                if(mask != 0)
-                  return i + static_cast<std::uint32_t>(std::countr_zero(mask));
+                  return std::min(len, i + static_cast<std::uint32_t>(std::countr_zero(mask)));
                i += 16;
             }
-#endif
+            return len;
+#else
             while(i < len && plain_bytes.plain[text[i]])
                ++i;
             return i;
+#endif
          }
 
          // Appends packed text escaped as append_escaped() escapes its units:
