@@ -174,27 +174,13 @@ namespace Qel::NodePool
       end = memory + size - readable_after;
    }
 
-   void *Arena::allocate(std::size_t bytes, std::size_t align)
+   void *Arena::allocate_in_new_slab(std::size_t bytes)
    {
-      auto const at = reinterpret_cast<std::uintptr_t>(next);
-      std::size_t const skip = rounded_up(at, align) - at;
-      if(!enabled || static_cast<std::size_t>(end - next) < skip + bytes)
-      {
-         add_slab(bytes);
-         char *const rtn = next;
-         next += bytes;
-         return rtn;
-      }
-      char *const rtn = next + skip;
-      next = rtn + bytes;
+      // a slab starts aligned for anything
+      add_slab(bytes);
+      char *const rtn = next;
+      next += bytes;
       return rtn;
-   }
-
-   char *Arena::room(std::size_t bytes)
-   {
-      if(!enabled || static_cast<std::size_t>(end - next) < bytes)
-         add_slab(bytes);
-      return next;
    }
 
    char *Arena::extend(char *run, std::size_t used, std::size_t more)

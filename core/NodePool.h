@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -78,12 +79,24 @@ namespace Qel
          static constexpr std::size_t readable_after = 16;
 
          // bytes aligned to align, which is at most alignof(max_align_t).
-         void *allocate(std::size_t bytes, std::size_t align);
+         void *allocate(std::size_t bytes, std::size_t align)
+         {
+            char *const at = next + (-reinterpret_cast<std::uintptr_t>(next) & (align - 1));
+            if(!enabled || at > end || static_cast<std::size_t>(end - at) < bytes)
+               return allocate_in_new_slab(bytes);
+            next = at + bytes;
+            return at;
+         }
 
          // At least bytes of room right after what has been taken, for a
          // run whose length is known once it is written; nothing is taken
          // until commit(), so that a run that fails leaves nothing behind.
-         char *room(std::size_t bytes);
+         char *room(std::size_t bytes)
+         {
+            if(!enabled || static_cast<std::size_t>(end - next) < bytes)
+               add_slab(bytes);
+            return next;
+         }
          // Takes bytes (at most what room() gave) of that room.
          void commit(std::size_t bytes) noexcept
          { next += bytes; }
@@ -137,6 +150,7 @@ namespace Qel
          ~Arena() = default;
          // A slab with room for bytes, which becomes the one filled.
          void add_slab(std::size_t bytes);
+         void *allocate_in_new_slab(std::size_t bytes);
          static void release_now(Arena *arena, std::size_t count) noexcept;
 
          Slab *slabs = nullptr;

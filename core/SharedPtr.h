@@ -137,9 +137,11 @@ namespace Qel
    template <class T, class... Args>
    SharedPtr<T> make_shared_ptr(Args &&...args);
 
-   // The same in a block of the arena, which the block holds until its last
-   // reference goes (or its owner takes it apart where it lies, see
-   // release_in_arena).
+   // The same in a block of the arena. The caller has taken a hold on the
+   // arena for the block (NodePool::Arena::hold, which a filler takes ahead
+   // for many blocks at once: a counted step for each would hold up every
+   // store before it); the block's last reference lets go of it, or its
+   // owner does after taking it apart where it lies (release_in_arena).
    template <class T, class... Args>
    SharedPtr<T> make_shared_ptr_in(NodePool::Arena &arena, Args &&...args);
 
@@ -485,7 +487,6 @@ namespace Qel
          throw;
       }
       group.joint = true;
-      arena.hold(1);
       return SharedPtr<T>(object, &group);
    }
 }

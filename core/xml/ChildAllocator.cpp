@@ -11,20 +11,9 @@ namespace Qel
          namespace
          {
             constexpr std::size_t head = sizeof(NodePool::Arena *);
-
-            // The arena of the reading under way on this thread.
-            thread_local NodePool::Arena *reading = nullptr;
          }
 
-         void *allocate(std::size_t bytes)
-         {
-            NodePool::Arena *const arena = reading;
-            unsigned char *const block = static_cast<unsigned char *>(arena != nullptr ?
-                  arena->allocate(head + bytes, alignof(NodePool::Arena *)) :
-                  NodePool::allocate_any(head + bytes));
-            std::memcpy(block, &arena, head);
-            return block + head;
-         }
+         thread_local NodePool::Arena *reading = nullptr;
 
          void deallocate(void *node, std::size_t bytes) noexcept
          {

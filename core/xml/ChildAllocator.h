@@ -4,6 +4,7 @@
 #include "core/NodePool.h"
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 
 namespace Qel
@@ -19,7 +20,18 @@ namespace Qel
       // keeps the arena's holds until it is done (NodePool::Arena::Batch).
       namespace ChildNodes
       {
-         void *allocate(std::size_t bytes);
+         // The arena of the reading under way on this thread, if any.
+         extern thread_local NodePool::Arena *reading;
+
+         inline void *allocate(std::size_t bytes)
+         {
+            NodePool::Arena *const arena = reading;
+            unsigned char *const block = static_cast<unsigned char *>(arena != nullptr ?
+                  arena->allocate(sizeof(arena) + bytes, alignof(NodePool::Arena *)) :
+                  NodePool::allocate_any(sizeof(arena) + bytes));
+            std::memcpy(block, &arena, sizeof(arena));
+            return block + sizeof(arena);
+         }
          void deallocate(void *node, std::size_t bytes) noexcept;
 
          // While one lives on a thread, the nodes made there come from arena:

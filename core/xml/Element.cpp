@@ -63,19 +63,6 @@ namespace Qel
          template <> struct stream_type<std::uint8_t> { typedef std::uint16_t type; };
       }
 
-      Element::Element():
-         packed(nullptr),
-         parent(nullptr),
-         packed_text(nullptr),
-         packed_text_length(0),
-         use_cdata(false),
-         map_made(false),
-         cdata_made(false),
-         in_arena(false),
-         nodes_in_arena(false),
-         owned(nullptr)
-      { }
-
       Element::Element(StrUni const &name_, StrUni const &cdata_):
          Element()
       {
@@ -98,15 +85,15 @@ namespace Qel
 
       void Element::release_own() noexcept
       {
-         if(map_made)
+         if(attributes != nullptr)
          {
-            attributes.get().~attributes_type();
-            map_made = false;
+            free_part(attributes);
+            attributes = nullptr;
          }
-         if(cdata_made)
+         if(cdata != nullptr)
          {
-            cdata.get().~StrUni();
-            cdata_made = false;
+            free_part(cdata);
+            cdata = nullptr;
          }
          packed = nullptr;
          packed_text_length = 0;
@@ -120,10 +107,10 @@ namespace Qel
       {
          // what it owns outside the arena, without writing to its block
          // what nobody reads again
-         if(map_made)
-            attributes.get().~attributes_type();
-         if(cdata_made)
-            cdata.get().~StrUni();
+         if(attributes != nullptr)
+            free_part(attributes);
+         if(cdata != nullptr)
+            free_part(cdata);
          if(!name.uses_inline_storage())
             name.~StrUni();
          NodePool::Arena::release(owned, 1);
@@ -243,21 +230,21 @@ namespace Qel
 
       void Element::unpack_text() const
       {
-         new(cdata.bytes) StrUni;
+         StrUni *const made = make_part<StrUni>();
          if(packed_text_length != 0)
          {
             try
             {
-               PackedText::append_to(cdata.get(), packed_text, packed_text_length);
+               PackedText::append_to(*made, packed_text, packed_text_length);
             }
             catch(...)
             {
-               cdata.get().~StrUni();
+               free_part(made);
                throw;
             }
             packed_text_length = 0;
          }
-         cdata_made = true;
+         cdata = made;
       }
 
       Element::value_type Element::add_element(StrUni const &name_, StrUni const &cdata_)
@@ -318,7 +305,7 @@ namespace Qel
       bool Element::same_text(Element const &a, Element const &b)
       {
          // as StrUni's == compares: a to z folded
-         if(!a.cdata_made && !b.cdata_made)
+         if(a.cdata == nullptr && b.cdata == nullptr)
             return PackedText::compare_names(a.packed_text, a.packed_text_length, b.packed_text, b.packed_text_length) == 0;
          return a.text() == b.text();
       }
@@ -373,7 +360,7 @@ namespace Qel
             PackedAttributes::Entry entry;
             if(packed != nullptr)
                return packed->find(name_, entry);
-            return !map_empty() && attributes.get().find(name_) != attributes.get().end();
+            return !map_empty() && attributes->find(name_) != attributes->end();
          }
          return unpacked().find(qualified_name(name_, name_space)) != unpacked().end();
       }
@@ -390,8 +377,8 @@ namespace Qel
          }
          if(map_empty())
             return false;
-         auto const it = attributes.get().find(name_);
-         if(it == attributes.get().end())
+         auto const it = attributes->find(name_);
+         if(it == attributes->end())
             return false;
          value = it->second;
          return true;

@@ -43,7 +43,19 @@ namespace Qel
             attributes_type;
          typedef attributes_type::iterator attr_iterator;
 
-         Element();
+         // (inline: a reading makes a great many)
+         Element():
+            packed(nullptr),
+            parent(nullptr),
+            packed_text(nullptr),
+            packed_text_length(0),
+            use_cdata(false),
+            in_arena(false),
+            nodes_in_arena(false),
+            owned(nullptr),
+            attributes(nullptr),
+            cdata(nullptr)
+         { }
          explicit Element(StrUni const &name, StrUni const &cdata = StrUni());
          Element(Element const &) = delete;
          Element &operator=(Element const &) = delete;
@@ -190,16 +202,18 @@ namespace Qel
          template <class T>
          void write_cdata(T value);
 
-         // Room for a member that is made when it is first needed: a tree
-         // read from a document writes none of the bytes of the map and the
-         // text of its elements until someone asks for them.
+         // The map and the wide text are made when first needed, so that a
+         // tree read from a document has none of them until someone asks;
+         // once made they stay where they are while the element lives.
          template <class T>
-         struct Slot
+         static T *make_part()
+         { return new(NodePool::allocate_any(sizeof(T))) T; }
+         template <class T>
+         static void free_part(T *part) noexcept
          {
-            alignas(T) unsigned char bytes[sizeof(T)];
-            T &get()
-            { return *std::launder(reinterpret_cast<T *>(bytes)); }
-         };
+            part->~T();
+            NodePool::release_any(part, sizeof(T));
+         }
 
          // The map, made from the packed attributes a reading left when
          // they are first asked for.
@@ -213,41 +227,37 @@ namespace Qel
          // The map as it stands, made empty if it never was.
          attributes_type &attribute_map() const
          {
-            if(!map_made)
-            {
-               new(attributes.bytes) attributes_type;
-               map_made = true;
-            }
-            return attributes.get();
+            if(attributes == nullptr)
+               attributes = make_part<attributes_type>();
+            return *attributes;
          }
          // Whether the map holds anything, without making it.
          bool map_empty() const
-         { return !map_made || attributes.get().empty(); }
+         { return attributes == nullptr || attributes->empty(); }
 
          // The text as a wide string, made from the packed text a reading
          // left when it is first asked for.
          StrUni &text() const
          {
-            if(!cdata_made)
+            if(cdata == nullptr)
                unpack_text();
-            return cdata.get();
+            return *cdata;
          }
          void unpack_text() const;
          // The text about to be replaced: the packed text is dropped unread.
          StrUni &replaced_text()
          {
-            if(!cdata_made)
+            if(cdata == nullptr)
             {
-               new(cdata.bytes) StrUni;
-               cdata_made = true;
+               cdata = make_part<StrUni>();
                packed_text_length = 0;
             }
-            return cdata.get();
+            return *cdata;
          }
          // Whether two texts compare equal as StrUni's == has it.
          static bool same_text(Element const &a, Element const &b);
          bool text_empty() const
-         { return cdata_made ? cdata.get().length() == 0 : packed_text_length == 0; }
+         { return cdata != nullptr ? cdata->length() == 0 : packed_text_length == 0; }
 
          // Releases the children, taking apart in place those that came
          // from an arena and are held by nothing else.
@@ -268,8 +278,6 @@ namespace Qel
          mutable char const *packed_text;
          mutable std::uint32_t packed_text_length;
          bool use_cdata;
-         mutable bool map_made;
-         mutable bool cdata_made;
          // the element's block lies in the arena of a reading
          bool in_arena;
          // the nodes of its children all come from an arena
@@ -277,9 +285,10 @@ namespace Qel
          // the arena the last reading into this element filled, which holds
          // its packed text and attributes and its children's blocks
          NodePool::Arena *owned;
+         mutable attributes_type *attributes;
+         // the wide text, which wins over the packed text once made
+         mutable StrUni *cdata;
          StrUni name;
-         mutable Slot<attributes_type> attributes;
-         mutable Slot<StrUni> cdata;
       };
 
       // Writes text escaped as ASCII with character references.

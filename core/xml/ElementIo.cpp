@@ -45,10 +45,26 @@ namespace Qel
          void decode_name(StrUni &out, char const *text, std::uint32_t length)
          {
             // names are ASCII nearly always, and each byte is then its unit
+            out.clear();
+            if(length <= 32)
+            {
+               wchar_t piece[32];
+               unsigned bits = 0;
+               for(std::uint32_t k = 0; k < length; ++k)
+               {
+                  auto const byte = static_cast<unsigned char>(text[k]);
+                  bits |= byte;
+                  piece[k] = static_cast<wchar_t>(byte);
+               }
+               if(bits < 0x80)
+               {
+                  out.append(piece, length);
+                  return;
+               }
+            }
             std::uint32_t plain = 0;
             while(plain < length && static_cast<unsigned char>(text[plain]) < 0x80)
                ++plain;
-            out.clear();
             if(plain == length)
             {
                // ASCII is its own UTF-8
@@ -73,6 +89,17 @@ namespace Qel
          // name is its own units, and anything else is decoded first.
          bool names_match(char const *text, std::uint32_t length, StrUni const &name)
          {
+            // the end tag mostly repeats the start tag's bytes
+            if(length == name.length())
+            {
+               wchar_t const *const units = name.contents();
+               std::uint32_t i = 0;
+               while(i < length && static_cast<unsigned char>(text[i]) < 0x80 &&
+                  static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])) == static_cast<std::uint32_t>(units[i]))
+                  ++i;
+               if(i == length)
+                  return true;
+            }
             bool same = length == name.length();
             wchar_t const *const units = name.contents();
             for(std::uint32_t i = 0; i < length; ++i)
@@ -106,6 +133,63 @@ namespace Qel
                   return false;
             }
             return true;
+         }
+
+         // What ends a name: white space and, in a start tag's name, '>' and
+         // '/'; in an attribute's name, '='; in an end tag's name, '>'.
+         enum NameEnd : unsigned char
+         {
+            start_name_end = 1,
+            attribute_name_end = 2,
+            end_name_end = 4
+         };
+         struct NameEnds
+         {
+            unsigned char ends[256] = {};
+            constexpr NameEnds()
+            {
+               for(int c = 0; c < 256; ++c)
+               {
+                  if(Ascii::is_space(static_cast<char>(c)))
+                     ends[c] = start_name_end | attribute_name_end | end_name_end;
+               }
+               ends[static_cast<unsigned char>('>')] = start_name_end | end_name_end;
+               ends[static_cast<unsigned char>('/')] = start_name_end;
+               ends[static_cast<unsigned char>('=')] = attribute_name_end;
+            }
+         };
+         constexpr NameEnds name_ends;
+
+         // The end of the name that starts at p, or end.
+         template <unsigned char Which>
+         char const *name_end(char const *p, char const *end)
+         {
+#if defined(__SSE2__)
+            // sixteen bytes a step: bytes up to a blank and the other stops
+            // are the places to look at
+            __m128i const blank = _mm_set1_epi8(0x20);
+            while(end - p >= 16)
+            {
+               __m128i const block = _mm_loadu_si128(reinterpret_cast<__m128i const *>(p));
+               __m128i odd = _mm_cmpeq_epi8(_mm_min_epu8(block, blank), block);
+               if constexpr((Which & (start_name_end | end_name_end)) != 0)
+                  odd = _mm_or_si128(odd, _mm_cmpeq_epi8(block, _mm_set1_epi8('>')));
+               if constexpr((Which & start_name_end) != 0)
+                  odd = _mm_or_si128(odd, _mm_cmpeq_epi8(block, _mm_set1_epi8('/')));
+               if constexpr((Which & attribute_name_end) != 0)
+                  odd = _mm_or_si128(odd, _mm_cmpeq_epi8(block, _mm_set1_epi8('=')));
+               for(unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(odd)); mask != 0; mask &= mask - 1)
+               {
+                  char const *const at = p + std::countr_zero(mask);
+                  if((name_ends.ends[static_cast<unsigned char>(*at)] & Which) != 0)
+                     return at;
+               }
+               p += 16;
+            }
+#endif
+            while(p < end && (name_ends.ends[static_cast<unsigned char>(*p)] & Which) == 0)
+               ++p;
+            return p;
          }
 
          template <std::size_t N>
@@ -172,8 +256,7 @@ namespace Qel
                std::uint32_t amp = length;
                if(length - pos > 1)
                {
-                  if(void const *found = std::memchr(bytes + pos, '&', length - pos))
-                     amp = static_cast<std::uint32_t>(static_cast<char const *>(found) - bytes);
+                  amp = static_cast<std::uint32_t>(ByteScan::find_first<'&'>(bytes + pos, bytes + length) - bytes);
                }
                if(amp > pos)
                   sink.text(bytes + pos, amp - pos);
@@ -182,8 +265,7 @@ namespace Qel
                std::uint32_t semi = length;
                if(length - amp > 1)
                {
-                  if(void const *found = std::memchr(bytes + amp, ';', length - amp))
-                     semi = static_cast<std::uint32_t>(static_cast<char const *>(found) - bytes);
+                  semi = static_cast<std::uint32_t>(ByteScan::find_first<';'>(bytes + amp, bytes + length) - bytes);
                }
                char const *ref = bytes + amp + 1;
                std::size_t const ref_len = semi > amp ? semi - amp - 1 : 0;
@@ -227,6 +309,51 @@ namespace Qel
             void unit(wchar_t ch) { out.append_char(ch); }
          };
 
+         // Copies ASCII bytes, their own packed form, eight at a time, into
+         // room for eight more; false, at once or part way, when they are
+         // not all ASCII. readable, if not null, is how far the bytes may be
+         // read past the run.
+         [[gnu::always_inline]] inline bool copy_ascii(char *out, char const *bytes, std::uint32_t count, char const *readable)
+         {
+            constexpr std::uint64_t high = 0x8080808080808080ull;
+            std::uint64_t word;
+            std::uint32_t i = 0;
+            for(; count - i >= 8; i += 8)
+            {
+               std::memcpy(&word, bytes + i, sizeof(word));
+               if((word & high) != 0)
+                  return false;
+               std::memcpy(out + i, &word, sizeof(word));
+            }
+            if(i == count)
+               return true;
+            if(readable != nullptr && readable - (bytes + i) >= 8)
+            {
+               // the rest and what follows it, in one step
+               std::memcpy(&word, bytes + i, sizeof(word));
+               if((word & high & (~0ull >> (64 - 8 * (count - i)))) != 0)
+                  return false;
+               std::memcpy(out + i, &word, sizeof(word));
+               return true;
+            }
+            if(count >= 8)
+            {
+               // the last eight again
+               std::memcpy(&word, bytes + count - 8, sizeof(word));
+               if((word & high) != 0)
+                  return false;
+               std::memcpy(out + count - 8, &word, sizeof(word));
+               return true;
+            }
+            for(; i < count; ++i)
+            {
+               if(static_cast<unsigned char>(bytes[i]) >= 0x80)
+                  return false;
+               out[i] = bytes[i];
+            }
+            return true;
+         }
+
          // The packed form into room for three bytes a byte: no text or
          // reference gives more. Plain UTF-8 is copied; anything else is
          // decoded as StrUni would decode it, into units, whose form goes in.
@@ -235,23 +362,66 @@ namespace Qel
             char *first;
             char *out;
             std::vector<std::uint16_t> &units;
+            // the bytes up to here may be read; out has eight bytes more room
+            char const *readable;
 
             void text(char const *bytes, std::uint32_t count)
             {
-               // ASCII, eight bytes a step, as it is checked
-               std::uint32_t i = 0;
-               for(; count - i >= 8; i += 8)
+               // a short run in one step where the bytes after it may be read
+               if(count < 8 && readable != nullptr && readable - bytes >= 8)
                {
                   std::uint64_t word;
-                  std::memcpy(&word, bytes + i, sizeof(word));
-                  if((word & 0x8080808080808080ull) != 0)
-                     break;
-                  std::memcpy(out + i, &word, sizeof(word));
+                  std::memcpy(&word, bytes, sizeof(word));
+                  std::uint64_t const mine = count == 0 ? 0 : ~0ull >> (64 - 8 * count);
+                  if((word & mine & 0x8080808080808080ull) == 0)
+                  {
+                     std::memcpy(out, &word, sizeof(word));
+                     out += count;
+                     return;
+                  }
                }
-               if(count - i < 8)
+               // ASCII, eight bytes a step as it is checked, the last step
+               // over the last eight (or four) bytes again
+               std::uint32_t i = 0;
+               if(count >= 8)
                {
-                  for(; i < count && static_cast<unsigned char>(bytes[i]) < 0x80; ++i)
+                  std::uint64_t word;
+                  for(; count - i >= 8; i += 8)
+                  {
+                     std::memcpy(&word, bytes + i, sizeof(word));
+                     if((word & 0x8080808080808080ull) != 0)
+                        break;
+                     std::memcpy(out + i, &word, sizeof(word));
+                  }
+                  if(i + 8 > count)
+                  {
+                     std::memcpy(&word, bytes + count - 8, sizeof(word));
+                     if((word & 0x8080808080808080ull) == 0)
+                     {
+                        std::memcpy(out + count - 8, &word, sizeof(word));
+                        i = count;
+                     }
+                  }
+               }
+               else if(count >= 4)
+               {
+                  std::uint32_t head, tail;
+                  std::memcpy(&head, bytes, 4);
+                  std::memcpy(&tail, bytes + count - 4, 4);
+                  if(((head | tail) & 0x80808080u) == 0)
+                  {
+                     std::memcpy(out, &head, 4);
+                     std::memcpy(out + count - 4, &tail, 4);
+                     i = count;
+                  }
+               }
+               else
+               {
+                  while(i < count && static_cast<unsigned char>(bytes[i]) < 0x80)
+                  {
                      out[i] = bytes[i];
+                     ++i;
+                  }
                }
                if(i == count)
                {
@@ -352,28 +522,7 @@ namespace Qel
             }
             void put(char const *text, std::size_t n)
             {
-               char *const to = room(n);
-               // most pieces are a few bytes: no call for them
-               if(n <= 16)
-               {
-                  if(n >= 8)
-                  {
-                     std::memcpy(to, text, 8);
-                     std::memcpy(to + n - 8, text + n - 8, 8);
-                  }
-                  else if(n >= 4)
-                  {
-                     std::memcpy(to, text, 4);
-                     std::memcpy(to + n - 4, text + n - 4, 4);
-                  }
-                  else
-                  {
-                     for(std::size_t i = 0; i < n; ++i)
-                        to[i] = text[i];
-                  }
-               }
-               else
-                  std::memcpy(to, text, n);
+               PackedText::copy(room(n), text, n);
                next += n;
             }
             void put_decimal(std::uint32_t value)
@@ -793,7 +942,7 @@ namespace Qel
          }
          else if(!e.map_empty())
          {
-            for(auto const &attr : e.attributes.get())
+            for(auto const &attr : *e.attributes)
             {
                if(attr.first.length() == 0)
                   continue;
@@ -816,9 +965,9 @@ namespace Qel
       {
          if(e.children.empty())
          {
-            if(e.cdata_made)
+            if(e.cdata != nullptr)
             {
-               StrUni const &text = e.cdata.get();
+               StrUni const &text = *e.cdata;
                if(e.use_cdata && cdata_safe(text))
                {
                   tag.put("<![CDATA[", 9);
@@ -905,6 +1054,10 @@ namespace Qel
          explicit Reader(Element &root):
             arena(*root.owned)
          { stack.emplace_back(before_root, &root); }
+         Reader(Reader const &) = delete;
+         Reader &operator=(Reader const &) = delete;
+         ~Reader()
+         { NodePool::Arena::release(&arena, held_ahead); }
 
          void read(std::istream &in);
 
@@ -966,13 +1119,11 @@ namespace Qel
          }
 
          // The name of the attribute being read.
-         void set_attribute_name(char const *text, std::uint32_t length)
+         void set_attribute_name(char const *text, std::uint32_t length, char const *readable = nullptr)
          {
-            std::uint32_t plain = 0;
-            while(plain < length && static_cast<unsigned char>(text[plain]) < 0x80)
-               ++plain;
-            if(plain == length)
-               pending.set_name_ascii(text, length);
+            // an ASCII name is its own form
+            if(copy_ascii(pending.name_room(length + 8), text, length, readable))
+               pending.set_name_length(length);
             else
             {
                decode_name(name_scratch, text, length);
@@ -981,10 +1132,15 @@ namespace Qel
          }
 
          // The value, decoded, and with it the attribute.
-         void add_attribute(char const *text, std::uint32_t length, bool references = true)
+         void add_attribute(char const *text, std::uint32_t length, bool references = true, char const *readable = nullptr)
          {
-            char *const room = pending.value_room(3 * std::uint64_t(length));
-            packed_sink sink{ room, room, units };
+            char *const room = pending.value_room(3 * std::uint64_t(length) + 8);
+            if(!references && copy_ascii(room, text, length, readable))
+            {
+               pending.add_written(length);
+               return;
+            }
+            packed_sink sink{ room, room, units, readable };
             if(!references)
             {
                sink.text(text, length);
@@ -1005,7 +1161,7 @@ namespace Qel
          // The element's text becomes the decoded text, packed in the
          // arena; a fault leaves it as it was. Text without references is
          // only decoded.
-         void set_text(Element &element, char const *text, std::uint32_t length, bool references = true)
+         void set_text(Element &element, char const *text, std::uint32_t length, bool references = true, char const *readable = nullptr)
          {
             try
             {
@@ -1015,15 +1171,19 @@ namespace Qel
                   element.packed_text_length = 0;
                   return;
                }
-               char *const room = arena.room(3 * std::size_t(length));
-               packed_sink sink{ room, room, units };
-               if(references)
-                  decode_run(sink, text, length);
-               else
-                  sink.text(text, length);
-               auto const used = static_cast<std::size_t>(sink.out - room);
+               char *const room = arena.room(3 * std::size_t(length) + 8);
+               std::size_t used = length;
+               if(references || !copy_ascii(room, text, length, readable))
+               {
+                  packed_sink sink{ room, room, units, readable };
+                  if(references)
+                     decode_run(sink, text, length);
+                  else
+                     sink.text(text, length);
+                  used = static_cast<std::size_t>(sink.out - room);
+               }
                if(used > UINT32_MAX)
-                  throw std::length_error("text too long");
+                  throw BadAllocation();
                arena.commit(used);
                element.packed_text = room;
                element.packed_text_length = static_cast<std::uint32_t>(used);
@@ -1056,8 +1216,14 @@ namespace Qel
          {
             element.packed_text_length = 0;
             {
-               // the node right after the child's block
+               if(held_ahead == 0)
+               {
+                  arena.hold(holds_ahead);
+                  held_ahead = holds_ahead;
+               }
                value_type made = make_shared_ptr_in<Element>(arena);
+               --held_ahead;
+               // the node right after the child's block
                ChildNodes::FromArena nodes(arena);
                element.children.push_back(std::move(made));
             }
@@ -1169,6 +1335,9 @@ namespace Qel
          std::vector<std::pair<State, Element *>> stack;
          // the arena the root owns, which this reading fills
          NodePool::Arena &arena;
+         // holds on it taken for blocks still to be made
+         static constexpr std::size_t holds_ahead = 4096;
+         std::size_t held_ahead = 0;
          StrAsc buffer;
          PackedAttributes::Builder pending;
          StrUni name_scratch;
@@ -1296,16 +1465,13 @@ namespace Qel
                stop = ByteScan::find_first<'\'', '\n'>(p, end);
                break;
             case start_name:
-               while(stop < end && !Ascii::is_space(*stop) && *stop != '>' && *stop != '/')
-                  ++stop;
+               stop = name_end<start_name_end>(stop, end);
                break;
             case attribute_name:
-               while(stop < end && !Ascii::is_space(*stop) && *stop != '=')
-                  ++stop;
+               stop = name_end<attribute_name_end>(stop, end);
                break;
             case end_name:
-               while(stop < end && !Ascii::is_space(*stop) && *stop != '>')
-                  ++stop;
+               stop = name_end<end_name_end>(stop, end);
                break;
             default:
                break;
@@ -1341,7 +1507,7 @@ namespace Qel
                return;
             char const *const text = p;
             p = open + 1;
-            set_text(element, text, static_cast<std::uint32_t>(open - text), references);
+            set_text(element, text, static_cast<std::uint32_t>(open - text), references, end);
             stack.back().first = tag_open;
             if(p == end)
                return;
@@ -1352,8 +1518,7 @@ namespace Qel
                ++p;
                stack.back().first = end_name;
                char const *stop = p;
-               while(stop < end && !Ascii::is_space(*stop) && *stop != '>')
-                  ++stop;
+               stop = name_end<end_name_end>(stop, end);
                if(stop == end)
                   return;
                char const *const name = p;
@@ -1395,8 +1560,7 @@ namespace Qel
          char const *const name = p++;
          ++column;
          char const *stop = p;
-         while(stop < end && !Ascii::is_space(*stop) && *stop != '>' && *stop != '/')
-            ++stop;
+         stop = name_end<start_name_end>(stop, end);
          if(!take_name(name, p, stop, end))
             return false;
          unsigned char ch = static_cast<unsigned char>(*stop);
@@ -1431,12 +1595,11 @@ namespace Qel
             char const *const attribute = p++;
             ++column;
             stop = p;
-            while(stop < end && !Ascii::is_space(*stop) && *stop != '=')
-               ++stop;
+            stop = name_end<attribute_name_end>(stop, end);
             if(!take_name(attribute, p, stop, end))
                return false;
             ch = static_cast<unsigned char>(*stop);
-            set_attribute_name(attribute, static_cast<std::uint32_t>(stop - attribute));
+            set_attribute_name(attribute, static_cast<std::uint32_t>(stop - attribute), end);
             if(ch != '=')
             {
                state = before_equals;
@@ -1455,7 +1618,7 @@ namespace Qel
                return false;
             char const *const value = p;
             p = close_quote + 1;
-            add_attribute(value, static_cast<std::uint32_t>(close_quote - value), references);
+            add_attribute(value, static_cast<std::uint32_t>(close_quote - value), references, end);
             state = in_start_tag;
          }
          // after the '/' of an empty element
@@ -1744,10 +1907,10 @@ namespace Qel
          release_children();
          // the map and the wide text stay where they are, for whoever holds
          // them by reference
-         if(map_made)
-            attributes.get().clear();
-         if(cdata_made)
-            cdata.get().clear();
+         if(attributes != nullptr)
+            attributes->clear();
+         if(cdata != nullptr)
+            cdata->clear();
          packed = nullptr;
          packed_text = nullptr;
          packed_text_length = 0;
@@ -1756,10 +1919,10 @@ namespace Qel
          owned = NodePool::Arena::make();
          // text read into an element whose wide text is made goes there
          auto text_to_wide = [this] {
-            if(cdata_made && packed_text_length != 0)
+            if(cdata != nullptr && packed_text_length != 0)
             {
-               cdata.get().clear();
-               PackedText::append_to(cdata.get(), packed_text, packed_text_length);
+               cdata->clear();
+               PackedText::append_to(*cdata, packed_text, packed_text_length);
                packed_text_length = 0;
             }
          };

@@ -3,6 +3,7 @@
 
 #include "core/NodePool.h"
 #include "core/StrUni.h"
+#include "core/xml/PackedText.h"
 
 #include <cstdint>
 #include <cstring>
@@ -43,11 +44,15 @@ namespace Qel
             // A name of ASCII bytes, its own form.
             void set_name_ascii(char const *bytes, std::uint32_t length)
             {
-               char *const to = room(used + 8, length);
-               for(std::uint32_t i = 0; i < length; ++i)
-                  to[i] = bytes[i];
+               PackedText::copy(name_room(length), bytes, length);
                name_length = length;
             }
+            // Or the name written in place: room for at most `most` bytes,
+            // then the bytes written.
+            char *name_room(std::uint64_t most)
+            { return room(used + 8, most); }
+            void set_name_length(std::uint32_t length)
+            { name_length = length; }
 
             // The value is written in place: room for at most `most` bytes
             // after the name, filled by the caller, then add_written() with
@@ -61,12 +66,11 @@ namespace Qel
                std::memcpy(entry + 4, &length, 4);
                std::uint64_t const end = std::uint64_t(used) + 8 + name_length + length;
                std::uint64_t const step = (end + 3) / 4 * 4;
-               // the padding is zero, so that blocks read the same whatever
-               // the buffer held before
-               for(std::uint64_t k = end; k < step; ++k)
-                  bytes[k] = 0;
                if(step > UINT32_MAX)
                   throw std::bad_alloc();
+               // the padding is zero, so that blocks read the same whatever
+               // the buffer held before (value_room left room for it)
+               std::memset(entry + 8 + name_length + length, 0, 3);
                used = static_cast<std::uint32_t>(step);
                ++count;
                name_length = 0;

@@ -5,6 +5,7 @@
 #include "core/StrUni.h"
 #include "core/Utf16.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -20,6 +21,35 @@ namespace Qel
       // copied, not decoded, and written back a byte at a time.
       namespace PackedText
       {
+         // Copies n bytes; most runs here are a few bytes long, which go
+         // without a call.
+         inline void copy(char *to, char const *from, std::size_t n)
+         {
+            if(n > 16)
+               std::memcpy(to, from, n);
+            else if(n >= 8)
+            {
+               std::uint64_t head, tail;
+               std::memcpy(&head, from, 8);
+               std::memcpy(&tail, from + n - 8, 8);
+               std::memcpy(to, &head, 8);
+               std::memcpy(to + n - 8, &tail, 8);
+            }
+            else if(n >= 4)
+            {
+               std::uint32_t head, tail;
+               std::memcpy(&head, from, 4);
+               std::memcpy(&tail, from + n - 4, 4);
+               std::memcpy(to, &head, 4);
+               std::memcpy(to + n - 4, &tail, 4);
+            }
+            else
+            {
+               for(std::size_t i = 0; i < n; ++i)
+                  to[i] = from[i];
+            }
+         }
+
          // Whether the bytes are UTF-8 as the standard has it: shortest
          // forms, no surrogates, nothing above U+10FFFF. The lenient decoder
          // gives for them the units whose form the bytes already are.
