@@ -223,6 +223,21 @@ namespace Qel::NodePool
       }
    }
 
+   char *Arena::room_for_run(char *run, std::size_t kept, std::size_t bytes, std::size_t align)
+   {
+      if(enabled)
+      {
+         char *const at = run != nullptr ? run : next + (-reinterpret_cast<std::uintptr_t>(next) & (align - 1));
+         if(at <= end && static_cast<std::size_t>(end - at) >= bytes)
+            return at;
+      }
+      // a slab starts aligned for anything
+      add_slab(bytes);
+      if(kept > 0)
+         std::memcpy(next, run, kept);
+      return next;
+   }
+
    void Arena::release(Arena *arena, std::size_t count) noexcept
    {
       if(arena == nullptr || count == 0)

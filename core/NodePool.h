@@ -101,6 +101,16 @@ namespace Qel
          void commit(std::size_t bytes) noexcept
          { next += bytes; }
 
+         // Room for a run that is written a piece at a time and taken once
+         // whole (commit_run), while nothing else is taken from the arena:
+         // first with run null, then with what room_for_run gave and the
+         // bytes of it written so far, which move along when the slab has
+         // no room for bytes from the run's start. The run starts aligned
+         // to align (at most alignof(max_align_t)).
+         char *room_for_run(char *run, std::size_t kept, std::size_t bytes, std::size_t align);
+         void commit_run(char *run, std::size_t bytes) noexcept
+         { next = run + bytes; }
+
          // The run of used bytes that the last commit ended, with room for
          // more bytes after it: where it is when the slab has that room,
          // else a copy further on. Nothing is taken until commit(more).

@@ -1052,7 +1052,8 @@ namespace Qel
       {
       public:
          explicit Reader(Element &root):
-            arena(*root.owned)
+            arena(*root.owned),
+            pending(arena)
          { stack.emplace_back(before_root, &root); }
          Reader(Reader const &) = delete;
          Reader &operator=(Reader const &) = delete;
@@ -1132,14 +1133,18 @@ namespace Qel
          }
 
          // The value, decoded, and with it the attribute.
-         void add_attribute(char const *text, std::uint32_t length, bool references = true, char const *readable = nullptr)
+         [[gnu::always_inline]] void add_attribute(
+            char const *text, std::uint32_t length, bool references = true, char const *readable = nullptr)
          {
             char *const room = pending.value_room(3 * std::uint64_t(length) + 8);
             if(!references && copy_ascii(room, text, length, readable))
-            {
                pending.add_written(length);
-               return;
-            }
+            else
+               add_decoded(room, text, length, references, readable);
+         }
+         [[gnu::noinline]] void add_decoded(
+            char *room, char const *text, std::uint32_t length, bool references, char const *readable)
+         {
             packed_sink sink{ room, room, units, readable };
             if(!references)
             {
@@ -1320,9 +1325,8 @@ namespace Qel
                return;
             if(element.packed == nullptr && element.map_empty())
             {
-               element.packed = pending.pack(arena);
-               if(element.packed != nullptr)
-                  return;
+               element.packed = pending.pack();
+               return;
             }
             attributes_type &map = element.unpacked();
             pending.each([&map](StrUni const &name, StrUni const &value) { map[name] = value; });

@@ -14,7 +14,11 @@ namespace Qel
       {
          if(size > UINT32_MAX)
             throw std::bad_alloc();
-         bytes.resize(std::max<std::size_t>(size, 2 * bytes.size()));
+         std::uint64_t const wanted = std::max<std::uint64_t>({ size, 2 * capacity, 256 });
+         // the entries and the name read so far come along
+         std::uint64_t const kept = block == nullptr ? 0 : std::min<std::uint64_t>(capacity, head + used + 8 + name_length);
+         block = arena.room_for_run(block, kept, wanted, alignof(PackedAttributes));
+         capacity = wanted;
       }
 
       void PackedAttributes::Builder::set_name(StrUni const &name)
@@ -24,15 +28,12 @@ namespace Qel
             PackedText::append_units(first, first, name.contents(), name.length()) - first);
       }
 
-      PackedAttributes *PackedAttributes::Builder::pack(NodePool::Arena &arena)
+      PackedAttributes *PackedAttributes::Builder::pack()
       {
-         std::size_t const size = sizeof(PackedAttributes) + used;
-         if(size > UINT32_MAX)
-            return nullptr;
-         auto *const block = static_cast<unsigned char *>(arena.allocate(size, alignof(PackedAttributes)));
+         static_assert(sizeof(PackedAttributes) == head);
          PackedAttributes *const rtn = new(block) PackedAttributes;
          rtn->count = count;
-         std::memcpy(block + sizeof(PackedAttributes), bytes.data(), used);
+         arena.commit_run(block, head + used);
          clear();
          return rtn;
       }

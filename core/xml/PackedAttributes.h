@@ -33,11 +33,16 @@ namespace Qel
             std::uint32_t value_length;
          };
 
-         // Gathers attributes in the order they are read, in one buffer
-         // reused from tag to tag that holds them as the block will.
+         // Gathers attributes in the order they are read, straight into the
+         // arena as their block will hold them, while nothing else is taken
+         // from it; pack() or clear() ends a tag's.
          class Builder
          {
          public:
+            explicit Builder(NodePool::Arena &arena_):
+               arena(arena_)
+            { }
+
             // The name of the attribute being read (units of 16 bits at
             // most); replaces a name whose value never came.
             void set_name(StrUni const &name);
@@ -61,15 +66,15 @@ namespace Qel
             { return room(used + 8 + name_length, most + 3); }
             void add_written(std::uint32_t length)
             {
-               char *const entry = bytes.data() + used;
+               char *const entry = block + head + used;
                std::memcpy(entry, &name_length, 4);
                std::memcpy(entry + 4, &length, 4);
                std::uint64_t const end = std::uint64_t(used) + 8 + name_length + length;
                std::uint64_t const step = (end + 3) / 4 * 4;
-               if(step > UINT32_MAX)
+               if(head + step > UINT32_MAX)
                   throw std::bad_alloc();
                // the padding is zero, so that blocks read the same whatever
-               // the buffer held before (value_room left room for it)
+               // the bytes held before (value_room left room for it)
                std::memset(entry + 8 + name_length + length, 0, 3);
                used = static_cast<std::uint32_t>(step);
                ++count;
@@ -78,23 +83,25 @@ namespace Qel
 
             bool empty() const
             { return count == 0; }
+            // Leaves what was gathered untaken.
             void clear()
             {
+               block = nullptr;
+               capacity = 0;
                used = 0;
                count = 0;
                name_length = 0;
             }
 
-            // The attributes in one block of the arena, in the order read;
-            // null, leaving the builder as it was, when it would pass 4 GB.
-            PackedAttributes *pack(NodePool::Arena &arena);
+            // The attributes in one block of the arena, in the order read.
+            PackedAttributes *pack();
 
-            // What the map gets when pack() gives null: visit(name, value)
-            // for each attribute in the order read.
+            // What the map gets instead of a block: visit(name, value) for
+            // each attribute in the order read.
             template <class Visit>
             void each(Visit &&visit) const
             {
-               auto const *p = reinterpret_cast<unsigned char const *>(bytes.data());
+               auto const *p = reinterpret_cast<unsigned char const *>(block + head);
                StrUni name, value;
                for(std::uint32_t i = 0; i < count; ++i)
                {
@@ -106,16 +113,19 @@ namespace Qel
             }
 
          private:
-            // Room for count bytes from at on.
+            static constexpr std::size_t head = sizeof(std::uint32_t);
+            // Room for count bytes from at on, after the block's head.
             char *room(std::uint64_t at, std::uint64_t count_)
             {
-               if(at + count_ > bytes.size())
-                  grow(at + count_);
-               return bytes.data() + at;
+               if(head + at + count_ > capacity)
+                  grow(head + at + count_);
+               return block + head + at;
             }
             void grow(std::uint64_t size);
 
-            std::vector<char> bytes;
+            NodePool::Arena &arena;
+            char *block = nullptr;
+            std::uint64_t capacity = 0;
             // the entries added take used bytes; the name being read follows
             std::uint32_t used = 0;
             std::uint32_t count = 0;
