@@ -27,8 +27,10 @@ namespace Qel
       // One XML element: name, attributes, children, text (cdata) and a link to
       // its parent. Names compare without regard to letter case. Elements are
       // held by SharedPtr and never copied. Not safe for concurrent use, not
-      // even by readers only: the first look at the attributes of an element
-      // read from a stream unpacks them.
+      // even by readers only: the first look at the attributes or the text of
+      // an element read from a stream unpacks them. A tree read from a stream
+      // lives in an arena of its own and is released in place; elements of it
+      // kept elsewhere live on as any others do.
       class Element
       {
       public:

@@ -495,14 +495,14 @@ namespace Qel
             explicit OutBuffer(std::ostream &out_):
                out(out_)
             {
-               // the checks a write makes before it writes
-               if(out.good() && out.rdbuf() != nullptr)
+               // the checks a write makes before it writes; a stream that
+               // flushes after each output gets its writes as they come
+               if(out.good() && out.rdbuf() != nullptr && (out.flags() & std::ios::unitbuf) == 0)
                {
                   if(out.tie() != nullptr)
                      out.tie()->flush();
                   direct = out.rdbuf();
                }
-               take_room();
             }
 
             // Room for n bytes at the end; commit what was written there.
@@ -547,17 +547,21 @@ namespace Qel
             }
 
             // Gives what is gathered to the stream, so that it can be written
-            // to by others.
+            // to by others; the room is taken again at the next write.
             void flush()
+            {
+               give();
+               first = next = end = nullptr;
+            }
+
+         private:
+            void give()
             {
                if(writing_direct)
                   PutArea::take(*direct, static_cast<std::size_t>(next - first));
                else
                   write_bytes(out, first, static_cast<std::size_t>(next - first));
-               take_room();
             }
-
-         private:
             // The stream buffer's room when it has some to speak of, else
             // our own.
             void take_room()
@@ -585,7 +589,8 @@ namespace Qel
             }
             void make_room(std::size_t n)
             {
-               flush();
+               give();
+               take_room();
                if(static_cast<std::size_t>(end - next) >= n)
                   return;
                // more than either buffer holds: a buffer of our own that does
