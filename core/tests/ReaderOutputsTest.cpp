@@ -319,6 +319,43 @@ TEST(ReaderOutputs, XmlReadAlikeWhateverRunsTheStreamBufferHolds)
    }
 }
 
+TEST(ReaderOutputs, XmlCommentsAndCdataReadAlikeInOnePieceAndInShortRuns)
+{
+   // what is read in one piece by the quick paths must be what the steps
+   // give a character at a time: trees, errors and their positions
+   std::string const docs[] = {
+      "<a><!-- one - two --><b/></a>",
+      "<a><!----><b/><!-- x -- y --><c/></a>",
+      "<a><!--->--><b/></a>",
+      "<a>\n  <!-- lines\n and lines -->\n  <b/>\n</a>",
+      "<a><!-- c -->text</a>",
+      "<a><!-- c --> <!-- d --></a>",
+      "<a><!-- c --><?pi?><b/></a>",
+      "<a><![CDATA[x]]></a>",
+      "<a><![CDATA[x]]]></a>",
+      "<a><![CDATA[x]]]]>]]></a>",
+      "<a><![CDATA[x]>y]] ]]></a>",
+      "<a><![CDATA[]]></a>",
+      "<a>t<![CDATA[c]]>u</a>",
+      "<a><![CDATA[c]]>\n  tail\n</a>",
+      "<a><![CDATA[a & b]]></a>",
+      "<a><![CDATA[a &amp; b]]>&lt;</a>",
+      "<a><![CDATA[one]]><![CDATA[two]]></a>",
+      "<a><![CDATA[c]]><!-- d --><b/></a>",
+      "<a><![CDATA[c]]><b>x</b></a>",
+      std::string("<a><![CDATA[zero\0byte]]></a>", 28),
+      "<a><![CDATA[\x80\xe9 \xc3\xa9]]></a>",
+      "<a><![cdata[x]]></a>",
+      "<a><![CDATA[x]]></b>",
+   };
+   for(std::string const &doc : docs)
+   {
+      std::string const whole = xml_outcome_in_runs(doc, doc.size() + 1);
+      for(std::size_t run : { 1, 2, 3, 7 })
+         EXPECT_EQ(xml_outcome_in_runs(doc, run), whole) << "run " << run << " of " << doc;
+   }
+}
+
 namespace
 {
    std::string json_written(Qel::Json::ValueBase const &value, bool indent)

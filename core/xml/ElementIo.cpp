@@ -1312,7 +1312,29 @@ namespace Qel
          // buffer or a step per character; anything else is left to the
          // steps, in the state they would have reached.
          void read_plain(char const *&p, char const *end);
+         bool read_plain_after_open(char const *&p, char const *end);
          bool read_plain_start_tag(char const *&p, char const *end);
+         bool read_plain_comment(char const *&p, char const *end);
+         bool read_plain_cdata(char const *&p, char const *end);
+
+         // The lines and column as the steps leave them after [from, to).
+         void count_run(char const *from, char const *to)
+         {
+            char const *last = nullptr;
+            std::uint32_t lines = 0;
+            for(char const *q = ByteScan::find_first<'\n'>(from, to); q != to; q = ByteScan::find_first<'\n'>(q + 1, to))
+            {
+               ++lines;
+               last = q;
+            }
+            if(lines == 0)
+               column += static_cast<std::uint32_t>(to - from);
+            else
+            {
+               line += lines;
+               column = static_cast<std::uint32_t>(to - last - 1);
+            }
+         }
 
          // A fault within a start tag leaves the attributes read before it
          // in the element, as they were when each went in by itself.
@@ -1518,18 +1540,32 @@ namespace Qel
             p = open + 1;
             set_text(element, text, static_cast<std::uint32_t>(open - text), references, end);
             stack.back().first = tag_open;
-            if(p == end)
+            if(!read_plain_after_open(p, end))
                return;
+         }
+      }
+
+      // After a '<' in an element's content: its end tag, a child's start
+      // tag, or the comments and CDATA sections before one of those; true
+      // when that was read whole and the element on top is in content.
+      bool Element::Reader::read_plain_after_open(char const *&p, char const *end)
+      {
+         while(true)
+         {
+            Element &element = *stack.back().second;
+            if(p == end)
+               return false;
             char const first = *p;
             if(first == '/')
             {
+               if(!buffer.empty())
+                  buffer.clear();
                ++column;
                ++p;
                stack.back().first = end_name;
-               char const *stop = p;
-               stop = name_end<end_name_end>(stop, end);
+               char const *const stop = name_end<end_name_end>(p, end);
                if(stop == end)
-                  return;
+                  return false;
                char const *const name = p;
                auto const length = static_cast<std::uint32_t>(stop - name);
                unsigned char const ch = static_cast<unsigned char>(*stop);
@@ -1538,24 +1574,108 @@ namespace Qel
                p = stop + 1;
                if(!names_match(name, length, element.name))
                   fail("End tag mismatch");
-               if(ch == '>')
-                  close();
-               else
+               if(ch != '>')
                {
                   stack.back().first = after_end_name;
-                  return;
+                  return false;
                }
-               continue;
+               close();
+               return true;
             }
-            if(first == '!' || first == '?' || first == '>' || Ascii::is_space(first))
-               return;
+            if(first == '!')
+            {
+               // each leaves the element after the next '<'
+               if(read_plain_comment(p, end) || read_plain_cdata(p, end))
+                  continue;
+               return false;
+            }
+            if(first == '?' || first == '>' || Ascii::is_space(first))
+               return false;
             // a child: as the step at its first character makes it
+            if(!buffer.empty())
+               buffer.clear();
             Element *const child = add_child(element);
             stack.back().first = content;
             stack.emplace_back(start_name, child);
-            if(!read_plain_start_tag(p, end))
-               return;
+            return read_plain_start_tag(p, end);
          }
+      }
+
+      // A comment from the '!' of "<!--" (the steps end it at the first
+      // "--" and the '>' after that), the white space after it and the next
+      // '<', all in the run; else nothing is read.
+      bool Element::Reader::read_plain_comment(char const *&p, char const *end)
+      {
+         if(end - p < 3 || p[1] != '-' || p[2] != '-')
+            return false;
+         char const *dashes = p + 3;
+         while(true)
+         {
+            dashes = ByteScan::find_first<'-'>(dashes, end);
+            if(end - dashes < 2)
+               return false;
+            if(dashes[1] == '-')
+               break;
+            ++dashes;
+         }
+         char const *const close_at = ByteScan::find_first<'>'>(dashes + 2, end);
+         if(close_at == end)
+            return false;
+         // outside the element's markup now, where only white space may come
+         char const *open = close_at + 1;
+         while(open < end && Ascii::is_space(*open))
+            ++open;
+         if(open == end || *open != '<')
+            return false;
+         count_run(p, open + 1);
+         p = open + 1;
+         return true;
+      }
+
+      // A CDATA section from the '!' of "<![CDATA[", the text after it and
+      // the next '<', all in the run; else nothing is read. As the steps
+      // take it, the section goes after the element's text, and then the
+      // section and the text after it, taken as text, become the element's
+      // text.
+      bool Element::Reader::read_plain_cdata(char const *&p, char const *end)
+      {
+         static char const opening[] = "![CDATA[";
+         constexpr std::size_t opening_length = sizeof(opening) - 1;
+         if(static_cast<std::size_t>(end - p) < opening_length || std::memcmp(p, opening, opening_length) != 0)
+            return false;
+         char const *const content_begin = p + opening_length;
+         // "]]>" ends it where its first ']' comes in text; "]]]" is text
+         char const *content_end = content_begin;
+         while(true)
+         {
+            content_end = ByteScan::find_first<']'>(content_end, end);
+            if(end - content_end < 3)
+               return false;
+            if(content_end[1] != ']')
+            {
+               ++content_end;
+               continue;
+            }
+            if(content_end[2] == '>')
+               break;
+            content_end += 3;
+         }
+         char const *const after = content_end + 3;
+         char const *const open = ByteScan::find_first<'<'>(after, end);
+         if(open == end)
+            return false;
+         Element &element = *stack.back().second;
+         auto const content_length = static_cast<std::uint32_t>(content_end - content_begin);
+         count_run(p, after);
+         append_cdata(element, content_begin, content_length);
+         element.use_cdata = true;
+         buffer.clear();
+         buffer.append(content_begin, content_length);
+         buffer.append(after, static_cast<std::uint32_t>(open - after));
+         count_run(after, open + 1);
+         p = open + 1;
+         set_text(element, buffer.c_str(), buffer.length());
+         return true;
       }
 
       // From the child's name on, as far as the run and the common forms go;
