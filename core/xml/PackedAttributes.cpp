@@ -87,18 +87,44 @@ namespace Qel
          bool rtn = false;
          std::uint32_t const length = name.length();
          wchar_t const *const wanted = name.contents();
+         // whether the name is ASCII, found out only if it matters
+         int ascii = -1;
          unsigned char const *p = reinterpret_cast<unsigned char const *>(this) + sizeof(PackedAttributes);
          for(std::uint32_t i = 0; i < count; ++i)
          {
             Entry const entry = next_entry(p);
-            // a form is never shorter than its units; names mostly differ at
-            // once, and match exactly when they match
-            if(entry.name_length < length || (length > 0 && entry.name_length > 0 &&
-                  static_cast<unsigned char>(entry.name[0]) < 0x80 &&
-                  Ascii::to_upper(static_cast<std::uint32_t>(static_cast<unsigned char>(entry.name[0]))) !=
-                     Ascii::to_upper(static_cast<std::uint32_t>(wanted[0]))))
+            // a form is never shorter than its units
+            if(entry.name_length < length)
                continue;
-            if(PackedText::same_name(entry.name, entry.name_length, name))
+            bool same;
+            if(entry.name_length == length)
+            {
+               // ASCII bytes are their units: names mostly differ at once,
+               // and match exactly when they match
+               std::uint32_t k = 0;
+               std::uint32_t byte = 0;
+               while(k < length)
+               {
+                  byte = static_cast<unsigned char>(entry.name[k]);
+                  auto const unit = static_cast<std::uint32_t>(wanted[k]);
+                  if(byte >= 0x80 || (byte != unit && Ascii::to_upper(byte) != Ascii::to_upper(unit)))
+                     break;
+                  ++k;
+               }
+               same = k == length || (byte >= 0x80 && PackedText::same_name(entry.name, entry.name_length, name));
+            }
+            else
+            {
+               // more bytes than units: the name holds more than ASCII
+               if(ascii < 0)
+               {
+                  ascii = 1;
+                  for(std::uint32_t k = 0; k < length && ascii == 1; ++k)
+                     ascii = static_cast<std::uint32_t>(wanted[k]) < 0x80;
+               }
+               same = ascii == 0 && PackedText::same_name(entry.name, entry.name_length, name);
+            }
+            if(same)
             {
                found = entry;
                rtn = true;

@@ -135,9 +135,28 @@ namespace Qel
             return out;
          }
 
-         // The units back, appended to out.
+         // The units back, appended to out: a short ASCII form widened here,
+         // anything else through the decoder.
          inline void append_to(StrUni &out, char const *text, std::uint32_t count)
-         { out.try_append_utf8(text, count); }
+         {
+            if(count <= 32)
+            {
+               wchar_t units[32];
+               unsigned bits = 0;
+               for(std::uint32_t i = 0; i < count; ++i)
+               {
+                  auto const byte = static_cast<unsigned char>(text[i]);
+                  bits |= byte;
+                  units[i] = static_cast<wchar_t>(byte);
+               }
+               if(bits < 0x80)
+               {
+                  out.append(units, count);
+                  return;
+               }
+            }
+            out.try_append_utf8(text, count);
+         }
 
          // The units of a form one at a time.
          class Units
