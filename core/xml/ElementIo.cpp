@@ -46,22 +46,8 @@ namespace Qel
          {
             // names are ASCII nearly always, and each byte is then its unit
             out.clear();
-            if(length <= 32)
-            {
-               wchar_t piece[32];
-               unsigned bits = 0;
-               for(std::uint32_t k = 0; k < length; ++k)
-               {
-                  auto const byte = static_cast<unsigned char>(text[k]);
-                  bits |= byte;
-                  piece[k] = static_cast<wchar_t>(byte);
-               }
-               if(bits < 0x80)
-               {
-                  out.append(piece, length);
-                  return;
-               }
-            }
+            if(PackedText::append_short_ascii(out, text, length))
+               return;
             std::uint32_t plain = 0;
             while(plain < length && static_cast<unsigned char>(text[plain]) < 0x80)
                ++plain;

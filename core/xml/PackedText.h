@@ -135,27 +135,32 @@ namespace Qel
             return out;
          }
 
-         // The units back, appended to out: a short ASCII form widened here,
-         // anything else through the decoder.
+         // Appends the bytes, each its own unit, when they are a short run
+         // of ASCII (names and most values are); false, appending nothing,
+         // otherwise.
+         inline bool append_short_ascii(StrUni &out, char const *text, std::uint32_t count)
+         {
+            if(count > 32)
+               return false;
+            wchar_t units[32];
+            unsigned bits = 0;
+            for(std::uint32_t i = 0; i < count; ++i)
+            {
+               auto const byte = static_cast<unsigned char>(text[i]);
+               bits |= byte;
+               units[i] = static_cast<wchar_t>(byte);
+            }
+            if(bits >= 0x80)
+               return false;
+            out.append(units, count);
+            return true;
+         }
+
+         // The units back, appended to out.
          inline void append_to(StrUni &out, char const *text, std::uint32_t count)
          {
-            if(count <= 32)
-            {
-               wchar_t units[32];
-               unsigned bits = 0;
-               for(std::uint32_t i = 0; i < count; ++i)
-               {
-                  auto const byte = static_cast<unsigned char>(text[i]);
-                  bits |= byte;
-                  units[i] = static_cast<wchar_t>(byte);
-               }
-               if(bits < 0x80)
-               {
-                  out.append(units, count);
-                  return;
-               }
-            }
-            out.try_append_utf8(text, count);
+            if(!append_short_ascii(out, text, count))
+               out.try_append_utf8(text, count);
          }
 
          // The units of a form one at a time.
