@@ -19,6 +19,7 @@
 #include "core/json/Object.h"
 #include "core/json/String.h"
 #include "core/xml/Element.h"
+#include "testsupport/Digest.h"
 #include "testsupport/ReaderInputs.h"
 
 #include <csv.h>
@@ -27,6 +28,7 @@
 #include <pugixml.hpp>
 #include <rapidjson/document.h>
 #include <unicode/ustring.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -126,6 +128,15 @@ namespace
    double mb_per_s(std::size_t bytes, double secs)
    { return secs > 0 ? bytes / 1e6 / secs : 0; }
 
+   // Page faults of this process so far: a timed part that reuses memory
+   // has next to none.
+   double page_faults()
+   {
+      rusage usage{};
+      getrusage(RUSAGE_SELF, &usage);
+      return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
+   }
+
    // Peak heap growth while work runs, in bytes.
    template <class Work>
    std::int64_t peak_heap_of(Work &&work)
@@ -199,6 +210,22 @@ namespace
 
    private:
       std::vector<char> storage;
+   };
+
+   // What the writer gave for the generated document before its rework,
+   // by the document's size (--scale 0.1, 0.4, 1 and 1.6): indented with
+   // CR LF and the declaration, and flat with LF.
+   struct WrittenDigest
+   {
+      std::size_t input_bytes;
+      char const *indented;
+      char const *flat;
+   };
+   WrittenDigest const written_digests[] = {
+      { 5000578, "9b76c140cacb593ae7f891e077a638be", "df89d6b23adb4eb5e834a63e3ed1773e" },
+      { 20000756, "3595d20c87d507ecec9ac53219a0d806", "3a9c05aabf09e09b832b85bc7c5ca036" },
+      { 50000710, "a7d822af3cfc9c4b68b9801d7227aa0c", "e4cb5f5432ddbfabf137810f45e616d4" },
+      { 80001005, "a814b70b78bb2f1d2725f927c376075b", "2427305a473f0872d58368306d29d02b" },
    };
 
    struct PugiSinkWriter: pugi::xml_writer
@@ -628,6 +655,7 @@ int main(int argc, char **argv)
    auto sized = [scale](double mb) { return static_cast<std::size_t>(mb * 1e6 * scale); };
    double const load_before = load_average();
    std::vector<Row> rows;
+   std::vector<std::string> notes;
 
    // XML: parse to a tree, its heap, writing it, releasing it.
    if(wanted("xml"))
@@ -635,7 +663,32 @@ int main(int argc, char **argv)
       std::string const xml = testsupport::make_xml(sized(50));
       case_input = &xml;
       std::string const size_name = megabytes(xml.size());
+      WrittenDigest const *recorded = nullptr;
+      for(WrittenDigest const &digest : written_digests)
+         recorded = digest.input_bytes == xml.size() ? &digest : recorded;
       check_in_child([&] {
+         // written byte for byte as before, straight after reading (the
+         // attributes still packed) and again once they have been looked at
+         auto written_as_recorded = [&](Qel::Xml::Element &tree, char const *when) {
+            for(bool const indented : { true, false })
+            {
+               MemorySink sink(2 * xml.size());
+               std::ostream out(&sink);
+               tree.output(out, indented, 0, indented, indented);
+               if(testsupport::md5_hex(sink.data(), sink.size()) != (indented ? recorded->indented : recorded->flat))
+                  fail(std::string("XML written ") + (indented ? "indented" : "flat") + " " + when +
+                     " differs from what it was before");
+            }
+         };
+         if(recorded != nullptr)
+         {
+            Qel::Xml::Element fresh;
+            Qel::IBuffStream in(input().data(), xml.size());
+            fresh.input(in);
+            written_as_recorded(fresh, "after reading");
+            count_ours(fresh);
+            written_as_recorded(fresh, "after a look at every element");
+         }
          Qel::Xml::Element ours;
          Qel::IBuffStream in(input().data(), xml.size());
          ours.input(in);
@@ -658,21 +711,23 @@ int main(int argc, char **argv)
          [&] {
             auto ours = std::make_unique<Qel::Xml::Element>();
             Qel::IBuffStream in(input().data(), xml.size());
-            double const parse = seconds_of([&] { ours->input(in); });
             MemorySink sink(2 * xml.size());
             std::ostream out(&sink);
+            double const faults = page_faults();
+            double const parse = seconds_of([&] { ours->input(in); });
             double const write = seconds_of([&] { ours->output(out, true, 0, true, true); });
             double const release = seconds_of([&] { ours.reset(); });
-            return Times{ parse, write, release, static_cast<double>(sink.size()) };
+            return Times{ parse, write, release, static_cast<double>(sink.size()), page_faults() - faults };
          },
          [&] {
             auto peer = std::make_unique<pugi::xml_document>();
-            double const parse = seconds_of([&] { peer->load_buffer(input().data(), xml.size()); });
             MemorySink sink(2 * xml.size());
             PugiSinkWriter writer(sink);
+            double const faults = page_faults();
+            double const parse = seconds_of([&] { peer->load_buffer(input().data(), xml.size()); });
             double const write = seconds_of([&] { peer->save(writer, "  "); });
             double const release = seconds_of([&] { peer.reset(); });
-            return Times{ parse, write, release, static_cast<double>(sink.size()) };
+            return Times{ parse, write, release, static_cast<double>(sink.size()), page_faults() - faults };
          });
 
       Times const ours_heap = in_child([&] {
@@ -704,6 +759,11 @@ int main(int argc, char **argv)
          p.peer[3] / 1e6 / p.peer[1], write_r, 0.5));
       rows.push_back({ "freeing the " + size_name + " tree", fixed(p.ours[2], 3) + " s",
          "pugixml " + fixed(p.peer[2], 4) + " s", "\xe2\x80\x93", "\xe2\x89\xa4 0.05 s", p.ours[2] <= 0.05 });
+      notes.push_back("XML timed parts (parse, write, free): page faults ours " + fixed(p.ours[4], 0) +
+         ", pugixml " + fixed(p.peer[4], 0) + " (medians)");
+      notes.push_back(recorded != nullptr ?
+            "XML written byte for byte as before the writer's rework (recorded digests of both layouts)" :
+            "XML written output not compared: no digest recorded for " + std::to_string(xml.size()) + " bytes");
    }
 
    // JSON
@@ -905,5 +965,7 @@ int main(int argc, char **argv)
    }
    std::printf("\n%d of %zu goals met; median of %d rounds; load average %.1f before, %.1f after\n", met,
       rows.size(), rounds, load_before, load_after);
+   for(std::string const &note : notes)
+      std::printf("%s\n", note.c_str());
    return 0;
 }

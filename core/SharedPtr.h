@@ -94,6 +94,26 @@ namespace Qel
       Group &group_of(JointBlock<T> &block)
       { return block.group; }
 
+      // The pooled_size of a joint block that lives in a NodePool::Arena,
+      // whose address stands in the bytes right before the group: the
+      // block's last reference lets go of the arena's hold for it.
+      constexpr std::uint16_t in_arena = 0xFFFF;
+      static_assert(NodePool::largest < in_arena);
+
+      template <class T>
+      struct ArenaBlock
+      {
+         NodePool::Arena *arena;
+         JointBlock<T> block;
+      };
+
+      inline NodePool::Arena *arena_of(Group *group)
+      {
+         NodePool::Arena *rtn;
+         std::memcpy(&rtn, reinterpret_cast<unsigned char *>(group) - sizeof(rtn), sizeof(rtn));
+         return rtn;
+      }
+
       // A group or joint block, from NodePool when its size allows.
       template <class Block>
       Block *new_block()
@@ -116,6 +136,14 @@ namespace Qel
    // allocation where SharedPtr(new T(...)) makes two.
    template <class T, class... Args>
    SharedPtr<T> make_shared_ptr(Args &&...args);
+
+   // The same in a block of the arena. The caller has taken a hold on the
+   // arena for the block (NodePool::Arena::hold, which a filler takes ahead
+   // for many blocks at once: a counted step for each would hold up every
+   // store before it); the block's last reference lets go of it, or its
+   // owner does after taking it apart where it lies (release_in_arena).
+   template <class T, class... Args>
+   SharedPtr<T> make_shared_ptr_in(NodePool::Arena &arena, Args &&...args);
 
    // A reference-counted owner. The count sits under a lock of its own, so
    // copies may be taken and dropped on any thread; a single SharedPtr object
@@ -283,6 +311,8 @@ namespace Qel
 
       template <class U, class... Args>
       friend SharedPtr<U> make_shared_ptr(Args &&...args);
+      template <class U, class... Args>
+      friend SharedPtr<U> make_shared_ptr_in(NodePool::Arena &arena, Args &&...args);
 
       SharedPtr(T *rep_, SharedPtrHelpers::Group *group_) noexcept:
          rep(rep_),
@@ -294,6 +324,13 @@ namespace Qel
       static void free_group(SharedPtrHelpers::Group *group_) noexcept
       {
          std::size_t const pooled_size = group_->pooled_size;
+         if(pooled_size == SharedPtrHelpers::in_arena)
+         {
+            NodePool::Arena *const arena = SharedPtrHelpers::arena_of(group_);
+            group_->~Group();
+            NodePool::Arena::release(arena, 1);
+            return;
+         }
          group_->~Group();
          if(pooled_size != 0)
             NodePool::deallocate(group_, pooled_size);
@@ -376,6 +413,30 @@ namespace Qel
 
       T *rep;
       SharedPtrHelpers::Group *group;
+
+   public:
+      // For an owner that takes a tree of arena blocks apart in place: when
+      // this is the only reference to an object made by make_shared_ptr_in,
+      // it becomes null without running the object's destructor or touching
+      // the block again, and the arena that still holds the block is given
+      // back; the caller then releases what the object owns outside the
+      // arena and lets go of that hold in its own time. Otherwise nothing
+      // changes and null is given back.
+      NodePool::Arena *release_in_arena() noexcept
+      {
+         if(group == nullptr || group->pooled_size != SharedPtrHelpers::in_arena)
+            return nullptr;
+         {
+            // a count of one cannot grow under us: this is the only reference
+            platform::LockGuard guard(group->lock);
+            if(group->count != 1)
+               return nullptr;
+         }
+         NodePool::Arena *const rtn = SharedPtrHelpers::arena_of(group);
+         rep = nullptr;
+         group = nullptr;
+         return rtn;
+      }
    };
 
    template <class T, class... Args>
@@ -402,6 +463,31 @@ namespace Qel
       }
       block->group.joint = true;
       return SharedPtr<T>(object, &block->group);
+   }
+
+   template <class T, class... Args>
+   SharedPtr<T> make_shared_ptr_in(NodePool::Arena &arena, Args &&...args)
+   {
+      using Block = SharedPtrHelpers::ArenaBlock<T>;
+      // the group must follow the arena's address with nothing between
+      static_assert(alignof(SharedPtrHelpers::JointBlock<T>) <= alignof(NodePool::Arena *));
+      Block *const block = new(arena.allocate(sizeof(Block), alignof(Block))) Block;
+      block->arena = &arena;
+      SharedPtrHelpers::Group &group = block->block.group;
+      group.pooled_size = SharedPtrHelpers::in_arena;
+      T *object;
+      try
+      {
+         object = new(block->block.object) T(std::forward<Args>(args)...);
+      }
+      catch(...)
+      {
+         // the bytes stay with the arena, which nothing holds for them
+         block->~Block();
+         throw;
+      }
+      group.joint = true;
+      return SharedPtr<T>(object, &group);
    }
 }
 

@@ -5,12 +5,12 @@
 #include "core/Checksums.h"
 #include "core/CsvRec.h"
 #include "core/IBuffStream.h"
-#include "core/MD5.h"
 #include "core/StrUni.h"
 #include "core/json/Array.h"
 #include "core/json/Number.h"
 #include "core/json/Object.h"
 #include "core/xml/Element.h"
+#include "testsupport/Digest.h"
 #include "testsupport/Files.h"
 #include "testsupport/ReaderInputs.h"
 #include "testsupport/RunsInput.h"
@@ -30,21 +30,7 @@
 namespace
 {
    std::string md5_of(std::string const &bytes)
-   {
-      Qel::MD5_CTX context;
-      Qel::MD5Init(&context);
-      Qel::MD5Update(&context, bytes.data(), static_cast<std::int32_t>(bytes.size()));
-      unsigned char digest[16];
-      Qel::MD5Final(&context, digest);
-      static char const hex[] = "0123456789abcdef";
-      std::string rtn;
-      for(unsigned char const b : digest)
-      {
-         rtn += hex[b >> 4];
-         rtn += hex[b & 15];
-      }
-      return rtn;
-   }
+   { return testsupport::md5_hex(bytes); }
 
    void put_u32(std::string &out, std::uint32_t value)
    {
@@ -162,6 +148,38 @@ TEST(ReaderOutputs, XmlTreesAndBothLayoutsAsBefore)
    for(char const *doc : xml_small_docs)
       all += xml_outcome(doc);
    EXPECT_EQ(md5_of(all), "3d9f780dae94b2c48d1728d1218475ba");
+}
+
+TEST(ReaderOutputs, LargeXmlLibrariesWrittenAsBeforeInEveryLayout)
+{
+   // large enough that a tree spans many of the blocks it is read into
+   std::string all;
+   for(std::uint64_t seed : { 4, 9 })
+   {
+      std::string const text = testsupport::make_xml(1500000, seed);
+      Qel::Xml::Element root;
+      Qel::IBuffStream in(text.data(), text.size());
+      root.input(in);
+      std::string untouched;
+      for(int layout = 0; layout < 4; ++layout)
+      {
+         std::ostringstream out;
+         root.output(out, (layout & 1) != 0, layout >> 1, (layout & 2) != 0, layout == 3);
+         untouched += out.str();
+      }
+      tree_dump(root);
+      std::string touched;
+      for(int layout = 0; layout < 4; ++layout)
+      {
+         std::ostringstream out;
+         root.output(out, (layout & 1) != 0, layout >> 1, (layout & 2) != 0, layout == 3);
+         touched += out.str();
+      }
+      EXPECT_TRUE(touched == untouched) << "seed " << seed;
+      all += untouched;
+   }
+   EXPECT_EQ(all.size(), 12075512u);
+   EXPECT_EQ(md5_of(all), "008e6d4a30911b7f0dbd83969eed2d3a");
 }
 
 TEST(ReaderOutputs, XmlErrorsAndTheirPositionsAsBefore)
@@ -298,6 +316,43 @@ TEST(ReaderOutputs, XmlReadAlikeWhateverRunsTheStreamBufferHolds)
       std::string const whole = xml_outcome_in_runs(doc, doc.size() + 1);
       for(std::size_t run : { 1, 2, 3, 5, 8, 13, 64 })
          ASSERT_EQ(xml_outcome_in_runs(doc, run), whole) << "run " << run << " of " << doc.substr(0, 200);
+   }
+}
+
+TEST(ReaderOutputs, XmlCommentsAndCdataReadAlikeInOnePieceAndInShortRuns)
+{
+   // what is read in one piece by the quick paths must be what the steps
+   // give a character at a time: trees, errors and their positions
+   std::string const docs[] = {
+      "<a><!-- one - two --><b/></a>",
+      "<a><!----><b/><!-- x -- y --><c/></a>",
+      "<a><!--->--><b/></a>",
+      "<a>\n  <!-- lines\n and lines -->\n  <b/>\n</a>",
+      "<a><!-- c -->text</a>",
+      "<a><!-- c --> <!-- d --></a>",
+      "<a><!-- c --><?pi?><b/></a>",
+      "<a><![CDATA[x]]></a>",
+      "<a><![CDATA[x]]]></a>",
+      "<a><![CDATA[x]]]]>]]></a>",
+      "<a><![CDATA[x]>y]] ]]></a>",
+      "<a><![CDATA[]]></a>",
+      "<a>t<![CDATA[c]]>u</a>",
+      "<a><![CDATA[c]]>\n  tail\n</a>",
+      "<a><![CDATA[a & b]]></a>",
+      "<a><![CDATA[a &amp; b]]>&lt;</a>",
+      "<a><![CDATA[one]]><![CDATA[two]]></a>",
+      "<a><![CDATA[c]]><!-- d --><b/></a>",
+      "<a><![CDATA[c]]><b>x</b></a>",
+      std::string("<a><![CDATA[zero\0byte]]></a>", 28),
+      "<a><![CDATA[\x80\xe9 \xc3\xa9]]></a>",
+      "<a><![cdata[x]]></a>",
+      "<a><![CDATA[x]]></b>",
+   };
+   for(std::string const &doc : docs)
+   {
+      std::string const whole = xml_outcome_in_runs(doc, doc.size() + 1);
+      for(std::size_t run : { 1, 2, 3, 7 })
+         EXPECT_EQ(xml_outcome_in_runs(doc, run), whole) << "run " << run << " of " << doc;
    }
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using Qel::Xml::Element;
 using Qel::Xml::ParsingError;
@@ -342,4 +343,83 @@ TEST(XmlIo, DeeplyNestedDocumentIsReadWrittenComparedAndReleased)
    Element::value_type same = read(text);
    EXPECT_TRUE(*tree == *same);
    EXPECT_EQ(written(*tree), text);
+}
+
+namespace
+{
+   // A buffer with room for everything, as a buffer made to size has.
+   class RoomyBuffer: public std::streambuf
+   {
+   public:
+      explicit RoomyBuffer(std::size_t size):
+         storage(size)
+      { setp(storage.data(), storage.data() + storage.size()); }
+      std::string text() const
+      { return std::string(pbase(), pptr()); }
+
+   private:
+      std::vector<char> storage;
+   };
+
+   // A buffer without room: every character goes by itself.
+   class BareBuffer: public std::streambuf
+   {
+   public:
+      std::string taken;
+
+   protected:
+      int_type overflow(int_type ch) override
+      {
+         if(!traits_type::eq_int_type(ch, traits_type::eof()))
+            taken += traits_type::to_char_type(ch);
+         return traits_type::not_eof(ch);
+      }
+   };
+
+   class WritesItself: public Element
+   {
+   public:
+      WritesItself(): Element(L"own") { }
+      void output(std::ostream &out, bool, int level, bool, bool) override
+      { out << "{own " << level << "}"; }
+   };
+}
+
+TEST(XmlIo, OutputIsAlikeWhateverRoomTheStreamBufferHas)
+{
+   std::string text = "<root a=\"&lt;1&gt;\">";
+   for(int i = 0; i < 3000; ++i)
+      text += "<item n=\"" + std::to_string(i) + "\">caf\xc3\xa9 &amp; more</item>";
+   text += "</root>";
+   Element::value_type tree = read(text);
+   // a child of a class of its own writes to the stream between the others
+   tree->add_child(Element::value_type(new WritesItself));
+   tree->add_element(L"last");
+   for(bool indent : { false, true })
+   {
+      std::ostringstream expected;
+      tree->output(expected, indent, 1, indent, indent);
+      // the piece of its own in its place, where the buffer had grown large
+      EXPECT_NE(expected.str().find(indent ? "</item>\r\n{own 2}\r\n    <last />\r\n  </root>" : "</item>{own 2}<last /></root>"),
+         std::string::npos);
+
+      RoomyBuffer roomy(4 * expected.str().size());
+      std::ostream to_roomy(&roomy);
+      tree->output(to_roomy, indent, 1, indent, indent);
+      EXPECT_TRUE(to_roomy.good());
+      EXPECT_TRUE(roomy.text() == expected.str());
+
+      BareBuffer bare;
+      std::ostream to_bare(&bare);
+      tree->output(to_bare, indent, 1, indent, indent);
+      EXPECT_TRUE(bare.taken == expected.str());
+
+      // a stream already failed takes nothing and stays as it was
+      RoomyBuffer refused(4 * expected.str().size());
+      std::ostream to_refused(&refused);
+      to_refused.setstate(std::ios::failbit);
+      tree->output(to_refused, indent, 1, indent, indent);
+      EXPECT_EQ(refused.text(), "");
+      EXPECT_EQ(to_refused.rdstate(), std::ios::failbit);
+   }
 }

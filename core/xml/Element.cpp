@@ -11,6 +11,7 @@
 #include "core/xml/OAttributeStream.h"
 #include "core/xml/OElementStream.h"
 #include "core/xml/PackedAttributes.h"
+#include "core/xml/PackedText.h"
 
 #include <memory>
 #include <stdexcept>
@@ -64,21 +65,13 @@ namespace Qel
          template <> struct stream_type<std::uint8_t> { typedef std::uint16_t type; };
       }
 
-      Element::Element():
-         packed(nullptr),
-         parent(nullptr),
-         use_cdata(false),
-         packed_bytes(0)
-      { }
-
       Element::Element(StrUni const &name_, StrUni const &cdata_):
-         packed(nullptr),
-         parent(nullptr),
-         use_cdata(false),
-         packed_bytes(0),
-         name(name_),
-         cdata(cdata_)
-      { }
+         Element()
+      {
+         name = name_;
+         if(cdata_.length() != 0)
+            replaced_text() = cdata_;
+      }
 
       namespace
       {
@@ -88,26 +81,129 @@ namespace Qel
 
       Element::~Element()
       {
-         PackedAttributes::release(packed, packed_bytes);
+         release_children();
+         release_own();
+      }
+
+      void Element::release_own() noexcept
+      {
+         if(attributes != nullptr)
+         {
+            free_part(attributes);
+            attributes = nullptr;
+         }
+         if(cdata != nullptr)
+         {
+            free_part(cdata);
+            cdata = nullptr;
+         }
+         packed = nullptr;
+         packed_text_length = 0;
+         // what it holds of its arena went with its children (each block
+         // holds the arena too)
+         NodePool::Arena::release(owned, 1);
+         owned = nullptr;
+      }
+
+      void Element::release_taken_apart() noexcept
+      {
+         // what it owns outside the arena, without writing to its block
+         // what nobody reads again
+         if(attributes != nullptr)
+            free_part(attributes);
+         if(cdata != nullptr)
+            free_part(cdata);
+         if(!name.uses_inline_storage())
+            name.~StrUni();
+         NodePool::Arena::release(owned, 1);
+      }
+
+      void Element::release_children() noexcept
+      {
          // A child held only here would release its own children in turn, one
          // stack frame per level; the outermost release takes them over
          // instead and releases a deep tree (as read from a file) in a loop.
-         // They go before the next sibling, in the order a reading made
-         // them, so that the release walks memory as it was handed out.
          if(releasing != nullptr)
          {
             releasing->splice(releasing->begin(), children);
             return;
          }
-         elements_type doomed;
-         doomed.splice(doomed.end(), children);
-         releasing = &doomed;
-         while(!doomed.empty())
+         if(children.empty())
+            return;
+         // what the destructors that run meanwhile hand over
+         elements_type handed;
+         releasing = &handed;
+         // the holds on arenas that blocks let go of go back at the end, so
+         // that the nodes walked meanwhile stay where they are
+         NodePool::Arena::Batch batch;
+         // Depth first in the order a reading made them, which is the order
+         // they lie in memory. A list whose nodes all come from an arena is
+         // left where it lies once walked.
+         struct Level
          {
+            elements_type *list;
+            iterator next;
+            bool left;
+         };
+         constexpr int most = 64;
+         Level levels[most];
+         int depth = 0;
+         levels[0] = { &children, children.begin(), nodes_in_arena };
+         while(depth >= 0)
+         {
+            Level &level = levels[depth];
+            if(level.next == level.list->end())
+            {
+               if(level.left)
+                  new(level.list) elements_type;
+               else
+                  level.list->clear();
+               --depth;
+               continue;
+            }
+            value_type &entry = *level.next;
+            ++level.next;
+            Element *const child = entry.get_rep();
+            if(child != nullptr && child->in_arena)
+            {
+               NodePool::Arena::look_ahead(child);
+               if(NodePool::Arena *const home = entry.release_in_arena())
+               {
+                  // nothing else holds it: taken apart where it lies, its
+                  // destructor never runs and its block stays in the arena
+                  child->release_taken_apart();
+                  NodePool::Arena::release(home, 1);
+                  if(child->children.empty())
+                     continue;
+                  if(depth + 1 < most)
+                     levels[++depth] = { &child->children, child->children.begin(), child->nodes_in_arena };
+                  else
+                  {
+                     // deeper than the levels kept: its children come next here
+                     iterator const first = child->children.begin();
+                     level.list->splice(level.next, child->children);
+                     level.next = first;
+                     level.left = level.left && child->nodes_in_arena;
+                  }
+                  continue;
+               }
+            }
             // a child kept elsewhere survives with a null parent
-            if(Element *child = doomed.front().get_rep())
+            if(child != nullptr)
                child->parent = nullptr;
-            doomed.pop_front();
+            {
+               // the reference goes; a destructor that runs hands over the
+               // children of the one it releases
+               value_type const gone(std::move(entry));
+            }
+            if(!handed.empty())
+            {
+               // the children of one that went come before its next sibling
+               iterator const first = handed.begin();
+               level.list->splice(level.next, handed);
+               level.next = first;
+               level.left = false;
+            }
          }
          releasing = nullptr;
       }
@@ -116,22 +212,41 @@ namespace Qel
       {
          PackedAttributes *const taken = packed;
          packed = nullptr;
+         attributes_type &map = attribute_map();
          try
          {
             StrUni name_, value;
             taken->for_each([&](PackedAttributes::Entry const &entry) {
                PackedAttributes::assign(name_, entry.name, entry.name_length);
                PackedAttributes::assign(value, entry.value, entry.value_length);
-               attributes.emplace_hint(attributes.end(), std::move(name_), std::move(value));
+               map.emplace_hint(map.end(), std::move(name_), std::move(value));
             });
          }
          catch(...)
          {
-            attributes.clear();
+            map.clear();
             packed = taken;
             throw;
          }
-         PackedAttributes::release(taken, packed_bytes);
+      }
+
+      void Element::unpack_text() const
+      {
+         StrUni *const made = make_part<StrUni>();
+         if(packed_text_length != 0)
+         {
+            try
+            {
+               PackedText::append_to(*made, packed_text, packed_text_length);
+            }
+            catch(...)
+            {
+               free_part(made);
+               throw;
+            }
+            packed_text_length = 0;
+         }
+         cdata = made;
       }
 
       namespace
@@ -160,6 +275,23 @@ namespace Qel
                return std::string_view(out, static_cast<std::size_t>(p - out));
             }
 
+            // Packed text as the units it stands for would be encoded: the
+            // same bytes, but for a pair of surrogates, which the packed
+            // form keeps as one four-byte sequence and the units' encoding
+            // as two of three bytes.
+            std::string_view as_units_encode(char const *packed_text, std::uint32_t count)
+            {
+               auto const *bytes = reinterpret_cast<unsigned char const *>(packed_text);
+               bool four = false;
+               for(std::uint32_t i = 0; i < count && !four; ++i)
+                  four = bytes[i] >= 0xF0;
+               if(!four)
+                  return std::string_view(packed_text, count);
+               StrUni units;
+               PackedText::append_to(units, packed_text, count);
+               return encode(units.contents(), units.length());
+            }
+
          private:
             char *room(std::size_t size)
             {
@@ -182,7 +314,9 @@ namespace Qel
          Utf8Text name_text, value_text;
          if(packed == nullptr)
          {
-            for(auto const &attr : attributes)
+            if(map_empty())
+               return;
+            for(auto const &attr : *attributes)
                visit(context, name_text.encode(attr.first.contents(), attr.first.length()),
                   value_text.encode(attr.second.contents(), attr.second.length()));
             return;
@@ -198,8 +332,8 @@ namespace Qel
          packed->for_each_read(
             [](void *pass_, PackedAttributes::Entry const &entry) {
                Pass &p = *static_cast<Pass *>(pass_);
-               p.visit(p.context, p.name_text.encode(entry.name, entry.name_length),
-                  p.value_text.encode(entry.value, entry.value_length));
+               p.visit(p.context, p.name_text.as_units_encode(entry.name, entry.name_length),
+                  p.value_text.as_units_encode(entry.value, entry.value_length));
             },
             &pass);
       }
@@ -208,6 +342,7 @@ namespace Qel
       {
          value_type rtn(new Element(name_, cdata_));
          children.push_back(rtn);
+         nodes_in_arena = false;
          rtn->parent = this;
          return rtn;
       }
@@ -217,6 +352,7 @@ namespace Qel
          if(child.get_rep() == nullptr)
             throw SharedPtrException<Element>();
          children.push_back(child);
+         nodes_in_arena = false;
          child->parent = this;
          return child;
       }
@@ -257,6 +393,14 @@ namespace Qel
          return rtn;
       }
 
+      bool Element::same_text(Element const &a, Element const &b)
+      {
+         // as StrUni's == compares: a to z folded
+         if(a.cdata == nullptr && b.cdata == nullptr)
+            return PackedText::compare_names(a.packed_text, a.packed_text_length, b.packed_text, b.packed_text_length) == 0;
+         return a.text() == b.text();
+      }
+
       bool Element::operator==(Element const &other) const
       {
          // depth first, in document order, without recursion
@@ -275,7 +419,7 @@ namespace Qel
                if(!(x->second == y->second))
                   return false;
             }
-            if(a.children.empty() && !(a.cdata == b.cdata))
+            if(a.children.empty() && !same_text(a, b))
                return false;
             for(auto x = a.children.rbegin(), y = b.children.rbegin(); x != a.children.rend(); ++x, ++y)
                pending.emplace_back(&**x, &**y);
@@ -285,12 +429,12 @@ namespace Qel
 
       StrAsc Element::get_cdata_str() const
       {
-         return utf8_of(cdata);
+         return utf8_of(text());
       }
 
-      void Element::set_cdata_str(StrAsc const &text)
+      void Element::set_cdata_str(StrAsc const &text_)
       {
-         cdata.set_utf8(text);
+         replaced_text().set_utf8(text_);
       }
 
       StrUni &Element::attribute(StrUni const &name_, StrUni const &name_space)
@@ -307,7 +451,7 @@ namespace Qel
             PackedAttributes::Entry entry;
             if(packed != nullptr)
                return packed->find(name_, entry);
-            return attributes.find(name_) != attributes.end();
+            return !map_empty() && attributes->find(name_) != attributes->end();
          }
          return unpacked().find(qualified_name(name_, name_space)) != unpacked().end();
       }
@@ -322,8 +466,10 @@ namespace Qel
             PackedAttributes::assign(value, entry.value, entry.value_length);
             return true;
          }
-         auto const it = attributes.find(name_);
-         if(it == attributes.end())
+         if(map_empty())
+            return false;
+         auto const it = attributes->find(name_);
+         if(it == attributes->end())
             return false;
          value = it->second;
          return true;
@@ -391,7 +537,7 @@ namespace Qel
       template <class T>
       void Element::write_cdata(T value)
       {
-         cdata.clear();
+         replaced_text().clear();
          OElementStream out(*this);
          out << static_cast<typename stream_type<T>::type>(value);
       }
@@ -444,12 +590,12 @@ namespace Qel
 
       bool Element::get_cdata_bool() const
       {
-         return parse_bool(cdata, "Cannot read cdata bool");
+         return parse_bool(text(), "Cannot read cdata bool");
       }
 
       void Element::set_cdata_bool(bool value)
       {
-         cdata = value ? L"true" : L"false";
+         replaced_text() = value ? L"true" : L"false";
       }
 
       std::int8_t Element::get_cdata_int1() const { return read_cdata<std::int8_t>(); }
@@ -490,8 +636,9 @@ namespace Qel
 
       void Element::set_cdata_lgrdate(LgrDate const &value)
       {
-         cdata.clear();
-         value.format(cdata, stamp_format);
+         StrUni &out = replaced_text();
+         out.clear();
+         value.format(out, stamp_format);
       }
 
       StrAsc Element::get_attr_encrypted(StrUni const &name_, StrUni const &name_space)
@@ -519,12 +666,12 @@ namespace Qel
       {
          StrAsc encoded;
          encode_password(encoded, value);
-         cdata.set_utf8(encoded);
+         replaced_text().set_utf8(encoded);
       }
 
       void Element::set_cdata_base64(void const *bytes, std::uint32_t length)
       {
-         cdata.clear();
+         replaced_text().clear();
          OElementStream out(*this);
          base64_encode(out, bytes, length);
       }
@@ -532,12 +679,13 @@ namespace Qel
       void Element::get_cdata_hex(StrBin &out) const
       {
          out.clear();
-         std::uint32_t const len = cdata.length();
-         wchar_t const *text = cdata.contents();
+         StrUni const &content = text();
+         std::uint32_t const len = content.length();
+         wchar_t const *digits = content.contents();
          for(std::uint32_t i = 0; i < len; i += 2)
          {
-            int const high = Ascii::hex_value(text[i]);
-            int const low = i + 1 < len ? Ascii::hex_value(text[i + 1]) : -1;
+            int const high = Ascii::hex_value(digits[i]);
+            int const low = i + 1 < len ? Ascii::hex_value(digits[i + 1]) : -1;
             if(high < 0 || low < 0)
                throw MsgExcept("Invalid binary content");
             out.append(static_cast<unsigned char>(high * 16 + low));
@@ -546,12 +694,13 @@ namespace Qel
 
       void Element::set_cdata_hex(StrBin const &bytes)
       {
-         cdata.clear();
+         StrUni &out = replaced_text();
+         out.clear();
          for(std::uint32_t i = 0; i < bytes.length(); ++i)
          {
             unsigned char const b = bytes.contents()[i];
-            cdata.append_char(static_cast<wchar_t>(Ascii::lower_hex_digits[b >> 4]));
-            cdata.append_char(static_cast<wchar_t>(Ascii::lower_hex_digits[b & 0x0F]));
+            out.append_char(static_cast<wchar_t>(Ascii::lower_hex_digits[b >> 4]));
+            out.append_char(static_cast<wchar_t>(Ascii::lower_hex_digits[b & 0x0F]));
          }
       }
 

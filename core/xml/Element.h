@@ -6,6 +6,7 @@
 #include "core/StrAsc.h"
 #include "core/StrBin.h"
 #include "core/StrUni.h"
+#include "core/xml/ChildAllocator.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -13,6 +14,7 @@
 #include <map>
 #include <string_view>
 #include <type_traits>
+#include <new>
 
 namespace Qel
 {
@@ -27,14 +29,17 @@ namespace Qel
       // One XML element: name, attributes, children, text (cdata) and a link to
       // its parent. Names compare without regard to letter case. Elements are
       // held by SharedPtr and never copied. Not safe for concurrent use, not
-      // even by readers only: the first look at the attributes of an element
-      // read from a stream unpacks them.
+      // even by readers only: the first look at the attributes or the text of
+      // an element read from a stream unpacks them. A tree read from a stream
+      // lives in an arena of its own and is released in place; elements of it
+      // kept elsewhere live on as any others do.
       class Element
       {
       public:
          typedef SharedPtr<Element> value_type;
-         // The nodes come from NodePool: a document is many small blocks.
-         typedef std::list<value_type, NodeAllocator<value_type>> elements_type;
+         // The nodes come from NodePool, or from the arena of the reading
+         // that made them: a document is many small blocks.
+         typedef std::list<value_type, ChildAllocator<value_type>> elements_type;
          typedef elements_type::iterator iterator;
          typedef elements_type::const_iterator const_iterator;
          // StrUni's operator< ignores case, so Name and NAME are one attribute
@@ -42,7 +47,19 @@ namespace Qel
             attributes_type;
          typedef attributes_type::iterator attr_iterator;
 
-         Element();
+         // (inline: a reading makes a great many)
+         Element():
+            packed(nullptr),
+            parent(nullptr),
+            packed_text(nullptr),
+            packed_text_length(0),
+            use_cdata(false),
+            in_arena(false),
+            nodes_in_arena(false),
+            owned(nullptr),
+            attributes(nullptr),
+            cdata(nullptr)
+         { }
          explicit Element(StrUni const &name, StrUni const &cdata = StrUni());
          Element(Element const &) = delete;
          Element &operator=(Element const &) = delete;
@@ -79,8 +96,8 @@ namespace Qel
          // name and text
          StrUni const &get_name() const { return name; }
          void set_name(StrUni const &name_) { name = name_; }
-         StrUni const &get_cdata_wstr() const { return cdata; }
-         void set_cdata_wstr(StrUni const &text) { cdata = text; }
+         StrUni const &get_cdata_wstr() const { return text(); }
+         void set_cdata_wstr(StrUni const &text_) { replaced_text() = text_; }
          StrAsc get_cdata_str() const;
          void set_cdata_str(StrAsc const &text);
          bool get_use_cdata() const { return use_cdata; }
@@ -194,6 +211,8 @@ namespace Qel
          friend class OElementBuff;
          // The state machine of input, defined where input is.
          class Reader;
+         // The output of a tree, defined where output is.
+         class Writer;
 
          template <class T>
          T read_attr(StrUni const &name_, StrUni const &name_space);
@@ -204,28 +223,94 @@ namespace Qel
          template <class T>
          void write_cdata(T value);
 
+         // The map and the wide text are made when first needed, so that a
+         // tree read from a document has none of them until someone asks;
+         // once made they stay where they are while the element lives.
+         template <class T>
+         static T *make_part()
+         { return new(NodePool::allocate_any(sizeof(T))) T; }
+         template <class T>
+         static void free_part(T *part) noexcept
+         {
+            part->~T();
+            NodePool::release_any(part, sizeof(T));
+         }
+
          // The map, made from the packed attributes a reading left when
          // they are first asked for.
          attributes_type &unpacked() const
          {
             if(packed != nullptr)
                unpack();
-            return attributes;
+            return attribute_map();
          }
          void unpack() const;
          void visit_attributes(void (*visit)(void *, std::string_view, std::string_view), void *context) const;
+         // The map as it stands, made empty if it never was.
+         attributes_type &attribute_map() const
+         {
+            if(attributes == nullptr)
+               attributes = make_part<attributes_type>();
+            return *attributes;
+         }
+         // Whether the map holds anything, without making it.
+         bool map_empty() const
+         { return attributes == nullptr || attributes->empty(); }
+
+         // The text as a wide string, made from the packed text a reading
+         // left when it is first asked for.
+         StrUni &text() const
+         {
+            if(cdata == nullptr)
+               unpack_text();
+            return *cdata;
+         }
+         void unpack_text() const;
+         // The text about to be replaced: the packed text is dropped unread.
+         StrUni &replaced_text()
+         {
+            if(cdata == nullptr)
+            {
+               cdata = make_part<StrUni>();
+               packed_text_length = 0;
+            }
+            return *cdata;
+         }
+         // Whether two texts compare equal as StrUni's == has it.
+         static bool same_text(Element const &a, Element const &b);
+         bool text_empty() const
+         { return cdata != nullptr ? cdata->length() == 0 : packed_text_length == 0; }
+
+         // Releases the children, taking apart in place those that came
+         // from an arena and are held by nothing else.
+         void release_children() noexcept;
+         // What the element owns outside its arena goes, and it holds no
+         // arena of its own any more.
+         void release_own() noexcept;
+         // The same for one taken apart in place, whose block nobody reads
+         // again.
+         void release_taken_apart() noexcept;
 
          // What a release touches comes first, near the shared pointer's count.
          mutable PackedAttributes *packed;
          Element *parent;
          elements_type children;
+         // the text as read, in the packed form (PackedText.h), while the
+         // wide text is not made
+         mutable char const *packed_text;
+         mutable std::uint32_t packed_text_length;
          bool use_cdata;
-         // the packed block's size, kept here so that a release need not
-         // read the block
-         std::uint32_t packed_bytes;
-         mutable attributes_type attributes;
+         // the element's block lies in the arena of a reading
+         bool in_arena;
+         // the nodes of its children all come from an arena
+         bool nodes_in_arena;
+         // the arena the last reading into this element filled, which holds
+         // its packed text and attributes and its children's blocks
+         NodePool::Arena *owned;
+         mutable attributes_type *attributes;
+         // the wide text, which wins over the packed text once made
+         mutable StrUni *cdata;
          StrUni name;
-         StrUni cdata;
       };
 
       // Writes text escaped as ASCII with character references.

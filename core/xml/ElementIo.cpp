@@ -2,6 +2,7 @@
 #include "core/xml/Element.h"
 
 #include "core/xml/PackedAttributes.h"
+#include "core/xml/PackedText.h"
 #include "core/xml/ParsingError.h"
 
 #include "core/Ascii.h"
@@ -10,7 +11,9 @@
 #include "core/Utf16.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <climits>
 #include <cstring>
 #include <istream>
 #include <memory>
@@ -42,10 +45,12 @@ namespace Qel
          void decode_name(StrUni &out, char const *text, std::uint32_t length)
          {
             // names are ASCII nearly always, and each byte is then its unit
+            out.clear();
+            if(PackedText::append_short_ascii(out, text, length))
+               return;
             std::uint32_t plain = 0;
             while(plain < length && static_cast<unsigned char>(text[plain]) < 0x80)
                ++plain;
-            out.clear();
             if(plain == length)
             {
                // ASCII is its own UTF-8
@@ -70,6 +75,17 @@ namespace Qel
          // name is its own units, and anything else is decoded first.
          bool names_match(char const *text, std::uint32_t length, StrUni const &name)
          {
+            // the end tag mostly repeats the start tag's bytes
+            if(length == name.length())
+            {
+               wchar_t const *const units = name.contents();
+               std::uint32_t i = 0;
+               while(i < length && static_cast<unsigned char>(text[i]) < 0x80 &&
+                  static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])) == static_cast<std::uint32_t>(units[i]))
+                  ++i;
+               if(i == length)
+                  return true;
+            }
             bool same = length == name.length();
             wchar_t const *const units = name.contents();
             for(std::uint32_t i = 0; i < length; ++i)
@@ -105,10 +121,67 @@ namespace Qel
             return true;
          }
 
-         bool same_ignoring_case(char const *a, std::size_t len, char const *b)
+         // What ends a name: white space and, in a start tag's name, '>' and
+         // '/'; in an attribute's name, '='; in an end tag's name, '>'.
+         enum NameEnd : unsigned char
          {
-            std::size_t const b_len = std::char_traits<char>::length(b);
-            if(len != b_len)
+            start_name_end = 1,
+            attribute_name_end = 2,
+            end_name_end = 4
+         };
+         struct NameEnds
+         {
+            unsigned char ends[256] = {};
+            constexpr NameEnds()
+            {
+               for(int c = 0; c < 256; ++c)
+               {
+                  if(Ascii::is_space(static_cast<char>(c)))
+                     ends[c] = start_name_end | attribute_name_end | end_name_end;
+               }
+               ends[static_cast<unsigned char>('>')] = start_name_end | end_name_end;
+               ends[static_cast<unsigned char>('/')] = start_name_end;
+               ends[static_cast<unsigned char>('=')] = attribute_name_end;
+            }
+         };
+         constexpr NameEnds name_ends;
+
+         // The end of the name that starts at p, or end.
+         template <unsigned char Which>
+         char const *name_end(char const *p, char const *end)
+         {
+#if defined(__SSE2__)
+            // sixteen bytes a step: bytes up to a blank and the other stops
+            // are the places to look at
+            __m128i const blank = _mm_set1_epi8(0x20);
+            while(end - p >= 16)
+            {
+               __m128i const block = _mm_loadu_si128(reinterpret_cast<__m128i const *>(p));
+               __m128i odd = _mm_cmpeq_epi8(_mm_min_epu8(block, blank), block);
+               if constexpr((Which & (start_name_end | end_name_end)) != 0)
+                  odd = _mm_or_si128(odd, _mm_cmpeq_epi8(block, _mm_set1_epi8('>')));
+               if constexpr((Which & start_name_end) != 0)
+                  odd = _mm_or_si128(odd, _mm_cmpeq_epi8(block, _mm_set1_epi8('/')));
+               if constexpr((Which & attribute_name_end) != 0)
+                  odd = _mm_or_si128(odd, _mm_cmpeq_epi8(block, _mm_set1_epi8('=')));
+               for(unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(odd)); mask != 0; mask &= mask - 1)
+               {
+                  char const *const at = p + std::countr_zero(mask);
+                  if((name_ends.ends[static_cast<unsigned char>(*at)] & Which) != 0)
+                     return at;
+               }
+               p += 16;
+            }
+#endif
+            while(p < end && (name_ends.ends[static_cast<unsigned char>(*p)] & Which) == 0)
+               ++p;
+            return p;
+         }
+
+         template <std::size_t N>
+         bool same_ignoring_case(char const *a, std::size_t len, char const (&b)[N])
+         {
+            if(len != N - 1)
                return false;
             for(std::size_t i = 0; i < len; ++i)
                if(Ascii::to_lower(a[i]) != b[i])
@@ -169,8 +242,7 @@ namespace Qel
                std::uint32_t amp = length;
                if(length - pos > 1)
                {
-                  if(void const *found = std::memchr(bytes + pos, '&', length - pos))
-                     amp = static_cast<std::uint32_t>(static_cast<char const *>(found) - bytes);
+                  amp = static_cast<std::uint32_t>(ByteScan::find_first<'&'>(bytes + pos, bytes + length) - bytes);
                }
                if(amp > pos)
                   sink.text(bytes + pos, amp - pos);
@@ -179,8 +251,7 @@ namespace Qel
                std::uint32_t semi = length;
                if(length - amp > 1)
                {
-                  if(void const *found = std::memchr(bytes + amp, ';', length - amp))
-                     semi = static_cast<std::uint32_t>(static_cast<char const *>(found) - bytes);
+                  semi = static_cast<std::uint32_t>(ByteScan::find_first<';'>(bytes + amp, bytes + length) - bytes);
                }
                char const *ref = bytes + amp + 1;
                std::size_t const ref_len = semi > amp ? semi - amp - 1 : 0;
@@ -224,13 +295,138 @@ namespace Qel
             void unit(wchar_t ch) { out.append_char(ch); }
          };
 
-         // Into room for as many units as there are bytes: no text or
-         // reference gives more units than it has bytes.
-         struct units_sink
+         // Copies ASCII bytes, their own packed form, eight at a time, into
+         // room for eight more; false, at once or part way, when they are
+         // not all ASCII. readable, if not null, is how far the bytes may be
+         // read past the run.
+         [[gnu::always_inline]] inline bool copy_ascii(char *out, char const *bytes, std::uint32_t count, char const *readable)
          {
-            std::uint16_t *out;
-            void text(char const *bytes, std::uint32_t count) { out += utf8_to_units(out, bytes, count); }
-            void unit(wchar_t ch) { *out++ = static_cast<std::uint16_t>(ch); }
+            constexpr std::uint64_t high = 0x8080808080808080ull;
+            std::uint64_t word;
+            std::uint32_t i = 0;
+            for(; count - i >= 8; i += 8)
+            {
+               std::memcpy(&word, bytes + i, sizeof(word));
+               if((word & high) != 0)
+                  return false;
+               std::memcpy(out + i, &word, sizeof(word));
+            }
+            if(i == count)
+               return true;
+            if(readable != nullptr && readable - (bytes + i) >= 8)
+            {
+               // the rest and what follows it, in one step
+               std::memcpy(&word, bytes + i, sizeof(word));
+               if((word & high & (~0ull >> (64 - 8 * (count - i)))) != 0)
+                  return false;
+               std::memcpy(out + i, &word, sizeof(word));
+               return true;
+            }
+            if(count >= 8)
+            {
+               // the last eight again
+               std::memcpy(&word, bytes + count - 8, sizeof(word));
+               if((word & high) != 0)
+                  return false;
+               std::memcpy(out + count - 8, &word, sizeof(word));
+               return true;
+            }
+            for(; i < count; ++i)
+            {
+               if(static_cast<unsigned char>(bytes[i]) >= 0x80)
+                  return false;
+               out[i] = bytes[i];
+            }
+            return true;
+         }
+
+         // The packed form into room for three bytes a byte: no text or
+         // reference gives more. Plain UTF-8 is copied; anything else is
+         // decoded as StrUni would decode it, into units, whose form goes in.
+         struct packed_sink
+         {
+            char *first;
+            char *out;
+            std::vector<std::uint16_t> &units;
+            // the bytes up to here may be read; out has eight bytes more room
+            char const *readable;
+
+            void text(char const *bytes, std::uint32_t count)
+            {
+               // a short run in one step where the bytes after it may be read
+               if(count < 8 && readable != nullptr && readable - bytes >= 8)
+               {
+                  std::uint64_t word;
+                  std::memcpy(&word, bytes, sizeof(word));
+                  std::uint64_t const mine = count == 0 ? 0 : ~0ull >> (64 - 8 * count);
+                  if((word & mine & 0x8080808080808080ull) == 0)
+                  {
+                     std::memcpy(out, &word, sizeof(word));
+                     out += count;
+                     return;
+                  }
+               }
+               // ASCII, eight bytes a step as it is checked, the last step
+               // over the last eight (or four) bytes again
+               std::uint32_t i = 0;
+               if(count >= 8)
+               {
+                  std::uint64_t word;
+                  for(; count - i >= 8; i += 8)
+                  {
+                     std::memcpy(&word, bytes + i, sizeof(word));
+                     if((word & 0x8080808080808080ull) != 0)
+                        break;
+                     std::memcpy(out + i, &word, sizeof(word));
+                  }
+                  if(i + 8 > count)
+                  {
+                     std::memcpy(&word, bytes + count - 8, sizeof(word));
+                     if((word & 0x8080808080808080ull) == 0)
+                     {
+                        std::memcpy(out + count - 8, &word, sizeof(word));
+                        i = count;
+                     }
+                  }
+               }
+               else if(count >= 4)
+               {
+                  std::uint32_t head, tail;
+                  std::memcpy(&head, bytes, 4);
+                  std::memcpy(&tail, bytes + count - 4, 4);
+                  if(((head | tail) & 0x80808080u) == 0)
+                  {
+                     std::memcpy(out, &head, 4);
+                     std::memcpy(out + count - 4, &tail, 4);
+                     i = count;
+                  }
+               }
+               else
+               {
+                  while(i < count && static_cast<unsigned char>(bytes[i]) < 0x80)
+                  {
+                     out[i] = bytes[i];
+                     ++i;
+                  }
+               }
+               if(i == count)
+               {
+                  out += count;
+                  return;
+               }
+               if(PackedText::is_plain_utf8(bytes + i, count - i))
+               {
+                  std::memcpy(out + i, bytes + i, count - i);
+                  out += count;
+                  return;
+               }
+               if(units.size() < count)
+                  units.resize(count);
+               std::uint32_t const decoded = utf8_to_units(units.data(), bytes, count);
+               out = PackedText::append_units(first, out, units.data(), decoded);
+            }
+            void unit(wchar_t ch)
+            { out = PackedText::append_unit(first, out, static_cast<std::uint32_t>(ch) & 0xFFFF); }
          };
 
          // UTF-8 of UTF-16 units, a surrogate pair as one four-byte sequence
@@ -254,7 +450,28 @@ namespace Qel
 
       namespace
       {
-         // The one buffer a tree is written into, handed to the stream in
+         // The room a stream buffer keeps for what is written to it.
+         class PutArea: private std::streambuf
+         {
+         public:
+            static char *begin(std::streambuf &buf)
+            { return (buf.*&PutArea::pptr)(); }
+            static char *end(std::streambuf &buf)
+            { return (buf.*&PutArea::epptr)(); }
+            static void take(std::streambuf &buf, std::size_t count)
+            {
+               while(count > 0)
+               {
+                  int const step = count > INT_MAX ? INT_MAX : static_cast<int>(count);
+                  (buf.*&PutArea::pbump)(step);
+                  count -= static_cast<std::size_t>(step);
+               }
+            }
+         };
+
+         // The one buffer a tree is written into: the room the stream's
+         // buffer has, while it has enough (as an ostringstream or a buffer
+         // made to size does), else one of our own handed to the stream in
          // large pieces rather than a write per tag.
          class OutBuffer
          {
@@ -262,42 +479,42 @@ namespace Qel
             static constexpr std::size_t capacity = 64 * 1024;
 
             explicit OutBuffer(std::ostream &out_):
-               out(out_),
-               storage(new char[capacity]),
-               size(capacity)
-            { }
+               out(out_)
+            {
+               // the checks a write makes before it writes; a stream that
+               // flushes after each output gets its writes as they come
+               if(out.good() && out.rdbuf() != nullptr && (out.flags() & std::ios::unitbuf) == 0)
+               {
+                  if(out.tie() != nullptr)
+                     out.tie()->flush();
+                  direct = out.rdbuf();
+               }
+            }
 
             // Room for n bytes at the end; commit what was written there.
             char *room(std::size_t n)
             {
-               if(used + n > size)
-               {
-                  flush();
-                  if(n > size)
-                  {
-                     storage.reset(new char[n]);
-                     size = n;
-                  }
-               }
-               return storage.get() + used;
+               if(static_cast<std::size_t>(end - next) < n)
+                  make_room(n);
+               return next;
             }
             void commit(std::size_t n)
-            { used += n; }
+            { next += n; }
 
             void put(char c)
             {
                *room(1) = c;
-               ++used;
+               ++next;
             }
             void put(char const *text, std::size_t n)
             {
-               std::memcpy(room(n), text, n);
-               used += n;
+               PackedText::copy(room(n), text, n);
+               next += n;
             }
             void put_decimal(std::uint32_t value)
             {
                char *const at = room(10);
-               used += static_cast<std::size_t>(std::to_chars(at, at + 10, value).ptr - at);
+               next = std::to_chars(at, at + 10, value).ptr;
             }
             void put_hex4(std::uint32_t value)
             {
@@ -315,32 +532,101 @@ namespace Qel
                   put(digits[--n]);
             }
 
-            // Gives what is gathered to the stream.
+            // Gives what is gathered to the stream, so that it can be written
+            // to by others; the room is taken again at the next write.
             void flush()
             {
-               write_bytes(out, storage.get(), used);
-               used = 0;
+               give();
+               first = next = end = nullptr;
             }
 
          private:
+            void give()
+            {
+               if(writing_direct)
+                  PutArea::take(*direct, static_cast<std::size_t>(next - first));
+               else
+                  write_bytes(out, first, static_cast<std::size_t>(next - first));
+            }
+            // The stream buffer's room when it has some to speak of, else
+            // our own.
+            void take_room()
+            {
+               writing_direct = false;
+               if(direct != nullptr && out.good())
+               {
+                  char *const begin = PutArea::begin(*direct);
+                  char *const end_ = PutArea::end(*direct);
+                  if(begin != nullptr && end_ - begin >= 4096)
+                  {
+                     writing_direct = true;
+                     first = next = begin;
+                     end = end_;
+                     return;
+                  }
+               }
+               if(own == nullptr)
+               {
+                  own.reset(new char[capacity]);
+                  own_size = capacity;
+               }
+               first = next = own.get();
+               end = first + own_size;
+            }
+            void make_room(std::size_t n)
+            {
+               give();
+               take_room();
+               if(static_cast<std::size_t>(end - next) >= n)
+                  return;
+               // more than either buffer holds: a buffer of our own that does
+               writing_direct = false;
+               own.reset(new char[n]);
+               own_size = n;
+               first = next = own.get();
+               end = first + n;
+            }
+
             std::ostream &out;
-            std::unique_ptr<char[]> storage;
-            std::size_t size;
-            std::size_t used = 0;
+            std::streambuf *direct = nullptr;
+            bool writing_direct = false;
+            std::unique_ptr<char[]> own;
+            std::size_t own_size = 0;
+            char *first = nullptr;
+            char *next = nullptr;
+            char *end = nullptr;
          };
 
-         // Whether a unit below 0x80 goes out as it is: printable ASCII other
-         // than the five that markup needs referenced.
-         struct PlainAscii
+         // Whether a byte or unit below 0x80 goes out as it is: printable
+         // ASCII other than the five that markup needs referenced.
+         struct PlainBytes
          {
-            bool plain[0x80] = {};
-            constexpr PlainAscii()
+            bool plain[256] = {};
+            constexpr PlainBytes()
             {
-               for(int u = 0x20; u <= 0x7E; ++u)
-                  plain[u] = u != '<' && u != '>' && u != '&' && u != '"' && u != '\'';
+               for(int b = 0x20; b <= 0x7E; ++b)
+                  plain[b] = b != '<' && b != '>' && b != '&' && b != '"' && b != '\'';
             }
          };
-         constexpr PlainAscii plain_ascii;
+         constexpr PlainBytes plain_bytes;
+
+         // A value the writer gives as a reference or as "U+" and four digits:
+         // a unit, or the code point of a pair.
+         void put_referenced(OutBuffer &out, std::uint32_t value)
+         {
+            if(value == 0x09 || value == 0x0A || value == 0x0D || (value >= 0x7F && value <= 0xD7FF) ||
+               (value >= 0xE000 && value <= 0xFFFD) || value >= 0x10000)
+            {
+               out.put("&#", 2);
+               out.put_decimal(value);
+               out.put(';');
+            }
+            else
+            {
+               out.put("U+", 2);
+               out.put_hex4(value);
+            }
+         }
 
          // Appends text escaped as ASCII with character references: a scan
          // finds the run that needs none, which goes in one piece. Units are
@@ -355,7 +641,7 @@ namespace Qel
                while(plain < len)
                {
                   std::uint32_t const u = static_cast<std::uint32_t>(units[plain]) & 0xFFFF;
-                  if(u >= 0x80 || !plain_ascii.plain[u])
+                  if(u >= 0x80 || !plain_bytes.plain[u])
                      break;
                   ++plain;
                }
@@ -384,21 +670,10 @@ namespace Qel
                {
                   // one reference to the code point, so that the pair reads back
                   std::uint32_t const low = static_cast<std::uint32_t>(units[++i]) & 0xFFFF;
-                  out.put("&#", 2);
-                  out.put_decimal(join_surrogates(u, low));
-                  out.put(';');
-               }
-               else if(u == 0x09 || u == 0x0A || u == 0x0D || (u >= 0x7F && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD))
-               {
-                  out.put("&#", 2);
-                  out.put_decimal(u);
-                  out.put(';');
+                  put_referenced(out, join_surrogates(u, low));
                }
                else
-               {
-                  out.put("U+", 2);
-                  out.put_hex4(u);
-               }
+                  put_referenced(out, u);
                ++i;
             }
          }
@@ -452,84 +727,270 @@ namespace Qel
          append_utf8_paired(out, text);
       }
 
-      void Element::output(std::ostream &out, bool indent, int level, bool crlf, bool declaration)
+      namespace
       {
-         char const *line_end = crlf ? "\r\n" : "\n";
-         std::size_t const line_end_length = crlf ? 2 : 1;
-         // Everything goes into one buffer, given to the stream in large
-         // pieces; a child of a class of its own writes to the stream itself.
-         OutBuffer tag(out);
-         if(declaration)
+         // How many bytes of packed text from text on go out as they are.
+         // Whole blocks of sixteen are read: an arena's pieces may be read
+         // that far past their end (NodePool::Arena::readable_after).
+         inline std::uint32_t plain_run(unsigned char const *text, std::uint32_t len)
          {
-            tag.put(declaration_text, sizeof(declaration_text) - 1);
-            tag.put(line_end, line_end_length);
+            static_assert(NodePool::Arena::readable_after >= 16);
+            std::uint32_t i = 0;
+#if defined(__SSE2__)
+            __m128i const space = _mm_set1_epi8(0x20);
+            __m128i const del = _mm_set1_epi8(0x7F);
+            while(i < len)
+            {
+               __m128i const block = _mm_loadu_si128(reinterpret_cast<__m128i const *>(text + i));
+               // below a blank or from 0x80 on (negative as signed bytes), DEL
+               // and the five
+               __m128i odd = _mm_or_si128(_mm_cmplt_epi8(block, space), _mm_cmpeq_epi8(block, del));
+               odd = _mm_or_si128(odd, _mm_cmpeq_epi8(block, _mm_set1_epi8('<')));
+               odd = _mm_or_si128(odd, _mm_cmpeq_epi8(block, _mm_set1_epi8('>')));
+               odd = _mm_or_si128(odd, _mm_cmpeq_epi8(block, _mm_set1_epi8('&')));
+               odd = _mm_or_si128(odd, _mm_cmpeq_epi8(block, _mm_set1_epi8('"')));
+               odd = _mm_or_si128(odd, _mm_cmpeq_epi8(block, _mm_set1_epi8('\'')));
+               unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(odd));
+               // what lies past the end stops the run too
+               if(len - i < 16)
+                  mask |= ~0u << (len - i);
+               if(mask != 0)
+                  return std::min(len, i + static_cast<std::uint32_t>(std::countr_zero(mask)));
+               i += 16;
+            }
+            return len;
+#else
+            while(i < len && plain_bytes.plain[text[i]])
+               ++i;
+            return i;
+#endif
          }
-         auto indent_tag = [&](int depth) {
-            for(int i = 0; i < depth; ++i)
-               tag.put("  ", 2);
-         };
 
-         // The start tag; false for an empty element, which is then complete.
-         auto start = [&](Element const &e, int depth) {
-            if(indent)
-               indent_tag(depth);
-            tag.put('<');
-            append_utf8(tag, e.name);
-            if(e.packed != nullptr)
+         // Appends packed text escaped as append_escaped() escapes its units:
+         // the runs that need nothing go in one piece.
+         void append_escaped_packed(OutBuffer &out, char const *packed, std::uint32_t len)
+         {
+            auto const *text = reinterpret_cast<unsigned char const *>(packed);
+            std::uint32_t i = 0;
+            while(i < len)
             {
-               // straight from the packed units, as the map would hold them
-               e.packed->for_each([&](PackedAttributes::Entry const &entry) {
-                  if(entry.name_length == 0)
-                     return;
-                  tag.put(' ');
-                  append_utf8(tag, entry.name, entry.name_length);
-                  tag.put("=\"", 2);
-                  append_escaped(tag, entry.value, entry.value_length);
-                  tag.put('"');
-               });
-            }
-            else
-            {
-               for(auto const &attr : e.attributes)
+               std::uint32_t const plain = i + plain_run(text + i, len - i);
+               if(plain > i)
                {
-                  if(attr.first.length() == 0)
-                     continue;
-                  tag.put(' ');
-                  append_utf8(tag, attr.first);
-                  tag.put("=\"", 2);
-                  append_escaped(tag, attr.second);
-                  tag.put('"');
+                  out.put(packed + i, plain - i);
+                  i = plain;
+                  if(i >= len)
+                     break;
                }
+               unsigned const lead = text[i];
+               switch(lead)
+               {
+               case '<': out.put("&lt;", 4); ++i; continue;
+               case '>': out.put("&gt;", 4); ++i; continue;
+               case '&': out.put("&amp;", 5); ++i; continue;
+               case '"': out.put("&quot;", 6); ++i; continue;
+               case '\'': out.put("&apos;", 6); ++i; continue;
+               default: break;
+               }
+               std::uint32_t value;
+               if(lead < 0x80)
+               {
+                  value = lead;
+                  i += 1;
+               }
+               else if(lead < 0xE0)
+               {
+                  value = (lead & 0x1F) << 6 | (text[i + 1] & 0x3F);
+                  i += 2;
+               }
+               else if(lead < 0xF0)
+               {
+                  value = (lead & 0x0F) << 12 | (text[i + 1] & 0x3F) << 6 | (text[i + 2] & 0x3F);
+                  i += 3;
+               }
+               else
+               {
+                  // a pair, as one reference to its code point
+                  value = (lead & 0x07) << 18 | (text[i + 1] & 0x3F) << 12 | (text[i + 2] & 0x3F) << 6 |
+                     (text[i + 3] & 0x3F);
+                  i += 4;
+               }
+               put_referenced(out, value);
             }
-            bool const empty = e.children.empty() && e.cdata.length() == 0;
-            if(empty)
-               tag.put(" />", 3);
-            else
-               tag.put('>');
-            return !empty;
-         };
-         auto finish = [&](Element const &e, int depth) {
-            if(e.children.empty())
+         }
+
+         // Appends packed text as append_utf8() gives its units: each unit by
+         // itself, so that a pair becomes two three-byte forms.
+         void append_utf8_packed(OutBuffer &out, char const *packed, std::uint32_t len)
+         {
+            auto const *text = reinterpret_cast<unsigned char const *>(packed);
+            std::uint32_t i = 0;
+            while(i < len)
             {
-               if(e.use_cdata && cdata_safe(e.cdata))
+               std::uint32_t next = i;
+               while(next < len && text[next] < 0xF0)
+                  ++next;
+               out.put(packed + i, next - i);
+               if(next >= len)
+                  break;
+               std::uint32_t const point = (text[next] & 0x07) << 18 | (text[next + 1] & 0x3F) << 12 |
+                  (text[next + 2] & 0x3F) << 6 | (text[next + 3] & 0x3F);
+               char *const to = out.room(6);
+               std::uint32_t used = encode_utf8_into(to, static_cast<std::uint32_t>(high_surrogate_of(point)));
+               used += encode_utf8_into(to + used, static_cast<std::uint32_t>(low_surrogate_of(point)));
+               out.commit(used);
+               i = next + 4;
+            }
+         }
+
+         // A packed CDATA section that holds "]]>" or "&", or ends with "]",
+         // would not read back as it was written.
+         bool cdata_safe_packed(char const *text, std::uint32_t len)
+         {
+            if(len > 0 && text[len - 1] == ']')
+               return false;
+            if(len > 0 && std::memchr(text, '&', len) != nullptr)
+               return false;
+            for(std::uint32_t i = 0; i + 2 < len; ++i)
+            {
+               if(text[i] == ']' && text[i + 1] == ']' && text[i + 2] == '>')
+                  return false;
+            }
+            return true;
+         }
+      }
+
+      // Writes a tree into one buffer, given to the stream in large pieces;
+      // a child of a class of its own writes to the stream itself.
+      class Element::Writer
+      {
+      public:
+         Writer(std::ostream &out_, bool indent_, bool crlf):
+            out(out_),
+            tag(out_),
+            indent(indent_),
+            line_end_length(crlf ? 2 : 1)
+         {
+            // a line end and the indent of a depth, in one piece
+            std::memcpy(breaks, crlf ? "\r\n" : "\n", line_end_length);
+            std::memset(breaks + line_end_length, ' ', sizeof(breaks) - line_end_length);
+         }
+
+         void write(Element const &root, int level, bool declaration);
+
+      private:
+         static std::size_t spaces_of(int depth)
+         { return depth > 0 ? 2 * static_cast<std::size_t>(depth) : 0; }
+         void put_indent(int depth)
+         { put_spaces(spaces_of(depth)); }
+         void put_line(int depth)
+         {
+            std::size_t const spaces = spaces_of(depth);
+            if(spaces <= sizeof(breaks) - line_end_length)
+               tag.put(breaks, line_end_length + spaces);
+            else
+            {
+               tag.put(breaks, line_end_length);
+               put_spaces(spaces);
+            }
+         }
+         void put_spaces(std::size_t count)
+         {
+            std::size_t const most = sizeof(breaks) - line_end_length;
+            for(; count > most; count -= most)
+               tag.put(breaks + line_end_length, most);
+            tag.put(breaks + line_end_length, count);
+         }
+         // The start tag; false for an empty element, which is then complete.
+         bool start(Element const &e, int depth);
+         void finish(Element const &e, int depth);
+
+         std::ostream &out;
+         OutBuffer tag;
+         bool const indent;
+         std::size_t const line_end_length;
+         char breaks[2 + 2 * 40];
+      };
+
+      bool Element::Writer::start(Element const &e, int depth)
+      {
+         if(indent)
+            put_indent(depth);
+         tag.put('<');
+         append_utf8(tag, e.name);
+         if(e.packed != nullptr)
+         {
+            // straight from the packed form, as the map would hold them
+            e.packed->for_each([&](PackedAttributes::Entry const &entry) {
+               if(entry.name_length == 0)
+                  return;
+               tag.put(' ');
+               append_utf8_packed(tag, entry.name, entry.name_length);
+               tag.put("=\"", 2);
+               append_escaped_packed(tag, entry.value, entry.value_length);
+               tag.put('"');
+            });
+         }
+         else if(!e.map_empty())
+         {
+            for(auto const &attr : *e.attributes)
+            {
+               if(attr.first.length() == 0)
+                  continue;
+               tag.put(' ');
+               append_utf8(tag, attr.first);
+               tag.put("=\"", 2);
+               append_escaped(tag, attr.second);
+               tag.put('"');
+            }
+         }
+         bool const empty = e.children.empty() && e.text_empty();
+         if(empty)
+            tag.put(" />", 3);
+         else
+            tag.put('>');
+         return !empty;
+      }
+
+      void Element::Writer::finish(Element const &e, int depth)
+      {
+         if(e.children.empty())
+         {
+            if(e.cdata != nullptr)
+            {
+               StrUni const &text = *e.cdata;
+               if(e.use_cdata && cdata_safe(text))
                {
                   tag.put("<![CDATA[", 9);
-                  append_utf8(tag, e.cdata);
+                  append_utf8(tag, text);
                   tag.put("]]>", 3);
                }
                else
-                  append_escaped(tag, e.cdata);
+                  append_escaped(tag, text);
             }
-            if(indent && e.cdata.length() == 0)
+            else if(e.use_cdata && cdata_safe_packed(e.packed_text, e.packed_text_length))
             {
-               tag.put(line_end, line_end_length);
-               indent_tag(depth);
+               tag.put("<![CDATA[", 9);
+               append_utf8_packed(tag, e.packed_text, e.packed_text_length);
+               tag.put("]]>", 3);
             }
-            tag.put("</", 2);
-            append_utf8(tag, e.name);
-            tag.put('>');
-         };
+            else
+               append_escaped_packed(tag, e.packed_text, e.packed_text_length);
+         }
+         if(indent && e.text_empty())
+            put_line(depth);
+         tag.put("</", 2);
+         append_utf8(tag, e.name);
+         tag.put('>');
+      }
 
+      void Element::Writer::write(Element const &root, int level, bool declaration)
+      {
+         if(declaration)
+         {
+            tag.put(declaration_text, sizeof(declaration_text) - 1);
+            tag.put(breaks, line_end_length);
+         }
          // Children are written in a loop rather than by recursion, so that a
          // deep tree read from a file cannot exhaust the stack.
          struct frame
@@ -538,12 +999,12 @@ namespace Qel
             const_iterator next;
             int depth;
          };
-         if(!start(*this, level))
+         if(!start(root, level))
          {
             tag.flush();
             return;
          }
-         std::vector<frame> stack{ { this, children.begin(), level } };
+         std::vector<frame> stack{ { &root, root.children.begin(), level } };
          while(!stack.empty())
          {
             frame &top = stack.back();
@@ -554,14 +1015,16 @@ namespace Qel
                continue;
             }
             Element &child = **top.next;
+            if(child.in_arena)
+               NodePool::Arena::look_ahead(&child);
             ++top.next;
             int const depth = top.depth + 1;
             if(indent)
-               tag.put(line_end, line_end_length);
+               tag.put(breaks, line_end_length);
             if(typeid(child) != typeid(Element))
             {
                tag.flush();
-               child.output(out, indent, depth, crlf, false);
+               child.output(out, indent, depth, line_end_length == 2, false);
             }
             else if(start(child, depth))
                stack.push_back({ &child, child.children.begin(), depth });
@@ -569,13 +1032,24 @@ namespace Qel
          tag.flush();
       }
 
+      void Element::output(std::ostream &out, bool indent, int level, bool crlf, bool declaration)
+      {
+         Writer(out, indent, crlf).write(*this, level, declaration);
+      }
+
       // Reads one element byte by byte. The states keep the numbers they have
       // always had, so that a trace of them reads the same.
       class Element::Reader
       {
       public:
-         explicit Reader(Element &root)
+         explicit Reader(Element &root):
+            arena(*root.owned),
+            pending(arena)
          { stack.emplace_back(before_root, &root); }
+         Reader(Reader const &) = delete;
+         Reader &operator=(Reader const &) = delete;
+         ~Reader()
+         { NodePool::Arena::release(&arena, held_ahead); }
 
          void read(std::istream &in);
 
@@ -636,31 +1110,12 @@ namespace Qel
             buffer.clear();
          }
 
-         // Appends the text with its references decoded; text known to
-         // hold none is only decoded.
-         void decode_into(StrUni &out, char const *text, std::uint32_t length, bool references = true) const
-         {
-            try
-            {
-               if(references)
-                  decode_entities(out, text, length);
-               else
-                  out.append_utf8(text, length);
-            }
-            catch(std::exception &e)
-            {
-               throw ParsingError(e.what(), line, column);
-            }
-         }
-
          // The name of the attribute being read.
-         void set_attribute_name(char const *text, std::uint32_t length)
+         void set_attribute_name(char const *text, std::uint32_t length, char const *readable = nullptr)
          {
-            std::uint32_t plain = 0;
-            while(plain < length && static_cast<unsigned char>(text[plain]) < 0x80)
-               ++plain;
-            if(plain == length)
-               pending.set_name_ascii(text, length);
+            // an ASCII name is its own form
+            if(copy_ascii(pending.name_room(length + 8), text, length, readable))
+               pending.set_name_length(length);
             else
             {
                decode_name(name_scratch, text, length);
@@ -669,10 +1124,19 @@ namespace Qel
          }
 
          // The value, decoded, and with it the attribute.
-         void add_attribute(char const *text, std::uint32_t length, bool references = true)
+         [[gnu::always_inline]] void add_attribute(
+            char const *text, std::uint32_t length, bool references = true, char const *readable = nullptr)
          {
-            std::uint16_t *const room = pending.value_room(length);
-            units_sink sink{ room };
+            char *const room = pending.value_room(3 * std::uint64_t(length) + 8);
+            if(!references && copy_ascii(room, text, length, readable))
+               pending.add_written(length);
+            else
+               add_decoded(room, text, length, references, readable);
+         }
+         [[gnu::noinline]] void add_decoded(
+            char *room, char const *text, std::uint32_t length, bool references, char const *readable)
+         {
+            packed_sink sink{ room, room, units, readable };
             if(!references)
             {
                sink.text(text, length);
@@ -690,23 +1154,80 @@ namespace Qel
             pending.add_written(static_cast<std::uint32_t>(sink.out - room));
          }
 
-         // The element's text becomes the decoded text; a fault leaves it
-         // as it was. Text without references is only decoded.
-         void set_text(Element &element, char const *text, std::uint32_t length, bool references = true)
+         // The element's text becomes the decoded text, packed in the
+         // arena; a fault leaves it as it was. Text without references is
+         // only decoded.
+         void set_text(Element &element, char const *text, std::uint32_t length, bool references = true, char const *readable = nullptr)
          {
-            StrUni &out = element.cdata;
-            std::uint32_t const before = out.length();
             try
             {
-               decode_into(out, text, length, references);
+               if(length == 0)
+               {
+                  element.packed_text = nullptr;
+                  element.packed_text_length = 0;
+                  return;
+               }
+               char *const room = arena.room(3 * std::size_t(length) + 8);
+               std::size_t used = length;
+               if(references || !copy_ascii(room, text, length, readable))
+               {
+                  packed_sink sink{ room, room, units, readable };
+                  if(references)
+                     decode_run(sink, text, length);
+                  else
+                     sink.text(text, length);
+                  used = static_cast<std::size_t>(sink.out - room);
+               }
+               if(used > UINT32_MAX)
+                  throw BadAllocation();
+               arena.commit(used);
+               element.packed_text = room;
+               element.packed_text_length = static_cast<std::uint32_t>(used);
             }
-            catch(...)
+            catch(std::exception &e)
             {
-               out.cut(before);
-               throw;
+               throw ParsingError(e.what(), line, column);
             }
-            if(before > 0)
-               out.cut(0, before);
+         }
+
+         // A CDATA section's bytes, taken as code page 1252, go after the
+         // element's text.
+         void append_cdata(Element &element, char const *bytes, std::uint32_t length)
+         {
+            std::size_t const had = element.packed_text_length;
+            if(had + 3 * std::size_t(length) > UINT32_MAX)
+               throw std::bad_alloc();
+            char *const run = arena.extend(const_cast<char *>(element.packed_text), had, 3 * std::size_t(length));
+            char *out = run + had;
+            for(std::uint32_t i = 0; i < length; ++i)
+               out = PackedText::append_unit(run, out, static_cast<std::uint32_t>(cp1252_to_unit(static_cast<unsigned char>(bytes[i]))));
+            arena.commit(static_cast<std::size_t>(out - (run + had)));
+            element.packed_text = run;
+            element.packed_text_length = static_cast<std::uint32_t>(out - run);
+         }
+
+         // A new child of element, at the end of its children, in the
+         // arena of this reading.
+         Element *add_child(Element &element)
+         {
+            element.packed_text_length = 0;
+            {
+               if(held_ahead == 0)
+               {
+                  arena.hold(holds_ahead);
+                  held_ahead = holds_ahead;
+               }
+               value_type made = make_shared_ptr_in<Element>(arena);
+               --held_ahead;
+               // the node right after the child's block
+               ChildNodes::FromArena nodes(arena);
+               element.children.push_back(std::move(made));
+            }
+            Element *const child = element.children.back().get_rep();
+            child->in_arena = true;
+            child->nodes_in_arena = true;
+            child->parent = &element;
+            return child;
          }
 
          // The first Stop from p on, with the lines before it counted and
@@ -777,7 +1298,29 @@ namespace Qel
          // buffer or a step per character; anything else is left to the
          // steps, in the state they would have reached.
          void read_plain(char const *&p, char const *end);
+         bool read_plain_after_open(char const *&p, char const *end);
          bool read_plain_start_tag(char const *&p, char const *end);
+         bool read_plain_comment(char const *&p, char const *end);
+         bool read_plain_cdata(char const *&p, char const *end);
+
+         // The lines and column as the steps leave them after [from, to).
+         void count_run(char const *from, char const *to)
+         {
+            char const *last = nullptr;
+            std::uint32_t lines = 0;
+            for(char const *q = ByteScan::find_first<'\n'>(from, to); q != to; q = ByteScan::find_first<'\n'>(q + 1, to))
+            {
+               ++lines;
+               last = q;
+            }
+            if(lines == 0)
+               column += static_cast<std::uint32_t>(to - from);
+            else
+            {
+               line += lines;
+               column = static_cast<std::uint32_t>(to - last - 1);
+            }
+         }
 
          // A fault within a start tag leaves the attributes read before it
          // in the element, as they were when each went in by itself.
@@ -793,17 +1336,13 @@ namespace Qel
          {
             if(pending.empty())
                return;
-            if(element.packed == nullptr && element.attributes.empty())
+            if(element.packed == nullptr && element.map_empty())
             {
                element.packed = pending.pack();
-               if(element.packed != nullptr)
-               {
-                  element.packed_bytes = element.packed->block_bytes();
-                  return;
-               }
+               return;
             }
-            for(std::uint32_t i = 0; i < pending.size(); ++i)
-               element.unpacked()[pending.name_at(i)] = pending.value_at(i);
+            attributes_type &map = element.unpacked();
+            pending.each([&map](StrUni const &name, StrUni const &value) { map[name] = value; });
             pending.clear();
          }
 
@@ -811,9 +1350,15 @@ namespace Qel
          { buffer.append_char(ch); }
 
          std::vector<std::pair<State, Element *>> stack;
+         // the arena the root owns, which this reading fills
+         NodePool::Arena &arena;
+         // holds on it taken for blocks still to be made
+         static constexpr std::size_t holds_ahead = 4096;
+         std::size_t held_ahead = 0;
          StrAsc buffer;
          PackedAttributes::Builder pending;
          StrUni name_scratch;
+         std::vector<std::uint16_t> units;
          std::uint32_t line = 0;
          std::uint32_t column = 0;
          bool root_named = false;
@@ -937,16 +1482,13 @@ namespace Qel
                stop = ByteScan::find_first<'\'', '\n'>(p, end);
                break;
             case start_name:
-               while(stop < end && !Ascii::is_space(*stop) && *stop != '>' && *stop != '/')
-                  ++stop;
+               stop = name_end<start_name_end>(stop, end);
                break;
             case attribute_name:
-               while(stop < end && !Ascii::is_space(*stop) && *stop != '=')
-                  ++stop;
+               stop = name_end<attribute_name_end>(stop, end);
                break;
             case end_name:
-               while(stop < end && !Ascii::is_space(*stop) && *stop != '>')
-                  ++stop;
+               stop = name_end<end_name_end>(stop, end);
                break;
             default:
                break;
@@ -982,21 +1524,34 @@ namespace Qel
                return;
             char const *const text = p;
             p = open + 1;
-            set_text(element, text, static_cast<std::uint32_t>(open - text), references);
+            set_text(element, text, static_cast<std::uint32_t>(open - text), references, end);
             stack.back().first = tag_open;
-            if(p == end)
+            if(!read_plain_after_open(p, end))
                return;
+         }
+      }
+
+      // After a '<' in an element's content: its end tag, a child's start
+      // tag, or the comments and CDATA sections before one of those; true
+      // when that was read whole and the element on top is in content.
+      bool Element::Reader::read_plain_after_open(char const *&p, char const *end)
+      {
+         while(true)
+         {
+            Element &element = *stack.back().second;
+            if(p == end)
+               return false;
             char const first = *p;
             if(first == '/')
             {
+               if(!buffer.empty())
+                  buffer.clear();
                ++column;
                ++p;
                stack.back().first = end_name;
-               char const *stop = p;
-               while(stop < end && !Ascii::is_space(*stop) && *stop != '>')
-                  ++stop;
+               char const *const stop = name_end<end_name_end>(p, end);
                if(stop == end)
-                  return;
+                  return false;
                char const *const name = p;
                auto const length = static_cast<std::uint32_t>(stop - name);
                unsigned char const ch = static_cast<unsigned char>(*stop);
@@ -1005,27 +1560,108 @@ namespace Qel
                p = stop + 1;
                if(!names_match(name, length, element.name))
                   fail("End tag mismatch");
-               if(ch == '>')
-                  close();
-               else
+               if(ch != '>')
                {
                   stack.back().first = after_end_name;
-                  return;
+                  return false;
                }
-               continue;
+               close();
+               return true;
             }
-            if(first == '!' || first == '?' || first == '>' || Ascii::is_space(first))
-               return;
+            if(first == '!')
+            {
+               // each leaves the element after the next '<'
+               if(read_plain_comment(p, end) || read_plain_cdata(p, end))
+                  continue;
+               return false;
+            }
+            if(first == '?' || first == '>' || Ascii::is_space(first))
+               return false;
             // a child: as the step at its first character makes it
-            element.cdata.clear();
-            element.children.push_back(make_shared_ptr<Element>());
-            Element *const child = element.children.back().get_rep();
-            child->parent = &element;
+            if(!buffer.empty())
+               buffer.clear();
+            Element *const child = add_child(element);
             stack.back().first = content;
             stack.emplace_back(start_name, child);
-            if(!read_plain_start_tag(p, end))
-               return;
+            return read_plain_start_tag(p, end);
          }
+      }
+
+      // A comment from the '!' of "<!--" (the steps end it at the first
+      // "--" and the '>' after that), the white space after it and the next
+      // '<', all in the run; else nothing is read.
+      bool Element::Reader::read_plain_comment(char const *&p, char const *end)
+      {
+         if(end - p < 3 || p[1] != '-' || p[2] != '-')
+            return false;
+         char const *dashes = p + 3;
+         while(true)
+         {
+            dashes = ByteScan::find_first<'-'>(dashes, end);
+            if(end - dashes < 2)
+               return false;
+            if(dashes[1] == '-')
+               break;
+            ++dashes;
+         }
+         char const *const close_at = ByteScan::find_first<'>'>(dashes + 2, end);
+         if(close_at == end)
+            return false;
+         // outside the element's markup now, where only white space may come
+         char const *open = close_at + 1;
+         while(open < end && Ascii::is_space(*open))
+            ++open;
+         if(open == end || *open != '<')
+            return false;
+         count_run(p, open + 1);
+         p = open + 1;
+         return true;
+      }
+
+      // A CDATA section from the '!' of "<![CDATA[", the text after it and
+      // the next '<', all in the run; else nothing is read. As the steps
+      // take it, the section goes after the element's text, and then the
+      // section and the text after it, taken as text, become the element's
+      // text.
+      bool Element::Reader::read_plain_cdata(char const *&p, char const *end)
+      {
+         static char const opening[] = "![CDATA[";
+         constexpr std::size_t opening_length = sizeof(opening) - 1;
+         if(static_cast<std::size_t>(end - p) < opening_length || std::memcmp(p, opening, opening_length) != 0)
+            return false;
+         char const *const content_begin = p + opening_length;
+         // "]]>" ends it where its first ']' comes in text; "]]]" is text
+         char const *content_end = content_begin;
+         while(true)
+         {
+            content_end = ByteScan::find_first<']'>(content_end, end);
+            if(end - content_end < 3)
+               return false;
+            if(content_end[1] != ']')
+            {
+               ++content_end;
+               continue;
+            }
+            if(content_end[2] == '>')
+               break;
+            content_end += 3;
+         }
+         char const *const after = content_end + 3;
+         char const *const open = ByteScan::find_first<'<'>(after, end);
+         if(open == end)
+            return false;
+         Element &element = *stack.back().second;
+         auto const content_length = static_cast<std::uint32_t>(content_end - content_begin);
+         count_run(p, after);
+         append_cdata(element, content_begin, content_length);
+         element.use_cdata = true;
+         buffer.clear();
+         buffer.append(content_begin, content_length);
+         buffer.append(after, static_cast<std::uint32_t>(open - after));
+         count_run(after, open + 1);
+         p = open + 1;
+         set_text(element, buffer.c_str(), buffer.length());
+         return true;
       }
 
       // From the child's name on, as far as the run and the common forms go;
@@ -1039,8 +1675,7 @@ namespace Qel
          char const *const name = p++;
          ++column;
          char const *stop = p;
-         while(stop < end && !Ascii::is_space(*stop) && *stop != '>' && *stop != '/')
-            ++stop;
+         stop = name_end<start_name_end>(stop, end);
          if(!take_name(name, p, stop, end))
             return false;
          unsigned char ch = static_cast<unsigned char>(*stop);
@@ -1075,12 +1710,11 @@ namespace Qel
             char const *const attribute = p++;
             ++column;
             stop = p;
-            while(stop < end && !Ascii::is_space(*stop) && *stop != '=')
-               ++stop;
+            stop = name_end<attribute_name_end>(stop, end);
             if(!take_name(attribute, p, stop, end))
                return false;
             ch = static_cast<unsigned char>(*stop);
-            set_attribute_name(attribute, static_cast<std::uint32_t>(stop - attribute));
+            set_attribute_name(attribute, static_cast<std::uint32_t>(stop - attribute), end);
             if(ch != '=')
             {
                state = before_equals;
@@ -1099,7 +1733,7 @@ namespace Qel
                return false;
             char const *const value = p;
             p = close_quote + 1;
-            add_attribute(value, static_cast<std::uint32_t>(close_quote - value), references);
+            add_attribute(value, static_cast<std::uint32_t>(close_quote - value), references, end);
             state = in_start_tag;
          }
          // after the '/' of an empty element
@@ -1207,10 +1841,7 @@ namespace Qel
          }
          else
          {
-            element.cdata.clear();
-            element.children.push_back(make_shared_ptr<Element>());
-            Element *const child = element.children.back().get_rep();
-            child->parent = &element;
+            Element *const child = add_child(element);
             // before the push, which moves the state this refers to
             state = content;
             stack.emplace_back(start_name, child);
@@ -1262,7 +1893,7 @@ namespace Qel
          }
          if(ch == '>' && state == cdata_end_brackets)
          {
-            element.cdata.append_mb(buffer.c_str(), buffer.length());
+            append_cdata(element, buffer.c_str(), buffer.length());
             element.use_cdata = true;
             state = content;
             return;
@@ -1388,17 +2019,39 @@ namespace Qel
       void Element::input(std::istream &in)
       {
          name.clear();
-         cdata.clear();
-         for(auto &child : children)
-         {
-            if(child.get_rep() != nullptr)
-               child->parent = nullptr;
-         }
-         children.clear();
-         attributes.clear();
-         PackedAttributes::release(packed, packed_bytes);
+         release_children();
+         // the map and the wide text stay where they are, for whoever holds
+         // them by reference
+         if(attributes != nullptr)
+            attributes->clear();
+         if(cdata != nullptr)
+            cdata->clear();
          packed = nullptr;
-         Reader(*this).read(in);
+         packed_text = nullptr;
+         packed_text_length = 0;
+         NodePool::Arena::release(owned, 1);
+         owned = nullptr;
+         owned = NodePool::Arena::make();
+         // text read into an element whose wide text is made goes there
+         auto text_to_wide = [this] {
+            if(cdata != nullptr && packed_text_length != 0)
+            {
+               cdata->clear();
+               PackedText::append_to(*cdata, packed_text, packed_text_length);
+               packed_text_length = 0;
+            }
+         };
+         nodes_in_arena = true;
+         try
+         {
+            Reader(*this).read(in);
+         }
+         catch(...)
+         {
+            text_to_wide();
+            throw;
+         }
+         text_to_wide();
       }
    }
 }

@@ -8,7 +8,7 @@ namespace Qel
    namespace Xml
    {
       OElementBuff::OElementBuff(Element &element):
-         target(element.cdata)
+         target(element.text())
       { }
 
       OElementBuff::~OElementBuff()

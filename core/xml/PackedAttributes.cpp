@@ -1,6 +1,6 @@
 #include "core/xml/PackedAttributes.h"
 
-#include "core/NodePool.h"
+#include "core/xml/PackedText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,88 +10,30 @@ namespace Qel
 {
    namespace Xml
    {
-      namespace
-      {
-         std::size_t padded(std::size_t bytes)
-         { return (bytes + 3) / 4 * 4; }
-
-         // StrUni holds no unit above 0xFFFF
-         void narrow(std::uint16_t *out, wchar_t const *units, std::uint32_t count)
-         {
-            for(std::uint32_t k = 0; k < count; ++k)
-               out[k] = static_cast<std::uint16_t>(units[k]);
-         }
-
-         // The entry at p, which moves on to the next.
-         PackedAttributes::Entry read_entry(unsigned char const *&p)
-         {
-            PackedAttributes::Entry entry;
-            std::memcpy(&entry.name_length, p, 4);
-            std::memcpy(&entry.value_length, p + 4, 4);
-            entry.name = reinterpret_cast<std::uint16_t const *>(p + 8);
-            entry.value = entry.name + entry.name_length;
-            p += padded(8 + 2 * (std::size_t(entry.name_length) + entry.value_length));
-            return entry;
-         }
-      }
-
       void PackedAttributes::Builder::grow(std::uint64_t size)
       {
          if(size > UINT32_MAX)
             throw std::bad_alloc();
-         units.resize(std::max<std::size_t>(size, 2 * units.size()));
+         std::uint64_t const wanted = std::max<std::uint64_t>({ size, 2 * capacity, 256 });
+         // the entries and the name read so far come along
+         std::uint64_t const kept = block == nullptr ? 0 : std::min<std::uint64_t>(capacity, head + used + 8 + name_length);
+         block = arena.room_for_run(block, kept, wanted, alignof(PackedAttributes));
+         capacity = wanted;
       }
 
       void PackedAttributes::Builder::set_name(StrUni const &name)
       {
-         narrow(room(used, name.length()), name.contents(), name.length());
-         name_length = name.length();
-      }
-
-      void PackedAttributes::Builder::clear()
-      {
-         entries.clear();
-         used = 0;
-         name_length = 0;
-      }
-
-      StrUni PackedAttributes::Builder::name_at(std::uint32_t i) const
-      {
-         StrUni rtn;
-         assign(rtn, units.data() + entries[i].name_at, entries[i].name_length);
-         return rtn;
-      }
-
-      StrUni PackedAttributes::Builder::value_at(std::uint32_t i) const
-      {
-         StrUni rtn;
-         assign(rtn, units.data() + entries[i].value_at, entries[i].value_length);
-         return rtn;
+         char *const first = room(used + 8, 3 * std::uint64_t(name.length()));
+         name_length = static_cast<std::uint32_t>(
+            PackedText::append_units(first, first, name.contents(), name.length()) - first);
       }
 
       PackedAttributes *PackedAttributes::Builder::pack()
       {
-         std::size_t bytes = sizeof(PackedAttributes);
-         for(Pending const &entry : entries)
-            bytes += padded(8 + 2 * (std::size_t(entry.name_length) + entry.value_length));
-         if(bytes > UINT32_MAX)
-            return nullptr;
-         unsigned char *const block = static_cast<unsigned char *>(NodePool::allocate_any(bytes));
+         static_assert(sizeof(PackedAttributes) == head);
          PackedAttributes *const rtn = new(block) PackedAttributes;
-         rtn->count = static_cast<std::uint32_t>(entries.size());
-         rtn->bytes = static_cast<std::uint32_t>(bytes);
-         unsigned char *p = block + sizeof(PackedAttributes);
-         for(Pending const &entry : entries)
-         {
-            // a name and its value lie one after the other in units
-            std::uint32_t const length = entry.name_length + entry.value_length;
-            std::memcpy(p, &entry.name_length, 4);
-            std::memcpy(p + 4, &entry.value_length, 4);
-            std::memcpy(p + 8, units.data() + entry.name_at, 2 * std::size_t(length));
-            if(length % 2 != 0)
-               std::memset(p + 8 + 2 * std::size_t(length), 0, 2);
-            p += padded(8 + 2 * std::size_t(length));
-         }
+         rtn->count = count;
+         arena.commit_run(block, head + used);
          clear();
          return rtn;
       }
@@ -100,10 +42,9 @@ namespace Qel
       {
          unsigned char const *p = reinterpret_cast<unsigned char const *>(this) + sizeof(PackedAttributes);
          for(std::uint32_t i = 0; i < count; ++i)
-            out[i] = read_entry(p);
-         // a to z fold, units compared as unsigned values, as StrUni's < does
+            out[i] = next_entry(p);
          auto const before = [](Entry const &a, Entry const &b) {
-            return BuffHelpers::compare_runs(a.name, a.name_length, b.name, b.name_length, false) < 0;
+            return PackedText::compare_names(a.name, a.name_length, b.name, b.name_length) < 0;
          };
          // an element has a handful: insertion keeps equal names in the order
          // read without the buffer a library sort takes; a long list (a
@@ -145,7 +86,7 @@ namespace Qel
       {
          unsigned char const *p = reinterpret_cast<unsigned char const *>(this) + sizeof(PackedAttributes);
          for(std::uint32_t i = 0; i < count; ++i)
-            visit(context, read_entry(p));
+            visit(context, next_entry(p));
       }
 
       bool PackedAttributes::find(StrUni const &name, Entry &found) const
@@ -153,19 +94,44 @@ namespace Qel
          bool rtn = false;
          std::uint32_t const length = name.length();
          wchar_t const *const wanted = name.contents();
+         // whether the name is ASCII, found out only if it matters
+         int ascii = -1;
          unsigned char const *p = reinterpret_cast<unsigned char const *>(this) + sizeof(PackedAttributes);
          for(std::uint32_t i = 0; i < count; ++i)
          {
-            Entry const entry = read_entry(p);
-            if(entry.name_length != length)
+            Entry const entry = next_entry(p);
+            // a form is never shorter than its units
+            if(entry.name_length < length)
                continue;
-            // names mostly differ at once, and match exactly when they match
-            std::uint32_t k = 0;
-            while(k < length &&
-               (static_cast<std::uint32_t>(entry.name[k]) == static_cast<std::uint32_t>(wanted[k]) ||
-                  BuffHelpers::compare_elements(static_cast<wchar_t>(entry.name[k]), wanted[k], false) == 0))
-               ++k;
-            if(k == length)
+            bool same;
+            if(entry.name_length == length)
+            {
+               // ASCII bytes are their units: names mostly differ at once,
+               // and match exactly when they match
+               std::uint32_t k = 0;
+               std::uint32_t byte = 0;
+               while(k < length)
+               {
+                  byte = static_cast<unsigned char>(entry.name[k]);
+                  auto const unit = static_cast<std::uint32_t>(wanted[k]);
+                  if(byte >= 0x80 || (byte != unit && Ascii::to_upper(byte) != Ascii::to_upper(unit)))
+                     break;
+                  ++k;
+               }
+               same = k == length || (byte >= 0x80 && PackedText::same_name(entry.name, entry.name_length, name));
+            }
+            else
+            {
+               // more bytes than units: the name holds more than ASCII
+               if(ascii < 0)
+               {
+                  ascii = 1;
+                  for(std::uint32_t k = 0; k < length && ascii == 1; ++k)
+                     ascii = static_cast<std::uint32_t>(wanted[k]) < 0x80;
+               }
+               same = ascii == 0 && PackedText::same_name(entry.name, entry.name_length, name);
+            }
+            if(same)
             {
                found = entry;
                rtn = true;
@@ -174,25 +140,10 @@ namespace Qel
          return rtn;
       }
 
-      void PackedAttributes::release(PackedAttributes *packed, std::uint32_t bytes) noexcept
-      {
-         if(packed != nullptr)
-            NodePool::release_any(packed, bytes);
-      }
-
-      void PackedAttributes::assign(StrUni &out, std::uint16_t const *units, std::uint32_t length)
+      void PackedAttributes::assign(StrUni &out, char const *bytes, std::uint32_t length)
       {
          out.clear();
-         out.reserve(length);
-         // widened a piece at a time, each piece appended at once
-         wchar_t piece[64];
-         for(std::uint32_t i = 0; i < length; i += 64)
-         {
-            std::uint32_t const n = std::min<std::uint32_t>(64, length - i);
-            for(std::uint32_t k = 0; k < n; ++k)
-               piece[k] = static_cast<wchar_t>(units[i + k]);
-            out.append(piece, n);
-         }
+         PackedText::append_to(out, bytes, length);
       }
    }
 }

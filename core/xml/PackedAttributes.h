@@ -1,11 +1,14 @@
 #ifndef CORE_XML_PACKEDATTRIBUTES_H
 #define CORE_XML_PACKEDATTRIBUTES_H
 
+#include "core/NodePool.h"
 #include "core/StrUni.h"
+#include "core/xml/PackedText.h"
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -14,93 +17,120 @@ namespace Qel
    namespace Xml
    {
       // The attributes of an element as read, until someone asks for them by
-      // reference: names and values as 16-bit units (StrUni's never pass
-      // 0xFFFF) in one block, in the order and with the one-name-one-attribute
-      // rule of the element's map.
-      // A map node of two strings costs some 200 bytes; an attribute here
-      // costs its units and eight bytes.
+      // reference: names and values in the packed form of PackedText.h, in
+      // one block of the document's arena, in the order read and with the
+      // one-name-one-attribute rule of the element's map. A map node of two
+      // strings costs some 200 bytes; an attribute here costs its bytes and
+      // eight more.
       class PackedAttributes
       {
       public:
          struct Entry
          {
-            std::uint16_t const *name;
+            char const *name;
             std::uint32_t name_length;
-            std::uint16_t const *value;
+            char const *value;
             std::uint32_t value_length;
          };
 
-         // Gathers attributes in the order they are read, as 16-bit units
-         // in one buffer reused from tag to tag.
+         // Gathers attributes in the order they are read, straight into the
+         // arena as their block will hold them, while nothing else is taken
+         // from it; pack() or clear() ends a tag's.
          class Builder
          {
          public:
-            // The name of the attribute being read; replaces a name whose
-            // value never came.
+            explicit Builder(NodePool::Arena &arena_):
+               arena(arena_)
+            { }
+
+            // The name of the attribute being read (units of 16 bits at
+            // most); replaces a name whose value never came.
             void set_name(StrUni const &name);
-            // A name of ASCII bytes, each its own unit.
+            // A name of ASCII bytes, its own form.
             void set_name_ascii(char const *bytes, std::uint32_t length)
             {
-               std::uint16_t *const out = room(used, length);
-               for(std::uint32_t i = 0; i < length; ++i)
-                  out[i] = static_cast<unsigned char>(bytes[i]);
+               PackedText::copy(name_room(length), bytes, length);
                name_length = length;
             }
+            // Or the name written in place: room for at most `most` bytes,
+            // then the bytes written.
+            char *name_room(std::uint64_t most)
+            { return room(used + 8, most); }
+            void set_name_length(std::uint32_t length)
+            { name_length = length; }
 
-            // The value is written in place: room for at most `most` units
+            // The value is written in place: room for at most `most` bytes
             // after the name, filled by the caller, then add_written() with
-            // the units written, and the attribute goes in.
-            std::uint16_t *value_room(std::uint32_t most)
-            { return room(used + name_length, most); }
+            // the bytes written, and the attribute goes in.
+            char *value_room(std::uint64_t most)
+            { return room(used + 8 + name_length, most + 3); }
             void add_written(std::uint32_t length)
             {
-               entries.push_back({ used, name_length, used + name_length, length });
-               used += name_length + length;
+               char *const entry = block + head + used;
+               std::memcpy(entry, &name_length, 4);
+               std::memcpy(entry + 4, &length, 4);
+               std::uint64_t const end = std::uint64_t(used) + 8 + name_length + length;
+               std::uint64_t const step = (end + 3) / 4 * 4;
+               if(head + step > UINT32_MAX)
+                  throw std::bad_alloc();
+               // the padding is zero, so that blocks read the same whatever
+               // the bytes held before (value_room left room for it)
+               std::memset(entry + 8 + name_length + length, 0, 3);
+               used = static_cast<std::uint32_t>(step);
+               ++count;
                name_length = 0;
             }
 
             bool empty() const
-            { return entries.empty(); }
-            void clear();
+            { return count == 0; }
+            // Leaves what was gathered untaken.
+            void clear()
+            {
+               block = nullptr;
+               capacity = 0;
+               used = 0;
+               count = 0;
+               name_length = 0;
+            }
 
-            // The attributes in one block, in the order read; null,
-            // leaving the builder as it was, when it would pass 4 GB.
+            // The attributes in one block of the arena, in the order read.
             PackedAttributes *pack();
 
-            // What the map gets, in the order read, when pack() gives null.
-            std::uint32_t size() const
-            { return static_cast<std::uint32_t>(entries.size()); }
-            StrUni name_at(std::uint32_t i) const;
-            StrUni value_at(std::uint32_t i) const;
+            // What the map gets instead of a block: visit(name, value) for
+            // each attribute in the order read.
+            template <class Visit>
+            void each(Visit &&visit) const
+            {
+               auto const *p = reinterpret_cast<unsigned char const *>(block + head);
+               StrUni name, value;
+               for(std::uint32_t i = 0; i < count; ++i)
+               {
+                  Entry const entry = next_entry(p);
+                  assign(name, entry.name, entry.name_length);
+                  assign(value, entry.value, entry.value_length);
+                  visit(name, value);
+               }
+            }
 
          private:
-            struct Pending
+            static constexpr std::size_t head = sizeof(std::uint32_t);
+            // Room for count bytes from at on, after the block's head.
+            char *room(std::uint64_t at, std::uint64_t count_)
             {
-               std::uint32_t name_at;
-               std::uint32_t name_length;
-               std::uint32_t value_at;
-               std::uint32_t value_length;
-            };
-            // Room for count units from at on.
-            std::uint16_t *room(std::uint32_t at, std::uint64_t count)
-            {
-               if(at + count > units.size())
-                  grow(at + count);
-               return units.data() + at;
+               if(head + at + count_ > capacity)
+                  grow(head + at + count_);
+               return block + head + at;
             }
             void grow(std::uint64_t size);
 
-            std::vector<std::uint16_t> units;
-            std::vector<Pending> entries;
-            // the name being read lies after the units of the added ones
+            NodePool::Arena &arena;
+            char *block = nullptr;
+            std::uint64_t capacity = 0;
+            // the entries added take used bytes; the name being read follows
             std::uint32_t used = 0;
+            std::uint32_t count = 0;
             std::uint32_t name_length = 0;
          };
-
-         // packed with the block_bytes() it had; null does nothing.
-         static void release(PackedAttributes *packed, std::uint32_t bytes) noexcept;
-         std::uint32_t block_bytes() const
-         { return bytes; }
 
          // Calls visit(Entry const &) for each attribute in map order: sorted
          // by name, and of names that compare equal the first spelling with
@@ -132,7 +162,20 @@ namespace Qel
          // the map would hold (the last read); false when there is none.
          bool find(StrUni const &name, Entry &found) const;
 
-         static void assign(StrUni &out, std::uint16_t const *units, std::uint32_t length);
+         // The units of a name or value, in place of what out held.
+         static void assign(StrUni &out, char const *bytes, std::uint32_t length);
+
+         // The entry at p, which moves on to the next.
+         static Entry next_entry(unsigned char const *&p)
+         {
+            Entry entry;
+            std::memcpy(&entry.name_length, p, 4);
+            std::memcpy(&entry.value_length, p + 4, 4);
+            entry.name = reinterpret_cast<char const *>(p + 8);
+            entry.value = entry.name + entry.name_length;
+            p += (8 + std::size_t(entry.name_length) + entry.value_length + 3) / 4 * 4;
+            return entry;
+         }
 
       private:
          PackedAttributes() = default;
@@ -141,7 +184,6 @@ namespace Qel
          std::uint32_t in_map_order(Entry *out) const;
 
          std::uint32_t count = 0;
-         std::uint32_t bytes = 0;
       };
    }
 }
