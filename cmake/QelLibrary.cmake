@@ -153,6 +153,17 @@ function(qel_test_path TEST_TARGET DEFINE PATH)
   target_compile_definitions(${TEST_TARGET} PRIVATE ${DEFINE}="${_relative}")
 endfunction()
 
+# qel_test_folder(TEST_TARGET DEFINE PATH)
+#
+# DEFINE is PATH as a std::string found beside the running test program, for
+# folders the tests write into (an absolute path would miss the cache too).
+function(qel_test_folder TEST_TARGET DEFINE PATH)
+  get_target_property(_dir ${TEST_TARGET} BINARY_DIR)
+  file(RELATIVE_PATH _relative "${_dir}" "${PATH}")
+  target_compile_definitions(${TEST_TARGET} PRIVATE
+    "${DEFINE}=testsupport::beside_test_program(\"${_relative}\")")
+endfunction()
+
 function(qel_test_program TEST_TARGET DEFINE PROGRAM_TARGET)
   get_target_property(_dir ${PROGRAM_TARGET} BINARY_DIR)
   get_target_property(_name ${PROGRAM_TARGET} OUTPUT_NAME)

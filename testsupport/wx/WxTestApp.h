@@ -3,6 +3,8 @@
 
 // For display tests only: they link the toolkit's GUI libraries themselves.
 
+#include "testsupport/BuildPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>

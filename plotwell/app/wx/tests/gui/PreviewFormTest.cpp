@@ -547,7 +547,7 @@ namespace
          std::string const pdf = (scratch / "rose.pdf").string();
          testsupport::CommandOutput const converted =
             testsupport::run_command("ps2pdf -sPAPERSIZE=letter '" + ps.string() + "' '" + pdf + "' 2>&1 && pdftoppm -png -r 50 -singlefile '" +
-               pdf + "' '" APP_SCREENSHOT_DIR "/wind-rose-printed' 2>&1");
+               pdf + "' '" + APP_SCREENSHOT_DIR + "/wind-rose-printed' 2>&1");
          ASSERT_EQ(converted.exit_code, 0) << converted.output;
          wxImage const page(std::string(APP_SCREENSHOT_DIR) + "/wind-rose-printed.png", wxBITMAP_TYPE_PNG);
          ASSERT_TRUE(page.IsOk());

@@ -184,7 +184,7 @@ namespace
       EXPECT_NE(postScript.find("%%DocumentPaperSizes: Letter"), std::string::npos) << postScript.substr(0, 600);
       std::filesystem::create_directories(APP_SCREENSHOT_DIR);
       testsupport::CommandOutput const picture = testsupport::run_command(
-         "pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + pdf + "' '" APP_SCREENSHOT_DIR "/print-table-page1' 2>&1");
+         "pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + pdf + "' '" + APP_SCREENSHOT_DIR + "/print-table-page1' 2>&1");
       EXPECT_EQ(picture.exit_code, 0) << picture.output;
    }
 
