@@ -179,6 +179,6 @@ function(qel_finish_build_speed)
       COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/cmake/CheckUnityNames.py" ${_objects}
       COMMAND_EXPAND_LISTS)
     # reads the symbols and some of the debug information of every batch
-    set_tests_properties(Build.UnitySourcesShareNoFileLocalName PROPERTIES TIMEOUT 600)
+    set_tests_properties(Build.UnitySourcesShareNoFileLocalName PROPERTIES TIMEOUT 600 COST 20)
   endif()
 endfunction()
