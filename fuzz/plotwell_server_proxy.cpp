@@ -181,7 +181,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
          ++at;
          if(at >= size)
             break;
-         std::size_t const length = std::min<std::size_t>(data[at++], size - at);
+         // the length byte is taken before what is left is measured
+         std::size_t const wanted = data[at++];
+         std::size_t const length = std::min(wanted, size - at);
          buffers.emplace_back(data + at, data + at + length);
          at += length;
          std::vector<std::uint8_t> &buffer = buffers.back();
@@ -210,7 +212,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
       }
       if(at >= size)
          break;
-      std::size_t const length = std::min<std::size_t>(data[at++], size - at);
+      std::size_t const wanted = data[at++];
+      std::size_t const length = std::min(wanted, size - at);
       std::vector<std::uint8_t> const body(data + at, data + at + length);
       at += length;
 
