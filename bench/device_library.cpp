@@ -22,6 +22,7 @@
 #include "core/FileSystemObject.h"
 #include "core/ifstream.h"
 #include "core/xml/Element.h"
+#include "bench/OneCpu.h"
 
 #include <algorithm>
 #include <chrono>
@@ -229,6 +230,7 @@ int main(int argc, char **argv)
       }
    }
 
+   std::string const cpu = bench::stay_on_one_cpu();
    Ddgen::Shape shape;
    shape.files = 100;
    shape.catalogs = 2;
@@ -288,8 +290,8 @@ int main(int argc, char **argv)
    double const library_time = median(library_times);
    double const parse_time = median(parse_times);
    double const ratio = library_time / parse_time;
-   std::printf("device library: %zu files (%.1f MB), %zu descriptions, %d rounds (medians)\n",
-      files.size(), double(bytes) / 1e6, descriptions, rounds);
+   std::printf("device library: %zu files (%.1f MB), %zu descriptions, %d rounds (medians), %s\n",
+      files.size(), double(bytes) / 1e6, descriptions, rounds, cpu.c_str());
    std::printf("  LibraryManager construction  %8.1f ms\n", library_time * 1e3);
    std::printf("  Xml::Element::input alone    %8.1f ms\n", parse_time * 1e3);
    std::printf("  ratio                        %8.2f   goal <= 2: %s\n", ratio, ratio <= 2.0 ? "met" : "NOT MET");

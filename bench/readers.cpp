@@ -1,7 +1,8 @@
 // The base library's readers beside the libraries of their kind, on the same
 // generated inputs in one run: MB/s, ratios (ours / theirs) and peak heap.
 // Each case first checks that both sides read the same thing, then times
-// them turn about (warm memory), and takes medians over the rounds.
+// them turn about (warm memory, one processor), and takes medians over the
+// rounds.
 //
 //   bench_readers [--rounds N] [--scale F] [--only xml|json|csv|utf8|crc]
 //
@@ -21,6 +22,7 @@
 #include "core/xml/Element.h"
 #include "testsupport/Digest.h"
 #include "testsupport/ReaderInputs.h"
+#include "bench/OneCpu.h"
 
 #include <csv.h>
 #include <iconv.h>
@@ -651,6 +653,7 @@ int main(int argc, char **argv)
    // in fresh ones (a peer's input copy, the writers' output buffers).
    mallopt(M_MMAP_MAX, 0);
    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+   std::string const cpu = bench::stay_on_one_cpu();
    auto wanted = [&only](char const *family) { return only.empty() || only == family; };
    auto sized = [scale](double mb) { return static_cast<std::size_t>(mb * 1e6 * scale); };
    double const load_before = load_average();
@@ -963,8 +966,8 @@ int main(int argc, char **argv)
          row.ratio.c_str(), row.goal.c_str(), row.met ? "yes" : "no");
       met += row.met;
    }
-   std::printf("\n%d of %zu goals met; median of %d rounds; load average %.1f before, %.1f after\n", met,
-      rows.size(), rounds, load_before, load_after);
+   std::printf("\n%d of %zu goals met; median of %d rounds; %s; load average %.1f before, %.1f after\n", met,
+      rows.size(), rounds, cpu.c_str(), load_before, load_after);
    for(std::string const &note : notes)
       std::printf("%s\n", note.c_str());
    return 0;
