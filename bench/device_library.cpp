@@ -6,7 +6,8 @@
 //
 // Makes (once) in DIR (default $TMPDIR or /tmp) a library of 100 files of 2
 // catalogues x 500 settings x 3 components, reads it once to warm the page
-// cache, then times each side N times (default 5) and compares the medians.
+// cache, then times each side N times (default 5; warm memory, one
+// processor) and compares the medians.
 // Each round also splits the work beyond the parse, on each file's tree just
 // parsed (warm, as the library finds it): the element names matched as the
 // readers match them, the attributes read as they read them, and the
@@ -33,6 +34,8 @@
 #include <list>
 #include <string>
 #include <vector>
+
+#include <malloc.h>
 
 namespace
 {
@@ -230,6 +233,11 @@ int main(int argc, char **argv)
       }
    }
 
+   // Warm memory on both sides, as in the readers' benchmark: what a round
+   // frees stays with the process for the next, not given back and faulted
+   // in again page by page.
+   mallopt(M_MMAP_MAX, 0);
+   mallopt(M_TRIM_THRESHOLD, 1 << 30);
    std::string const cpu = bench::stay_on_one_cpu();
    Ddgen::Shape shape;
    shape.files = 100;
