@@ -11,7 +11,6 @@
 #include "tools/datagen/Toa5Writer.h"
 
 #include "platform/MessageLoop.h"
-#include "bench/OneCpu.h"
 
 #include <algorithm>
 #include <chrono>
@@ -241,7 +240,6 @@ namespace filebench
             return 2;
          }
       }
-      std::printf("%s: %s\n", name.c_str(), bench::stay_on_one_cpu().c_str());
       try
       {
          body(args);

@@ -10,6 +10,7 @@
 // (default $TMPDIR or /tmp), of 1 GiB unless --size says otherwise, and
 // shows one of them and then all of them. With --file it shows all arrays.
 #include "bench/FileBench.h"
+#include "bench/OneCpu.h"
 #include "plotwell/datafiles/FileTypeDetection.h"
 #include "plotwell/datafiles/TCDFFile.h"
 #include "tools/datagen/TextArrayWriters.h"
@@ -60,6 +61,8 @@ int main(int argc, char **argv)
    bool sized = false;
    for(int i = 1; i < argc; ++i)
       sized = sized || std::string(argv[i]) == "--size";
+   // ours against wc -l: both on one processor
+   std::printf("bench_array_index: %s\n", bench::stay_on_one_cpu().c_str());
    return filebench::run(argc, argv, "bench_array_index", [sized](filebench::Arguments const &args) {
       if(!args.file.empty())
          measure(args.file, Plotwell::TArrayFile::AllArraysID);

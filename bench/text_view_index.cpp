@@ -10,6 +10,7 @@
 // (default 2 GiB; less for a quick run): lines of one width with LF line
 // ends, of varying width with CR LF.
 #include "bench/FileBench.h"
+#include "bench/OneCpu.h"
 #include "plotwell/app/TTextViewModel.h"
 
 #include "platform/MessageLoop.h"
@@ -55,6 +56,8 @@ namespace
 
 int main(int argc, char **argv)
 {
+   // ours against wc -l: both on one processor
+   std::printf("bench_text_view_index: %s\n", bench::stay_on_one_cpu().c_str());
    return filebench::run(argc, argv, "bench_text_view_index", [](filebench::Arguments const &args) {
       if(!args.file.empty())
          measure(args.file);

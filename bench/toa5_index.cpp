@@ -9,6 +9,7 @@
 // $TMPDIR or /tmp): values of one width with LF line ends, of varying
 // width with CR LF.
 #include "bench/FileBench.h"
+#include "bench/OneCpu.h"
 #include "plotwell/datafiles/FileTypeDetection.h"
 #include "plotwell/datafiles/TTOA5File.h"
 #include "plotwell/runtime/TObserver.h"
@@ -42,6 +43,8 @@ namespace
 
 int main(int argc, char **argv)
 {
+   // ours against wc -l: both on one processor
+   std::printf("bench_toa5_index: %s\n", bench::stay_on_one_cpu().c_str());
    return filebench::run(argc, argv, "bench_toa5_index", [](filebench::Arguments const &args) {
       if(!args.file.empty())
          measure(args.file);

@@ -9,6 +9,7 @@
 // Without --file it makes (once) a file of 1 KiB frames and one of 64 KiB
 // frames in DIR (default $TMPDIR or /tmp).
 #include "bench/FileBench.h"
+#include "bench/OneCpu.h"
 #include "plotwell/datafiles/TDFTFile.h"
 #include "plotwell/runtime/TObserver.h"
 #include "tools/datagen/TobWriter.h"
@@ -88,6 +89,8 @@ namespace
 
 int main(int argc, char **argv)
 {
+   // ours against dd: both on one processor
+   std::printf("bench_tob3_walk: %s\n", bench::stay_on_one_cpu().c_str());
    return filebench::run(argc, argv, "bench_tob3_walk", [](filebench::Arguments const &args) {
       if(!args.file.empty())
          measure(args.file);
