@@ -4,9 +4,9 @@
 #include "plotwell/graphs/chart/wx/SystemColours.h"
 #include "plotwell/graphs/chart/wx/WxPainter.h"
 #include "plotwell/runtime/Trace.h"
+#include "plotwell/widgets/wx/FittedText.h"
 #include "plotwell/widgets/wx/ScreenCursor.h"
 
-#include <wx/control.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/settings.h>
@@ -370,14 +370,7 @@ namespace Plotwell
          {
             FModel.RecordFrameEdges(cell.Row, cell.Column, {x, y, x + w, y + FRowHeight}, FRowHeight);
             // A text wider than a chosen width is cut with a sign.
-            int const room = ViewGridModel::TextRoom(w);
-            wxString shown = cell.Text;
-            if(cell.TextWidth > room)
-            {
-               shown = wxControl::Ellipsize(cell.Text, dc, wxELLIPSIZE_END, std::max(room, 0));
-               if(shown.empty())
-                  shown = wxString::FromUTF8("\xE2\x80\xA6");
-            }
+            wxString const shown = FittedText(dc, cell.Text, cell.TextWidth, ViewGridModel::TextRoom(w));
             wxDCClipper clip(dc, rect);
             dc.SetTextForeground(text);
             dc.DrawText(shown, x + ViewGridModel::TextInset, y + ViewGridModel::TextInset);
