@@ -25,6 +25,8 @@ namespace Plotwell
 
       wxString Shown(std::string const &bytes) { return wxString::FromUTF8(ViewGridModel::DisplayText(bytes)); }
 
+      constexpr int AdvanceScale = 64;
+
       // Letters that reach the font's top and bottom.
       wxString const TallText = wxString::FromUTF8("\xC3\x85Mg_|yp");
 
@@ -50,7 +52,8 @@ namespace Plotwell
          FModel.SetSelectionHolder(controller->GetGraphModel());
       FModel.SetColumnCount(12, FDefaultWidth);
       FModel.SetShowHeader(false);
-      FRowHeight = FontRowHeight();
+      MeasureFont();
+      FRowHeight = FFontRowHeight;
       UpdateUnits();
       Bind(wxEVT_PAINT, &TQelViewGrid::OnPaint, this);
       for(auto const &type: {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_MOTION})
@@ -121,28 +124,48 @@ namespace Plotwell
       UpdateUnits();
    }
 
-   std::int32_t TQelViewGrid::FontRowHeight()
+   void TQelViewGrid::MeasureFont()
    {
       // Measured on the font that is drawn: a face the desktop lacks is
       // measured as the one it falls back to.
       wxClientDC dc(this);
       dc.SetFont(GetFont());
       int const text = std::max(dc.GetTextExtent(TallText).GetHeight(), dc.GetCharHeight());
-      return ViewGridModel::RowHeightFor(text);
+      FFontRowHeight = ViewGridModel::RowHeightFor(text);
+      // A character's advance to a 64th of a pixel, measured over a row of
+      // 64 of it, so that sums of them stay close.
+      for(std::size_t c = 0; c < FAdvance.size(); ++c)
+         FAdvance[c] = c < 0x20 ? -1 : dc.GetTextExtent(wxString(static_cast<wxChar>(c), AdvanceScale)).GetWidth();
+   }
+
+   int TQelViewGrid::WidthAtMost(wxString const &text) const
+   {
+      // The characters' advances, each rounded up, summed: never less than
+      // the text's width (the table's fonts do not space printable ASCII
+      // apart).
+      int width = 0;
+      for(wxUniChar const c: text)
+      {
+         if(!c.IsAscii() || FAdvance[c.GetValue()] < 0)
+            return -1;
+         width += FAdvance[c.GetValue()];
+      }
+      return (width + AdvanceScale - 1) / AdvanceScale;
    }
 
    bool TQelViewGrid::SetFont(wxFont const &font)
    {
       if(!wxHVScrolledWindow::SetFont(font))
          return false;
-      FRowHeight = FontRowHeight();
+      MeasureFont();
+      FRowHeight = FFontRowHeight;
       UpdateUnits();
       return true;
    }
 
    void TQelViewGrid::SetRowHeight(std::int32_t height)
    {
-      FRowHeight = std::max(height, FontRowHeight());
+      FRowHeight = std::max(height, FFontRowHeight);
       UpdateUnits();
    }
 
@@ -325,8 +348,16 @@ namespace Plotwell
             if(holds)
             {
                cell.Text = Shown(FModel.CellText(row, c));
-               cell.TextWidth = dc.GetTextExtent(cell.Text).GetWidth();
-               widened = FModel.CellShown(row, c, cell.TextWidth, blank) || widened;
+               // A text that fits by its characters' widths is not measured
+               // whole: that is most of the cells, and measuring is slow.
+               int const most = WidthAtMost(cell.Text);
+               if(most >= 0 && FModel.NeededWidth(row, most, blank) <= FModel.ColumnWidth(c))
+                  cell.TextWidth = most;
+               else
+               {
+                  cell.TextWidth = dc.GetTextExtent(cell.Text).GetWidth();
+                  widened = FModel.CellShown(row, c, cell.TextWidth, blank) || widened;
+               }
             }
             x += FModel.ColumnWidth(c);
             cells.push_back(std::move(cell));

@@ -9,6 +9,7 @@
 
 #include <wx/vscroll.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -94,8 +95,11 @@ namespace Plotwell
       wxCoord OnGetRowHeight(size_t row) const override;
       wxCoord OnGetColumnWidth(size_t column) const override;
       void UpdateUnits();
-      // The height the font's text needs, measured in the font drawn.
-      std::int32_t FontRowHeight();
+      // The row height the font drawn needs, and its characters' widths.
+      void MeasureFont();
+      // The width of a text of printable ASCII at most, from its characters;
+      // -1 for any other text.
+      int WidthAtMost(wxString const &text) const;
       // The columns in the order they are shown, the fixed ones, then the
       // scrolled ones from the left column on: the one after column (-1:
       // the first); GetColCount() after the last.
@@ -127,6 +131,8 @@ namespace Plotwell
       std::int32_t FFixedCols = 0;
       TColor FGridColor = 0xFFFFFF;
       std::int32_t FRowHeight = 18;
+      std::int32_t FFontRowHeight = 1;
+      std::array<int, 128> FAdvance{};
       TGridRange FRange{0, 1, 0, 1};
       TGridState FState = TGridState::Idle;
       bool FFirstDraw = true;
