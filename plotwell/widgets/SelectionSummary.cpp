@@ -10,6 +10,7 @@
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/Formatter.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Plotwell
@@ -55,6 +56,17 @@ namespace Plotwell
          lines.push_back(labels.DLDName + v.DLDName);
          lines.push_back(labels.DLDSignature + v.DLDSignature);
          lines.push_back(labels.Serial + v.Serial);
+      }
+
+      // File Information starts every value in the same column, the one
+      // after its widest label.
+      constexpr std::size_t ValueColumn = sizeof("CPU Serial Number: ") - 1;
+
+      std::string Labelled(std::string_view label, std::string const &value)
+      {
+         std::string line(label);
+         line.resize(std::max(line.size(), ValueColumn), ' ');
+         return line + value;
       }
 
       void AddStationAndTable(TLines &lines, iViewFile &file)
@@ -199,13 +211,19 @@ namespace Plotwell
          }
       }
 
+      // The name and format lines of File Information.
+      void AddNameAndFormat(TLines &lines, iViewFile &file, std::string const &format)
+      {
+         lines.push_back(Labelled("File Name:", file.GetFilename()));
+         lines.push_back(Labelled("File Format:", format));
+      }
+
       void AddArrayLines(TLines &lines, iViewFile &file, char const *format)
       {
-         lines.push_back("File Name: " + file.GetFilename());
-         lines.push_back(format);
+         AddNameAndFormat(lines, file, format);
          if(auto *const cdf = dynamic_cast<iCDFFile *>(file.FileObject()))
             if(std::string const label = cdf->GetFSLFilename(); !label.empty())
-               lines.push_back("FSL File Name: " + label);
+               lines.push_back(Labelled("FSL File Name:", label));
          AddCounts(lines, file);
       }
    }
@@ -289,33 +307,32 @@ namespace Plotwell
       switch(file.GetFileType())
       {
       case ftTOACI1:
-         lines.push_back("File Name:     " + file.GetFilename());
-         lines.push_back("File Format:   TOACI1");
-         AddStationAndTable(lines, file);
+      {
+         AddNameAndFormat(lines, file, "TOACI1");
+         TStationHeader const v = StationHeaderOf(file.FileObject());
+         lines.push_back(WideLabels.Station + v.Station);
+         lines.push_back(WideLabels.Table + v.Table);
          break;
+      }
       case ftTOA5:
-         lines.push_back("File Name:     " + file.GetFilename());
-         lines.push_back("File Format:   TOA5");
+         AddNameAndFormat(lines, file, "TOA5");
          AddHeader(lines, file, WideLabels);
          AddCounts(lines, file);
          break;
       case ftTOB1:
       case ftTOB2:
       case ftTOB3:
-         lines.push_back("File Name: " + file.GetFilename());
-         lines.push_back(std::string("File Format:    ") + TobName(file.GetFileType()));
+         AddNameAndFormat(lines, file, TobName(file.GetFileType()));
          AddHeader(lines, file, WideLabels);
          AddCounts(lines, file);
          break;
       case ftQELXML:
-         lines.push_back("File Name: " + file.GetFilename());
-         lines.push_back("File Format:    QELXML");
+         AddNameAndFormat(lines, file, "QELXML");
          AddHeader(lines, file, WideLabels);
          AddCounts(lines, file);
          break;
       case ftCSV:
-         lines.push_back("File Name: " + file.GetFilename());
-         lines.push_back("Comma Separated Values");
+         AddNameAndFormat(lines, file, "Comma Separated Values");
          AddCounts(lines, file);
          break;
       case ftClassic:

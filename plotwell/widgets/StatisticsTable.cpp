@@ -121,21 +121,20 @@ namespace Plotwell
       return rows;
    }
 
-   TStatisticsWidths StatisticsColumnWidths(iViewSelection &first,
-      std::function<int(std::string const &)> const &measure)
+   TStatisticsWidths StatisticsColumnWidths(std::vector<std::optional<TStatisticsTexts>> const &rows,
+      std::function<int(std::string const &)> const &measure, int cell_margin)
    {
       TStatisticsWidths widths{};
-      widths[0] = Widened(std::max(measure(first.GetName()), measure(StatisticsHeaders()[0])));
-      IntfPtr<iSelectionStatistics> const statistics = first.GetSelectionStatistics();
-      iViewFile *const file = first.GetViewFile();
-      if(!statistics || file == nullptr)
-         return widths;
-      widths[1] = Widened(measure(StatisticsRowText(*file, statistics->GetStartRow())));
-      widths[2] = Widened(measure(StatisticsRowText(*file, statistics->GetStopRow())));
-      int const values = Widened(measure(
-         StatisticsValueText(static_cast<double>(statistics->GetAverage()), statistics->GetNanDetected()) + "  "));
-      for(std::size_t column = 3; column < StatisticsColumnCount; ++column)
-         widths[column] = values;
+      for(std::size_t column = 0; column < StatisticsColumnCount; ++column)
+      {
+         // The figures have two blanks after them.
+         std::string const after = column >= 3 ? "  " : "";
+         int width = measure(StatisticsHeaders()[column]);
+         for(std::optional<TStatisticsTexts> const &row: rows)
+            if(row)
+               width = std::max(width, measure((*row)[column] + after));
+         widths[column] = std::max(Widened(width), width + cell_margin);
+      }
       return widths;
    }
 }

@@ -49,10 +49,12 @@ namespace Plotwell
    // longer allows, whose row stays as it was.
    std::vector<std::optional<TStatisticsTexts>> StatisticsRows(iGraphModel &model);
 
-   // Every column's width, all taken from the first selection: the measured
-   // text times 1.2, rounded.
-   TStatisticsWidths StatisticsColumnWidths(iViewSelection &first,
-      std::function<int(std::string const &)> const &measure);
+   // Every column's width: the widest of its header and its texts in every
+   // row (a figure followed by two blanks), times 1.2, rounded, and never
+   // less than that text and the cell's margin: so no name and no figure is
+   // cut.
+   TStatisticsWidths StatisticsColumnWidths(std::vector<std::optional<TStatisticsTexts>> const &rows,
+      std::function<int(std::string const &)> const &measure, int cell_margin);
 }
 
 #endif

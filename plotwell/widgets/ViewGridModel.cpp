@@ -288,29 +288,83 @@ namespace Plotwell
       return answer;
    }
 
-   std::vector<std::int32_t> ViewGridModel::ColumnWidths(iTextMeasure &measure, std::int32_t columns) const
+   void ViewGridModel::SetColumnCount(std::int32_t count, std::int32_t default_width)
+   {
+      std::size_t const n = static_cast<std::size_t>(std::max(count, 0));
+      FWidths.resize(n, std::max(default_width, 1));
+      FChosen.resize(n, false);
+   }
+
+   std::int32_t ViewGridModel::ColumnWidth(std::int32_t column) const noexcept
+   {
+      return column < 0 || column >= ColumnCount() ? 0 : FWidths[static_cast<std::size_t>(column)];
+   }
+
+   void ViewGridModel::SetColumnWidth(std::int32_t column, std::int32_t width)
+   {
+      if(column < 0 || column >= ColumnCount())
+         return;
+      FWidths[static_cast<std::size_t>(column)] = std::max(width, 1);
+      FChosen[static_cast<std::size_t>(column)] = true;
+   }
+
+   bool ViewGridModel::WidthChosen(std::int32_t column) const noexcept
+   {
+      return column >= 0 && column < ColumnCount() && FChosen[static_cast<std::size_t>(column)];
+   }
+
+   std::int32_t ViewGridModel::NeededWidth(std::int64_t row, std::int32_t text_width, std::int32_t blank_width) const
+   {
+      bool const units_or_process = HeaderRowsShown() && (row == 1 || row == 2);
+      std::int32_t const blanks = (units_or_process ? 1 : 2) * std::max(blank_width, 0);
+      return std::max(text_width, 0) + std::max(blanks, TextInset + 1);
+   }
+
+   bool ViewGridModel::CellShown(std::int64_t row, std::int32_t column, std::int32_t text_width,
+      std::int32_t blank_width)
+   {
+      if(column < 0 || column >= ColumnCount() || FChosen[static_cast<std::size_t>(column)])
+         return false;
+      std::int32_t const needed = NeededWidth(row, text_width, blank_width);
+      std::int32_t &width = FWidths[static_cast<std::size_t>(column)];
+      if(needed <= width)
+         return false;
+      width = needed;
+      return true;
+   }
+
+   std::vector<std::int32_t> ViewGridModel::ColumnWidths(iTextMeasure &measure, std::int32_t columns,
+      std::uint32_t first_record, std::uint32_t last_record) const
    {
       std::vector<std::int32_t> widths;
       if(FViewFile == nullptr)
          return widths;
       bool const header = HeaderRowsShown();
-      std::uint32_t const total = FViewFile->GetTotalLines();
-      std::uint32_t const top = FViewFile->GetTopRow();
+      std::int32_t const blank = measure.TextWidth(" ");
+      std::uint32_t const last = std::min(last_record, FViewFile->GetTotalLines());
+      auto const needs = [&](std::int64_t row, std::string const &text)
+      { return NeededWidth(row, measure.TextWidth(DisplayText(text)), blank); };
       for(std::int32_t i = 0; i < columns; ++i)
       {
-         std::int32_t width = measure.TextWidth(FViewFile->GetFieldName(i) + "  ");
+         std::int32_t width = needs(0, FViewFile->GetFieldName(i));
          if(header)
-            width = std::max({width, measure.TextWidth(FViewFile->GetFieldUnits(i) + " "),
-               measure.TextWidth(FViewFile->GetProcessString(i) + " ")});
-         if(total >= 1)
-         {
-            std::uint64_t const last = std::min<std::uint64_t>(std::uint64_t{top} + 15, std::uint64_t{total} - 1);
-            for(std::uint64_t r = std::uint64_t{top} + 1; r <= last; ++r)
-               width = std::max(width, measure.TextWidth(FViewFile->GetElement(static_cast<std::uint32_t>(r), i) + "  "));
-         }
+            width = std::max({width, needs(1, FViewFile->GetFieldUnits(i)), needs(2, FViewFile->GetProcessString(i))});
+         for(std::uint64_t r = std::max<std::uint32_t>(first_record, 1); first_record != 0 && r <= last; ++r)
+            width = std::max(width, needs(GridRowOfRecord(static_cast<std::uint32_t>(r)),
+               FViewFile->GetElement(static_cast<std::uint32_t>(r), i)));
          widths.push_back(width);
       }
       return widths;
+   }
+
+   void ViewGridModel::AutoSizeColumns(iTextMeasure &measure, std::uint32_t first_record, std::uint32_t last_record)
+   {
+      std::vector<std::int32_t> const widths = ColumnWidths(measure, ColumnCount(), first_record, last_record);
+      for(std::size_t c = 0; c < widths.size() && c < FWidths.size(); ++c)
+      {
+         FWidths[c] = std::max(widths[c], 1);
+         FChosen[c] = false;
+      }
    }
 
    void ViewGridModel::GraphSelected(std::uint32_t message)

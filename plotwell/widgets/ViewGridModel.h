@@ -123,9 +123,46 @@ namespace Plotwell
       void SetMouseDown(bool value) noexcept { FMouseDown = value; }
       bool GetMouseDown() const noexcept { return FMouseDown; }
 
-      // Column widths from the header texts and at most 15 records below
-      // the file's top row; empty without a file.
-      std::vector<std::int32_t> ColumnWidths(iTextMeasure &measure, std::int32_t columns) const;
+      // ---- column widths and the row height
+      // A cell's text starts this far into it; a column's last pixel is its
+      // grid line, so a text has its width less the inset and that line.
+      static constexpr std::int32_t TextInset = 2;
+      static constexpr std::int32_t TextRoom(std::int32_t width) noexcept { return width - TextInset - 1; }
+      // One height for every row, header rows too: the inset above the
+      // font's full text height (descenders and underscores included) and a
+      // pixel below it.
+      static constexpr std::int32_t RowHeightFor(std::int32_t text_height) noexcept
+      {
+         return TextInset + text_height + 1;
+      }
+
+      // The columns, each at the default width and none chosen.
+      void SetColumnCount(std::int32_t count, std::int32_t default_width);
+      std::int32_t ColumnCount() const noexcept { return static_cast<std::int32_t>(FWidths.size()); }
+      std::int32_t ColumnWidth(std::int32_t column) const noexcept;
+      // A width chosen for a column (the user dragged its edge): kept as it
+      // is until the columns are sized again; a text wider than it is cut
+      // with an ellipsis.
+      void SetColumnWidth(std::int32_t column, std::int32_t width);
+      bool WidthChosen(std::int32_t column) const noexcept;
+
+      // What a cell's text of that width needs of its column: two blanks
+      // after a name or a value, one after units and process strings, and
+      // never less than the inset and the grid line.
+      std::int32_t NeededWidth(std::int64_t row, std::int32_t text_width, std::int32_t blank_width) const;
+      // A cell on screen shows a text of that width: its column widens to
+      // hold it, unless its width was chosen; it never narrows by itself.
+      // True when it widened.
+      bool CellShown(std::int64_t row, std::int32_t column, std::int32_t text_width, std::int32_t blank_width);
+
+      // The widths the header texts and the records first to last need
+      // (the rows on screen; none when first is 0 or beyond last); empty
+      // without a file.
+      std::vector<std::int32_t> ColumnWidths(iTextMeasure &measure, std::int32_t columns, std::uint32_t first_record,
+         std::uint32_t last_record) const;
+      // AutoSize Columns: every column takes the width its header and the
+      // records first to last need; chosen widths are forgotten.
+      void AutoSizeColumns(iTextMeasure &measure, std::uint32_t first_record, std::uint32_t last_record);
 
       // The holder follows the controller's graphs. A graph was selected
       // (185) or activated (186): its model becomes the holder when it shows
@@ -156,6 +193,8 @@ namespace Plotwell
       std::uint32_t FFoundColumn = 0;
       TGridRect FSelectRect{-1, -1, 1, 1};
       std::int32_t FClientWidth = 0, FClientHeight = 0;
+      std::vector<std::int32_t> FWidths;
+      std::vector<bool> FChosen;
    };
 }
 

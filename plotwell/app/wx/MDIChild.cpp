@@ -16,7 +16,6 @@
 #include "plotwell/widgets/wx/TRecordViewForm.h"
 #include "plotwell/widgets/wx/TViewGridTrack.h"
 
-#include <wx/dcclient.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
@@ -65,7 +64,7 @@ namespace Plotwell
       ViewGridTrack->SetViewGrid(QelViewGrid);
       QelViewGrid->Subject().Subscribe(this);
 
-      // The grid's colour and font; a row as high as its text and one more.
+      // The grid's colour and font; the rows take the height of the font drawn.
       Chart::FontSpec font;
       if(controller != nullptr)
       {
@@ -80,11 +79,6 @@ namespace Plotwell
          }
       }
       QelViewGrid->SetFont(Chart::WxFont(font));
-      {
-         wxClientDC dc(QelViewGrid);
-         dc.SetFont(QelViewGrid->GetFont());
-         QelViewGrid->SetRowHeight(dc.GetTextExtent("Mg~`|").GetHeight() + 1);
-      }
 
       if(controller != nullptr)
          QelViewGrid->SetShowHeader(controller->GetShowHeader());

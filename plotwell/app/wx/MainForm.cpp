@@ -49,6 +49,8 @@ namespace Plotwell
       int const PictureSize = 24;
       // Cascade and the two Tile items come before the list of windows.
       std::size_t const WindowMenuItems = 3;
+      // The status panel's width at least.
+      int const StatusPanelWidth = 200;
 
       bool IsExistingFile(std::string const &name)
       {
@@ -261,7 +263,7 @@ namespace Plotwell
       CreateToolBar();
 
       wxStatusBar *const status = CreateStatusBar(1);
-      int const widths[] = {200};
+      int const widths[] = {StatusPanelWidth};
       status->SetStatusWidths(1, widths);
 
       if(wxWindow *const client = GetClientWindow())
@@ -813,7 +815,19 @@ namespace Plotwell
 
    void TMainForm::ShowProgress(std::string const &text)
    {
-      SetStatusText(wxString::FromUTF8(text), 0);
+      wxString const shown = wxString::FromUTF8(text);
+      if(wxStatusBar *const status = GetStatusBar())
+      {
+         // The panel keeps its 200 pixels and grows to hold a longer text
+         // whole: a growing count is never cut. Only a frame narrower than
+         // the text cuts it, with an ellipsis. The desktop's size grip, as
+         // high as the bar, takes its room from the last panel.
+         int const margins = 2 * status->GetCharWidth() + status->GetSize().GetHeight();
+         int const width = std::max(StatusPanelWidth, status->GetTextExtent(shown).GetWidth() + margins);
+         int const widths[] = {width};
+         status->SetStatusWidths(1, widths);
+      }
+      SetStatusText(shown, 0);
    }
 
    void TMainForm::LoadRecentDocuments(std::vector<TRecentEntry> const &entries)

@@ -15,7 +15,6 @@
 #include "plotwell/widgets/wx/TSelectionSummaryForm.h"
 #include "plotwell/widgets/wx/TViewGridTrack.h"
 
-#include <wx/dcclient.h>
 
 #include <algorithm>
 #include <memory>
@@ -321,11 +320,6 @@ namespace Plotwell
             if(grid == nullptr)
                continue;
             grid->SetFont(*chosen);
-            {
-               wxClientDC dc(grid);
-               dc.SetFont(*chosen);
-               grid->SetRowHeight(dc.GetTextExtent("Mg~`|_").GetHeight() + 1);
-            }
             grid->ColumnAutoSize();
          }
          for(TMDITextForm *const view: TextViews())

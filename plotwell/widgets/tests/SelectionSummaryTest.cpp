@@ -70,12 +70,6 @@ namespace
       return from < lines.size() ? Lines(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end()) : Lines();
    }
 
-   Lines Head(Lines lines, std::size_t count)
-   {
-      lines.resize(std::min(count, lines.size()));
-      return lines;
-   }
-
    TEST(SelectionSummary, EachKindDescribesItsRowsOrColumns)
    {
       MemoryViewFile csv("/data/b.csv", ftCSV);
@@ -218,41 +212,53 @@ namespace
       EXPECT_EQ(ConnectionEntriesWithoutPassword(" Password =a;b;"), (Lines{"b"}));
    }
 
-   TEST(FileSummary, LabelsWidenAndTheFormatLineDiffersFromTheSelectionSummary)
+   TEST(FileSummary, EveryValueStartsInTheSameColumn)
    {
       HeaderFile toa5("/data/pier.dat", ftTOA5);
       EXPECT_EQ(FileSummaryLines(toa5),
-         (Lines{"File Name:     /data/pier.dat", "File Format:   TOA5", "Station Name:      Pier7",
+         (Lines{"File Name:         /data/pier.dat", "File Format:       TOA5", "Station Name:      Pier7",
             "Table Name:        Hourly", "Model Name:        CR1000X", "OS Version:        Std.05",
             "DLD Name:          CPU:pier.cr1x", "DLD Signature:     4711", "CPU Serial Number: 1234",
             "Record Count:      250", "Field Count:       5", "File Size:         5120 bytes"}));
-      EXPECT_EQ(SummaryMeasureText(toa5), "File Name:     /data/pier.dat");
 
-      HeaderFile tob3("/data/pier.tob", ftTOB3), xml("/data/pier.xml", ftQELXML);
-      EXPECT_EQ(Head(FileSummaryLines(tob3), 2), (Lines{"File Name: /data/pier.tob", "File Format:    TOB3"}));
-      EXPECT_EQ(Head(FileSummaryLines(xml), 2), (Lines{"File Name: /data/pier.xml", "File Format:    QELXML"}));
-      EXPECT_EQ(FileSummaryLines(tob3).size(), 12u);
-
+      // Every file type: each line a label, then its value from column 19.
+      HeaderFile toaci1("/data/old.dat", ftTOACI1), tob1("/data/p.tob", ftTOB1), tob2("/data/p.tob", ftTOB2),
+         tob3("/data/p.tob", ftTOB3), xml("/data/p.xml", ftQELXML);
       MemoryViewFile csv("/data/b.csv", ftCSV);
       csv.SetFields({"a", "b"});
       csv.SetLines(3);
-      EXPECT_EQ(FileSummaryLines(csv), (Lines{"File Name: /data/b.csv", "Comma Separated Values", "Record Count:      3",
-                                           "Field Count:       2", "File Size:         0 bytes"}));
+      ArrayFile classic("/data/a.fsl"), fsf(""), pra("");
+      fsf.SetFileType(ftFSF);
+      pra.SetFileType(ftPRA);
+      struct Case
+      {
+         iViewFile &file;
+         std::size_t lines;
+         std::string format;
+      };
+      Case const cases[] = {{toa5, 12, "TOA5"}, {toaci1, 4, "TOACI1"}, {tob1, 12, "TOB1"}, {tob2, 12, "TOB2"},
+         {tob3, 12, "TOB3"}, {xml, 12, "QELXML"}, {csv, 5, "Comma Separated Values"},
+         {classic, 6, "Classic Datalogger Comma Delimited Format"}, {fsf, 5, "Classic Datalogger Final Storage Format"},
+         {pra, 5, "Classic Datalogger Printable ASCII Format"}};
+      constexpr std::size_t column = 19;
+      for(Case const &c: cases)
+      {
+         Lines const lines = FileSummaryLines(c.file);
+         ASSERT_EQ(lines.size(), c.lines) << c.format;
+         EXPECT_EQ(lines[0], "File Name:         " + c.file.GetFilename()) << c.format;
+         EXPECT_EQ(lines[1], "File Format:       " + c.format);
+         for(std::string const &line: lines)
+         {
+            ASSERT_GT(line.size(), column) << line;
+            std::string const label = line.substr(0, column);
+            EXPECT_EQ(label.find_last_not_of(' '), label.find(':')) << "a label, then blanks: " << line;
+            EXPECT_NE(line[column], ' ') << line;
+         }
+      }
+      EXPECT_EQ(FileSummaryLines(classic)[2], "FSL File Name:     /data/a.fsl");
+      EXPECT_EQ(FileSummaryLines(csv).back(), "File Size:         0 bytes");
       MemoryViewFile unknown("/data/x", ftUnknown);
       EXPECT_TRUE(FileSummaryLines(unknown).empty());
-   }
-
-   TEST(FileSummary, ArrayFilesNameTheirLabelFileOnlyWhenThereIsOne)
-   {
-      ArrayFile labelled("/data/a.fsl"), plain("");
-      EXPECT_EQ(FileSummaryLines(labelled),
-         (Lines{"File Name: /data/a.dat", "Classic Datalogger Comma Delimited Format", "FSL File Name: /data/a.fsl",
-            "Record Count:      3", "Field Count:       2", "File Size:         99 bytes"}));
-      EXPECT_EQ(FileSummaryLines(plain).size(), 5u);
-      plain.SetFileType(ftFSF);
-      EXPECT_EQ(FileSummaryLines(plain)[1], "Classic Datalogger Final Storage Format");
-      plain.SetFileType(ftPRA);
-      EXPECT_EQ(FileSummaryLines(plain)[1], "Classic Datalogger Printable ASCII Format");
    }
 
    TEST(FileSummary, ATableListsDatabaseSourceAndProviderWithItsType)

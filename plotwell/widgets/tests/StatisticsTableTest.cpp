@@ -104,23 +104,34 @@ namespace
       EXPECT_FALSE(texts[1].has_value());
    }
 
-   TEST_F(Statistics, WidthsFromTheFirstSelectionTimesOnePointTwo)
+   TEST(StatisticsWidths, EveryColumnAsWideAsItsWidestTextInAnyRowTimesOnePointTwo)
    {
-      std::string const longName(40, 'n');
-      iViewSelection *const first = Shown(2, longName);
-      Shown(3, "RH");
-      std::int32_t rows = 0;
-      ASSERT_TRUE(CalculateStatistics(*graph.model, rows));
-      graph.file.SetHasTimeStamp(false);
-      TStatisticsWidths const widths = StatisticsColumnWidths(*first, Measure);
-      EXPECT_EQ(widths[0], 336);   // 40 * 7 * 1.2
-      EXPECT_EQ(widths[1], 8);     // "0": 7 * 1.2 = 8.4
-      EXPECT_EQ(widths[2], 8);
-      for(std::size_t column = 3; column < StatisticsColumnCount; ++column)
-         EXPECT_EQ(widths[column], 92) << column;   // "    5.50   ": 77 * 1.2 = 92.4
-
-      // A short name: the header's width.
-      first->SetName("T");
-      EXPECT_EQ(StatisticsColumnWidths(*first, Measure)[0], 76);   // "Selection": 63 * 1.2 = 75.6
+      using Rows = std::vector<std::optional<TStatisticsTexts>>;
+      TStatisticsTexts const plain{"T", "0", "9", "    5.50 ", "    2.87 ", "    1.00 ", "   10.00 "};
+      TStatisticsTexts longer = plain, wide_max = plain, stamped = plain;
+      longer[0] = "Temperature at the mast";
+      wide_max[6] = "12345678.00*";
+      stamped[1] = stamped[2] = "2024-01-01 00:00:00.25";
+      struct Case
+      {
+         char const *name;
+         Rows rows;
+         TStatisticsWidths widths;
+      };
+      // Seven pixels a character, times 1.2 rounded: "Selection" 76, "From"
+      // 34, "To" 17, a figure and its two blanks 92.
+      Case const cases[] = {
+         {"one row of short texts: the headers' widths", {plain}, {76, 34, 17, 92, 92, 92, 92}},
+         {"a later row's longer name", {plain, longer}, {193, 34, 17, 92, 92, 92, 92}},
+         {"a maximum wider than the average", {plain, wide_max}, {76, 34, 17, 92, 92, 92, 118}},
+         {"time stamps for From and To", {stamped, plain}, {76, 185, 185, 92, 92, 92, 92}},
+         {"a row the model no longer allows adds nothing", {plain, std::nullopt}, {76, 34, 17, 92, 92, 92, 92}},
+         {"no rows: the headers", {}, {76, 34, 17, 59, 50, 59, 59}},
+      };
+      for(Case const &c: cases)
+         EXPECT_EQ(StatisticsColumnWidths(c.rows, Measure, 2), c.widths) << c.name;
+      // A short text gets at least the cell's margin: "To" 14 + 6.
+      EXPECT_EQ(StatisticsColumnWidths({plain}, Measure, 6)[2], 20);
+      EXPECT_EQ(StatisticsColumnWidths({plain}, Measure, 6)[0], 76);
    }
 }

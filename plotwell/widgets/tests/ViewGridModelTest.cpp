@@ -290,28 +290,123 @@ namespace
       EXPECT_FALSE(other->TopRow.has_value());
    }
 
-   TEST_F(Grid, ColumnWidthsSampleAtMostFifteenRecordsBelowTheTopRow)
+   // One step of a table's life: the columns sized by the command, rows
+   // shown on screen (header rows and records First to Last), or a width
+   // chosen by dragging a column's edge.
+   struct WidthStep
+   {
+      enum Kind
+      {
+         AutoSize,
+         Show,
+         Choose
+      } kind;
+      std::uint32_t First = 0, Last = 0;
+      std::int32_t Column = 0, Width = 0;
+   };
+   WidthStep AutoSized(std::uint32_t first, std::uint32_t last) { return {WidthStep::AutoSize, first, last}; }
+   WidthStep Shown(std::uint32_t first, std::uint32_t last) { return {WidthStep::Show, first, last}; }
+   WidthStep Chosen(std::int32_t column, std::int32_t width) { return {WidthStep::Choose, 0, 0, column, width}; }
+
+   // What a paint does: every cell on screen is measured and shown.
+   void ShowRows(ViewGridModel &grid, iTextMeasure &measure, std::uint32_t first, std::uint32_t last)
+   {
+      std::int32_t const blank = measure.TextWidth(" ");
+      std::vector<std::int64_t> rows;
+      for(std::int64_t r = 0; r < grid.FixedRows(); ++r)
+         rows.push_back(r);
+      for(std::uint32_t r = first; r != 0 && r <= last; ++r)
+         rows.push_back(grid.GridRowOfRecord(r));
+      for(std::int64_t row: rows)
+         for(std::int32_t c = 0; c < grid.ColumnCount(); ++c)
+            grid.CellShown(row, c, measure.TextWidth(grid.CellText(row, c)), blank);
+   }
+
+   TEST_F(Grid, ColumnWidthsFollowTheRowsOnScreenAndAChosenWidthStays)
+   {
+      // 6 pixels a character: "RECORD  " is 48, "BattV_Min  " 66, "0.96050012  "
+      // 72, the units "Volts per cell, min " 120, an 8-digit record 60.
+      struct Case
+      {
+         char const *name;
+         bool header;
+         std::uint32_t lines;
+         std::vector<WidthStep> steps;
+         std::vector<std::int32_t> widths;
+      };
+      // Record r holds r * r * 31 (8 digits at record 1000), and a value
+      // of 30 digits at record 50 only.
+      auto const cell = [](std::uint32_t row, std::int32_t column) {
+         if(column == 0)
+            return std::to_string(std::uint64_t{row} * row * 31);
+         return row == 50 ? std::string(30, '7') : std::string("0.96050012");
+      };
+      Case const cases[] = {
+         {"the names alone without records", false, 0, {AutoSized(1, 20)}, {48, 66}},
+         {"units wider than their name, header rows shown", true, 0, {AutoSized(1, 20)}, {48, 120}},
+         {"a file of one record sizes to it", false, 1, {AutoSized(1, 30)}, {48, 72}},
+         {"the rows on screen, not a wider one below them", false, 1000, {AutoSized(1, 20)}, {48, 72}},
+         {"the wider one once it is on screen", false, 1000, {AutoSized(41, 60)}, {48, 192}},
+         {"AutoSize narrows to the rows on screen", false, 1000, {AutoSized(41, 60), AutoSized(981, 1000)}, {60, 72}},
+         {"scrolled to the end, the record numbers widen their column", false, 1000,
+            {AutoSized(1, 20), Shown(981, 1000)}, {60, 72}},
+         {"scrolled back, no column narrows by itself", false, 1000,
+            {AutoSized(1, 20), Shown(41, 60), Shown(981, 1000), Shown(1, 20)}, {60, 192}},
+         {"a chosen width stays while rows scroll", false, 1000, {Chosen(0, 20), Chosen(1, 500), Shown(981, 1000)},
+            {20, 500}},
+         {"AutoSize forgets chosen widths, and columns widen again", false, 1000,
+            {Chosen(0, 20), AutoSized(1, 20), Shown(981, 1000)}, {60, 72}},
+      };
+      for(Case const &c: cases)
+      {
+         MemoryViewFile file{"/data/c.dat", ftTOA5};
+         file.SetFields({"RECORD", "BattV_Min"}, {"RN", "Volts per cell, min"}, {"", "Min"});
+         file.SetLines(c.lines);
+         file.cell = cell;
+         ViewGridModel model;
+         model.SetColumnCount(2, 128);
+         model.SetViewFile(&file);
+         model.SetShowHeader(c.header);
+         CountingMeasure measure;
+         for(WidthStep const &step: c.steps)
+            switch(step.kind)
+            {
+            case WidthStep::AutoSize: model.AutoSizeColumns(measure, step.First, step.Last); break;
+            case WidthStep::Show: ShowRows(model, measure, step.First, step.Last); break;
+            case WidthStep::Choose: model.SetColumnWidth(step.Column, step.Width); break;
+            }
+         EXPECT_EQ((std::vector<std::int32_t>{model.ColumnWidth(0), model.ColumnWidth(1)}), c.widths) << c.name;
+      }
+   }
+
+   TEST_F(Grid, AutoSizeReadsOnlyTheRowsOnScreenAndNothingWithoutAFile)
    {
       toa5.SetLines(2000000);
-      toa5.cell = [](std::uint32_t row, std::int32_t) { return row == 30 ? std::string(40, 'x') : "1"; };
-      toa5.SetTopRow(10);
+      grid.SetColumnCount(4, 128);
       grid.SetViewFile(&toa5);
       CountingMeasure measure;
       toa5.element_reads = 0;
-      auto widths = grid.ColumnWidths(measure, 4);
-      EXPECT_EQ(toa5.element_reads, 4u * 15);
-      EXPECT_EQ(widths[0], 11 * 6);   // "TIMESTAMP  "
-
-      toa5.SetTopRow(20);
-      widths = grid.ColumnWidths(measure, 4);
-      EXPECT_EQ(widths[1], 42 * 6);   // record 30 sampled
-
-      grid.SetShowHeader(true);
-      toa5.SetFields({"A"}, {"a-long-unit"}, {""});
-      EXPECT_EQ(grid.ColumnWidths(measure, 1)[0], 42 * 6);
+      grid.AutoSizeColumns(measure, 1999990, 2000010);
+      EXPECT_EQ(toa5.element_reads, 4u * 11);
+      EXPECT_EQ(grid.ColumnWidth(0), 11 * 6) << "\"TIMESTAMP  \"";
 
       ViewGridModel none;
-      EXPECT_TRUE(none.ColumnWidths(measure, 4).empty());
+      none.SetColumnCount(2, 128);
+      none.AutoSizeColumns(measure, 1, 20);
+      EXPECT_TRUE(none.ColumnWidths(measure, 2, 1, 20).empty());
+      EXPECT_EQ(none.ColumnWidth(1), 128);
+   }
+
+   TEST(GridWidths, AColumnSizedByTheRulesHasRoomForItsWholeText)
+   {
+      // Whatever the blank's width: the text starts at the inset and must
+      // end before the column's grid line.
+      ViewGridModel grid;
+      for(std::int32_t blank: {0, 1, 2, 3, 6})
+         for(std::int32_t text: {0, 1, 57})
+            for(std::int64_t row: {0, 1, 2, 3})
+               EXPECT_GE(ViewGridModel::TextRoom(grid.NeededWidth(row, text, blank)), text)
+                  << "blank " << blank << ", text " << text << ", row " << row;
    }
 
    TEST(GridText, ValidUtf8StaysAndOtherBytesReadAsTheAnsiPage)

@@ -8,6 +8,7 @@
 #include "plotwell/graphs/chart/wx/SystemColours.h"
 #include "plotwell/graphs/chart/wx/WxPainter.h"
 #include "plotwell/runtime/StringLookup.h"
+#include "plotwell/widgets/wx/FittedText.h"
 #include "plotwell/widgets/wx/FoldButton.h"
 #include "plotwell/widgets/wx/SelectionForm.h"
 #include "plotwell/widgets/wx/TSelectionSummaryForm.h"
@@ -273,6 +274,7 @@ namespace Plotwell
       iViewSelection *const selected = FGraphModel->GetSelectedSelection();
       int const o = dc.GetTextExtent("o").GetWidth();
       TSelectionList const rows = Rows();
+      FPainted.clear();
       for(std::size_t i = 0; i < rows.size(); ++i)
       {
          iViewSelection *const selection = rows[i].get();
@@ -291,14 +293,21 @@ namespace Plotwell
          }
          else
             dc.SetTextForeground(*wxBLACK);
-         if(selection->GetSeries() != nullptr)
-            dc.DrawText(wxString::FromUTF8(selection->GetName()), left, top);
+         // A name or a value wider than its box ends in an ellipsis.
          int const value_left = FGeometry.ValueLeft();
+         wxString name;
+         if(selection->GetSeries() != nullptr)
+         {
+            name = FittedText(dc, wxString::FromUTF8(selection->GetName()), value_left - left - 1);
+            dc.DrawText(name, left, top);
+         }
          dc.SetPen(*wxTRANSPARENT_PEN);
          dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
          dc.DrawRectangle(value_left, top, right - value_left, bottom - top);
          dc.SetTextForeground(Colour(selection->GetSeriesColor()));
-         dc.DrawText(wxString::FromUTF8(SelectionCursorText(selection)), value_left + o, top);
+         wxString const value = FittedText(dc, wxString::FromUTF8(SelectionCursorText(selection)), right - value_left - o);
+         dc.DrawText(value, value_left + o, top);
+         FPainted.push_back({name, value});
       }
    }
 

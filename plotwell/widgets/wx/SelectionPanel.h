@@ -89,6 +89,8 @@ namespace Plotwell
       iViewSelection *SelectionAt(wxPoint point, bool anywhere = false) const;
       // The menu of a row's selection, as a right click on it shows it.
       void RowCommand(TRowCommand command, iViewSelection *selection);
+      // The name and the value each row showed at the last paint, in order.
+      std::vector<std::pair<wxString, wxString>> const &PaintedRows() const noexcept { return FPainted; }
 
       wxButton *EditButton = nullptr;
       wxButton *DeleteButton = nullptr;
@@ -117,6 +119,7 @@ namespace Plotwell
 
       iGraphModel *FGraphModel = nullptr;
       Chart::TColor FColor = 0xC0C0C0;
+      std::vector<std::pair<wxString, wxString>> FPainted;
    };
 }
 

@@ -4,10 +4,13 @@
 #include "plotwell/runtime/TStaticInterfacedObject.h"
 #include "plotwell/runtime/iObserver.h"
 #include "plotwell/runtime/wx/QelForm.h"
+#include "plotwell/widgets/StatisticsTable.h"
 
 #include <wx/dialog.h>
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 class wxButton;
 class wxGrid;
@@ -45,7 +48,8 @@ namespace Plotwell
 
    private:
       void FillGrid();
-      void ResizeColumns(iViewSelection &first);
+      void ResizeColumns(std::vector<std::optional<TStatisticsTexts>> const &rows);
+      void FitToGrid();
       void SetRows(std::int32_t count);
       void Leave();
 

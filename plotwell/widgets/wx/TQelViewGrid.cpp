@@ -4,9 +4,11 @@
 #include "plotwell/graphs/chart/wx/SystemColours.h"
 #include "plotwell/graphs/chart/wx/WxPainter.h"
 #include "plotwell/runtime/Trace.h"
+#include "plotwell/widgets/wx/FittedText.h"
 #include "plotwell/widgets/wx/ScreenCursor.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -22,6 +24,11 @@ namespace Plotwell
       constexpr int SizingMargin = 3;
 
       wxString Shown(std::string const &bytes) { return wxString::FromUTF8(ViewGridModel::DisplayText(bytes)); }
+
+      constexpr int AdvanceScale = 64;
+
+      // Letters that reach the font's top and bottom.
+      wxString const TallText = wxString::FromUTF8("\xC3\x85Mg_|yp");
 
       TGridModifiers ModifiersOf(wxKeyboardState const &state)
       {
@@ -43,10 +50,10 @@ namespace Plotwell
          HolderCreated, UnsentRedraw, UnusedNews, ViewFileMessage::IndexingStarted});
       if(iViewController *const controller = ViewControl())
          FModel.SetSelectionHolder(controller->GetGraphModel());
-      FWidths.assign(12, FDefaultWidth);
+      FModel.SetColumnCount(12, FDefaultWidth);
       FModel.SetShowHeader(false);
-      int const text = GetCharHeight();
-      FRowHeight = text + 4;
+      MeasureFont();
+      FRowHeight = FFontRowHeight;
       UpdateUnits();
       Bind(wxEVT_PAINT, &TQelViewGrid::OnPaint, this);
       for(auto const &type: {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_MOTION})
@@ -92,7 +99,7 @@ namespace Plotwell
 
    void TQelViewGrid::SetColCount(std::int32_t count)
    {
-      FWidths.resize(static_cast<std::size_t>(std::max(count, 0)), FDefaultWidth);
+      FModel.SetColumnCount(count, FDefaultWidth);
       FFixedCols = std::clamp(FFixedCols, 0, std::max(GetColCount() - 1, 0));
       UpdateUnits();
    }
@@ -113,18 +120,52 @@ namespace Plotwell
    {
       if(column < 0 || column >= GetColCount())
          return;
-      FWidths[static_cast<std::size_t>(column)] = std::max(width, 1);
-      Refresh(false);
+      FModel.SetColumnWidth(column, width);
+      UpdateUnits();
    }
 
-   std::int32_t TQelViewGrid::GetColWidth(std::int32_t column) const
+   void TQelViewGrid::MeasureFont()
    {
-      return column < 0 || column >= GetColCount() ? 0 : FWidths[static_cast<std::size_t>(column)];
+      // Measured on the font that is drawn: a face the desktop lacks is
+      // measured as the one it falls back to.
+      wxClientDC dc(this);
+      dc.SetFont(GetFont());
+      int const text = std::max(dc.GetTextExtent(TallText).GetHeight(), dc.GetCharHeight());
+      FFontRowHeight = ViewGridModel::RowHeightFor(text);
+      // A character's advance to a 64th of a pixel, measured over a row of
+      // 64 of it, so that sums of them stay close.
+      for(std::size_t c = 0; c < FAdvance.size(); ++c)
+         FAdvance[c] = c < 0x20 ? -1 : dc.GetTextExtent(wxString(static_cast<wxChar>(c), AdvanceScale)).GetWidth();
+   }
+
+   int TQelViewGrid::WidthAtMost(wxString const &text) const
+   {
+      // The characters' advances, each rounded up, summed: never less than
+      // the text's width (the table's fonts do not space printable ASCII
+      // apart).
+      int width = 0;
+      for(wxUniChar const c: text)
+      {
+         if(!c.IsAscii() || FAdvance[c.GetValue()] < 0)
+            return -1;
+         width += FAdvance[c.GetValue()];
+      }
+      return (width + AdvanceScale - 1) / AdvanceScale;
+   }
+
+   bool TQelViewGrid::SetFont(wxFont const &font)
+   {
+      if(!wxHVScrolledWindow::SetFont(font))
+         return false;
+      MeasureFont();
+      FRowHeight = FFontRowHeight;
+      UpdateUnits();
+      return true;
    }
 
    void TQelViewGrid::SetRowHeight(std::int32_t height)
    {
-      FRowHeight = std::max(height, 1);
+      FRowHeight = std::max(height, FFontRowHeight);
       UpdateUnits();
    }
 
@@ -135,7 +176,7 @@ namespace Plotwell
       // column, and after them one as wide as the fixed columns, which
       // stand where the scrolling believes the first units are: so the last
       // column can still be scrolled into view whole.
-      std::size_t const scrolled = FWidths.size() - static_cast<std::size_t>(FFixedCols);
+      std::size_t const scrolled = static_cast<std::size_t>(GetColCount() - FFixedCols);
       std::size_t const units = scrolled + (FFixedCols > 0 && scrolled > 0 ? 1 : 0);
       SetRowColumnCount(static_cast<size_t>(std::max(FModel.RowCount(), 1)), units);
       Refresh(false);
@@ -146,8 +187,8 @@ namespace Plotwell
    wxCoord TQelViewGrid::OnGetColumnWidth(size_t unit) const
    {
       std::size_t const column = unit + static_cast<std::size_t>(FFixedCols);
-      if(column < FWidths.size())
-         return FWidths[column];
+      if(column < static_cast<std::size_t>(GetColCount()))
+         return FModel.ColumnWidth(static_cast<std::int32_t>(column));
       return FFixedCols > 0 ? std::max(FixedWidth(), 1) : FDefaultWidth;
    }
 
@@ -155,7 +196,7 @@ namespace Plotwell
    {
       std::int32_t width = 0;
       for(std::int32_t c = 0; c < FFixedCols; ++c)
-         width += FWidths[static_cast<std::size_t>(c)];
+         width += FModel.ColumnWidth(c);
       return width;
    }
 
@@ -173,7 +214,7 @@ namespace Plotwell
          return -1;
       std::int32_t x = 0;
       for(std::int32_t c = NextShownColumn(-1); c < column; c = NextShownColumn(c))
-         x += FWidths[static_cast<std::size_t>(c)];
+         x += FModel.ColumnWidth(c);
       return x;
    }
 
@@ -218,12 +259,16 @@ namespace Plotwell
       struct Measure: iTextMeasure
       {
          explicit Measure(wxWindow &w_): w(w_) {}
-         std::int32_t TextWidth(std::string const &text) override { return w.GetTextExtent(Shown(text)).GetWidth(); }
+         std::int32_t TextWidth(std::string const &text) override
+         {
+            return w.GetTextExtent(wxString::FromUTF8(text)).GetWidth();
+         }
          wxWindow &w;
       } measure(*this);
-      std::vector<std::int32_t> const widths = FModel.ColumnWidths(measure, GetColCount());
-      for(std::size_t c = 0; c < widths.size(); ++c)
-         FWidths[c] = std::max(widths[c], 8);
+      // The rows on screen, the one shown in part at the bottom too.
+      std::uint32_t const first = FModel.RecordOfGridRow(GetTopRow());
+      std::uint32_t const last = first == 0 ? 0 : first + static_cast<std::uint32_t>(VisibleRowCount());
+      FModel.AutoSizeColumns(measure, first, last);
       UpdateUnits();
    }
 
@@ -251,7 +296,7 @@ namespace Plotwell
          int x = 0;
          for(std::int32_t c = NextShownColumn(-1); c < GetColCount(); c = NextShownColumn(c))
          {
-            x += FWidths[static_cast<std::size_t>(c)];
+            x += FModel.ColumnWidth(c);
             if(point.x < x)
             {
                cell.x = c;
@@ -274,50 +319,99 @@ namespace Plotwell
          file->ResetDateTimeStrings();
       std::int32_t const top = GetTopRow();
       FModel.PushTopRow(top);
-      FModel.BeginFrame(client.GetWidth(), client.GetHeight());
-      Chart::ActiveStyleColours const style = Chart::ActiveStyle();
-      wxColour const face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
-      wxColour const line = wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW);
       std::int32_t const fixed = FModel.FixedRows();
       std::int32_t const rows_on_screen = client.GetHeight() / FRowHeight + 1;
+
+      // The cells on screen, each read once; their columns widen to what
+      // they show before anything is drawn.
+      struct TShownCell
+      {
+         std::int64_t Row;
+         std::int32_t Line, Column;
+         bool Holds;
+         wxString Text;
+         int TextWidth;
+      };
+      std::vector<TShownCell> cells;
+      int const blank = dc.GetTextExtent(" ").GetWidth();
+      bool widened = false;
       for(std::int32_t q = 0; q < rows_on_screen; ++q)
       {
          std::int64_t const row = q < fixed ? q : std::int64_t{top} + q - fixed;
          if(row >= FModel.ActualRowCount())
             break;
-         int const y = q * FRowHeight;
+         bool const holds = file != nullptr && (q < fixed || FModel.RowHoldsRecord(row));
          int x = 0;
-         for(std::int32_t c = NextShownColumn(-1); c < GetColCount(); c = NextShownColumn(c))
+         for(std::int32_t c = NextShownColumn(-1); c < GetColCount() && x < client.GetWidth(); c = NextShownColumn(c))
          {
-            if(x >= client.GetWidth())
-               break;
-            int const w = FWidths[static_cast<std::size_t>(c)];
-            wxRect const rect(x, y, w, FRowHeight);
-            bool const holds = q < fixed || FModel.RowHoldsRecord(row);
-            wxColour brush = q < fixed ? face : Chart::WxColour(FGridColor);
-            wxColour text = Chart::WxColour(style.GridItemText);
-            if(q >= fixed && holds)
+            TShownCell cell{row, q, c, holds, wxString(), 0};
+            if(holds)
             {
-               auto const colors = FModel.CellColors(row, c, FGridColor, style.GridItemText, style.HotButton);
-               brush = Chart::WxColour(colors.Brush);
-               text = Chart::WxColour(colors.Font);
+               cell.Text = Shown(FModel.CellText(row, c));
+               // A text that fits by its characters' widths is not measured
+               // whole: that is most of the cells, and measuring is slow.
+               int const most = WidthAtMost(cell.Text);
+               if(most >= 0 && FModel.NeededWidth(row, most, blank) <= FModel.ColumnWidth(c))
+                  cell.TextWidth = most;
+               else
+               {
+                  cell.TextWidth = dc.GetTextExtent(cell.Text).GetWidth();
+                  widened = FModel.CellShown(row, c, cell.TextWidth, blank) || widened;
+               }
             }
-            dc.SetPen(*wxTRANSPARENT_PEN);
-            dc.SetBrush(wxBrush(brush));
-            dc.DrawRectangle(rect);
-            if(file != nullptr && holds)
-            {
-               FModel.RecordFrameEdges(row, c, {x, y, x + w, y + FRowHeight}, FRowHeight);
-               wxDCClipper clip(dc, rect);
-               dc.SetTextForeground(text);
-               dc.DrawText(Shown(FModel.CellText(row, c)), x + 2, y + 2);
-            }
-            dc.SetPen(wxPen(line));
-            dc.DrawLine(x + w - 1, y, x + w - 1, y + FRowHeight);
-            if(q < fixed)
-               dc.DrawLine(x, y + FRowHeight - 1, x + w, y + FRowHeight - 1);
-            x += w;
+            x += FModel.ColumnWidth(c);
+            cells.push_back(std::move(cell));
          }
+      }
+      if(widened)
+         UpdateUnits();
+
+      FModel.BeginFrame(client.GetWidth(), client.GetHeight());
+      FPainted.clear();
+      Chart::ActiveStyleColours const style = Chart::ActiveStyle();
+      wxColour const face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+      wxColour const line = wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW);
+      std::int32_t line_drawn = -1;
+      int x = 0;
+      for(TShownCell const &cell: cells)
+      {
+         if(cell.Line != line_drawn)
+         {
+            line_drawn = cell.Line;
+            x = 0;
+         }
+         int const w = FModel.ColumnWidth(cell.Column);
+         if(x >= client.GetWidth())
+            continue;
+         int const y = cell.Line * FRowHeight;
+         bool const header = cell.Line < fixed;
+         wxRect const rect(x, y, w, FRowHeight);
+         wxColour brush = header ? face : Chart::WxColour(FGridColor);
+         wxColour text = Chart::WxColour(style.GridItemText);
+         if(!header && cell.Holds)
+         {
+            auto const colors = FModel.CellColors(cell.Row, cell.Column, FGridColor, style.GridItemText, style.HotButton);
+            brush = Chart::WxColour(colors.Brush);
+            text = Chart::WxColour(colors.Font);
+         }
+         dc.SetPen(*wxTRANSPARENT_PEN);
+         dc.SetBrush(wxBrush(brush));
+         dc.DrawRectangle(rect);
+         if(cell.Holds)
+         {
+            FModel.RecordFrameEdges(cell.Row, cell.Column, {x, y, x + w, y + FRowHeight}, FRowHeight);
+            // A text wider than a chosen width is cut with a sign.
+            wxString const shown = FittedText(dc, cell.Text, cell.TextWidth, ViewGridModel::TextRoom(w));
+            wxDCClipper clip(dc, rect);
+            dc.SetTextForeground(text);
+            dc.DrawText(shown, x + ViewGridModel::TextInset, y + ViewGridModel::TextInset);
+            FPainted.push_back({cell.Row, cell.Column, shown});
+         }
+         dc.SetPen(wxPen(line));
+         dc.DrawLine(x + w - 1, y, x + w - 1, y + FRowHeight);
+         if(header)
+            dc.DrawLine(x, y + FRowHeight - 1, x + w, y + FRowHeight - 1);
+         x += w;
       }
       dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
       for(ViewGridModel::TFrameLine const &l: FModel.FrameLines(FRowHeight))
@@ -329,6 +423,14 @@ namespace Plotwell
          SetScreenCursor(TScreenCursor::crDefault);
       }
       FModel.PaintDone();
+   }
+
+   std::optional<wxString> TQelViewGrid::PaintedText(std::int64_t row, std::int32_t column) const
+   {
+      for(TPaintedCell const &cell: FPainted)
+         if(cell.Row == row && cell.Column == column)
+            return cell.Text;
+      return std::nullopt;
    }
 
    void TQelViewGrid::OnMouse(wxMouseEvent &event)
@@ -343,7 +445,7 @@ namespace Plotwell
          // A press on a column's right edge in the header sizes the column.
          if(button == TGridButton::Left && cell.y == 0 && cell.x >= 0)
          {
-            int const edge = ColumnX(cell.x) + FWidths[static_cast<std::size_t>(cell.x)];
+            int const edge = ColumnX(cell.x) + FModel.ColumnWidth(cell.x);
             if(edge - event.GetX() <= SizingMargin)
                FState = TGridState::Sizing;
          }

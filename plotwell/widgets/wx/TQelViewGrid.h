@@ -9,8 +9,10 @@
 
 #include <wx/vscroll.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace Plotwell
@@ -32,10 +34,12 @@ namespace Plotwell
       bool GetShowHeader() const noexcept { return FModel.GetShowHeader(); }
       void SetRowShading(bool value);
       void SetColCount(std::int32_t count);
-      std::int32_t GetColCount() const noexcept { return static_cast<std::int32_t>(FWidths.size()); }
+      std::int32_t GetColCount() const noexcept { return FModel.ColumnCount(); }
       void SetDefaultColWidth(std::int32_t width) noexcept { FDefaultWidth = width; }
+      // A chosen width: the column keeps it while rows scroll by (a value
+      // wider than it ends in an ellipsis) until the columns are sized again.
       void SetColWidth(std::int32_t column, std::int32_t width);
-      std::int32_t GetColWidth(std::int32_t column) const;
+      std::int32_t GetColWidth(std::int32_t column) const { return FModel.ColumnWidth(column); }
       // The first columns that stay in place while the others scroll
       // sideways (the time stamp, when it is locked); fewer than the columns.
       void SetFixedCols(std::int32_t count);
@@ -43,9 +47,14 @@ namespace Plotwell
       // The colour of the cells that hold no selection.
       void SetGridColor(TColor color);
       TColor GetGridColor() const noexcept { return FGridColor; }
-      // One height for every row.
+      // The font drawn in every cell; the rows take the height it needs.
+      bool SetFont(wxFont const &font) override;
+      // One height for every row, never lower than the font needs.
       void SetRowHeight(std::int32_t height);
       std::int32_t GetRowHeight() const noexcept { return FRowHeight; }
+      // Every column as wide as its header and the values of the rows on
+      // screen need. Columns also widen by themselves to what the rows on
+      // screen show as they scroll, and never narrow by themselves.
       void ColumnAutoSize();
       // The first scrolled row, in grid rows.
       std::int32_t GetTopRow() const;
@@ -72,6 +81,9 @@ namespace Plotwell
       std::uint32_t LastClickedColumn() const noexcept { return FGestures.LastClickedColumn(); }
       void SetMouseDownFlag(bool value) noexcept { FModel.SetMouseDown(value); }
       ViewGridModel const &Model() const noexcept { return FModel; }
+      // The text the last paint drew in a cell on screen (cut with an
+      // ellipsis where it did not fit), or none for a cell off screen.
+      std::optional<wxString> PaintedText(std::int64_t row, std::int32_t column) const;
       // Called after the grid has taken a press of either button, as the
       // owner's mouse-down event.
       std::function<void(wxMouseEvent &)> OnMouseDownEvent;
@@ -83,6 +95,11 @@ namespace Plotwell
       wxCoord OnGetRowHeight(size_t row) const override;
       wxCoord OnGetColumnWidth(size_t column) const override;
       void UpdateUnits();
+      // The row height the font drawn needs, and its characters' widths.
+      void MeasureFont();
+      // The width of a text of printable ASCII at most, from its characters;
+      // -1 for any other text.
+      int WidthAtMost(wxString const &text) const;
       // The columns in the order they are shown, the fixed ones, then the
       // scrolled ones from the left column on: the one after column (-1:
       // the first); GetColCount() after the last.
@@ -110,14 +127,22 @@ namespace Plotwell
       ViewGridModel FModel;
       ViewGridGestures FGestures{FModel, *this};
       TSubject FSubject;
-      std::vector<std::int32_t> FWidths;
       std::int32_t FDefaultWidth = 128;
       std::int32_t FFixedCols = 0;
       TColor FGridColor = 0xFFFFFF;
       std::int32_t FRowHeight = 18;
+      std::int32_t FFontRowHeight = 1;
+      std::array<int, 128> FAdvance{};
       TGridRange FRange{0, 1, 0, 1};
       TGridState FState = TGridState::Idle;
       bool FFirstDraw = true;
+      struct TPaintedCell
+      {
+         std::int64_t Row;
+         std::int32_t Column;
+         wxString Text;
+      };
+      std::vector<TPaintedCell> FPainted;
    };
 }
 

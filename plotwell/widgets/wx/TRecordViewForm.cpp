@@ -5,6 +5,7 @@
 
 #include <wx/app.h>
 #include <wx/grid.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
@@ -14,6 +15,10 @@ namespace Plotwell
    namespace
    {
       wxString Shown(std::string const &bytes) { return wxString::FromUTF8(ViewGridModel::DisplayText(bytes)); }
+
+      // The first width of the names and of the values; a label's text
+      // margins.
+      constexpr int LabelWidth = 164, LabelMargin = 12;
    }
 
    TRecordViewForm::TRecordViewForm(wxWindow *parent, std::uint32_t row)
@@ -23,10 +28,12 @@ namespace Plotwell
       RecordViewGrid = new wxGrid(this, wxID_ANY);
       RecordViewGrid->CreateGrid(0, 1);
       RecordViewGrid->HideColLabels();
-      RecordViewGrid->SetRowLabelSize(164);
+      RecordViewGrid->SetRowLabelSize(LabelWidth);
       RecordViewGrid->SetRowLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
       RecordViewGrid->SetDefaultColSize(164);
       RecordViewGrid->EnableEditing(false);
+      // A value wider than its column ends in an ellipsis.
+      RecordViewGrid->SetDefaultCellFitMode(wxGridFitMode::Ellipsize());
       auto *sizer = new wxBoxSizer(wxVERTICAL);
       sizer->Add(RecordViewGrid, 1, wxEXPAND);
       SetSizer(sizer);
@@ -56,11 +63,25 @@ namespace Plotwell
       if(RecordViewGrid->GetNumberRows() > 0)
          RecordViewGrid->DeleteRows(0, RecordViewGrid->GetNumberRows());
       RecordViewGrid->AppendRows(static_cast<int>(std::min<std::uint32_t>(n, 100000)) + 1);
+      // The names stand whole: their column is as wide as the widest.
+      wxFont const label_font = RecordViewGrid->GetLabelFont();
+      int names = LabelWidth;
       for(int i = 0; i < RecordViewGrid->GetNumberRows(); ++i)
       {
          RecordViewGrid->SetCellValue(i, 0, Shown(file->GetElement(FRowNumber, i)));
-         RecordViewGrid->SetRowLabelValue(i, Shown(file->GetFieldName(i)));
+         wxString const name = Shown(file->GetFieldName(i));
+         RecordViewGrid->SetRowLabelValue(i, name);
+         int width = 0, height = 0;
+         RecordViewGrid->GetTextExtent(name, &width, &height, nullptr, nullptr, &label_font);
+         names = std::max(names, width + LabelMargin);
       }
+      RecordViewGrid->SetRowLabelSize(names);
+      // Room for a value column of its first width beside the names.
+      int const wanted = names + LabelWidth + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+      if(GetClientSize().GetWidth() < wanted)
+         SetClientSize(wanted, GetClientSize().GetHeight());
+      wxSizeEvent resized(GetSize());
+      FormResize(resized);
    }
 
    void TRecordViewForm::ObserverNotify(TObject *Sender, std::uint32_t ObsMessage, TObserverTag tag)

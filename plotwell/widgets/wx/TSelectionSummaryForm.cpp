@@ -112,6 +112,13 @@ namespace Plotwell
          for(std::size_t i = 1; i < lines.size(); ++i)
             width = std::max(width, form->TextWidth(lines[i] + "_____"));
       }
+      else
+      {
+         // The values stand in one column: the name's line is the longest
+         // of its label and must not wrap.
+         for(std::string const &line: lines)
+            width = std::max(width, form->TextWidth(line) + 5);
+      }
       form->FitTextWidth(width);
       form->ShowLines(lines);
       form->ShowModal();

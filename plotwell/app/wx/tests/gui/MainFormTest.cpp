@@ -159,6 +159,31 @@ namespace
       EXPECT_EQ(form->GetStatusBar()->GetStatusText(0), "");
    }
 
+   TEST_F(MainFormTest, AnIndexingCountShowsWholeInTheStatusPanel)
+   {
+      ShowIt();
+      wxStatusBar *const status = form->GetStatusBar();
+      wxRect field;
+      ASSERT_TRUE(status->GetFieldRect(0, field));
+      int const first = field.GetWidth();
+      for(std::string const text: {"Indexing Mast_North_Hourly_2024_station_seven.dat: 9",
+             "Indexing Mast_North_Hourly_2024_station_seven.dat: 24358829 lines", "Loading 40%"})
+      {
+         form->ShowProgress(text);
+         status->Refresh();
+         status->Update();
+         testsupport::pump_wx();
+         ASSERT_TRUE(status->GetFieldRect(0, field));
+         // The generic panel writes its text two pixels in from each side.
+         EXPECT_GE(field.GetWidth(), status->GetTextExtent(wxString::FromUTF8(text)).GetWidth() + 4) << text;
+         EXPECT_GE(field.GetWidth(), first) << "never below its 200 pixels";
+         EXPECT_EQ(status->GetStatusText(0), wxString::FromUTF8(text));
+         EXPECT_FALSE(status->GetField(0).IsEllipsized()) << text;
+         if(text.find("24358829") != std::string::npos)
+            testsupport::save_picture(*status, APP_SCREENSHOT_DIR, "main-status-indexing-count.png");
+      }
+   }
+
    TEST_F(MainFormTest, Screenshot)
    {
       StartGradientSupport();

@@ -731,7 +731,8 @@ namespace
       {
          wxClientDC dc(grid);
          dc.SetFont(grid->GetFont());
-         EXPECT_EQ(grid->GetRowHeight(), dc.GetTextExtent("Mg~`|").GetHeight() + 1);
+         // The text's inset above it, a pixel below: descenders and underscores whole.
+         EXPECT_EQ(grid->GetRowHeight(), ViewGridModel::RowHeightFor(dc.GetTextExtent("Mg~`|_").GetHeight()));
       }
       // Scrolled sideways the time stamp stays at the left edge.
       grid->SetLeftCol(5);
@@ -1189,7 +1190,7 @@ namespace
          EXPECT_EQ(grid.GetFont().GetPointSize(), 14);
          wxClientDC dc(&grid);
          dc.SetFont(grid.GetFont());
-         EXPECT_EQ(grid.GetRowHeight(), dc.GetTextExtent("Mg~`|_").GetHeight() + 1);
+         EXPECT_EQ(grid.GetRowHeight(), ViewGridModel::RowHeightFor(dc.GetTextExtent("Mg~`|_").GetHeight()));
       }
       EXPECT_EQ(views[0]->TextMemo->GetFont().GetPointSize(), 14);
       ASSERT_TRUE(controller->GetFont());

@@ -47,4 +47,28 @@ namespace
       file.reset();
       EXPECT_TRUE(testsupport::pump_wx_until([&] { return !first && !second; }));
    }
+
+   TEST(RecordView, ALongNameStandsWholeAndAValueTooWideEndsInAnEllipsis)
+   {
+      auto file = std::make_unique<MemoryViewFile>("/data/r.dat", ftTOA5);
+      std::string const name = "WindDir_Std_at_the_north_mast_gpy(12)";
+      file->SetFields({"TIMESTAMP", name});
+      file->SetLines(3);
+      file->cell = [](std::uint32_t, std::int32_t column) {
+         return column == 0 ? std::string("2024-12-14 23:59:59.75") : std::string(80, '7');
+      };
+      wxWeakRef<TRecordViewForm> form = ExecuteRecordView(file.get(), 1);
+      ASSERT_TRUE(testsupport::pump_wx_until([&] { return form->IsShownOnScreen(); }));
+      wxGrid &grid = *form->RecordViewGrid;
+      wxFont const font = grid.GetLabelFont();
+      int width = 0, height = 0;
+      grid.GetTextExtent(wxString::FromUTF8(name), &width, &height, nullptr, nullptr, &font);
+      EXPECT_GE(grid.GetRowLabelSize(), width + 4) << "the name is cut";
+      EXPECT_GE(grid.GetColSize(0), 164);
+      EXPECT_EQ(grid.GetCellFitMode(1, 0).GetEllipsizeMode(), wxELLIPSIZE_END);
+      grid.ForceRefresh();
+      testsupport::save_picture(*form, WIDGETS_SCREENSHOT_DIR, "record-view-long-name.png");
+      file.reset();
+      EXPECT_TRUE(testsupport::pump_wx_until([&] { return !form; }));
+   }
 }

@@ -1,4 +1,5 @@
 #include "plotwell/widgets/wx/SelectionPanel.h"
+#include "plotwell/widgets/wx/FittedText.h"
 
 #include "plotwell/graphs/chart/Series.h"
 #include "plotwell/graphs/chart/wx/ChartWindow.h"
@@ -17,7 +18,9 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dcmemory.h>
 #include <wx/scrolbar.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
@@ -125,6 +128,51 @@ namespace
       EXPECT_TRUE(white_at(0));
       EXPECT_FALSE(white_at(2)) << "the time stamps' row is left blank";
       EXPECT_TRUE(white_at(3));
+   }
+
+   TEST_F(SelectionPanelTest, ANameOrValueWiderThanItsBoxEndsInAnEllipsis)
+   {
+      graph.file.cell = [](std::uint32_t row, std::int32_t) { return std::to_string(row) + ".123456"; };
+      std::string const long_name = "Signal_gpy at the north mast, two metres up";
+      shown.push_back(graph.Add(2, 1, 50, long_name));
+      shown.push_back(graph.Add(3, 1, 50, "RH"));
+      shown[0]->SetCursorValue(-1.23456789e-300);
+      shown[1]->SetCursorValue(7.5);
+      edit_widgets::show(*frame);
+      panel->Refresh();
+      panel->Update();
+      testsupport::pump_wx();
+      edit_widgets::save_shot(*panel, "selection-panel-long-name.png");
+      auto const &rows = panel->PaintedRows();
+      ASSERT_EQ(rows.size(), 2u);
+      TSelectionPanelGeometry const &g = panel->Geometry();
+      int const name_room = g.ValueLeft() - g.TextLeft() - 1;
+      EXPECT_TRUE(rows[0].first.EndsWith("...")) << rows[0].first;
+      EXPECT_TRUE(wxString::FromUTF8(long_name).StartsWith(rows[0].first.Left(rows[0].first.size() - 3)));
+      EXPECT_LE(panel->GetTextExtent(rows[0].first).GetWidth(), name_room);
+      EXPECT_EQ(rows[1].first, "RH");
+      EXPECT_EQ(rows[1].second, "7.5");
+      int const value_room = g.RowRight() - g.ValueLeft() - panel->GetTextExtent("o").GetWidth();
+      for(auto const &row: rows)
+         EXPECT_LE(panel->GetTextExtent(row.second).GetWidth(), value_room) << row.second;
+      EXPECT_TRUE(rows[0].second == "-1.23457e-300" || rows[0].second.EndsWith("...")) << rows[0].second;
+   }
+
+   TEST(FittedText, AWholeTextOrItsStartAndAnEllipsis)
+   {
+      wxBitmap bitmap(10, 10);
+      wxMemoryDC dc(bitmap);
+      dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+      wxString const text = "0.9605001";
+      int const width = dc.GetTextExtent(text).GetWidth();
+      EXPECT_EQ(FittedText(dc, text, width), text);
+      EXPECT_EQ(FittedText(dc, text, width + 20), text);
+      wxString const cut = FittedText(dc, text, width - 1);
+      EXPECT_TRUE(cut.EndsWith("...")) << cut;
+      EXPECT_LE(dc.GetTextExtent(cut).GetWidth(), width - 1);
+      EXPECT_TRUE(text.StartsWith(cut.Left(cut.size() - 3))) << cut;
+      EXPECT_FALSE(FittedText(dc, text, 1).empty()) << "a sign even where nothing fits";
+      EXPECT_EQ(FittedText(dc, "", 0), "");
    }
 
    TEST_F(SelectionPanelTest, UncheckingHidesTheSeriesAndTellsTheModel)

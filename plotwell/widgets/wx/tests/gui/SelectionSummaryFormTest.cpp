@@ -110,6 +110,40 @@ namespace
       EXPECT_EQ(HeldSelectionSummary(), nullptr);
    }
 
+   TEST_F(SummaryWindows, FileInformationShowsEveryValueFromTheSameColumnOnOneLineEach)
+   {
+      HeaderedViewFile hourly{"/home/field/station seven/Mast_North_Hourly.dat", ftTOA5,
+         {"Mast North", "Hourly_gpy", "CR1000X", "CR1000X.Std.05", "CPU:mast north.CR1X", "12345", "E11654"}};
+      hourly.SetFields({"TIMESTAMP", "RECORD", "BattV_Min"});
+      hourly.SetLines(9499990);
+      hourly.SetFileSize(1234567890);
+      testsupport::ModalAnswers modal;
+      modal.Expect([&](wxDialog &d) {
+         auto &form = dynamic_cast<TSelectionSummaryForm &>(d);
+         testsupport::pump_wx_until([&] { return form.IsShownOnScreen(); });
+         form.Refresh();
+         form.Update();
+         testsupport::pump_wx();
+         std::vector<std::string> const lines = FileSummaryLines(hourly);
+         wxTextCtrl &text = *form.SummaryText;
+         ASSERT_EQ(text.GetNumberOfLines(), static_cast<int>(lines.size()));
+         wxPoint const first = text.PositionToCoords(text.XYToPosition(19, 0));
+         ASSERT_NE(first, wxDefaultPosition);
+         for(int line = 0; line < static_cast<int>(lines.size()); ++line)
+         {
+            wxPoint const value = text.PositionToCoords(text.XYToPosition(19, line));
+            wxPoint const end = text.PositionToCoords(text.XYToPosition(static_cast<long>(lines[line].size()) - 1, line));
+            EXPECT_EQ(value.x, first.x) << lines[line];
+            EXPECT_EQ(end.y, value.y) << "wrapped: " << lines[line];
+            EXPECT_LT(end.x, text.GetClientSize().GetWidth()) << lines[line];
+         }
+         edit_widgets::save_shot(form, "file-information.png");
+         form.Close();
+      });
+      ShowFileSummary(&hourly);
+      EXPECT_EQ(modal.Shown(), 1);
+   }
+
    TEST_F(SummaryWindows, ATablesFileSummaryIsAsWideAsItsWidestLine)
    {
       MemoryViewFile table("Hourly;Provider=MSDASQL.1;Data Source=\"a-rather-long-data-source-name\";DBType=1", ftTWDB);

@@ -10,6 +10,7 @@
 #include "testsupport/plotwell/LineGraphStandIn.h"
 #include "testsupport/wx/ControlEvents.h"
 #include "testsupport/wx/ModalAnswers.h"
+#include "testsupport/wx/ToolkitComplaints.h"
 #include "testsupport/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,55 @@ namespace
       EXPECT_EQ(modal.Shown(), 1);
       EXPECT_EQ(help, std::vector<std::int32_t>{StatisticsHelpContext});
       SetHelpViewer({});
+   }
+
+   TEST_F(StatisticsFormTest, OpensWithEveryColumnAndNameWholeAndItsGridGrowsWithTheWindow)
+   {
+      testsupport::ToolkitComplaints complaints;
+      // A later selection with the longer name, and a maximum far wider
+      // than its average.
+      graph.file.cell = [](std::uint32_t row, std::int32_t column) {
+         return column == 3 ? std::to_string(row == 20 ? 12345678 : 1) : std::to_string(row);
+      };
+      Shown(2, "T");
+      Shown(3, "Signal_gpy at the north mast, two metres up");
+      TStatisticsForm form(frame.get());
+      form.SetTitle("Graph1 Statistics");
+      form.SetGraphModel(graph.model);
+      modal.Expect([&](wxDialog &dialog) {
+         testsupport::pump_wx_until([&] { return dialog.IsShownOnScreen(); });
+         wxGrid &grid = *form.StatGrid;
+         grid.ForceRefresh();
+         form.Update();
+         testsupport::pump_wx();
+         edit_widgets::save_shot(form, "statistics-form-first-size.png");
+         wxSize const client = form.GetClientSize();
+         EXPECT_GE(client.GetWidth(), form.GetSizer()->GetMinSize().GetWidth());
+         EXPECT_GE(client.GetHeight(), form.GetSizer()->GetMinSize().GetHeight());
+         EXPECT_GE(client.GetWidth(), 606);
+         EXPECT_GE(client.GetHeight(), 208);
+         // Every column on screen, every text whole in its cell.
+         int columns = 0;
+         for(int column = 0; column < grid.GetNumberCols(); ++column)
+            columns += grid.GetColSize(column);
+         EXPECT_LE(columns, grid.GetGridWindow()->GetClientSize().GetWidth()) << "the Maximum column is hidden";
+         for(int row = 0; row < grid.GetNumberRows(); ++row)
+            for(int column = 0; column < grid.GetNumberCols(); ++column)
+               EXPECT_LE(text_width(grid, grid.GetCellValue(row, column).utf8_string()) + 6, grid.GetColSize(column))
+                  << "row " << row << ", column " << column << ": " << grid.GetCellValue(row, column);
+         ASSERT_EQ(grid.GetCellValue(2, 6).Trim(), "12345678.00");
+
+         // The user enlarges the window: the grid grows with it.
+         EXPECT_TRUE(form.HasFlag(wxRESIZE_BORDER));
+         wxSize const grid_before = grid.GetSize();
+         form.SetClientSize(client + wxSize(200, 120));
+         form.Layout();
+         testsupport::pump_wx();
+         EXPECT_EQ(grid.GetSize(), grid_before + wxSize(200, 120));
+         click(form.CloseButton);
+      });
+      EXPECT_EQ(form.ShowModal(), wxID_CLOSE);
+      EXPECT_EQ(complaints.lines(), std::vector<std::string>{});
    }
 
    TEST_F(StatisticsFormTest, AMinimumThatIsNotFiniteShowsNoFigures)

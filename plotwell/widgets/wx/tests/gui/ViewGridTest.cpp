@@ -9,14 +9,19 @@
 #include "testsupport/plotwell/GraphModelFake.h"
 #include "testsupport/plotwell/MemoryViewFile.h"
 #include "testsupport/plotwell/ViewStandIns.h"
+#include "testsupport/wx/ToolkitComplaints.h"
 #include "testsupport/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/dcmemory.h>
 #include <wx/filename.h>
+#include <wx/settings.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -299,5 +304,223 @@ namespace
       both.Paste(right, left.GetWidth(), 0);
       EXPECT_TRUE(both.SaveFile(
          wxString(WIDGETS_SCREENSHOT_DIR) + "/data-grid.png", wxBITMAP_TYPE_PNG));
+   }
+
+   // A logger's table whose record numbers grow from 1 to 8 digits over 120
+   // records, with underscores and descenders in its names and values.
+   struct FittingTest: ::testing::Test
+   {
+      testsupport::ToolkitComplaints complaints;
+      ControllerStandIn controller;
+      MemoryViewFile file{"/data/growing.dat", ftTOA5};
+      std::unique_ptr<wxFrame, testsupport::WindowCloser> frame{new wxFrame(nullptr, wxID_ANY, "growing.dat")};
+      TQelViewGrid *grid = new TQelViewGrid(frame.get());
+
+      static std::string Record(std::uint32_t row)
+      {
+         return std::to_string(std::lround(std::pow(10.0, (row - 1) * 7.5 / 119)));
+      }
+
+      FittingTest()
+      {
+         file.SetFields({"TIMESTAMP", "RECORD", "BattV_Min", "Signal_gpy"}, {"TS", "RN", "Volts", "g/py"},
+            {"", "", "Min", "Smp"});
+         file.SetLines(120);
+         file.cell = [](std::uint32_t row, std::int32_t column) {
+            char stamp[32];
+            std::snprintf(stamp, sizeof stamp, "2024-01-01 %02u:%02u:00", (row - 1) / 60, (row - 1) % 60);
+            switch(column)
+            {
+            case 0: return std::string(stamp);
+            case 1: return Record(row);
+            case 2: return std::string("0.9605001");
+            default: return std::string("gpy_q") + std::to_string(row);
+            }
+         };
+         grid->SetColCount(4);
+         grid->SetViewFile(&file);
+         grid->SetShowHeader(true);
+         auto *sizer = new wxBoxSizer(wxHORIZONTAL);
+         sizer->Add(grid, 1, wxEXPAND);
+         frame->SetSizer(sizer);
+         frame->SetClientSize(560, 420);
+         frame->Show();
+         EXPECT_TRUE(testsupport::pump_wx_until([this] { return frame->IsShownOnScreen(); }));
+      }
+      ~FittingTest() override
+      {
+         frame.reset();
+         EXPECT_EQ(complaints.lines(), std::vector<std::string>{});
+      }
+
+      wxImage painted()
+      {
+         grid->Refresh();
+         grid->Update();
+         testsupport::pump_wx();
+         return testsupport::client_picture(*grid);
+      }
+      void key(int code, bool ctrl)
+      {
+         wxKeyEvent down(wxEVT_KEY_DOWN);
+         down.m_keyCode = code;
+         down.m_controlDown = ctrl;
+         grid->GetEventHandler()->ProcessEvent(down);
+      }
+      int Width(wxString const &text) const { return grid->GetTextExtent(text).GetWidth(); }
+      // Every record on screen shows its whole value in the column, as wide
+      // as its column has room for.
+      void ExpectWholeOnScreen(std::int32_t column)
+      {
+         std::int32_t const room = ViewGridModel::TextRoom(grid->GetColWidth(column));
+         int seen = 0;
+         for(std::int64_t row = grid->GetTopRow(); row < grid->GetTopRow() + grid->VisibleRowCount(); ++row)
+         {
+            std::uint32_t const record = grid->Model().RecordOfGridRow(row);
+            if(record == 0 || record > file.Lines())
+               continue;
+            wxString const value = wxString::FromUTF8(file.GetElement(record, column));
+            ASSERT_EQ(grid->PaintedText(row, column), value) << "record " << record;
+            EXPECT_LE(Width(value), room) << "record " << record;
+            ++seen;
+         }
+         EXPECT_GT(seen, 10);
+      }
+      static void Save(wxImage const &image, std::string const &name)
+      {
+         if(!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+         wxFileName::Mkdir(WIDGETS_SCREENSHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+         EXPECT_TRUE(image.SaveFile(wxString(WIDGETS_SCREENSHOT_DIR) + "/" + name, wxBITMAP_TYPE_PNG));
+      }
+   };
+
+   TEST_F(FittingTest, RecordNumbersGrowingToEightDigitsWidenTheirColumnAsTheyScrollIntoView)
+   {
+      grid->ColumnAutoSize();
+      painted();
+      std::int32_t const at_top = grid->GetColWidth(1);
+      ASSERT_LT(ViewGridModel::TextRoom(at_top), Width("31622777")) << "the top rows need no room for 8 digits";
+      ExpectWholeOnScreen(1);
+
+      key(WXK_END, true);
+      Save(painted(), "grid-records-grow-to-eight-digits-at-end.png");
+      ASSERT_EQ(grid->Model().RecordOfGridRow(grid->GetTopRow() + grid->VisibleRowCount() - 1), 120u);
+      EXPECT_GT(grid->GetColWidth(1), at_top);
+      for(std::int32_t column = 0; column < 4; ++column)
+         ExpectWholeOnScreen(column);
+
+      // Back at the top the column keeps its width.
+      std::int32_t const at_end = grid->GetColWidth(1);
+      key(WXK_HOME, true);
+      painted();
+      EXPECT_EQ(grid->GetColWidth(1), at_end);
+   }
+
+   TEST_F(FittingTest, AValueWiderThanAChosenWidthEndsInAnEllipsisUntilTheColumnsAreSized)
+   {
+      grid->ColumnAutoSize();
+      grid->SetColWidth(2, 40);
+      key(WXK_END, true);
+      Save(painted(), "grid-chosen-width-ellipsis.png");
+      EXPECT_EQ(grid->GetColWidth(2), 40) << "a chosen width stays as rows scroll";
+      std::int64_t const row = grid->GetTopRow();
+      std::optional<wxString> const shown = grid->PaintedText(row, 2);
+      ASSERT_TRUE(shown.has_value());
+      EXPECT_TRUE(shown->EndsWith("...")) << shown->utf8_string();
+      EXPECT_LE(Width(*shown), ViewGridModel::TextRoom(40));
+
+      grid->ColumnAutoSize();
+      painted();
+      ExpectWholeOnScreen(2);
+   }
+
+   TEST_F(FittingTest, AFileOfOneRecordSizesItsColumnsToItWhenItsLinesAreCounted)
+   {
+      file.cell = [](std::uint32_t, std::int32_t column) {
+         return std::string(column == 0 ? "2024-12-14 23:59:59.75" : column == 1 ? "24358829" : "0.9605001");
+      };
+      file.SetLines(0);
+      file.grow(1);
+      for(std::int32_t column = 0; column < 3; ++column)
+         EXPECT_LE(Width(wxString::FromUTF8(file.GetElement(1, column))), ViewGridModel::TextRoom(grid->GetColWidth(column)))
+            << "column " << column;
+      Save(painted(), "grid-one-record.png");
+      EXPECT_EQ(grid->PaintedText(3, 0), "2024-12-14 23:59:59.75");
+   }
+
+   // The rows of the text in the font, drawn as a cell draws it, that hold ink.
+   std::vector<int> InkRows(wxFont const &font, wxString const &text, int height)
+   {
+      wxBitmap bitmap(200, height);
+      {
+         wxMemoryDC dc(bitmap);
+         dc.SetBackground(*wxWHITE_BRUSH);
+         dc.Clear();
+         dc.SetFont(font);
+         dc.SetTextForeground(*wxBLACK);
+         dc.DrawText(text, ViewGridModel::TextInset, ViewGridModel::TextInset);
+      }
+      wxImage const image = bitmap.ConvertToImage();
+      std::vector<int> rows;
+      for(int y = 0; y < height; ++y)
+         for(int x = 0; x < 200; ++x)
+            if(image.GetRed(x, y) < 128)
+            {
+               rows.push_back(y);
+               break;
+            }
+      return rows;
+   }
+
+   TEST_F(FittingTest, UnderscoresAndDescendersShowInsideTheirRowsInTheFontThatIsDrawn)
+   {
+      // The stored face does not exist here: the toolkit draws its fallback,
+      // and that is what the rows must be measured in.
+      struct Case
+      {
+         char const *name;
+         wxFont font;
+      };
+      Case const cases[] = {
+         {"tahoma-8", wxFont(wxFontInfo(8).FaceName("Tahoma"))},
+         {"gui-font", wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT)},
+         {"sans-16", wxFont(wxFontInfo(16).Family(wxFONTFAMILY_SWISS))},
+      };
+      for(Case const &c: cases)
+      {
+         grid->SetFont(c.font);
+         grid->ColumnAutoSize();
+         wxImage const image = painted();
+         if(std::string(c.name) == "tahoma-8")
+            Save(image, "grid-header-underscores.png");
+         int const h = grid->GetRowHeight();
+         int const x_name = grid->GetColWidth(0) + grid->GetColWidth(1);
+         int const x_value = x_name + grid->GetColWidth(2);
+         // Header row 0 holds "BattV_Min"; record 1 (grid row 3) "gpy_q1".
+         struct Mark
+         {
+            char const *what;
+            int line, left;
+            wxString before, ink;
+         };
+         Mark const marks[] = {{"underscore of a name", 0, x_name, "BattV", "_"},
+            {"descenders of a value", 3, x_value, "", "gpy"}, {"underscore of a value", 3, x_value, "gpy", "_"}};
+         for(Mark const &m: marks)
+         {
+            std::vector<int> const ink = InkRows(grid->GetFont(), m.ink, 3 * h);
+            ASSERT_FALSE(ink.empty()) << c.name << ": " << m.what;
+            EXPECT_LT(ink.back(), h - 1) << c.name << ": the " << m.what << " reaches the row's last pixel";
+            // The picture shows ink on the mark's lowest row, where it stands.
+            int const y = m.line * h + ink.back();
+            int const x0 = m.left + ViewGridModel::TextInset + Width(m.before);
+            wxColour const ground(image.GetRed(m.left + 1, m.line * h + 1), image.GetGreen(m.left + 1, m.line * h + 1),
+               image.GetBlue(m.left + 1, m.line * h + 1));
+            bool inked = false;
+            for(int x = x0; x < x0 + Width(m.ink) && !inked; ++x)
+               inked = std::abs(image.GetRed(x, y) - ground.Red()) > 60;
+            EXPECT_TRUE(inked) << c.name << ": the " << m.what << " is not drawn at row " << y;
+         }
+      }
    }
 }
