@@ -123,8 +123,11 @@ namespace
          if(!line.empty())
             check(line.compare(0, 9, Plotwell::HexAddress(offset) + " ") == 0);
       }
-      for(auto const &row: hex.Rows(1, static_cast<std::size_t>(std::min<std::uint64_t>(lines + 2, 40))))
-         check(row.Address.size() >= 9);
+      // A row has its address when it holds a byte, and only then.
+      std::vector<Plotwell::THexViewModel::TRow> const rows =
+         hex.Rows(1, static_cast<std::size_t>(std::min<std::uint64_t>(lines + 2, 40)));
+      for(std::size_t r = 0; r < rows.size(); ++r)
+         check(r * 16 < bytes.size() ? rows[r].Address == Plotwell::HexAddress(r * 16) + " " : rows[r].Address.empty());
    }
 }
 

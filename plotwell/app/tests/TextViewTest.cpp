@@ -1,4 +1,5 @@
 #include "plotwell/app/TBlockReadAhead.h"
+#include "plotwell/app/TLineScroll.h"
 #include "plotwell/app/TTextViewIndexer.h"
 #include "plotwell/app/TTextViewModel.h"
 #include "plotwell/app/ViewLineText.h"
@@ -717,6 +718,47 @@ namespace
       model.SetViewMode(vmHex);
       model.Reload();
       EXPECT_FALSE(model.Indexing());
+   }
+
+   // The views' scroll bar: its last position shows a page that ends with
+   // the last line, never blank rows after it.
+   TEST(LineScroll, TheLastPositionShowsAPageEndingWithTheLastLine)
+   {
+      struct Case
+      {
+         std::uint64_t last, page;
+         std::uint64_t max;
+      };
+      std::vector<Case> const cases = {
+         {200, 30, 171}, {30, 30, 1}, {31, 30, 2}, {2, 30, 1}, {0, 30, 1}, {5, 1, 5}, {5, 0, 5},
+         {UINT64_MAX, 10, UINT64_MAX - 9},
+      };
+      for(Case const &c: cases)
+      {
+         SCOPED_TRACE(testing::Message() << c.last << " lines, " << c.page << " a page");
+         TLineScroll scroll;
+         scroll.SetPage(c.page);
+         scroll.SetLast(c.last);
+         EXPECT_EQ(scroll.Max(), c.max);
+         scroll.SetPosition(UINT64_MAX);
+         EXPECT_EQ(scroll.Position(), c.max);
+         EXPECT_FALSE(scroll.MoveBy(1));
+         scroll.MoveBy(-1000);
+         EXPECT_EQ(scroll.Position(), c.max > 1001 ? c.max - 1000 : 1u);
+         scroll.SetPosition(0);
+         EXPECT_EQ(scroll.Position(), 1u);
+      }
+      // At the end, a taller page keeps the last line last; more lines leave the position.
+      TLineScroll scroll;
+      scroll.SetPage(30);
+      scroll.SetLast(200);
+      scroll.SetPosition(scroll.Max());
+      scroll.SetPage(40);
+      EXPECT_EQ(scroll.Position(), 161u);
+      scroll.SetLast(1000);
+      EXPECT_EQ(scroll.Position(), 161u);
+      scroll.SetLast(100);
+      EXPECT_EQ(scroll.Position(), 61u);
    }
 
    TEST(TextLineFinder, FindsEndsAcrossBlocksAndSaysWhyAReadFailed)
