@@ -46,6 +46,17 @@ namespace Plotwell
       auto const position = static_cast<int>((lines.Position() - TLineScroll::Min) / scale);
       auto const page = static_cast<int>(std::max<std::uint64_t>(1, lines.LargeChange() / scale));
       SetScrollbar(position, static_cast<int>(ThumbSteps()), static_cast<int>(Steps()), page);
+      // A window drawn at once within the same event (a grid's cursor)
+      // paints the bar before the toolkit has moved its thumb: it is drawn
+      // again once the thumb is placed.
+      if(!repaint_pending)
+      {
+         repaint_pending = true;
+         CallAfter([this] {
+            repaint_pending = false;
+            Refresh();
+         });
+      }
    }
 
    void TViewScrollBar::Changed(bool changed)

@@ -47,6 +47,7 @@ namespace Plotwell
       std::uint64_t Scale() const noexcept;
 
       TLineScroll lines;
+      bool repaint_pending = false;
    };
 }
 

@@ -383,6 +383,20 @@ namespace
       EXPECT_EQ(form.VerticalScrollBar->Last(), first_block - 1);
       EXPECT_TRUE(form.Model().Indexing());
       EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Indexing big.txt: " + std::to_string(first_block) + " lines");
+      // Ctrl+End while it indexes: the last page of the lines indexed so
+      // far, read before any further report can come in.
+      Press(form.TextMemo, WXK_END, wxMOD_CONTROL);
+      {
+         std::uint64_t const last = form.VerticalScrollBar->Last();
+         EXPECT_EQ(form.VerticalScrollBar->Position(), last - static_cast<std::uint64_t>(form.nDisplayedLines()));
+         std::vector<wxString> const end = MemoLines(form);
+         ASSERT_EQ(end.size(), static_cast<std::size_t>(form.nDisplayedLines() + 1));
+         EXPECT_EQ(end.back(), wxString(form.GetLine(last)));
+         for(wxString const &line: end)
+            EXPECT_TRUE(line.StartsWith("record ")) << line;
+      }
+      Press(form.TextMemo, WXK_HOME, wxMOD_CONTROL);
+      EXPECT_EQ(MemoLines(form)[0].Left(8), "record 1");
       std::vector<std::uint64_t> ranges{form.VerticalScrollBar->Last()};
       while(form.Model().Indexing())
       {
