@@ -1,8 +1,9 @@
 // Opens arbitrary bytes in the text view's model and the hex view's: the
 // indexer walks them (on the calling thread, in blocks of a size the input
-// chooses) and every line is read back. The lines must be the ones the
-// line rules give one line at a time, valid UTF-8 without CR or LF; the hex
-// lines must hold their bytes. Nothing may fail, and everything must end.
+// chooses) and every line is read back. The first lines sampled and the
+// lines must be the ones the line rules give when followed byte by byte,
+// valid UTF-8 without CR or LF; the hex lines must hold their bytes.
+// Nothing may fail, and everything must end.
 #include "plotwell/app/THexViewModel.h"
 #include "plotwell/app/TTextLineFinder.h"
 #include "plotwell/app/TTextViewIndexer.h"
@@ -28,22 +29,49 @@ namespace
          std::abort();
    }
 
-   // The line ends by the rules, one line at a time: the other road to them.
-   std::vector<std::uint64_t> line_ends(std::string const &bytes, std::uint32_t average)
+   // The other road to the lines: the sample and the line ends by the
+   // rules' words, byte by byte.
+
+   // The end of the line from at by its first CR or LF; ended: it has one.
+   std::size_t short_end(std::string const &bytes, std::size_t at, bool &ended, bool &crlf)
    {
-      Plotwell::TTextLineFinder finder(
-         [&bytes](std::uint64_t offset, void *out, std::size_t count, int &error) {
-            error = 0;
-            std::size_t const take = offset < bytes.size() ? std::min(count, bytes.size() - offset) : 0;
-            std::memcpy(out, bytes.data() + offset, take);
-            return take;
-         },
-         bytes.size(), 4096);
-      std::vector<std::uint64_t> ends;
-      for(std::uint64_t at = 0; at < bytes.size();)
+      std::size_t const found = bytes.find_first_of("\r\n", at);
+      ended = found != std::string::npos;
+      crlf = ended && bytes[found] == '\r' && found + 1 < bytes.size() && bytes[found + 1] == '\n';
+      return ended ? found + (crlf ? 2 : 1) : bytes.size();
+   }
+
+   Plotwell::TLineSample sample_of(std::string const &bytes)
+   {
+      Plotwell::TLineSample sample;
+      std::uint64_t sum = 0;
+      for(std::size_t at = 0; sample.Lines < Plotwell::TTextViewIndexer::SampleLines && at < bytes.size();
+          ++sample.Lines)
       {
-         std::uint64_t const end = finder.LineEnd(at, Plotwell::TTextLineFinder::LongLimit(average));
-         check(end > at && end <= bytes.size());
+         bool ended = false, crlf = false;
+         std::size_t const end = short_end(bytes, at, ended, crlf);
+         if(ended)
+            ++(crlf ? sample.CrLfEnds : sample.OtherEnds);
+         sum += end - at;
+         at = end;
+      }
+      sample.Average = sample.Lines == 0 ? 0 : static_cast<std::uint32_t>(sum / sample.Lines);
+      return sample;
+   }
+
+   std::vector<std::uint64_t> line_ends(std::string const &bytes, Plotwell::TLineSample const &sample)
+   {
+      std::vector<std::uint64_t> ends;
+      for(std::size_t at = 0; at < bytes.size();)
+      {
+         bool ended = false, crlf = false;
+         std::size_t end = short_end(bytes, at, ended, crlf);
+         if(end - at > sample.LongLimit())
+         {
+            std::size_t const cr = bytes.find('\r', at);
+            end = cr == std::string::npos ? bytes.size()
+                                          : cr + (cr + 1 < bytes.size() && bytes[cr + 1] == '\n' ? 2 : 1);
+         }
          ends.push_back(at = end);
       }
       return ends;
@@ -61,7 +89,9 @@ namespace
       platform::MessageLoop::current()->dispatch_pending();
       check(!model.Indexing());
       check(model.Indexer()->StopReason().empty());
-      std::vector<std::uint64_t> const ends = line_ends(bytes, model.Indexer()->AverageLineLength());
+      Plotwell::TLineSample const sample = sample_of(bytes);
+      check(model.Indexer()->Sample() == sample);
+      std::vector<std::uint64_t> const ends = line_ends(bytes, sample);
       std::uint32_t const total = model.GetTotalLines();
       check(total == (ends.empty() ? 0 : ends.size() + 1));
       std::size_t const lines = std::min<std::size_t>(ends.size(), 3000);
@@ -93,8 +123,11 @@ namespace
          if(!line.empty())
             check(line.compare(0, 9, Plotwell::HexAddress(offset) + " ") == 0);
       }
-      for(auto const &row: hex.Rows(1, static_cast<std::size_t>(std::min<std::uint64_t>(lines + 2, 40))))
-         check(row.Address.size() >= 9);
+      // A row has its address when it holds a byte, and only then.
+      std::vector<Plotwell::THexViewModel::TRow> const rows =
+         hex.Rows(1, static_cast<std::size_t>(std::min<std::uint64_t>(lines + 2, 40)));
+      for(std::size_t r = 0; r < rows.size(); ++r)
+         check(r * 16 < bytes.size() ? rows[r].Address == Plotwell::HexAddress(r * 16) + " " : rows[r].Address.empty());
    }
 }
 

@@ -54,8 +54,9 @@ namespace Plotwell
       {
          std::uint64_t const offset = (First - 1 + r) * HexLineBytes;
          TRow &row = rows[r];
-         row.Address = HexAddress(offset) + " ";
          std::string const bytes = LineBytes(offset);
+         if(!bytes.empty())
+            row.Address = HexAddress(offset) + " ";
          for(std::size_t i = 0; i < HexLineBytes; ++i)
          {
             bool const held = i < bytes.size();
@@ -74,9 +75,18 @@ namespace Plotwell
       std::string const bytes = LineBytes(offset);
       if(bytes.empty())
          return false;
-      Address = getStr("hv_Address", Context, "Address: ") + HexAddress(offset);
-      Value = getStr("hv_Value", Context, "Value: ")
-         + IntToStr(HexCharacterCode(static_cast<std::uint8_t>(bytes[0])));
+      Address = StatusAddress(HexAddress(offset));
+      Value = StatusValue(static_cast<std::uint8_t>(bytes[0]));
       return true;
+   }
+
+   std::string THexViewModel::StatusAddress(std::string const &digits)
+   {
+      return getStrFormat("hv_AddressHex", Context, "Address: %s hex", {digits});
+   }
+
+   std::string THexViewModel::StatusValue(std::uint8_t byte)
+   {
+      return getStrFormat("hv_ValueDecimalHex", Context, "Value: %d decimal, %s hex", {int(byte), HexByte(byte)});
    }
 }

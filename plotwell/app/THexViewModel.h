@@ -32,9 +32,9 @@ namespace Plotwell
 
       // The whole lines: the size div 16.
       std::uint64_t GetTotalLines() const noexcept { return FTotalLines; }
-      // The scroll bar's maximum: the whole lines, at least 1 (a last
-      // partial line shows below them).
-      std::uint64_t ScrollMax() const noexcept { return FTotalLines > 0 ? FTotalLines : 1; }
+      // The lines that hold a byte, the last partial one too: the last
+      // line the view scrolls to.
+      std::uint64_t ByteLines() const noexcept { return (FSize + HexLineBytes - 1) / HexLineBytes; }
       std::uint64_t FileSize() const noexcept { return FSize; }
       std::string const &GetFilename() const noexcept { return FFilename; }
       bool HasFile() const noexcept { return Parser != nullptr && FSize > 0; }
@@ -52,8 +52,8 @@ namespace Plotwell
          std::array<std::string, HexLineBytes> Bytes;
          std::array<std::string, HexLineBytes> Characters;
       };
-      // The rows from line First on; the rows past the end show their
-      // offsets and blank cells.
+      // The rows from line First on; a row past the end is blank, its
+      // address too: no row shows after the last byte.
       std::vector<TRow> Rows(std::uint64_t First, std::size_t Count);
 
       // The offset of a cell of the grids shown from the scroll position.
@@ -61,10 +61,14 @@ namespace Plotwell
       {
          return (Row + Position - 1) * HexLineBytes + Column;
       }
-      // What the status bar reads for the cell: "Address: " and the offset,
-      // "Value: " and the character's code; false for a cell past the end.
+      // What the status bar reads for the cell: "Address: " and the offset
+      // and "hex", "Value: " and the byte in decimal and in hexadecimal
+      // ("Value: 13 decimal, 0D hex"); false for a cell past the end.
       bool StatusTexts(std::uint64_t Position, std::size_t Row, std::size_t Column, std::string &Address,
          std::string &Value);
+      // The two texts of an address's digits and of a byte.
+      static std::string StatusAddress(std::string const &digits);
+      static std::string StatusValue(std::uint8_t byte);
 
    private:
       // Up to 16 bytes of the line from its offset on.

@@ -7,28 +7,38 @@
 namespace Plotwell
 {
    // The vertical scroll bar of the text and hex views: its position is the
-   // number of the first line shown, from Min (1) to Max; a position set
-   // outside is moved to the nearer end, and so is the position when the
-   // range shrinks past it. LargeChange is a page's step.
+   // number of the first line shown, from Min (1) to Max, the position at
+   // which a page shows the last line as its last: the view never scrolls
+   // past the last line into blank rows. A position set outside is moved to
+   // the nearer end, and so is the position when the lines or the page
+   // change past it. LargeChange is a page's step.
    class TLineScroll
    {
    public:
       static constexpr std::uint64_t Min = 1;
 
-      std::uint64_t Max() const noexcept { return FMax; }
+      // The last line there is (0: none).
+      std::uint64_t Last() const noexcept { return FLast; }
+      // The lines a page shows whole, at least 1.
+      std::uint64_t Page() const noexcept { return FPage; }
+      std::uint64_t Max() const noexcept { return FLast > FPage ? FLast - FPage + 1 : Min; }
       std::uint64_t Position() const noexcept { return FPosition; }
       std::uint32_t LargeChange() const noexcept { return FLargeChange; }
 
-      // At least Min.
-      void SetMax(std::uint64_t value) noexcept
+      void SetLast(std::uint64_t value) noexcept
       {
-         FMax = std::max(value, Min);
-         FPosition = std::min(FPosition, FMax);
+         FLast = value;
+         FPosition = std::min(FPosition, Max());
+      }
+      void SetPage(std::uint64_t value) noexcept
+      {
+         FPage = std::max<std::uint64_t>(value, 1);
+         FPosition = std::min(FPosition, Max());
       }
       // True when the position changed.
       bool SetPosition(std::uint64_t value) noexcept
       {
-         std::uint64_t const clamped = std::clamp(value, Min, FMax);
+         std::uint64_t const clamped = std::clamp(value, Min, Max());
          bool const changed = clamped != FPosition;
          FPosition = clamped;
          return changed;
@@ -42,12 +52,13 @@ namespace Plotwell
             return SetPosition(FPosition > back ? FPosition - back : Min);
          }
          auto const on = static_cast<std::uint64_t>(lines);
-         return SetPosition(FMax - FPosition > on ? FPosition + on : FMax);
+         return SetPosition(Max() - FPosition > on ? FPosition + on : Max());
       }
       void SetLargeChange(std::uint32_t value) noexcept { FLargeChange = std::max<std::uint32_t>(value, 1); }
 
    private:
-      std::uint64_t FMax = 1;
+      std::uint64_t FLast = 0;
+      std::uint64_t FPage = 1;
       std::uint64_t FPosition = 1;
       std::uint32_t FLargeChange = 30;
    };

@@ -90,6 +90,25 @@ namespace Plotwell
       return data[at - origin];
    }
 
+   TLineSample TTextLineFinder::Sample(std::uint32_t count)
+   {
+      TLineSample sample;
+      std::uint64_t bytes = 0;
+      for(std::uint64_t at = 0; sample.Lines < count && at < size; ++sample.Lines)
+      {
+         std::uint64_t const found = FindEnd(at);
+         std::uint64_t const end = EndAt(found);
+         // The last line may have no end.
+         if(found < size)
+            ++(end - found == 2 ? sample.CrLfEnds : sample.OtherEnds);
+         bytes += end - at;
+         at = end;
+      }
+      if(sample.Lines > 0)
+         sample.Average = static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes / sample.Lines, UINT32_MAX));
+      return sample;
+   }
+
    std::uint64_t TTextLineFinder::LongEnd(std::uint64_t start)
    {
       for(std::uint64_t from = start; from < size;)

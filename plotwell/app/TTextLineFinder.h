@@ -13,11 +13,37 @@ namespace Plotwell
 {
    class TFileStream;
 
+   // What the first lines of a file say of all of them: their average
+   // length, line ends included, and how they end.
+   struct TLineSample
+   {
+      std::uint32_t Lines = 0;
+      std::uint32_t Average = 0;
+      std::uint32_t CrLfEnds = 0;    // lines that end in CR LF
+      std::uint32_t OtherEnds = 0;   // in LF or CR alone
+
+      // Most of the sampled lines end in CR LF: a lone LF may then be a
+      // byte of a line (text in a value), not its end.
+      bool CrLf() const noexcept { return CrLfEnds > OtherEnds; }
+      // The length above which a line is measured again, to its CR: more
+      // than 1.75 times the average, as whole bytes, where the lines end in
+      // CR LF; where they end in LF or CR alone, none is (every LF ends a
+      // line, however long the line).
+      std::uint64_t LongLimit() const noexcept
+      {
+         return CrLf() ? static_cast<std::uint64_t>(1.75 * Average) : NoLongLines;
+      }
+      static constexpr std::uint64_t NoLongLines = UINT64_MAX;
+
+      friend bool operator==(TLineSample const &, TLineSample const &) = default;
+   };
+
    // Where the text view's lines end. A line ends after its first CR or LF,
    // and an LF right after that CR belongs to it; a line longer than the
-   // long limit is measured again and ends after its first CR instead (lone
-   // LF bytes are then part of it), again with an LF right after it. The
-   // last line ends at the size, taken once at creation.
+   // long limit (TLineSample::LongLimit) is measured again and ends after
+   // its first CR instead (lone LF bytes are then part of it), again with
+   // an LF right after it. The last line ends at the size, taken once at
+   // creation.
    //
    // Reads go through one block at a time from a source. A failed or short
    // read raises EInOutError with the reason. Before each block it asks the
@@ -59,12 +85,9 @@ namespace Plotwell
 
       std::uint64_t Size() const noexcept { return size; }
 
-      // The line length above which a line is measured again: more than
-      // 1.75 times the sampled average, as whole bytes.
-      static std::uint64_t LongLimit(std::uint32_t average) noexcept
-      {
-         return static_cast<std::uint64_t>(1.75 * average);
-      }
+      // Up to count lines from the start of the file, each to its first CR
+      // or LF (with an LF after a CR).
+      TLineSample Sample(std::uint32_t count);
 
       // The end of the line that starts at start (before the size) by its
       // first CR or LF alone.

@@ -104,8 +104,13 @@ namespace Plotwell
 
    std::uint32_t TTextViewIndexer::AverageLineLength() const
    {
+      return Sample().Average;
+   }
+
+   TLineSample TTextViewIndexer::Sample() const
+   {
       platform::LockGuard<platform::Mutex> guard(lock);
-      return FAvgLineLength;
+      return FSample;
    }
 
    std::string TTextViewIndexer::StopReason() const
@@ -155,19 +160,10 @@ namespace Plotwell
          return Terminated();
       });
 
-      std::uint64_t sampled_bytes = 0;
-      std::uint32_t sampled = 0;
-      for(std::uint64_t at = 0; sampled < SampleLines && at < size; ++sampled)
-      {
-         std::uint64_t const end = finder.ShortEnd(at);
-         sampled_bytes += end - at;
-         at = end;
-      }
-      std::uint32_t const average = sampled == 0 ? 0
-         : static_cast<std::uint32_t>(std::min<std::uint64_t>(sampled_bytes / sampled, UINT32_MAX));
+      TLineSample const sample = finder.Sample(SampleLines);
       {
          platform::LockGuard<platform::Mutex> guard(lock);
-         FAvgLineLength = average;
+         FSample = sample;
       }
       TRunRecorder runs(*FIndexInfo);
       auto look_at_clock = [&]() __attribute__((noinline)) {
@@ -178,7 +174,7 @@ namespace Plotwell
          else
             next_check = count + clock_stride;
       };
-      finder.Walk(0, TTextLineFinder::LongLimit(average), [&](std::uint64_t start, std::uint64_t end) {
+      finder.Walk(0, sample.LongLimit(), [&](std::uint64_t start, std::uint64_t end) {
          if(Terminated())
             return false;
          if(count == MaxLines || start >= TRLEList::PositionLimit)

@@ -17,9 +17,9 @@ namespace Plotwell
 {
    class TFileStream;
 
-   // The text view's indexer thread: samples the average line length of
-   // the first lines, then walks the file once by the text view's line
-   // rules (TTextLineFinder) and records in the index's run list where each
+   // The text view's indexer thread: samples the first lines (their
+   // average length and their line ends), then walks the file once by the
+   // text view's line rules (TTextLineFinder) and records in the index's run list where each
    // line starts: a run at each change of line length, at most 4 in a block
    // of 1000 lines; a block with more changes keeps one irregular checkpoint
    // at its first line, and the next block starts with a run again, so that
@@ -52,6 +52,9 @@ namespace Plotwell
 
       // Any thread. 0 until the first lines are sampled.
       std::uint32_t AverageLineLength() const;
+      // Any thread: the first lines, which decide how the walk ends long
+      // lines; all 0 until they are sampled.
+      TLineSample Sample() const;
       // Set before the last report: the walk has ended.
       bool Done() const noexcept { return done.load(); }
       // Why the walk ended before the end of the file; empty when it did
@@ -76,7 +79,7 @@ namespace Plotwell
       std::size_t const block_size;
       std::atomic<bool> done{false};
       mutable platform::Mutex lock;
-      std::uint32_t FAvgLineLength QEL_GUARDED_BY(lock) = 0;
+      TLineSample FSample QEL_GUARDED_BY(lock);
       std::string stop_reason QEL_GUARDED_BY(lock);
    };
 }

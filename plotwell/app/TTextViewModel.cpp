@@ -94,7 +94,7 @@ namespace Plotwell
          Parser->Refresh();
          FScanFinder.reset();
       }
-      FShownAverage = FIndexer->AverageLineLength();
+      FShownLongLimit = FIndexer->Sample().LongLimit();
       FTotalLines = static_cast<std::uint32_t>(std::max(0, FIndexInfo->TotalLines()));
       FIndexing = !FIndexer->Done();
       if(OnLinesCounted)
@@ -124,9 +124,8 @@ namespace Plotwell
          at = FScanStart;
       }
       TTextLineFinder &finder = ScanFinder();
-      std::uint64_t const limit = TTextLineFinder::LongLimit(FShownAverage);
       for(; at_line < line && at < finder.Size(); ++at_line)
-         at = finder.LineEnd(at, limit);
+         at = finder.LineEnd(at, FShownLongLimit);
       FScanLine = at_line;
       FScanStart = at;
       return at;
@@ -158,7 +157,7 @@ namespace Plotwell
             // A checkpoint among lines of varying length: found by the walk's own rules.
             if(found.Irregular)
                start = ScanTo(found.RunFirstLine, found.Position, line);
-            end = ScanFinder().LineEnd(start, TTextLineFinder::LongLimit(FShownAverage));
+            end = ScanFinder().LineEnd(start, FShownLongLimit);
          }
       }
       catch(std::exception const &)

@@ -98,7 +98,8 @@ namespace Plotwell
       std::shared_ptr<TIndexInfo> FIndexInfo;           // the one the indexer fills
       std::unique_ptr<TTextViewIndexer> FIndexer;
       std::shared_ptr<TIndexInfo> FShownIndex;          // the one lines are read from
-      std::uint32_t FShownAverage = 0;
+      // Lines longer than this are measured again to their CR (TLineSample).
+      std::uint64_t FShownLongLimit = TLineSample::NoLongLines;
       platform::WindowHandle FMessageHWnd = platform::WindowHandle::none;
       std::uint32_t FTotalLines = 0;
       bool FIndexing = false;

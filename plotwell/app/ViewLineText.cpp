@@ -39,11 +39,6 @@ namespace Plotwell
       return Cp1252ToUtf8(std::string_view(&c, 1));
    }
 
-   std::uint32_t HexCharacterCode(std::uint8_t byte) noexcept
-   {
-      return HexReplaced(byte) ? '.' : byte;
-   }
-
    std::string HexLineText(std::uint64_t offset, std::string_view bytes)
    {
       if(bytes.empty())

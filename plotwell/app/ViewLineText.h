@@ -28,9 +28,6 @@ namespace Plotwell
    // character in code page 1252 (the bytes it leaves undefined as their C1
    // control codes), as UTF-8.
    std::string HexCharacter(std::uint8_t byte);
-   // The code the status bar gives for the byte's character: 46 for ".",
-   // else the byte itself.
-   std::uint32_t HexCharacterCode(std::uint8_t byte) noexcept;
 
    // One hex line: the offset and a blank, each of the 16 bytes as two
    // digits and a blank, then their characters; positions past the end of

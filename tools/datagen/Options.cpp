@@ -192,8 +192,11 @@ namespace Datagen
    std::string usage()
    {
       return "usage: datagen toa5|toaci1|csv [--lines N | --bytes N] [--crlf] [--varying] [--fields N] [--seed N]\n"
-             "                    [--interval SECONDS] [--delimiter C] [--quoted-stamps] [--flaw NAME] FILE\n"
-             "(--flaw for toa5 only, --quoted-stamps for csv only: the time stamps in double quotes;\n"
+             "                    [--interval SECONDS] [--delimiter C] [--quoted-stamps] [--flaw NAME]\n"
+             "                    [--name-width N] FILE\n"
+             "(--flaw and --name-width for toa5 only: --name-width makes each value field's name N\n"
+             " characters long, for a field-name line longer than the data lines; --quoted-stamps\n"
+             " for csv only: the time stamps in double quotes;\n"
              " toaci1 files end lines with CR LF)\n"
              "flaws: none header_commas_missing last_line_cut last_line_half bom long_lines empty\n"
              "       header_only no_line_end\n"
@@ -392,6 +395,12 @@ namespace Datagen
                if(!in.value(n, 0xFFFFFFFFu))
                   return false;
                shape.seed = static_cast<std::uint32_t>(n);
+            }
+            else if(arg == "--name-width" && request.format == "toa5")
+            {
+               if(!in.value(n, 1000))
+                  return false;
+               shape.name_width = static_cast<int>(n);
             }
             else if(arg == "--interval")
             {

@@ -49,7 +49,13 @@ namespace Datagen
          names += ",\"Note\"", units += ",\"\"", processing += ",\"Smp\"";
       for(int k = 0; k < options.fields; ++k)
       {
-         names += ",\"Value" + std::to_string(k + 1) + "\"";
+         std::string name = "Value" + std::to_string(k + 1);
+         if(static_cast<int>(name.size()) < options.name_width)
+            name += '_';
+         for(char letter = 'a'; static_cast<int>(name.size()) < options.name_width;
+             letter = letter == 'z' ? 'a' : static_cast<char>(letter + 1))
+            name += letter;
+         names += ",\"" + name + "\"";
          units += ",\"V\"";
          processing += ",\"Avg\"";
       }

@@ -32,6 +32,9 @@ namespace Datagen
       std::uint32_t seed = 1;
       std::uint32_t interval_seconds = 60;
       Toa5Flaw flaw = Toa5Flaw::none;
+      // Each value field's name as long as this at least ("Value7_abc..."),
+      // for a field-name line far longer than the data lines; 0: "Value7".
+      int name_width = 0;
    };
 
    // Days since 1970-01-01 to a civil date.

@@ -45,7 +45,8 @@ namespace
       EXPECT_TRUE(hex.HasFile());
       EXPECT_EQ(hex.GetViewMode(), vmHex);
       EXPECT_EQ(hex.GetTotalLines(), 2u);
-      EXPECT_EQ(hex.ScrollMax(), 2u);
+      // The view scrolls to the partial line, not past it.
+      EXPECT_EQ(hex.ByteLines(), 3u);
       std::vector<THexViewModel::TRow> const rows = hex.Rows(1, 5);
       ASSERT_EQ(rows.size(), 5u);
       EXPECT_EQ(rows[0].Address, "00000000 ");
@@ -59,9 +60,9 @@ namespace
          EXPECT_EQ(rows[2].Characters[i] == " ", i >= 8) << i;
       }
       EXPECT_EQ(rows[2].Bytes[7], "6E");
-      // The rows below show their offsets and nothing else.
-      EXPECT_EQ(rows[3].Address, "00000030 ");
-      EXPECT_EQ(rows[4].Address, "00000040 ");
+      // No row after the last byte: the rows below are blank, their addresses too.
+      EXPECT_EQ(rows[3].Address, "");
+      EXPECT_EQ(rows[4].Address, "");
       EXPECT_EQ(rows[4].Bytes[0], " ");
       EXPECT_EQ(rows[4].Characters[15], " ");
       // From the last position, the partial line follows the last whole one.
@@ -74,22 +75,20 @@ namespace
       {
          std::uint8_t byte;
          char const *shown;
-         std::uint32_t code;
       };
       std::vector<Case> const cases = {
-         {9, ".", 46}, {13, ".", 46}, {10, ".", 46}, {32, ".", 46}, {0, ".", 46}, {28, ".", 46}, {160, ".", 46},
+         {9, "."}, {13, "."}, {10, "."}, {32, "."}, {0, "."}, {28, "."}, {160, "."},
          // Other control bytes show themselves.
-         {7, "\x07", 7}, {27, "\x1B", 27}, {127, "\x7F", 127},
-         {'A', "A", 65}, {0x80, "\xE2\x82\xAC", 128}, {0xE9, "\xC3\xA9", 233},
+         {7, "\x07"}, {27, "\x1B"}, {127, "\x7F"},
+         {'A', "A"}, {0x80, "\xE2\x82\xAC"}, {0xE9, "\xC3\xA9"},
          // Undefined in the code page: its C1 control code.
-         {0x81, "\xC2\x81", 129}, {0x9D, "\xC2\x9D", 157},
+         {0x81, "\xC2\x81"}, {0x9D, "\xC2\x9D"},
       };
       for(Case const &c: cases)
       {
          SCOPED_TRACE(int(c.byte));
          EXPECT_EQ(HexReplaced(c.byte), std::string(c.shown) == "." && c.byte != '.');
          EXPECT_EQ(HexCharacter(c.byte), c.shown);
-         EXPECT_EQ(HexCharacterCode(c.byte), c.code);
       }
    }
 
@@ -109,15 +108,35 @@ namespace
       EXPECT_EQ(HexAddress(0xFFFFFFFFFFull), "FFFFFFFFFF");
    }
 
-   TEST_F(HexViewTest, TheStatusNamesTheSelectedByteAndNoneBeyondTheEnd)
+   TEST_F(HexViewTest, TheStatusNamesTheSelectedBytesAddressAndValueAndNoneBeyondTheEnd)
    {
-      THexViewModel &hex = Viewed(Bytes(0x200));
-      std::string address, value;
+      std::string bytes = Bytes(0x200);
+      bytes[0xB5] = '\t';
+      bytes[0x10] = '\xE9';
+      THexViewModel &hex = Viewed(bytes);
       // Row 2, column 5 at scroll position 10.
       EXPECT_EQ(THexViewModel::CellOffset(10, 2, 5), 0xB5u);
-      ASSERT_TRUE(hex.StatusTexts(10, 2, 5, address, value));
-      EXPECT_EQ(address, "Address: 000000B5");
-      EXPECT_EQ(value, "Value: " + std::to_string(int('a' + 0xB5 % 26)));
+      struct Case
+      {
+         std::uint64_t position;
+         std::size_t row, column;
+         char const *address;
+         char const *value;
+      };
+      std::vector<Case> const cases = {
+         // The byte's own value, though the character column shows a dot.
+         {10, 2, 5, "Address: 000000B5 hex", "Value: 9 decimal, 09 hex"},
+         {1, 1, 0, "Address: 00000010 hex", "Value: 233 decimal, E9 hex"},
+         {32, 0, 15, "Address: 000001FF hex", "Value: 114 decimal, 72 hex"},
+      };
+      for(Case const &c: cases)
+      {
+         std::string address, value;
+         ASSERT_TRUE(hex.StatusTexts(c.position, c.row, c.column, address, value)) << c.address;
+         EXPECT_EQ(address, c.address);
+         EXPECT_EQ(value, c.value);
+      }
+      std::string address, value;
       EXPECT_FALSE(hex.StatusTexts(32, 1, 0, address, value));
    }
 
@@ -125,7 +144,7 @@ namespace
    {
       THexViewModel &hex = Viewed(Bytes(10));
       EXPECT_EQ(hex.GetTotalLines(), 0u);
-      EXPECT_EQ(hex.ScrollMax(), 1u);
+      EXPECT_EQ(hex.ByteLines(), 1u);
       THexViewModel::TRow const row = hex.Rows(1, 1)[0];
       EXPECT_EQ(row.Bytes[9], "6A");
       EXPECT_EQ(row.Bytes[10], " ");

@@ -1,4 +1,5 @@
 #include "plotwell/app/TBlockReadAhead.h"
+#include "plotwell/app/TLineScroll.h"
 #include "plotwell/app/TTextViewIndexer.h"
 #include "plotwell/app/TTextViewModel.h"
 #include "plotwell/app/ViewLineText.h"
@@ -13,8 +14,11 @@
 #include "testsupport/HandClock.h"
 #include "testsupport/ScratchDir.h"
 
+#include "tools/datagen/Toa5Writer.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -143,8 +147,9 @@ namespace
          {"a\nbb\n", {"a", "bb"}, {{1, 2, 0, false}, {2, 3, 2, false}}},
          {"a\rb", {"a", "b"}, {{1, 2, 0, false}, {2, 1, 2, false}}},
          {"\n\n\n", {"", "", ""}, {{1, 1, 0, false}}},
-         // An average of 1 makes the first line long (2 bytes): it runs to the CR.
-         {"a\n\rb", {"a", "b"}, {{1, 3, 0, false}, {2, 1, 3, false}}},
+         // Lines that end in LF or CR alone: each LF and each CR ends one,
+         // however long the line is against the average.
+         {"a\n\rb", {"a", "", "b"}, {{1, 2, 0, false}, {2, 1, 2, false}}},
          {"x\r\n\r\ny", {"x", "", "y"}, {{1, 3, 0, false}, {2, 2, 3, false}, {3, 1, 5, false}}},
       };
       for(Case const &c: cases)
@@ -235,6 +240,208 @@ namespace
          std::vector<std::string> expected(11, "ab");
          expected.insert(expected.end(), c.lines.begin(), c.lines.end());
          EXPECT_EQ(Lines(*model), expected);
+      }
+   }
+
+   std::string Repeated(std::string const &line, int count)
+   {
+      std::string bytes;
+      for(int i = 0; i < count; ++i)
+         bytes += line;
+      return bytes;
+   }
+
+   // The rule of long lines, case by case: a line of more than 1.75 times
+   // the sampled average is measured again up to its CR only where most of
+   // the sampled lines end in CR LF.
+   TEST_F(TextViewTest, HowTheSampledLinesEndDecidesWhetherALongLineRunsToItsCarriageReturn)
+   {
+      std::string const longer(40, 'L');
+      std::vector<std::string> const abs(10, "ab");
+      auto with = [](std::vector<std::string> lines, std::vector<std::string> const &more) {
+         lines.insert(lines.end(), more.begin(), more.end());
+         return lines;
+      };
+      struct Case
+      {
+         char const *name;
+         std::string bytes;
+         std::vector<std::string> lines;
+         bool crlf;
+      };
+      std::vector<Case> const cases = {
+         {"LF: a long first line ends at its LF, not at a CR far on", longer + "\n" + Repeated("ab\n", 10) + "x\ry\n",
+            with(with({longer}, abs), {"x", "y"}), false},
+         {"LF: a long line after the sample ends at its LF", Repeated("ab\n", 11) + longer + "\n" + longer + "\n",
+            with(with(abs, {"ab"}), {longer, longer}), false},
+         {"LF: the last line without a line end", Repeated("ab\n", 11) + "tail", with(with(abs, {"ab"}), {"tail"}), false},
+         {"CR: each CR ends a line, and a lone LF too", longer + "\r" + Repeated("ab\r", 10) + "c\nd\r",
+            with(with({longer}, abs), {"c", "d"}), false},
+         {"CR LF: a long line holds its lone LF bytes up to its CR",
+            Repeated("ab\r\n", 11) + longer + "\nmore\nend\r\nlast\r\n", with(with(abs, {"ab"}), {longer + "moreend", "last"}),
+            true},
+         {"CR LF: a short line ends at a lone LF", Repeated("ab\r\n", 11) + "x\nyy\r\n",
+            with(with(abs, {"ab"}), {"x", "yy"}), true},
+         {"CR LF: a lone LF within the sample leaves most lines ending in CR LF",
+            Repeated("ab\r\n", 5) + std::string(30, 'x') + "\n" + std::string(10, 'y') + "\r\n" + Repeated("ab\r\n", 5),
+            {"ab", "ab", "ab", "ab", "ab", std::string(30, 'x') + std::string(10, 'y'), "ab", "ab", "ab", "ab", "ab"}, true},
+         {"as many lone LF ends as CR LF ones: each LF ends a line", std::string(30, 'x') + "\ny\r\n",
+            {std::string(30, 'x'), "y"}, false},
+         {"no line end at all", "abc", {"abc"}, false},
+      };
+      for(Case const &c: cases)
+      {
+         SCOPED_TRACE(c.name);
+         auto const model = Loaded(c.bytes);
+         EXPECT_EQ(Lines(*model), c.lines);
+         EXPECT_EQ(model->Indexer()->Sample().CrLf(), c.crlf);
+         // The lines read back in any order are the same (the look-ups' own scans).
+         for(std::uint32_t n = static_cast<std::uint32_t>(c.lines.size()); n >= 1; --n)
+            EXPECT_EQ(model->GetLine(n), c.lines[n - 1]) << n;
+      }
+   }
+
+   TEST(TextLineSample, CountsTheLineEndsOfTheFirstLinesAndTheirAverage)
+   {
+      struct Case
+      {
+         std::string bytes;
+         TLineSample sample;
+         std::uint64_t limit;
+      };
+      std::vector<Case> const cases = {
+         {"ab\r\ncd\r\n", {2, 4, 2, 0}, 7},
+         {"ab\ncd\n", {2, 3, 0, 2}, TLineSample::NoLongLines},
+         {"ab\rcd\r", {2, 3, 0, 2}, TLineSample::NoLongLines},
+         // The last line has no end; only 11 lines count.
+         {"a\r\nbcd", {2, 3, 1, 0}, 5},
+         {Repeated("a\r\n", 11) + Repeated("bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\n", 20), {11, 3, 11, 0}, 5},
+         {"x\n\r\n", {2, 2, 1, 1}, TLineSample::NoLongLines},
+         {"", {0, 0, 0, 0}, TLineSample::NoLongLines},
+      };
+      for(Case const &c: cases)
+      {
+         SCOPED_TRACE(testing::PrintToString(c.bytes));
+         TTextLineFinder finder(
+            [&c](std::uint64_t offset, void *out, std::size_t count, int &error) {
+               error = 0;
+               std::size_t const take = offset < c.bytes.size() ? std::min(count, c.bytes.size() - offset) : 0;
+               std::memcpy(out, c.bytes.data() + offset, take);
+               return take;
+            },
+            c.bytes.size(), 16);
+         TLineSample const sample = finder.Sample(TTextViewIndexer::SampleLines);
+         EXPECT_EQ(sample, c.sample);
+         EXPECT_EQ(sample.LongLimit(), c.limit);
+      }
+   }
+
+   // The lines of a file as a reader splits them by their ends: each LF
+   // (an LF after a CR with it), or only CR LF.
+   std::vector<std::string> SplitLines(std::string const &bytes, bool crlf_only)
+   {
+      std::vector<std::string> lines;
+      std::size_t at = 0;
+      while(at < bytes.size())
+      {
+         std::size_t const end = bytes.find(crlf_only ? "\r\n" : "\n", at);
+         std::string line = bytes.substr(at, end == std::string::npos ? std::string::npos : end - at);
+         if(!crlf_only && !line.empty() && line.back() == '\r')
+            line.pop_back();
+         line.erase(std::remove(line.begin(), line.end(), '\n'), line.end());
+         lines.push_back(line);
+         at = end == std::string::npos ? bytes.size() : end + (crlf_only ? 2 : 1);
+      }
+      return lines;
+   }
+
+   // Logger files whose field-name line is far longer than their data
+   // lines, as the loggers write them and as other systems pass them on.
+   TEST_F(TextViewTest, LoggerFilesWithALongNameLineShowEveryLine)
+   {
+      Datagen::Toa5Options shape;
+      shape.fields = 30;
+      shape.name_width = 45;
+      shape.lines = 200;
+      struct Case
+      {
+         char const *name;
+         bool crlf;
+         bool varying;
+         std::uint64_t lines;
+         Datagen::Toa5Flaw flaw;
+      };
+      std::vector<Case> const cases = {
+         {"LF", false, false, 200, Datagen::Toa5Flaw::none},
+         {"CR LF", true, false, 200, Datagen::Toa5Flaw::none},
+         {"LF, values of many widths", false, true, 200, Datagen::Toa5Flaw::none},
+         {"LF, one record", false, false, 1, Datagen::Toa5Flaw::none},
+         {"LF, the header alone", false, false, 0, Datagen::Toa5Flaw::header_only},
+         {"LF, the last record without its line end", false, false, 50, Datagen::Toa5Flaw::last_line_half},
+         {"CR LF, the last record without its line end", true, false, 50, Datagen::Toa5Flaw::last_line_half},
+      };
+      for(Case const &c: cases)
+      {
+         SCOPED_TRACE(c.name);
+         Datagen::Toa5Options options = shape;
+         options.crlf = c.crlf;
+         options.varying = c.varying;
+         options.lines = c.lines;
+         options.flaw = c.flaw;
+         std::string const path = (scratch / "logger.dat").string();
+         Datagen::write_toa5(path, options);
+         std::string const bytes = testsupport::read_file(path);
+         std::vector<std::string> const expected = SplitLines(bytes, false);
+         TTextViewModel model;
+         model.LoadFile(path);
+         Indexed(model);
+         // The names line is long by the average: the shape that ran an LF file into one line.
+         ASSERT_GT(expected.at(1).size(), 1.75 * model.Indexer()->AverageLineLength());
+         EXPECT_EQ(model.GetTotalLines(), expected.size() + 1);
+         EXPECT_EQ(Lines(model), expected);
+      }
+   }
+
+   TEST_F(TextViewTest, ALoneLineFeedInALongLineOfACrLfLoggerFileStaysInIt)
+   {
+      Datagen::Toa5Options options;
+      options.fields = 30;
+      options.name_width = 45;
+      options.lines = 200;
+      options.crlf = true;
+      std::string const path = (scratch / "logger.dat").string();
+      Datagen::write_toa5(path, options);
+      std::string const plain = testsupport::read_file(path);
+      std::size_t const names = plain.find("\r\n") + 2;
+      std::size_t const before_100 = plain.find("\r\n\"" + Datagen::toa5_time_stamp(options, 100));
+      ASSERT_NE(before_100, std::string::npos);
+      std::size_t const record_100 = before_100 + 2;
+      struct Case
+      {
+         char const *name;
+         std::size_t at;
+         std::string inserted;
+      };
+      std::vector<Case> const cases = {
+         // Among the lines sampled: most of them still end in CR LF.
+         {"in the names line", names + 1000, "\n"},
+         // A record with a long note that holds a line feed.
+         {"in a record's note", plain.find("\r\n", record_100),
+            ",\"" + std::string(1500, 'n') + "\n" + std::string(20, 'm') + "\""},
+      };
+      for(Case const &c: cases)
+      {
+         SCOPED_TRACE(c.name);
+         std::string bytes = plain;
+         bytes.insert(c.at, c.inserted);
+         testsupport::write_file(path, bytes);
+         std::vector<std::string> const expected = SplitLines(bytes, true);
+         ASSERT_EQ(expected.size(), 204u);
+         TTextViewModel model;
+         model.LoadFile(path);
+         Indexed(model);
+         EXPECT_EQ(model.GetTotalLines(), 205u);
+         EXPECT_EQ(Lines(model), expected);
       }
    }
 
@@ -511,6 +718,47 @@ namespace
       model.SetViewMode(vmHex);
       model.Reload();
       EXPECT_FALSE(model.Indexing());
+   }
+
+   // The views' scroll bar: its last position shows a page that ends with
+   // the last line, never blank rows after it.
+   TEST(LineScroll, TheLastPositionShowsAPageEndingWithTheLastLine)
+   {
+      struct Case
+      {
+         std::uint64_t last, page;
+         std::uint64_t max;
+      };
+      std::vector<Case> const cases = {
+         {200, 30, 171}, {30, 30, 1}, {31, 30, 2}, {2, 30, 1}, {0, 30, 1}, {5, 1, 5}, {5, 0, 5},
+         {UINT64_MAX, 10, UINT64_MAX - 9},
+      };
+      for(Case const &c: cases)
+      {
+         SCOPED_TRACE(testing::Message() << c.last << " lines, " << c.page << " a page");
+         TLineScroll scroll;
+         scroll.SetPage(c.page);
+         scroll.SetLast(c.last);
+         EXPECT_EQ(scroll.Max(), c.max);
+         scroll.SetPosition(UINT64_MAX);
+         EXPECT_EQ(scroll.Position(), c.max);
+         EXPECT_FALSE(scroll.MoveBy(1));
+         scroll.MoveBy(-1000);
+         EXPECT_EQ(scroll.Position(), c.max > 1001 ? c.max - 1000 : 1u);
+         scroll.SetPosition(0);
+         EXPECT_EQ(scroll.Position(), 1u);
+      }
+      // At the end, a taller page keeps the last line last; more lines leave the position.
+      TLineScroll scroll;
+      scroll.SetPage(30);
+      scroll.SetLast(200);
+      scroll.SetPosition(scroll.Max());
+      scroll.SetPage(40);
+      EXPECT_EQ(scroll.Position(), 161u);
+      scroll.SetLast(1000);
+      EXPECT_EQ(scroll.Position(), 161u);
+      scroll.SetLast(100);
+      EXPECT_EQ(scroll.Position(), 61u);
    }
 
    TEST(TextLineFinder, FindsEndsAcrossBlocksAndSaysWhyAReadFailed)

@@ -49,8 +49,8 @@ namespace Plotwell
       Splitter1->SetSashGravity(0);
       Splitter2->SetSashGravity(0);
 
-      int const status_address = std::max(100, TextWidth("Address: 00000000") + 2 * CellMargin);
-      int const status_value = std::max(50, TextWidth("Value: 8364") + 2 * CellMargin);
+      int const status_address = std::max(100, StatusWidth(StatusAddressText(8)));
+      int const status_value = std::max(50, StatusWidth(StatusValueText()));
       int const widths[] = {status_address, status_value};
       HexStatusBar->SetFieldsCount(2, widths);
 
@@ -65,8 +65,11 @@ namespace Plotwell
       SetClientSize(wxSize(std::max(grids + VerticalScrollBar->GetBestSize().GetWidth(), FromDIP(725)), FromDIP(529)));
 
       VerticalScrollBar->OnChange = [this](std::uint64_t position) {
-         if(FModel.GetViewMode() == vmHex)
-            DisplayHex(position);
+         if(FModel.GetViewMode() != vmHex)
+            return;
+         DisplayHex(position);
+         // The selected cell holds another byte now.
+         ShowStatus();
       };
       for(wxGrid *grid: {HexAddressGrid, HexViewGrid, HexCharacterGrid})
       {
@@ -134,24 +137,43 @@ namespace Plotwell
       return dc.GetTextExtent(text).GetWidth();
    }
 
+   int TMDIHexForm::StatusWidth(std::string const &text)
+   {
+      wxClientDC dc(HexStatusBar);
+      dc.SetFont(HexStatusBar->GetFont());
+      return dc.GetTextExtent(wxString::FromUTF8(text)).GetWidth() + 2 * CellMargin;
+   }
+
+   std::string TMDIHexForm::StatusAddressText(int digits)
+   {
+      // The widest status texts: of a byte 255 at an address of so many digits.
+      return THexViewModel::StatusAddress(std::string(static_cast<std::size_t>(digits), '0'));
+   }
+
+   std::string TMDIHexForm::StatusValueText()
+   {
+      return THexViewModel::StatusValue(255);
+   }
+
    void TMDIHexForm::ViewFileAsHex(std::string const &Filename)
    {
       FModel.ViewFileAsHex(Filename);
       if(!FModel.HasFile())
          return;
       // Addresses of more than 8 digits get the room they need.
-      wxString const last = HexAddress(FModel.FileSize() - 1) + " ";
+      std::string const last_address = HexAddress(FModel.FileSize() - 1);
+      wxString const last = last_address + " ";
       int const address = TextWidth(last) + CellMargin;
       if(address > Splitter1->GetSashPosition())
       {
          Splitter1->SetMinimumPaneSize(address);
          Splitter1->SetSashPosition(address);
-         int const widths[] = {std::max(100, TextWidth("Address: " + last) + 2 * CellMargin),
+         int const widths[] = {std::max(100, StatusWidth(StatusAddressText(static_cast<int>(last_address.size())))),
             HexStatusBar->GetStatusWidth(1)};
          HexStatusBar->SetStatusWidths(2, widths);
          CallAfter([this] { Splitter1Moved(); });
       }
-      VerticalScrollBar->SetMax(FModel.ScrollMax());
+      VerticalScrollBar->SetLast(FModel.ByteLines());
       VerticalScrollBar->SetPosition(0);
       DisplayHex(VerticalScrollBar->Position());
       // Rows of bytes.
@@ -203,6 +225,9 @@ namespace Plotwell
          else if(have > rows)
             grid->DeleteRows(rows, have - rows);
       }
+      // A page is the rows shown whole: at the end the last byte's row is
+      // the last of them.
+      VerticalScrollBar->SetPage(static_cast<std::uint64_t>(rows - 1));
       if(FModel.GetViewMode() == vmHex)
          DisplayHex(VerticalScrollBar->Position());
       VerticalScrollBar->SetLargeChange(static_cast<std::uint32_t>(rows - 1));
@@ -256,8 +281,8 @@ namespace Plotwell
    {
       int const row = event.GetRow();
       int const column = event.GetCol();
-      // The last row is only partly shown.
-      if(row >= RowCount() - 1)
+      // The last row is only partly shown; a cell past the last byte holds nothing.
+      if(row >= RowCount() - 1 || PastTheEnd(row, grid == HexAddressGrid ? 0 : column))
       {
          event.Veto();
          return;
@@ -274,8 +299,65 @@ namespace Plotwell
       ScheduleAfterSelected();
    }
 
+   bool TMDIHexForm::PastTheEnd(int row, int column) const
+   {
+      return FModel.HasFile()
+         && THexViewModel::CellOffset(VerticalScrollBar->Position(), static_cast<std::size_t>(row),
+               static_cast<std::size_t>(column))
+         >= FModel.FileSize();
+   }
+
+   void TMDIHexForm::SelectByte(int row, int column)
+   {
+      // Not past the last byte.
+      if(PastTheEnd(row, column))
+      {
+         std::uint64_t const last = FModel.FileSize() - 1;
+         std::uint64_t const first = (VerticalScrollBar->Position() - 1) * HexLineBytes;
+         row = last < first ? 0 : static_cast<int>(std::min<std::uint64_t>((last - first) / HexLineBytes, RowCount() - 2));
+         column = static_cast<int>(last % HexLineBytes);
+      }
+      Select(HexViewGrid, row, column);
+      Select(HexCharacterGrid, row, column);
+      Select(HexAddressGrid, row, 0);
+      ScheduleAfterSelected();
+   }
+
+   bool TMDIHexForm::PageKey(wxGrid *grid, wxKeyEvent const &event)
+   {
+      int const key = event.GetKeyCode();
+      bool const ctrl = event.GetModifiers() == wxMOD_CONTROL;
+      bool const plain = event.GetModifiers() == wxMOD_NONE;
+      // The selected cell keeps its place on the page, or goes to the first or the last byte.
+      int row = std::max(0, grid->GetGridCursorRow());
+      int column = grid == HexAddressGrid ? std::max(0, HexViewGrid->GetGridCursorCol()) : std::max(0, grid->GetGridCursorCol());
+      auto const page = static_cast<std::int64_t>(VerticalScrollBar->LargeChange());
+      if(plain && key == WXK_PAGEUP)
+         VerticalScrollBar->MoveBy(-page);
+      else if(plain && key == WXK_PAGEDOWN)
+         VerticalScrollBar->MoveBy(page);
+      else if(ctrl && key == WXK_HOME)
+      {
+         VerticalScrollBar->SetPosition(TLineScroll::Min);
+         row = column = 0;
+      }
+      else if(ctrl && key == WXK_END)
+      {
+         VerticalScrollBar->SetPosition(VerticalScrollBar->Max());
+         row = RowCount();
+         column = static_cast<int>(HexLineBytes);
+      }
+      else
+         return false;
+      SelectByte(row, column);
+      return true;
+   }
+
    void TMDIHexForm::GridKeyDown(wxGrid *grid, wxKeyEvent &event)
    {
+      // Pages move the lines, never only the selection within the rows shown.
+      if(PageKey(grid, event))
+         return;
       int const key = event.GetKeyCode();
       int const row = grid->GetGridCursorRow();
       if(grid == HexAddressGrid)
@@ -300,6 +382,12 @@ namespace Plotwell
 
    void TMDIHexForm::AfterSelected()
    {
+      ShowStatus();
+      HexViewGrid->SetFocus();
+   }
+
+   void TMDIHexForm::ShowStatus()
+   {
       int const row = std::max(0, HexCharacterGrid->GetGridCursorRow());
       int const column = std::max(0, HexCharacterGrid->GetGridCursorCol());
       std::string address, value;
@@ -314,6 +402,5 @@ namespace Plotwell
          HexStatusBar->SetStatusText(wxString(), 0);
          HexStatusBar->SetStatusText(wxString(), 1);
       }
-      HexViewGrid->SetFocus();
    }
 }

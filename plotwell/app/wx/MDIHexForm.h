@@ -17,7 +17,9 @@ namespace Plotwell
    // The hex view: any file as lines of 16 bytes (THexViewModel), read as
    // they are shown: an address grid, the bytes in hexadecimal and as
    // characters, kept together; the status bar names the selected byte's
-   // address and value. GUI thread only.
+   // address and value. The lines scroll to the last byte's row and no
+   // further; Page Up and Down, Ctrl+Home and Ctrl+End move them as in the
+   // text view. GUI thread only.
    class TMDIHexForm: public TDocumentView
    {
    public:
@@ -38,6 +40,8 @@ namespace Plotwell
       void DisplayHex(std::uint64_t First);
       // The status of the character grid's selected cell; the byte grid takes the focus.
       void AfterSelected();
+      // The status alone.
+      void ShowStatus();
       // The address grid's column fills it; the byte grid's 16 share its width.
       void Splitter1Moved();
       void Splitter2Moved();
@@ -62,11 +66,23 @@ namespace Plotwell
       void FormResize();
       void CellSelected(wxGrid *grid, wxGridEvent &event);
       void GridKeyDown(wxGrid *grid, wxKeyEvent &event);
+      // Page Up and Down move the lines by a page, Ctrl+Home and Ctrl+End
+      // to the first and the last page with the first and the last byte
+      // selected; false for another key.
+      bool PageKey(wxGrid *grid, wxKeyEvent const &event);
+      // Whether the cell of the grids holds no byte of the file.
+      bool PastTheEnd(int row, int column) const;
+      // Selects the cell in the three grids, or the last byte when it is past it.
+      void SelectByte(int row, int column);
       // Selects the cell in the grid without its own handling.
       void Select(wxGrid *grid, int row, int column);
       void ScheduleAfterSelected();
       // What a grid needs for its widest text.
       int TextWidth(wxString const &text);
+      // What a status panel needs for its text.
+      int StatusWidth(std::string const &text);
+      static std::string StatusAddressText(int digits);
+      static std::string StatusValueText();
 
       THexViewModel FModel;
       int row_pitch = 17;

@@ -95,7 +95,10 @@ namespace Plotwell
 
    void TMDITextForm::LinesCounted()
    {
-      VerticalScrollBar->SetMax(std::max<std::uint64_t>(1, FModel.GetTotalLines()));
+      // The total is one more than the lines there are to show.
+      std::uint32_t const total = FModel.GetTotalLines();
+      VerticalScrollBar->SetPage(static_cast<std::uint64_t>(nDisplayedLines()) + 1);
+      VerticalScrollBar->SetLast(total > 0 ? total - 1 : 0);
       Display(VerticalScrollBar->Position());
       ShowProgress(FModel.ProgressText());
    }
@@ -142,8 +145,14 @@ namespace Plotwell
 
    void TMDITextForm::FormKeyDown(wxKeyEvent &event)
    {
-      // Commands and help keys go on to the windows above.
       int const key = event.GetKeyCode();
+      // The first page and the last of the lines indexed so far.
+      if(event.GetModifiers() == wxMOD_CONTROL && (key == WXK_HOME || key == WXK_END))
+      {
+         VerticalScrollBar->SetPosition(key == WXK_HOME ? TLineScroll::Min : VerticalScrollBar->Max());
+         return;
+      }
+      // Commands and help keys go on to the windows above.
       if(event.HasAnyModifiers() && event.GetModifiers() != wxMOD_SHIFT)
       {
          event.Skip();
@@ -197,8 +206,11 @@ namespace Plotwell
       CallAfter([this] {
          if(FClosing)
             return;
+         // A page shows n + 1 lines; at the end the last of them is the last line.
+         int const n = nDisplayedLines();
+         VerticalScrollBar->SetPage(static_cast<std::uint64_t>(n) + 1);
          Display(VerticalScrollBar->Position());
-         VerticalScrollBar->SetLargeChange(static_cast<std::uint32_t>(nDisplayedLines()));
+         VerticalScrollBar->SetLargeChange(static_cast<std::uint32_t>(n));
       });
    }
 }

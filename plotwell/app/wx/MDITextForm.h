@@ -14,9 +14,11 @@ namespace Plotwell
 {
    // The text view: any file as lines of text (TTextViewModel: indexed on
    // a thread while the first lines show). The text control holds only the
-   // lines shown; the scroll bar beside it says which. Page Up and Down,
-   // Up and Down and the wheel move the lines; the main window's status
-   // panel says how far the indexing has come. GUI thread only.
+   // lines shown; the scroll bar beside it says which, and ends where the
+   // last page ends with the last line indexed. Page Up and Down, Up and
+   // Down and the wheel move the lines, Ctrl+Home and Ctrl+End to the first
+   // page and the last; the main window's status panel says how far the
+   // indexing has come. GUI thread only.
    class TMDITextForm: public TDocumentView
    {
    public:

@@ -26,16 +26,37 @@ namespace Plotwell
 
    std::uint64_t TViewScrollBar::Scale() const noexcept
    {
-      return lines.Max() <= MaxSteps ? 1 : (lines.Max() + MaxSteps - 1) / MaxSteps;
+      std::uint64_t const last = std::max(lines.Last(), TLineScroll::Min);
+      return last <= MaxSteps ? 1 : (last + MaxSteps - 1) / MaxSteps;
+   }
+
+   std::uint64_t TViewScrollBar::Steps() const noexcept
+   {
+      return (std::max(lines.Last(), TLineScroll::Min) - TLineScroll::Min) / Scale() + 1;
+   }
+
+   std::uint64_t TViewScrollBar::ThumbSteps() const noexcept
+   {
+      return std::clamp<std::uint64_t>(lines.Page() / Scale(), 1, Steps());
    }
 
    void TViewScrollBar::ShowRange()
    {
       std::uint64_t const scale = Scale();
-      auto const steps = static_cast<int>((lines.Max() - TLineScroll::Min) / scale + 1);
       auto const position = static_cast<int>((lines.Position() - TLineScroll::Min) / scale);
       auto const page = static_cast<int>(std::max<std::uint64_t>(1, lines.LargeChange() / scale));
-      SetScrollbar(position, 1, steps, page);
+      SetScrollbar(position, static_cast<int>(ThumbSteps()), static_cast<int>(Steps()), page);
+      // A window drawn at once within the same event (a grid's cursor)
+      // paints the bar before the toolkit has moved its thumb: it is drawn
+      // again once the thumb is placed.
+      if(!repaint_pending)
+      {
+         repaint_pending = true;
+         CallAfter([this] {
+            repaint_pending = false;
+            Refresh();
+         });
+      }
    }
 
    void TViewScrollBar::Changed(bool changed)
@@ -45,10 +66,17 @@ namespace Plotwell
          OnChange(lines.Position());
    }
 
-   void TViewScrollBar::SetMax(std::uint64_t value)
+   void TViewScrollBar::SetLast(std::uint64_t value)
    {
       std::uint64_t const before = lines.Position();
-      lines.SetMax(value);
+      lines.SetLast(value);
+      Changed(lines.Position() != before);
+   }
+
+   void TViewScrollBar::SetPage(std::uint64_t value)
+   {
+      std::uint64_t const before = lines.Position();
+      lines.SetPage(value);
       Changed(lines.Position() != before);
    }
 
@@ -70,11 +98,10 @@ namespace Plotwell
 
    void TViewScrollBar::Scrolled(wxScrollEvent &event)
    {
-      std::uint64_t const scale = Scale();
       auto const step = static_cast<std::uint64_t>(std::max(0, event.GetPosition()));
-      std::uint64_t const last = (lines.Max() - TLineScroll::Min) / scale;
-      // The last step reaches the last line.
-      std::uint64_t const position = step >= last ? lines.Max() : TLineScroll::Min + step * scale;
+      // The thumb at the end shows the last page.
+      std::uint64_t const position =
+         step >= Steps() - ThumbSteps() ? lines.Max() : TLineScroll::Min + step * Scale();
       Changed(lines.SetPosition(position));
    }
 }

@@ -54,6 +54,26 @@ namespace
       EXPECT_NE(half.substr(half.size() - 2), "\r\n");
    }
 
+   TEST(Toa5Writer, ANameLineFarLongerThanTheDataLines)
+   {
+      Datagen::Toa5Options options;
+      options.fields = 30;
+      options.name_width = 45;
+      std::string const header = Datagen::toa5_header(options);
+      std::size_t const from = header.find('\n') + 1;
+      std::string const names = header.substr(from, header.find('\n', from) + 1 - from);
+      EXPECT_EQ(names.substr(0, 47), "\"TIMESTAMP\",\"RECORD\",\"Value1_abcdefghijklmnopqr");
+      EXPECT_NE(names.find(",\"Value30_abcdefghijklmnopqrstuvwxyzabcdefghijk\"\n"), std::string::npos) << names;
+      // The logger's shape: 1.1 to 1.7 kB of names over lines of 100 to 700 bytes.
+      EXPECT_GE(names.size(), 1100u);
+      EXPECT_LE(names.size(), 1700u);
+      EXPECT_GE(Datagen::toa5_line(options, 0).size(), 100u);
+      EXPECT_LE(Datagen::toa5_line(options, 0).size(), 700u);
+      // A name already as long stays as it is.
+      options.name_width = 6;
+      EXPECT_NE(Datagen::toa5_header(options).find(",\"Value1\","), std::string::npos);
+   }
+
    TEST(TextWriters, Toaci1AndCsvShapes)
    {
       Datagen::Toaci1Options toaci1;
@@ -88,6 +108,9 @@ namespace
       EXPECT_TRUE(request.toa5.crlf);
       EXPECT_EQ(request.toa5.flaw, Datagen::Toa5Flaw::bom);
       EXPECT_EQ(request.path, "x.dat");
+      Datagen::Request named;
+      EXPECT_TRUE(Datagen::parse_arguments({"toa5", "--fields", "30", "--name-width", "45", "n.dat"}, named, error));
+      EXPECT_EQ(named.toa5.name_width, 45);
       Datagen::Request csv;
       EXPECT_TRUE(Datagen::parse_arguments({"csv", "--delimiter", ";", "y.csv"}, csv, error));
       EXPECT_EQ(csv.delimiter, ';');
@@ -119,7 +142,7 @@ namespace
       for(std::vector<std::string> const &bad: std::vector<std::vector<std::string>>{{}, {"tob9", "x"}, {"toa5"},
              {"csv", "--delimiter", ";;", "x"}, {"toa5", "--quoted-stamps", "x"}, {"toaci1", "--quoted-stamps", "x"},
              {"toa5", "--lines"}, {"toa5", "--lines", "-1", "x"}, {"toa5", "--flaw", "odd", "x"}, {"toa5", "a", "b"},
-             {"toa5", "--fields", "99999", "x"}, {"tob3", "--types", "IEEE4,FOO", "x"},
+             {"toa5", "--fields", "99999", "x"}, {"toa5", "--name-width", "1001", "x"}, {"csv", "--name-width", "9", "x"}, {"tob3", "--types", "IEEE4,FOO", "x"},
              {"tob3", "--records-per-frame", "0", "x"}, {"tob1", "--lines", "5", "x"}, {"tob2", "--minor", "1,x", "x"},
              {"tob3", "--flaw", "bom", "x"}, {"tob3", "--types", "ASCII(4096),ASCII(4096),ASCII(4096),ASCII(4096),ASCII(4096),ASCII(4096),ASCII(4096),ASCII(4096),ASCII(4096),ASCII(4096)", "--records-per-frame", "65535", "x"}})
       {

@@ -30,6 +30,8 @@
 #include "testsupport/wx/ModalAnswers.h"
 #include "testsupport/wx/WxTestApp.h"
 
+#include "tools/datagen/Toa5Writer.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
@@ -159,12 +161,36 @@ namespace
          return lines;
       }
 
-      static void Press(wxWindow *target, int key)
+      static void Press(wxWindow *target, int key, int modifiers = wxMOD_NONE)
       {
          wxKeyEvent event(wxEVT_CHAR_HOOK);
          event.m_keyCode = key;
+         event.SetControlDown((modifiers & wxMOD_CONTROL) != 0);
+         event.SetShiftDown((modifiers & wxMOD_SHIFT) != 0);
          event.SetEventObject(target);
          target->ProcessWindowEvent(event);
+      }
+
+      // A key as a grid of the hex view gets it.
+      static void GridKey(wxGrid *grid, int key, int modifiers = wxMOD_NONE)
+      {
+         wxKeyEvent event(wxEVT_KEY_DOWN);
+         event.m_keyCode = key;
+         event.SetControlDown((modifiers & wxMOD_CONTROL) != 0);
+         event.SetEventObject(grid);
+         grid->GetEventHandler()->ProcessEvent(event);
+      }
+
+      // The thumb dragged to the end of the toolkit's bar and let go there.
+      static void DragToTheEnd(TViewScrollBar &bar)
+      {
+         int const end = bar.GetRange() - bar.GetThumbSize();
+         for(wxEventType type: {wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED})
+         {
+            wxScrollEvent event(type, bar.GetId(), end, wxVERTICAL);
+            event.SetEventObject(&bar);
+            bar.GetEventHandler()->ProcessEvent(event);
+         }
       }
 
       void Shoot(wxWindow &window, char const *name)
@@ -177,7 +203,7 @@ namespace
       }
    };
 
-   TEST_F(TextViewsTest, ATextViewShowsItsLinesAndTheRangeAfterTheLast)
+   TEST_F(TextViewsTest, ATextViewShowsItsLinesAndTheRangeEndsAtTheLast)
    {
       std::string const path = Made("a\r\nb\r\n", "two.txt");
       TMDITextForm &form = OpenText(path);
@@ -188,10 +214,11 @@ namespace
       EXPECT_EQ(form.Tag, 1);
       EXPECT_EQ(form.GetViewMode(), vmText);
       EXPECT_EQ(form.GetTotalLines(), 3u);
-      // Range 1 to 3; line 3 reads empty.
+      // The bar spans lines 1 and 2; both show from position 1, its only one.
       EXPECT_EQ(form.VerticalScrollBar->Position(), 1u);
-      EXPECT_EQ(form.VerticalScrollBar->Max(), 3u);
-      EXPECT_EQ(form.VerticalScrollBar->GetRange(), 3);
+      EXPECT_EQ(form.VerticalScrollBar->Last(), 2u);
+      EXPECT_EQ(form.VerticalScrollBar->Max(), 1u);
+      EXPECT_EQ(form.VerticalScrollBar->GetRange(), 2);
       EXPECT_EQ(form.GetLine(3), "");
       std::vector<wxString> const shown = MemoLines(form);
       ASSERT_GE(shown.size(), 3u);
@@ -250,14 +277,16 @@ namespace
       Press(form.TextMemo, WXK_UP);
       Press(form.TextMemo, WXK_PAGEUP);
       EXPECT_EQ(form.VerticalScrollBar->Position(), 1u);
-      // Page Down stops at the maximum: the empty line after the last.
+      // Page Down stops at the maximum: the last page, which ends with the last line.
+      std::uint64_t const end = 200 - static_cast<std::uint64_t>(n);
       for(int i = 0; i < 300 / n + 2; ++i)
          Press(form.TextMemo, WXK_PAGEDOWN);
-      EXPECT_EQ(form.VerticalScrollBar->Position(), 201u);
-      EXPECT_EQ(MemoLines(form)[0], "");
+      EXPECT_EQ(form.VerticalScrollBar->Position(), end);
+      EXPECT_EQ(MemoLines(form)[0], "line " + std::to_string(end));
+      EXPECT_EQ(MemoLines(form).back(), "line 200");
       // Other keys leave the lines where they are.
       Press(form.TextMemo, 'x');
-      EXPECT_EQ(form.VerticalScrollBar->Position(), 201u);
+      EXPECT_EQ(form.VerticalScrollBar->Position(), end);
 
       // A notch a line; the wheel never goes below line 1.
       auto wheel = [&](int rotation) {
@@ -268,9 +297,9 @@ namespace
          form.TextMemo->GetEventHandler()->ProcessEvent(event);
       };
       wheel(120 * 3);
-      EXPECT_EQ(form.VerticalScrollBar->Position(), 198u);
+      EXPECT_EQ(form.VerticalScrollBar->Position(), end - 3);
       wheel(-120);
-      EXPECT_EQ(form.VerticalScrollBar->Position(), 199u);
+      EXPECT_EQ(form.VerticalScrollBar->Position(), end - 2);
       form.VerticalScrollBar->SetPosition(2);
       wheel(120 * 5);
       EXPECT_EQ(form.VerticalScrollBar->Position(), 1u);
@@ -350,22 +379,37 @@ namespace
       EXPECT_EQ(shown[0].Left(8), "record 1");
       EXPECT_EQ(shown[1].Left(8), "record 2");
       std::uint64_t const first_block = (1u << 20) / 79;
-      EXPECT_EQ(form.VerticalScrollBar->Max(), first_block);
+      // The bar ends at the last line that reads, one before the total.
+      EXPECT_EQ(form.VerticalScrollBar->Last(), first_block - 1);
       EXPECT_TRUE(form.Model().Indexing());
       EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Indexing big.txt: " + std::to_string(first_block) + " lines");
-      std::vector<std::uint64_t> ranges{form.VerticalScrollBar->Max()};
+      // Ctrl+End while it indexes: the last page of the lines indexed so
+      // far, read before any further report can come in.
+      Press(form.TextMemo, WXK_END, wxMOD_CONTROL);
+      {
+         std::uint64_t const last = form.VerticalScrollBar->Last();
+         EXPECT_EQ(form.VerticalScrollBar->Position(), last - static_cast<std::uint64_t>(form.nDisplayedLines()));
+         std::vector<wxString> const end = MemoLines(form);
+         ASSERT_EQ(end.size(), static_cast<std::size_t>(form.nDisplayedLines() + 1));
+         EXPECT_EQ(end.back(), wxString(form.GetLine(last)));
+         for(wxString const &line: end)
+            EXPECT_TRUE(line.StartsWith("record ")) << line;
+      }
+      Press(form.TextMemo, WXK_HOME, wxMOD_CONTROL);
+      EXPECT_EQ(MemoLines(form)[0].Left(8), "record 1");
+      std::vector<std::uint64_t> ranges{form.VerticalScrollBar->Last()};
       while(form.Model().Indexing())
       {
          ASSERT_TRUE(testsupport::pump_wx_until(
-            [&] { return !form.Model().Indexing() || form.VerticalScrollBar->Max() != ranges.back(); },
+            [&] { return !form.Model().Indexing() || form.VerticalScrollBar->Last() != ranges.back(); },
             std::chrono::seconds(60)));
-         if(form.VerticalScrollBar->Max() != ranges.back())
-            ranges.push_back(form.VerticalScrollBar->Max());
+         if(form.VerticalScrollBar->Last() != ranges.back())
+            ranges.push_back(form.VerticalScrollBar->Last());
       }
       ASSERT_GE(ranges.size(), 2u);
       for(std::size_t i = 1; i < ranges.size(); ++i)
          EXPECT_GT(ranges[i], ranges[i - 1]);
-      EXPECT_EQ(ranges.back(), lines + 1);
+      EXPECT_EQ(ranges.back(), lines);
       EXPECT_EQ(form.GetLine(static_cast<std::uint32_t>(lines)).substr(0, 7), "record ");
       EXPECT_TRUE(frame->GetStatusBar()->GetStatusText(0).empty());
 
@@ -397,13 +441,88 @@ namespace
       size.IncTo(wxSize(1000, 700));
       frame->SetSize(size);
       Settle(*frame);
+      // Line 100 on would run past the last line: the last page shows, the last line last.
       form.VerticalScrollBar->SetPosition(100);
       Settle(*frame);
       std::vector<wxString> const shown = MemoLines(form);
-      EXPECT_TRUE(shown[0].StartsWith("\"2024-05-01 23:45")) << shown[0];
+      ASSERT_LT(form.VerticalScrollBar->Max(), 100u);
+      EXPECT_EQ(form.VerticalScrollBar->Position(), form.VerticalScrollBar->Max());
+      EXPECT_EQ(shown.size(), 125 - form.VerticalScrollBar->Max() + 1);
+      EXPECT_TRUE(shown.back().StartsWith("Gr\xC3\xBC\xC3\x9F" "e aus dem Feld")) << shown.back();
       // The decoded line: its characters, one replacement for the stray byte.
       EXPECT_EQ(form.GetLine(125), "Gr\xC3\xBC\xC3\x9F" "e aus dem Feld: \xE2\x82\xAC 5, stray \xEF\xBF\xBD byte");
       Shoot(*frame, "text-view.png");
+   }
+
+   // A logger's file as other systems pass it on: LF line ends, a field-name
+   // line far longer than the data lines.
+   TEST_F(TextViewsTest, AnLfLoggerFileWithALongNameLineShowsEveryLineToItsLastPage)
+   {
+      Datagen::Toa5Options options;
+      options.fields = 30;
+      options.name_width = 45;
+      options.lines = 500;
+      std::string const path = (scratch / "CR1000X_Hourly.dat").string();
+      Datagen::write_toa5(path, options);
+      std::string const header = Datagen::toa5_header(options);
+      // Line 5 holds record 0.
+      auto record = [&](std::uint64_t line) {
+         std::string const text = Datagen::toa5_line(options, line - 5);
+         return wxString(text.substr(0, text.size() - 1));
+      };
+      TMDITextForm &form = OpenText(path);
+      Indexed(form);
+      wxSize size = frame->GetBestSize();
+      size.IncTo(wxSize(1000, 700));
+      frame->SetSize(size);
+      Settle(*frame);
+      // Four header lines and 500 records.
+      EXPECT_EQ(form.GetTotalLines(), 505u);
+      EXPECT_EQ(form.VerticalScrollBar->Last(), 504u);
+      EXPECT_EQ(form.VerticalScrollBar->GetRange(), 504);
+      int const n = form.nDisplayedLines();
+      ASSERT_GT(n, 10);
+      EXPECT_EQ(form.VerticalScrollBar->Page(), static_cast<std::uint64_t>(n) + 1);
+      EXPECT_EQ(form.VerticalScrollBar->GetThumbSize(), n + 1);
+      std::vector<wxString> shown = MemoLines(form);
+      ASSERT_EQ(shown.size(), static_cast<std::size_t>(n + 1));
+      EXPECT_EQ(shown[0], header.substr(0, header.find('\n')));
+      EXPECT_TRUE(shown[1].StartsWith("\"TIMESTAMP\",\"RECORD\",\"Value1_")) << shown[1];
+      EXPECT_TRUE(shown[1].EndsWith("\"Value30_abcdefghijklmnopqrstuvwxyzabcdefghijk\"")) << shown[1];
+      EXPECT_TRUE(shown[2].StartsWith("\"TS\",\"RN\",\"V\"")) << shown[2];
+      EXPECT_TRUE(shown[4].StartsWith("\"2020-01-01 00:00:00\",0,")) << shown[4];
+      Shoot(*frame, "text-view-lf-long-names-first.png");
+
+      // Ctrl+End: the last page, whose last line is the last record, shown whole.
+      auto at_the_end = [&] {
+         Settle(*frame);
+         EXPECT_EQ(form.VerticalScrollBar->Position(), 504u - static_cast<std::uint64_t>(n));
+         EXPECT_EQ(form.VerticalScrollBar->GetThumbPosition(), form.VerticalScrollBar->GetRange() - (n + 1));
+         std::vector<wxString> const lines = MemoLines(form);
+         ASSERT_EQ(lines.size(), static_cast<std::size_t>(n + 1));
+         EXPECT_EQ(lines.front(), record(504 - static_cast<std::uint64_t>(n)));
+         EXPECT_EQ(lines.back(), record(504));
+         wxPoint const last_line = form.TextMemo->PositionToCoords(form.TextMemo->XYToPosition(0, n));
+         EXPECT_GE(last_line.y, 0);
+         EXPECT_LE(last_line.y + form.TextHeight(), form.TextMemo->GetClientSize().GetHeight()) << last_line.y;
+      };
+      Press(form.TextMemo, WXK_END, wxMOD_CONTROL);
+      at_the_end();
+      Shoot(*frame, "text-view-lf-long-names-last.png");
+      // Ctrl+Home: the first page again.
+      Press(form.TextMemo, WXK_HOME, wxMOD_CONTROL);
+      Settle(*frame);
+      EXPECT_EQ(form.VerticalScrollBar->Position(), 1u);
+      EXPECT_EQ(MemoLines(form)[0], shown[0]);
+      // The thumb dragged to the end of the bar: the same last page, never a blank one.
+      DragToTheEnd(*form.VerticalScrollBar);
+      at_the_end();
+      // Page Down there stays; Page Up goes back a page.
+      Press(form.TextMemo, WXK_PAGEDOWN);
+      at_the_end();
+      Press(form.TextMemo, WXK_PAGEUP);
+      Settle(*frame);
+      EXPECT_EQ(form.VerticalScrollBar->Position(), 504u - 2 * static_cast<std::uint64_t>(n));
    }
 
    TEST_F(TextViewsTest, AHexViewOfFortyBytesShowsTwoLinesAndAPartialOne)
@@ -415,9 +534,11 @@ namespace
       Settle(*frame);
       EXPECT_EQ(form.GetTitle(), "Hex - " + scratch.str() + "/forty.bin");
       EXPECT_EQ(form.GetTotalLines(), 2u);
-      EXPECT_EQ(form.VerticalScrollBar->Max(), 2u);
+      // The bar spans the three lines that hold bytes; all show from position 1.
+      EXPECT_EQ(form.VerticalScrollBar->Last(), 3u);
+      EXPECT_EQ(form.VerticalScrollBar->Max(), 1u);
       EXPECT_EQ(form.VerticalScrollBar->Position(), 1u);
-      EXPECT_EQ(form.VerticalScrollBar->GetRange(), 2);
+      EXPECT_EQ(form.VerticalScrollBar->GetRange(), 3);
       EXPECT_EQ(form.HexAddressGrid->GetCellValue(0, 0), "00000000 ");
       EXPECT_EQ(form.HexViewGrid->GetCellValue(0, 0), "09");
       // A tab, a CR and a space show as dots; byte 7 as itself.
@@ -425,13 +546,13 @@ namespace
       EXPECT_EQ(form.HexCharacterGrid->GetCellValue(0, 1), ".");
       EXPECT_EQ(form.HexCharacterGrid->GetCellValue(0, 2), ".");
       EXPECT_EQ(form.HexCharacterGrid->GetCellValue(0, 3), wxString(wxUniChar(7)));
-      // The third row: 8 bytes and blanks; the rows below their offsets.
+      // The third row: 8 bytes and blanks; no row after it, not even an address.
       for(int i = 0; i < 16; ++i)
       {
          EXPECT_EQ(form.HexViewGrid->GetCellValue(2, i) == " ", i >= 8) << i;
          EXPECT_EQ(form.HexCharacterGrid->GetCellValue(2, i) == " ", i >= 8) << i;
       }
-      EXPECT_EQ(form.HexAddressGrid->GetCellValue(3, 0), "00000030 ");
+      EXPECT_EQ(form.HexAddressGrid->GetCellValue(3, 0), "");
       EXPECT_EQ(form.HexViewGrid->GetCellValue(3, 0), " ");
       // The grids share their rows: 16 pixels and more, none cut.
       EXPECT_EQ(form.HexViewGrid->GetNumberRows(), form.RowCount());
@@ -627,13 +748,15 @@ namespace
       EXPECT_EQ(form.HexViewGrid->GetGridCursorCol(), 5);
       EXPECT_EQ(form.HexAddressGrid->GetGridCursorRow(), 2);
       TQelOneShot::ExecuteAll();
-      EXPECT_EQ(form.HexStatusBar->GetStatusText(0), "Address: 000000B5");
-      EXPECT_EQ(form.HexStatusBar->GetStatusText(1), "Value: 181");
+      EXPECT_EQ(form.HexStatusBar->GetStatusText(0), "Address: 000000B5 hex");
+      EXPECT_EQ(form.HexStatusBar->GetStatusText(1), "Value: 181 decimal, B5 hex");
       wxClientDC dc(form.HexStatusBar);
       dc.SetFont(form.HexStatusBar->GetFont());
       wxRect field;
       ASSERT_TRUE(form.HexStatusBar->GetFieldRect(0, field));
-      EXPECT_GT(field.GetWidth(), dc.GetTextExtent("Address: 000000B5").GetWidth());
+      EXPECT_GT(field.GetWidth(), dc.GetTextExtent("Address: 000000B5 hex").GetWidth());
+      ASSERT_TRUE(form.HexStatusBar->GetFieldRect(1, field));
+      EXPECT_GT(field.GetWidth(), dc.GetTextExtent("Value: 255 decimal, FF hex").GetWidth());
       // The last row cannot be chosen.
       int const last = form.RowCount() - 1;
       form.HexCharacterGrid->SetGridCursor(last, 1);
@@ -649,6 +772,89 @@ namespace
       EXPECT_EQ(form.HexAddressGrid->GetCellValue(0, 0), "00000090 ");
       EXPECT_EQ(form.VerticalScrollBar->LargeChange(), static_cast<std::uint32_t>(form.RowCount() - 1));
       Shoot(*frame, "hex-view.png");
+   }
+
+   TEST_F(TextViewsTest, AHexViewEndsWithTheLastBytesRowAndItsPageKeysMoveTheLines)
+   {
+      // 291 whole lines and 4 bytes: 292 lines hold bytes, the last one ends at 0x1233.
+      std::string bytes;
+      for(int i = 0; i < 0x1234; ++i)
+         bytes += static_cast<char>(i * 7 & 0xFF);
+      TMDIHexForm &form = OpenHex(Made(bytes, "logger.bin"));
+      wxSize size = frame->GetBestSize();
+      size.IncTo(wxSize(1000, 700));
+      frame->SetSize(size);
+      Settle(*frame);
+      TViewScrollBar &bar = *form.VerticalScrollBar;
+      // A page: the rows shown whole; the last, partly shown row below them.
+      int const page = form.RowCount() - 1;
+      ASSERT_GT(page, 5);
+      EXPECT_EQ(bar.Last(), 292u);
+      EXPECT_EQ(bar.Page(), static_cast<std::uint64_t>(page));
+      EXPECT_EQ(bar.Max(), 292u - page + 1);
+      EXPECT_EQ(bar.LargeChange(), static_cast<std::uint32_t>(page));
+      EXPECT_EQ(bar.GetRange(), 292);
+      EXPECT_EQ(bar.GetThumbSize(), page);
+      auto status = [&] {
+         TQelOneShot::ExecuteAll();
+         return form.HexStatusBar->GetStatusText(0) + " | " + form.HexStatusBar->GetStatusText(1);
+      };
+
+      // Page Down and Up move the lines by a page; the selection keeps its cell.
+      form.HexViewGrid->SetGridCursor(3, 2);
+      GridKey(form.HexViewGrid, WXK_PAGEDOWN);
+      Settle(*frame);
+      EXPECT_EQ(bar.Position(), 1u + page);
+      EXPECT_EQ(form.HexAddressGrid->GetCellValue(0, 0), HexAddress(16u * page) + " ");
+      EXPECT_EQ(form.HexViewGrid->GetGridCursorRow(), 3);
+      EXPECT_EQ(form.HexCharacterGrid->GetGridCursorCol(), 2);
+      EXPECT_EQ(status(), "Address: " + HexAddress(16u * (page + 3) + 2) + " hex | Value: "
+         + std::to_string((16 * (page + 3) + 2) * 7 & 0xFF) + " decimal, "
+         + HexByte(static_cast<std::uint8_t>((16 * (page + 3) + 2) * 7)) + " hex");
+      GridKey(form.HexCharacterGrid, WXK_PAGEUP);
+      Settle(*frame);
+      EXPECT_EQ(bar.Position(), 1u);
+      EXPECT_EQ(form.HexAddressGrid->GetCellValue(0, 0), "00000000 ");
+
+      // Ctrl+End: the last page, the last byte's row the last one shown
+      // whole, the last byte selected; nothing below it.
+      auto at_the_end = [&] {
+         Settle(*frame);
+         EXPECT_EQ(bar.Position(), bar.Max());
+         EXPECT_EQ(bar.GetThumbPosition(), bar.GetRange() - bar.GetThumbSize());
+         int const last = page - 1;
+         EXPECT_EQ(form.HexAddressGrid->GetCellValue(last - 1, 0), "00001220 ");
+         EXPECT_EQ(form.HexAddressGrid->GetCellValue(last, 0), "00001230 ");
+         EXPECT_EQ(form.HexViewGrid->GetCellValue(last, 3), HexByte(0x1233 * 7 & 0xFF));
+         EXPECT_EQ(form.HexViewGrid->GetCellValue(last, 4), " ");
+         EXPECT_EQ(form.HexAddressGrid->GetCellValue(last + 1, 0), "");
+         EXPECT_EQ(form.HexViewGrid->GetCellValue(last + 1, 0), " ");
+      };
+      GridKey(form.HexViewGrid, WXK_END, wxMOD_CONTROL);
+      at_the_end();
+      EXPECT_EQ(form.HexViewGrid->GetGridCursorRow(), page - 1);
+      EXPECT_EQ(form.HexViewGrid->GetGridCursorCol(), 3);
+      EXPECT_EQ(form.HexCharacterGrid->GetGridCursorCol(), 3);
+      EXPECT_EQ(status(), "Address: 00001233 hex | Value: " + std::to_string(0x1233 * 7 & 0xFF) + " decimal, "
+         + HexByte(0x1233 * 7 & 0xFF) + " hex");
+      // A cell past the last byte cannot be chosen.
+      form.HexCharacterGrid->SetGridCursor(page - 1, 9);
+      EXPECT_EQ(form.HexCharacterGrid->GetGridCursorCol(), 3);
+      Shoot(*frame, "hex-view-end.png");
+      // Page Down there stays.
+      GridKey(form.HexViewGrid, WXK_PAGEDOWN);
+      at_the_end();
+
+      // Ctrl+Home: the first page, the first byte.
+      GridKey(form.HexAddressGrid, WXK_HOME, wxMOD_CONTROL);
+      Settle(*frame);
+      EXPECT_EQ(bar.Position(), 1u);
+      EXPECT_EQ(form.HexViewGrid->GetGridCursorRow(), 0);
+      EXPECT_EQ(form.HexViewGrid->GetGridCursorCol(), 0);
+      EXPECT_EQ(status(), "Address: 00000000 hex | Value: 0 decimal, 00 hex");
+      // The thumb dragged to the end: the same last page.
+      DragToTheEnd(bar);
+      at_the_end();
    }
 
    TEST_F(TextViewsTest, UpAndDownAtTheGridsEdgesMoveTheLinesAndTheAddressGridLeadsTheOthers)
@@ -717,15 +923,19 @@ namespace
       TMDIHexForm &form = OpenHex(path);
       Settle(*frame);
       EXPECT_EQ(form.GetTotalLines(), size / 16);
-      EXPECT_EQ(form.VerticalScrollBar->Max(), size / 16);
-      // The toolkit's bar takes the range in steps of two lines.
+      EXPECT_EQ(form.VerticalScrollBar->Last(), size / 16 + 1);
+      // The toolkit's bar takes the range in steps of several lines.
       EXPECT_LE(form.VerticalScrollBar->GetRange(), 1 << 30);
-      form.VerticalScrollBar->SetPosition(form.VerticalScrollBar->Max());
+      DragToTheEnd(*form.VerticalScrollBar);
       Settle(*frame);
-      EXPECT_EQ(form.HexAddressGrid->GetCellValue(0, 0), "7FFFFFFF0 ");
-      EXPECT_EQ(form.HexAddressGrid->GetCellValue(1, 0), "800000000 ");
-      EXPECT_EQ(form.HexViewGrid->GetCellValue(1, 4), "21");
-      EXPECT_EQ(form.HexViewGrid->GetCellValue(1, 5), " ");
+      // The last page: the partial line is the last row shown whole.
+      int const last = form.RowCount() - 2;
+      EXPECT_EQ(form.VerticalScrollBar->Position(), size / 16 + 1 - static_cast<std::uint64_t>(last));
+      EXPECT_EQ(form.HexAddressGrid->GetCellValue(last - 1, 0), "7FFFFFFF0 ");
+      EXPECT_EQ(form.HexAddressGrid->GetCellValue(last, 0), "800000000 ");
+      EXPECT_EQ(form.HexViewGrid->GetCellValue(last, 4), "21");
+      EXPECT_EQ(form.HexViewGrid->GetCellValue(last, 5), " ");
+      EXPECT_EQ(form.HexAddressGrid->GetCellValue(last + 1, 0), "");
       EXPECT_EQ(form.GetLine(size / 16 + 1).substr(0, 25), "800000000 74 61 69 6C 21 ");
       // The address column holds the longer addresses.
       wxClientDC dc(form.HexAddressGrid);
