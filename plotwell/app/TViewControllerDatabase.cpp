@@ -31,6 +31,22 @@ namespace Plotwell
          return GetDelimitedValue("Data Source", Text);
       }
 
+      // Whether the text names a data source to connect to. The driver
+      // manager takes an empty name for a source of its own choosing, which
+      // the user never chose; a text it cannot read names one for CanLogin
+      // to refuse.
+      bool NamesDataSource(std::string const &Text)
+      {
+         try
+         {
+            return !TQelDataSource(Text).GetConnectionString().DataSource.empty();
+         }
+         catch(EConvertError const &)
+         {
+            return true;
+         }
+      }
+
       // A connection without a prompt: whether it opened, and the tables it
       // lists when Tables is given. Closed again.
       bool TrialConnection(TQelDataSource const &Source, std::vector<std::string> *Tables)
@@ -89,8 +105,24 @@ namespace Plotwell
 
    TQelDataSource *TViewController::GetDataSource(std::string const &ConnectionText)
    {
-      bool const named = HasDelimitedItem("Data Source", ConnectionText);
-      std::string const wanted = DataSourceName(ConnectionText);
+      std::string request = ConnectionText;
+      // No data source named (a first run stores none): the user chooses one.
+      bool const chosen = !NamesDataSource(request);
+      if(chosen)
+      {
+         if(FLoginPrompt == nullptr)
+         {
+            ShowPlainMessage(getStr("vc_NoDataSource", "ViewController",
+               "No database is chosen: the connection names no data source."));
+            return nullptr;
+         }
+         request = PromptForLoginInfo(request);
+         if(request.empty())
+            return nullptr;
+      }
+
+      bool const named = HasDelimitedItem("Data Source", request);
+      std::string const wanted = DataSourceName(request);
       for(std::unique_ptr<TQelDataSource> const &cached: FDBConnections)
       {
          std::string const creation = cached->GetDataSourceCreationString();
@@ -101,13 +133,14 @@ namespace Plotwell
          }
       }
 
-      std::string candidate = ConnectionText;
-      if(!CanLogin(ConnectionText))
+      std::string candidate = request;
+      // A login just chosen was tried by the dialog.
+      if(!chosen && !CanLogin(request))
       {
          bool const remembered =
-            FSettings->GetRememberConnection() && SameDataSource(FSettings->GetConnectionString(), ConnectionText);
+            FSettings->GetRememberConnection() && SameDataSource(FSettings->GetConnectionString(), request);
          if(!remembered)
-            candidate = PromptForLoginInfo(ConnectionText);
+            candidate = PromptForLoginInfo(request);
       }
       if(candidate.empty())
          return nullptr;

@@ -4,6 +4,7 @@
 #include "plotwell/datafiles/TCSVFile.h"
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/TFormatSettings.h"
+#include "plotwell/runtime/TextEncoding.h"
 
 #include <algorithm>
 #include <fstream>
@@ -17,12 +18,6 @@ namespace Plotwell
       bool HoldsStampSeparator(std::string_view text) noexcept
       {
          return text.find_first_of(":-/") != std::string_view::npos;
-      }
-
-      bool KeptInPreview(char c) noexcept
-      {
-         return c == ' ' || c == '+' || c == '-' || c == '.' || c == '/' || c == ':' || c == '^' || c == '_' ||
-            IsAsciiDigit(c) || IsAsciiLetter(c);
       }
 
       template<class Sink> bool FeedFromFile(std::string const &path, Sink &sink)
@@ -148,6 +143,76 @@ namespace Plotwell
             static_cast<std::int64_t>(day->HighValue) - day->LowValue)
             std::swap(month->Resolution, day->Resolution);
       }
+
+      // The three fields of a date by the values they take in the data rows
+      // and the sample: the year has four digits or a value above 31; of the
+      // other two, the day has a value above 12 or varies more. Without such
+      // evidence a date separated by '/' ends with its year and starts with
+      // its day, any other one is year, month, day.
+      void DateRolesByValues(std::vector<TTimeField> &fields, std::vector<bool> const &known, std::string const &sample,
+         TCSVPreview const &preview, std::int32_t header_lines, std::int32_t column)
+      {
+         std::vector<std::size_t> date;
+         for(std::size_t i = 0; i < fields.size(); ++i)
+            if(known[i] && !fields[i].Time)
+               date.push_back(i);
+         if(date.size() != 3)
+            return;
+         struct TSeen
+         {
+            bool any = false;
+            std::int32_t low = 0, high = 0;
+         };
+         TSeen seen[3];
+         auto const look = [&](std::string const &cell) {
+            for(int k = 0; k < 3; ++k)
+            {
+               TTimeField const &f = fields[date[static_cast<std::size_t>(k)]];
+               std::size_t const from = static_cast<std::size_t>(f.StartingPosition - 1);
+               std::size_t const length = static_cast<std::size_t>(f.EndingPosition - f.StartingPosition + 1);
+               std::int32_t value = 0;
+               if(from >= cell.size() || !TryStrToInt(std::string_view(cell).substr(from, length), value))
+                  continue;
+               TSeen &s = seen[k];
+               s.low = s.any ? std::min(s.low, value) : value;
+               s.high = s.any ? std::max(s.high, value) : value;
+               s.any = true;
+            }
+         };
+         for(int row = std::max(header_lines, 0); row < preview.RowsRead(); ++row)
+            look(preview.Cell(column, row));
+         for(int row = 0; row < preview.SampleRowCount(); ++row)
+            look(preview.SampleCell(column, row));
+
+         auto const digits = [&](int k) {
+            TTimeField const &f = fields[date[static_cast<std::size_t>(k)]];
+            return f.EndingPosition - f.StartingPosition + 1;
+         };
+         int year = -1;
+         for(int k = 0; k < 3 && year < 0; ++k)
+            if(digits(k) >= 4)
+               year = k;
+         for(int k = 0; k < 3 && year < 0; ++k)
+            if(seen[k].any && seen[k].high > 31)
+               year = k;
+         if(year < 0)
+         {
+            auto const after_first = static_cast<std::size_t>(fields[date[0]].EndingPosition);
+            year = after_first < sample.size() && sample[after_first] == '/' ? 2 : 0;
+         }
+         int const a = year == 0 ? 1 : 0, b = year == 2 ? 1 : 2;
+         auto const above_12 = [&](int k) { return seen[k].any && seen[k].high > 12; };
+         auto const spread = [&](int k) { return seen[k].any ? std::int64_t{seen[k].high} - seen[k].low : 0; };
+         int day = year == 0 ? b : a;
+         if(above_12(a) != above_12(b))
+            day = above_12(a) ? a : b;
+         else if(spread(a) != spread(b))
+            day = spread(a) > spread(b) ? a : b;
+         int const month = day == a ? b : a;
+         fields[date[static_cast<std::size_t>(year)]].Resolution = TTimeResolution::trYear;
+         fields[date[static_cast<std::size_t>(month)]].Resolution = TTimeResolution::trMonth;
+         fields[date[static_cast<std::size_t>(day)]].Resolution = TTimeResolution::trDay;
+      }
    }
 
    void TCSVDelimiterCount::Feed(char c) noexcept
@@ -175,30 +240,118 @@ namespace Plotwell
       return current;
    }
 
-   TCSVPreview::TCSVPreview(char delimiter): FDelimiter(delimiter), FCells(CSVPreviewRows, std::vector<std::string>(1))
+   TCSVPreview::TCSVPreview(char delimiter):
+      FDelimiter(delimiter), FCells(CSVPreviewRows, std::vector<std::string>(1)), FFields(CSVPreviewRows, 0)
    {
+   }
+
+   bool TCSVPreview::Done() const noexcept
+   {
+      return FRow >= CSVPreviewRows + CSVSampleRows || FSampleBytes >= CSVSampleBytes;
    }
 
    void TCSVPreview::Feed(char c)
    {
       if(Done())
          return;
+      if(FRow >= CSVPreviewRows)
+         ++FSampleBytes;
+      if(FAtStart)
+      {
+         // A byte-order mark is no character of the first cell.
+         static char const mark[] = "\xEF\xBB\xBF";
+         if(c == mark[FBomBytes])
+         {
+            FAtStart = ++FBomBytes < 3;
+            return;
+         }
+         FAtStart = false;
+         for(int i = 0; i < FBomBytes; ++i)
+            Take(mark[i]);
+      }
+      Take(c);
+   }
+
+   void TCSVPreview::EndRow()
+   {
+      if(FRow < CSVPreviewRows)
+      {
+         std::vector<std::string> const &row = FCells[static_cast<std::size_t>(FRow)];
+         int fields = FColumn + 1;
+         while(fields > 0 && static_cast<std::size_t>(fields) <= row.size() && row[static_cast<std::size_t>(fields - 1)].empty())
+            --fields;
+         FFields[static_cast<std::size_t>(FRow)] = fields;
+      }
+      ++FRow;
+      FColumn = 0;
+      FQuoted = FQuoteClosed = false;
+      if(FRow >= CSVPreviewRows && !Done())
+         FSample.emplace_back(1);
+   }
+
+   std::string *TCSVPreview::CurrentCell()
+   {
+      if(FRow < CSVPreviewRows)
+         return &FCells[static_cast<std::size_t>(FRow)][static_cast<std::size_t>(FColumn)];
+      std::vector<std::string> &row = FSample.back();
+      return static_cast<std::size_t>(FColumn) < row.size() ? &row[static_cast<std::size_t>(FColumn)] : nullptr;
+   }
+
+   void TCSVPreview::Append(std::string &cell, char c)
+   {
+      // Whole characters up to the limit: a UTF-8 sequence is kept or left
+      // out with its lead byte, and has at most 4 bytes.
+      auto const byte = static_cast<unsigned char>(c);
+      if((byte & 0xC0) == 0x80)
+      {
+         if(FKeepBytes && FCharBytes < 4)
+         {
+            cell += c;
+            ++FCharBytes;
+         }
+         return;
+      }
+      std::size_t characters = 0;
+      for(char k: cell)
+         characters += (static_cast<unsigned char>(k) & 0xC0) != 0x80;
+      FKeepBytes = characters < CSVPreviewCellLimit;
+      FCharBytes = 1;
+      if(FKeepBytes)
+         cell += c;
+   }
+
+   void TCSVPreview::Take(char c)
+   {
       if(c == '\r' || c == '\n')
       {
          if(!FAfterLineEnd)
-         {
-            ++FRow;
-            FColumn = 0;
-         }
+            EndRow();
          FAfterLineEnd = true;
          return;
       }
       FAfterLineEnd = false;
       FRowStarted = true;
-      std::vector<std::string> &row = FCells[static_cast<std::size_t>(FRow)];
-      if(c == FDelimiter)
+      bool const quote_of_text = c == '"' && FQuoteClosed;
+      FQuoteClosed = false;
+      if(c == '"' && !quote_of_text)
+      {
+         // Quotes open and close a field's text; a delimiter inside is text.
+         FQuoteClosed = FQuoted;
+         FQuoted = !FQuoted;
+         return;
+      }
+      if(quote_of_text)
+         FQuoted = true;
+      else if(c == FDelimiter && !FQuoted)
       {
          ++FColumn;
+         if(FRow >= CSVPreviewRows)
+         {
+            std::vector<std::string> &row = FSample.back();
+            if(row.size() < static_cast<std::size_t>(CSVSampleColumns))
+               row.emplace_back();
+            return;
+         }
          if(FColumn >= FColumns)
          {
             FColumns = FColumn + 1;
@@ -207,15 +360,14 @@ namespace Plotwell
          }
          return;
       }
-      std::string &cell = row[static_cast<std::size_t>(FColumn)];
-      if(KeptInPreview(c) && cell.size() < CSVPreviewCellLimit)
-         cell += c;
+      if(std::string *const cell = CurrentCell())
+         Append(*cell, c);
    }
 
    int TCSVPreview::RowsRead() const noexcept
    {
       // The row a line end just closed counts; one still open counts if begun.
-      return std::min(CSVPreviewRows, FRow + (FRowStarted && !FAfterLineEnd && !Done() ? 1 : 0));
+      return std::min(CSVPreviewRows, FRow + (FRowStarted && !FAfterLineEnd ? 1 : 0));
    }
 
    std::string const &TCSVPreview::Cell(int column, int row) const noexcept
@@ -224,6 +376,36 @@ namespace Plotwell
       if(row < 0 || row >= CSVPreviewRows || column < 0 || column >= FColumns)
          return none;
       return FCells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+   }
+
+   int TCSVPreview::FieldCount(int row) const noexcept
+   {
+      if(row < 0 || row >= RowsRead())
+         return 0;
+      if(row < FRow)
+         return FFields[static_cast<std::size_t>(row)];
+      // The row still open at the end of what was read.
+      std::vector<std::string> const &cells = FCells[static_cast<std::size_t>(row)];
+      int fields = std::min(FColumn + 1, static_cast<int>(cells.size()));
+      while(fields > 0 && cells[static_cast<std::size_t>(fields - 1)].empty())
+         --fields;
+      return fields;
+   }
+
+   std::string const &TCSVPreview::SampleCell(int column, int row) const noexcept
+   {
+      static std::string const none;
+      if(row < 0 || row >= SampleRowCount() || column < 0)
+         return none;
+      std::vector<std::string> const &cells = FSample[static_cast<std::size_t>(row)];
+      return static_cast<std::size_t>(column) < cells.size() ? cells[static_cast<std::size_t>(column)] : none;
+   }
+
+   std::string CSVPreviewText(std::string const &cell)
+   {
+      std::size_t replaced = 0;
+      std::string text = ValidUtf8(cell, replaced);
+      return replaced != 0 ? Cp1252ToUtf8(cell) : text;
    }
 
    bool CountCSVDelimiters(std::string const &path, TCSVDelimiterCount &count)
@@ -238,10 +420,43 @@ namespace Plotwell
 
    int FindTimeStampRow(TCSVPreview const &preview)
    {
+      auto const starts_as_number = [](std::string_view text) {
+         std::size_t at = text.find_first_not_of(' ');
+         if(at != std::string_view::npos && (text[at] == '-' || text[at] == '+'))
+            ++at;
+         return at < text.size() && IsAsciiDigit(text[at]);
+      };
+      int first = -1;
       for(int row = 0; row < preview.RowCount(); ++row)
-         if(HoldsStampSeparator(preview.Cell(0, row)))
-            return row;
-      return -1;
+         if(std::string const &cell = preview.Cell(0, row); HoldsStampSeparator(cell))
+         {
+            if(starts_as_number(cell))
+               return row;
+            if(first < 0)
+               first = row;
+         }
+      return first;
+   }
+
+   std::int32_t FindNamesRow(TCSVPreview const &preview, std::int32_t header_lines)
+   {
+      int const header = std::min<int>(header_lines, preview.RowsRead());
+      int widest = 0;
+      for(int row = header; row < preview.RowsRead(); ++row)
+         widest = std::max(widest, preview.FieldCount(row));
+      int most = 0, names = 0;
+      for(int row = 0; row < header; ++row)
+      {
+         int const fields = preview.FieldCount(row);
+         if(fields == widest && widest > 0)
+            return row + 1;
+         if(fields > most)
+         {
+            most = fields;
+            names = row;
+         }
+      }
+      return names + 1;
    }
 
    TDateTimeDetection DetectDateTimeFormat(TCSVPreview const &preview, std::int32_t header_lines)
@@ -286,6 +501,7 @@ namespace Plotwell
          }
       }
       AssignRoles(result.Fields, known);
+      DateRolesByValues(result.Fields, known, sample, preview, header_lines, result.Column);
 
       result.Format = sample;
       for(TTimeField const &f: result.Fields)

@@ -25,10 +25,15 @@ namespace Plotwell
          return c == CR || c == LF;
       }
 
+      // Bytes above ASCII start the UTF-8 letters and signs of other makers' names.
       bool name_start(std::uint8_t c) noexcept
       {
-         return IsAsciiLetter(static_cast<char>(c)) || IsAsciiDigit(static_cast<char>(c)) || c == Quote;
+         return IsAsciiLetter(static_cast<char>(c)) || IsAsciiDigit(static_cast<char>(c)) || c == Quote || c >= 0x80;
       }
+
+      // The UTF-8 byte-order mark another maker's file may start with: no
+      // character of its first line.
+      constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
    }
 
    TCSVIndexer::TCSVIndexer(std::shared_ptr<TIndexInfo> info, platform::WindowHandle owner, TIndexWaits const &waits,
@@ -126,7 +131,10 @@ namespace Plotwell
       index->FLineNo = line;
       std::uint64_t const size = parser.FileSize();
       auto byte_at = [&parser](std::uint64_t at) { return static_cast<std::uint8_t>(parser.BytesAt(at)[0]); };
-      std::uint64_t at = ScanTo(parser, start, NotLineEnd);
+      std::uint64_t at = start;
+      if(at == 0 && parser.BytesAt(0).substr(0, ByteOrderMark.size()) == ByteOrderMark)
+         at = ByteOrderMark.size();
+      at = ScanTo(parser, at, NotLineEnd);
       if(at == UINT64_MAX)
          return nullptr;
       if(at >= size)
@@ -149,15 +157,23 @@ namespace Plotwell
       if(at == UINT64_MAX)
          return nullptr;
       index->FDateStampString = std::move(stamp);
-      // Then each delimiter up to the line end opens a column.
+      // Then each delimiter up to the line end opens a column; a delimiter
+      // between double quotes is text of its field.
       std::uint64_t last_start = 0;
+      bool quoted = false;
       for(;;)
       {
-         at = ScanTo(parser, at, Delimiter | LineEnd);
+         at = ScanTo(parser, at, quoted ? QuoteByte | LineEnd : Delimiter | LineEnd | QuoteByte);
          if(at == UINT64_MAX)
             return nullptr;
          if(at >= size || (FClass[byte_at(at)] & LineEnd) != 0)
             break;
+         if(byte_at(at) == Quote)
+         {
+            quoted = !quoted;
+            ++at;
+            continue;
+         }
          std::uint64_t const offset = at + 1 - start;
          if(offset > std::numeric_limits<std::uint32_t>::max() || index->Count() == std::numeric_limits<std::int32_t>::max())
             break;
@@ -264,9 +280,13 @@ namespace Plotwell
          GetNextCharacter(false, false);
       if(!name_start(FCurrentCharacter))
          return name;
-      while(FCurrentCharacter != static_cast<std::uint8_t>(FFileDelimiter) && !line_end(FCurrentCharacter))
+      // A delimiter between double quotes is part of the name.
+      bool quoted = false;
+      while((quoted || FCurrentCharacter != static_cast<std::uint8_t>(FFileDelimiter)) && !line_end(FCurrentCharacter))
       {
          name += static_cast<char>(FCurrentCharacter);
+         if(FCurrentCharacter == Quote)
+            quoted = !quoted;
          if(AtReadEnd())
             break;
          GetNextCharacter(false, false);
@@ -276,7 +296,7 @@ namespace Plotwell
 
    void TCSVFile::ReadNames()
    {
-      SeekTo(0);
+      SeekTo(BytesAt(0).substr(0, ByteOrderMark.size()) == ByteOrderMark ? ByteOrderMark.size() : 0);
       GetNextCharacter(false, false);
       for(std::int32_t line = 1; line < FHeaderLine && !AtReadEnd(); ++line)
       {
@@ -392,7 +412,7 @@ namespace Plotwell
          auto *settings = static_cast<TColumnSettingsObject *>(FColumnSettings.GetObjectById(static_cast<std::int32_t>(k + 1)));
          if(settings == nullptr)
             continue;
-         std::string const raw = ReadField(line.LineStart + line.Offsets[k], false, static_cast<std::uint8_t>(FFileDelimiter), false);
+         std::string const raw = ReadField(line.LineStart + line.Offsets[k], false, static_cast<std::uint8_t>(FFileDelimiter), true);
          if(raw.find(':') != std::string::npos)
             settings->FFormatType = cfDateTime;
          else if(raw.find('"') == std::string::npos)
@@ -414,7 +434,7 @@ namespace Plotwell
       TIndexInfo::TCellCopy cell;
       if(!FindCell(row, std::min(row + 100, FTotalLines), column - 1, cell) || !cell.HasOffset)
          return std::string();
-      return ReadField(cell.LineStart + cell.Offset, false, static_cast<std::uint8_t>(FFileDelimiter), false);
+      return ReadField(cell.LineStart + cell.Offset, false, static_cast<std::uint8_t>(FFileDelimiter), true);
    }
 
    TFormatSettings TCSVFile::StampSettings() const
@@ -445,7 +465,7 @@ namespace Plotwell
       if(text.empty())
       {
          // Made again from the line: up to the delimiter, without quotes.
-         for(char c: ReadField(line.LineStart, true, static_cast<std::uint8_t>(FFileDelimiter), false))
+         for(char c: ReadField(line.LineStart, true, static_cast<std::uint8_t>(FFileDelimiter), true))
             if(c != '"')
                text += c;
       }

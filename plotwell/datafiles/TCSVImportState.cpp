@@ -53,7 +53,10 @@ namespace Plotwell
       BuildPreview();
       int const row = FindTimeStampRow(FPreview);
       if(set_header_count && row >= 0)
+      {
          SetHeaderLineCount(row);
+         FColumnHeaderRow = FindNamesRow(FPreview, FNumberOfHeaderLines);
+      }
       DetectFormat();
    }
 
@@ -72,6 +75,8 @@ namespace Plotwell
    {
       double const rounded = std::isfinite(count) ? std::round(count) : 0;
       FNumberOfHeaderLines = static_cast<std::int32_t>(std::clamp(rounded, 0.0, double(CSVPreviewRows)));
+      // The names stay on a header line.
+      FColumnHeaderRow = std::clamp(FColumnHeaderRow, 1, std::max(FNumberOfHeaderLines, 1));
       FindTimeStamp(false);
    }
 

@@ -34,8 +34,9 @@ namespace Plotwell
 
       void DetectDelimiter();
       void BuildPreview();
-      // Sets the header count from the first stamp row when asked, then
-      // rebuilds the preview and detects the format.
+      // Sets the header count from the first stamp row and the names row
+      // from the header lines when asked, then rebuilds the preview and
+      // detects the format.
       void FindTimeStamp(bool set_header_count);
 
       void SetHeaderLineCount(double count);

@@ -426,7 +426,10 @@ namespace Plotwell
    {
       TDiagnostic failure;
       std::string const first = "Could not connect to database.";
-      if(FConnectionString.empty())
+      // The driver manager would take an empty name for a source of its own.
+      if(FDBDataSource->GetConnectionString().DataSource.empty())
+         failure.Message = "No data source is named.";
+      else if(FConnectionString.empty())
          failure.Message = "No driver for " + FDBDataSource->GetDBTypeName() + " on this system.";
       else if(FHandles->Connect(FConnectionString, failure))
       {

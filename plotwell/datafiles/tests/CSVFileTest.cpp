@@ -5,6 +5,7 @@
 #include "tools/datagen/TextWriters.h"
 
 #include "testsupport/BuildScale.h"
+#include "testsupport/plotwell/OtherMakerCsv.h"
 #include "testsupport/plotwell/TraceChannels.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,83 @@ namespace
       EXPECT_TRUE(std::isnan(reader.file->GetElementDouble(2, 2)));
       EXPECT_EQ(reader.file->GetRecordNumber(2), 2u);   // no record column: the row
       EXPECT_EQ(reader.file->GetRowIndex(expected + time), 1u);
+   }
+
+   // Another maker's file as the import dialog hands it over: two header
+   // lines, the names on the second, day/month/year stamps. A quoted name or
+   // value is one column whatever delimiters it holds.
+   TEST(CSV, AnotherMakersFileHasItsNamesOverItsColumnsAndItsDataLinesAsRecords)
+   {
+      using testsupport::plotwell::OtherMakerCsv;
+      int const lines = 2640;
+      Reader reader;
+      reader.file->SetNumberOfHeaderLines(2);
+      reader.file->SetHeaderLine(2);
+      reader.file->SetTimeString("dd/mm/yy hh:nn:ss");
+      reader.file->IndexFile(reader.write("other.csv", OtherMakerCsv::text(lines)));
+      ASSERT_TRUE(reader.loaded());
+      EXPECT_EQ(reader.file->GetTotalLines(), static_cast<std::uint32_t>(lines));
+      std::vector<std::string> names, expected;
+      for(std::string const &name: OtherMakerCsv::names())
+      {
+         names.push_back(reader.file->GetFieldName(static_cast<std::int32_t>(names.size())));
+         expected.push_back("\"" + name + "\"");   // a name keeps its quotes
+      }
+      EXPECT_EQ(names, expected);
+      EXPECT_EQ(reader.file->GetFieldName(5), "") << "no name more";
+      for(int i: {0, 1, 7, 100, lines / 2 - 1, lines / 2, lines - 1})
+      {
+         auto const row = static_cast<std::uint32_t>(i + 1);
+         EXPECT_EQ(reader.file->GetElement(row, 0), OtherMakerCsv::stamp(i)) << i;
+         EXPECT_EQ(reader.file->GetElement(row, 1), OtherMakerCsv::temperature(i)) << i;
+         EXPECT_EQ(reader.file->GetElement(row, 2), OtherMakerCsv::humidity(i)) << i;
+         EXPECT_EQ(reader.file->GetElement(row, 3), OtherMakerCsv::dew_point(i)) << i;
+         EXPECT_EQ(reader.file->GetElement(row, 4), OtherMakerCsv::event(i)) << i;
+      }
+      TDateTime day = 0, time = 0;
+      ASSERT_TRUE(TryEncodeDate(2024, 3, 19, day));
+      ASSERT_TRUE(TryEncodeTime(7, 50, 0, 0, time));
+      EXPECT_DOUBLE_EQ(reader.file->GetTimeStamp(lines), day + time) << "the last line, day first";
+
+      // Quoted values with the delimiter inside, the first field and others.
+      Reader quoted;
+      quoted.file->IndexFile(quoted.write("quoted.csv", "T,A,B,C\n\"1, 2\",\"x,y\",3,\"say \"\"a,b\"\"\"\n"
+                                                        "4,\"\",\"p, q\",5\n\xC3\x96l,6,7,8\n"));
+      ASSERT_TRUE(quoted.loaded());
+      ASSERT_EQ(quoted.file->GetTotalLines(), 3u);
+      EXPECT_EQ(quoted.file->GetElement(1, 0), "1, 2");
+      EXPECT_EQ(quoted.file->GetElement(1, 1), "\"x,y\"");
+      EXPECT_EQ(quoted.file->GetElement(1, 2), "3");
+      EXPECT_EQ(quoted.file->GetElement(1, 3), "\"say \"\"a,b\"\"\"");
+      EXPECT_EQ(quoted.file->GetElement(2, 2), "\"p, q\"");
+      EXPECT_EQ(quoted.file->GetElement(2, 3), "5");
+      EXPECT_EQ(quoted.file->GetElement(3, 0), "\xC3\x96l");
+      EXPECT_EQ(quoted.file->GetElement(3, 3), "8");
+   }
+
+   // A byte-order mark is no character of the first line, and a name may
+   // start with a letter beyond ASCII.
+   TEST(CSV, AByteOrderMarkIsPassedOverAndNamesMayStartBeyondAscii)
+   {
+      Reader named;
+      named.file->IndexFile(named.write("named.csv", "\xEF\xBB\xBF\xC3\x96lstand,\xC2\xB0"
+                                                     "C,V\n1,2,3\n4,5,6\n"));
+      ASSERT_TRUE(named.loaded());
+      EXPECT_EQ(named.file->GetFieldName(0), "\xC3\x96lstand");
+      EXPECT_EQ(named.file->GetFieldName(1), "\xC2\xB0"
+                                             "C");
+      EXPECT_EQ(named.file->GetFieldName(2), "V");
+
+      Reader bare;
+      bare.file->SetNumberOfHeaderLines(0);
+      bare.file->SetTimeString("yyyy-mm-dd hh:nn:ss");
+      bare.file->IndexFile(bare.write("bare.csv", "\xEF\xBB\xBF" "2024-03-01 10:00:00,1,2\n2024-03-01 10:01:00,3,4\n"));
+      ASSERT_TRUE(bare.loaded());
+      EXPECT_EQ(bare.file->GetElement(1, 0), "2024-03-01 10:00:00");
+      TDateTime day = 0, time = 0;
+      ASSERT_TRUE(TryEncodeDate(2024, 3, 1, day));
+      ASSERT_TRUE(TryEncodeTime(10, 0, 0, 0, time));
+      EXPECT_DOUBLE_EQ(bare.file->GetTimeStamp(1), day + time);
    }
 
    TEST(CSV, NamesFromLettersFromTheSecondLineOrTheNextOneAfterABlank)

@@ -2,6 +2,7 @@
 
 #include "plotwell/runtime/TFormatSettings.h"
 #include "testsupport/ScratchDir.h"
+#include "testsupport/plotwell/OtherMakerCsv.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ namespace
       EXPECT_EQ(2, state.DelimiterIndex());
    }
 
-   TEST_F(CSVImport, ThePreviewKeepsOnlyItsCharactersAndFourteenRows)
+   TEST_F(CSVImport, ThePreviewKeepsItsCellsUpToTheLimitAndFourteenRows)
    {
       std::string text = "\"a\",b;c+d\r\n\n\nx^y_z\n";
       text += std::string(300, '7') + "\n";
@@ -104,13 +105,155 @@ namespace
          text += "r" + std::to_string(i) + "\n";
       TCSVPreview const p = preview(text);
       EXPECT_EQ("a", p.Cell(0, 0));
-      EXPECT_EQ("bc+d", p.Cell(1, 0));   // ';' dropped
+      EXPECT_EQ("b;c+d", p.Cell(1, 0));   // every character of the field
       EXPECT_EQ("x^y_z", p.Cell(0, 1));   // blank lines collapse
       EXPECT_EQ(CSVPreviewCellLimit, p.Cell(0, 2).size());
       EXPECT_EQ("r10", p.Cell(0, 13));
       EXPECT_EQ(14, p.RowsRead());
       EXPECT_EQ(2, p.ColCount());
       EXPECT_EQ("", p.Cell(5, 0));
+   }
+
+   // A field in double quotes is one cell whatever it holds, shown whole:
+   // UTF-8 characters, delimiters, a doubled quote as one.
+   TEST_F(CSVImport, QuotedFieldsAndEveryCharacterOfThemStayInTheirCells)
+   {
+      struct Case
+      {
+         std::string text;
+         std::vector<std::string> cells;   // of row 0
+      };
+      Case const cases[] = {
+         {"\"Temp, \u00B0C\",\"RH, %\",x\n", {"Temp, \u00B0C", "RH, %", "x"}},
+         {"\xEF\xBB\xBFTitle: one\n", {"Title: one"}},   // the byte-order mark is no character
+         {"\xEF\xBBx,y\n", {"\xEF\xBBx", "y"}},           // two of its bytes are
+         {"\"say \"\"hi\"\"\",b\n", {"say \"hi\"", "b"}},
+         {"\"\",\"\",c\n", {"", "", "c"}},
+         {"\"open, to the end\nnext\n", {"open, to the end"}},   // a line ends inside quotes too
+         {"a\tb;c|d\n", {"a\tb;c|d"}},
+         {"\xC2" + std::string(100, '\x80') + ",z\n", {"\xC2\x80\x80\x80", "z"}},   // four bytes a character at most
+      };
+      for(Case const &c: cases)
+      {
+         TCSVPreview const p = preview(c.text);
+         std::vector<std::string> cells;
+         for(int column = 0; column < static_cast<int>(c.cells.size()); ++column)
+            cells.push_back(p.Cell(column, 0));
+         EXPECT_EQ(cells, c.cells) << c.text;
+      }
+
+      // Whole characters up to the limit.
+      std::string many, limit;
+      for(std::size_t i = 0; i < 300; ++i)
+         (i < CSVPreviewCellLimit ? limit : many) += "\u00B0";
+      EXPECT_EQ(preview(limit + many + "\n").Cell(0, 0), limit);
+
+      // Bytes that are no UTF-8 show as code page 1252, as the table shows them.
+      EXPECT_EQ(CSVPreviewText("Temp \xB0"
+                               "C"),
+         "Temp \u00B0C");
+      EXPECT_EQ(CSVPreviewText("Temp \u00B0C"), "Temp \u00B0C");
+   }
+
+   // The header lines end before the first row whose first cell starts as a
+   // time stamp or number does; the names are on the header line with as
+   // many fields as the data.
+   TEST_F(CSVImport, TitlesAndNamesAreHeaderLinesAndTheNamesLineIsFound)
+   {
+      struct Case
+      {
+         char const *text;
+         int stamp_row, header_lines, names_row;
+      };
+      Case const cases[] = {
+         {"Site: 4\nTime,A\n2020-01-15 12:30:00,1\n2020-01-15 12:31:00,2\n", 2, 2, 2},
+         {"Station A\nTime,Value\n2020-01-15 12:30:00,1\n", 2, 2, 2},
+         {"\"TOA5\",\"CR\",\"x\",\"1\",\"os\",\"prog\",\"sig\",\"Tbl\"\n\"TIMESTAMP\",\"RECORD\",\"V\"\n"
+          "\"TS\",\"RN\",\"V\"\n\"\",\"\",\"Avg\"\n\"2020-01-15 12:30:00\",1,2\n",
+            4, 4, 2},
+         {"T,V\n-5,1\n-6,2\n", 1, 1, 1},
+         // Stamps whose first cell starts with a letter: the first cell with a separator.
+         {"Note\nJan-15 12:30,1\nJan-16 12:30,2\n", 1, 1, 1},
+         {"Site: 4,5\nA,B\nC,D\n", 0, 0, 1},
+      };
+      for(Case const &c: cases)
+      {
+         EXPECT_EQ(FindTimeStampRow(preview(c.text)), c.stamp_row) << c.text;
+         TCSVImportState state;
+         ASSERT_TRUE(state.Load(write(c.text)));
+         state.FirstShow();
+         EXPECT_EQ(state.NumberOfHeaderLines(), c.header_lines) << c.text;
+         EXPECT_EQ(state.ColumnHeaderRow(), c.names_row) << c.text;
+      }
+   }
+
+   // The file of another maker's logger: byte-order mark, title line,
+   // quoted names with commas and degree signs, day/month/year stamps.
+   TEST_F(CSVImport, AnotherMakersFileIsReadAsItsMakerWroteIt)
+   {
+      using testsupport::plotwell::OtherMakerCsv;
+      TCSVImportState state;
+      ASSERT_TRUE(state.Load(write(OtherMakerCsv::text(2640))));
+      state.FirstShow();
+      EXPECT_EQ(',', state.Delimiter());
+      EXPECT_EQ(2, state.NumberOfHeaderLines());
+      EXPECT_EQ(2, state.ColumnHeaderRow());
+      TCSVPreview const &p = state.Preview();
+      EXPECT_EQ(OtherMakerCsv::title, p.Cell(0, 0));
+      std::vector<std::string> names;
+      for(int column = 0; column < 5; ++column)
+         names.push_back(p.Cell(column, 1));
+      EXPECT_EQ(names, OtherMakerCsv::names());
+      EXPECT_EQ(OtherMakerCsv::stamp(0), p.Cell(0, 2));
+      EXPECT_EQ(OtherMakerCsv::temperature(1), p.Cell(1, 3));
+      EXPECT_EQ("Logged", p.Cell(4, 2));
+      EXPECT_TRUE(state.HasDateTime());
+      EXPECT_EQ(0, state.DateColumn());
+      EXPECT_EQ("dd/mm/yy hh:nn:ss", state.DateTimeFormatString());
+      TCSVImportOptions const options = state.Import();
+      EXPECT_EQ("dd/mm/yy hh:nn:ss", options.DateTimeFormat);
+      EXPECT_EQ(2, options.NumberOfHeaderLines);
+      EXPECT_EQ(2, options.ColumnHeaderRow);
+
+      // Fewer header lines keep the names on one of them.
+      state.SetHeaderLineCount(1);
+      EXPECT_EQ(1, state.ColumnHeaderRow());
+   }
+
+   // Which field of a date is its day, month and year, by the values they
+   // take: four digits or above 31 the year, above 12 the day, the one that
+   // varies the day; without evidence '/' dates are day, month, year.
+   TEST_F(CSVImport, DayMonthAndYearComeFromTheValues)
+   {
+      struct Case
+      {
+         std::string text;
+         char const *format;
+      };
+      Case const cases[] = {
+         {"T\n01/03/24 00:00:00\n01/03/24 00:10:00\n", "dd/mm/yy hh:nn:ss"},
+         {"T\n13/03/24\n14/03/24\n", "dd/mm/yy"},
+         {"T\n03/13/24\n03/14/24\n", "mm/dd/yy"},
+         {"T\n03/01/24\n03/02/24\n03/05/24\n", "mm/dd/yy"},
+         {"T\n01/03/24\n02/03/24\n05/03/24\n", "dd/mm/yy"},
+         {"T\n99/03/01\n99/03/02\n", "yy/mm/dd"},
+         {"T\n15-03-2024\n16-03-2024\n", "dd-mm-yyyy"},
+         {"T\n03/15/2024 10:00\n03/16/2024 10:00\n", "mm/dd/yyyy hh:nn"},
+         {"T\n2024-03-01\n2024-03-02\n", "yyyy-mm-dd"},
+      };
+      for(Case const &c: cases)
+         EXPECT_EQ(c.format, DetectDateTimeFormat(preview(c.text), 1).Format) << c.text;
+
+      // The days turn only after the fourteen rows of the preview: the rows
+      // read beyond it show which field is the day.
+      std::string hourly = "T,V\n";
+      for(int hour = 0; hour < 60; ++hour)
+         hourly += "03/0" + std::to_string(1 + hour / 24) + "/24 " + (hour % 24 < 10 ? "0" : "") +
+            std::to_string(hour % 24) + ":00:00," + std::to_string(hour) + "\n";
+      TCSVImportState state;
+      ASSERT_TRUE(state.Load(write(hourly)));
+      state.FirstShow();
+      EXPECT_EQ("mm/dd/yy hh:nn:ss", state.DateTimeFormatString());
    }
 
    TEST_F(CSVImport, FractionalSecondsAreMilliseconds)

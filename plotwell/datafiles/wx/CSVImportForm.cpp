@@ -10,6 +10,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dcbuffer.h>
+#include <wx/display.h>
 #include <wx/grid.h>
 #include <wx/radiobut.h>
 #include <wx/settings.h>
@@ -44,7 +45,7 @@ namespace Plotwell
 
    TCSVImportForm::TCSVImportForm()
       : TQelForm<wxDialog>(nullptr, wxID_ANY, "Import CSV", wxDefaultPosition, wxDefaultSize,
-           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "CSVImportForm")
+           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxMAXIMIZE_BOX, "CSVImportForm")
    {
       SetBackgroundStyle(wxBG_STYLE_PAINT);
       FileButton = new wxButton(this, wxID_ANY, "File...", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "FileButton");
@@ -123,6 +124,11 @@ namespace Plotwell
       SetClientSize(wxSize(std::max(545, best.GetWidth()), std::max(424, best.GetHeight())));
       SetMinClientSize(best);
       Layout();
+      // The header-row buttons stay beside the rows wherever the grid goes.
+      PreviewGrid->Bind(wxEVT_SIZE, [this](wxSizeEvent &event) {
+         event.Skip();
+         PlaceRadioButtons();
+      });
 
       SetHelpContext(this, CSVImportHelpContext);
       SetHelpContext(HelpButton, CSVImportHelpContext);
@@ -136,6 +142,14 @@ namespace Plotwell
       FileButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { FileButtonClick(); });
       QelNumberEdit1->OnValueChange = [this](wxObject *, double value) {
          if(FShowing)
+            return;
+         State.SetHeaderLineCount(value);
+         ShowState();
+      };
+      // Typed, or stepped by the up-down: the edit's own change.
+      QelNumberEdit1->OnChange = [this](wxObject *) {
+         double const value = QelNumberEdit1->Value();
+         if(FShowing || value == State.NumberOfHeaderLines())
             return;
          State.SetHeaderLineCount(value);
          ShowState();
@@ -207,9 +221,10 @@ namespace Plotwell
          attr->SetBackgroundColour(row < State.NumberOfHeaderLines() ? fixed : plain);
          PreviewGrid->SetRowAttr(row, attr);
          for(int column = 0; column < p.ColCount(); ++column)
-            PreviewGrid->SetCellValue(row, column, Wx(p.Cell(column, row)));
+            PreviewGrid->SetCellValue(row, column, Wx(CSVPreviewText(p.Cell(column, row))));
       }
       PreviewGrid->AutoSizeColumns(false);
+      FitPreview();
       ComboBox1->SetSelection(State.DelimiterIndex());
       if(static_cast<std::int32_t>(QelNumberEdit1->Value()) != State.NumberOfHeaderLines())
          QelNumberEdit1->setValue(State.NumberOfHeaderLines());
@@ -222,22 +237,56 @@ namespace Plotwell
       FShowing = false;
    }
 
+   void TCSVImportForm::FitPreview()
+   {
+      // Every row and column of the preview whole, within the screen: the
+      // grid asks for that room and the form grows to it, never shrinks.
+      int width = 0;
+      for(int column = 0; column < PreviewGrid->GetNumberCols(); ++column)
+         width += PreviewGrid->GetColSize(column);
+      int const bar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, PreviewGrid);
+      int const height = PreviewGrid->GetDefaultRowSize() * PreviewGrid->GetNumberRows() + bar;
+      wxRect const screen = wxDisplay(this).GetClientArea();
+      wxSize const outside = GetSize() - PreviewGrid->GetSize();
+      wxSize const wanted(std::min(std::max(480, width + bar + 2), std::max(480, screen.GetWidth() - outside.GetWidth())),
+         std::min(height + 2, std::max(14 * PreviewRowHeight, screen.GetHeight() - outside.GetHeight())));
+      if(PreviewGrid->GetMinSize() == wanted)
+         return;
+      PreviewGrid->SetMinSize(wanted);
+      wxSize const best = GetSizer()->GetMinSize();
+      SetMinClientSize(best);
+      wxSize const client = GetClientSize();
+      if(client.GetWidth() < best.GetWidth() || client.GetHeight() < best.GetHeight())
+         SetClientSize(wxSize(std::max(client.GetWidth(), best.GetWidth()), std::max(client.GetHeight(), best.GetHeight())));
+      Layout();
+   }
+
+   void TCSVImportForm::PlaceRadioButtons()
+   {
+      // Beside the grid's rows, wherever the sizers put the grid.
+      int const step = PreviewGrid->GetDefaultRowSize();
+      int const top = PreviewGrid->GetPosition().y;
+      for(std::size_t i = 0; i < FRadioButtons.size(); ++i)
+      {
+         // 17 x 17, or what GTK's indicator needs.
+         wxSize const best = FRadioButtons[i]->GetBestSize();
+         int const height = std::max(17, best.GetHeight());
+         FRadioButtons[i]->SetSize(8, top + static_cast<int>(i) * step + (step - height) / 2, std::max(17, best.GetWidth()),
+            height);
+      }
+   }
+
    void TCSVImportForm::RebuildRadioButtons()
    {
       RemoveRadioButtons();
-      int const step = PreviewGrid->GetDefaultRowSize() + 1;
-      // Beside the grid's rows, wherever the sizers put the grid.
-      int const top = PreviewGrid->GetPosition().y;
       for(std::int32_t tag: State.RadioTags())
       {
          auto *button = new wxRadioButton(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, tag == 1 ? wxRB_GROUP : 0,
             wxDefaultValidator, wxString::Format("RadioButton%d", tag));
-         // 17 x 17, or what GTK's indicator needs.
-         wxSize const best = button->GetBestSize();
-         button->SetSize(8, top + (tag - 1) * step, std::max(17, best.GetWidth()), std::max(17, best.GetHeight()));
          button->Bind(wxEVT_RADIOBUTTON, [this, tag](wxCommandEvent &) { State.SelectHeaderRow(tag); });
          FRadioButtons.push_back(button);
       }
+      PlaceRadioButtons();
       RefreshRadioButtons();
       // GTK checks a group's first button as it is made; this puts the
       // chosen row back once the buttons are on the screen.

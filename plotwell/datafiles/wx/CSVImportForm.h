@@ -59,6 +59,9 @@ namespace Plotwell
       void RebuildRadioButtons();
       void RefreshRadioButtons();
       void RemoveRadioButtons();
+      // The preview's rows and columns whole: the grid's room, the form grown to it.
+      void FitPreview();
+      void PlaceRadioButtons();
 
    private:
       void FormShow();

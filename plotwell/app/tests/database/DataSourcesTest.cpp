@@ -205,6 +205,55 @@ namespace
       EXPECT_EQ(vc->GetSelectedDatasource(), "\"PLOTWELLTEST\"");
    }
 
+   // A first run stores no connection, and the driver manager takes an
+   // empty data source name for the first source it knows: here the
+   // server's, which lets the local user in without a password, or, first in
+   // another odbc.ini, one whose login the server refuses. Either way the
+   // user chooses the source; cancelled, nothing is connected.
+   TEST_F(DataSources, WithoutADataSourceNameTheUserChoosesOne)
+   {
+      std::string const server = testsupport::read_file(ServerEnv("ODBCINI"));
+      ASSERT_EQ(server.rfind("[" + ServerEnv("PLOTWELL_TEST_DSN") + "]\n", 0), 0u) << server;
+      std::string const refusing = (dir / "refusing.ini").string();
+      testsupport::write_file(refusing, "[Refusing]\n" + server.substr(server.find('\n') + 1) + "USER=" +
+            ServerEnv("PLOTWELL_TEST_USER") + "\n\n" + server);
+      int made = 0;
+      for(std::string const &ini: {(dir / "odbc.ini").string(), refusing})
+         for(bool remember: {false, true})
+         {
+            SCOPED_TRACE(ini + (remember ? ", remembering" : ""));
+            testsupport::EnvGuard const sources("ODBCINI", ini.c_str());
+            LoginAnswers asked;
+            IntfPtr<TViewController> const fresh(
+               new TViewController(graphs, (dir / ("fresh" + std::to_string(++made) + ".ini")).string()));
+            fresh->SetDatabaseLoginPrompt(&asked);
+            fresh->SetRememberConnection(remember);
+            ASSERT_EQ(fresh->GetConnectionString(), "");
+            EXPECT_EQ(fresh->GetDataSource(fresh->GetConnectionString()), nullptr);
+            ASSERT_EQ(asked.asked.size(), 1u);
+            EXPECT_EQ(asked.asked[0].data_source, "");
+            EXPECT_EQ(asked.asked[0].remember, remember);
+            EXPECT_EQ(fresh->CachedDataSourceCount(), 0u);
+
+            asked.answer = TDatabaseLogin{Creation(), remember};
+            TQelDataSource *const source = fresh->GetDataSource(fresh->GetConnectionString());
+            ASSERT_NE(source, nullptr);
+            EXPECT_EQ(source->GetName(), ServerEnv("PLOTWELL_TEST_DSN"));
+            EXPECT_EQ(asked.asked.size(), 2u);
+            EXPECT_EQ(fresh->CachedDataSourceCount(), 1u) << "the chosen source holds the metadata";
+            EXPECT_EQ(fresh->GetConnectionString(), Creation());
+            fresh->SetDatabaseLoginPrompt(nullptr);
+         }
+      EXPECT_TRUE(messages.empty()) << messages.front();
+
+      // Without a login dialog to ask, a message says what is missing.
+      vc->SetDatabaseLoginPrompt(nullptr);
+      EXPECT_EQ(vc->GetDataSource(""), nullptr);
+      EXPECT_EQ(vc->GetDataSource("Data Source=\"\";DBType=1"), nullptr);
+      EXPECT_EQ(messages, std::vector<std::string>(2, "No database is chosen: the connection names no data source."));
+      EXPECT_EQ(vc->CachedDataSourceCount(), 0u);
+   }
+
    TEST_F(DataSources, WithRememberingOnATableOpensOnTheRememberedLogin)
    {
       vc->SetConnectionString(Creation());

@@ -8,6 +8,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/odcombo.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -108,7 +109,10 @@ namespace Plotwell
       EditPassword = edit("EditPassword", wxTE_PASSWORD);
       grid->Add(EditPassword, 1, wxEXPAND);
       LabelDatabase = label("LabelDatabase", "Database");
-      cbDatabase = combo("cbDatabase", wxCB_READONLY);
+      // The toolkit's own list opens sized for the entries it had before its
+      // drop-down fetched the server's: this one asks before it opens.
+      cbDatabase = new wxOwnerDrawnComboBox(box, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
+         wxCB_READONLY, wxDefaultValidator, "cbDatabase");
       grid->Add(cbDatabase, 1, wxEXPAND);
       group->Add(grid, 1, wxEXPAND | wxALL, 8);
 
@@ -153,9 +157,12 @@ namespace Plotwell
       BtnCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { BtnCancelClick(); });
       BtnHelp->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { BtnHelpClick(); });
       Bind(wxEVT_CLOSE_WINDOW, &TQELDBLoginForm::OnClose, this);
-      // Escape would end the form past the disabled Cancel during an attempt.
+      // Escape would end the form past the disabled Cancel during an attempt;
+      // with the database list open it closes the list alone.
       Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent &e) {
-         if(!(waiting && e.GetKeyCode() == WXK_ESCAPE))
+         if(e.GetKeyCode() == WXK_ESCAPE && cbDatabase->IsPopupShown())
+            cbDatabase->Dismiss();
+         else if(!(waiting && e.GetKeyCode() == WXK_ESCAPE))
             e.Skip();
       });
       OnAfterFormShow = [this](wxObject *) { cbDbType->SetFocus(); };
@@ -310,6 +317,9 @@ namespace Plotwell
       cbDataSource->Set(wxArrayString());
       cbDataSource->SetValue(wxString());
       DatabaseToGUI();
+      // GTK opens no list that has no entries: the kind's sources are there
+      // before the user opens it.
+      GetDSNNames();
    }
 
    void TQELDBLoginForm::cbDataSourceDropDown()

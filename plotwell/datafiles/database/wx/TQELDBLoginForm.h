@@ -15,6 +15,7 @@
 class wxButton;
 class wxCheckBox;
 class wxComboBox;
+class wxOwnerDrawnComboBox;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -44,7 +45,7 @@ namespace Plotwell
       wxStaticText *LabelPassword = nullptr;
       wxTextCtrl *EditPassword = nullptr;
       wxStaticText *LabelDatabase = nullptr;
-      wxComboBox *cbDatabase = nullptr;
+      wxOwnerDrawnComboBox *cbDatabase = nullptr;
       wxCheckBox *cbRemember = nullptr;
       wxButton *BtnOK = nullptr;
       wxButton *BtnCancel = nullptr;

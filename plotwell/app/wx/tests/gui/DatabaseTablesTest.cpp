@@ -32,10 +32,12 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/log.h>
+#include <wx/odcombo.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -329,6 +331,55 @@ namespace
       ASSERT_NE(Loaded(), nullptr);
       EXPECT_TRUE(controller->GetRememberConnection()) << "the box was ticked";
       EXPECT_TRUE(HasDelimitedItem("Password", controller->GetConnectionString()));
+   }
+
+   // A first run stores no connection: the table command asks for the
+   // login at once (the driver manager would take the empty data source
+   // name for a source of its own, which lets the local user in). Cancelled,
+   // the command ends there; the user's choice opens its table list.
+   TEST_F(DatabaseTablesTest, OnAFirstRunTheTableCommandAsksWhichDatabase)
+   {
+      ASSERT_EQ(controller->GetConnectionString(), "");
+      {
+         testsupport::ModalAnswers answers;
+         answers.Expect([](wxDialog &dialog) { Click(Shown<TQELDBLoginForm>(dialog).BtnCancel); });
+         frame->TidewellDatabase1Click();
+      }
+      EXPECT_TRUE(said.empty()) << said.front();
+      EXPECT_EQ(controller->OpenFileCount(), 0);
+
+      {
+         testsupport::ModalAnswers answers;
+         answers.Expect([this](wxDialog &dialog) {
+            auto &form = Shown<TQELDBLoginForm>(dialog);
+            form.cbDbType->SetSelection(2);
+            wxCommandEvent type(wxEVT_COMBOBOX, form.cbDbType->GetId());
+            type.SetEventObject(form.cbDbType);
+            form.cbDbType->ProcessWindowEvent(type);
+            EXPECT_NE(form.cbDataSource->FindString(testsupport::plotwell::ServerEnv("PLOTWELL_TEST_DSN")), wxNOT_FOUND)
+               << "the kind's data sources are listed";
+            form.cbDataSource->SetValue(wxString::FromUTF8(testsupport::plotwell::ServerEnv("PLOTWELL_TEST_DSN")));
+            form.EditUserName->SetValue(wxString::FromUTF8(testsupport::plotwell::ServerEnv("PLOTWELL_TEST_USER")));
+            form.EditPassword->SetValue(wxString::FromUTF8(testsupport::plotwell::ServerEnv("PLOTWELL_TEST_PASSWORD")));
+            form.cbDatabaseDropDown();
+            int const at = form.cbDatabase->FindString(wxString::FromUTF8(database.name));
+            ASSERT_NE(at, wxNOT_FOUND);
+            form.cbDatabase->SetSelection(at);
+            Click(form.BtnOK);
+         });
+         answers.Expect([](wxDialog &dialog) {
+            auto &form = Shown<TTableSelectionForm>(dialog);
+            EXPECT_EQ(form.TableListBox->GetStringSelection(), "Tbl");
+            Click(form.BtnOK);
+         });
+         frame->TidewellDatabase1Click();
+      }
+      TMDIChild *const table = Loaded();
+      ASSERT_NE(table, nullptr);
+      EXPECT_EQ(table->GetTitle(), "Tbl  (No Graph Associated)   20 Records ");
+      EXPECT_EQ(GetDelimitedValue("Database", controller->GetConnectionString()), database.name);
+      EXPECT_FALSE(HoldsLogin(controller->GetConnectionString())) << "not to be remembered";
+      EXPECT_TRUE(said.empty()) << said.front();
    }
 
    TEST_F(DatabaseTablesTest, ARecentDatabaseEntryOpensBesideTheOpenWindowsARecentFileAfterClosingThem)

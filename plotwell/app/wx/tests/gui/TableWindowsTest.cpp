@@ -8,6 +8,7 @@
 #include "plotwell/app/ShellMessages.h"
 #include "plotwell/app/TViewController.h"
 #include "plotwell/datafiles/TColumnSettingsObject.h"
+#include "plotwell/datafiles/wx/CSVImportForm.h"
 #include "plotwell/datafiles/iBaseGraphModel.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/graphs/TBaseGraphModel.h"
@@ -30,6 +31,7 @@
 #include "testsupport/ConfigHome.h"
 #include "testsupport/Files.h"
 #include "testsupport/plotwell/BusyLog.h"
+#include "testsupport/plotwell/OtherMakerCsv.h"
 #include "testsupport/plotwell/TraceChannels.h"
 #include "testsupport/wx/ControlEvents.h"
 #include "testsupport/wx/DialogAnswers.h"
@@ -47,6 +49,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 #include <pugixml.hpp>
@@ -308,6 +311,54 @@ namespace
       EXPECT_EQ(binary->QelViewGrid->GetTopRow(), 3);
       EXPECT_TRUE(said.empty()) << said.front();
       Shoot("table-tob1-header.png");
+   }
+
+   // Import CSV of another maker's file: the names over their columns, the
+   // data lines as its records, the day-first stamps read, and Ctrl+End at
+   // the last record.
+   TEST_F(TableWindowsTest, AnotherMakersCsvImportsWithItsNamesAndRecordsAndEndsAtItsLastRecord)
+   {
+      using testsupport::plotwell::OtherMakerCsv;
+      int const lines = 2640;
+      std::string const path = Path("other.csv");
+      testsupport::write_file(path, OtherMakerCsv::text(lines));
+      testsupport::ModalAnswers modal;
+      modal.Expect([](wxDialog &dialog) {
+         auto &form = dynamic_cast<TCSVImportForm &>(dialog);
+         EXPECT_EQ(form.QelNumberEdit1->GetValue(), "2");
+         ASSERT_EQ(form.FRadioButtons.size(), 2u);
+         EXPECT_TRUE(form.FRadioButtons[1]->GetValue()) << "the names are on the second line";
+         testsupport::click(form.Button1);
+      });
+      frame->ReOpenCSV(path);
+      ASSERT_EQ(modal.Shown(), 1);
+      ASSERT_EQ(controller->OpenFileCount(), 1);
+      TMDIChild *const table = dynamic_cast<TMDIChild *>(controller->GetViewForm(0));
+      ASSERT_NE(table, nullptr);
+      Loaded(*table);
+      Settle(*frame);
+      EXPECT_EQ(table->GetTitle(), "other.csv  (No Graph Associated)   2640 Records ");
+      ViewGridModel const &grid = table->QelViewGrid->Model();
+      std::vector<std::string> const names = OtherMakerCsv::names();
+      for(std::size_t column = 0; column < names.size(); ++column)
+         EXPECT_EQ(grid.CellText(0, static_cast<std::int32_t>(column)), "\"" + names[column] + "\"") << column;
+      EXPECT_EQ(grid.CellText(1, 0), OtherMakerCsv::stamp(0));
+      EXPECT_EQ(grid.CellText(1, 4), "Logged");
+      TDateTime day = 0;
+      ASSERT_TRUE(TryEncodeDate(2024, 3, 1, day));
+      EXPECT_DOUBLE_EQ(table->GetViewFile()->GetTimeStamp(1), day) << "day first";
+
+      Press(*table, WXK_END, true);
+      Settle(*frame);
+      TQelViewGrid *const view = table->QelViewGrid;
+      std::int32_t const last = view->GetTopRow() + view->VisibleRowCount() - 1;
+      EXPECT_GE(last, lines) << "the last record shows";
+      EXPECT_LE(view->GetTopRow(), lines);
+      EXPECT_GT(view->GetTopRow(), lines - view->VisibleRowCount()) << "and no empty rows below it";
+      EXPECT_EQ(grid.CellText(lines, 0), OtherMakerCsv::stamp(lines - 1));
+      EXPECT_EQ(grid.CellText(lines, 1), OtherMakerCsv::temperature(lines - 1));
+      EXPECT_TRUE(said.empty()) << said.front();
+      Shoot("table-csv-other-maker-end.png");
    }
 
    TEST_F(TableWindowsTest, RefusedFilesSayWhyAndLeaveNoWindow)

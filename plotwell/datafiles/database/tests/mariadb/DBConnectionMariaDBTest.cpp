@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sql.h>
+#include <sqlext.h>
+
 #include <memory>
 #include <unistd.h>
 
@@ -261,6 +264,41 @@ TEST_F(MariaDB, AFailingListAddsNothing)
    db->GetTablesFromMetaTable(tables, false);
    EXPECT_EQ(tables, std::vector<std::string>{"kept"});
    EXPECT_FALSE(errors.empty());
+}
+
+// The driver manager takes an empty data source name for the first source
+// it knows, here the server's, which lets the local user in without a
+// password: a connection nobody chose. Ours refuses the name.
+TEST_F(MariaDB, AnEmptyDataSourceNameIsNoConnection)
+{
+   SQLHENV environment = SQL_NULL_HENV;
+   SQLHDBC raw = SQL_NULL_HDBC;
+   ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment)));
+   SQLSetEnvAttr(environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+   ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, environment, &raw)));
+   SQLCHAR text[] = "DSN={};";
+   bool const taken = SQL_SUCCEEDED(
+      SQLDriverConnect(raw, nullptr, text, SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT));
+   if(taken)
+      SQLDisconnect(raw);
+   SQLFreeHandle(SQL_HANDLE_DBC, raw);
+   SQLFreeHandle(SQL_HANDLE_ENV, environment);
+   EXPECT_TRUE(taken) << "the driver manager refuses an empty name itself: this test shows nothing";
+
+   TMySQLConnectionString withLogin("");
+   withLogin.UserID = Env("PLOTWELL_TEST_USER");
+   withLogin.Password = Env("PLOTWELL_TEST_PASSWORD");
+   TSQLConnectionString const plain("");
+   for(TSQLConnectionString const *source: std::initializer_list<TSQLConnectionString const *>{&withLogin, &plain})
+   {
+      errors.clear();
+      TQelDBConnection connection(TQelDataSource(*source), false);
+      connection.OnError = [this](TQelDBStatus code, std::string const &reason) { errors.emplace_back(code, reason); };
+      EXPECT_EQ(connection.Connect(), dbNotConnected);
+      EXPECT_EQ(connection.LastErrorMessage(), "Could not connect to database.\r\nNo data source is named.");
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_EQ(errors[0].first, dbNotConnected);
+   }
 }
 
 TEST_F(MariaDB, AKilledSessionIsLost)

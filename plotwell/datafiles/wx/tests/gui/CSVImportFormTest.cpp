@@ -4,10 +4,13 @@
 #include "plotwell/runtime/TFormatSettings.h"
 #include "plotwell/runtime/wx/QelHelp.h"
 #include "plotwell/widgets/wx/QelNumberEdit.h"
+#include "plotwell/widgets/wx/QelUpDown.h"
 #include "testsupport/ScratchDir.h"
+#include "testsupport/plotwell/OtherMakerCsv.h"
 #include "testsupport/wx/ControlEvents.h"
 #include "testsupport/wx/DialogAnswers.h"
 #include "testsupport/wx/ModalAnswers.h"
+#include "testsupport/wx/ToolkitComplaints.h"
 #include "testsupport/wx/WxTestApp.h"
 #include "tools/datagen/TextWriters.h"
 
@@ -89,6 +92,93 @@ namespace
       EXPECT_EQ(path, file);
       EXPECT_EQ(2, row);
       EXPECT_EQ("yyyy-mm-dd hh:nn:ss", format);
+   }
+
+   // Another maker's file: the form opens at least at its sizer's best
+   // size, every control and the preview's rows and columns whole; it can
+   // be enlarged and its preview grows; the header count typed or stepped
+   // rebuilds the preview. The pictures show it.
+   TEST_F(CSVImportFormTest, AnotherMakersFileShowsWholeAndTheFormGrowsWithItsPreview)
+   {
+      using testsupport::plotwell::OtherMakerCsv;
+      std::string const other = (scratch.path() / "other.csv").string();
+      std::ofstream(other, std::ios::binary) << OtherMakerCsv::text(300);
+      testsupport::ToolkitComplaints complaints;
+      modal.Expect([&](wxDialog &dialog) {
+         auto &f = dynamic_cast<TCSVImportForm &>(dialog);
+         testsupport::pump_wx_until([&] { return f.IsShownOnScreen(); });
+         f.Layout();
+         testsupport::pump_wx();
+         EXPECT_NE(f.GetWindowStyleFlag() & wxRESIZE_BORDER, 0);
+         wxSize const client = f.GetClientSize(), best = f.GetSizer()->GetMinSize();
+         EXPECT_GE(client.GetWidth(), best.GetWidth());
+         EXPECT_GE(client.GetHeight(), best.GetHeight());
+         EXPECT_GE(client.GetWidth(), 545);
+         EXPECT_GE(client.GetHeight(), 424);
+         wxRect const inside(wxPoint(0, 0), client);
+         for(wxWindow *control: std::initializer_list<wxWindow *>{f.FileButton, f.FilenameLabel, f.QelNumberEdit1,
+                f.QelUpDown1, f.ComboBox1, f.HasDateTimeCheckBox, f.FormatCodeEdit, f.Button1, f.Button2, f.HelpButton,
+                f.PreviewGrid})
+         {
+            wxRect const shown(f.ScreenToClient(control->GetScreenPosition()), control->GetSize());
+            EXPECT_TRUE(inside.Contains(shown)) << control->GetName();
+            // At least the size its sizer gives it at the least: its text whole.
+            EXPECT_GE(control->GetSize().GetWidth(), control->GetEffectiveMinSize().GetWidth()) << control->GetName();
+            EXPECT_GE(control->GetSize().GetHeight(), control->GetEffectiveMinSize().GetHeight()) << control->GetName();
+         }
+         auto const whole = [&f] {
+            wxSize const area = f.PreviewGrid->GetGridWindow()->GetClientSize();
+            int width = 0;
+            for(int column = 0; column < f.PreviewGrid->GetNumberCols(); ++column)
+               width += f.PreviewGrid->GetColSize(column);
+            return width <= area.GetWidth() && f.PreviewGrid->GetRowSize(0) * CSVPreviewRows <= area.GetHeight();
+         };
+         EXPECT_TRUE(whole()) << "every row and column of the preview shows";
+
+         EXPECT_EQ("2", f.QelNumberEdit1->GetValue());
+         ASSERT_EQ(2u, f.FRadioButtons.size());
+         EXPECT_TRUE(f.FRadioButtons[1]->GetValue());
+         // Each button beside its row.
+         for(std::size_t i = 0; i < f.FRadioButtons.size(); ++i)
+         {
+            int const row_top = f.ScreenToClient(f.PreviewGrid->GetGridWindow()->GetScreenPosition()).y +
+               f.PreviewGrid->GetRowSize(0) * static_cast<int>(i);
+            wxRect const button = f.FRadioButtons[i]->GetRect();
+            EXPECT_LE(std::abs(button.GetTop() + button.GetHeight() / 2 - (row_top + f.PreviewGrid->GetRowSize(0) / 2)), 2)
+               << i;
+         }
+         EXPECT_EQ(OtherMakerCsv::title, f.PreviewGrid->GetCellValue(0, 0).utf8_string());
+         for(std::size_t column = 0; column < OtherMakerCsv::names().size(); ++column)
+            EXPECT_EQ(OtherMakerCsv::names()[column], f.PreviewGrid->GetCellValue(1, static_cast<int>(column)).utf8_string());
+         EXPECT_EQ("dd/mm/yy hh:nn:ss", f.FormatCodeEdit->GetValue());
+         save_shot(f, "csv_import_other_maker.png");
+
+         // Enlarged, the preview takes the room.
+         wxSize const grid = f.PreviewGrid->GetSize();
+         f.SetSize(f.GetSize() + wxSize(200, 150));
+         testsupport::pump_wx_until([&] { return f.PreviewGrid->GetSize().GetWidth() > grid.GetWidth(); });
+         EXPECT_EQ(f.PreviewGrid->GetSize(), grid + wxSize(200, 150));
+         EXPECT_TRUE(whole());
+         save_shot(f, "csv_import_enlarged.png");
+
+         // The header count typed: three header rows, the names still on the second.
+         f.QelNumberEdit1->SetValue("3");
+         testsupport::pump_wx();
+         EXPECT_EQ(3u, f.FRadioButtons.size());
+         f.QelNumberEdit1->SetValue("2");
+         testsupport::pump_wx();
+         ASSERT_EQ(2u, f.FRadioButtons.size());
+         click(f.Button1);
+      });
+      char delimiter = 0;
+      std::int32_t lines = -1, row = -1;
+      std::string file, format;
+      ASSERT_TRUE(ExecuteCSVImportDialog(other, delimiter, lines, file, row, format));
+      EXPECT_EQ(',', delimiter);
+      EXPECT_EQ(2, lines);
+      EXPECT_EQ(2, row);
+      EXPECT_EQ("dd/mm/yy hh:nn:ss", format);
+      EXPECT_EQ(complaints.lines(), std::vector<std::string>());
    }
 
    TEST_F(CSVImportFormTest, NothingIsWrittenWithoutImport)

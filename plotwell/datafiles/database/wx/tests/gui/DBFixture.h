@@ -70,7 +70,9 @@ namespace dbtest
       Button->ProcessWindowEvent(click);
    }
 
-   inline void Fire(wxComboBox *Box, wxEventType Type)
+   // Either kind of combo box the forms have.
+   template <class Combo>
+   void Fire(Combo *Box, wxEventType Type)
    {
       wxCommandEvent event(Type, Box->GetId());
       event.SetEventObject(Box);
@@ -78,7 +80,8 @@ namespace dbtest
       Box->ProcessWindowEvent(event);
    }
 
-   inline std::vector<std::string> Entries(wxComboBox const *Box)
+   template <class Combo>
+   std::vector<std::string> Entries(Combo const *Box)
    {
       std::vector<std::string> entries;
       for(unsigned i = 0; i < Box->GetCount(); ++i)

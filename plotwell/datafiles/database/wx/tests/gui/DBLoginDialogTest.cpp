@@ -5,7 +5,11 @@
 #include "plotwell/runtime/AsciiText.h"
 
 #include <wx/checkbox.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/odcombo.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <future>
@@ -159,6 +163,49 @@ TEST_F(DBLogin, TheDatabaseBoxListsTheServersDatabasesSortedAfterTheDefault)
       [](std::string const &a, std::string const &b) { return LowerCase(a) < LowerCase(b); }));
    EXPECT_NE(std::find(entries.begin(), entries.end(), "twdb_test"), entries.end());
    EXPECT_EQ(form->cbDatabase->GetSelection(), 0);
+}
+
+// The user opens the database list once the login is typed, with the
+// mouse: the list that comes up holds the server's databases, not only the
+// entry it had before it asked the server. The picture shows it open.
+TEST_F(DBLogin, TheDatabaseListShowsTheServersDatabasesTheFirstTimeItOpens)
+{
+   auto form = NewForm(Login(password, ""));
+   form->Show();
+   ASSERT_TRUE(testsupport::pump_wx_until([&] { return form->IsShownOnScreen(); }));
+   ASSERT_EQ(Entries(form->cbDatabase), std::vector<std::string>{"<default>"});
+   wxRect const box = form->cbDatabase->GetScreenRect();
+   wxUIActionSimulator mouse;
+   mouse.MouseMove(box.GetRight() - box.GetHeight() / 2, box.GetTop() + box.GetHeight() / 2);
+   testsupport::pump_wx();
+   mouse.MouseClick();
+   ASSERT_TRUE(testsupport::pump_wx_until([&] { return form->cbDatabase->IsPopupShown(); }, std::chrono::seconds(30)));
+   auto const entries = Entries(form->cbDatabase);
+   EXPECT_NE(std::find(entries.begin(), entries.end(), "twdb_test"), entries.end());
+   wxWindow *const popup = form->cbDatabase->GetPopupWindow();
+   ASSERT_NE(popup, nullptr);
+   auto *const list = dynamic_cast<wxVListBox *>(form->cbDatabase->GetPopupControl());
+   ASSERT_NE(list, nullptr);
+   EXPECT_EQ(list->GetItemCount(), entries.size());
+   EXPECT_EQ(list->GetVisibleRowsBegin(), 0u);
+   EXPECT_GE(list->GetVisibleRowsEnd(), entries.size()) << "the open list shows every entry";
+
+   wxRect shown = form->GetScreenRect().Union(popup->GetScreenRect());
+   popup->Refresh();
+   popup->Update();
+   testsupport::pump_wx();
+   wxBitmap picture(shown.GetSize());
+   {
+      wxScreenDC screen;
+      wxMemoryDC memory(picture);
+      memory.Blit(0, 0, shown.GetWidth(), shown.GetHeight(), &screen, shown.GetX(), shown.GetY());
+   }
+   wxInitAllImageHandlers();
+   wxFileName::Mkdir(DATABASE_SCREENSHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+   EXPECT_TRUE(picture.ConvertToImage().SaveFile(
+      wxString(DATABASE_SCREENSHOT_DIR) + "/db-login-database-list.png", wxBITMAP_TYPE_PNG));
+   form->cbDatabase->Dismiss();
+   EXPECT_TRUE(testsupport::pump_wx_until([&] { return !form->cbDatabase->IsPopupShown(); }));
 }
 
 TEST_F(DBLogin, SQLServerWithoutLoginIDListsNoDatabases)

@@ -11,6 +11,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/listbox.h>
+#include <wx/odcombo.h>
 #include <wx/textctrl.h>
 
 #include <unistd.h>
