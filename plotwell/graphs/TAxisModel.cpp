@@ -5,6 +5,7 @@
 #include "plotwell/datafiles/iGraphModel.h"
 #include "plotwell/datafiles/iViewController.h"
 #include "plotwell/graphs/ChartStyles.h"
+#include "plotwell/graphs/GraphScrolling.h"
 #include "plotwell/graphs/TScrollBar.h"
 #include "plotwell/graphs/TSelectionStatistics.h"
 #include "plotwell/graphs/chart/Chart.h"
@@ -176,8 +177,10 @@ namespace Plotwell
          {
             file->SetAxisType(FAxisType);
             iViewController *const controller = ViewControl();
+            // A grid at the file's end leaves the window at its last start:
+            // the window holds the grid's rows and no empty stretch after them.
             if(controller != nullptr && dynamic_cast<iGraphModel *>(controller->GetGraphModel()) != nullptr)
-               Scroll(file->GetPosition());
+               Scroll(std::min(file->GetPosition(), LastWindowPosition()));
          }
          NotifyGraph(ViewMessage::AxisFollowedGrid, InterfaceTag(static_cast<iAxisModel *>(this)));
          break;
@@ -679,13 +682,20 @@ namespace Plotwell
       FIgnoreGridScroll = ignoring;
    }
 
+   double TAxisModel::LastWindowPosition()
+   {
+      return LastWindowStart(FMinimum, FMaximum, WindowWidth(FAxisType == atRecordNumberAxis, FGraphNumberOfRecords, Interval()));
+   }
+
    void TAxisModel::NextPage()
    {
+      // The last page ends with the last records, not after them.
+      double const last = LastWindowPosition();
       double position = 0;
       if(FAxisType == atDateTimeAxis)
-         position = std::min(FPosition + Interval(), FMaximum);
+         position = std::min(FPosition + Interval(), last);
       else
-         position = FPosition + FGraphNumberOfRecords;
+         position = std::min(FPosition + FGraphNumberOfRecords, last);
       FDrawAllPointsNextTime = true;
       AxisScroll(position);
    }
@@ -1458,8 +1468,9 @@ namespace Plotwell
                      SetValueLabelFormat(*axis);
                if(FPosition < stop_position)
                {
-                  stop_position = FAxisType == atRecordNumberAxis ? static_cast<double>(start_row) + FGraphNumberOfRecords - 1
-                                                                   : start + Interval();
+                  // A window of n records from its first row, not from the
+                  // row of margin before it: else the last record never shows.
+                  stop_position = FAxisType == atRecordNumberAxis ? start + FGraphNumberOfRecords - 1.0 : start + Interval();
                   if(position < stop_position)
                      SetAxisMinMax(position, stop_position);
                }
@@ -1468,8 +1479,8 @@ namespace Plotwell
             {
                if(FAxisType == atRecordNumberAxis)
                {
-                  stop_position = static_cast<double>(start_row) + FGraphNumberOfRecords - 1;
-                  if(stop_position < start)
+                  stop_position = start + FGraphNumberOfRecords - 1.0;
+                  if(stop_position <= start)
                      stop_position = start + FGraphNumberOfRecords;
                }
                else

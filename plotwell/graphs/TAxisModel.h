@@ -154,6 +154,8 @@ namespace Plotwell
       struct TLoadResult;
 
       double Interval() { return GetGraphInterval(); }
+      // The latest window start that still shows the extent's end.
+      double LastWindowPosition();
       iViewFile *File0() const { return FViewFiles.empty() ? nullptr : FViewFiles.front().get(); }
       Chart::Chart *GraphChart() const;
       bool OnThisAxis(iViewSelection *selection) const;

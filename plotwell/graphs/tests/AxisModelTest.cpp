@@ -243,18 +243,23 @@ namespace
       EXPECT_EQ(stop_row, 900u);
    }
 
-   TEST_F(LineGraph, PagingStopsAtTheExtentOnATimeAxisOnly)
+   TEST_F(LineGraph, PagingOnStopsAtTheLastWindowAndBackOnlyOnATimeAxis)
    {
       iViewSelection *const selection = Add(file, 2, 1, 5000);
       iAxisModel *const axis = selection->GetAxisModel();
       axis->SetGraphNumberOfRecords(1000);
       axis->AxisScroll(file.GetTimeStamp(4500));
       axis->NextPage();
-      EXPECT_LE(axis->GetFloatPosition(), axis->GetFloatMaximum());
-      EXPECT_DOUBLE_EQ(axis->GetFloatPosition(), file.GetTimeStamp(5000));
+      // The last page ends with the last record: no empty stretch after it.
+      EXPECT_LE(axis->GetFloatPosition(), file.GetTimeStamp(4001));
+      EXPECT_NEAR(axis->GetFloatPosition() + axis->GetGraphInterval(), file.GetTimeStamp(5000), 1e-9);
+      EXPECT_NEAR(axis->GetAxis()->Maximum(), file.GetTimeStamp(5000), 1e-9);
 
       axis->SetAxisType(atRecordNumberAxis);
       axis->SetGraphNumberOfRecords(1000);
+      axis->AxisScroll(3500.0);
+      axis->NextPage();
+      EXPECT_EQ(axis->GetFloatPosition(), 4001) << "rows 4001 to 5000";
       axis->AxisScroll(500.0);
       axis->LastPage();
       EXPECT_EQ(axis->GetFloatPosition(), -500);
