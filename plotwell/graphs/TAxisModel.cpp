@@ -421,13 +421,49 @@ namespace Plotwell
       if(days > 0.25)
       {
          FAxis->LabelsMultiLine = true;
-         FAxis->DateTimeFormat = settings.ShortDateFormat + " hh:mm";
+         FAxis->DateTimeFormat = DateLabelFormat(settings.ShortDateFormat);
       }
       else
       {
          FAxis->LabelsMultiLine = false;
          FAxis->DateTimeFormat = days >= 0.125 ? std::string("hh:mm:ss") : settings.ShortTimeFormat;
       }
+   }
+
+   std::string TAxisModel::DateLabelFormat(std::string const &short_date_format)
+   {
+      // The readers put whole stamps into the short date format
+      // ("yyyy-mm-dd hh:nn:ss.zzz"): only its date goes before the time.
+      std::size_t end = 0;
+      char quote = 0;
+      for(std::size_t i = 0; i < short_date_format.size(); ++i)
+      {
+         char const c = short_date_format[i];
+         if(quote != 0)
+         {
+            if(c == quote)
+               quote = 0;
+            end = i + 1;
+            continue;
+         }
+         if(c == '\'' || c == '"')
+         {
+            quote = c;
+            end = i + 1;
+            continue;
+         }
+         char const upper = AsciiUpper(c);
+         std::string_view const rest = std::string_view(short_date_format).substr(i);
+         bool const half_day = upper == 'A' && (StartsText("am/pm", rest) || StartsText("a/p", rest) || StartsText("ampm", rest));
+         if(upper == 'H' || upper == 'N' || upper == 'S' || upper == 'Z' || upper == 'T' || upper == 'C' || c == ':'
+            || half_day)
+            break;
+         end = i + 1;
+      }
+      std::string date = short_date_format.substr(0, end);
+      while(!date.empty() && (date.back() == ' ' || date.back() == '\t'))
+         date.pop_back();
+      return date.empty() ? std::string("hh:mm") : date + " hh:mm";
    }
 
    void TAxisModel::SetIndexType(TIndexType value)
