@@ -396,6 +396,7 @@ namespace Plotwell
             axis->SetScrollLock(false);
             axis->SetScrollLock(locked);
          }
+         RefreshScrollEnd();
          return;
       case ViewMessage::GraphPropertiesApplied:
       case ViewMessage::PlottingChanged:
@@ -744,26 +745,71 @@ namespace Plotwell
          }
       }
       UpdateAxisList();
+      KeepWindowBeforeEnd();
    }
 
    // ---- scroll bar
 
+   double TGraphFormLogic::LastWindowStartOf(iAxisModel *axis)
+   {
+      double const width = WindowWidth(axis->GetAxisType() == atRecordNumberAxis, axis->GetGraphNumberOfRecords(),
+         axis->GetGraphInterval());
+      return LastWindowStart(axis->GetFloatMinimum(), axis->GetFloatMaximum(), width);
+   }
+
+   std::uint32_t TGraphFormLogic::LastScrollRow() const
+   {
+      iAxisModel *const scrolling = FGraphModel != nullptr ? FGraphModel->GetScrollbarScrolls() : nullptr;
+      return LastWindowRow(FScrollLines, scrolling != nullptr ? scrolling->GetGraphNumberOfRecords() : 1);
+   }
+
    std::int32_t TGraphFormLogic::TimeScale(iAxisModel *axis, double multiplier, iViewFile *file)
    {
-      SetTimeScrollRange(FScrollBar, axis->GetFloatMinimum(), axis->GetFloatMaximum(), multiplier);
-      return TimeScrollStep(file->GetTimeStamp(file->GetTopRow()), axis->GetFloatMinimum(), multiplier);
+      FScrollScaleSet = true;
+      SetTimeScrollRange(FScrollBar, axis->GetFloatMinimum(), LastWindowStartOf(axis), multiplier);
+      // The top row in the axis' units: a row on a record axis, its stamp on a time axis.
+      return TimeScrollStep(axis->RowToPosition(file, file->GetTopRow()), axis->GetFloatMinimum(), multiplier);
    }
 
    std::int32_t TGraphFormLogic::RecordScale(iViewFile *file, std::uint32_t range_lines)
    {
+      FScrollScaleSet = true;
       FScrollDivisor = RecordScrollDivisor(file->GetTotalLines());
-      SetRecordScrollRange(FScrollBar, range_lines, FScrollDivisor);
+      FScrollLines = range_lines;
+      SetRecordScrollRange(FScrollBar, range_lines, FScrollDivisor, LastScrollRow());
       return TopRowRecordStep(file);
    }
 
    std::int32_t TGraphFormLogic::TopRowRecordStep(iViewFile *file) const
    {
-      return static_cast<std::int32_t>(file->GetTopRow() / static_cast<std::uint32_t>(FScrollDivisor));
+      return RecordScrollStep(file->GetTopRow(), FScrollDivisor, LastScrollRow());
+   }
+
+   void TGraphFormLogic::RefreshScrollEnd()
+   {
+      iAxisModel *const scrolling = FGraphModel != nullptr ? FGraphModel->GetScrollbarScrolls() : nullptr;
+      if(scrolling == nullptr || !FScrollScaleSet)
+         return;
+      if(FGraphModel->GetTimeScrolling())
+         SetTimeScrollRange(FScrollBar, scrolling->GetFloatMinimum(), LastWindowStartOf(scrolling),
+            scrolling->GetScrollingMultiplier());
+      else
+         SetRecordScrollRange(FScrollBar, FScrollLines, FScrollDivisor, LastScrollRow());
+      Show(TGraphViewPart::ScrollBar);
+   }
+
+   void TGraphFormLogic::KeepWindowBeforeEnd()
+   {
+      RefreshScrollEnd();
+      iAxisModel *const scrolling = FGraphModel != nullptr ? FGraphModel->GetScrollbarScrolls() : nullptr;
+      if(scrolling == nullptr || !FScrollScaleSet || scrolling->GetViewfileCount() == 0)
+         return;
+      // Within a step of the bar (about half a record) it is at the end already.
+      if(scrolling->GetFloatPosition() - LastWindowStartOf(scrolling) <= scrolling->GetScrollingMultiplier())
+         return;
+      SetScrollPosition(FScrollBar, FScrollBar.Max);
+      Show(TGraphViewPart::ScrollBar);
+      ScrollBarChange();
    }
 
    void TGraphFormLogic::UpdateScrollingRange(iViewSelection *selection)
@@ -821,7 +867,7 @@ namespace Plotwell
             std::int32_t position = 0;
             if(FGraphModel->GetTimeScrolling())
             {
-               position = std::max(TimeScrollStep(file->GetTimeStamp(file->GetTopRow()), axis->GetFloatMinimum(),
+               position = std::max(TimeScrollStep(axis->RowToPosition(file, file->GetTopRow()), axis->GetFloatMinimum(),
                                       axis->GetScrollingMultiplier()),
                   0);
                if(Tracing())
@@ -876,12 +922,13 @@ namespace Plotwell
       SetCursorImage(false);
       iViewController *const controller = ViewControl();
       if(FGraphModel->GetTimeScrolling())
-         FGraphModel->Scroll(scrolling->GetFloatMinimum() + scrolling->GetScrollingMultiplier() * FScrollBar.Position);
+         FGraphModel->Scroll(TimeScrollTarget(FScrollBar, FScrollBar.Position, scrolling->GetFloatMinimum(),
+            scrolling->GetScrollingMultiplier(), LastWindowStartOf(scrolling)));
       else
       {
          if(controller != nullptr)
             controller->SetGraphScroll(true);
-         FGraphModel->Scroll(ClampRow(static_cast<std::int64_t>(FScrollBar.Position) * FScrollDivisor));
+         FGraphModel->Scroll(ClampRow(RecordScrollRow(FScrollBar, FScrollBar.Position, FScrollDivisor, LastScrollRow())));
       }
       FView.ProcessMessages();
       if(controller != nullptr)
@@ -953,7 +1000,10 @@ namespace Plotwell
       {
          // Without a listed axis the maximum stays as it is.
          std::int32_t const maximum = FScrollBar.Max;
+         std::uint32_t const lines = FScrollLines;
          position = RecordScale(file, file->GetTotalLines());
+         if(lines > 0)
+            FScrollLines = lines;
          FScrollBar.Max = std::max(maximum, FScrollBar.Min);
       }
       SetScrollPosition(FScrollBar, position);
@@ -1038,7 +1088,7 @@ namespace Plotwell
       else
       {
          iViewSelection *const selection = GetAnAxisSelection(axis);
-         bar = static_cast<std::int32_t>(axis->PositionToRow(selection, position) / static_cast<std::uint32_t>(FScrollDivisor));
+         bar = RecordScrollStep(axis->PositionToRow(selection, position), FScrollDivisor, LastScrollRow());
       }
       SetScrollPosition(FScrollBar, bar);
       Show(TGraphViewPart::ScrollBar);
@@ -1145,6 +1195,8 @@ namespace Plotwell
             axis->SetGraphInterval(span);
          if(axis == scrolling)
          {
+            // A narrower window reaches further before it shows the end.
+            RefreshScrollEnd();
             ScrollBarFollowsPosition(axis, axis->GetFloatPosition(), axis->GetFloatMinimum());
             if(Tracing() && FGraphModel->GetTimeScrolling())
                trace("GraphUnit ChartZoom ScrollbarPosition = " + IntToStr(FScrollBar.Position));
@@ -1266,8 +1318,8 @@ namespace Plotwell
                trace("GraphUnit ChartUndoZoom ScrollbarPosition = " + IntToStr(position));
          }
          else
-            position = static_cast<std::int32_t>(
-               axis->PositionToRow(selected, axis->GetFloatPosition()) / static_cast<std::uint32_t>(FScrollDivisor));
+            position = RecordScrollStep(axis->PositionToRow(selected, axis->GetFloatPosition()), FScrollDivisor,
+               LastScrollRow());
          SetScrollPosition(FScrollBar, position);
          Show(TGraphViewPart::ScrollBar);
       }
@@ -1530,6 +1582,14 @@ namespace Plotwell
       SetCursorImage(false);
    }
 
+   void TGraphFormLogic::EndKey(bool end)
+   {
+      RefreshScrollEnd();
+      SetScrollPosition(FScrollBar, end ? FScrollBar.Max : FScrollBar.Min);
+      Show(TGraphViewPart::ScrollBar);
+      ScrollBarChange();
+   }
+
    void TGraphFormLogic::PageKey(bool next)
    {
       iAxisModel *const scrolling = FGraphModel->GetScrollbarScrolls();
@@ -1567,6 +1627,13 @@ namespace Plotwell
       case TGraphKey::PageDown:
          if(scrolling != nullptr && FKeyListening)
             PageKey(key == TGraphKey::PageDown);
+         return true;
+      case TGraphKey::Home:
+      case TGraphKey::End:
+         // In a field Home and End move its caret.
+         if(scrolling == nullptr || scrolling->GetViewfileCount() == 0 || FView.EditFieldFocused())
+            return false;
+         EndKey(key == TGraphKey::End);
          return true;
       case TGraphKey::F6:
          if(selected_axis == nullptr)

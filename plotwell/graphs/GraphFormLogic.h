@@ -79,6 +79,8 @@ namespace Plotwell
       PageDown,
       Left,
       Right,
+      Home,
+      End,
       F6,
       F8,
       F9
@@ -104,6 +106,9 @@ namespace Plotwell
       virtual void ProcessMessages() = 0;
       virtual void FocusScrollBar() = 0;
       virtual bool IntervalPickerFocused() = 0;
+      // The focus is in a field the user types in (the graph width's), whose
+      // caret Home and End move.
+      virtual bool EditFieldFocused() = 0;
       // Where the mouse is now, in chart pixels.
       virtual TChartPoint MousePosition() = 0;
       virtual void HideForm() = 0;
@@ -255,6 +260,17 @@ namespace Plotwell
       void StoreUndoState();
       void ScrollBarFollowsPosition(iAxisModel *axis, double position, double minimum);
       void NudgeScrollBar();
+      // The latest start of the axis' window that still shows its last
+      // records, in its units.
+      static double LastWindowStartOf(iAxisModel *axis);
+      // The last row the scrolling axis' window may start at in the rows
+      // the record scale spans.
+      std::uint32_t LastScrollRow() const;
+      // The bar's end follows the scrolling axis' window width.
+      void RefreshScrollEnd();
+      // ... and a window that now passes the end comes back to it.
+      void KeepWindowBeforeEnd();
+      void EndKey(bool end);
       // The bar's range on the axis' time scale, or its record scale (the
       // divisor from the file, the range from range_lines), and the step
       // of the file's top row on it.
@@ -281,6 +297,9 @@ namespace Plotwell
       iGraphModel *FGraphModel = nullptr;
       TControlType FLastEdited = ctRecordComboBox;
       std::int32_t FScrollDivisor = 1;
+      // The rows the record scale spans; set once a scale is.
+      std::uint32_t FScrollLines = 0;
+      bool FScrollScaleSet = false;
       double FLastCursorXValue = 0;
       bool FClosing = false;
       bool FZoomed = false;

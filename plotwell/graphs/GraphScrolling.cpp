@@ -9,7 +9,6 @@ namespace Plotwell
    namespace
    {
       constexpr std::uint32_t StepsPerBar = 32000;
-      constexpr std::int32_t BarTail = 30;
       constexpr std::uint32_t PagedFrom = 1000;
       constexpr std::int32_t StepsPerPage = 10;
    }
@@ -26,21 +25,61 @@ namespace Plotwell
       return static_cast<std::int32_t>(rounded);
    }
 
+   double WindowWidth(bool record_axis, std::uint32_t records, double interval) noexcept
+   {
+      if(record_axis)
+         return records > 0 ? records - 1.0 : 0.0;
+      return std::isfinite(interval) && interval > 0 ? interval : 0.0;
+   }
+
+   double LastWindowStart(double minimum, double maximum, double width) noexcept
+   {
+      double const last = maximum - width;
+      // NaN keeps the minimum.
+      return last > minimum ? last : minimum;
+   }
+
+   std::uint32_t LastWindowRow(std::uint32_t lines, std::uint32_t records) noexcept
+   {
+      if(records == 0 || records >= lines)
+         return 1;
+      return lines - records + 1;
+   }
+
    std::int32_t RecordScrollDivisor(std::uint32_t lines) noexcept
    {
       return static_cast<std::int32_t>(std::max<std::uint32_t>(lines / StepsPerBar, 1));
    }
 
-   void SetRecordScrollRange(TScrollBar &bar, std::uint32_t lines, std::int32_t divisor) noexcept
+   std::int32_t RecordScrollStep(std::uint32_t row, std::int32_t divisor, std::uint32_t last_row) noexcept
+   {
+      auto const per_step = static_cast<std::uint32_t>(std::max(divisor, 1));
+      last_row = std::max<std::uint32_t>(last_row, 1);
+      std::uint32_t const step = row >= last_row ? last_row / per_step + (last_row % per_step != 0 ? 1 : 0)
+                                                 : row / per_step;
+      return static_cast<std::int32_t>(std::min<std::uint32_t>(step, std::numeric_limits<std::int32_t>::max()));
+   }
+
+   void SetRecordScrollRange(TScrollBar &bar, std::uint32_t lines, std::int32_t divisor, std::uint32_t last_row) noexcept
    {
       divisor = std::max(divisor, 1);
-      std::int64_t const maximum = divisor == 1 ? static_cast<std::int64_t>(lines)
-                                                : static_cast<std::int64_t>(lines / static_cast<std::uint32_t>(divisor)) - BarTail;
       bar.Min = 1;
-      bar.Max = static_cast<std::int32_t>(std::clamp<std::int64_t>(maximum, 1, std::numeric_limits<std::int32_t>::max()));
+      bar.Max = std::max(RecordScrollStep(last_row, divisor, last_row), 1);
       if(lines > PagedFrom)
          bar.LargeChange = StepsPerPage * divisor;
       SetScrollPosition(bar, bar.Position);
+   }
+
+   std::uint32_t RecordScrollRow(TScrollBar const &bar, std::int32_t step, std::int32_t divisor,
+      std::uint32_t last_row) noexcept
+   {
+      last_row = std::max<std::uint32_t>(last_row, 1);
+      if(step <= bar.Min)
+         return 1;
+      if(step >= bar.Max)
+         return last_row;
+      std::int64_t const row = static_cast<std::int64_t>(step) * std::max(divisor, 1);
+      return static_cast<std::uint32_t>(std::clamp<std::int64_t>(row, 1, last_row));
    }
 
    std::int32_t TimeScrollStep(double value, double minimum, double multiplier) noexcept
@@ -50,11 +89,20 @@ namespace Plotwell
       return NearestStep((value - minimum) / multiplier);
    }
 
-   void SetTimeScrollRange(TScrollBar &bar, double minimum, double maximum, double multiplier) noexcept
+   void SetTimeScrollRange(TScrollBar &bar, double minimum, double last_start, double multiplier) noexcept
    {
       bar.Min = 0;
-      bar.Max = std::max(TimeScrollStep(maximum, minimum, multiplier), 0);
+      bar.Max = std::max(TimeScrollStep(last_start, minimum, multiplier), 0);
       SetScrollPosition(bar, bar.Position);
+   }
+
+   double TimeScrollTarget(TScrollBar const &bar, std::int32_t step, double minimum, double multiplier,
+      double last_start) noexcept
+   {
+      if(step >= bar.Max)
+         return std::max(last_start, minimum);
+      double const target = minimum + multiplier * step;
+      return target < last_start ? target : std::max(last_start, minimum);
    }
 
    void SetScrollPosition(TScrollBar &bar, std::int32_t position) noexcept

@@ -5,6 +5,7 @@
 #include "plotwell/datafiles/iGraphModel.h"
 #include "plotwell/datafiles/iViewController.h"
 #include "plotwell/graphs/ChartStyles.h"
+#include "plotwell/graphs/GraphScrolling.h"
 #include "plotwell/graphs/TScrollBar.h"
 #include "plotwell/graphs/TSelectionStatistics.h"
 #include "plotwell/graphs/chart/Chart.h"
@@ -176,8 +177,10 @@ namespace Plotwell
          {
             file->SetAxisType(FAxisType);
             iViewController *const controller = ViewControl();
+            // A grid at the file's end leaves the window at its last start:
+            // the window holds the grid's rows and no empty stretch after them.
             if(controller != nullptr && dynamic_cast<iGraphModel *>(controller->GetGraphModel()) != nullptr)
-               Scroll(file->GetPosition());
+               Scroll(std::min(file->GetPosition(), LastWindowPosition()));
          }
          NotifyGraph(ViewMessage::AxisFollowedGrid, InterfaceTag(static_cast<iAxisModel *>(this)));
          break;
@@ -418,13 +421,49 @@ namespace Plotwell
       if(days > 0.25)
       {
          FAxis->LabelsMultiLine = true;
-         FAxis->DateTimeFormat = settings.ShortDateFormat + " hh:mm";
+         FAxis->DateTimeFormat = DateLabelFormat(settings.ShortDateFormat);
       }
       else
       {
          FAxis->LabelsMultiLine = false;
          FAxis->DateTimeFormat = days >= 0.125 ? std::string("hh:mm:ss") : settings.ShortTimeFormat;
       }
+   }
+
+   std::string TAxisModel::DateLabelFormat(std::string const &short_date_format)
+   {
+      // The readers put whole stamps into the short date format
+      // ("yyyy-mm-dd hh:nn:ss.zzz"): only its date goes before the time.
+      std::size_t end = 0;
+      char quote = 0;
+      for(std::size_t i = 0; i < short_date_format.size(); ++i)
+      {
+         char const c = short_date_format[i];
+         if(quote != 0)
+         {
+            if(c == quote)
+               quote = 0;
+            end = i + 1;
+            continue;
+         }
+         if(c == '\'' || c == '"')
+         {
+            quote = c;
+            end = i + 1;
+            continue;
+         }
+         char const upper = AsciiUpper(c);
+         std::string_view const rest = std::string_view(short_date_format).substr(i);
+         bool const half_day = upper == 'A' && (StartsText("am/pm", rest) || StartsText("a/p", rest) || StartsText("ampm", rest));
+         if(upper == 'H' || upper == 'N' || upper == 'S' || upper == 'Z' || upper == 'T' || upper == 'C' || c == ':'
+            || half_day)
+            break;
+         end = i + 1;
+      }
+      std::string date = short_date_format.substr(0, end);
+      while(!date.empty() && (date.back() == ' ' || date.back() == '\t'))
+         date.pop_back();
+      return date.empty() ? std::string("hh:mm") : date + " hh:mm";
    }
 
    void TAxisModel::SetIndexType(TIndexType value)
@@ -679,13 +718,20 @@ namespace Plotwell
       FIgnoreGridScroll = ignoring;
    }
 
+   double TAxisModel::LastWindowPosition()
+   {
+      return LastWindowStart(FMinimum, FMaximum, WindowWidth(FAxisType == atRecordNumberAxis, FGraphNumberOfRecords, Interval()));
+   }
+
    void TAxisModel::NextPage()
    {
+      // The last page ends with the last records, not after them.
+      double const last = LastWindowPosition();
       double position = 0;
       if(FAxisType == atDateTimeAxis)
-         position = std::min(FPosition + Interval(), FMaximum);
+         position = std::min(FPosition + Interval(), last);
       else
-         position = FPosition + FGraphNumberOfRecords;
+         position = std::min(FPosition + FGraphNumberOfRecords, last);
       FDrawAllPointsNextTime = true;
       AxisScroll(position);
    }
@@ -1458,8 +1504,9 @@ namespace Plotwell
                      SetValueLabelFormat(*axis);
                if(FPosition < stop_position)
                {
-                  stop_position = FAxisType == atRecordNumberAxis ? static_cast<double>(start_row) + FGraphNumberOfRecords - 1
-                                                                   : start + Interval();
+                  // A window of n records from its first row, not from the
+                  // row of margin before it: else the last record never shows.
+                  stop_position = FAxisType == atRecordNumberAxis ? start + FGraphNumberOfRecords - 1.0 : start + Interval();
                   if(position < stop_position)
                      SetAxisMinMax(position, stop_position);
                }
@@ -1468,8 +1515,8 @@ namespace Plotwell
             {
                if(FAxisType == atRecordNumberAxis)
                {
-                  stop_position = static_cast<double>(start_row) + FGraphNumberOfRecords - 1;
-                  if(stop_position < start)
+                  stop_position = start + FGraphNumberOfRecords - 1.0;
+                  if(stop_position <= start)
                      stop_position = start + FGraphNumberOfRecords;
                }
                else

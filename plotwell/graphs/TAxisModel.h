@@ -148,12 +148,19 @@ namespace Plotwell
       // A value axis adjusts its range and takes exponent labels when its
       // larger end lies below 0.0001 or above 999999999.
       static void SetValueLabelFormat(Chart::Axis &axis);
+      // The labels of a window longer than six hours: the date part of the
+      // process-wide short date format, then " hh:mm" (just "hh:mm" when it
+      // holds no date); a time in that format is left out, so that a label
+      // shows one time.
+      static std::string DateLabelFormat(std::string const &short_date_format);
 
    private:
       enum class TLoad : std::uint8_t;
       struct TLoadResult;
 
       double Interval() { return GetGraphInterval(); }
+      // The latest window start that still shows the extent's end.
+      double LastWindowPosition();
       iViewFile *File0() const { return FViewFiles.empty() ? nullptr : FViewFiles.front().get(); }
       Chart::Chart *GraphChart() const;
       bool OnThisAxis(iViewSelection *selection) const;

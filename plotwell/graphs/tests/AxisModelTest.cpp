@@ -3,6 +3,8 @@
 #include "plotwell/datafiles/iCDFFile.h"
 #include "plotwell/graphs/TScrollBar.h"
 #include "plotwell/runtime/Exceptions.h"
+#include "plotwell/runtime/Formatter.h"
+#include "plotwell/runtime/TDateTime.h"
 #include "plotwell/runtime/TFormatSettings.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +106,45 @@ namespace
    INSTANTIATE_TEST_SUITE_P(Days, IntervalLabels,
       testing::Values(LabelCase{0.3, true, "M/d/yyyy hh:mm"}, LabelCase{0.25, false, "hh:mm:ss"},
          LabelCase{0.2, false, "hh:mm:ss"}, LabelCase{0.125, false, "hh:mm:ss"}, LabelCase{0.1, false, ""}));
+
+   TEST(AxisModel, LongWindowsLabelTheDateOfTheShortDateFormatAndOneTime)
+   {
+      struct Case
+      {
+         char const *short_date, *labels;
+      };
+      // The readers leave whole stamps in the short date format.
+      Case const cases[] = {
+         {"yyyy-mm-dd hh:nn:ss.zzz", "yyyy-mm-dd hh:mm"},
+         {"yyyy-mm-dd hh:nn:ss", "yyyy-mm-dd hh:mm"},
+         {"yyyy-mm-dd", "yyyy-mm-dd hh:mm"},
+         {"M/d/yyyy", "M/d/yyyy hh:mm"},
+         {"mm-dd", "mm-dd hh:mm"},
+         {"", "hh:mm"},
+         {"dd/mm/yyyy t", "dd/mm/yyyy hh:mm"},
+         {"yyyy-mm-dd HH:NN", "yyyy-mm-dd hh:mm"},
+         {"yyyy-mm-dd am/pm", "yyyy-mm-dd hh:mm"},
+         {"c", "hh:mm"},
+         {"d mmmm yyyy 'at' hh:nn", "d mmmm yyyy 'at' hh:mm"},   // quoted letters are text
+         {"dddd d mmm", "dddd d mmm hh:mm"},
+      };
+      for(Case const &c: cases)
+         EXPECT_EQ(TAxisModel::DateLabelFormat(c.short_date), c.labels) << c.short_date;
+
+      // As an array file leaves the formats: its label of midnight shows one time.
+      ResetFormatSettings();
+      SetShortDateFormat("yyyy-mm-dd hh:nn:ss.zzz");
+      Chart::Chart chart;
+      TAxisModel axis;
+      axis.SetAxis(&chart.BottomAxis());
+      axis.SetGraphInterval(8);
+      TDateTime midnight = 0;
+      ASSERT_TRUE(TryEncodeDate(2024, 12, 14, midnight));
+      std::string const format = chart.BottomAxis().DateTimeFormat.Get();
+      EXPECT_EQ(FormatDateTime(format, midnight), "2024-12-14 00:00");
+      EXPECT_EQ(FormatDateTime(format, midnight + 0.75), "2024-12-14 18:00");
+      ResetFormatSettings();
+   }
 
    TEST_F(LineGraph, RecordCountAndIntervalFollowEachOtherOnATimeAxis)
    {
@@ -243,18 +284,23 @@ namespace
       EXPECT_EQ(stop_row, 900u);
    }
 
-   TEST_F(LineGraph, PagingStopsAtTheExtentOnATimeAxisOnly)
+   TEST_F(LineGraph, PagingOnStopsAtTheLastWindowAndBackOnlyOnATimeAxis)
    {
       iViewSelection *const selection = Add(file, 2, 1, 5000);
       iAxisModel *const axis = selection->GetAxisModel();
       axis->SetGraphNumberOfRecords(1000);
       axis->AxisScroll(file.GetTimeStamp(4500));
       axis->NextPage();
-      EXPECT_LE(axis->GetFloatPosition(), axis->GetFloatMaximum());
-      EXPECT_DOUBLE_EQ(axis->GetFloatPosition(), file.GetTimeStamp(5000));
+      // The last page ends with the last record: no empty stretch after it.
+      EXPECT_LE(axis->GetFloatPosition(), file.GetTimeStamp(4001));
+      EXPECT_NEAR(axis->GetFloatPosition() + axis->GetGraphInterval(), file.GetTimeStamp(5000), 1e-9);
+      EXPECT_NEAR(axis->GetAxis()->Maximum(), file.GetTimeStamp(5000), 1e-9);
 
       axis->SetAxisType(atRecordNumberAxis);
       axis->SetGraphNumberOfRecords(1000);
+      axis->AxisScroll(3500.0);
+      axis->NextPage();
+      EXPECT_EQ(axis->GetFloatPosition(), 4001) << "rows 4001 to 5000";
       axis->AxisScroll(500.0);
       axis->LastPage();
       EXPECT_EQ(axis->GetFloatPosition(), -500);

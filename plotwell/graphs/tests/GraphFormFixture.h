@@ -61,6 +61,7 @@ namespace graphform
       }
       void FocusScrollBar() override { ++scroll_bar_focused; }
       bool IntervalPickerFocused() override { return picker_focused; }
+      bool EditFieldFocused() override { return picker_focused || records_focused; }
       TChartPoint MousePosition() override { return mouse; }
       void HideForm() override { ++hidden; }
       void ShowForm() override { ++shown; }
@@ -73,7 +74,7 @@ namespace graphform
       std::vector<std::string> asked;
       std::function<void()> on_process;
       int processed = 0, scroll_bar_focused = 0, hidden = 0, shown = 0, closed = 0;
-      bool picker_focused = false;
+      bool picker_focused = false, records_focused = false;
       TChartPoint mouse;
    };
 

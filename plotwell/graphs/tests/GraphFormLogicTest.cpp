@@ -270,7 +270,7 @@ namespace
       Add(file, 2, 1, 64000);
       EXPECT_EQ(logic().ScrollDivisor(), 2);
       EXPECT_EQ(logic().ScrollBar().Min, 1);
-      EXPECT_EQ(logic().ScrollBar().Max, 31970);
+      EXPECT_EQ(logic().ScrollBar().Max, 31501) << "row 63001 starts the last 1000";
       EXPECT_EQ(logic().ScrollBar().LargeChange, 20);
 
       // The user's move scrolls the model by divisor rows a step, with the
@@ -420,7 +420,7 @@ namespace
       logic().ChartClick(300, MiddleOf(bottom));
       EXPECT_EQ(model->GetScrollbarScrolls(), bottom->GetAxisModel());
       EXPECT_EQ(logic().AxisItemIndex(), 1);
-      EXPECT_EQ(logic().ScrollBar().Max, 3000) << "the bar spans that band's file";
+      EXPECT_EQ(logic().ScrollBar().Max, 2001) << "the bar spans that band's file up to its last 1000 rows";
       EXPECT_EQ(window.scroll_bar_focused, 2);
       EXPECT_TRUE(logic().AxisListVisible());
    }

@@ -11,49 +11,120 @@ namespace
 {
    using namespace Plotwell;
 
-   TEST(GraphScrolling, RecordScaleByFileLength)
+   TEST(GraphScrolling, RecordScaleByFileLengthEndsAtTheLastWindow)
    {
       struct Case
       {
-         std::uint32_t lines;
+         std::uint32_t lines, records;
          std::int32_t divisor, maximum, page;
       };
-      // The page stays what it was (5) up to 1000 lines.
+      // The page stays what it was (5) up to 1000 lines. The last step is
+      // the one that reaches the last row a window of the records starts at.
       Case const cases[] = {
-         {64000, 2, 31970, 20},
-         {95999, 2, 47969, 20},
-         {96000, 3, 31970, 30},
-         {31999, 1, 31999, 10},
-         {32000, 1, 32000, 10},
-         {1001, 1, 1001, 10},
-         {1000, 1, 1000, 5},
-         {3, 1, 3, 5},
-         {0, 1, 1, 5},
+         {64000, 1, 2, 32000, 20},
+         {64000, 1000, 2, 31501, 20},   // row 63001 starts the last window
+         {95999, 1000, 2, 47500, 20},
+         {96000, 1000, 3, 31667, 30},
+         {31999, 1000, 1, 31000, 10},
+         {32000, 1, 1, 32000, 10},
+         {1001, 1000, 1, 2, 10},
+         {1000, 999, 1, 2, 5},
+         {96, 95, 1, 2, 5},
+         {3, 1000, 1, 1, 5},
+         {1, 1000, 1, 1, 5},
+         {0, 1000, 1, 1, 5},
       };
       for(Case const &c: cases)
       {
          TScrollBar bar;
          bar.LargeChange = 5;
          std::int32_t const divisor = RecordScrollDivisor(c.lines);
-         SetRecordScrollRange(bar, c.lines, divisor);
+         std::uint32_t const last = LastWindowRow(c.lines, c.records);
+         SetRecordScrollRange(bar, c.lines, divisor, last);
          EXPECT_EQ(divisor, c.divisor) << c.lines;
          EXPECT_EQ(bar.Min, 1) << c.lines;
-         EXPECT_EQ(bar.Max, c.maximum) << c.lines;
+         EXPECT_EQ(bar.Max, c.maximum) << c.lines << " " << c.records;
          EXPECT_EQ(bar.LargeChange, c.page) << c.lines;
+         // The bar's ends are the file's first row and the last window's.
+         EXPECT_EQ(RecordScrollRow(bar, bar.Min, divisor, last), 1u) << c.lines;
+         EXPECT_EQ(RecordScrollRow(bar, bar.Max, divisor, last), last) << c.lines;
+         EXPECT_EQ(RecordScrollStep(last, divisor, last), bar.Max) << c.lines;
+         if(bar.Max > 2)
+         {
+            EXPECT_LT(RecordScrollRow(bar, bar.Max - 1, divisor, last), last) << c.lines;
+            EXPECT_EQ(RecordScrollRow(bar, 2, divisor, last), static_cast<std::uint32_t>(2 * divisor)) << c.lines;
+         }
       }
+   }
+
+   TEST(GraphScrolling, TheWindowsEndIsTheLastRecord)
+   {
+      struct Case
+      {
+         bool record_axis;
+         std::uint32_t records;
+         double interval, minimum, maximum, last_start;
+      };
+      double const second = 1.0 / 86400;
+      Case const cases[] = {
+         // A record axis: n records span n - 1 rows.
+         {true, 1000, 0, 1, 5000, 4001},
+         {true, 95, 0, 1, 96, 2},
+         {true, 1000, 0, 1, 96, 1},   // wider than the data: from its start
+         {true, 0, 0, 1, 96, 96},
+         // A time axis: its interval.
+         {false, 1000, 999 * second, 40000, 40000 + 4999 * second, 40000 + 4000 * second},
+         {false, 10, 3600 * second, 40000, 40000 + 600 * second, 40000},
+         {false, 10, std::nan(""), 40000, 40001, 40001},
+         {false, 10, -1, 40000, 40001, 40001},
+      };
+      for(Case const &c: cases)
+      {
+         double const width = WindowWidth(c.record_axis, c.records, c.interval);
+         EXPECT_NEAR(LastWindowStart(c.minimum, c.maximum, width), c.last_start, 1e-9)
+            << c.record_axis << " " << c.records << " " << c.interval;
+      }
+      EXPECT_EQ(LastWindowStart(1, std::nan(""), 10), 1);
+      EXPECT_EQ(LastWindowRow(5000, 1000), 4001u);
+      EXPECT_EQ(LastWindowRow(5000, 5000), 1u);
+      EXPECT_EQ(LastWindowRow(5000, 0), 1u);
    }
 
    TEST(GraphScrolling, PositionsStayInsideTheRange)
    {
       TScrollBar bar;
-      SetRecordScrollRange(bar, 64000, 2);
+      SetRecordScrollRange(bar, 64000, 2, 64000);
       SetScrollPosition(bar, 63990 / 2);
-      EXPECT_EQ(bar.Position, 31970);
+      EXPECT_EQ(bar.Position, 31995);
+      SetScrollPosition(bar, 40000);
+      EXPECT_EQ(bar.Position, 32000);
       SetScrollPosition(bar, -4);
       EXPECT_EQ(bar.Position, 1);
       bar.Position = 40000;
-      SetRecordScrollRange(bar, 1000, 1);
+      SetRecordScrollRange(bar, 1000, 1, 1000);
       EXPECT_EQ(bar.Position, 1000) << "a shorter range takes the position in";
+   }
+
+   TEST(GraphScrolling, TheTimeScalesLastStepShowsTheLastWindow)
+   {
+      TScrollBar bar;
+      double const minimum = 40000, m = 1.0 / 86400 / 2;   // two steps a second
+      struct Case
+      {
+         double last_start;
+         std::int32_t maximum;
+      };
+      // Ends that fall between two steps: the last step goes to the end itself.
+      for(Case const c: {Case{40000 + 100.0 / 86400, 200}, Case{40000 + 100.2 / 86400, 200},
+             Case{40000 + 100.3 / 86400, 201}, Case{40000, 0}})
+      {
+         SetTimeScrollRange(bar, minimum, c.last_start, m);
+         EXPECT_EQ(bar.Max, c.maximum) << c.last_start;
+         EXPECT_DOUBLE_EQ(TimeScrollTarget(bar, bar.Max, minimum, m, c.last_start), c.last_start);
+         EXPECT_DOUBLE_EQ(TimeScrollTarget(bar, bar.Min, minimum, m, c.last_start), minimum);
+         EXPECT_LE(TimeScrollTarget(bar, bar.Max - 1, minimum, m, c.last_start), c.last_start);
+         EXPECT_DOUBLE_EQ(TimeScrollTarget(bar, bar.Max + 5, minimum, m, c.last_start), c.last_start);
+      }
    }
 
    TEST(GraphScrolling, TimeScaleInStepsOfTheMultiplier)

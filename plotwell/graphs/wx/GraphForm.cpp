@@ -479,6 +479,14 @@ namespace Plotwell
       return false;
    }
 
+   bool TGraphForm::EditFieldFocused()
+   {
+      for(wxWindow *focus = wxWindow::FindFocus(); focus != nullptr; focus = focus->GetParent())
+         if(focus == GraphIntervalPicker || focus == NumberComboBox)
+            return true;
+      return false;
+   }
+
    TChartPoint TGraphForm::MousePosition()
    {
       wxPoint const at = FChartWindow->ScreenToClient(wxGetMousePosition());
@@ -529,6 +537,14 @@ namespace Plotwell
          break;
       case WXK_RIGHT:
          key = TGraphKey::Right;
+         break;
+      case WXK_HOME:
+      case WXK_NUMPAD_HOME:
+         key = TGraphKey::Home;
+         break;
+      case WXK_END:
+      case WXK_NUMPAD_END:
+         key = TGraphKey::End;
          break;
       case WXK_F6:
          key = TGraphKey::F6;

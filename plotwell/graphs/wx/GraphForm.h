@@ -114,6 +114,7 @@ namespace Plotwell
       void ProcessMessages() override;
       void FocusScrollBar() override;
       bool IntervalPickerFocused() override;
+      bool EditFieldFocused() override;
       TChartPoint MousePosition() override;
       void HideForm() override { TGraphFormBase::HideForm(); }
       void ShowForm() override { TGraphFormBase::ShowForm(); }

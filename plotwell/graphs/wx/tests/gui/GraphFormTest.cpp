@@ -3,6 +3,8 @@
 #include "plotwell/graphs/wx/ViewChartExportForm.h"
 #include "plotwell/widgets/wx/GraphPropertiesForm.h"
 
+#include "plotwell/datafiles/TCDFFile.h"
+#include "plotwell/datafiles/TTOA5File.h"
 #include "plotwell/graphs/ColorStack.h"
 #include "plotwell/graphs/TGraphModel.h"
 #include "plotwell/graphs/chart/Series.h"
@@ -17,7 +19,9 @@
 #include "plotwell/widgets/wx/TQelIntervalPicker.h"
 
 #include "testsupport/plotwell/ChartPicture.h"
+#include "testsupport/plotwell/FieldShapeFiles.h"
 #include "testsupport/plotwell/MemoryViewFile.h"
+#include "testsupport/plotwell/ReaderFixture.h"
 #include "testsupport/plotwell/ViewStandIns.h"
 #include "testsupport/wx/ControlEvents.h"
 #include "testsupport/wx/DialogAnswers.h"
@@ -42,6 +46,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -50,6 +57,9 @@ namespace
    using namespace Plotwell;
    using testsupport::plotwell::ControllerStandIn;
    using testsupport::plotwell::MemoryViewFile;
+   using testsupport::plotwell::RealTimeArrayLabels;
+   using testsupport::plotwell::RealTimeArrayText;
+   using testsupport::plotwell::Toa5ShapeText;
 
    double Level(std::uint32_t row) { return 10 + (row % 100) / 20.0; }
    double Flow(std::uint32_t row) { return 90 - (row % 60) / 20.0; }
@@ -73,6 +83,9 @@ namespace
       std::size_t const painted = chart.PaintCount();
       window.Refresh();
       window.Update();
+      // The bar shows where its thumb is now, not where it was.
+      window.ScrollBar->Refresh();
+      window.ScrollBar->Update();
       testsupport::pump_wx_until([&] { return chart.PaintCount() > painted; });
       testsupport::pump_wx();
       wxImage const tools = testsupport::client_picture(*window.GraphToolBar);
@@ -87,6 +100,33 @@ namespace
          wxImage::AddHandler(new wxPNGHandler);
       std::filesystem::create_directories(GRAPHS_SCREENSHOT_DIR);
       whole.SaveFile(std::string(GRAPHS_SCREENSHOT_DIR) + "/" + name, wxBITMAP_TYPE_PNG);
+   }
+
+   // A pixel within reach of (x, y) in about the colour.
+   bool Near(wxImage const &picture, int x, int y, wxColour const &colour, int reach)
+   {
+      for(int dx = -reach; dx <= reach; ++dx)
+         for(int dy = -reach; dy <= reach; ++dy)
+         {
+            int const px = x + dx, py = y + dy;
+            if(px < 0 || py < 0 || px >= picture.GetWidth() || py >= picture.GetHeight())
+               continue;
+            if(std::abs(picture.GetRed(px, py) - colour.Red()) < 48 && std::abs(picture.GetGreen(px, py) - colour.Green()) < 48
+               && std::abs(picture.GetBlue(px, py) - colour.Blue()) < 48)
+               return true;
+         }
+      return false;
+   }
+
+   // Dark pixels (text) in the rectangle.
+   int Ink(wxImage const &picture, wxRect const &area)
+   {
+      int dark = 0;
+      for(int x = std::max(area.GetLeft(), 0); x <= std::min(area.GetRight(), picture.GetWidth() - 1); ++x)
+         for(int y = std::max(area.GetTop(), 0); y <= std::min(area.GetBottom(), picture.GetHeight() - 1); ++y)
+            if(picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y) < 200)
+               ++dark;
+      return dark;
    }
 
    // A line graph window over an in-memory file of 10,000 rows, one a
@@ -186,18 +226,7 @@ namespace
             double const value = selection == level ? Level(row) : Flow(row);
             int const x = static_cast<int>(std::lround(series.HorizAxis().ValueToPixel(file.GetTimeStamp(row))));
             int const y = static_cast<int>(std::lround(series.VertAxis().ValueToPixel(value)));
-            bool found = false;
-            for(int dx = -1; dx <= 1 && !found; ++dx)
-               for(int dy = -1; dy <= 1 && !found; ++dy)
-               {
-                  int const px = x + dx, py = y + dy;
-                  if(px < 0 || py < 0 || px >= picture.GetWidth() || py >= picture.GetHeight())
-                     continue;
-                  found = std::abs(picture.GetRed(px, py) - colour.Red()) < 48
-                     && std::abs(picture.GetGreen(px, py) - colour.Green()) < 48
-                     && std::abs(picture.GetBlue(px, py) - colour.Blue()) < 48;
-               }
-            EXPECT_TRUE(found) << selection->GetName() << " row " << row << " at " << x << "," << y;
+            EXPECT_TRUE(Near(picture, x, y, colour, 1)) << selection->GetName() << " row " << row << " at " << x << "," << y;
          }
       }
       save_shot(*form, "line-graph.png");
@@ -486,5 +515,220 @@ namespace
       bool const bitmap = wxTheClipboard->IsSupported(wxDF_BITMAP);
       wxTheClipboard->Close();
       EXPECT_TRUE(bitmap);
+   }
+
+   // ---- the graph's ends and labels, over files read by their own readers
+
+   // A line graph window over one column of a data file that its own
+   // reader reads, scrolling in time as the program starts.
+   struct GraphFormEndTest: ::testing::Test
+   {
+      testsupport::plotwell::ControllerStandIn controller;
+      // Made when the file opens, after the formats were reset: a reader
+      // sets the process-wide date formats as it is made.
+      std::unique_ptr<readertest::Reader<TTOA5File>> toa5;
+      std::unique_ptr<readertest::Reader<TCDFFile>> array;
+      iViewFile *file = nullptr;
+      wxWeakRef<TGraphForm> form;
+      iGraphModel *model = nullptr;
+      iViewSelection *selection = nullptr;
+
+      GraphFormEndTest()
+      {
+         RefillSelectionColors();
+         ResetFormatSettings();
+         controller.time_scrolling = true;
+      }
+      ~GraphFormEndTest() override
+      {
+         delete form.get();
+         controller.graph_model = nullptr;
+         toa5.reset();
+         array.reset();
+         ResetFormatSettings();
+      }
+
+      void OpenToa5(std::uint32_t records, std::int64_t step_ms)
+      {
+         toa5 = std::make_unique<readertest::Reader<TTOA5File>>();
+         toa5->file->IndexFile(toa5->write("tower.dat", Toa5ShapeText(records, step_ms)));
+         ASSERT_TRUE(toa5->loaded());
+         Graph(toa5->file, 2, "Temp");
+      }
+
+      void OpenArray(std::uint32_t records)
+      {
+         array = std::make_unique<readertest::Reader<TCDFFile>>();
+         readertest::open_array(*array, RealTimeArrayText(records), 101, RealTimeArrayLabels(), "tower.dat");
+         ASSERT_EQ(array->file->GetDateTimeMethod(), dtmRealTime);
+         Graph(array->file, 4, "AirT_Avg");
+      }
+
+      void Graph(iViewFile *of, std::int32_t column, std::string const &name)
+      {
+         file = of;
+         file->SetTopRow(1);   // as the table shows an open file
+         controller.files = {file};
+         form = new TGraphForm(nullptr);
+         form->SetTitle("Graph1");
+         model = LineGraphModelCreate("Graph1", form.get(), file);
+         controller.graph_model = model;
+         form->SetGraphModel(model);
+         selection = model->NewSelection(file, static_cast<std::uint32_t>(column), 1, 2147483647);
+         selection->SetSelectionType(stColumn);
+         selection->SetName(name);
+         model->AddSelection(selection);
+         form->Show(true);
+         testsupport::pump_wx_until([&] { return form->IsShownOnScreen(); });
+         testsupport::pump_wx();
+      }
+
+      // The user drags the thumb from where it is to the bar's end.
+      void DragToEnd()
+      {
+         wxScrollBar &bar = *form->ScrollBar;
+         int const end = bar.GetRange() - bar.GetThumbSize();
+         for(int step = 1; step <= 4; ++step)
+         {
+            int const position = bar.GetThumbPosition() + (end - bar.GetThumbPosition()) * step / 4;
+            bar.SetThumbPosition(position);
+            wxScrollEvent track(wxEVT_SCROLL_THUMBTRACK, bar.GetId(), position, wxHORIZONTAL);
+            track.SetEventObject(&bar);
+            bar.GetEventHandler()->ProcessEvent(track);
+         }
+         wxScrollEvent changed(wxEVT_SCROLL_CHANGED, bar.GetId(), end, wxHORIZONTAL);
+         changed.SetEventObject(&bar);
+         bar.GetEventHandler()->ProcessEvent(changed);
+      }
+
+      bool Key(int code)
+      {
+         wxKeyEvent event(wxEVT_CHAR_HOOK);
+         event.m_keyCode = code;
+         event.SetEventObject(form.get());
+         form->ProcessWindowEvent(event);
+         return !event.GetSkipped();
+      }
+
+      double Position(std::uint32_t row) { return selection->GetAxisModel()->RowToPosition(selection, row); }
+
+      // After the repaint: the row is the series' point at that end of the
+      // window, where the plot's edge is, and the line is drawn up to that
+      // edge (an empty stretch would leave the plot's side blank).
+      void ExpectRowAtTheEdge(wxImage const &picture, std::uint32_t row, bool right)
+      {
+         Chart::Series const &series = *selection->GetSeries();
+         Chart::Axis const &x = series.HorizAxis();
+         Chart::Axis const &y = series.VertAxis();
+         ASSERT_GT(series.Count(), 0u);
+         EXPECT_DOUBLE_EQ(series.XValue(right ? series.Count() - 1 : 0), Position(row)) << "row " << row;
+         double const px = x.ValueToPixel(Position(row));
+         double const edge = right ? x.IEndPos() : x.IStartPos();
+         EXPECT_LE(std::fabs(px - edge), 2.0) << "row " << row << " stands at the plot's edge, no empty stretch beside it";
+         wxColour const colour = Chart::WxColour(Chart::ColorToRGB(series.Color.Get()));
+         int const inside = right ? x.IEndPos() - 3 : x.IStartPos() + 3;
+         bool drawn = false;
+         for(int py = y.IStartPos(); py <= y.IEndPos() && !drawn; py += 2)
+            drawn = Near(picture, inside, py, colour, 2);
+         EXPECT_TRUE(drawn) << "the line reaches the plot's " << (right ? "right" : "left") << " edge at x " << inside;
+      }
+   };
+
+   struct Toa5Shape
+   {
+      char const *name;
+      std::uint32_t records;
+      std::int64_t step_ms;
+   };
+
+   std::ostream &operator<<(std::ostream &out, Toa5Shape const &shape)
+   {
+      return out << shape.name;
+   }
+
+   struct GraphFormEndOfToa5: GraphFormEndTest, ::testing::WithParamInterface<Toa5Shape>
+   {
+   };
+
+   TEST_P(GraphFormEndOfToa5, TheBarDraggedToItsEndShowsTheLastRecordsAndHomeAndEndGoToTheEnds)
+   {
+      OpenToa5(GetParam().records, GetParam().step_ms);
+      ASSERT_NE(selection->GetSeries(), nullptr);
+      std::uint32_t const last = file->GetTotalLines();
+      ASSERT_EQ(last, GetParam().records);
+      std::string const name = GetParam().name;
+
+      DragToEnd();
+      wxImage picture = testsupport::plotwell::chart_picture(form->ChartView());
+      ExpectRowAtTheEdge(picture, last, true);
+      EXPECT_EQ(form->ScrollBar->GetThumbPosition(), form->ScrollBar->GetRange() - form->ScrollBar->GetThumbSize())
+         << "the thumb stays at the end";
+      save_shot(*form, "line-graph-end-" + name + ".png");
+
+      EXPECT_TRUE(Key(WXK_HOME));
+      picture = testsupport::plotwell::chart_picture(form->ChartView());
+      ExpectRowAtTheEdge(picture, 1, false);
+      EXPECT_EQ(form->ScrollBar->GetThumbPosition(), 0);
+      EXPECT_EQ(file->GetTopRow(), 1u) << "the table follows";
+      save_shot(*form, "line-graph-home-" + name + ".png");
+
+      EXPECT_TRUE(Key(WXK_END));
+      picture = testsupport::plotwell::chart_picture(form->ChartView());
+      ExpectRowAtTheEdge(picture, last, true);
+      EXPECT_EQ(form->ScrollBar->GetThumbPosition(), form->ScrollBar->GetRange() - form->ScrollBar->GetThumbSize());
+   }
+
+   INSTANTIATE_TEST_SUITE_P(Shapes, GraphFormEndOfToa5,
+      ::testing::Values(Toa5Shape{"10hz", 36000, 100}, Toa5Shape{"hourly", 2000, 3600000}, Toa5Shape{"96", 96, 900000}),
+      [](::testing::TestParamInfo<Toa5Shape> const &info) { return std::string("TOA5_") + info.param.name; });
+
+   TEST_F(GraphFormEndTest, InTheRecordFieldHomeAndEndAreTheCarets)
+   {
+      OpenToa5(2000, 3600000);
+      form->NumberComboBox->SetFocus();
+      ASSERT_TRUE(testsupport::pump_wx_until([&] {
+         for(wxWindow *focus = wxWindow::FindFocus(); focus != nullptr; focus = focus->GetParent())
+            if(focus == form->NumberComboBox)
+               return true;
+         return false;
+      }));
+      double const start = selection->GetSeries()->HorizAxis().Minimum();
+      EXPECT_FALSE(Key(WXK_END));
+      EXPECT_DOUBLE_EQ(selection->GetSeries()->HorizAxis().Minimum(), start);
+   }
+
+   TEST_F(GraphFormEndTest, AnArrayFilesLabelsShowOneTimeEach)
+   {
+      // 200 hourly records: a window of eight days, labelled with dates.
+      OpenArray(200);
+      ASSERT_NE(selection->GetSeries(), nullptr);
+      wxImage const picture = testsupport::plotwell::chart_picture(form->ChartView());
+      Chart::Axis const &x = *selection->GetAxisModel()->GetAxis();
+      std::vector<Chart::AxisLabel> const labels = x.VisibleLabels();
+      ASSERT_FALSE(labels.empty());
+      std::regex const time("[0-9][0-9]:[0-9][0-9]");
+      std::regex const label("2024-12-[0-9][0-9] [0-9][0-9]:[0-9][0-9]");
+      int inked = 0;
+      for(Chart::AxisLabel const &each: labels)
+      {
+         auto const times = std::distance(std::sregex_iterator(each.Text.begin(), each.Text.end(), time), std::sregex_iterator());
+         EXPECT_EQ(times, 1) << each.Text;
+         EXPECT_TRUE(std::regex_match(each.Text, label)) << each.Text;
+         int const px = static_cast<int>(std::lround(each.Pixel));
+         if(Ink(picture, wxRect(px - 40, x.PosAxis() + 2, 80, 30)) > 20)
+            ++inked;
+      }
+      EXPECT_GT(inked, 0) << "the labels are drawn under the axis";
+      // The records' own stamps read as the table shows them.
+      EXPECT_EQ(file->GetTimeStampString(1), "2024-12-10 00:00");
+      save_shot(*form, "array-graph-labels.png");
+
+      // Scrolled to its end, the last day reads the same way.
+      DragToEnd();
+      wxImage const end = testsupport::plotwell::chart_picture(form->ChartView());
+      ExpectRowAtTheEdge(end, file->GetTotalLines(), true);
+      for(Chart::AxisLabel const &each: x.VisibleLabels())
+         EXPECT_TRUE(std::regex_match(each.Text, label)) << each.Text;
+      save_shot(*form, "array-graph-end.png");
    }
 }
