@@ -39,6 +39,13 @@ namespace Tunewright
       static AppServices &get();
    };
 
+   // A logout or a kill: the window settings are written at once, then
+   // every session window closes without asking and the main loop ends, as
+   // after the last window's close. While a window's question or dialog
+   // holds its own loop, nothing can close under it: the process then ends
+   // right after the writing.
+   void end_at_signal();
+
    // Reads the device-description library of the folder into the services;
    // one that does not read is reported in a box (shown through the runner)
    // and leaves the services without a library.

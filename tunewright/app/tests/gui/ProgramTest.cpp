@@ -12,11 +12,14 @@
 #include "tools/tdwlsim/Protocol.h"
 #include "tools/tdwlsim/ScenarioReader.h"
 #include "tools/tdwlsim/Server.h"
+#include "testsupport/wx/WindowManager.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <sstream>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -83,6 +86,33 @@ namespace
          auto const env = environment(false);
          return std::make_unique<platform::ChildProcess>("/bin/sh", std::vector<std::string>{"-c", command}, &env);
       }
+
+      // Runs the program with a display through the shell, its standard
+      // error into err.txt of the scratch folder; the child is the program.
+      std::unique_ptr<platform::ChildProcess> run_logged(std::vector<std::string> const &arguments)
+      {
+         std::string command = "exec '" + testsupport::beside_test_program(TUNEWRIGHT_PROGRAM_REL) + "'";
+         for(auto const &argument: arguments)
+            command += " '" + argument + "'";
+         command += " 2>'" + (scratch / "err.txt").string() + "'";
+         auto const env = environment(true);
+         return std::make_unique<platform::ChildProcess>("/bin/sh", std::vector<std::string>{"-c", command}, &env);
+      }
+
+      // The toolkit's complaints among what the program wrote to its error stream.
+      std::vector<std::string> toolkit_complaints() const
+      {
+         std::vector<std::string> rtn;
+         std::istringstream err(testsupport::read_file(scratch / "err.txt"));
+         for(std::string line; std::getline(err, line);)
+            if(line.find("Gtk-") != std::string::npos || line.find("GLib") != std::string::npos ||
+               line.find("pixman") != std::string::npos)
+               rtn.push_back(line);
+         return rtn;
+      }
+
+      std::filesystem::path settings_file() const
+      { return scratch / "home/BrenmoorInst/ZarvelGraph/1.0/sys/inifiles/tunewright.xml"; }
 
       // The program's registry store names the demo's description library.
       void use_demo_library() const
@@ -232,4 +262,57 @@ TEST_F(ProgramTest, OptionsWithoutADisplay)
       EXPECT_NE(usage.find(option), std::string::npos) << option;
    EXPECT_NE(usage.find("the password, shows in the process list"), std::string::npos) << usage;
    EXPECT_FALSE(std::filesystem::exists(scratch / "runtime/tunewright")) << "no guard was started";
+}
+
+// A logout or a kill ends the program as the close of its last window does:
+// the window's place is written, and nothing of the toolkit is said.
+TEST_F(ProgramTest, ALogoutOrAKillEndsTheProgramAndKeepsTheWindowSettings)
+{
+   testsupport::WindowManager const manager;
+   use_demo_library();
+   for(int const signal: {SIGTERM, SIGINT, SIGHUP})
+   {
+      SCOPED_TRACE(strsignal(signal));
+      std::filesystem::remove(settings_file());
+      std::size_t const held = holds();
+      std::size_t const read = server->received_of_type(type::carry_control).size();
+      auto program = run_logged(station("Stn1"));
+      ASSERT_TRUE(holds_become(held + 1));
+      // the manager reads the device's settings: the window is up and sized
+      ASSERT_TRUE(pump_for([&] { return server->received_of_type(type::carry_control).size() >= read + 2; }, seconds(20)));
+      ::kill(program->get_pid(), signal);
+      ASSERT_TRUE(program->wait_for(seconds(20)));
+      EXPECT_EQ(program->get_exit_code(), 0);
+      std::string const settings = testsupport::read_file(settings_file());
+      EXPECT_NE(settings.find("name=\"127.0.0.1_Stn1\""), std::string::npos) << settings;
+      EXPECT_NE(settings.find("pos-x=\""), std::string::npos) << settings;
+      EXPECT_EQ(toolkit_complaints(), std::vector<std::string>());
+   }
+}
+
+// A logout while a box holds its own loop (here the box of a description
+// library that does not read, at start-up) ends the program too.
+TEST_F(ProgramTest, ALogoutWhileABoxIsOpenEndsTheProgram)
+{
+   auto const library = scratch / "library/en";
+   std::filesystem::create_directories(library / "v2");
+   testsupport::write_file(library / "v2/broken.dd", "<device-description model-no=\"Broken\"><setting");
+   testsupport::write_file(scratch / "config/qel-registry/HKLM.txt",
+      "SOFTWARE\\Brenmoor Instruments\tPrydonLib\tsz\t" + library.string() + "\n");
+   auto program = run_logged({});
+   Display *const display = XOpenDisplay(nullptr);
+   ASSERT_NE(display, nullptr);
+   bool shown = false;
+   for(int round = 0; round < 200 && !shown && !program->has_ended(); ++round)
+   {
+      shown = testsupport::find_window(display, DefaultRootWindow(display), "Zarvel Settings Library Read Error",
+         program->get_pid()) != 0;
+      if(!shown)
+         program->wait_for(std::chrono::milliseconds(100));
+   }
+   XCloseDisplay(display);
+   ASSERT_TRUE(shown) << "the library's box never showed";
+   ::kill(program->get_pid(), SIGTERM);
+   ASSERT_TRUE(program->wait_for(seconds(20)));
+   EXPECT_EQ(program->get_exit_code(), 0);
 }
