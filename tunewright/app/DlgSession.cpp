@@ -3,6 +3,7 @@
 #include "tunewright/app/AppServices.h"
 #include "tunewright/app/art/app_icon.xpm"
 #include "tunewright/session/LauncherPort.h"
+#include "tunewright/session/ScreenPlace.h"
 #include "tunewright/session/StartCommand.h"
 
 #include "core/LocalStringLoader.h"
@@ -22,12 +23,14 @@
 #include "settings/panel/paneltunewright2/event_session_ended.h"
 
 #include <wx/bitmap.h>
+#include <wx/display.h>
 #include <wx/icon.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 #include <exception>
 #include <sstream>
 
@@ -80,6 +83,9 @@ namespace
    // A window whose geometry was never stored.
    constexpr int default_width = 640;
    constexpr int default_height = 640;
+   // Less room than this inside the frame shows nothing of use: the toolkit
+   // gives a new window a couple of pixels for a moment while it shows it.
+   wxSize const least_kept_client(64, 32);
 
    char const *const launcher_host = "127.0.0.1";
    char const *const application_name = "tunewright";
@@ -117,6 +123,7 @@ wxBEGIN_EVENT_TABLE(DlgSession, wxDialog)
    EVT_CLOSE(DlgSession::on_close_event)
    EVT_SIZE(DlgSession::on_size_event)
    EVT_MOVE(DlgSession::on_move_event)
+   EVT_ACTIVATE(DlgSession::on_activate_event)
 wxEND_EVENT_TABLE()
 
 DlgSession::DlgSession(Session *session_):
@@ -159,8 +166,29 @@ DlgSession::DlgSession(Session *session_):
    // the empty panel's own size is too small for the pages to come; GTK's
    // widgets may want more than the default, a stored size stays as stored
    wxSize const best = GetBestSize();
-   SetSize(xpos, ypos, width == -1 ? std::max(default_width, best.GetWidth()) : width,
-      height == -1 ? std::max(default_height, best.GetHeight()) : height, wxSIZE_AUTO);
+   wxSize const size(width == -1 ? std::max(default_width, best.GetWidth()) : width,
+      height == -1 ? std::max(default_height, best.GetHeight()) : height);
+   std::optional<Tunewright::ScreenRect> place;
+   if(xpos != -1 && ypos != -1)
+   {
+      std::vector<Tunewright::ScreenRect> areas;
+      for(unsigned i = 0; i < wxDisplay::GetCount(); ++i)
+      {
+         wxRect const area = wxDisplay(i).GetClientArea();
+         areas.push_back({area.x, area.y, area.width, area.height});
+      }
+      place = Tunewright::keep_on_screen({xpos, ypos, size.GetWidth(), size.GetHeight()}, areas);
+   }
+   if(place)
+      SetSize(place->x, place->y, place->width, place->height, wxSIZE_ALLOW_MINUS_ONE);
+   else
+   {
+      // a new window, or one whose screen has gone, opens in the middle
+      // of the screen, wholly on it
+      SetSize(size);
+      CentreOnScreen();
+   }
+   placing = GetPosition();
 
    if(auto const port = Tunewright::launcher_port(std::getenv("ToolbarPort")))
    {
@@ -474,8 +502,16 @@ void DlgSession::receive(Qel::SharedPtr<Qel::Event> &event)
    Close(false);
 }
 
+bool DlgSession::showing_nothing() const
+{
+   wxSize const client = GetClientSize();
+   return client.GetWidth() < least_kept_client.GetWidth() || client.GetHeight() < least_kept_client.GetHeight();
+}
+
 void DlgSession::store_geometry(wxPoint const &position, wxSize const &size)
 {
+   if(showing_nothing())
+      return;
    auto &services = Tunewright::AppServices::get();
    if(services.config.get_rep() != nullptr && session != nullptr)
       services.config->set_session_geometry(
@@ -484,12 +520,39 @@ void DlgSession::store_geometry(wxPoint const &position, wxSize const &size)
 
 void DlgSession::on_size_event(wxSizeEvent &event)
 {
+   // while the toolkit shows a new window it gives it, for a moment, next
+   // to no room inside its frame: that size is neither kept nor laid out
+   // (the controls would be squeezed below their least size)
+   if(showing_nothing())
+      return;
    store_geometry(GetPosition(), event.GetSize());
    event.Skip();
 }
 
+void DlgSession::take_place()
+{
+   if(!placing || !IsShown())
+      return;
+   wxPoint const wanted = *placing;
+   placing.reset();
+   if(GetPosition() != wanted)
+      Move(wanted);
+}
+
 void DlgSession::on_move_event(wxMoveEvent &event)
 {
+   // the window manager puts a new window where it likes, whatever was
+   // asked before it showed: the first move it reports after the showing
+   // brings the window to its place
+   take_place();
    store_geometry(GetPosition(), GetSize());
+   event.Skip();
+}
+
+void DlgSession::on_activate_event(wxActivateEvent &event)
+{
+   // active, it has been placed: a manager that kept the place reports no move
+   if(event.GetActive())
+      take_place();
    event.Skip();
 }

@@ -14,6 +14,7 @@
 #include <wx/dialog.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace PanelTunewright2
 {
@@ -98,7 +99,14 @@ private:
    void on_close_event(wxCloseEvent &event);
    void on_size_event(wxSizeEvent &event);
    void on_move_event(wxMoveEvent &event);
+   void on_activate_event(wxActivateEvent &event);
+   // Moves the shown window to the place it was given before it showed,
+   // once.
+   void take_place();
+   // Keeps the geometry in the window settings, unless the window has next
+   // to no room inside its frame.
    void store_geometry(wxPoint const &position, wxSize const &size);
+   bool showing_nothing() const;
    // Out of the table; the main loop ends with the last session. False
    // when the table still holds others.
    bool leave_table();
@@ -117,6 +125,8 @@ private:
    bool session_over;
    Qel::SharedPtr<Qel::ToolbarCommunicator> launcher;
    ModalRunner modal_runner;
+   // Where the window goes once the window manager has placed it.
+   std::optional<wxPoint> placing;
 
    wxDECLARE_EVENT_TABLE();
 };

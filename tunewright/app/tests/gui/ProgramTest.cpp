@@ -22,7 +22,9 @@
 #include <sstream>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,16 @@ namespace
 
       std::filesystem::path settings_file() const
       { return scratch / "home/BrenmoorInst/ZarvelGraph/1.0/sys/inifiles/tunewright.xml"; }
+
+      // The window settings file with one window's place and size.
+      void store_place(char const *key, int x, int y, int width, int height) const
+      {
+         std::filesystem::create_directories(settings_file().parent_path());
+         testsupport::write_file(settings_file(),
+            "<tunewright>\r\n  <session name=\"" + std::string(key) + "\" width=\"" + std::to_string(width) +
+               "\" height=\"" + std::to_string(height) + "\" pos-x=\"" + std::to_string(x) + "\" pos-y=\"" +
+               std::to_string(y) + "\" maximised=\"false\" sash-pos=\"-1\" />\r\n</tunewright>\r\n");
+      }
 
       // The program's registry store names the demo's description library.
       void use_demo_library() const
@@ -288,6 +300,88 @@ TEST_F(ProgramTest, ALogoutOrAKillEndsTheProgramAndKeepsTheWindowSettings)
       EXPECT_NE(settings.find("pos-x=\""), std::string::npos) << settings;
       EXPECT_EQ(toolkit_complaints(), std::vector<std::string>());
    }
+}
+
+namespace
+{
+   // The outer corner of a managed window: its own corner on the root less
+   // the frame the window manager put around it.
+   std::optional<std::pair<int, int>> frame_corner(Display *display, Window window)
+   {
+      int x = 0;
+      int y = 0;
+      Window child = 0;
+      if(!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+         return std::nullopt;
+      Atom type = 0;
+      int format = 0;
+      unsigned long count = 0;
+      unsigned long after = 0;
+      unsigned char *data = nullptr;
+      std::optional<std::pair<int, int>> rtn;
+      // Xlib's False and Success, which the window manager's header takes back, are 0
+      if(XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", 0), 0, 4, 0, XA_CARDINAL,
+            &type, &format, &count, &after, &data) == 0 &&
+         data != nullptr && format == 32 && count == 4)
+      {
+         auto const *extents = reinterpret_cast<unsigned long *>(data);
+         rtn = std::make_pair(x - static_cast<int>(extents[0]), y - static_cast<int>(extents[2]));
+      }
+      if(data != nullptr)
+         XFree(data);
+      return rtn;
+   }
+}
+
+// Under a window manager the window opens at its stored place while the
+// screen shows its top, and that place is stored again at the end; one
+// whose place is off the screen opens in the middle of it.
+TEST_F(ProgramTest, TheWindowOpensWhereItWasWhileTheScreenShowsIt)
+{
+   testsupport::WindowManager const manager;
+   if(!manager.is_running())
+      GTEST_SKIP() << "no window manager on the display";
+   Display *const display = XOpenDisplay(nullptr);
+   ASSERT_NE(display, nullptr);
+   int const screen_width = DisplayWidth(display, DefaultScreen(display));
+   int const screen_height = DisplayHeight(display, DefaultScreen(display));
+   int const width = 700;
+   int const height = 640;
+   struct
+   {
+      char const *what;
+      int x;
+      int y;
+      std::pair<int, int> shown;
+   } const cases[] = {{"on the screen", 400, 200, {400, 200}},
+      {"beyond the screen's right", screen_width + 100, 200,
+         {(screen_width - width) / 2, (screen_height - height) / 2}}};
+   for(auto const &c: cases)
+   {
+      SCOPED_TRACE(c.what);
+      store_place("127.0.0.1_Stn1", c.x, c.y, width, height);
+      auto program = run_logged(station("Stn1"));
+      std::optional<std::pair<int, int>> corner;
+      for(int round = 0; round < 200 && corner != c.shown && !program->has_ended(); ++round)
+      {
+         if(Window const window = testsupport::find_window(
+               display, DefaultRootWindow(display), "Settings for Stn1", program->get_pid()))
+            corner = frame_corner(display, window);
+         if(corner != c.shown)
+            program->wait_for(std::chrono::milliseconds(100));
+      }
+      ASSERT_TRUE(corner.has_value()) << "the window never showed";
+      EXPECT_EQ(*corner, c.shown);
+      ::kill(program->get_pid(), SIGTERM);
+      ASSERT_TRUE(program->wait_for(seconds(20)));
+      std::string const settings = testsupport::read_file(settings_file());
+      for(std::string const value: {"pos-x=\"" + std::to_string(c.shown.first) + "\"",
+             "pos-y=\"" + std::to_string(c.shown.second) + "\"", std::string("width=\"700\""),
+             std::string("height=\"640\"")})
+         EXPECT_NE(settings.find(value), std::string::npos) << value << " in " << settings;
+      EXPECT_EQ(toolkit_complaints(), std::vector<std::string>());
+   }
+   XCloseDisplay(display);
 }
 
 // A logout while a box holds its own loop (here the box of a description
