@@ -7,6 +7,7 @@
 #include "tunewright/session/StartCommand.h"
 
 #include "core/LocalStringLoader.h"
+#include "core/OStrAscStream.h"
 #include "core/html/Text.h"
 #include "core/PositionalFormat.h"
 #include "core/Trace.h"
@@ -18,7 +19,10 @@
 #include "messaging/SocketConnection.h"
 #include "settings/model/IvraZarvelSession.h"
 #include "settings/model/LibraryManager.h"
+#include "settings/panel/ModalCounter.h"
 #include "settings/panel/MyHtmlWindow.h"
+#include "settings/panel/logic/PanelTexts.h"
+#include "settings/panel/logic/WidgetryStrings.h"
 #include "settings/panel/paneltunewright2/Tunewright.h"
 #include "settings/panel/paneltunewright2/event_session_ended.h"
 
@@ -46,7 +50,8 @@ namespace
       strid_no_network = 6,
       strid_no_address = 7,
       strid_reconnect_question = 8,
-      strid_reconnect_caption = 9
+      strid_reconnect_caption = 9,
+      strid_way_on = 10
    };
 
    Qel::LocalStringLoader::default_type const rows[] = {
@@ -65,6 +70,10 @@ namespace
        "again?",
        nullptr, 0},
       {strid_reconnect_caption, "Confirm Reconnect", nullptr, 0},
+      {strid_way_on,
+       "Press F5 to connect to the server again: the changes that were not applied are then dropped, and Summary "
+       "can save them to a file first.",
+       nullptr, 0},
       {0, nullptr, nullptr, 0}};
    Qel::LocalStringLoader const strings(Tunewright::strings_product, Tunewright::strings_version, "DlgSession", rows);
 
@@ -124,6 +133,7 @@ wxBEGIN_EVENT_TABLE(DlgSession, wxDialog)
    EVT_SIZE(DlgSession::on_size_event)
    EVT_MOVE(DlgSession::on_move_event)
    EVT_ACTIVATE(DlgSession::on_activate_event)
+   EVT_IDLE(DlgSession::on_idle_event)
 wxEND_EVENT_TABLE()
 
 DlgSession::DlgSession(Session *session_):
@@ -135,7 +145,8 @@ DlgSession::DlgSession(Session *session_):
    security_code(0),
    closing(false),
    closing_by_commit(false),
-   session_over(false)
+   session_over(false),
+   commit_on_connect(false)
 {
    auto &services = Tunewright::AppServices::get();
    Qel::StrAsc work_folder;
@@ -246,7 +257,17 @@ void DlgSession::show_failure(wxString const &argument)
    // a reconnect that failed leaves the panel to F5 again
    panel->Enable(true);
    auto const bytes = argument.utf8_str();
-   show_help(text(strid_failed, {bytes.data()}));
+   wxString shown = text(strid_failed, {bytes.data()});
+   if(commit_on_connect)
+   {
+      // the close that was to commit them keeps the window and the values
+      commit_on_connect = false;
+      carried.clear();
+      closing = false;
+      closing_by_commit = false;
+      shown += "\n\n" + text(strid_way_on);
+   }
+   show_help(shown);
 }
 
 wxString DlgSession::get_help_text() const
@@ -326,6 +347,8 @@ void DlgSession::start_manager()
    {
       Qel::SharedPtr<Qel::Prydon::SettingsManager> manager(new Qel::Prydon::SettingsManager(library));
       panel->set_manager(manager);
+      // after the panel, which shows the settings first
+      manager->add_client(static_cast<Qel::Prydon::SettingsManagerClient *>(this));
       Qel::SharedPtr<Qel::Prydon::SessionBase> zarvel_session(new Qel::Prydon::IvraZarvelSession(
          library, Qel::SharedPtr<Ivra::ClientBase>(resource_manager), network_name, zarvel_address));
       manager->start(zarvel_session, security_code);
@@ -334,6 +357,51 @@ void DlgSession::start_manager()
    {
       show_failure(wxString::FromUTF8(e.what()));
    }
+}
+
+void DlgSession::on_started(Qel::Prydon::SettingsManager *manager)
+{
+   if(!commit_on_connect)
+      return;
+   commit_on_connect = false;
+   auto const values = std::move(carried);
+   carried.clear();
+   for(auto const &setting: values)
+   {
+      try
+      {
+         manager->set_setting(*setting);
+      }
+      catch(std::exception const &e)
+      {
+         // a setting the device's new description lacks cannot be written
+         Qel::trace("carried setting not set: %s", e.what());
+      }
+   }
+   try
+   {
+      panel->rebuild();
+      panel->commit_changes();
+   }
+   catch(std::exception const &e)
+   {
+      closing = false;
+      closing_by_commit = false;
+      show_help(wxString::FromUTF8(e.what()));
+   }
+}
+
+void DlgSession::on_commit_failure(
+   Qel::Prydon::SettingsManager *, Qel::Prydon::SettingsManager::commit_outcome_type outcome)
+{
+   Qel::OStrAscStream reason;
+   Qel::Prydon::SettingsManager::format_commit_outcome(reason, outcome);
+   Qel::StrAsc const failed = Qel::format_positional(
+      WidgetryStrings::get_string(WidgetryStrings::tunewright, PanelTunewright2::text_commit_failed),
+      {reason.str().c_str()});
+   wxString shown = wxString::FromUTF8(failed.c_str());
+   shown.Trim();
+   show_help(shown + "\n\n" + text(strid_way_on));
 }
 
 void DlgSession::on_failure(Ivra::Device::SettingsEnumerator *, std::uint32_t failure)
@@ -398,9 +466,17 @@ bool DlgSession::reconnect()
    {
       wxMessageDialog question(
          this, text(strid_reconnect_question), text(strid_reconnect_caption), wxYES_NO | wxNO_DEFAULT);
+      ModalCounter counter;
       if(run_modal(modal_runner, question) != wxID_YES)
          return true;
+      counter.release();
    }
+   connect_again();
+   return true;
+}
+
+void DlgSession::connect_again()
+{
    session_over = false;
    enumerator = Qel::SharedPtr<Ivra::Device::SettingsEnumerator>();
    resource_manager = Qel::SharedPtr<Ivra::Device::CommResourceManager>();
@@ -410,7 +486,32 @@ bool DlgSession::reconnect()
    // nothing is edited or applied until the new session has read the settings
    panel->Enable(false);
    start_connection();
-   return true;
+}
+
+bool DlgSession::close_ended_session()
+{
+   wxMessageDialog question(this, text(strid_close_question), text(strid_close_caption), wxYES_NO | wxCANCEL);
+   int answer;
+   {
+      ModalCounter const counter;
+      answer = run_modal(modal_runner, question);
+   }
+   if(answer == wxID_NO)
+      return true;
+   if(answer == wxID_YES)
+   {
+      // saving needs a session: the next one gets the values and commits them
+      carried.clear();
+      auto const manager = panel->get_manager();
+      for(auto it = manager->settings_begin(); it != manager->settings_end(); ++it)
+         if((*it)->has_changed())
+            carried.push_back((*it)->clone());
+      commit_on_connect = true;
+      closing = true;
+      closing_by_commit = true;
+      connect_again();
+   }
+   return false;
 }
 
 bool DlgSession::leave_table()
@@ -430,13 +531,24 @@ bool DlgSession::leave_table()
 void DlgSession::on_close_event(wxCloseEvent &event)
 {
    auto const manager = panel->get_manager();
-   // an ended session can neither save nor cancel: its kept values go with
-   // the window
-   if(event.CanVeto() && manager.get_rep() != nullptr && !closing &&
-      manager->get_state() == Qel::Prydon::SettingsManager::state_ready && manager->has_changes())
+   bool const changes = event.CanVeto() && manager.get_rep() != nullptr && !closing && manager->has_changes();
+   // the values an ended session kept go only when the user says so
+   if(changes && session_over)
+   {
+      if(!close_ended_session())
+      {
+         event.Veto();
+         return;
+      }
+   }
+   else if(changes && manager->get_state() == Qel::Prydon::SettingsManager::state_ready)
    {
       wxMessageDialog question(this, text(strid_close_question), text(strid_close_caption), wxYES_NO | wxCANCEL);
-      int const answer = run_modal(modal_runner, question);
+      int answer;
+      {
+         ModalCounter const counter;
+         answer = run_modal(modal_runner, question);
+      }
       if(answer != wxID_YES && answer != wxID_NO)
       {
          event.Veto();
@@ -483,6 +595,8 @@ void DlgSession::receive(Qel::SharedPtr<Qel::Event> &event)
    bool const by_commit = closing_by_commit;
    closing = false;
    closing_by_commit = false;
+   commit_on_connect = false;
+   carried.clear();
    // a commit that succeeded brings its summary; one that failed keeps the
    // window with the failure shown, and the next close goes through
    bool const commit_failed = by_commit && !ended->ended_by_cancel && ended->summary.get_rep() == nullptr;
@@ -546,6 +660,21 @@ void DlgSession::on_move_event(wxMoveEvent &event)
    // brings the window to its place
    take_place();
    store_geometry(GetPosition(), GetSize());
+   event.Skip();
+}
+
+void DlgSession::on_idle_event(wxIdleEvent &event)
+{
+   // GTK leaves the window without a focused control when the one that had
+   // it is disabled (Apply, once applied), and then the window hears no
+   // key: the help pane, which says what happened, takes the focus, so that
+   // F5 and F1 keep working
+   if(IsActive() && wxWindow::FindFocus() == nullptr)
+   {
+      auto *const pane = panel->get_help_pane();
+      if(pane->IsEnabled())
+         pane->SetFocus();
+   }
    event.Skip();
 }
 

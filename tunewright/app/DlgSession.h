@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace PanelTunewright2
 {
@@ -49,6 +50,16 @@ public:
    // changes not applied, then connects again from the start; true then
    // (and when the user said no). False while the session goes on.
    bool reconnect();
+   // Whether values not applied wait to be committed once connected again.
+   bool get_commit_on_connect() const noexcept
+   { return commit_on_connect; }
+
+   // The manager's start, after the panel's: values carried over from an
+   // ended session are written to it and committed.
+   void on_started(Qel::Prydon::SettingsManager *manager) override;
+   // After the panel's: the help pane also says how to go on.
+   void on_commit_failure(
+      Qel::Prydon::SettingsManager *manager, Qel::Prydon::SettingsManager::commit_outcome_type outcome) override;
 
    void on_started(Ivra::Device::CommResourceManager *manager) override;
    void on_failure(Ivra::Device::CommResourceManager *manager, std::uint32_t failure) override;
@@ -94,12 +105,19 @@ public:
 
 private:
    void start_manager();
+   // Connects again from the start, dropping what the ended session held.
+   void connect_again();
+   // Closing an ended session's window with values not applied: Yes
+   // connects again and commits them, then closes; No drops them. False
+   // when the window stays.
+   bool close_ended_session();
    void show_help(wxString const &text);
    void show_failure(wxString const &argument);
    void on_close_event(wxCloseEvent &event);
    void on_size_event(wxSizeEvent &event);
    void on_move_event(wxMoveEvent &event);
    void on_activate_event(wxActivateEvent &event);
+   void on_idle_event(wxIdleEvent &event);
    // Moves the shown window to the place it was given before it showed,
    // once.
    void take_place();
@@ -123,6 +141,9 @@ private:
    bool closing_by_commit;
    // No session goes on: the connection failed or the session ended.
    bool session_over;
+   // The values of an ended session, to commit on the next session's start.
+   std::vector<Qel::SharedPtr<Qel::Prydon::Setting>> carried;
+   bool commit_on_connect;
    Qel::SharedPtr<Qel::ToolbarCommunicator> launcher;
    ModalRunner modal_runner;
    // Where the window goes once the window manager has placed it.
