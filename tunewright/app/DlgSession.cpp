@@ -454,8 +454,15 @@ void DlgSession::bring_to_front()
    RequestUserAttention();
 }
 
-void DlgSession::start_again()
-{ reconnect(); }
+void DlgSession::start_again(Session const &later)
+{
+   // a session that goes on keeps the logon it has
+   if(!session_over)
+      return;
+   if(&later != session)
+      session->take_logon(later);
+   reconnect();
+}
 
 bool DlgSession::reconnect()
 {

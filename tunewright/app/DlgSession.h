@@ -44,8 +44,10 @@ public:
 
    // Restores, raises and asks for the user's attention.
    void bring_to_front() override;
-   // A later start for this session: reconnect.
-   void start_again() override;
+   // A later start for this session: when the session has ended (a refused
+   // logon, a lost server) the later start's logon replaces the window's,
+   // and the window connects again.
+   void start_again(Session const &later) override;
    // When the session has ended or lost its server: asks before dropping
    // changes not applied, then connects again from the start; true then
    // (and when the user said no). False while the session goes on.

@@ -78,11 +78,12 @@ namespace dlg_session_fixture
          DispatchFixture::TearDown();
       }
 
-      // Opens the station's window as a sessions-file line would.
-      DlgSession *open(wchar_t const *station, char const *host = "localhost")
+      // Opens the station's window as a sessions-file line would; null when
+      // the session's window was there already.
+      DlgSession *open(wchar_t const *station, char const *host = "localhost", char const *password = "admin")
       {
          std::string const line = std::string("--server-address={") + host + "} --server-port=" +
-            std::to_string(server->get_port()) + " --user-name={admin} --password={admin} --station={" +
+            std::to_string(server->get_port()) + " --user-name={admin} --password={" + password + "} --station={" +
             Qel::StrUni(station).to_utf8().c_str() + "}";
          windows.last = nullptr;
          AppServices::get().sessions.open(Qel::SharedPtr<Session>(new Session(line.c_str())));
