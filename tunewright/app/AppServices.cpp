@@ -3,6 +3,7 @@
 #include "tunewright/app/DlgSession.h"
 #include "tunewright/session/StartCommand.h"
 
+#include "core/FileUtils.h"
 #include "settings/model/LibraryManager.h"
 #include "settings/panel/ModalCounter.h"
 
@@ -18,6 +19,16 @@ namespace Tunewright
    {
       static AppServices services;
       return services;
+   }
+
+   Qel::StrAsc AppServices::get_help_file() const
+   {
+      if(help_file.length() != 0)
+         return help_file;
+      Qel::StrAsc path;
+      Qel::get_program_path(path);
+      path += "/tunewright.html";
+      return path;
    }
 
    void end_at_signal()

@@ -35,6 +35,11 @@ namespace Tunewright
       PanelTunewright2::HtmlPrinter *printing = nullptr;
       // Ends the main loop; called when the last session has left the table.
       std::function<void()> exit_main_loop;
+      // The program's help page; empty: tunewright.html beside the program.
+      Qel::StrAsc help_file;
+
+      // The help page the windows show.
+      Qel::StrAsc get_help_file() const;
 
       static AppServices &get();
    };

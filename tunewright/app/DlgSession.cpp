@@ -26,8 +26,10 @@
 #include "settings/panel/paneltunewright2/Tunewright.h"
 #include "settings/panel/paneltunewright2/event_session_ended.h"
 
+#include <wx/accel.h>
 #include <wx/bitmap.h>
 #include <wx/display.h>
+#include <wx/filename.h>
 #include <wx/icon.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -51,7 +53,8 @@ namespace
       strid_no_address = 7,
       strid_reconnect_question = 8,
       strid_reconnect_caption = 9,
-      strid_way_on = 10
+      strid_way_on = 10,
+      strid_no_help = 11
    };
 
    Qel::LocalStringLoader::default_type const rows[] = {
@@ -70,6 +73,7 @@ namespace
        "again?",
        nullptr, 0},
       {strid_reconnect_caption, "Confirm Reconnect", nullptr, 0},
+      {strid_no_help, "The help file %1% cannot be opened.", nullptr, 0},
       {strid_way_on,
        "Press F5 to connect to the server again: the changes that were not applied are then dropped, and Summary "
        "can save them to a file first.",
@@ -134,6 +138,7 @@ wxBEGIN_EVENT_TABLE(DlgSession, wxDialog)
    EVT_MOVE(DlgSession::on_move_event)
    EVT_ACTIVATE(DlgSession::on_activate_event)
    EVT_IDLE(DlgSession::on_idle_event)
+   EVT_MENU(wxID_HELP, DlgSession::on_help_command)
 wxEND_EVENT_TABLE()
 
 DlgSession::DlgSession(Session *session_):
@@ -174,6 +179,10 @@ DlgSession::DlgSession(Session *session_):
    auto *const sizer = new wxBoxSizer(wxVERTICAL);
    sizer->Add(panel, 1, wxEXPAND | wxALL, 10);
    SetSizer(sizer);
+   // the panel's keys are its own; F1 is the program's, from anywhere in
+   // the window
+   wxAcceleratorEntry help_key(wxACCEL_NORMAL, WXK_F1, wxID_HELP);
+   SetAcceleratorTable(wxAcceleratorTable(1, &help_key));
    // the empty panel's own size is too small for the pages to come; GTK's
    // widgets may want more than the default, a stored size stays as stored
    wxSize const best = GetBestSize();
@@ -269,6 +278,18 @@ void DlgSession::show_failure(wxString const &argument)
    }
    show_help(shown);
 }
+
+void DlgSession::show_program_help()
+{
+   Qel::StrAsc const page = Tunewright::AppServices::get().get_help_file();
+   if(wxFileName::FileExists(wxString::FromUTF8(page.c_str())))
+      panel->show_help(page, true);
+   else
+      show_help(text(strid_no_help, {page.c_str()}));
+}
+
+void DlgSession::on_help_command(wxCommandEvent &)
+{ show_program_help(); }
 
 wxString DlgSession::get_help_text() const
 {

@@ -80,6 +80,9 @@ public:
    // The panel's events; the session's end is the only one acted upon.
    void receive(Qel::SharedPtr<Qel::Event> &event) override;
 
+   // The program's help page in the help pane (F1), or why it is not there.
+   void show_program_help();
+
    // What the help pane shows, as text.
    wxString get_help_text() const;
    Session *get_session() const noexcept
@@ -120,6 +123,7 @@ private:
    void on_move_event(wxMoveEvent &event);
    void on_activate_event(wxActivateEvent &event);
    void on_idle_event(wxIdleEvent &event);
+   void on_help_command(wxCommandEvent &event);
    // Moves the shown window to the place it was given before it showed,
    // once.
    void take_place();

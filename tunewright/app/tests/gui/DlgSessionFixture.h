@@ -71,6 +71,7 @@ namespace dlg_session_fixture
          services.library = decltype(services.library)();
          services.printing = nullptr;
          services.exit_main_loop = nullptr;
+         services.help_file = Qel::StrAsc();
          services.config = decltype(services.config)();
          Session::set_window_maker(nullptr);
          server.reset();

@@ -634,3 +634,39 @@ TEST_F(DlgSessionPanelTest, F5OnTheKeyboardWorksAfterAFailedApply)
    EXPECT_TRUE(dialog->get_help_text().StartsWith("Commit failed: ")) << "the focus kept what the pane says";
    EXPECT_EQ(complaints.lines(), std::vector<std::string>());
 }
+
+// F1 on the keyboard, the focus in an editor, shows the program's help page
+// in the help pane, or says that the page is missing.
+TEST_F(DlgSessionPanelTest, F1ShowsTheProgramsHelp)
+{
+   testsupport::WindowManager const manager;
+   if(!manager.is_running())
+      GTEST_SKIP() << "no window manager on the display";
+   testsupport::ToolkitComplaints complaints;
+   std::string const page = testsupport::beside_test_program(TUNEWRIGHT_HELP_REL);
+   auto &services = AppServices::get();
+   auto *const dialog = started();
+   ASSERT_TRUE(pump_wx_until([&] { return dialog->IsActive(); })) << "the window manager gives it the keyboard";
+   auto *const field = interval_editor(dialog)->get_spin()->get_text_part();
+   dialog->get_panel()->select_setting(interval_editor(dialog)->get_name());
+   ASSERT_TRUE(pump_wx_until([&] { return wxWindow::FindFocus() == field; }));
+   struct
+   {
+      std::string file;
+      char const *starts;
+   } const cases[] = {{page, "Tunewright\nTunewright edits the settings of a datalogger station"},
+      {"/nonexistent/tunewright.html", "The help file /nonexistent/tunewright.html cannot be opened."}};
+   for(auto const &c: cases)
+   {
+      SCOPED_TRACE(c.file);
+      services.help_file = c.file.c_str();
+      wxUIActionSimulator().Char(WXK_F1);
+      EXPECT_TRUE(pump_wx_until([&] { return dialog->get_help_text().StartsWith(c.starts); }))
+         << dialog->get_help_text();
+      // the next focus shows the setting's own help again
+      dialog->get_panel()->get_chooser()->SetFocus();
+      field->SetFocus();
+      ASSERT_TRUE(pump_wx_until([&] { return wxWindow::FindFocus() == field && !dialog->get_help_text().StartsWith(c.starts); }));
+   }
+   EXPECT_EQ(complaints.lines(), std::vector<std::string>());
+}
