@@ -11,6 +11,7 @@
 #include "testsupport/DispatchFixture.h"
 #include "testsupport/EnvGuard.h"
 #include "testsupport/Files.h"
+#include "testsupport/wx/ToolkitComplaints.h"
 #include "testsupport/wx/WxTestApp.h"
 #include "tools/launchersim/Launcher.h"
 #include "tools/tdwlsim/Protocol.h"
@@ -22,7 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 #include "testsupport/BuildPaths.h"
 
 namespace dlg_session_fixture
@@ -49,6 +52,7 @@ namespace dlg_session_fixture
    protected:
       void SetUp() override
       {
+         complaints.emplace();
          DispatchFixture::SetUp();
          home.keep("ToolbarPort");
          ::unsetenv("ToolbarPort");
@@ -77,6 +81,9 @@ namespace dlg_session_fixture
          server.reset();
          pump.reset();
          DispatchFixture::TearDown();
+         // no window of the session may make the toolkit complain
+         EXPECT_EQ(complaints->lines(), std::vector<std::string>());
+         complaints.reset();
       }
 
       // Opens the station's window as a sessions-file line would; null when
@@ -101,6 +108,7 @@ namespace dlg_session_fixture
       bool holds(std::size_t count = 1)
       { return pump_wx_until([&] { return server->received_of_type(type::hold_device).size() >= count; }); }
 
+      std::optional<testsupport::ToolkitComplaints> complaints;
       testsupport::ScopedConfigHome home;
       std::unique_ptr<platform::WxMessagePump> pump;
       std::unique_ptr<tdwlsim::Server> server;
