@@ -192,6 +192,16 @@ namespace
          return pump_wx_until([&] { return dialog->IsActive(); });
       }
 
+      // The close question was the count-th question asked.
+      void expect_close_question(int count) const
+      {
+         EXPECT_EQ(answers.asked, count);
+         EXPECT_EQ(answers.caption, "Confirm Close");
+         EXPECT_EQ(answers.message,
+            "One or more settings have been changed.  Do you want to save these changes (yes), cancel the changes "
+            "(no), or continue editing (cancel)?");
+      }
+
       NoPrinter printer;
       Answers answers;
    };
@@ -231,11 +241,7 @@ TEST_F(DlgSessionPanelTest, CancelThenYes)
    edit(dialog);
    answers.answer = wxID_CANCEL;
    dialog->Close(false);
-   EXPECT_EQ(answers.asked, 1);
-   EXPECT_EQ(answers.caption, "Confirm Close");
-   EXPECT_EQ(answers.message,
-      "One or more settings have been changed.  Do you want to save these changes (yes), cancel the changes (no), "
-      "or continue editing (cancel)?");
+   expect_close_question(1);
    EXPECT_TRUE(shown(dialog));
    EXPECT_TRUE(in_table());
    EXPECT_FALSE(dialog->get_closing());
@@ -553,11 +559,7 @@ TEST_F(DlgSessionPanelTest, ClosingAfterAFailedCommitAsksCancelKeepsNoDrops)
    ASSERT_TRUE(dialog->get_session_over());
    answers.answer = wxID_CANCEL;
    dialog->Close(false);
-   EXPECT_EQ(answers.asked, 1);
-   EXPECT_EQ(answers.caption, "Confirm Close");
-   EXPECT_EQ(answers.message,
-      "One or more settings have been changed.  Do you want to save these changes (yes), cancel the changes (no), "
-      "or continue editing (cancel)?");
+   expect_close_question(1);
    testsupport::deliver_posted();
    EXPECT_TRUE(shown(dialog));
    EXPECT_TRUE(in_table());

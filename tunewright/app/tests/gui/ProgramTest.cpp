@@ -77,29 +77,26 @@ namespace
          return std::make_unique<platform::ChildProcess>(testsupport::beside_test_program(TUNEWRIGHT_PROGRAM_REL), arguments, &env);
       }
 
-      // Runs the program without display through the shell, its standard
-      // output into out.txt of the scratch folder.
-      std::unique_ptr<platform::ChildProcess> run_to_file(std::vector<std::string> const &arguments)
+      // Runs the program through the shell, which hands it the redirection
+      // and becomes the program itself.
+      std::unique_ptr<platform::ChildProcess> run_through_shell(
+         std::vector<std::string> const &arguments, std::string const &redirection, bool display)
       {
          std::string command = "exec '" + testsupport::beside_test_program(TUNEWRIGHT_PROGRAM_REL) + "'";
          for(auto const &argument: arguments)
             command += " '" + argument + "'";
-         command += " >'" + (scratch / "out.txt").string() + "'";
-         auto const env = environment(false);
+         command += " " + redirection;
+         auto const env = environment(display);
          return std::make_unique<platform::ChildProcess>("/bin/sh", std::vector<std::string>{"-c", command}, &env);
       }
 
-      // Runs the program with a display through the shell, its standard
-      // error into err.txt of the scratch folder; the child is the program.
+      // Without display, its standard output into out.txt of the scratch folder.
+      std::unique_ptr<platform::ChildProcess> run_to_file(std::vector<std::string> const &arguments)
+      { return run_through_shell(arguments, ">'" + (scratch / "out.txt").string() + "'", false); }
+
+      // With the display, its standard error into err.txt of the scratch folder.
       std::unique_ptr<platform::ChildProcess> run_logged(std::vector<std::string> const &arguments)
-      {
-         std::string command = "exec '" + testsupport::beside_test_program(TUNEWRIGHT_PROGRAM_REL) + "'";
-         for(auto const &argument: arguments)
-            command += " '" + argument + "'";
-         command += " 2>'" + (scratch / "err.txt").string() + "'";
-         auto const env = environment(true);
-         return std::make_unique<platform::ChildProcess>("/bin/sh", std::vector<std::string>{"-c", command}, &env);
-      }
+      { return run_through_shell(arguments, "2>'" + (scratch / "err.txt").string() + "'", true); }
 
       // The toolkit's complaints among what the program wrote to its error stream.
       std::vector<std::string> toolkit_complaints() const
