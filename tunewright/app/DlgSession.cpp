@@ -1,6 +1,7 @@
 #include "tunewright/app/DlgSession.h"
 
 #include "tunewright/app/AppServices.h"
+#include "tunewright/app/KeyboardFocus.h"
 #include "tunewright/app/art/app_icon.xpm"
 #include "tunewright/session/LauncherPort.h"
 #include "tunewright/session/ScreenPlace.h"
@@ -694,10 +695,11 @@ void DlgSession::on_move_event(wxMoveEvent &event)
 void DlgSession::on_idle_event(wxIdleEvent &event)
 {
    // GTK leaves the window without a focused control when the one that had
-   // it is disabled (Apply, once applied), and then the window hears no
-   // key: the help pane, which says what happened, takes the focus, so that
-   // F5 and F1 keep working
-   if(IsActive() && wxWindow::FindFocus() == nullptr)
+   // it is disabled (Apply, once applied) or when a disabled one was given
+   // it (the pages of a session that connects again), and then the window
+   // hears no key: the help pane, which says what happened, takes the
+   // focus, so that F5 and F1 keep working
+   if(IsActive() && !Tunewright::has_keyboard_focus(*this))
    {
       auto *const pane = panel->get_help_pane();
       if(pane->IsEnabled())

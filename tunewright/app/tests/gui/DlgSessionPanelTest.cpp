@@ -29,6 +29,14 @@ namespace
 {
    using PanelTunewright2::Tunewright;
 
+   // One window manager for the keyboard's tests of the process: one
+   // started afresh for each leaves later windows without the keyboard.
+   testsupport::WindowManager const &window_manager()
+   {
+      static testsupport::WindowManager const manager;
+      return manager;
+   }
+
    // Stn1's device: node 11 of North.
    constexpr std::uint16_t stn1_node = 11;
    // Its "Measurement" interval, an integer of 60.
@@ -190,6 +198,14 @@ namespace
       {
          dialog->Raise();
          return pump_wx_until([&] { return dialog->IsActive(); });
+      }
+
+      // The windows show the program's help page of the source tree.
+      static std::string services_help_page()
+      {
+         std::string const page = testsupport::beside_test_program(TUNEWRIGHT_HELP_REL);
+         AppServices::get().help_file = page.c_str();
+         return page;
       }
 
       // The close question was the count-th question asked.
@@ -618,8 +634,7 @@ TEST_F(DlgSessionPanelTest, AFailedCommitSaysHowToGoOn)
 // F5 on the keyboard still reaches the window and offers to connect again.
 TEST_F(DlgSessionPanelTest, F5OnTheKeyboardWorksAfterAFailedApply)
 {
-   testsupport::WindowManager const manager;
-   if(!manager.is_running())
+   if(!window_manager().is_running())
       GTEST_SKIP() << "no window manager on the display";
    auto *const dialog = started();
    ASSERT_TRUE(activated(dialog));
@@ -647,10 +662,9 @@ TEST_F(DlgSessionPanelTest, F5OnTheKeyboardWorksAfterAFailedApply)
 // in the help pane, or says that the page is missing.
 TEST_F(DlgSessionPanelTest, F1ShowsTheProgramsHelp)
 {
-   testsupport::WindowManager const manager;
-   if(!manager.is_running())
+   if(!window_manager().is_running())
       GTEST_SKIP() << "no window manager on the display";
-   std::string const page = testsupport::beside_test_program(TUNEWRIGHT_HELP_REL);
+   std::string const page = services_help_page();
    auto &services = AppServices::get();
    auto *const dialog = started();
    ASSERT_TRUE(activated(dialog));
@@ -675,4 +689,40 @@ TEST_F(DlgSessionPanelTest, F1ShowsTheProgramsHelp)
       field->SetFocus();
       ASSERT_TRUE(pump_wx_until([&] { return wxWindow::FindFocus() == field && !dialog->get_help_text().StartsWith(c.starts); }));
    }
+}
+
+// A window whose logon was refused lays its first pages out when a later
+// start connects it again, while the panel is still disabled, and the
+// toolkit then names a page as focused that GTK gave nothing: F1 and F5 on
+// the keyboard still reach the window.
+TEST_F(DlgSessionPanelTest, TheKeysWorkInAWindowThatConnectedAgain)
+{
+   if(!window_manager().is_running())
+      GTEST_SKIP() << "no window manager on the display";
+   services_help_page();
+   auto *const dialog = open(L"Stn1", "localhost", "wrong");
+   ASSERT_NE(dialog, nullptr);
+   dialog->set_modal_runner(answers.runner());
+   ASSERT_TRUE(activated(dialog));
+   ASSERT_TRUE(help_becomes(dialog, "Failed to connect to the server: Invalid logon information supplied to the server"))
+      << dialog->get_help_text();
+   EXPECT_EQ(open(L"Stn1", "localhost", "admin"), nullptr);
+   ASSERT_TRUE(pump_wx_until(
+      [&] {
+         auto const manager = dialog->get_manager();
+         return manager.get_rep() != nullptr && manager->get_state() == Qel::Prydon::SettingsManager::state_ready &&
+            dialog->get_panel()->IsEnabled() && !dialog->get_panel()->get_editors().empty();
+      },
+      std::chrono::seconds(30)))
+      << dialog->get_help_text();
+   ASSERT_TRUE(activated(dialog));
+   wxUIActionSimulator().Char(WXK_F1);
+   EXPECT_TRUE(pump_wx_until([&] { return dialog->get_help_text().StartsWith("Tunewright\n"); }))
+      << dialog->get_help_text();
+   auto const *const before = dialog->get_manager().get_rep();
+   std::size_t const asked = server->received_of_type(type::carry_control).size();
+   wxUIActionSimulator().Char(WXK_F5);
+   EXPECT_TRUE(pump_wx_until([&] { return server->received_of_type(type::carry_control).size() > asked; }))
+      << "F5 reads the settings again";
+   EXPECT_EQ(dialog->get_manager().get_rep(), before) << "in the session that goes on";
 }

@@ -108,7 +108,8 @@ TEST_F(DlgSessionTest, ASecondStartBringsTheWindowForwardAndTheGeometryIsKept)
    open(L"stn1");
    EXPECT_EQ(windows.last, nullptr) << "no second window";
    EXPECT_EQ(AppServices::get().sessions.size(), 1u);
-   EXPECT_FALSE(dialog->IsIconized());
+   // at once without a window manager, once it has answered under one
+   EXPECT_TRUE(pump_wx_until([&] { return !dialog->IsIconized(); }));
 
    dialog->SetSize(40, 50, 420, 330);
    wxSize shown;
