@@ -37,9 +37,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 #include <exception>
 #include <sstream>
+#include <vector>
 
 namespace
 {
@@ -627,7 +627,8 @@ void DlgSession::receive(Qel::SharedPtr<Qel::Event> &event)
    commit_on_connect = false;
    carried.clear();
    // a commit that succeeded brings its summary; one that failed keeps the
-   // window with the failure shown, and the next close goes through
+   // window with the failure and the values shown, and the next close asks
+   // again
    bool const commit_failed = by_commit && !ended->ended_by_cancel && ended->summary.get_rep() == nullptr;
    if(!(was_closing && !commit_failed) && !ended->ended_by_cancel)
    {
