@@ -35,9 +35,21 @@ namespace Tunewright
       PanelTunewright2::HtmlPrinter *printing = nullptr;
       // Ends the main loop; called when the last session has left the table.
       std::function<void()> exit_main_loop;
+      // The program's help page; empty: tunewright.html beside the program.
+      Qel::StrAsc help_file;
+
+      // The help page the windows show.
+      Qel::StrAsc get_help_file() const;
 
       static AppServices &get();
    };
+
+   // A logout or a kill: the window settings are written at once, then
+   // every session window closes without asking and the main loop ends, as
+   // after the last window's close. While a window's question or dialog
+   // holds its own loop, nothing can close under it: the process then ends
+   // right after the writing.
+   void end_at_signal();
 
    // Reads the device-description library of the folder into the services;
    // one that does not read is reported in a box (shown through the runner)

@@ -1,11 +1,14 @@
 #include "tunewright/app/DlgSession.h"
 
 #include "tunewright/app/AppServices.h"
+#include "tunewright/app/KeyboardFocus.h"
 #include "tunewright/app/art/app_icon.xpm"
 #include "tunewright/session/LauncherPort.h"
+#include "tunewright/session/ScreenPlace.h"
 #include "tunewright/session/StartCommand.h"
 
 #include "core/LocalStringLoader.h"
+#include "core/OStrAscStream.h"
 #include "core/html/Text.h"
 #include "core/PositionalFormat.h"
 #include "core/Trace.h"
@@ -17,11 +20,17 @@
 #include "messaging/SocketConnection.h"
 #include "settings/model/IvraZarvelSession.h"
 #include "settings/model/LibraryManager.h"
+#include "settings/panel/ModalCounter.h"
 #include "settings/panel/MyHtmlWindow.h"
+#include "settings/panel/logic/PanelTexts.h"
+#include "settings/panel/logic/WidgetryStrings.h"
 #include "settings/panel/paneltunewright2/Tunewright.h"
 #include "settings/panel/paneltunewright2/event_session_ended.h"
 
+#include <wx/accel.h>
 #include <wx/bitmap.h>
+#include <wx/display.h>
+#include <wx/filename.h>
 #include <wx/icon.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -30,6 +39,7 @@
 #include <cstdlib>
 #include <exception>
 #include <sstream>
+#include <vector>
 
 namespace
 {
@@ -43,7 +53,9 @@ namespace
       strid_no_network = 6,
       strid_no_address = 7,
       strid_reconnect_question = 8,
-      strid_reconnect_caption = 9
+      strid_reconnect_caption = 9,
+      strid_way_on = 10,
+      strid_no_help = 11
    };
 
    Qel::LocalStringLoader::default_type const rows[] = {
@@ -62,6 +74,11 @@ namespace
        "again?",
        nullptr, 0},
       {strid_reconnect_caption, "Confirm Reconnect", nullptr, 0},
+      {strid_no_help, "The help file %1% cannot be opened.", nullptr, 0},
+      {strid_way_on,
+       "Press F5 to connect to the server again: the changes that were not applied are then dropped, and Summary "
+       "can save them to a file first.",
+       nullptr, 0},
       {0, nullptr, nullptr, 0}};
    Qel::LocalStringLoader const strings(Tunewright::strings_product, Tunewright::strings_version, "DlgSession", rows);
 
@@ -80,6 +97,9 @@ namespace
    // A window whose geometry was never stored.
    constexpr int default_width = 640;
    constexpr int default_height = 640;
+   // Less room than this inside the frame shows nothing of use: the toolkit
+   // gives a new window a couple of pixels for a moment while it shows it.
+   wxSize const least_kept_client(64, 32);
 
    char const *const launcher_host = "127.0.0.1";
    char const *const application_name = "tunewright";
@@ -117,6 +137,9 @@ wxBEGIN_EVENT_TABLE(DlgSession, wxDialog)
    EVT_CLOSE(DlgSession::on_close_event)
    EVT_SIZE(DlgSession::on_size_event)
    EVT_MOVE(DlgSession::on_move_event)
+   EVT_ACTIVATE(DlgSession::on_activate_event)
+   EVT_IDLE(DlgSession::on_idle_event)
+   EVT_MENU(wxID_HELP, DlgSession::on_help_command)
 wxEND_EVENT_TABLE()
 
 DlgSession::DlgSession(Session *session_):
@@ -128,7 +151,8 @@ DlgSession::DlgSession(Session *session_):
    security_code(0),
    closing(false),
    closing_by_commit(false),
-   session_over(false)
+   session_over(false),
+   commit_on_connect(false)
 {
    auto &services = Tunewright::AppServices::get();
    Qel::StrAsc work_folder;
@@ -156,11 +180,36 @@ DlgSession::DlgSession(Session *session_):
    auto *const sizer = new wxBoxSizer(wxVERTICAL);
    sizer->Add(panel, 1, wxEXPAND | wxALL, 10);
    SetSizer(sizer);
+   // the panel's keys are its own; F1 is the program's, from anywhere in
+   // the window
+   wxAcceleratorEntry help_key(wxACCEL_NORMAL, WXK_F1, wxID_HELP);
+   SetAcceleratorTable(wxAcceleratorTable(1, &help_key));
    // the empty panel's own size is too small for the pages to come; GTK's
    // widgets may want more than the default, a stored size stays as stored
    wxSize const best = GetBestSize();
-   SetSize(xpos, ypos, width == -1 ? std::max(default_width, best.GetWidth()) : width,
-      height == -1 ? std::max(default_height, best.GetHeight()) : height, wxSIZE_AUTO);
+   wxSize const size(width == -1 ? std::max(default_width, best.GetWidth()) : width,
+      height == -1 ? std::max(default_height, best.GetHeight()) : height);
+   std::optional<Tunewright::ScreenRect> place;
+   if(xpos != -1 && ypos != -1)
+   {
+      std::vector<Tunewright::ScreenRect> areas;
+      for(unsigned i = 0; i < wxDisplay::GetCount(); ++i)
+      {
+         wxRect const area = wxDisplay(i).GetClientArea();
+         areas.push_back({area.x, area.y, area.width, area.height});
+      }
+      place = Tunewright::keep_on_screen({xpos, ypos, size.GetWidth(), size.GetHeight()}, areas);
+   }
+   if(place)
+      SetSize(place->x, place->y, place->width, place->height, wxSIZE_ALLOW_MINUS_ONE);
+   else
+   {
+      // a new window, or one whose screen has gone, opens in the middle
+      // of the screen, wholly on it
+      SetSize(size);
+      CentreOnScreen();
+   }
+   placing = GetPosition();
 
    if(auto const port = Tunewright::launcher_port(std::getenv("ToolbarPort")))
    {
@@ -218,8 +267,30 @@ void DlgSession::show_failure(wxString const &argument)
    // a reconnect that failed leaves the panel to F5 again
    panel->Enable(true);
    auto const bytes = argument.utf8_str();
-   show_help(text(strid_failed, {bytes.data()}));
+   wxString shown = text(strid_failed, {bytes.data()});
+   if(commit_on_connect)
+   {
+      // the close that was to commit them keeps the window and the values
+      commit_on_connect = false;
+      carried.clear();
+      closing = false;
+      closing_by_commit = false;
+      shown += "\n\n" + text(strid_way_on);
+   }
+   show_help(shown);
 }
+
+void DlgSession::show_program_help()
+{
+   Qel::StrAsc const page = Tunewright::AppServices::get().get_help_file();
+   if(wxFileName::FileExists(wxString::FromUTF8(page.c_str())))
+      panel->show_help(page, true);
+   else
+      show_help(text(strid_no_help, {page.c_str()}));
+}
+
+void DlgSession::on_help_command(wxCommandEvent &)
+{ show_program_help(); }
 
 wxString DlgSession::get_help_text() const
 {
@@ -298,6 +369,8 @@ void DlgSession::start_manager()
    {
       Qel::SharedPtr<Qel::Prydon::SettingsManager> manager(new Qel::Prydon::SettingsManager(library));
       panel->set_manager(manager);
+      // after the panel, which shows the settings first
+      manager->add_client(static_cast<Qel::Prydon::SettingsManagerClient *>(this));
       Qel::SharedPtr<Qel::Prydon::SessionBase> zarvel_session(new Qel::Prydon::IvraZarvelSession(
          library, Qel::SharedPtr<Ivra::ClientBase>(resource_manager), network_name, zarvel_address));
       manager->start(zarvel_session, security_code);
@@ -306,6 +379,51 @@ void DlgSession::start_manager()
    {
       show_failure(wxString::FromUTF8(e.what()));
    }
+}
+
+void DlgSession::on_started(Qel::Prydon::SettingsManager *manager)
+{
+   if(!commit_on_connect)
+      return;
+   commit_on_connect = false;
+   auto const values = std::move(carried);
+   carried.clear();
+   for(auto const &setting: values)
+   {
+      try
+      {
+         manager->set_setting(*setting);
+      }
+      catch(std::exception const &e)
+      {
+         // a setting the device's new description lacks cannot be written
+         Qel::trace("carried setting not set: %s", e.what());
+      }
+   }
+   try
+   {
+      panel->rebuild();
+      panel->commit_changes();
+   }
+   catch(std::exception const &e)
+   {
+      closing = false;
+      closing_by_commit = false;
+      show_help(wxString::FromUTF8(e.what()));
+   }
+}
+
+void DlgSession::on_commit_failure(
+   Qel::Prydon::SettingsManager *, Qel::Prydon::SettingsManager::commit_outcome_type outcome)
+{
+   Qel::OStrAscStream reason;
+   Qel::Prydon::SettingsManager::format_commit_outcome(reason, outcome);
+   Qel::StrAsc const failed = Qel::format_positional(
+      WidgetryStrings::get_string(WidgetryStrings::tunewright, PanelTunewright2::text_commit_failed),
+      {reason.str().c_str()});
+   wxString shown = wxString::FromUTF8(failed.c_str());
+   shown.Trim();
+   show_help(shown + "\n\n" + text(strid_way_on));
 }
 
 void DlgSession::on_failure(Ivra::Device::SettingsEnumerator *, std::uint32_t failure)
@@ -358,8 +476,15 @@ void DlgSession::bring_to_front()
    RequestUserAttention();
 }
 
-void DlgSession::start_again()
-{ reconnect(); }
+void DlgSession::start_again(Session const &later)
+{
+   // a session that goes on keeps the logon it has
+   if(!session_over)
+      return;
+   if(&later != session)
+      session->take_logon(later);
+   reconnect();
+}
 
 bool DlgSession::reconnect()
 {
@@ -370,9 +495,17 @@ bool DlgSession::reconnect()
    {
       wxMessageDialog question(
          this, text(strid_reconnect_question), text(strid_reconnect_caption), wxYES_NO | wxNO_DEFAULT);
+      ModalCounter counter;
       if(run_modal(modal_runner, question) != wxID_YES)
          return true;
+      counter.release();
    }
+   connect_again();
+   return true;
+}
+
+void DlgSession::connect_again()
+{
    session_over = false;
    enumerator = Qel::SharedPtr<Ivra::Device::SettingsEnumerator>();
    resource_manager = Qel::SharedPtr<Ivra::Device::CommResourceManager>();
@@ -382,7 +515,32 @@ bool DlgSession::reconnect()
    // nothing is edited or applied until the new session has read the settings
    panel->Enable(false);
    start_connection();
-   return true;
+}
+
+bool DlgSession::close_ended_session()
+{
+   wxMessageDialog question(this, text(strid_close_question), text(strid_close_caption), wxYES_NO | wxCANCEL);
+   int answer;
+   {
+      ModalCounter const counter;
+      answer = run_modal(modal_runner, question);
+   }
+   if(answer == wxID_NO)
+      return true;
+   if(answer == wxID_YES)
+   {
+      // saving needs a session: the next one gets the values and commits them
+      carried.clear();
+      auto const manager = panel->get_manager();
+      for(auto it = manager->settings_begin(); it != manager->settings_end(); ++it)
+         if((*it)->has_changed())
+            carried.push_back((*it)->clone());
+      commit_on_connect = true;
+      closing = true;
+      closing_by_commit = true;
+      connect_again();
+   }
+   return false;
 }
 
 bool DlgSession::leave_table()
@@ -402,13 +560,24 @@ bool DlgSession::leave_table()
 void DlgSession::on_close_event(wxCloseEvent &event)
 {
    auto const manager = panel->get_manager();
-   // an ended session can neither save nor cancel: its kept values go with
-   // the window
-   if(event.CanVeto() && manager.get_rep() != nullptr && !closing &&
-      manager->get_state() == Qel::Prydon::SettingsManager::state_ready && manager->has_changes())
+   bool const changes = event.CanVeto() && manager.get_rep() != nullptr && !closing && manager->has_changes();
+   // the values an ended session kept go only when the user says so
+   if(changes && session_over)
+   {
+      if(!close_ended_session())
+      {
+         event.Veto();
+         return;
+      }
+   }
+   else if(changes && manager->get_state() == Qel::Prydon::SettingsManager::state_ready)
    {
       wxMessageDialog question(this, text(strid_close_question), text(strid_close_caption), wxYES_NO | wxCANCEL);
-      int const answer = run_modal(modal_runner, question);
+      int answer;
+      {
+         ModalCounter const counter;
+         answer = run_modal(modal_runner, question);
+      }
       if(answer != wxID_YES && answer != wxID_NO)
       {
          event.Veto();
@@ -455,8 +624,11 @@ void DlgSession::receive(Qel::SharedPtr<Qel::Event> &event)
    bool const by_commit = closing_by_commit;
    closing = false;
    closing_by_commit = false;
+   commit_on_connect = false;
+   carried.clear();
    // a commit that succeeded brings its summary; one that failed keeps the
-   // window with the failure shown, and the next close goes through
+   // window with the failure and the values shown, and the next close asks
+   // again
    bool const commit_failed = by_commit && !ended->ended_by_cancel && ended->summary.get_rep() == nullptr;
    if(!(was_closing && !commit_failed) && !ended->ended_by_cancel)
    {
@@ -474,8 +646,16 @@ void DlgSession::receive(Qel::SharedPtr<Qel::Event> &event)
    Close(false);
 }
 
+bool DlgSession::showing_nothing() const
+{
+   wxSize const client = GetClientSize();
+   return client.GetWidth() < least_kept_client.GetWidth() || client.GetHeight() < least_kept_client.GetHeight();
+}
+
 void DlgSession::store_geometry(wxPoint const &position, wxSize const &size)
 {
+   if(showing_nothing())
+      return;
    auto &services = Tunewright::AppServices::get();
    if(services.config.get_rep() != nullptr && session != nullptr)
       services.config->set_session_geometry(
@@ -484,12 +664,55 @@ void DlgSession::store_geometry(wxPoint const &position, wxSize const &size)
 
 void DlgSession::on_size_event(wxSizeEvent &event)
 {
+   // while the toolkit shows a new window it gives it, for a moment, next
+   // to no room inside its frame: that size is neither kept nor laid out
+   // (the controls would be squeezed below their least size)
+   if(showing_nothing())
+      return;
    store_geometry(GetPosition(), event.GetSize());
    event.Skip();
 }
 
+void DlgSession::take_place()
+{
+   if(!placing || !IsShown())
+      return;
+   wxPoint const wanted = *placing;
+   placing.reset();
+   if(GetPosition() != wanted)
+      Move(wanted);
+}
+
 void DlgSession::on_move_event(wxMoveEvent &event)
 {
+   // the window manager puts a new window where it likes, whatever was
+   // asked before it showed: the first move it reports after the showing
+   // brings the window to its place
+   take_place();
    store_geometry(GetPosition(), GetSize());
+   event.Skip();
+}
+
+void DlgSession::on_idle_event(wxIdleEvent &event)
+{
+   // GTK leaves the window without a focused control when the one that had
+   // it is disabled (Apply, once applied) or when a disabled one was given
+   // it (the pages of a session that connects again), and then the window
+   // hears no key: the help pane, which says what happened, takes the
+   // focus, so that F5 and F1 keep working
+   if(IsActive() && !Tunewright::has_keyboard_focus(*this))
+   {
+      auto *const pane = panel->get_help_pane();
+      if(pane->IsEnabled())
+         pane->SetFocus();
+   }
+   event.Skip();
+}
+
+void DlgSession::on_activate_event(wxActivateEvent &event)
+{
+   // active, it has been placed: a manager that kept the place reports no move
+   if(event.GetActive())
+      take_place();
    event.Skip();
 }

@@ -14,6 +14,8 @@
 #include <wx/dialog.h>
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace PanelTunewright2
 {
@@ -42,12 +44,24 @@ public:
 
    // Restores, raises and asks for the user's attention.
    void bring_to_front() override;
-   // A later start for this session: reconnect.
-   void start_again() override;
+   // A later start for this session: when the session has ended (a refused
+   // logon, a lost server) the later start's logon replaces the window's,
+   // and the window connects again.
+   void start_again(Session const &later) override;
    // When the session has ended or lost its server: asks before dropping
    // changes not applied, then connects again from the start; true then
    // (and when the user said no). False while the session goes on.
    bool reconnect();
+   // Whether values not applied wait to be committed once connected again.
+   bool get_commit_on_connect() const noexcept
+   { return commit_on_connect; }
+
+   // The manager's start, after the panel's: values carried over from an
+   // ended session are written to it and committed.
+   void on_started(Qel::Prydon::SettingsManager *manager) override;
+   // After the panel's: the help pane also says how to go on.
+   void on_commit_failure(
+      Qel::Prydon::SettingsManager *manager, Qel::Prydon::SettingsManager::commit_outcome_type outcome) override;
 
    void on_started(Ivra::Device::CommResourceManager *manager) override;
    void on_failure(Ivra::Device::CommResourceManager *manager, std::uint32_t failure) override;
@@ -65,6 +79,9 @@ public:
 
    // The panel's events; the session's end is the only one acted upon.
    void receive(Qel::SharedPtr<Qel::Event> &event) override;
+
+   // The program's help page in the help pane (F1), or why it is not there.
+   void show_program_help();
 
    // What the help pane shows, as text.
    wxString get_help_text() const;
@@ -93,12 +110,27 @@ public:
 
 private:
    void start_manager();
+   // Connects again from the start, dropping what the ended session held.
+   void connect_again();
+   // Closing an ended session's window with values not applied: Yes
+   // connects again and commits them, then closes; No drops them. False
+   // when the window stays.
+   bool close_ended_session();
    void show_help(wxString const &text);
    void show_failure(wxString const &argument);
    void on_close_event(wxCloseEvent &event);
    void on_size_event(wxSizeEvent &event);
    void on_move_event(wxMoveEvent &event);
+   void on_activate_event(wxActivateEvent &event);
+   void on_idle_event(wxIdleEvent &event);
+   void on_help_command(wxCommandEvent &event);
+   // Moves the shown window to the place it was given before it showed,
+   // once.
+   void take_place();
+   // Keeps the geometry in the window settings, unless the window has next
+   // to no room inside its frame.
    void store_geometry(wxPoint const &position, wxSize const &size);
+   bool showing_nothing() const;
    // Out of the table; the main loop ends with the last session. False
    // when the table still holds others.
    bool leave_table();
@@ -115,8 +147,13 @@ private:
    bool closing_by_commit;
    // No session goes on: the connection failed or the session ended.
    bool session_over;
+   // The values of an ended session, to commit on the next session's start.
+   std::vector<Qel::SharedPtr<Qel::Prydon::Setting>> carried;
+   bool commit_on_connect;
    Qel::SharedPtr<Qel::ToolbarCommunicator> launcher;
    ModalRunner modal_runner;
+   // Where the window goes once the window manager has placed it.
+   std::optional<wxPoint> placing;
 
    wxDECLARE_EVENT_TABLE();
 };

@@ -12,6 +12,7 @@
 #include "core/OStrAscStream.h"
 #include "core/Trace.h"
 #include "messaging/Event.h"
+#include "platform/wx/SignalExit.h"
 #include "platform/wx/WxMessagePump.h"
 #include "settings/model/LibraryManager.h"
 #include "settings/panel/HtmlPrinter.h"
@@ -133,6 +134,16 @@ namespace Tunewright
          show_error(wxString::FromUTF8(e.what()), text(app_zarvel_graph_error));
          return false;
       }
+      // a logout or a kill ends the program as closing its windows does
+      try
+      {
+         signal_exit = std::make_unique<platform::SignalExit>([] { end_at_signal(); });
+      }
+      catch(std::exception const &e)
+      {
+         // the program runs as well without: only a logout ends it harder
+         Qel::trace("no ending on signals: %s", e.what());
+      }
       load_library(Qel::Prydon::LibraryManager::default_library_path());
       start_exit_code.reset();
       return true;
@@ -162,6 +173,7 @@ namespace Tunewright
    {
       auto &services = AppServices::get();
       Session::set_window_maker(nullptr);
+      signal_exit.reset();
       guard = Qel::SharedPtr<Qel::Win32::AppExcluder>();
       sockets.reset();
       // the last holder writes the window settings when they changed

@@ -24,6 +24,7 @@ namespace PanelTunewright2
 
 namespace platform
 {
+   class SignalExit;
    class WxMessagePump;
 }
 
@@ -62,6 +63,7 @@ namespace Tunewright
       bool start_up();
 
       std::unique_ptr<platform::WxMessagePump> pump;
+      std::unique_ptr<platform::SignalExit> signal_exit;
       std::unique_ptr<Qel::Win32::WinsockInitialisor> sockets;
       MyFrame *frame;
       Qel::SharedPtr<Qel::Win32::AppExcluder> guard;

@@ -101,12 +101,19 @@ void Session::format_command_line(std::ostream &out) const
 void Session::set_window_maker(SessionWindowMaker *maker)
 { window_maker = maker; }
 
-void Session::start()
+void Session::take_logon(Session const &later)
+{
+   server_port = later.server_port;
+   user_name = later.user_name;
+   password = later.password;
+}
+
+void Session::start(Session const *later)
 {
    if(dialog != nullptr)
    {
       dialog->bring_to_front();
-      dialog->start_again();
+      dialog->start_again(later != nullptr ? *later : *this);
       return;
    }
    if(window_maker != nullptr)

@@ -16,9 +16,10 @@ public:
    virtual ~SessionWindow() = default;
    // Restores, raises and asks for the user's attention.
    virtual void bring_to_front() = 0;
-   // A later start named this session again (after bring_to_front): a
-   // window whose session has ended connects again.
-   virtual void start_again()
+   // A later start named this session again (after bring_to_front), with
+   // the session of its command line: a window whose session has ended
+   // takes that logon and connects again.
+   virtual void start_again(Session const &)
    { }
 };
 
@@ -51,9 +52,14 @@ public:
    // for a value holding "}" or a line break, which the line cannot carry.
    void format_command_line(std::ostream &out) const;
 
-   // Shows the session's window, or brings it to the front when it has one.
-   // Nothing without an installed window maker.
-   void start();
+   // Shows the session's window, or brings it to the front when it has one
+   // and hands it the later start's session of the same key (this one when
+   // none is given). Nothing without an installed window maker.
+   void start(Session const *later = nullptr);
+
+   // The server port, user name and password of a later start of the same
+   // key replace these.
+   void take_logon(Session const &later);
 
    static void set_window_maker(SessionWindowMaker *maker);
 

@@ -31,7 +31,7 @@ namespace Tunewright
       auto const found = sessions.find(session->get_key());
       if(found != sessions.end())
       {
-         found->second->start();
+         found->second->start(session.get_rep());
          return;
       }
       sessions[session->get_key()] = session;

@@ -23,7 +23,8 @@ namespace Tunewright
       // session, or starts again (brings forward) the one of its key; a line
       // that makes no session is skipped without a word.
       void take_sessions_file(SessionsFile const &file);
-      // Adds a session or starts the one of its key again.
+      // Adds a session or starts the one of its key again, handing it this
+      // one's command line.
       void open(Qel::SharedPtr<Session> session);
 
       Qel::SharedPtr<Session> find(Qel::StrAsc const &key) const;

@@ -1,31 +1,16 @@
 #ifndef ZARVELGRAPH_APP_SIGNALEXIT_H
 #define ZARVELGRAPH_APP_SIGNALEXIT_H
 
-#include <functional>
-#include <memory>
-
-class wxEventLoopSource;
+#include "platform/wx/SignalExit.h"
 
 namespace ZarvelGraph
 {
-   // While it lives, SIGTERM, SIGINT and SIGHUP run the given action on the
-   // GUI thread, from the toolkit's loop, instead of ending the process.
-   // The signal only writes to a pipe that the loop watches, so the action
-   // runs at once even while the loop has nothing else to do. One at a
-   // time; GUI thread only.
-   class SignalExit
+   // The programs' shared ending on a logout or a kill, under the name the
+   // application knows.
+   class SignalExit: public platform::SignalExit
    {
    public:
-      explicit SignalExit(std::function<void()> action);
-      ~SignalExit();
-
-      SignalExit(SignalExit const &) = delete;
-      SignalExit &operator=(SignalExit const &) = delete;
-
-   private:
-      class Reader;
-      std::unique_ptr<Reader> reader;
-      wxEventLoopSource *source;
+      using platform::SignalExit::SignalExit;
    };
 }
 

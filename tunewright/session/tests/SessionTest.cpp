@@ -44,6 +44,11 @@ namespace
          { }
          void bring_to_front() override
          { owner.heard.push_back("front " + key); }
+         void start_again(Session const &later) override
+         {
+            owner.heard.push_back("again " + key + " as " + later.get_user_name().to_utf8().c_str() + ":" +
+               later.get_password().to_utf8().c_str());
+         }
          Windows &owner;
          std::string key;
       };
@@ -149,10 +154,33 @@ TEST(Session, StartShowsOneWindowAndThenBringsItForward)
    table.open(Qel::SharedPtr<Session>(new Session("--server-address={Host} --station={Stn}")));
    table.open(Qel::SharedPtr<Session>(new Session("--server-address={host} --station={stn}")));
    EXPECT_EQ(table.size(), 1u) << "Host_Stn and host_stn are one key";
-   EXPECT_EQ(windows.heard, (std::vector<std::string>{"show Host_Stn", "front Host_Stn"}));
+   EXPECT_EQ(windows.heard, (std::vector<std::string>{"show Host_Stn", "front Host_Stn", "again Host_Stn as :"}));
    EXPECT_TRUE(table.find("HOST_STN").get_rep() != nullptr);
    EXPECT_TRUE(table.erase("host_STN"));
    EXPECT_TRUE(table.empty());
+}
+
+// A later start of an open session hands its window the later command
+// line, whose logon the window may take.
+TEST(Session, ALaterStartHandsItsLogonToTheWindow)
+{
+   Windows windows;
+   SessionTable table;
+   table.open(Qel::SharedPtr<Session>(
+      new Session("--server-address={h} --server-port=7000 --station={S} --user-name={u} --password={wrong}")));
+   table.open(Qel::SharedPtr<Session>(
+      new Session("--server-address={h} --server-port=7001 --station={S} --user-name={v} --password={right}")));
+   EXPECT_EQ(windows.heard, (std::vector<std::string>{"show h_S", "front h_S", "again h_S as v:right"}));
+   auto const open = table.find("h_S");
+   ASSERT_NE(open.get_rep(), nullptr);
+   EXPECT_EQ(open->get_password(), Qel::StrUni(L"wrong")) << "the window decides";
+
+   open->take_logon(Session("--server-address={other} --server-port=7001 --station={T} --user-name={v} --password={right}"));
+   EXPECT_EQ(open->get_user_name(), Qel::StrUni(L"v"));
+   EXPECT_EQ(open->get_password(), Qel::StrUni(L"right"));
+   EXPECT_EQ(open->get_server_port(), 7001);
+   EXPECT_STREQ(open->get_key().c_str(), "h_S") << "the server and station stay";
+   EXPECT_STREQ(open->get_server_address().c_str(), "h");
 }
 
 TEST(Session, TheSessionsFileOpensOneWindowPerValidLine)
@@ -168,11 +196,11 @@ TEST(Session, TheSessionsFileOpensOneWindowPerValidLine)
       "\n--server-address={h} --station={B}\n");
    SessionTable table;
    table.take_sessions_file(file);
-   EXPECT_EQ(windows.heard, (std::vector<std::string>{"show h_A", "show h_P", "front h_A", "show h_B"}));
+   EXPECT_EQ(windows.heard, (std::vector<std::string>{"show h_A", "show h_P", "front h_A", "again h_A as :", "show h_B"}));
    EXPECT_EQ(table.find("h_P")->get_password(), Qel::StrUni(L"pw"));
    EXPECT_FALSE(std::filesystem::exists(file.get_path().c_str()));
    table.take_sessions_file(file);
-   EXPECT_EQ(windows.heard.size(), 4u) << "an absent file gives no lines";
+   EXPECT_EQ(windows.heard.size(), 5u) << "an absent file gives no lines";
 }
 
 TEST(Session, ALineWithoutItsLineFeedIsTornAndTheNextAppendStartsAfreshLine)

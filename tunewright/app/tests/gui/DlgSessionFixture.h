@@ -11,6 +11,7 @@
 #include "testsupport/DispatchFixture.h"
 #include "testsupport/EnvGuard.h"
 #include "testsupport/Files.h"
+#include "testsupport/wx/ToolkitComplaints.h"
 #include "testsupport/wx/WxTestApp.h"
 #include "tools/launchersim/Launcher.h"
 #include "tools/tdwlsim/Protocol.h"
@@ -22,7 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 #include "testsupport/BuildPaths.h"
 
 namespace dlg_session_fixture
@@ -49,6 +52,7 @@ namespace dlg_session_fixture
    protected:
       void SetUp() override
       {
+         complaints.emplace();
          DispatchFixture::SetUp();
          home.keep("ToolbarPort");
          ::unsetenv("ToolbarPort");
@@ -71,18 +75,23 @@ namespace dlg_session_fixture
          services.library = decltype(services.library)();
          services.printing = nullptr;
          services.exit_main_loop = nullptr;
+         services.help_file = Qel::StrAsc();
          services.config = decltype(services.config)();
          Session::set_window_maker(nullptr);
          server.reset();
          pump.reset();
          DispatchFixture::TearDown();
+         // no window of the session may make the toolkit complain
+         EXPECT_EQ(complaints->lines(), std::vector<std::string>());
+         complaints.reset();
       }
 
-      // Opens the station's window as a sessions-file line would.
-      DlgSession *open(wchar_t const *station, char const *host = "localhost")
+      // Opens the station's window as a sessions-file line would; null when
+      // the session's window was there already.
+      DlgSession *open(wchar_t const *station, char const *host = "localhost", char const *password = "admin")
       {
          std::string const line = std::string("--server-address={") + host + "} --server-port=" +
-            std::to_string(server->get_port()) + " --user-name={admin} --password={admin} --station={" +
+            std::to_string(server->get_port()) + " --user-name={admin} --password={" + password + "} --station={" +
             Qel::StrUni(station).to_utf8().c_str() + "}";
          windows.last = nullptr;
          AppServices::get().sessions.open(Qel::SharedPtr<Session>(new Session(line.c_str())));
@@ -99,6 +108,7 @@ namespace dlg_session_fixture
       bool holds(std::size_t count = 1)
       { return pump_wx_until([&] { return server->received_of_type(type::hold_device).size() >= count; }); }
 
+      std::optional<testsupport::ToolkitComplaints> complaints;
       testsupport::ScopedConfigHome home;
       std::unique_ptr<platform::WxMessagePump> pump;
       std::unique_ptr<tdwlsim::Server> server;

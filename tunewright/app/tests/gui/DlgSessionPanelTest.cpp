@@ -12,12 +12,15 @@
 #include "settings/panel/paneltunewright2/event_session_ended.h"
 #include "testsupport/ScratchDir.h"
 #include "testsupport/wx/PageCuts.h"
+#include "testsupport/wx/WindowManager.h"
 
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <fstream>
+#include <optional>
 #include "testsupport/BuildPaths.h"
 
 using namespace dlg_session_fixture;
@@ -25,6 +28,14 @@ using namespace dlg_session_fixture;
 namespace
 {
    using PanelTunewright2::Tunewright;
+
+   // One window manager for the keyboard's tests of the process: one
+   // started afresh for each leaves later windows without the keyboard.
+   testsupport::WindowManager const &window_manager()
+   {
+      static testsupport::WindowManager const manager;
+      return manager;
+   }
 
    // Stn1's device: node 11 of North.
    constexpr std::uint16_t stn1_node = 11;
@@ -122,6 +133,91 @@ namespace
       bool in_table(char const *key = "localhost_Stn1") const
       { return AppServices::get().sessions.find(key).get_rep() != nullptr; }
 
+      // What the help pane says after a commit that failed for the reason.
+      static wxString commit_failed(char const *reason)
+      {
+         return wxString("Commit failed: ") + reason +
+            "\nPress F5 to connect to the server again: the changes that were not applied are then dropped, and "
+            "Summary can save them to a file first.";
+      }
+
+      PanelTunewright2::IntegerEditor *interval_editor(DlgSession *dialog) const
+      {
+         for(auto const &editor: dialog->get_panel()->get_editors())
+            if(editor->get_setting()->get_desc()->get_identifier() == interval_setting)
+               return dynamic_cast<PanelTunewright2::IntegerEditor *>(editor.get_rep());
+         return nullptr;
+      }
+
+      // What the device holds of the interval, when it was written.
+      std::optional<std::int32_t> applied_interval()
+      {
+         std::optional<std::int32_t> rtn;
+         server->update_scenario([&](tdwlsim::Scenario &s) {
+            auto const &held = stn1_device(s).get_applied();
+            for(std::int32_t value: {60, 61, 62})
+               if(auto const found = held.find(interval_setting);
+                  found != held.end() && found->second == tdwlsim::ByteWriter().u4(value).take())
+                  rtn = value;
+         });
+         return rtn;
+      }
+
+      // Stn1's window after the user changed the interval to 61 and Apply
+      // failed, the server having stopped; the server's port is kept.
+      DlgSession *failed_commit()
+      {
+         auto *const dialog = started();
+         edit(dialog, "61");
+         server_port = server->get_port();
+         server.reset();
+         EXPECT_TRUE(help_becomes(dialog, "Failed to connect to the server: Communication with the server has been lost"))
+            << dialog->get_help_text();
+         click(dialog->get_panel()->get_apply_button());
+         EXPECT_TRUE(pump_wx_until([&] { return dialog->get_help_text().StartsWith("Commit failed: "); }))
+            << dialog->get_help_text();
+         testsupport::deliver_posted();
+         return dialog;
+      }
+
+      // The server of the demo again, at the port it had.
+      void restart_server()
+      {
+         server = std::make_unique<tdwlsim::Server>(
+            tdwlsim::read_scenario_file(testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/demo.xml")));
+         server->listen(server_port);
+         server->start();
+      }
+
+      std::uint16_t server_port = 0;
+
+      // The window manager gives the window the keyboard; asked, for a
+      // manager that gives a window of a process that had the keyboard
+      // before nothing by itself.
+      bool activated(DlgSession *dialog)
+      {
+         dialog->Raise();
+         return pump_wx_until([&] { return dialog->IsActive(); });
+      }
+
+      // The windows show the program's help page of the source tree.
+      static std::string services_help_page()
+      {
+         std::string const page = testsupport::beside_test_program(TUNEWRIGHT_HELP_REL);
+         AppServices::get().help_file = page.c_str();
+         return page;
+      }
+
+      // The close question was the count-th question asked.
+      void expect_close_question(int count) const
+      {
+         EXPECT_EQ(answers.asked, count);
+         EXPECT_EQ(answers.caption, "Confirm Close");
+         EXPECT_EQ(answers.message,
+            "One or more settings have been changed.  Do you want to save these changes (yes), cancel the changes "
+            "(no), or continue editing (cancel)?");
+      }
+
       NoPrinter printer;
       Answers answers;
    };
@@ -161,11 +257,7 @@ TEST_F(DlgSessionPanelTest, CancelThenYes)
    edit(dialog);
    answers.answer = wxID_CANCEL;
    dialog->Close(false);
-   EXPECT_EQ(answers.asked, 1);
-   EXPECT_EQ(answers.caption, "Confirm Close");
-   EXPECT_EQ(answers.message,
-      "One or more settings have been changed.  Do you want to save these changes (yes), cancel the changes (no), "
-      "or continue editing (cancel)?");
+   expect_close_question(1);
    EXPECT_TRUE(shown(dialog));
    EXPECT_TRUE(in_table());
    EXPECT_FALSE(dialog->get_closing());
@@ -241,7 +333,7 @@ TEST_F(DlgSessionPanelTest, ASessionsEndWithoutACloseLeavesTheWindowUnlessCancel
 }
 
 // Yes, then the device refuses the commit: the window stays with the
-// failure, and the next close goes through without a question.
+// failure and the values, and the next close asks again.
 TEST_F(DlgSessionPanelTest, ARefusedCommitKeepsTheWindow)
 {
    auto *const dialog = started();
@@ -251,13 +343,14 @@ TEST_F(DlgSessionPanelTest, ARefusedCommitKeepsTheWindow)
    dialog->Close(false);
    ASSERT_TRUE(dialog->get_closing());
    ASSERT_TRUE(pump_wx_until([&] { return !dialog->get_closing(); }, std::chrono::seconds(30)));
-   EXPECT_EQ(dialog->get_help_text(), "Commit failed: The device is locked by another settings client");
+   EXPECT_EQ(dialog->get_help_text(), commit_failed("The device is locked by another settings client"));
    EXPECT_TRUE(shown(dialog));
    EXPECT_TRUE(in_table());
    EXPECT_EQ(exits, 0);
 
+   answers.answer = wxID_NO;
    dialog->Close(false);
-   EXPECT_EQ(answers.asked, 1);
+   EXPECT_EQ(answers.asked, 2);
    EXPECT_FALSE(in_table());
    EXPECT_EQ(exits, 1);
 }
@@ -271,7 +364,7 @@ TEST_F(DlgSessionPanelTest, AConnectionLostMidEditThenApply)
       << dialog->get_help_text();
 
    click(dialog->get_panel()->get_apply_button());
-   EXPECT_TRUE(help_becomes(dialog, "Commit failed: Communications error occurred while committing settings"))
+   EXPECT_TRUE(help_becomes(dialog, commit_failed("Communications error occurred while committing settings")))
       << dialog->get_help_text();
    testsupport::deliver_posted();
    EXPECT_TRUE(shown(dialog));
@@ -287,7 +380,7 @@ TEST_F(DlgSessionPanelTest, ApplyRefusedThenTheHoldEnds)
    edit(dialog);
    server->update_scenario([&](tdwlsim::Scenario &s) { stn1_device(s).locked = true; });
    click(dialog->get_panel()->get_apply_button());
-   EXPECT_TRUE(help_becomes(dialog, "Commit failed: The device is locked by another settings client"))
+   EXPECT_TRUE(help_becomes(dialog, commit_failed("The device is locked by another settings client")))
       << dialog->get_help_text();
    testsupport::deliver_posted();
    EXPECT_TRUE(shown(dialog));
@@ -387,7 +480,7 @@ TEST_F(DlgSessionPanelTest, ACommitFailedByAStoppedServerKeepsTheValuesAndReconn
    ASSERT_TRUE(help_becomes(dialog, "Failed to connect to the server: Communication with the server has been lost"))
       << dialog->get_help_text();
    click(panel->get_apply_button());
-   ASSERT_TRUE(help_becomes(dialog, "Commit failed: Communications error occurred while committing settings"))
+   ASSERT_TRUE(help_becomes(dialog, commit_failed("Communications error occurred while committing settings")))
       << dialog->get_help_text();
    testsupport::deliver_posted();
 
@@ -471,4 +564,165 @@ TEST_F(DlgSessionPanelTest, TheDemoTabsFitTheFirstWindow)
          testsupport::pump_wx();
       EXPECT_EQ(testsupport::page_cuts(*page), std::vector<std::string>()) << notebook->GetPageText(tab);
    }
+}
+
+// After Apply failed for a stopped server, closing the window asks as for
+// any change: Cancel keeps the window with the values; No closes it without
+// them.
+TEST_F(DlgSessionPanelTest, ClosingAfterAFailedCommitAsksCancelKeepsNoDrops)
+{
+   auto *const dialog = failed_commit();
+   ASSERT_TRUE(dialog->get_session_over());
+   answers.answer = wxID_CANCEL;
+   dialog->Close(false);
+   expect_close_question(1);
+   testsupport::deliver_posted();
+   EXPECT_TRUE(shown(dialog));
+   EXPECT_TRUE(in_table());
+   ASSERT_NE(interval_editor(dialog), nullptr);
+   EXPECT_EQ(interval_editor(dialog)->get_spin()->get_value(), 61) << "the value not applied stays in view";
+   EXPECT_TRUE(dialog->get_manager()->has_changes());
+   EXPECT_EQ(exits, 0);
+
+   answers.answer = wxID_NO;
+   dialog->Close(false);
+   EXPECT_EQ(answers.asked, 2);
+   EXPECT_TRUE(pump_wx_until([&] { return !shown(dialog); }));
+   EXPECT_FALSE(in_table());
+   EXPECT_EQ(exits, 1);
+}
+
+// Yes saves the values: the window connects again and commits them, then
+// closes. While the server is still away that fails, the window stays with
+// the values and says how to go on, and the next close asks again.
+TEST_F(DlgSessionPanelTest, ClosingAfterAFailedCommitWithYesCommitsOnceConnectedAgain)
+{
+   auto *const dialog = failed_commit();
+   answers.answer = wxID_YES;
+   dialog->Close(false);
+   EXPECT_EQ(answers.asked, 1);
+   EXPECT_TRUE(dialog->get_closing());
+   dialog->Close(false);
+   EXPECT_EQ(answers.asked, 1) << "a close while connecting again is refused unasked";
+   ASSERT_TRUE(pump_wx_until([&] { return !dialog->get_closing(); }, std::chrono::seconds(30)))
+      << dialog->get_help_text();
+   EXPECT_TRUE(dialog->get_help_text().StartsWith("Failed to connect to the server: ")) << dialog->get_help_text();
+   EXPECT_TRUE(dialog->get_help_text().EndsWith("Summary can save them to a file first.")) << dialog->get_help_text();
+   EXPECT_TRUE(shown(dialog));
+   EXPECT_TRUE(in_table());
+   EXPECT_EQ(interval_editor(dialog)->get_spin()->get_value(), 61);
+   EXPECT_TRUE(dialog->get_panel()->get_summary_button()->IsEnabled());
+
+   restart_server();
+   dialog->Close(false);
+   EXPECT_EQ(answers.asked, 2);
+   ASSERT_TRUE(pump_wx_until([&] { return !in_table(); }, std::chrono::seconds(30))) << dialog->get_help_text();
+   EXPECT_EQ(exits, 1);
+   EXPECT_EQ(applied_interval(), 61) << "the value the first commit lost is written";
+}
+
+// After a failed commit the help pane says how to go on.
+TEST_F(DlgSessionPanelTest, AFailedCommitSaysHowToGoOn)
+{
+   auto *const dialog = failed_commit();
+   EXPECT_EQ(dialog->get_help_text().ToStdString(),
+      commit_failed("Communications error occurred while committing settings").ToStdString());
+}
+
+// Apply keeps the keyboard's focus until it is disabled, which GTK answers
+// by leaving the window without a focused control; after the failed commit
+// F5 on the keyboard still reaches the window and offers to connect again.
+TEST_F(DlgSessionPanelTest, F5OnTheKeyboardWorksAfterAFailedApply)
+{
+   if(!window_manager().is_running())
+      GTEST_SKIP() << "no window manager on the display";
+   auto *const dialog = started();
+   ASSERT_TRUE(activated(dialog));
+   edit(dialog, "61");
+   auto *const apply = dialog->get_panel()->get_apply_button();
+   apply->SetFocus();
+   ASSERT_TRUE(pump_wx_until([&] { return wxWindow::FindFocus() == apply; }));
+   server.reset();
+   ASSERT_TRUE(help_becomes(dialog, "Failed to connect to the server: Communication with the server has been lost"));
+   click(apply);
+   ASSERT_TRUE(pump_wx_until([&] { return dialog->get_help_text().StartsWith("Commit failed: "); }));
+   EXPECT_FALSE(apply->IsEnabled());
+   EXPECT_TRUE(pump_wx_until([&] {
+      wxWindow *const focus = wxWindow::FindFocus();
+      return focus != nullptr && wxGetTopLevelParent(focus) == dialog;
+   })) << "a control of the window has the focus";
+   answers.answer = wxID_NO;
+   wxUIActionSimulator().Char(WXK_F5);
+   EXPECT_TRUE(pump_wx_until([&] { return answers.asked == 1; }));
+   EXPECT_EQ(answers.caption, "Confirm Reconnect");
+   EXPECT_TRUE(dialog->get_help_text().StartsWith("Commit failed: ")) << "the focus kept what the pane says";
+}
+
+// F1 on the keyboard, the focus in an editor, shows the program's help page
+// in the help pane, or says that the page is missing.
+TEST_F(DlgSessionPanelTest, F1ShowsTheProgramsHelp)
+{
+   if(!window_manager().is_running())
+      GTEST_SKIP() << "no window manager on the display";
+   std::string const page = services_help_page();
+   auto &services = AppServices::get();
+   auto *const dialog = started();
+   ASSERT_TRUE(activated(dialog));
+   auto *const field = interval_editor(dialog)->get_spin()->get_text_part();
+   dialog->get_panel()->select_setting(interval_editor(dialog)->get_name());
+   ASSERT_TRUE(pump_wx_until([&] { return wxWindow::FindFocus() == field; }));
+   struct
+   {
+      std::string file;
+      char const *starts;
+   } const cases[] = {{page, "Tunewright\nTunewright edits the settings of a datalogger station"},
+      {"/nonexistent/tunewright.html", "The help file /nonexistent/tunewright.html cannot be opened."}};
+   for(auto const &c: cases)
+   {
+      SCOPED_TRACE(c.file);
+      services.help_file = c.file.c_str();
+      wxUIActionSimulator().Char(WXK_F1);
+      EXPECT_TRUE(pump_wx_until([&] { return dialog->get_help_text().StartsWith(c.starts); }))
+         << dialog->get_help_text();
+      // the next focus shows the setting's own help again
+      dialog->get_panel()->get_chooser()->SetFocus();
+      field->SetFocus();
+      ASSERT_TRUE(pump_wx_until([&] { return wxWindow::FindFocus() == field && !dialog->get_help_text().StartsWith(c.starts); }));
+   }
+}
+
+// A window whose logon was refused lays its first pages out when a later
+// start connects it again, while the panel is still disabled, and the
+// toolkit then names a page as focused that GTK gave nothing: F1 and F5 on
+// the keyboard still reach the window.
+TEST_F(DlgSessionPanelTest, TheKeysWorkInAWindowThatConnectedAgain)
+{
+   if(!window_manager().is_running())
+      GTEST_SKIP() << "no window manager on the display";
+   services_help_page();
+   auto *const dialog = open(L"Stn1", "localhost", "wrong");
+   ASSERT_NE(dialog, nullptr);
+   dialog->set_modal_runner(answers.runner());
+   ASSERT_TRUE(activated(dialog));
+   ASSERT_TRUE(help_becomes(dialog, "Failed to connect to the server: Invalid logon information supplied to the server"))
+      << dialog->get_help_text();
+   EXPECT_EQ(open(L"Stn1", "localhost", "admin"), nullptr);
+   ASSERT_TRUE(pump_wx_until(
+      [&] {
+         auto const manager = dialog->get_manager();
+         return manager.get_rep() != nullptr && manager->get_state() == Qel::Prydon::SettingsManager::state_ready &&
+            dialog->get_panel()->IsEnabled() && !dialog->get_panel()->get_editors().empty();
+      },
+      std::chrono::seconds(30)))
+      << dialog->get_help_text();
+   ASSERT_TRUE(activated(dialog));
+   wxUIActionSimulator().Char(WXK_F1);
+   EXPECT_TRUE(pump_wx_until([&] { return dialog->get_help_text().StartsWith("Tunewright\n"); }))
+      << dialog->get_help_text();
+   auto const *const before = dialog->get_manager().get_rep();
+   std::size_t const asked = server->received_of_type(type::carry_control).size();
+   wxUIActionSimulator().Char(WXK_F5);
+   EXPECT_TRUE(pump_wx_until([&] { return server->received_of_type(type::carry_control).size() > asked; }))
+      << "F5 reads the settings again";
+   EXPECT_EQ(dialog->get_manager().get_rep(), before) << "in the session that goes on";
 }

@@ -108,7 +108,8 @@ TEST_F(DlgSessionTest, ASecondStartBringsTheWindowForwardAndTheGeometryIsKept)
    open(L"stn1");
    EXPECT_EQ(windows.last, nullptr) << "no second window";
    EXPECT_EQ(AppServices::get().sessions.size(), 1u);
-   EXPECT_FALSE(dialog->IsIconized());
+   // at once without a window manager, once it has answered under one
+   EXPECT_TRUE(pump_wx_until([&] { return !dialog->IsIconized(); }));
 
    dialog->SetSize(40, 50, 420, 330);
    wxSize shown;
@@ -127,6 +128,33 @@ TEST_F(DlgSessionTest, ASecondStartBringsTheWindowForwardAndTheGeometryIsKept)
    services.config.bind(new Tunewright::AppConfig);
    auto *const restored = open(L"Stn1");
    EXPECT_EQ(restored->GetSize(), shown);
+}
+
+// A refused password, then a new start for the same server and station with
+// the right one: the window takes the new logon and connects with it. A new
+// start while the session goes on keeps the session and its logon.
+TEST_F(DlgSessionTest, ANewStartWithAnotherPasswordConnectsAgainWithIt)
+{
+   auto const logons = [&] { return server->received_of_type(type::logon_challenge_ask).size(); };
+   auto *const dialog = open(L"Stn1", "localhost", "wrong");
+   ASSERT_NE(dialog, nullptr);
+   EXPECT_TRUE(help_becomes(dialog, "Failed to connect to the server: Invalid logon information supplied to the server"))
+      << dialog->get_help_text();
+   EXPECT_EQ(server->received_of_type(type::hold_device).size(), 0u);
+
+   EXPECT_EQ(open(L"Stn1", "localhost", "admin"), nullptr) << "no second window";
+   EXPECT_EQ(dialog->get_session()->get_password(), Qel::StrUni(L"admin"));
+   EXPECT_TRUE(holds()) << dialog->get_help_text();
+   EXPECT_TRUE(help_becomes(dialog, "Zarvel settings will not be displayed.")) << dialog->get_help_text();
+   EXPECT_EQ(AppServices::get().sessions.size(), 1u);
+
+   std::size_t const logged_on = logons();
+   EXPECT_EQ(logged_on, 2u) << "the refused logon and the new one";
+   EXPECT_EQ(open(L"Stn1", "localhost", "other"), nullptr);
+   testsupport::pump_wx();
+   EXPECT_EQ(dialog->get_session()->get_password(), Qel::StrUni(L"admin"));
+   EXPECT_EQ(logons(), logged_on) << "the running session is left alone";
+   EXPECT_EQ(server->received_of_type(type::hold_device).size(), 1u);
 }
 
 TEST_F(DlgSessionTest, WithALauncherTheConnectionWaitsForItsAcceptance)

@@ -1,4 +1,4 @@
-#include "zarvelgraph/app/SignalExit.h"
+#include "platform/wx/SignalExit.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
-namespace ZarvelGraph
+namespace platform
 {
    namespace
    {
