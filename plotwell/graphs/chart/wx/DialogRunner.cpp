@@ -228,6 +228,13 @@ namespace Plotwell::Chart
             GtkPrint::ChooseFile(data.GetPrintData(), answer->Path);
          presser = std::make_unique<GtkPrint::DialogPresser>(!answer->Path.empty(), answer->FromPage, answer->ToPage);
       }
+      // The dialog proposes every page, or the range, that the job does.
+      PageProposal const &proposal = printout.Proposal();
+      data.SetMinPage(proposal.Min);
+      data.SetMaxPage(proposal.Max);
+      data.SetFromPage(proposal.From);
+      data.SetToPage(proposal.To);
+      data.SetAllPages(proposal.From <= proposal.Min && proposal.To >= proposal.Max);
       PrintOutcome outcome;
       {
          PrintErrorLog errors;
