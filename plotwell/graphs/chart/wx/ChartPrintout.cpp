@@ -115,12 +115,24 @@ namespace Plotwell::Chart
       return true;
    }
 
+   namespace
+   {
+      wxPrintDialogData *HandedChartPrintData = nullptr;
+   }
+
    wxPrintDialogData &ChartPrintData()
    {
+      if(HandedChartPrintData != nullptr)
+         return *HandedChartPrintData;
       // Never freed: it outlives every window, and the toolkit's printing
       // is gone before static objects are.
       static auto *const data = new wxPrintDialogData();
       return *data;
+   }
+
+   void SetChartPrintData(wxPrintDialogData *data) noexcept
+   {
+      HandedChartPrintData = data;
    }
 
    namespace

@@ -35,7 +35,10 @@ namespace Plotwell::Chart
 
    // The printer settings of the charts' printing, kept while the program
    // runs: each print's dialog starts with the choices of the one before.
+   // The program may hand them its own (null: the charts' own again); they
+   // must outlive every print of a chart.
    wxPrintDialogData &ChartPrintData();
+   void SetChartPrintData(wxPrintDialogData *data) noexcept;
 
    // Opens the preview of the charts in a frame of its own with the page
    // navigator and the given caption; its Print prints them as PrintCharts

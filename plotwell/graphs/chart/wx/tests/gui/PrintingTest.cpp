@@ -335,6 +335,26 @@ namespace
       EXPECT_FALSE(std::filesystem::exists(file));
    }
 
+   TEST_F(Printing, ChartsPrintWithThePrinterSettingsTheProgramHandsThem)
+   {
+      wxPrintDialogData program;
+      program.GetPrintData().SetOrientation(wxLANDSCAPE);
+      program.GetPrintData().SetPaperId(wxPAPER_LETTER);
+      SetChartPrintData(&program);
+      EXPECT_EQ(&ChartPrintData(), &program);
+      testsupport::ScratchDir scratch;
+      std::filesystem::path const file = scratch / "landscape.pdf";
+      {
+         testsupport::DialogAnswers answers;
+         answers.Expect(DialogKind::Print, PrintTo(file));
+         EXPECT_TRUE(PrintCharts(nullptr, {&first}, "Line Graph"));
+      }
+      SetChartPrintData(nullptr);
+      EXPECT_NE(&ChartPrintData(), &program);
+      EXPECT_EQ(testsupport::printed_info(file, "Page size").rfind("792 x 612", 0), 0u);
+      EXPECT_EQ(program.GetPrintData().GetPrinterName(), "Print to File") << "the choice goes back to the program";
+   }
+
    TEST_F(Printing, ACancelledPrintDialogPrintsNothing)
    {
       testsupport::DialogAnswers answers;
