@@ -200,9 +200,6 @@ namespace
       ASSERT_NE(model, nullptr);
       wxWeakRef<wxWindow> window = model->GetGraphForm()->GetWHandle();
       ASSERT_TRUE(testsupport::pump_wx_until([&] { return window && window->IsShownOnScreen(); }));
-      Chart::DialogAnswer toFile;
-      toFile.Accepted = true;
-      toFile.Path = printed.string();
       wxCommandEvent print(wxEVT_TOOL, PrintTool(window.get()));
       print.SetEventObject(window.get());
       if(Is<TWindroseForm>(window.get()))
@@ -215,7 +212,7 @@ namespace
             testsupport::pump_wx_until([&] { return preview->IsShownOnScreen(); });
             {
                testsupport::DialogAnswers answers;
-               answers.Expect(Chart::DialogKind::Print, toFile);
+               answers.PrintToFile(printed);
                testsupport::click(preview->PrintButton);
             }
             pressed = true;
@@ -236,7 +233,7 @@ namespace
          ASSERT_TRUE(testsupport::pump_wx_until([&] { return preview->IsShownOnScreen(); }));
          {
             testsupport::DialogAnswers answers;
-            answers.Expect(Chart::DialogKind::Print, toFile);
+            answers.PrintToFile(printed);
             wxCommandEvent press(wxEVT_BUTTON, wxID_PREVIEW_PRINT);
             preview->GetControlBar()->GetEventHandler()->ProcessEvent(press);
          }

@@ -69,14 +69,6 @@ namespace
       component.EndDoc();
    }
 
-   Chart::DialogAnswer PrintedInto(std::filesystem::path const &file)
-   {
-      Chart::DialogAnswer answer;
-      answer.Accepted = true;
-      answer.Path = file.string();
-      return answer;
-   }
-
    struct PreviewFormTest: ::testing::Test
    {
       PreviewFormTest()
@@ -104,7 +96,7 @@ namespace
       std::filesystem::path PrintToFile(testsupport::DialogAnswers &answers, char const *name)
       {
          std::filesystem::path const path = scratch / name;
-         answers.Expect(Chart::DialogKind::Print, PrintedInto(path));
+         answers.PrintToFile(path);
          return path;
       }
 
@@ -554,7 +546,7 @@ namespace
             std::filesystem::path const file = scratch / name;
             {
                testsupport::DialogAnswers answers;
-               answers.Expect(Chart::DialogKind::Print, PrintedInto(file));
+               answers.PrintToFile(file);
                Press(preview->PrintButton);
             }
             EXPECT_EQ(testsupport::printed_page_count(file), 1);

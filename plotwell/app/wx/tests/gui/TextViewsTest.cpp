@@ -533,15 +533,6 @@ namespace
       EXPECT_GT(testsupport::inked_share(page), 0.002) << "three lines of text";
    }
 
-   // The print dialog's answer: the print-to-file printer, into this file.
-   Chart::DialogAnswer PrintToFile(std::filesystem::path const &file)
-   {
-      Chart::DialogAnswer answer;
-      answer.Accepted = true;
-      answer.Path = file.string();
-      return answer;
-   }
-
    // Prints from the preview window of the active view, shown modally.
    void PrintFromThePreview(TMainForm &frame, std::filesystem::path const &file)
    {
@@ -552,7 +543,7 @@ namespace
          testsupport::pump_wx_until([&] { return preview->IsShownOnScreen(); });
          {
             testsupport::DialogAnswers answers;
-            answers.Expect(Chart::DialogKind::Print, PrintToFile(file));
+            answers.PrintToFile(file);
             testsupport::click(preview->PrintButton);
          }
          pressed = true;
@@ -587,7 +578,7 @@ namespace
          std::filesystem::path const file = scratch / (hex ? "hex.pdf" : "text.pdf");
          {
             testsupport::DialogAnswers answers;
-            answers.Expect(Chart::DialogKind::Print, PrintToFile(file));
+            answers.PrintToFile(file);
             frame->PrintButtonClick();
          }
          std::vector<std::string> const pages = mainform_tests::PrintedPages(file);

@@ -155,16 +155,6 @@ namespace
       TViewPrinter printer;
    };
 
-   Chart::DialogAnswer TableInto(std::filesystem::path const &file, int from = 0, int to = 0)
-   {
-      Chart::DialogAnswer answer;
-      answer.Accepted = true;
-      answer.Path = file.string();
-      answer.FromPage = from;
-      answer.ToPage = to;
-      return answer;
-   }
-
    TEST_F(TablePrintToFile, ATableOfOneHundredAndTwentyRecordsPrintsItsPagesToAPdfOrAPostScriptFile)
    {
       for(char const *extension: {".pdf", ".ps"})
@@ -173,7 +163,7 @@ namespace
          std::filesystem::path const file = scratch / (std::string("table") + extension);
          {
             testsupport::DialogAnswers answers;
-            answers.Expect(Chart::DialogKind::Print, TableInto(file));
+            answers.PrintToFile(file);
             TGridPrintSource const source = GridPrintSource(*grid);
             EXPECT_TRUE(source.HeaderRows);
             printer.PrintGrid(source, 1, 1);
@@ -203,7 +193,7 @@ namespace
       std::filesystem::path const file = scratch / "range.pdf";
       {
          testsupport::DialogAnswers answers;
-         answers.Expect(Chart::DialogKind::Print, TableInto(file, 2, 3));
+         answers.PrintToFile(file, 2, 3);
          printer.PrintGrid(GridPrintSource(*grid), 1, 1);
       }
       EXPECT_EQ(printer.TablePages().NumberOfPages, printer.TablePages().RowPages * printer.TablePages().ColumnPages());
@@ -221,7 +211,7 @@ namespace
       std::filesystem::path const file = scratch / "gone" / "table.pdf";
       {
          testsupport::DialogAnswers answers;
-         answers.Expect(Chart::DialogKind::Print, TableInto(file));
+         answers.PrintToFile(file);
          printer.PrintGrid(GridPrintSource(*grid), 1, 1);
       }
       SetPlainMessageBox({});
@@ -248,7 +238,7 @@ namespace
       printer.SetPrintSystem(&cancelling);
       {
          testsupport::DialogAnswers answers;
-         answers.Expect(Chart::DialogKind::Print, TableInto(file));
+         answers.PrintToFile(file);
          printer.PrintGrid(GridPrintSource(*grid), 1, 1);
       }
       printer.SetPrintSystem(&system);

@@ -156,17 +156,6 @@ namespace
       testsupport::pump_wx();
    }
 
-   // The answer of a print dialog that prints to the file.
-   DialogAnswer PrintTo(std::filesystem::path const &file, int from = 0, int to = 0)
-   {
-      DialogAnswer answer;
-      answer.Accepted = true;
-      answer.Path = file.string();
-      answer.FromPage = from;
-      answer.ToPage = to;
-      return answer;
-   }
-
    TEST_F(Printing, ChartsPrintThroughTheDesktopsDialogToAPdfOrAPostScriptFile)
    {
       testsupport::ScratchDir scratch;
@@ -175,7 +164,7 @@ namespace
          SCOPED_TRACE(extension);
          std::filesystem::path const file = scratch / (std::string("charts") + extension);
          testsupport::DialogAnswers answers;
-         answers.Expect(DialogKind::Print, PrintTo(file));
+         answers.PrintToFile(file);
          wxPrintDialogData data;
          EXPECT_TRUE(PrintCharts(nullptr, {&first, &second}, "Line Graph", data));
          ASSERT_TRUE(std::filesystem::exists(file));
@@ -237,7 +226,7 @@ namespace
          std::filesystem::path const file = scratch / (std::string("legend") + extension);
          {
             testsupport::DialogAnswers answers;
-            answers.Expect(DialogKind::Print, PrintTo(file));
+            answers.PrintToFile(file);
             wxPrintDialogData data;
             ASSERT_TRUE(PrintCharts(nullptr, {&first}, "Line Graph", data));
          }
@@ -290,7 +279,7 @@ namespace
       testsupport::ScratchDir scratch;
       std::filesystem::path const file = scratch / "second.pdf";
       testsupport::DialogAnswers answers;
-      answers.Expect(DialogKind::Print, PrintTo(file, 2, 2));
+      answers.PrintToFile(file, 2, 2);
       wxPrintDialogData data;
       EXPECT_TRUE(PrintCharts(nullptr, {&first, &second}, "Line Graph", data));
       std::vector<std::string> const texts = testsupport::printed_texts(file);
@@ -308,7 +297,7 @@ namespace
       std::filesystem::path const file = scratch / "preview.pdf";
       {
          testsupport::DialogAnswers answers;
-         answers.Expect(DialogKind::Print, PrintTo(file));
+         answers.PrintToFile(file);
          EXPECT_TRUE(frame->GetControlBar()->GetPrintPreview()->Print(true));
       }
       EXPECT_EQ(testsupport::printed_page_count(file), 2);
@@ -325,7 +314,7 @@ namespace
       Plotwell::SetPlainMessageBox([&](std::string const &text) { said.push_back(text); });
       {
          testsupport::DialogAnswers answers;
-         answers.Expect(DialogKind::Print, PrintTo(file));
+         answers.PrintToFile(file);
          wxPrintDialogData data;
          EXPECT_FALSE(PrintCharts(nullptr, {&first}, "Line Graph", data));
       }
@@ -346,7 +335,7 @@ namespace
       std::filesystem::path const file = scratch / "landscape.pdf";
       {
          testsupport::DialogAnswers answers;
-         answers.Expect(DialogKind::Print, PrintTo(file));
+         answers.PrintToFile(file);
          EXPECT_TRUE(PrintCharts(nullptr, {&first}, "Line Graph"));
       }
       SetChartPrintData(nullptr);
