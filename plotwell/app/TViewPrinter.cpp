@@ -21,15 +21,6 @@ namespace Plotwell
          return static_cast<std::int32_t>(std::clamp<std::int64_t>(pages, 0, std::numeric_limits<std::int32_t>::max()));
       }
 
-      // The dialog's range within the pages there are.
-      TPrintRange Within(TPrintRange range, std::int64_t pages) noexcept
-      {
-         std::int32_t const last = PageLimit(pages);
-         range.From = std::clamp(range.From, 1, std::max(1, last));
-         range.To = std::clamp(range.To, range.From, std::max(range.From, last));
-         return range;
-      }
-
       void TraceDebugLine(std::string const &line)
       {
          trace(line);
@@ -46,39 +37,75 @@ namespace Plotwell
       TheViewPrinter = printer;
    }
 
-   // The table's pages from the dialog's range, row page by row page;
-   // Cancel is seen after each row page.
-   class TViewPrinter::TGridJob: public iDirectPrintJob
+   TPrintRange PagesToSend(TPrintDialogRequest const &request, std::optional<TPrintRange> const &entered, std::int64_t count) noexcept
    {
-   public:
-      TGridJob(TViewPrinter &printer, TPrintPreview &component, TGridPrintSource const &grid, TPrintRange range):
-         printer(printer), component(component), grid(grid), range(range)
+      std::int32_t const last = std::max(1, PageLimit(count));
+      TPrintRange range = entered.value_or(TPrintRange{request.FromPage, request.ToTheEnd ? last : request.ToPage});
+      range.From = std::clamp(range.From, 1, last);
+      range.To = std::clamp(range.To, range.From, last);
+      return range;
+   }
+
+   // What every job does with its pages: a new page of the component for
+   // each page but the first sent.
+   class TViewPrinter::TJobBase: public iDirectPrintJob
+   {
+   protected:
+      TJobBase(TViewPrinter &printer, TPrintPreview &component, TPrintDialogRequest const &request):
+         printer(printer), component(component), request(request)
       {
       }
 
-      std::int32_t Prepare(TPrinterPaper const &paper) override
+      // The next page begins, told to the progress window before or after.
+      void NextPage(bool progressFirst)
+      {
+         if(drawn++ == 0)
+            return;
+         if(progressFirst)
+            printer.FSystem->ProgressNewPage(component.TotalPages());
+         component.NewPage();
+         if(!progressFirst)
+            printer.FSystem->ProgressNewPage(component.TotalPages());
+      }
+
+      TViewPrinter &printer;
+      TPrintPreview &component;
+      TPrintDialogRequest request;
+      TPrintRange range;
+      std::int32_t pageNumberWidth = 0;
+
+   private:
+      std::int32_t drawn = 0;
+   };
+
+   // The table's pages from the dialog's range, row page by row page;
+   // Cancel is seen after each row page.
+   class TViewPrinter::TGridJob: public TJobBase
+   {
+   public:
+      TGridJob(TViewPrinter &printer, TPrintPreview &component, TGridPrintSource const &grid, TPrintDialogRequest const &request):
+         TJobBase(printer, component, request), grid(grid)
+      {
+      }
+
+      std::int64_t Prepare(TPrinterPaper const &paper, std::optional<TPrintRange> const &entered) override
       {
          printer.FTablePages = PaginateTable(PageGeometry(paper), grid, component.ScreenPPI());
          TTablePagination const &pages = printer.FTablePages;
          if(!pages.Printable() || pages.NumberOfPages <= 0)
             return 0;
          component.SetOrientation(paper.Orientation);
-         range = Within(range, pages.NumberOfPages);
+         range = PagesToSend(request, entered, pages.NumberOfPages);
          component.BeginDoc();
          printer.FSystem->ShowProgress(range.To, range.From);
          pageNumberWidth = component.ConvertX(component.TextWidth(PageNumberSample));
-         return range.To - range.From + 1;
+         return pages.NumberOfPages;
       }
 
-      bool PrintPage(std::int32_t index) override
+      bool PrintPage(std::int64_t page) override
       {
          TTablePagination const &pages = printer.FTablePages;
-         std::int64_t const page = static_cast<std::int64_t>(range.From) + index - 1;
-         if(index > 1)
-         {
-            printer.FSystem->ProgressNewPage(component.TotalPages());
-            component.NewPage();
-         }
+         NextPage(true);
          DrawTablePage(component, pages, grid, page, pageNumberWidth);
          bool const rowPageDone =
             TablePageOf(page, pages.ColumnPages()).ColumnPage == pages.ColumnPages() - 1 || page >= range.To;
@@ -86,93 +113,73 @@ namespace Plotwell
       }
 
    private:
-      TViewPrinter &printer;
-      TPrintPreview &component;
       TGridPrintSource const &grid;
-      TPrintRange range;
-      std::int32_t pageNumberWidth = 0;
    };
 
-   class TViewPrinter::TTextJob: public iDirectPrintJob
+   class TViewPrinter::TTextJob: public TJobBase
    {
    public:
-      TTextJob(TViewPrinter &printer, TPrintPreview &component, TTextPrintSource const &text, TPrintRange range):
-         printer(printer), component(component), text(text), range(range)
+      TTextJob(TViewPrinter &printer, TPrintPreview &component, TTextPrintSource const &text, TPrintDialogRequest const &request):
+         TJobBase(printer, component, request), text(text)
       {
       }
 
-      std::int32_t Prepare(TPrinterPaper const &paper) override
+      std::int64_t Prepare(TPrinterPaper const &paper, std::optional<TPrintRange> const &entered) override
       {
          component.SetOrientation(paper.Orientation);
          printer.FTextPages = PaginateText(PageGeometry(paper), text, component.ScreenPPI(), TraceDebugLine);
          TTextPagination const &pages = printer.FTextPages;
          if(!pages.Printable() || pages.NumberOfPages <= 0)
             return 0;
-         range = Within(range, pages.NumberOfPages);
+         range = PagesToSend(request, entered, pages.NumberOfPages);
          printer.FSystem->ShowProgress(PageLimit(pages.NumberOfPages), 1);
          component.BeginDoc();
          pageNumberWidth = component.ConvertX(text.PageNumberWidth);
-         return range.To - range.From + 1;
+         return pages.NumberOfPages;
       }
 
-      bool PrintPage(std::int32_t index) override
+      bool PrintPage(std::int64_t page) override
       {
-         if(index > 1)
-         {
-            component.NewPage();
-            printer.FSystem->ProgressNewPage(component.TotalPages());
-         }
-         DrawTextPage(component, printer.FTextPages, text, range.From + index - 1, pageNumberWidth);
+         NextPage(false);
+         DrawTextPage(component, printer.FTextPages, text, page, pageNumberWidth);
          return !printer.FPrintingCancelled;
       }
 
    private:
-      TViewPrinter &printer;
-      TPrintPreview &component;
       TTextPrintSource const &text;
-      TPrintRange range;
-      std::int32_t pageNumberWidth = 0;
    };
 
-   class TViewPrinter::THexJob: public iDirectPrintJob
+   class TViewPrinter::THexJob: public TJobBase
    {
    public:
-      THexJob(TViewPrinter &printer, TPrintPreview &component, TTextPrintSource const &hex, TPrintRange range):
-         printer(printer), component(component), hex(hex), range(range)
+      THexJob(TViewPrinter &printer, TPrintPreview &component, TTextPrintSource const &hex, TPrintDialogRequest const &request):
+         TJobBase(printer, component, request), hex(hex)
       {
       }
 
-      std::int32_t Prepare(TPrinterPaper const &paper) override
+      std::int64_t Prepare(TPrinterPaper const &paper, std::optional<TPrintRange> const &entered) override
       {
          component.SetOrientation(paper.Orientation);
          printer.FHexPages = PaginateHex(PageGeometry(paper), hex, component.ScreenPPI());
          THexPagination const &pages = printer.FHexPages;
          if(!pages.Printable() || pages.NumberOfPages <= 0)
             return 0;
-         range = Within(range, pages.NumberOfPages);
+         range = PagesToSend(request, entered, pages.NumberOfPages);
          printer.FSystem->ShowProgress(range.To, range.From);
          component.BeginDoc();
          pageNumberWidth = component.ConvertX(component.TextWidth(PageNumberSample));
-         return range.To - range.From + 1;
+         return pages.NumberOfPages;
       }
 
-      bool PrintPage(std::int32_t index) override
+      bool PrintPage(std::int64_t page) override
       {
-         if(index > 1)
-         {
-            printer.FSystem->ProgressNewPage(component.TotalPages());
-            component.NewPage();
-         }
-         DrawHexPage(component, printer.FHexPages, hex, range.From + index - 1, pageNumberWidth);
+         NextPage(true);
+         DrawHexPage(component, printer.FHexPages, hex, page, pageNumberWidth);
          return !printer.FPrintingCancelled;
       }
 
    private:
-      TViewPrinter &printer;
-      TPrintPreview &component;
       TTextPrintSource const &hex;
-      TPrintRange range;
-      std::int32_t pageNumberWidth = 0;
    };
 
    TViewPrinter::TViewPrinter() = default;
@@ -237,11 +244,12 @@ namespace Plotwell
       return PageGeometry(TPaperDimensions{FPaperWidth, FPaperLength}, FPaperSize, FOrientation);
    }
 
-   void TViewPrinter::Run(TPrintPreview &component, iDirectPrintJob &job, std::string const &title)
+   void TViewPrinter::Run(TPrintPreview &component, iDirectPrintJob &job, TPrintDialogRequest const &request, std::string const &title)
    {
+      TPrintResult result;
       try
       {
-         FSystem->PrintDirect(component, job, title);
+         result = FSystem->Print(component, job, request, title);
       }
       catch(std::bad_alloc const &)
       {
@@ -258,6 +266,8 @@ namespace Plotwell
       }
       component.EndDoc();
       FSystem->HideProgress();
+      if(result.Outcome == TPrintOutcome::Failed)
+         FSystem->ShowError(result.Error.empty() ? PrintFailedText : result.Error);
    }
 
    void TViewPrinter::PrintGrid(TGridPrintSource const &ViewGrid, std::int32_t FromPage, std::int32_t)
@@ -274,11 +284,9 @@ namespace Plotwell
          return;
       }
       std::int32_t const last = PageLimit(FTablePages.NumberOfPages);
-      std::optional<TPrintRange> const range = FSystem->PrintDialog({FromPage, last, FromPage, last, true});
-      if(!range)
-         return;
-      TGridJob job(*this, component, ViewGrid, *range);
-      Run(component, job, "Table");
+      TPrintDialogRequest const request{FromPage, last, FromPage, last, true, true};
+      TGridJob job(*this, component, ViewGrid, request);
+      Run(component, job, request, "Table");
    }
 
    void TViewPrinter::PrintText(TTextPrintSource const &TextForm, std::int32_t FromPage, std::int32_t ToPage)
@@ -295,12 +303,9 @@ namespace Plotwell
          return;
       }
       std::int32_t const last = PageLimit(FTextPages.NumberOfPages);
-      std::optional<TPrintRange> const range =
-         FSystem->PrintDialog({FromPage, ToPage == 0 ? last : ToPage, FromPage, last, true});
-      if(!range)
-         return;
-      TTextJob job(*this, component, TextForm, *range);
-      Run(component, job, "Text");
+      TPrintDialogRequest const request{FromPage, ToPage == 0 ? last : ToPage, FromPage, last, true, ToPage == 0};
+      TTextJob job(*this, component, TextForm, request);
+      Run(component, job, request, "Text");
    }
 
    void TViewPrinter::PrintHex(TTextPrintSource const &TextForm, std::int32_t FromPage, std::int32_t ToPage)
@@ -317,11 +322,8 @@ namespace Plotwell
          return;
       }
       std::int32_t const last = PageLimit(FHexPages.NumberOfPages);
-      std::optional<TPrintRange> const range =
-         FSystem->PrintDialog({FromPage, ToPage == 0 ? last : ToPage, FromPage, last, true});
-      if(!range)
-         return;
-      THexJob job(*this, component, TextForm, *range);
-      Run(component, job, "Hex");
+      TPrintDialogRequest const request{FromPage, ToPage == 0 ? last : ToPage, FromPage, last, true, ToPage == 0};
+      THexJob job(*this, component, TextForm, request);
+      Run(component, job, request, "Hex");
    }
 }

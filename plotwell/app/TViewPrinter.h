@@ -19,7 +19,8 @@ namespace Plotwell
       class Painter;
    }
 
-   // What the print dialog is to propose, and what it gave.
+   // What the print dialog is to propose. ToTheEnd: the pages go to the
+   // document's last, as laid out for the paper chosen.
    struct TPrintDialogRequest
    {
       std::int32_t FromPage = 1;
@@ -28,23 +29,44 @@ namespace Plotwell
       std::int32_t MaxPage = 1;
       // The page range can be entered.
       bool PageNumbers = true;
+      bool ToTheEnd = false;
    };
    struct TPrintRange
    {
       std::int32_t From = 1;
       std::int32_t To = 1;
    };
+   // The pages a job sends of a document of count pages: the range entered
+   // in the dialog, else the one proposed, within the pages there are.
+   TPrintRange PagesToSend(TPrintDialogRequest const &request, std::optional<TPrintRange> const &entered, std::int64_t count) noexcept;
+
+   // How a print job ended. Stopped: it ended itself (cancelled while it
+   // printed, or nothing to print); Failed: Error says why.
+   enum class TPrintOutcome : std::uint8_t
+   {
+      Printed,
+      Cancelled,
+      Stopped,
+      Failed
+   };
+   struct TPrintResult
+   {
+      TPrintOutcome Outcome = TPrintOutcome::Cancelled;
+      std::string Error;
+   };
 
    // A job whose pages go straight to the printer as it asks for them.
    class iDirectPrintJob
    {
    public:
-      // The printer and its page set-up are chosen: paginate for them and
-      // begin the document; the pages to send (0: none).
-      virtual std::int32_t Prepare(TPrinterPaper const &paper) = 0;
-      // Draws the index-th page sent (from 1) on the component's target;
-      // false: no page after it.
-      virtual bool PrintPage(std::int32_t index) = 0;
+      // The dialog was accepted with its printer and page set-up: paginate
+      // for them, show the progress of the pages to send (entered: the
+      // range the user entered, if any) and begin the document; the
+      // document's page count (0: nothing to print).
+      virtual std::int64_t Prepare(TPrinterPaper const &paper, std::optional<TPrintRange> const &entered) = 0;
+      // Draws page n of the document on the component's target; false:
+      // the job stops there.
+      virtual bool PrintPage(std::int64_t page) = 0;
 
    protected:
       ~iDirectPrintJob() = default;
@@ -61,10 +83,11 @@ namespace Plotwell
       // Measures text at the screen's resolution, ScreenPPI pixels an inch.
       virtual Chart::Painter &Measure() = 0;
       virtual std::int32_t ScreenPPI() = 0;
-      // None: cancelled.
-      virtual std::optional<TPrintRange> PrintDialog(TPrintDialogRequest const &request) = 0;
-      // Runs the job on the chosen printer; false when printing failed.
-      virtual bool PrintDirect(TPrintPreview &component, iDirectPrintJob &job, std::string const &title) = 0;
+      // Shows the print dialog with the request and runs the job on the
+      // printer chosen there: the job is prepared once the dialog is
+      // accepted, and its pages are asked for one by one.
+      virtual TPrintResult Print(TPrintPreview &component, iDirectPrintJob &job, TPrintDialogRequest const &request,
+         std::string const &title) = 0;
       // The progress window: shown with its last page and its first,
       // told each new page with the component's page count so far.
       virtual void ShowProgress(std::int32_t totalPages, std::int32_t fromPage) = 0;
@@ -85,6 +108,7 @@ namespace Plotwell
    public:
       static constexpr char const *TooFewRowsText = "The font is too large to print: too few lines fit on a page.";
       static constexpr char const *NoMemoryText = "Printing stopped: not enough memory.";
+      static constexpr char const *PrintFailedText = "Printing failed.";
 
       TViewPrinter();
       ~TViewPrinter();
@@ -123,12 +147,13 @@ namespace Plotwell
       THexPagination const &HexPages() const noexcept { return FHexPages; }
 
    private:
+      class TJobBase;
       class TGridJob;
       class TTextJob;
       class THexJob;
-      // Runs the job to its end and closes the document and the progress
-      // window in every case.
-      void Run(TPrintPreview &component, iDirectPrintJob &job, std::string const &title);
+      // Runs the job to its end, closes the document and the progress
+      // window in every case and says when printing failed.
+      void Run(TPrintPreview &component, iDirectPrintJob &job, TPrintDialogRequest const &request, std::string const &title);
 
       bool FPrintingCancelled = false;
       iSubject *FSubject = nullptr;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,17 @@ namespace testsupport
          return Expect(kind, answer);
       }
       DialogAnswers &Cancel(Kind kind) { return Expect(kind, Reply{}); }
+      // The print dialog's "Print to File" printer, into this file (its
+      // extension picks PDF or PostScript); pages from..to, or all with 0.
+      DialogAnswers &PrintToFile(std::filesystem::path const &file, int from = 0, int to = 0)
+      {
+         Reply answer;
+         answer.Accepted = true;
+         answer.Path = file.string();
+         answer.FromPage = from;
+         answer.ToPage = to;
+         return Expect(Kind::Print, answer);
+      }
       // A pop-up menu's item by its id; wxID_NONE closes it without one.
       DialogAnswers &Choose(int item)
       {

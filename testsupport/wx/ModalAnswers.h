@@ -7,6 +7,7 @@
 
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
+#include <wx/printdlg.h>
 
 #include <deque>
 #include <functional>
@@ -17,7 +18,9 @@ namespace testsupport
    // Hands each modal form to the next queued driver while its modal loop
    // runs; the driver works the form as a user would and ends it. A form
    // nobody expected, or one its driver left open, fails the test and is
-   // cancelled; drivers left over fail it too. Registered for its lifetime.
+   // cancelled; drivers left over fail it too. The desktop's print dialog
+   // is not the program's form: it is left to testsupport::DialogAnswers.
+   // Registered for its lifetime.
    class ModalAnswers: public wxModalDialogHook
    {
    public:
@@ -43,6 +46,8 @@ namespace testsupport
    protected:
       int Enter(wxDialog *dialog) override
       {
+         if(wxDynamicCast(dialog, wxPrintDialogBase) != nullptr)
+            return wxID_NONE;
          ++shown;
          if(queued.empty())
          {

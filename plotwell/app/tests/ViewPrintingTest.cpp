@@ -49,35 +49,37 @@ namespace
    };
 
    // The printer of the tests: letter at 100 pixels an inch on the screen,
-   // so a pixel is a hundredth; the dialog answers with the range given and
-   // the pages sent are kept as recordings.
+   // so a pixel is a hundredth; the dialog answers with the range entered
+   // (none: as proposed) and the pages sent are kept as recordings.
    struct RecordingPrintSystem: iPrintSystem
    {
       bool AnyPrintersInstalled() override { return printers; }
       TPrinterPaper PrinterPaper() override { return paper; }
       Chart::Painter &Measure() override { return measure; }
       std::int32_t ScreenPPI() override { return 100; }
-      std::optional<TPrintRange> PrintDialog(TPrintDialogRequest const &request) override
+      TPrintResult Print(TPrintPreview &component, iDirectPrintJob &job, TPrintDialogRequest const &request, std::string const &) override
       {
          asked.push_back(request);
          if(!answer)
-            return std::nullopt;
-         return answer->From == 0 ? TPrintRange{request.FromPage, request.ToPage} : *answer;
-      }
-      bool PrintDirect(TPrintPreview &component, iDirectPrintJob &job, std::string const &) override
-      {
-         std::int32_t const count = job.Prepare(paper);
-         for(std::int32_t index = 1; index <= count; ++index)
+            return {};
+         std::optional<TPrintRange> entered;
+         if(answer->From != 0)
+            entered = *answer;
+         std::int64_t const count = job.Prepare(paper, entered);
+         if(count <= 0)
+            return {TPrintOutcome::Stopped, {}};
+         TPrintRange const range = PagesToSend(request, entered, count);
+         for(std::int64_t page = range.From; page <= range.To; ++page)
          {
-            auto page = std::make_unique<TPageRecording>();
-            component.SetDirectTarget(page.get());
-            bool const more = job.PrintPage(index);
+            auto recording = std::make_unique<TPageRecording>();
+            component.SetDirectTarget(recording.get());
+            bool const more = job.PrintPage(page);
             component.SetDirectTarget(nullptr);
-            pages.push_back(std::move(page));
+            pages.push_back(std::move(recording));
             if(!more)
-               break;
+               return {TPrintOutcome::Stopped, {}};
          }
-         return true;
+         return failure ? TPrintResult{TPrintOutcome::Failed, *failure} : TPrintResult{TPrintOutcome::Printed, {}};
       }
       void ShowProgress(std::int32_t total, std::int32_t from) override { progress.push_back({total, from}); }
       void ProgressNewPage(std::int32_t count) override
@@ -102,6 +104,7 @@ namespace
       TPrinterPaper paper{2794, 2159, 1, TPrinterOrientation::poPortrait};
       FixedMeasure measure;
       std::optional<TPrintRange> answer = TPrintRange{0, 0};   // From 0: as proposed
+      std::optional<std::string> failure;   // the printer's word when the job is to fail
       std::vector<TPrintDialogRequest> asked;
       std::vector<std::unique_ptr<TPageRecording>> pages;
       std::vector<std::pair<std::int32_t, std::int32_t>> progress;
@@ -351,6 +354,43 @@ namespace
       EXPECT_TRUE(system.pages.empty());
       EXPECT_TRUE(system.progress.empty());
       EXPECT_TRUE(system.errors.empty());
+   }
+
+   TEST(PrintRange, TheRangeEnteredElseTheOneProposedWithinThePagesThereAre)
+   {
+      struct Case
+      {
+         char const *name;
+         TPrintDialogRequest request;
+         std::optional<TPrintRange> entered;
+         std::int64_t count;
+         std::int32_t from, to;
+      } const cases[] = {
+         {"as proposed", {2, 4, 2, 6, true, false}, std::nullopt, 6, 2, 4},
+         {"to the end of a longer document", {2, 4, 2, 4, true, true}, std::nullopt, 9, 2, 9},
+         {"proposed beyond the pages", {5, 8, 5, 8, true, false}, std::nullopt, 3, 3, 3},
+         {"entered", {1, 6, 1, 6, true, true}, TPrintRange{3, 5}, 6, 3, 5},
+         {"entered backwards", {1, 6, 1, 6, true, false}, TPrintRange{4, 2}, 6, 4, 4},
+         {"entered from 0", {1, 6, 1, 6, true, false}, TPrintRange{0, 2}, 6, 1, 2},
+      };
+      for(Case const &each: cases)
+      {
+         TPrintRange const range = PagesToSend(each.request, each.entered, each.count);
+         EXPECT_EQ(range.From, each.from) << each.name;
+         EXPECT_EQ(range.To, each.to) << each.name;
+      }
+   }
+
+   TEST_F(TablePrinting, AFailedPrintSaysWhyOnceItsJobIsClosed)
+   {
+      system.failure = "Printing failed: the file \"/gone/table.pdf\" could not be written.";
+      printer.PrintGrid(grid, 1, 1);
+      EXPECT_EQ(system.errors, std::vector<std::string>{*system.failure});
+      EXPECT_EQ(system.hidden, 1);
+      system.failure = "";
+      system.errors.clear();
+      printer.PrintGrid(grid, 1, 1);
+      EXPECT_EQ(system.errors, std::vector<std::string>{TViewPrinter::PrintFailedText}) << "without a word of the printer's";
    }
 
    TEST_F(TablePrinting, AFontTooLargeForOneRowSaysSoAndPrintsNothing)

@@ -107,46 +107,39 @@ namespace Plotwell
       FPaginationCancelled = false;
       preview->SetShowProgressForm(true);
 
-      TPrinterOrientation const orientation = system->PrinterPaper().Orientation;
-      TPageGeometry const geometry = LetterPageGeometry(orientation);
       component.SetUnits(TPrintPreview::TUnits::mmLoEnglish);
       component.SetFont(hex.Font);
-      component.SetPageGeometry(geometry);
-      THexPagination const pages = PaginateHex(geometry, hex, component.ScreenPPI());
-      if(!pages.Printable())
+      // The dialog's page count, on the printer's paper as it stands.
+      THexPagination const proposed =
+         PaginateHex(LetterPageGeometry(system->PrinterPaper().Orientation), hex, component.ScreenPPI());
+      if(!proposed.Printable())
       {
          system->ShowError(TViewPrinter::TooFewRowsText);
          return;
       }
       if(!system->AnyPrintersInstalled())
          return;
-      TPrintDialogRequest request;
-      request.FromPage = request.MinPage = 1;
-      request.ToPage = request.MaxPage = static_cast<std::int32_t>(std::min<std::int64_t>(pages.NumberOfPages, 32767));
-      request.PageNumbers = false;
-      if(!system->PrintDialog(request))
-         return;
-
-      component.BeginDoc();
-      DrawHexLines(component, pages, hex);
-      if(FPrintingCancelled)
-      {
-         preview->Abort();
-         // Its progress window goes with the document.
+      TRecordedPrint print;
+      print.Pages = static_cast<int>(std::min<std::int64_t>(proposed.NumberOfPages, 32767));
+      print.PageNumbers = false;
+      // Once the dialog is accepted: the pages on the paper chosen, which
+      // print unless printing is cancelled meanwhile.
+      print.Record = [&](TPrinterPaper const &paper) {
+         TPageGeometry const geometry = LetterPageGeometry(paper.Orientation);
+         component.SetPageGeometry(geometry);
+         THexPagination const pages = PaginateHex(geometry, hex, component.ScreenPPI());
+         component.BeginDoc();
+         DrawHexLines(component, pages, hex);
+         if(FPrintingCancelled)
+            preview->Abort();
+         else if(FPaginationCancelled)
+            preview->PaginationCancelled();
+         // The progress window goes with the document.
          component.EndDoc();
-         return;
-      }
-      if(FPaginationCancelled)
-      {
-         preview->PaginationCancelled();
-         component.EndDoc();
-         if(!preview->Aborted())
-            PrintRecordedPages(this, component, 1, component.TotalPages(), system->DialogData());
+      };
+      PrintRecordedPages(this, component, 1, print.Pages, system->DialogData(), print);
+      // After a cancelled pagination the window stays for the next job.
+      if(FPaginationCancelled && !FPrintingCancelled)
          owned.release();
-         return;
-      }
-      component.EndDoc();
-      if(!preview->Aborted())
-         PrintRecordedPages(this, component, 1, component.TotalPages(), system->DialogData());
    }
 }

@@ -12,6 +12,7 @@
 #include "plotwell/app/wx/ViewPrintSystem.h"
 #include "plotwell/graphs/TextClipboard.h"
 #include "plotwell/graphs/chart/wx/ChartClipboard.h"
+#include "plotwell/graphs/chart/wx/ChartPrintout.h"
 #include "plotwell/graphs/chart/wx/WxBusyHandler.h"
 #include "plotwell/graphs/wx/PreviewFormFactory.h"
 #include "plotwell/graphs/wx/SelectionDialogOpeners.h"
@@ -84,6 +85,8 @@ namespace Plotwell
       FController = IntfPtr<TViewController>(new TViewController(*FFactory));
       SetViewControl(FController.get());
       FPrintSystem = std::make_unique<TWxPrintSystem>();
+      // One printer choice for the program: the graphs print with the views'.
+      Chart::SetChartPrintData(&FPrintSystem->DialogData());
       if(TViewPrinter *const printer = ViewPrinter())
       {
          printer->SetPrintSystem(FPrintSystem.get());
@@ -166,6 +169,7 @@ namespace Plotwell
          printer->SubscribeTo(nullptr);
          printer->SetPrintSystem(nullptr);
       }
+      Chart::SetChartPrintData(nullptr);
       FPrintSystem.reset();
       SetViewControl(nullptr);
       if(FController)

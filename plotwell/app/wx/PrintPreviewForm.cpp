@@ -149,6 +149,8 @@ namespace Plotwell
       }
       Render(FCurrentPage);
       UpdatePageLimits();
+      // The count the page limits now hold, with the page still shown.
+      ShowPageStatus(FPageShown, FNumberOfPages);
    }
 
    void TPrintPreviewForm::Render(std::int32_t page)

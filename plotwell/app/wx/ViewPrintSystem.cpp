@@ -4,6 +4,7 @@
 #include "plotwell/app/wx/ProgressForm.h"
 #include "plotwell/app/wx/TextForm.h"
 #include "plotwell/graphs/RecordedPicture.h"
+#include "plotwell/graphs/chart/wx/DesktopPrintout.h"
 #include "plotwell/graphs/chart/wx/DialogRunner.h"
 #include "plotwell/graphs/chart/wx/WxPainter.h"
 #include "plotwell/runtime/PlainMessage.h"
@@ -11,16 +12,15 @@
 
 #include <wx/dcgraph.h>
 #include <wx/dcprint.h>
-#include <wx/dcps.h>
-#include <wx/generic/dcpsg.h>
 #include <wx/dcscreen.h>
-#include <wx/generic/printps.h>
 #include <wx/paper.h>
 #include <wx/printdlg.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <utility>
 
 namespace Plotwell
@@ -57,35 +57,25 @@ namespace Plotwell
          return ppi > 0 ? ppi : 96;
       }
 
-      // The resolution a font's size is taken at: a PostScript DC takes
-      // points as its own units.
-      double FontDpiOf(wxDC &dc)
-      {
-         return wxDynamicCast(&dc, wxPostScriptDC) != nullptr ? 72.0 : dc.GetPPI().y;
-      }
-
       // Draws a page in hundredths of an inch onto a DC whose logical units
-      // are its device pixels, at ppi of them an inch.
+      // are its device pixels, at ppi of them an inch; text as large as the
+      // screen measured it.
       template <class Draw>
       void OnDevice(wxDC &dc, int ppi, Draw const &draw)
       {
          double const scale = ppi / 100.0;
-         // A PostScript DC takes a font's size in its own units, points
-         // elsewhere: fonts grow with its resolution.
-         double const fontDpi = FontDpiOf(dc);
-         double const fontScale = fontDpi > 0 ? ppi / fontDpi : 1;
          if(auto *printer = wxDynamicCast(&dc, wxPrinterDC))
          {
             wxGCDC smooth(*printer);
             smooth.SetDeviceOrigin(dc.GetDeviceOrigin().x, dc.GetDeviceOrigin().y);
             Chart::WxPainter painter(smooth);
-            TScaledPainter scaled(painter, scale, fontScale);
+            TScaledPainter scaled(painter, scale, Chart::FontScaleOnDevice(smooth, ppi));
             draw(scaled);
          }
          else
          {
             Chart::WxPainter painter(dc, false);
-            TScaledPainter scaled(painter, scale, fontScale);
+            TScaledPainter scaled(painter, scale, Chart::FontScaleOnDevice(dc, ppi));
             draw(scaled);
          }
       }
@@ -97,14 +87,7 @@ namespace Plotwell
          dc.SetUserScale(1, 1);
          dc.SetLogicalOrigin(0, 0);
          wxRect const paper = printout.GetPaperRectPixels();
-         int shift = 0;
-         // The toolkit's PostScript turns a landscape page about the paper's
-         // corner, which leaves the drawing beside the paper: it comes back
-         // by the page's height.
-         if(auto *const ps = dynamic_cast<wxPostScriptDCImpl *>(dc.GetImpl());
-            ps != nullptr && ps->GetPrintData().GetOrientation() == wxLANDSCAPE)
-            shift = dc.GetSize().GetHeight();
-         dc.SetDeviceOrigin(paper.x, paper.y + shift);
+         dc.SetDeviceOrigin(paper.x, paper.y);
          int ppi_x = 0, ppi_y = 0;
          printout.GetPPIPrinter(&ppi_x, &ppi_y);
          return ppi_y > 0 ? ppi_y : 72;
@@ -179,40 +162,78 @@ namespace Plotwell
       return source;
    }
 
-   TDirectPrintout::TDirectPrintout(TPrintPreview &component_, iDirectPrintJob &job_, wxPrintData const &data_,
+   namespace
+   {
+      Chart::PageProposal ProposalOf(TPrintDialogRequest const &request)
+      {
+         Chart::PageProposal proposal;
+         proposal.Min = request.MinPage;
+         proposal.Max = request.MaxPage;
+         proposal.From = request.FromPage;
+         proposal.To = request.ToPage;
+         proposal.ToTheEnd = request.ToTheEnd;
+         proposal.PageNumbers = request.PageNumbers;
+         return proposal;
+      }
+
+      // The paper of a page as it lies, in tenths of a millimetre: its code
+      // is the listed paper of its sides, give or take a millimetre.
+      TPrinterPaper PaperOfPage(wxSize tenths)
+      {
+         TPrinterPaper paper;
+         int const shortSide = std::min(tenths.GetWidth(), tenths.GetHeight());
+         int const longSide = std::max(tenths.GetWidth(), tenths.GetHeight());
+         paper.WidthTenthsMm = shortSide > 0 ? shortSide : 2159;
+         paper.LengthTenthsMm = longSide > 0 ? longSide : 2794;
+         paper.Orientation = tenths.GetWidth() > tenths.GetHeight() ? TPrinterOrientation::poLandscape : TPrinterOrientation::poPortrait;
+         if(wxThePrintPaperDatabase != nullptr)
+            for(TPaperCode const &entry: PaperCodes)
+               if(wxPrintPaperType const *type = wxThePrintPaperDatabase->FindPaperType(entry.Id))
+               {
+                  wxSize const listed = type->GetSize();
+                  int const listedShort = std::min(listed.GetWidth(), listed.GetHeight());
+                  int const listedLong = std::max(listed.GetWidth(), listed.GetHeight());
+                  if(std::abs(listedShort - paper.WidthTenthsMm) <= 10 && std::abs(listedLong - paper.LengthTenthsMm) <= 10)
+                  {
+                     paper.PaperSize = entry.Code;
+                     break;
+                  }
+               }
+         return paper;
+      }
+
+      TPrintResult ResultOf(Chart::PrintOutcome const &outcome)
+      {
+         switch(outcome.Result)
+         {
+         case Chart::PrintResult::Printed: return {TPrintOutcome::Printed, {}};
+         case Chart::PrintResult::Cancelled: return {TPrintOutcome::Cancelled, {}};
+         case Chart::PrintResult::Stopped: return {TPrintOutcome::Stopped, {}};
+         case Chart::PrintResult::Failed: break;
+         }
+         return {TPrintOutcome::Failed, Chart::PrintFailedMessage(outcome.Error, outcome.File)};
+      }
+   }
+
+   TDirectPrintout::TDirectPrintout(TPrintPreview &component_, iDirectPrintJob &job_, TPrintDialogRequest const &request,
       std::string const &title):
-      wxPrintout(wxString::FromUTF8(title.c_str())), component(component_), job(job_), data(data_)
+      Chart::DesktopPrintout(title, ProposalOf(request)), component(component_), job(job_)
    {
    }
 
-   void TDirectPrintout::OnPreparePrinting()
+   int TDirectPrintout::Paginate(Chart::PageChoice const &choice)
    {
-      try
-      {
-         count = std::max(0, job.Prepare(PaperOf(data)));
-      }
-      catch(...)
-      {
-         failure = std::current_exception();
-         count = 0;
-      }
+      std::optional<TPrintRange> entered;
+      if(!choice.Entered.empty())
+         entered = TPrintRange{choice.From, choice.To};
+      std::int64_t const pages = job.Prepare(PaperOfPage(PaperTenthsMm()), entered);
+      return static_cast<int>(std::clamp<std::int64_t>(pages, 0, std::numeric_limits<int>::max()));
    }
 
-   bool TDirectPrintout::HasPage(int page)
-   {
-      return page >= 1 && page <= count && !(stopped && page > sent);
-   }
-
-   void TDirectPrintout::GetPageInfo(int *minPage, int *maxPage, int *fromPage, int *toPage)
-   {
-      *minPage = *fromPage = count > 0 ? 1 : 0;
-      *maxPage = *toPage = count;
-   }
-
-   bool TDirectPrintout::OnPrintPage(int page)
+   bool TDirectPrintout::PrintDocumentPage(int page)
    {
       wxDC *const dc = GetDC();
-      if(dc == nullptr || !HasPage(page) || failure)
+      if(dc == nullptr)
          return false;
       int const ppi = PreparePage(*this, *dc);
       bool more = true;
@@ -227,86 +248,74 @@ namespace Plotwell
       catch(...)
       {
          component.SetDirectTarget(nullptr);
-         failure = std::current_exception();
-         stopped = true;
-         return false;
+         throw;
       }
-      sent = page;
-      if(!more)
-         stopped = true;
-      return true;
-   }
-
-   void TDirectPrintout::Rethrow()
-   {
-      if(failure)
-         std::rethrow_exception(std::exchange(failure, nullptr));
+      return more;
    }
 
    namespace
    {
-      class TRecordedPrintout: public wxPrintout
+      // Recorded pages from..to of the component, the document's pages 1 to
+      // its page count; record, when given, draws them once the dialog is
+      // accepted.
+      class TRecordedPrintout: public Chart::DesktopPrintout
       {
       public:
-         TRecordedPrintout(TPrintPreview &component, int from, int to):
-            wxPrintout("Print Preview"), component(component), from(from), to(to)
+         TRecordedPrintout(TPrintPreview &component, Chart::PageProposal const &proposal,
+            std::function<void(TPrinterPaper const &)> record):
+            Chart::DesktopPrintout("Print Preview", proposal), component(component), record(std::move(record))
          {
          }
 
-         bool HasPage(int page) override { return page >= 1 && page <= to - from + 1 && !component.Aborted(); }
-         void GetPageInfo(int *minPage, int *maxPage, int *fromPage, int *toPage) override
+      protected:
+         int Paginate(Chart::PageChoice const &) override
          {
-            *minPage = *fromPage = 1;
-            *maxPage = *toPage = to - from + 1;
+            if(record)
+               record(PaperOfPage(PaperTenthsMm()));
+            if(component.Aborted() || component.Mode() != TPrintPreview::TMode::Recorded)
+               return 0;
+            return component.TotalPages();
          }
-         bool OnPrintPage(int page) override
+
+         bool PrintDocumentPage(int page) override
          {
             wxDC *const dc = GetDC();
-            if(dc == nullptr || !HasPage(page))
+            if(dc == nullptr || page < 1 || page > component.TotalPages())
                return false;
-            int const recorded = from + page - 1;
             if(component.OnProgress)
-               component.OnProgress(recorded);
+               component.OnProgress(page);
             if(component.Aborted())
                return false;
             int const ppi = PreparePage(*this, *dc);
-            OnDevice(*dc, ppi, [&](iPageCanvas &canvas) { component.Page(recorded).Replay(canvas); });
+            OnDevice(*dc, ppi, [&](iPageCanvas &canvas) { component.Page(page).Replay(canvas); });
             return true;
          }
 
       private:
          TPrintPreview &component;
-         int from, to;
+         std::function<void(TPrinterPaper const &)> record;
       };
-
-      bool RunPrinter(wxWindow *parent, wxPrintout &printout, wxPrintDialogData &data)
-      {
-         // The printout numbers its own pages from 1: every one of them prints.
-         wxPrintDialogData all(data);
-         all.SetAllPages(true);
-         all.SetMinPage(1);
-         all.SetMaxPage(32767);
-         all.SetFromPage(1);
-         all.SetToPage(32767);
-         wxPrintData const &print = data.GetPrintData();
-         if(print.GetPrintMode() == wxPRINT_MODE_FILE && !print.GetFilename().empty())
-         {
-            wxPostScriptPrinter printer(&all);
-            return printer.Print(parent, &printout, false);
-         }
-         wxPrinter printer(&all);
-         return printer.Print(parent, &printout, false);
-      }
    }
 
-   bool PrintRecordedPages(wxWindow *parent, TPrintPreview &component, int from, int to, wxPrintDialogData &data)
+   TPrintOutcome PrintRecordedPages(wxWindow *parent, TPrintPreview &component, int from, int to, wxPrintDialogData &data,
+      TRecordedPrint const &print)
    {
+      int const pages = print.Pages > 0 ? print.Pages : component.TotalPages();
       from = std::max(1, from);
-      to = std::min(to, component.TotalPages());
-      if(to < from || component.Mode() != TPrintPreview::TMode::Recorded)
-         return false;
-      TRecordedPrintout printout(component, from, to);
-      return RunPrinter(parent, printout, data);
+      to = std::min(to, pages);
+      if(to < from || component.Mode() != TPrintPreview::TMode::Recorded || (!print.Record && component.Aborted()))
+         return TPrintOutcome::Cancelled;
+      Chart::PageProposal proposal;
+      proposal.Min = 1;
+      proposal.Max = pages;
+      proposal.From = from;
+      proposal.To = to;
+      proposal.PageNumbers = print.PageNumbers;
+      TRecordedPrintout printout(component, proposal, print.Record);
+      TPrintResult const result = ResultOf(Chart::DialogRunner::Print(parent, data, printout));
+      if(result.Outcome == TPrintOutcome::Failed)
+         ShowPlainMessage(result.Error);
+      return result.Outcome;
    }
 
    wxBitmap RenderRecordedPage(TPrintPreview const &component, int page, int ppi)
@@ -328,17 +337,6 @@ namespace Plotwell
 
    namespace
    {
-      // The pixels an inch pictures measure their text at (a bitmap's).
-      int PictureMeasurePPI()
-      {
-         static int const ppi = [] {
-            wxBitmap scratch(1, 1, 24);
-            wxMemoryDC dc(scratch);
-            return dc.GetPPI().y > 0 ? dc.GetPPI().y : 96;
-         }();
-         return ppi;
-      }
-
       // A raster of a picture stretched into place by the DC itself, so that
       // a printer's resolution makes no larger bitmap.
       void DrawRaster(wxDC &dc, TRecordedPicture::Raster const &raster, Chart::RectI place)
@@ -375,14 +373,13 @@ namespace Plotwell
       }
       graphic->Natural = {PixelsToHundredths(static_cast<std::int32_t>(std::lround(width)), ppi),
          PixelsToHundredths(static_cast<std::int32_t>(std::lround(height)), ppi)};
-      int const measuredAt = PictureMeasurePPI();
+      int const measuredAt = Chart::BitmapPPI();
       graphic->Draw = [picture, measuredAt](Chart::Painter &device, Chart::RectI place) {
          auto *const painter = dynamic_cast<Chart::WxPainter *>(&device);
          wxDC *const dc = painter != nullptr ? &painter->GetDC() : nullptr;
-         double const fontDpi = dc != nullptr ? FontDpiOf(*dc) : 0;
          // Play grows the text with the picture; the device's own font
          // resolution is taken out again.
-         TScaledPainter scaled(device, 1.0, fontDpi > 0 ? measuredAt / fontDpi : 1.0);
+         TScaledPainter scaled(device, 1.0, dc != nullptr ? Chart::FontScaleOnDevice(*dc, measuredAt) : 1.0);
          picture->Play(scaled, place, [dc](TRecordedPicture::Raster const &raster, Chart::RectI at) {
             if(dc != nullptr)
                DrawRaster(*dc, raster, at);
@@ -431,30 +428,12 @@ namespace Plotwell
       return ScreenDpi();
    }
 
-   std::optional<TPrintRange> TWxPrintSystem::PrintDialog(TPrintDialogRequest const &request)
+   TPrintResult TWxPrintSystem::Print(TPrintPreview &component, iDirectPrintJob &job, TPrintDialogRequest const &request,
+      std::string const &title)
    {
-      wxPrintDialogData data(dialogData);
-      data.SetNoCopies(1);
-      data.SetMinPage(request.MinPage);
-      data.SetMaxPage(request.MaxPage);
-      data.SetFromPage(request.FromPage);
-      data.SetToPage(request.ToPage);
-      data.SetAllPages(false);
-      data.EnablePageNumbers(request.PageNumbers);
-      if(!Chart::DialogRunner::Print(owner, data))
-         return std::nullopt;
-      dialogData = data;
-      if(data.GetAllPages() || !request.PageNumbers)
-         return TPrintRange{request.FromPage, request.ToPage};
-      return TPrintRange{data.GetFromPage(), data.GetToPage()};
-   }
-
-   bool TWxPrintSystem::PrintDirect(TPrintPreview &component, iDirectPrintJob &job, std::string const &title)
-   {
-      TDirectPrintout printout(component, job, dialogData.GetPrintData(), title);
-      bool const printed = RunPrinter(owner, printout, dialogData);
-      printout.Rethrow();
-      return printed;
+      dialogData.SetNoCopies(1);
+      TDirectPrintout printout(component, job, request, title);
+      return ResultOf(Chart::DialogRunner::Print(owner, dialogData, printout));
    }
 
    void TWxPrintSystem::ShowProgress(std::int32_t totalPages, std::int32_t fromPage)

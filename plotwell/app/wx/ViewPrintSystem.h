@@ -3,13 +3,14 @@
 
 #include "plotwell/app/TViewPrinter.h"
 #include "plotwell/app/ViewPagination.h"
+#include "plotwell/graphs/chart/wx/DesktopPrintout.h"
 
 #include <wx/bitmap.h>
 #include <wx/cmndata.h>
 #include <wx/dcmemory.h>
 #include <wx/print.h>
 
-#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -37,35 +38,38 @@ namespace Plotwell
    TTextPrintSource TextPrintSource(iTextForm &form);
 
    // Draws the pages of a direct job as the printer asks for them: the
-   // job paginates once the printer and its page set-up are chosen.
-   class TDirectPrintout: public wxPrintout
+   // job paginates once the dialog has chosen the printer and its page
+   // set-up.
+   class TDirectPrintout: public Chart::DesktopPrintout
    {
    public:
-      TDirectPrintout(TPrintPreview &component, iDirectPrintJob &job, wxPrintData const &data, std::string const &title);
+      TDirectPrintout(TPrintPreview &component, iDirectPrintJob &job, TPrintDialogRequest const &request, std::string const &title);
 
-      void OnPreparePrinting() override;
-      bool HasPage(int page) override;
-      void GetPageInfo(int *minPage, int *maxPage, int *fromPage, int *toPage) override;
-      bool OnPrintPage(int page) override;
-
-      int PagesSent() const noexcept { return sent; }
-      // What a job threw inside the toolkit's printing, thrown again.
-      void Rethrow();
+   protected:
+      int Paginate(Chart::PageChoice const &choice) override;
+      bool PrintDocumentPage(int page) override;
 
    private:
       TPrintPreview &component;
       iDirectPrintJob &job;
-      wxPrintData data;
-      int count = 0;
-      int sent = 0;
-      bool stopped = false;
-      std::exception_ptr failure;
    };
 
-   // Sends recorded pages from..to (within the pages there are) to the
-   // printer of data, telling the component's OnProgress each page and
-   // stopping when it is aborted; false when nothing printed.
-   bool PrintRecordedPages(wxWindow *parent, TPrintPreview &component, int from, int to, wxPrintDialogData &data);
+   // How recorded pages print. Record, when given, draws them once the
+   // dialog is accepted, for the paper chosen; Pages then is their count
+   // for the dialog. Without page numbers every page proposed prints.
+   struct TRecordedPrint
+   {
+      std::function<void(TPrinterPaper const &paper)> Record;
+      int Pages = 0;
+      bool PageNumbers = true;
+   };
+
+   // Sends recorded pages from..to (within the pages there are) through the
+   // print dialog to the printer chosen there, telling the component's
+   // OnProgress each page and stopping when it is aborted; says so when
+   // printing failed.
+   TPrintOutcome PrintRecordedPages(wxWindow *parent, TPrintPreview &component, int from, int to, wxPrintDialogData &data,
+      TRecordedPrint const &print = {});
    // A recorded page on white at ppi pixels an inch.
    wxBitmap RenderRecordedPage(TPrintPreview const &component, int page, int ppi);
    // A picture drawn at ppi pixels an inch as a graphic of a page: it
@@ -74,9 +78,9 @@ namespace Plotwell
    std::shared_ptr<TPageGraphic const> PageGraphicOf(std::shared_ptr<TRecordedPicture const> picture, int ppi);
 
    // The toolkit's printing for the view printer: the desktop's print
-   // dialog through DialogRunner, then the chosen printer without a second
-   // prompt (a file asked for by name as PostScript). Its printer settings
-   // live as long as it does. GUI thread only.
+   // dialog through DialogRunner, one job with the printing on the printer
+   // chosen there. Its printer settings live as long as it does. GUI
+   // thread only.
    class TWxPrintSystem: public iPrintSystem
    {
    public:
@@ -93,8 +97,8 @@ namespace Plotwell
       TPrinterPaper PrinterPaper() override;
       Chart::Painter &Measure() override;
       std::int32_t ScreenPPI() override;
-      std::optional<TPrintRange> PrintDialog(TPrintDialogRequest const &request) override;
-      bool PrintDirect(TPrintPreview &component, iDirectPrintJob &job, std::string const &title) override;
+      TPrintResult Print(TPrintPreview &component, iDirectPrintJob &job, TPrintDialogRequest const &request,
+         std::string const &title) override;
       void ShowProgress(std::int32_t totalPages, std::int32_t fromPage) override;
       void ProgressNewPage(std::int32_t componentPages) override;
       void HideProgress() override;

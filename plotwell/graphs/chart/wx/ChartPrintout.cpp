@@ -4,6 +4,7 @@
 #include "plotwell/graphs/chart/ChartSizeScope.h"
 #include "plotwell/graphs/chart/wx/DialogRunner.h"
 #include "plotwell/graphs/chart/wx/WxPainter.h"
+#include "plotwell/runtime/PlainMessage.h"
 
 #include <wx/dcgraph.h>
 #include <wx/dcprint.h>
@@ -15,20 +16,27 @@
 
 namespace Plotwell::Chart
 {
+   namespace
+   {
+      PageProposal EveryChart(std::size_t count)
+      {
+         int const pages = static_cast<int>(count);
+         PageProposal proposal;
+         proposal.Min = proposal.From = pages > 0 ? 1 : 0;
+         proposal.Max = proposal.To = pages;
+         proposal.ToTheEnd = true;
+         return proposal;
+      }
+   }
+
    ChartPrintout::ChartPrintout(std::vector<Chart *> pages_, std::string const &title):
-      wxPrintout(wxString::FromUTF8(title.c_str())), pages(std::move(pages_))
+      DesktopPrintout(title, EveryChart(pages_.size())), pages(std::move(pages_))
    {
    }
 
-   bool ChartPrintout::HasPage(int page)
+   int ChartPrintout::Paginate(PageChoice const &)
    {
-      return page >= 1 && page <= static_cast<int>(pages.size());
-   }
-
-   void ChartPrintout::GetPageInfo(int *min_page, int *max_page, int *from, int *to)
-   {
-      *min_page = *from = pages.empty() ? 0 : 1;
-      *max_page = *to = static_cast<int>(pages.size());
+      return static_cast<int>(pages.size());
    }
 
    RectI ChartPrintout::ChartPlace(int page)
@@ -60,35 +68,36 @@ namespace Plotwell::Chart
       return {left, top, left + width, top + height};
    }
 
-   bool ChartPrintout::OnPrintPage(int page)
+   bool ChartPrintout::PrintDocumentPage(int page)
    {
       wxDC *dc = GetDC();
-      if(dc == nullptr || !HasPage(page))
+      if(dc == nullptr || page < 1 || page > static_cast<int>(pages.size()))
          return false;
       // One logical unit is one pixel of the page, in the preview too.
       MapScreenSizeToDevice();
       RectI const place = ChartPlace(page);
       if(place.Width() <= 0 || place.Height() <= 0)
          return true;
-      int ppi_x = 0, ppi_y = 0, screen_x = 0, screen_y = 0;
-      GetPPIPrinter(&ppi_x, &ppi_y);
-      GetPPIScreen(&screen_x, &screen_y);
-      double const pen_scale = screen_y > 0 && ppi_y > 0 ? static_cast<double>(ppi_y) / screen_y : 1;
-      // Fonts grow with the DC's own resolution; the preview's DC has the
-      // screen's.
-      double const font_scale = dc->GetPPI().y > 0 && ppi_y > 0 ? static_cast<double>(ppi_y) / dc->GetPPI().y : 1;
-
       Chart &chart = *pages[static_cast<std::size_t>(page - 1)];
-      ChartSizeScope sized(chart, place.Width(), place.Height());
-      auto draw = [&](wxDC &target, Painter &painter) {
+      // Laid out at its size on the screen and drawn as large as its place,
+      // as its picture is: its text, lines and legend keep their proportions.
+      int const width = chart.Width() > 0 ? chart.Width() : place.Width();
+      int const height = chart.Height() > 0 ? chart.Height() : place.Height();
+      double const grow_x = static_cast<double>(place.Width()) / width;
+      double const grow_y = static_cast<double>(place.Height()) / height;
+      ChartSizeScope sized(chart, width, height);
+      auto draw = [&](wxDC &target, WxPainter &painter) {
          double scale_x = 1, scale_y = 1;
          dc->GetUserScale(&scale_x, &scale_y);
-         target.SetUserScale(scale_x, scale_y);
-         target.SetDeviceOrigin(dc->GetDeviceOrigin().x, dc->GetDeviceOrigin().y);
-         target.SetLogicalOrigin(-place.Left, -place.Top);
+         wxPoint const origin = dc->GetDeviceOrigin();
+         target.SetDeviceOrigin(origin.x + static_cast<int>(std::lround(place.Left * scale_x)),
+            origin.y + static_cast<int>(std::lround(place.Top * scale_y)));
+         target.SetUserScale(scale_x * grow_x, scale_y * grow_y);
+         painter.SetScales(1, FontScaleOnDevice(target, BitmapPPI()));
          ChartDrawer drawer(chart);
          drawer.Draw(painter);
-         target.SetLogicalOrigin(0, 0);
+         target.SetUserScale(scale_x, scale_y);
+         target.SetDeviceOrigin(origin.x, origin.y);
       };
       // A printer takes the anti-aliased drawing; a preview's or a file's DC
       // keeps its own scaling.
@@ -96,23 +105,65 @@ namespace Plotwell::Chart
       {
          wxGCDC smooth(*printer);
          WxPainter painter(smooth);
-         painter.SetScales(pen_scale, font_scale);
          draw(smooth, painter);
       }
       else
       {
          WxPainter painter(*dc, true);
-         painter.SetScales(pen_scale, font_scale);
          draw(*dc, painter);
       }
       return true;
+   }
+
+   namespace
+   {
+      wxPrintDialogData *HandedChartPrintData = nullptr;
+   }
+
+   wxPrintDialogData &ChartPrintData()
+   {
+      if(HandedChartPrintData != nullptr)
+         return *HandedChartPrintData;
+      // Never freed: it outlives every window, and the toolkit's printing
+      // is gone before static objects are.
+      static auto *const data = new wxPrintDialogData();
+      return *data;
+   }
+
+   void SetChartPrintData(wxPrintDialogData *data) noexcept
+   {
+      HandedChartPrintData = data;
+   }
+
+   namespace
+   {
+      // The preview's Print goes through the desktop's print dialog as the
+      // charts' own printing does.
+      class ChartPrintPreview: public wxPrintPreview
+      {
+      public:
+         ChartPrintPreview(std::vector<Chart *> const &pages, std::string const &caption, wxPrintData *data):
+            wxPrintPreview(new ChartPrintout(pages, caption), new ChartPrintout(pages, caption), data), pages(pages),
+            caption(caption)
+         {
+         }
+
+         bool Print(bool) override
+         {
+            return PrintCharts(GetFrame(), pages, caption);
+         }
+
+      private:
+         std::vector<Chart *> pages;
+         std::string caption;
+      };
    }
 
    wxPreviewFrame *PreviewCharts(wxWindow *parent, std::vector<Chart *> const &pages, std::string const &caption,
       wxPrintData const &print_data)
    {
       wxPrintData data(print_data);
-      auto preview = std::make_unique<wxPrintPreview>(new ChartPrintout(pages, caption), new ChartPrintout(pages, caption), &data);
+      auto preview = std::make_unique<ChartPrintPreview>(pages, caption, &data);
       if(!preview->IsOk())
          return nullptr;
       auto *frame = new wxPreviewFrame(preview.release(), parent, wxString::FromUTF8(caption.c_str()), wxDefaultPosition,
@@ -129,12 +180,10 @@ namespace Plotwell::Chart
    {
       data.SetMinPage(1);
       data.SetMaxPage(static_cast<int>(pages.size()));
-      if(!DialogRunner::Print(parent, data))
-         return false;
-      wxPrinter printer(&data);
       ChartPrintout printout(pages, title);
-      bool const printed = printer.Print(parent, &printout, false);
-      data = printer.GetPrintDialogData();
-      return printed;
+      PrintOutcome const outcome = DialogRunner::Print(parent, data, printout);
+      if(outcome.Result == PrintResult::Failed)
+         ShowPlainMessage(PrintFailedMessage(outcome.Error, outcome.File));
+      return outcome.Result == PrintResult::Printed;
    }
 }

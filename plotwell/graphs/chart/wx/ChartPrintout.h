@@ -3,6 +3,7 @@
 
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/graphs/chart/Painter.h"
+#include "plotwell/graphs/chart/wx/DesktopPrintout.h"
 
 #include <wx/print.h>
 
@@ -16,31 +17,40 @@ namespace Plotwell::Chart
    // Prints charts, one a page: each drawn as large as fits, in its own
    // proportions, centred in the page less the chart's print margins, at
    // the printer's resolution. The charts must outlive the printout.
-   class ChartPrintout: public wxPrintout
+   class ChartPrintout: public DesktopPrintout
    {
    public:
       ChartPrintout(std::vector<Chart *> pages_, std::string const &title);
 
-      bool HasPage(int page) override;
-      void GetPageInfo(int *min_page, int *max_page, int *from, int *to) override;
-      bool OnPrintPage(int page) override;
-
       // Where the chart of a page goes, in device pixels of the page.
       RectI ChartPlace(int page);
+
+   protected:
+      int Paginate(PageChoice const &choice) override;
+      bool PrintDocumentPage(int page) override;
 
    private:
       std::vector<Chart *> pages;
    };
 
-   // Opens the preview of the charts in a frame of its own with the page
-   // navigator and the given caption; null when the printing system cannot
-   // preview (no printer set up).
-   wxPreviewFrame *PreviewCharts(wxWindow *parent, std::vector<Chart *> const &pages, std::string const &caption,
-      wxPrintData const &print_data = wxPrintData());
+   // The printer settings of the charts' printing, kept while the program
+   // runs: each print's dialog starts with the choices of the one before.
+   // The program may hand them its own (null: the charts' own again); they
+   // must outlive every print of a chart.
+   wxPrintDialogData &ChartPrintData();
+   void SetChartPrintData(wxPrintDialogData *data) noexcept;
 
-   // Prints the charts after the print dialog (through DialogRunner); false
-   // when it was cancelled or printing failed. data keeps the user's choices.
-   bool PrintCharts(wxWindow *parent, std::vector<Chart *> const &pages, std::string const &title, wxPrintDialogData &data);
+   // Opens the preview of the charts in a frame of its own with the page
+   // navigator and the given caption; its Print prints them as PrintCharts
+   // does. Null when the printing system cannot preview (no printer set up).
+   wxPreviewFrame *PreviewCharts(wxWindow *parent, std::vector<Chart *> const &pages, std::string const &caption,
+      wxPrintData const &print_data = ChartPrintData().GetPrintData());
+
+   // Prints the charts through the desktop's print dialog (DialogRunner) on
+   // the printer chosen there, and says so when printing failed; false when
+   // nothing was printed. data keeps the user's choices.
+   bool PrintCharts(wxWindow *parent, std::vector<Chart *> const &pages, std::string const &title,
+      wxPrintDialogData &data = ChartPrintData());
 }
 
 #endif

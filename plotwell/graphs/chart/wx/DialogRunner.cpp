@@ -1,14 +1,20 @@
 #include "plotwell/graphs/chart/wx/DialogRunner.h"
 
+#include "plotwell/graphs/chart/wx/DesktopPrintout.h"
+#include "plotwell/graphs/chart/wx/GtkPrintCalls.h"
+
 #include <wx/colordlg.h>
 #include <wx/fdrepdlg.h>
 #include <wx/filedlg.h>
 #include <wx/fontdlg.h>
+#include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/printdlg.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace Plotwell::Chart
 {
@@ -172,30 +178,90 @@ namespace Plotwell::Chart
       return wxMessageBox(wx_text(text), wx_text(caption), style, parent);
    }
 
-   bool DialogRunner::Print(wxWindow *parent, wxPrintDialogData &data)
+   namespace
    {
-      if(std::optional<DialogAnswer> const answer = answered(DialogKind::Print, {}))
+      // The toolkit's error messages while a job prints, kept to be said
+      // once; every other message goes on to the log it replaces.
+      class PrintErrorLog: public wxLog
       {
-         if(!answer->Accepted)
-            return false;
+      public:
+         PrintErrorLog(): previous(wxLog::SetActiveTarget(this)) {}
+         ~PrintErrorLog() override { wxLog::SetActiveTarget(previous); }
+         PrintErrorLog(PrintErrorLog const &) = delete;
+         PrintErrorLog &operator=(PrintErrorLog const &) = delete;
+
+         std::string Text() const { return text; }
+
+      protected:
+         void DoLogRecord(wxLogLevel level, wxString const &message, wxLogRecordInfo const &info) override
+         {
+            if(level <= wxLOG_Error)
+            {
+               // The toolkit's own words before the desktop's.
+               std::string said = message.utf8_string();
+               if(std::string const prefix = wxString(_("Error while printing: ")).utf8_string(); said.rfind(prefix, 0) == 0)
+                  said.erase(0, prefix.size());
+               said.erase(0, said.find_first_not_of(" \t\n"));
+               said.erase(said.find_last_not_of(" \t\n.:") + 1);
+               if(!said.empty())
+                  text += (text.empty() ? "" : "; ") + said;
+            }
+            else if(previous != nullptr)
+               previous->LogRecord(level, message, info);
+         }
+
+      private:
+         wxLog *previous;
+         std::string text;
+      };
+   }
+
+   PrintOutcome DialogRunner::Print(wxWindow *parent, wxPrintDialogData &data, DesktopPrintout &printout)
+   {
+      std::optional<DialogAnswer> const answer = answered(DialogKind::Print, printout.GetTitle().utf8_string());
+      if(answer && !answer->Accepted)
+         return {};
+      std::unique_ptr<GtkPrint::DialogPresser> presser;
+      if(answer)
+      {
          if(!answer->Path.empty())
-         {
-            data.GetPrintData().SetFilename(wx_text(answer->Path));
-            data.GetPrintData().SetPrintMode(wxPRINT_MODE_FILE);
-         }
-         if(answer->FromPage > 0)
-         {
-            data.SetAllPages(false);
-            data.SetFromPage(answer->FromPage);
-            data.SetToPage(std::max(answer->FromPage, answer->ToPage));
-         }
-         return true;
+            GtkPrint::ChooseFile(data.GetPrintData(), answer->Path);
+         presser = std::make_unique<GtkPrint::DialogPresser>(!answer->Path.empty(), answer->FromPage, answer->ToPage);
       }
-      wxPrintDialog dialog(parent, &data);
-      if(dialog.ShowModal() != wxID_OK)
-         return false;
-      data = dialog.GetPrintDialogData();
-      return true;
+      // The dialog proposes every page, or the range, that the job does.
+      PageProposal const &proposal = printout.Proposal();
+      data.SetMinPage(proposal.Min);
+      data.SetMaxPage(proposal.Max);
+      data.SetFromPage(proposal.From);
+      data.SetToPage(proposal.To);
+      data.SetAllPages(proposal.From <= proposal.Min && proposal.To >= proposal.Max);
+      PrintOutcome outcome;
+      {
+         PrintErrorLog errors;
+         // The printer's copy of the data shares its desktop settings, where
+         // the running job is found.
+         printout.SetRunningData(&data.GetPrintData());
+         wxPrinter printer(&data);
+         bool const printed = printer.Print(parent, &printout, true);
+         wxPrinterError const error = wxPrinter::GetLastError();
+         printout.SetRunningData(nullptr);
+         data = printer.GetPrintDialogData();
+         if(printed)
+            outcome.Result = PrintResult::Printed;
+         else if(printout.Stopped())
+            outcome.Result = PrintResult::Stopped;
+         else if(error == wxPRINTER_CANCELLED && errors.Text().empty())
+            outcome.Result = PrintResult::Cancelled;
+         else
+         {
+            outcome.Result = PrintResult::Failed;
+            outcome.Error = errors.Text();
+            outcome.File = printout.OutputFile();
+         }
+      }
+      // What a page threw goes on to the caller.
+      printout.Rethrow();
+      return outcome;
    }
 
    bool DialogRunner::PageSetup(wxWindow *parent, wxPageSetupDialogData &data)

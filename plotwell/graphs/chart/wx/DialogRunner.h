@@ -10,6 +10,7 @@
 #include <string>
 
 class wxFindReplaceDialog;
+class wxPrintout;
 class wxFindReplaceData;
 class wxMenu;
 class wxPageSetupDialogData;
@@ -18,6 +19,8 @@ class wxWindow;
 
 namespace Plotwell::Chart
 {
+   class DesktopPrintout;
+
    enum class DialogKind : std::uint8_t
    {
       Colour,
@@ -63,8 +66,28 @@ namespace Plotwell::Chart
       int ToPage = 0;
    };
 
+   // How a job printed through the desktop's print dialog ended. Stopped:
+   // the job ended itself (cancelled while it printed, or nothing to
+   // print). Failed: Error holds what the desktop said, File the file
+   // printed to, if any.
+   enum class PrintResult : std::uint8_t
+   {
+      Printed,
+      Cancelled,
+      Stopped,
+      Failed
+   };
+   struct PrintOutcome
+   {
+      PrintResult Result = PrintResult::Cancelled;
+      std::string Error;
+      std::string File;
+   };
+
    // Answers dialogs in place of the user (tests); true when it answered,
-   // and the dialog is then never shown.
+   // and the dialog is then never shown, but for the print dialog: it
+   // shows, and is answered as a user would (the print-to-file printer
+   // writing the answer's Path, with its page range, when given).
    class iDialogAnswerer
    {
    public:
@@ -96,8 +119,14 @@ namespace Plotwell::Chart
       // style: the toolkit's message box style (wxYES_NO, wxICON_ERROR, ...);
       // returns wxYES, wxNO, wxOK or wxCANCEL.
       static int Message(wxWindow *parent, std::string const &text, std::string const &caption, long style);
-      // The print and page set-up dialogs change data only when accepted.
-      static bool Print(wxWindow *parent, wxPrintDialogData &data);
+      // Shows the desktop's print dialog, which proposes the printout's
+      // pages, and prints the job on the printer chosen there: the dialog
+      // and the printing are one job of the desktop, which alone reaches
+      // each of its printers (print-to-file included). data: the printer
+      // settings the dialog starts with, and the ones chosen after it. What
+      // a page of the job threw is thrown again once the job has ended.
+      static PrintOutcome Print(wxWindow *parent, wxPrintDialogData &data, DesktopPrintout &printout);
+      // The page set-up dialog changes data only when accepted.
       static bool PageSetup(wxWindow *parent, wxPageSetupDialogData &data);
       // The find dialog stays open and reports to parent by wxEVT_FIND
       // events; it is returned (null when answered: the answer's event has

@@ -1,6 +1,7 @@
 #include "plotwell/graphs/chart/wx/WxPainter.h"
 
 #include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/settings.h>
 
@@ -68,6 +69,55 @@ namespace Plotwell::Chart
       font.SetWeight(spec.Bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
       font.SetStyle(spec.Italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
       return font;
+   }
+
+   namespace
+   {
+      // Large enough that whole units measure it to a percent.
+      wxFont const &ReferenceFont()
+      {
+         static wxFont const font(wxFontInfo(100).Family(wxFONTFAMILY_SWISS));
+         return font;
+      }
+
+      struct BitmapMeasure
+      {
+         int ppi = 96;
+         int height = 0;
+      };
+
+      BitmapMeasure const &MeasuredOnABitmap()
+      {
+         static BitmapMeasure const measure = [] {
+            BitmapMeasure rtn;
+            wxBitmap scratch(1, 1, 24);
+            wxMemoryDC memory(scratch);
+            if(memory.GetPPI().y > 0)
+               rtn.ppi = memory.GetPPI().y;
+            wxGCDC dc(memory);
+            dc.SetFont(ReferenceFont());
+            rtn.height = dc.GetTextExtent("Mg").GetHeight();
+            return rtn;
+         }();
+         return measure;
+      }
+   }
+
+   int BitmapPPI()
+   {
+      return MeasuredOnABitmap().ppi;
+   }
+
+   double FontScaleOnDevice(wxDC &dc, double unitsPerInch)
+   {
+      BitmapMeasure const &bitmap = MeasuredOnABitmap();
+      wxFont const before = dc.GetFont();
+      dc.SetFont(ReferenceFont());
+      int const height = dc.GetTextExtent("Mg").GetHeight();
+      dc.SetFont(before.IsOk() ? before : *wxNORMAL_FONT);
+      if(height <= 0 || bitmap.height <= 0 || !(unitsPerInch > 0))
+         return 1;
+      return bitmap.height * unitsPerInch / bitmap.ppi / height;
    }
 
    WxPainter::WxPainter(wxGCDC &dc_): dc(dc_), gc(dc_.GetGraphicsContext())

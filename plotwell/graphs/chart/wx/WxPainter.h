@@ -18,6 +18,14 @@ namespace Plotwell::Chart
    // any other name is asked for as it is.
    wxFont WxFont(FontSpec const &font);
 
+   // The pixels an inch of a bitmap, which charts and pages are measured on.
+   int BitmapPPI();
+   // The factor a font's points are to grow by on the DC, as it is scaled
+   // now, for its text to be as large as on a bitmap when unitsPerInch of
+   // the DC's own units make an inch: each kind of DC (printer, bitmap,
+   // graphics context over either) takes points at a resolution of its own.
+   double FontScaleOnDevice(wxDC &dc, double unitsPerInch);
+
    // The painter on a toolkit DC. On a wxGCDC (window, bitmap, printer) it
    // draws through the DC's graphics context, anti-aliased and at fractions
    // of a pixel; on any other DC (SVG file, PostScript) through the DC's own

@@ -9,16 +9,26 @@
 #include "plotwell/graphs/wx/WindroseSelectorForm.h"
 #include "plotwell/graphs/wx/XYGraphForm.h"
 
+#include "plotwell/app/TViewPrinter.h"
+#include "plotwell/app/wx/PreviewForm.h"
+#include "plotwell/app/wx/ViewPrintSystem.h"
+#include "plotwell/graphs/wx/PreviewFormFactory.h"
+
+#include "testsupport/ScratchDir.h"
 #include "testsupport/plotwell/MemoryViewFile.h"
 #include "testsupport/plotwell/OutputColumns.h"
 #include "testsupport/plotwell/WindFile.h"
 #include "testsupport/wx/ControlEvents.h"
+#include "testsupport/wx/DialogAnswers.h"
 #include "testsupport/wx/ModalAnswers.h"
+#include "testsupport/wx/PrintedFile.h"
 
 #include <wx/button.h>
+#include <wx/print.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -151,6 +161,96 @@ namespace
       ASSERT_TRUE(testsupport::pump_wx_until([&] { return !window; }));
       EXPECT_EQ(std::find(models.begin(), models.end(), model), models.end()) << "190 took it from the list";
       EXPECT_TRUE(program.GraphEntries().empty()) << "and the selector";
+   }
+
+   // The tool that prints the window: its print preview.
+   int PrintTool(wxWindow *window)
+   {
+      if(Is<TGraphForm>(window))
+         return TGraphForm::PrintPreviewButton;
+      if(Is<TXYGraphForm>(window))
+         return TXYGraphForm::PrintPreviewButton;
+      if(Is<TFFTForm>(window))
+         return TFFTForm::PrintPreviewButton;
+      if(Is<TRainflowForm>(window))
+         return TRainflowForm::PrintPreviewButton;
+      return TWindroseForm::PrintPreviewButton;
+   }
+
+   TEST_P(GraphWindowsTest, ItsPreviewsPrintWritesItsPageThroughTheDesktopsPrintDialog)
+   {
+      GraphCase const &c = GetParam();
+      if(c.dialog != nullptr)
+         modal.Expect([&](wxDialog &shown) {
+            testsupport::pump_wx_until([&] { return shown.IsShownOnScreen(); });
+            if(auto *const selector = dynamic_cast<TWindroseSelectorForm *>(&shown))
+               selector->OkButtonClick();
+            else if(auto *const setup = dynamic_cast<TProcessSelectorForm *>(&shown))
+               testsupport::click(setup->OkButton);
+         });
+      TWxPrintSystem system(program.frame.get());
+      TViewPrinter printer;
+      printer.SetPrintSystem(&system);
+      SetViewPrinter(&printer);
+      SetPreviewFormFactory(MakePreviewForm);
+      testsupport::ScratchDir scratch;
+      std::filesystem::path const printed = scratch / (std::string(c.name) + ".pdf");
+
+      iBaseGraphModel *const model = c.create(*program.controller, &file);
+      ASSERT_NE(model, nullptr);
+      wxWeakRef<wxWindow> window = model->GetGraphForm()->GetWHandle();
+      ASSERT_TRUE(testsupport::pump_wx_until([&] { return window && window->IsShownOnScreen(); }));
+      wxCommandEvent print(wxEVT_TOOL, PrintTool(window.get()));
+      print.SetEventObject(window.get());
+      if(Is<TWindroseForm>(window.get()))
+      {
+         // The program's own preview window, shown modally: its Print.
+         bool pressed = false;
+         modal.Expect([&](wxDialog &shown) {
+            auto *const preview = dynamic_cast<TPreviewForm *>(&shown);
+            ASSERT_NE(preview, nullptr);
+            testsupport::pump_wx_until([&] { return preview->IsShownOnScreen(); });
+            {
+               testsupport::DialogAnswers answers;
+               answers.PrintToFile(printed);
+               testsupport::click(preview->PrintButton);
+            }
+            pressed = true;
+            testsupport::click(preview->CloseButton);
+         });
+         window->GetEventHandler()->ProcessEvent(print);
+         EXPECT_TRUE(pressed);
+      }
+      else
+      {
+         // The charts' preview frame: the Print of its page navigator.
+         window->GetEventHandler()->ProcessEvent(print);
+         wxPreviewFrame *preview = nullptr;
+         for(wxWindow *const shown: wxTopLevelWindows)
+            if(auto *const frame = dynamic_cast<wxPreviewFrame *>(shown))
+               preview = frame;
+         ASSERT_NE(preview, nullptr);
+         ASSERT_TRUE(testsupport::pump_wx_until([&] { return preview->IsShownOnScreen(); }));
+         {
+            testsupport::DialogAnswers answers;
+            answers.PrintToFile(printed);
+            wxCommandEvent press(wxEVT_BUTTON, wxID_PREVIEW_PRINT);
+            preview->GetControlBar()->GetEventHandler()->ProcessEvent(press);
+         }
+         wxWeakRef<wxPreviewFrame> gone(preview);
+         preview->Close(true);
+         testsupport::pump_wx_until([&] { return !gone; });
+      }
+      SetPreviewFormFactory({});
+      SetViewPrinter(nullptr);
+
+      ASSERT_TRUE(std::filesystem::exists(printed));
+      EXPECT_EQ(testsupport::printed_page_count(printed), 1);
+      wxImage const page = testsupport::printed_picture(printed, 1, APP_SCREENSHOT_DIR, std::string("print-graph-") + c.name + "-page1");
+      EXPECT_GT(testsupport::inked_share(page), 0.02) << "the chart on its page";
+      EXPECT_TRUE(program.said.empty());
+      window->Close(true);
+      testsupport::pump_wx_until([&] { return !window; });
    }
 
    INSTANTIATE_TEST_SUITE_P(EachKind, GraphWindowsTest, ::testing::ValuesIn(Cases),

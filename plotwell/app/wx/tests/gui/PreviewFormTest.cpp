@@ -24,6 +24,8 @@
 #include "testsupport/plotwell/MessageServicesFixture.h"
 #include "testsupport/plotwell/ViewStandIns.h"
 #include "testsupport/plotwell/WindFile.h"
+#include "testsupport/wx/DialogAnswers.h"
+#include "testsupport/wx/PrintedFile.h"
 #include "testsupport/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -90,13 +92,11 @@ namespace
          testsupport::pump_wx();
       }
 
-      // The printer's pages go to a PostScript file.
-      std::filesystem::path PrintToFile(char const *name)
+      // The print dialog's answer: the print-to-file printer, into this file.
+      std::filesystem::path PrintToFile(testsupport::DialogAnswers &answers, char const *name)
       {
          std::filesystem::path const path = scratch / name;
-         wxPrintData &data = system.DialogData().GetPrintData();
-         data.SetPrintMode(wxPRINT_MODE_FILE);
-         data.SetFilename(path.string());
+         answers.PrintToFile(path);
          return path;
       }
 
@@ -261,7 +261,8 @@ namespace
       for(Case const &each: cases)
       {
          SCOPED_TRACE(std::to_string(each.from) + " to " + std::to_string(each.to));
-         std::filesystem::path const file = PrintToFile(("print" + std::to_string(++run) + ".ps").c_str());
+         testsupport::DialogAnswers answers;
+         std::filesystem::path const file = PrintToFile(answers, ("print" + std::to_string(++run) + ".pdf").c_str());
          // The values as they stand, whatever the edits' own rules.
          TQelNumberEdit &from = *form->FromPageNumberEdit, &to = *form->ToPageNumberEdit;
          auto const fromChange = std::exchange(from.OnChange, nullptr);
@@ -282,7 +283,8 @@ namespace
          EXPECT_EQ(printed, each.printed);
       }
       form->Component().SetCurrentPage(2);
-      std::filesystem::path const one = PrintToFile("current.ps");
+      testsupport::DialogAnswers answers;
+      std::filesystem::path const one = PrintToFile(answers, "current.ps");
       form->PrintPage();
       std::vector<std::string> const pages = mainform_tests::PrintedPages(one);
       ASSERT_EQ(pages.size(), 1u);
@@ -408,11 +410,12 @@ namespace
       DrawPages(component, 2);
       form->Abort();
       EXPECT_TRUE(form->Aborted());
-      std::filesystem::path const file = PrintToFile("aborted.ps");
-      form->FromPageNumberEdit->setValue(1);
-      Press(form->PrintButton);
-      EXPECT_TRUE(!std::filesystem::exists(file) || testsupport::read_file(file).find("%%Page:") == std::string::npos)
-         << "no page printed";
+      {
+         testsupport::DialogAnswers answers;   // none expected: nothing is left to print
+         form->FromPageNumberEdit->setValue(1);
+         Press(form->PrintButton);
+         EXPECT_TRUE(answers.Asked().empty());
+      }
       DrawPages(component, 1);
       EXPECT_FALSE(form->Aborted()) << "a new document";
    }
@@ -535,24 +538,24 @@ namespace
          testsupport::pump_wx();
          testsupport::save_picture(*preview, APP_SCREENSHOT_DIR, "wind-rose-preview-landscape.png");
 
-         // Printed: one landscape page with the rose in its colours.
-         std::filesystem::path const ps = scratch / "rose.ps";
-         wxPrintData &data = system.DialogData().GetPrintData();
-         data.SetPrintMode(wxPRINT_MODE_FILE);
-         data.SetFilename(ps.string());
-         Press(preview->PrintButton);
-         std::string const printed = testsupport::read_file(ps);
-         EXPECT_EQ(printed.find("%%Page:"), printed.rfind("%%Page:"));
-         EXPECT_NE(printed.find("%%Orientation: Landscape"), std::string::npos);
-         std::string const pdf = (scratch / "rose.pdf").string();
-         testsupport::CommandOutput const converted =
-            testsupport::run_command("ps2pdf -sPAPERSIZE=letter '" + ps.string() + "' '" + pdf + "' 2>&1 && pdftoppm -png -r 50 -singlefile '" +
-               pdf + "' '" + APP_SCREENSHOT_DIR + "/wind-rose-printed' 2>&1");
-         ASSERT_EQ(converted.exit_code, 0) << converted.output;
-         wxImage const page(std::string(APP_SCREENSHOT_DIR) + "/wind-rose-printed.png", wxBITMAP_TYPE_PNG);
-         ASSERT_TRUE(page.IsOk());
-         EXPECT_GT(page.GetWidth(), page.GetHeight());
-         EXPECT_GT(RedPixels(page), 10);
+         // Printed through the print dialog: one landscape page with the
+         // rose in its colours, to PDF and to PostScript.
+         for(char const *name: {"rose.pdf", "rose.ps"})
+         {
+            SCOPED_TRACE(name);
+            std::filesystem::path const file = scratch / name;
+            {
+               testsupport::DialogAnswers answers;
+               answers.PrintToFile(file);
+               Press(preview->PrintButton);
+            }
+            EXPECT_EQ(testsupport::printed_page_count(file), 1);
+            wxImage const page = testsupport::printed_picture(file, 1, APP_SCREENSHOT_DIR,
+               std::string("wind-rose-printed-") + (std::strstr(name, ".ps") != nullptr ? "ps" : "pdf"), 50);
+            ASSERT_TRUE(page.IsOk());
+            EXPECT_GT(page.GetWidth(), page.GetHeight());
+            EXPECT_GT(RedPixels(page), 10);
+         }
          seen = true;
          Press(preview->CloseButton);
       });

@@ -168,6 +168,14 @@ namespace
       EXPECT_EQ(form->PageShown(), 3) << "the page shown, drawn again";
       EXPECT_TRUE(PreviewShows(form->Component(), "Page 3"));
       EXPECT_EQ(form->CurrentPage(), 1) << "the limits are reset";
+      // One column page and fewer rows a page: the count changes, and the
+      // status line and To Page say the new one at once.
+      std::int32_t const count = static_cast<std::int32_t>(PaginateTable(PrinterPageOf(system), source, system.ScreenPPI()).NumberOfPages);
+      ASSERT_NE(count, 6);
+      EXPECT_EQ(form->NumberOfPages(), count);
+      EXPECT_EQ(form->ToPageNumberEdit->Value(), count);
+      testsupport::pump_wx();
+      EXPECT_EQ(form->StatusBar1->GetStatusText(0), wxString::Format("Page 3 of %d", count));
       form->NextPage();
       EXPECT_EQ(form->PageShown(), 2);
       EXPECT_EQ(form->NumberOfPages(), form->ToPageNumberEdit->Value());

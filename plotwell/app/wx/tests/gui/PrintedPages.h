@@ -1,9 +1,8 @@
 #ifndef PLOTWELL_APP_WX_TESTS_GUI_PRINTEDPAGES_H
 #define PLOTWELL_APP_WX_TESTS_GUI_PRINTEDPAGES_H
 
-// What a print to a PostScript file put on its pages, read back as text
-// (ps2pdf and pdftotext).
-#include "testsupport/CommandOutput.h"
+// What a print to a file put on its pages, read back as text.
+#include "testsupport/wx/PrintedFile.h"
 
 #include <gtest/gtest.h>
 
@@ -14,24 +13,10 @@
 
 namespace mainform_tests
 {
-   // The text of each page of a PostScript file, through a PDF.
-   inline std::vector<std::string> PrintedPages(std::filesystem::path const &ps)
+   // The text of each page of a printed file (PDF or PostScript).
+   inline std::vector<std::string> PrintedPages(std::filesystem::path const &file)
    {
-      std::string const pdf = ps.string() + ".pdf";
-      testsupport::CommandOutput const converted =
-         testsupport::run_command("ps2pdf -sPAPERSIZE=letter '" + ps.string() + "' '" + pdf + "' 2>&1");
-      EXPECT_EQ(converted.exit_code, 0) << converted.output;
-      testsupport::CommandOutput const text = testsupport::run_command("pdftotext -layout '" + pdf + "' - 2>&1");
-      EXPECT_EQ(text.exit_code, 0) << text.output;
-      std::vector<std::string> pages(1);
-      for(char c: text.output)
-         if(c == '\f')
-            pages.emplace_back();
-         else
-            pages.back() += c;
-      if(pages.back().find_first_not_of(" \n") == std::string::npos)
-         pages.pop_back();
-      return pages;
+      return testsupport::printed_texts(file);
    }
 
    // The lines of a page's text that begin with a hex address.

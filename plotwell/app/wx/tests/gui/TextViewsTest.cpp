@@ -28,6 +28,7 @@
 #include "testsupport/plotwell/ViewStandIns.h"
 #include "testsupport/wx/DialogAnswers.h"
 #include "testsupport/wx/ModalAnswers.h"
+#include "testsupport/wx/PrintedFile.h"
 #include "testsupport/wx/WxTestApp.h"
 
 #include "tools/datagen/Toa5Writer.h"
@@ -649,6 +650,81 @@ namespace
       ASSERT_EQ(pages.size(), 1u);
       EXPECT_EQ(mainform_tests::AddressLines(pages[0]), (std::vector<std::string>{"00000000", "00000010", "00000020"})) << pages[0];
       EXPECT_EQ(pages[0].find("Page"), std::string::npos) << "no page numbers";
+      wxImage const page = testsupport::printed_picture(toFile.Path, 1, APP_SCREENSHOT_DIR, "print-hex-page1", 100);
+      EXPECT_GT(testsupport::inked_share(page), 0.002) << "three lines of text";
+   }
+
+   // Prints from the preview window of the active view, shown modally.
+   void PrintFromThePreview(TMainForm &frame, std::filesystem::path const &file)
+   {
+      TPrintPreviewForm *const preview = MakePrintPreviewForm(&frame);
+      ASSERT_NE(preview, nullptr);
+      bool pressed = false;
+      preview->CallAfter([&] {
+         testsupport::pump_wx_until([&] { return preview->IsShownOnScreen(); });
+         {
+            testsupport::DialogAnswers answers;
+            answers.PrintToFile(file);
+            testsupport::click(preview->PrintButton);
+         }
+         pressed = true;
+         preview->EndModal(wxID_CANCEL);
+      });
+      frame.GetMenuBar()->FindItem(TMainForm::idPrintPreview)->Enable(true);
+      frame.PrintPreview1Click();
+      EXPECT_TRUE(pressed);
+      preview->Destroy();
+      testsupport::pump_wx();
+   }
+
+   TEST_F(TextViewsTest, ATextViewAndAHexViewPrintTheirPagesToAFileFromTheWindowAndFromThePreview)
+   {
+      std::string bytes;
+      for(int i = 0; i < 150; ++i)
+         bytes += "\"2024-05-01 10:" + std::to_string(10 + i % 50) + ":00\"," + std::to_string(i) + ",12.5,21.0\r\n";
+      for(bool const hex: {false, true})
+      {
+         SCOPED_TRACE(hex ? "hex view" : "text view");
+         std::string const path = Made(bytes, hex ? "table.hex" : "table.dat");
+         if(hex)
+            OpenHex(path).Activate();
+         else
+         {
+            TMDITextForm &form = OpenText(path);
+            Indexed(form);
+            form.Activate();
+         }
+         Settle(*frame);
+         FramePrinting printing(frame.get());
+         std::filesystem::path const file = scratch / (hex ? "hex.pdf" : "text.pdf");
+         {
+            testsupport::DialogAnswers answers;
+            answers.PrintToFile(file);
+            frame->PrintButtonClick();
+         }
+         std::vector<std::string> const pages = mainform_tests::PrintedPages(file);
+         ASSERT_GT(pages.size(), 1u);
+         if(hex)
+            EXPECT_EQ(mainform_tests::AddressLines(pages[0]).front(), "00000000");
+         else
+         {
+            EXPECT_EQ(static_cast<std::int64_t>(pages.size()), printing.printer.TextPages().NumberOfPages);
+            EXPECT_NE(pages[0].find("\"2024-05-01 10:10:00\",0,12.5,21.0"), std::string::npos) << pages[0];
+            EXPECT_NE(pages[0].find("Page 1"), std::string::npos);
+         }
+         wxImage const page = testsupport::printed_picture(file, 1, APP_SCREENSHOT_DIR,
+            std::string("print-") + (hex ? "hex" : "text") + "-view-page1", 100);
+         EXPECT_GT(testsupport::inked_share(page), 0.01);
+
+         std::filesystem::path const previewed = scratch / (hex ? "hex-preview.ps" : "text-preview.ps");
+         PrintFromThePreview(*frame, previewed);
+         std::vector<std::string> const fromPreview = mainform_tests::PrintedPages(previewed);
+         ASSERT_FALSE(fromPreview.empty());
+         EXPECT_NE(fromPreview[0].find("Page 1"), std::string::npos) << "the view printer numbers its pages";
+         testsupport::printed_picture(previewed, 1, APP_SCREENSHOT_DIR, std::string("print-") + (hex ? "hex" : "text") + "-preview-page1", 100);
+         CloseViews(*frame);
+         testsupport::pump_wx();
+      }
    }
 
    // Answers the dialogs as queued; after the print dialog the progress

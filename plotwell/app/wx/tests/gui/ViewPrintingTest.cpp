@@ -19,6 +19,7 @@
 #include "testsupport/plotwell/MemoryViewFile.h"
 #include "testsupport/plotwell/MessageRecorder.h"
 #include "testsupport/wx/DialogAnswers.h"
+#include "testsupport/wx/PrintedFile.h"
 #include "testsupport/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -154,38 +155,99 @@ namespace
       TViewPrinter printer;
    };
 
-   TEST_F(TablePrintToFile, ATableOfOneHundredAndTwentyRecordsPrintsItsPagesToAFile)
+   TEST_F(TablePrintToFile, ATableOfOneHundredAndTwentyRecordsPrintsItsPagesToAPdfOrAPostScriptFile)
    {
-      std::string const ps = (scratch / "table.ps").string();
-      std::string const pdf = (scratch / "table.pdf").string();
-      testsupport::DialogAnswers answers;
-      Chart::DialogAnswer toFile;
-      toFile.Accepted = true;
-      toFile.Path = ps;
-      answers.Expect(Chart::DialogKind::Print, toFile);
-      TGridPrintSource const source = GridPrintSource(*grid);
-      EXPECT_TRUE(source.HeaderRows);
-      printer.PrintGrid(source, 1, 1);
-      TTablePagination const &pages = printer.TablePages();
-      ASSERT_TRUE(pages.Printable());
-      EXPECT_EQ(pages.RowPages, 120 / pages.RowsPerPage + 1);
-      EXPECT_EQ(pages.NumberOfPages, pages.RowPages * pages.ColumnPages());
-      EXPECT_EQ(ProgressForm, nullptr) << "hidden at the end";
-      ASSERT_TRUE(std::filesystem::exists(ps));
+      for(char const *extension: {".pdf", ".ps"})
+      {
+         SCOPED_TRACE(extension);
+         std::filesystem::path const file = scratch / (std::string("table") + extension);
+         {
+            testsupport::DialogAnswers answers;
+            answers.PrintToFile(file);
+            TGridPrintSource const source = GridPrintSource(*grid);
+            EXPECT_TRUE(source.HeaderRows);
+            printer.PrintGrid(source, 1, 1);
+         }
+         TTablePagination const &pages = printer.TablePages();
+         ASSERT_TRUE(pages.Printable());
+         EXPECT_EQ(pages.RowPages, 120 / pages.RowsPerPage + 1);
+         EXPECT_EQ(pages.NumberOfPages, pages.RowPages * pages.ColumnPages());
+         EXPECT_EQ(ProgressForm, nullptr) << "hidden at the end";
+         ASSERT_TRUE(std::filesystem::exists(file));
+         EXPECT_EQ(testsupport::printed_page_count(file), pages.NumberOfPages);
+         EXPECT_EQ(testsupport::printed_info(file, "Page size").rfind("612 x 792", 0), 0u) << "letter, as the printer has it";
+         std::vector<std::string> const texts = testsupport::printed_texts(file);
+         ASSERT_FALSE(texts.empty());
+         EXPECT_NE(texts[0].find("TIMESTAMP"), std::string::npos);
+         EXPECT_NE(texts[0].find("BattV_Min"), std::string::npos);
+         EXPECT_NE(texts[0].find("Page 1"), std::string::npos);
+         wxImage const page = testsupport::printed_picture(file, 1, APP_SCREENSHOT_DIR,
+            std::string("print-table-page1-") + (extension + 1), 100);
+         EXPECT_GT(testsupport::inked_share(page), 0.02) << "the bands, the lines and the values";
+      }
+   }
 
-      testsupport::CommandOutput const converted = testsupport::run_command("ps2pdf -sPAPERSIZE=letter '" + ps + "' '" + pdf + "' 2>&1");
-      ASSERT_EQ(converted.exit_code, 0) << converted.output;
-      testsupport::CommandOutput const info = testsupport::run_command("pdfinfo '" + pdf + "' 2>&1");
-      ASSERT_EQ(info.exit_code, 0) << info.output;
-      std::size_t const at = info.output.find("Pages:");
-      ASSERT_NE(at, std::string::npos) << info.output;
-      EXPECT_EQ(std::stoll(info.output.substr(at + 6)), pages.NumberOfPages) << info.output;
-      std::string const postScript = testsupport::read_file(ps);
-      EXPECT_NE(postScript.find("%%DocumentPaperSizes: Letter"), std::string::npos) << postScript.substr(0, 600);
-      std::filesystem::create_directories(APP_SCREENSHOT_DIR);
-      testsupport::CommandOutput const picture = testsupport::run_command(
-         "pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + pdf + "' '" + APP_SCREENSHOT_DIR + "/print-table-page1' 2>&1");
-      EXPECT_EQ(picture.exit_code, 0) << picture.output;
+   TEST_F(TablePrintToFile, ThePagesTakeTheOrientationAndTheRangeTheDialogGives)
+   {
+      system.DialogData().GetPrintData().SetOrientation(wxLANDSCAPE);
+      std::filesystem::path const file = scratch / "range.pdf";
+      {
+         testsupport::DialogAnswers answers;
+         answers.PrintToFile(file, 2, 3);
+         printer.PrintGrid(GridPrintSource(*grid), 1, 1);
+      }
+      EXPECT_EQ(printer.TablePages().NumberOfPages, printer.TablePages().RowPages * printer.TablePages().ColumnPages());
+      EXPECT_EQ(testsupport::printed_info(file, "Page size").rfind("792 x 612", 0), 0u);
+      std::vector<std::string> const texts = testsupport::printed_texts(file);
+      ASSERT_EQ(texts.size(), 2u);
+      EXPECT_NE(texts[0].find("Page 2"), std::string::npos);
+      EXPECT_NE(texts[1].find("Page 3"), std::string::npos);
+   }
+
+   TEST_F(TablePrintToFile, AFileThatCannotBeWrittenIsSaidOnce)
+   {
+      std::vector<std::string> said;
+      SetPlainMessageBox([&](std::string const &text) { said.push_back(text); });
+      std::filesystem::path const file = scratch / "gone" / "table.pdf";
+      {
+         testsupport::DialogAnswers answers;
+         answers.PrintToFile(file);
+         printer.PrintGrid(GridPrintSource(*grid), 1, 1);
+      }
+      SetPlainMessageBox({});
+      ASSERT_EQ(said.size(), 1u);
+      EXPECT_EQ(said[0].rfind("Printing failed: the file \"" + file.string() + "\" could not be written", 0), 0u) << said[0];
+      EXPECT_EQ(ProgressForm, nullptr);
+   }
+
+   TEST_F(TablePrintToFile, CancelledWhileItPrintsItLeavesNoFileAndSaysNothing)
+   {
+      std::vector<std::string> said;
+      SetPlainMessageBox([&](std::string const &text) { said.push_back(text); });
+      std::filesystem::path const file = scratch / "cancelled.pdf";
+      // Cancel pressed as the progress window counts the second page: the
+      // first row page still prints, then the job ends.
+      struct CancelAtTheSecondPage: TWxPrintSystem
+      {
+         void ProgressNewPage(std::int32_t pages) override
+         {
+            ViewControl()->CancelPrinting();
+            TWxPrintSystem::ProgressNewPage(pages);
+         }
+      } cancelling;
+      printer.SetPrintSystem(&cancelling);
+      {
+         testsupport::DialogAnswers answers;
+         answers.PrintToFile(file);
+         printer.PrintGrid(GridPrintSource(*grid), 1, 1);
+      }
+      printer.SetPrintSystem(&system);
+      SetPlainMessageBox({});
+      EXPECT_EQ(heard.TagsOf(ShellMessage::PrintingCancelled), std::vector<TObserverTag>{0});
+      EXPECT_TRUE(printer.PrintingCancelled());
+      EXPECT_FALSE(std::filesystem::exists(file));
+      EXPECT_TRUE(said.empty());
+      EXPECT_EQ(ProgressForm, nullptr);
    }
 
    TEST_F(TablePrintToFile, NoPrinterPrintsNothingAndShowsNothing)

@@ -1,3 +1,4 @@
+#include "plotwell/graphs/chart/wx/ChartPrintout.h"
 #include "plotwell/graphs/chart/wx/DialogRunner.h"
 #include "plotwell/graphs/chart/wx/SystemColours.h"
 #include "plotwell/graphs/chart/wx/WxBusyHandler.h"
@@ -45,7 +46,10 @@ namespace
       EXPECT_EQ(DialogRunner::Message(nullptr, "Overwrite?", "Confirm", wxYES_NO), wxNO);
       EXPECT_EQ(DialogRunner::SaveFile(nullptr, "Export", "/tmp", "chart.png", "*.png"), "/tmp/chart.png");
       wxPrintDialogData print;
-      EXPECT_FALSE(DialogRunner::Print(nullptr, print));
+      Chart::Chart chart;
+      ChartPrintout printout({&chart}, "chart");
+      EXPECT_EQ(DialogRunner::Print(nullptr, print, printout).Result, PrintResult::Cancelled);
+      EXPECT_FALSE(printout.Prepared()) << "nothing laid out";
       ASSERT_EQ(answers.Asked().size(), 4u);
       EXPECT_EQ(answers.Asked()[0].Title, "Series colour");
       EXPECT_EQ(answers.Asked()[1].Text, "Overwrite?");
