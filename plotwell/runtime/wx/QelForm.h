@@ -8,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/mdi.h>
 #include <wx/menu.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -38,16 +40,39 @@ namespace Plotwell
 
    using TFormEvent = std::function<void(wxObject *sender)>;
 
+   // A tabbed child frame is a frame by its class but a child window in the
+   // toolkit: the frame's own realize handler would ask the toolkit's window
+   // functions about it (its modal state, its resize grip). Made in two
+   // steps, so that the handler below is in place when the window is
+   // realized at once in a parent already on screen.
+   template <class Child>
+   class TTabbedChildFrame: public Child
+   {
+   public:
+      template <class Parent, class... Args>
+      explicit TTabbedChildFrame(Parent *parent, Args &&...args)
+      {
+         this->Create(parent, std::forward<Args>(args)...);
+      }
+
+#ifdef __WXGTK__
+      void GTKHandleRealized() override { wxWindow::GTKHandleRealized(); }
+#endif
+   };
+
+   template <class Base>
+   using TFormBase = std::conditional_t<std::is_base_of_v<wxTDIChildFrame, Base>, TTabbedChildFrame<Base>, Base>;
+
    // The base of every window of the viewer, over wxFrame, wxDialog and the
    // AUI MDI parent and child frames: translation before the first show,
    // the normal bounds and their stores, the state events, a one-time
    // after-show event, the help key and the launcher's orders.
    template <class Base>
-   class TQelForm: public Base, private iFormWindow
+   class TQelForm: public TFormBase<Base>, private iFormWindow
    {
    public:
       template <class... Args>
-      explicit TQelForm(Args &&...args): Base(std::forward<Args>(args)...), Sizes(*this)
+      explicit TQelForm(Args &&...args): TFormBase<Base>(std::forward<Args>(args)...), Sizes(*this)
       {
          isMainform = TQelFormState::ClaimMainForm();
          this->Bind(wxEVT_SIZE, &TQelForm::OnSizeEvent, this);

@@ -1,6 +1,7 @@
 #include "plotwell/runtime/wx/QelForm.h"
 
 #include "plotwell/runtime/TMemIniFile.h"
+#include "testsupport/wx/ToolkitComplaints.h"
 #include "testsupport/wx/WindowManager.h"
 #include "testsupport/wx/WxTestApp.h"
 
@@ -9,6 +10,7 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/utils.h>
 
 #include <wx/display.h>
 
@@ -67,12 +69,26 @@ namespace
       using Child = Plotwell::TQelForm<wxAuiMDIChildFrame>;
       std::unique_ptr<Parent, testsupport::WindowCloser> parent(new Parent(nullptr, wxID_ANY, "Main"));
       parent->Show(true);
+      testsupport::pump_wx();
+      // A child made in a parent on screen, and one made under the busy
+      // cursor, as a table opens: neither is asked what only a top-level
+      // window can answer.
+      testsupport::ToolkitComplaints complaints;
       auto *child = new Child(parent.get(), wxID_ANY, "Table");
       int fired = 0;
       child->OnAfterFormShow = [&](wxObject *) { ++fired; };
       child->Show(true);
       ASSERT_TRUE(testsupport::pump_wx_until([&] { return fired == 1; }));
-      // The child leaves its notebook before the parent goes.
+      Child *busy = nullptr;
+      {
+         wxBusyCursor const hourglass;
+         busy = new Child(parent.get(), wxID_ANY, "Busy");
+         busy->Show(true);
+         testsupport::pump_wx();
+      }
+      EXPECT_EQ(complaints.lines(), std::vector<std::string>());
+      // The children leave their notebook before the parent goes.
+      busy->Destroy();
       child->Destroy();
       testsupport::pump_wx();
    }
