@@ -10,6 +10,9 @@
 #include <wx/frame.h>
 #include <wx/mdi.h>
 #include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/sizer.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
@@ -120,6 +123,8 @@ namespace Plotwell
             wxPoint const at = this->GetPosition();
             Sizes.Moved(at.x, at.y);
          }
+         if(show && !this->IsShown())
+            KeepBarsOutOfFirstPlacement();
          bool const changed = Base::Show(show);
          if(show)
          {
@@ -134,6 +139,27 @@ namespace Plotwell
             });
          }
          return changed;
+      }
+
+      // The controls never get less than their minimum: in a client area
+      // smaller than the sizer needs (the toolkit shows a window first at
+      // two pixels by one while it learns the desktop's borders) they keep
+      // their minimum sizes and the window cuts them off.
+      bool Layout() override
+      {
+         if(wxSizer *const sizer = this->GetSizer())
+         {
+            wxSize const client = this->GetClientSize();
+            wxSize const minimum = sizer->GetMinSize();
+            if(client.GetWidth() < minimum.GetWidth() || client.GetHeight() < minimum.GetHeight())
+            {
+               wxSize room = client;
+               room.IncTo(minimum);
+               sizer->SetDimension(this->GetClientAreaOrigin(), room);
+               return true;
+            }
+         }
+         return Base::Layout();
       }
 
       void SaveSizeInfo(std::string_view section) const { Sizes.SaveSizeInfo(inifile, section); }
@@ -171,6 +197,43 @@ namespace Plotwell
       }
 
    private:
+      // The first frame the toolkit shows before it knows the desktop's
+      // borders it lays out once at two pixels by one: the menu, tool and
+      // status bars cannot shrink to that. They stay hidden until the
+      // window is on the desktop at its size.
+      void KeepBarsOutOfFirstPlacement()
+      {
+#ifdef __WXGTK__
+         if constexpr(std::is_base_of_v<wxFrame, Base> && !std::is_base_of_v<wxTDIChildFrame, Base>)
+         {
+            if(!this->m_deferShow || this->m_decorSize.top != 0 || !hiddenBars.empty())
+               return;
+            for(wxWindow *const bar: {static_cast<wxWindow *>(this->GetMenuBar()), static_cast<wxWindow *>(this->GetToolBar()),
+                   static_cast<wxWindow *>(this->GetStatusBar())})
+               if(bar != nullptr && bar->IsShown())
+               {
+                  bar->Hide();
+                  hiddenBars.push_back(bar);
+               }
+            if(hiddenBars.empty())
+               return;
+            this->Bind(wxEVT_SHOW, &TQelForm::OnFirstShown, this);
+         }
+#endif
+      }
+
+      void OnFirstShown(wxShowEvent &event)
+      {
+         event.Skip();
+         if(!event.IsShown())
+            return;
+         this->Unbind(wxEVT_SHOW, &TQelForm::OnFirstShown, this);
+         for(wxWindow *const bar: hiddenBars)
+            bar->Show();
+         hiddenBars.clear();
+         this->SendSizeEvent();
+      }
+
       void Fire(TFormEvent const &event)
       {
          if(event)
@@ -280,6 +343,7 @@ namespace Plotwell
 
       TQelFormState Sizes;
       bool translated = false;
+      std::vector<wxWindow *> hiddenBars;
       // While a menu is open: the item last highlighted and its menu (only
       // compared, never followed).
       int openMenus = 0;
