@@ -1,0 +1,64 @@
+// Each dialog of this library as it opens: whole, and larger where it
+// shows a list.
+
+#include "plotwell/app/wx/AboutBox.h"
+#include "plotwell/app/wx/ProgressForm.h"
+#include "plotwell/runtime/QelMessageRules.h"
+#include "plotwell/runtime/wx/QelMessageForm.h"
+
+#include "testsupport/wx/WindowFit.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+   using namespace Plotwell;
+
+   struct FittedDialog
+   {
+      char const *name;
+      std::function<wxTopLevelWindow *()> make;
+   };
+
+   struct DialogFitTest: ::testing::TestWithParam<FittedDialog>
+   {
+   };
+
+   TEST_P(DialogFitTest, OpensWithEveryControlWholeAndGrowsWhereItShowsAList)
+   {
+      testsupport::expect_dialog_fits(GetParam().make, APP_SCREENSHOT_DIR, GetParam().name);
+   }
+
+   // The test names after the dialogs' names: "line-graph-options" is LineGraphOptions.
+   std::string CamelName(::testing::TestParamInfo<FittedDialog> const &info)
+   {
+      std::string name;
+      bool upper = true;
+      for(char const *c = info.param.name; *c != '\0'; ++c)
+      {
+         if(*c == '-')
+            upper = true;
+         else
+         {
+            name += upper && 'a' <= *c && *c <= 'z' ? static_cast<char>(*c - 'a' + 'A') : *c;
+            upper = false;
+         }
+      }
+      return name;
+   }
+
+   INSTANTIATE_TEST_SUITE_P(Dialogs, DialogFitTest,
+      ::testing::Values(
+         FittedDialog{"about", [] { return new TFormAboutBox(nullptr); }},
+         FittedDialog{"progress", [] { return new TProgressForm(nullptr); }},
+         FittedDialog{"message",
+            [] {
+               return CreateQelMessageDialog("The file could not be opened.", TQelMsgDlgType::mt_Warning,
+                  {TQelMsgDlgBtn::mb_OK, TQelMsgDlgBtn::mb_Cancel});
+            }}),
+      CamelName);
+}
