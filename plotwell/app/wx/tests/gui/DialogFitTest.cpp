@@ -62,3 +62,35 @@ namespace
             }}),
       CamelName);
 }
+
+#include "plotwell/app/TViewPrinter.h"
+#include "plotwell/app/wx/PreviewForm.h"
+#include "plotwell/app/wx/PrintPreviewForm.h"
+#include "plotwell/app/wx/ViewPrintSystem.h"
+#include "plotwell/widgets/wx/TRecordViewForm.h"
+
+#include "testsupport/plotwell/MemoryViewFile.h"
+
+#include <memory>
+
+namespace
+{
+   // The preview windows, over the printer the program has, and a
+   // record's window, which lists its file's fields in a grid.
+   TEST(WindowFitTest, ThePreviewWindowsAndTheRecordViewOpenWholeAndGrowWithTheirGrids)
+   {
+      TWxPrintSystem system;
+      TViewPrinter printer;
+      printer.SetPrintSystem(&system);
+      SetViewPrinter(&printer);
+      testsupport::expect_dialog_fits([&] { return new TPreviewForm(nullptr, system); }, APP_SCREENSHOT_DIR, "preview");
+      testsupport::expect_dialog_fits([&] { return new TPrintPreviewForm(nullptr, system); }, APP_SCREENSHOT_DIR,
+         "print-preview");
+      SetViewPrinter(nullptr);
+
+      auto file = std::make_unique<testsupport::plotwell::MemoryViewFile>("/data/record.dat", ftTOA5);
+      file->SetFields({"TIMESTAMP", "RECORD", "BattV_Min", "PTemp_C_Avg", "RH", "WS_ms_Avg", "WindDir", "Rain_mm_Tot"});
+      file->SetLines(50);
+      testsupport::expect_dialog_fits([&] { return ExecuteRecordView(file.get(), 7); }, APP_SCREENSHOT_DIR, "record-view");
+   }
+}
