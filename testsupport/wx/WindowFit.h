@@ -201,8 +201,23 @@ namespace testsupport
       ToolkitComplaints complaints;
       std::unique_ptr<wxTopLevelWindow, WindowCloser> window(make());
       ASSERT_NE(window, nullptr);
+      // Placed once something of it is painted: under a window manager
+      // the toolkit shows it only once it knows the manager's frame.
+      int painted = 0;
+      std::function<void(wxWindow &)> watch = [&](wxWindow &parent) {
+         for(wxWindow *const child: parent.GetChildren())
+            if(!child->IsTopLevel())
+            {
+               child->Bind(wxEVT_PAINT, [&painted](wxPaintEvent &event) {
+                  ++painted;
+                  event.Skip();
+               });
+               watch(*child);
+            }
+      };
+      watch(*window);
       window->Show();
-      ASSERT_TRUE(pump_wx_until([&] { return window->IsShownOnScreen(); }));
+      ASSERT_TRUE(pump_wx_until([&] { return window->IsShownOnScreen() && painted > 0; })) << name;
       pump_wx();
       EXPECT_EQ(fit_faults_on_every_page(*window, [] { pump_wx(); }), std::vector<std::string>()) << name;
       save_picture(*window, folder, "dialog-" + name + ".png");
