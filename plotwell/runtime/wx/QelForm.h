@@ -200,9 +200,7 @@ namespace Plotwell
       // The first frame the toolkit shows before it knows the desktop's
       // borders it lays out once at two pixels by one: the menu, tool and
       // status bars cannot shrink to that. They stay hidden until the
-      // toolkit sizes the window for its real showing, and come back before
-      // it is mapped: a bar shown under a resting mouse pointer later would
-      // take the pointer's crossing as a visit to its tool.
+      // window is on the desktop at its size.
       void KeepBarsOutOfFirstPlacement()
       {
 #ifdef __WXGTK__
@@ -217,38 +215,22 @@ namespace Plotwell
                   bar->Hide();
                   hiddenBars.push_back(bar);
                }
-            if(!hiddenBars.empty())
-               this->Bind(wxEVT_SHOW, &TQelForm::OnFirstShown, this);
+            if(hiddenBars.empty())
+               return;
+            this->Bind(wxEVT_SHOW, &TQelForm::OnFirstShown, this);
          }
 #endif
-      }
-
-      // The toolkit sends the size of the real showing once it no longer
-      // defers it (at once when no window manager answers for borders).
-      void BringBarsBackWhenPlaced()
-      {
-#ifdef __WXGTK__
-         if constexpr(std::is_base_of_v<wxFrame, Base> && !std::is_base_of_v<wxTDIChildFrame, Base>)
-            if(!hiddenBars.empty() && !this->m_deferShow)
-               BringBarsBack();
-#endif
-      }
-
-      void BringBarsBack()
-      {
-         this->Unbind(wxEVT_SHOW, &TQelForm::OnFirstShown, this);
-         std::vector<wxWindow *> bars;
-         bars.swap(hiddenBars);
-         for(wxWindow *const bar: bars)
-            bar->Show();
       }
 
       void OnFirstShown(wxShowEvent &event)
       {
          event.Skip();
-         if(!event.IsShown() || hiddenBars.empty())
+         if(!event.IsShown())
             return;
-         BringBarsBack();
+         this->Unbind(wxEVT_SHOW, &TQelForm::OnFirstShown, this);
+         for(wxWindow *const bar: hiddenBars)
+            bar->Show();
+         hiddenBars.clear();
          this->SendSizeEvent();
       }
 
@@ -273,7 +255,6 @@ namespace Plotwell
 
       void OnSizeEvent(wxSizeEvent &event)
       {
-         BringBarsBackWhenPlaced();
          Track();
          event.Skip();
       }
