@@ -201,19 +201,18 @@ namespace testsupport
       ToolkitComplaints complaints;
       std::unique_ptr<wxTopLevelWindow, WindowCloser> window(make());
       ASSERT_NE(window, nullptr);
-      // Placed once something of it is painted: under a window manager
-      // the toolkit shows it only once it knows the manager's frame.
+      // Placed once it or something on it is painted: under a window
+      // manager the toolkit shows it only once it knows the manager's frame.
       int painted = 0;
+      auto const count = [&painted](wxPaintEvent &event) {
+         ++painted;
+         event.Skip();
+      };
       std::function<void(wxWindow &)> watch = [&](wxWindow &parent) {
+         parent.Bind(wxEVT_PAINT, count);
          for(wxWindow *const child: parent.GetChildren())
             if(!child->IsTopLevel())
-            {
-               child->Bind(wxEVT_PAINT, [&painted](wxPaintEvent &event) {
-                  ++painted;
-                  event.Skip();
-               });
                watch(*child);
-            }
       };
       watch(*window);
       window->Show();

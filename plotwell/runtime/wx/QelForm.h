@@ -63,8 +63,32 @@ namespace Plotwell
 #endif
    };
 
+   // A frame lends its status line to the help of the menu item or tool
+   // the mouse visits and then gives back what was there. The toolkit
+   // marks an empty line it took with a lone NUL character and gives that
+   // mark back: the line is empty again instead.
+   template <class Frame>
+   class TStatusHelpFrame: public Frame
+   {
+   public:
+      using Frame::Frame;
+
+      void DoGiveHelp(wxString const &help, bool show) override
+      {
+         Frame::DoGiveHelp(help, show);
+         wxStatusBar *const bar = this->GetStatusBar();
+         int const pane = this->GetStatusBarPane();
+         if(show || bar == nullptr || pane < 0)
+            return;
+         wxString const text = bar->GetStatusText(pane);
+         if(text.length() == 1 && text[0] == wxUniChar(0))
+            bar->SetStatusText(wxString(), pane);
+      }
+   };
+
    template <class Base>
-   using TFormBase = std::conditional_t<std::is_base_of_v<wxTDIChildFrame, Base>, TTabbedChildFrame<Base>, Base>;
+   using TFormBase = std::conditional_t<std::is_base_of_v<wxTDIChildFrame, Base>, TTabbedChildFrame<Base>,
+      std::conditional_t<std::is_base_of_v<wxFrame, Base>, TStatusHelpFrame<Base>, Base>>;
 
    // The base of every window of the viewer, over wxFrame, wxDialog and the
    // AUI MDI parent and child frames: translation before the first show,
@@ -222,16 +246,34 @@ namespace Plotwell
 #endif
       }
 
+      // Shown, the window may still stand at two pixels by one until the
+      // window manager gives it its size: the bars come back once it has
+      // it, for a bar that comes earlier makes the toolkit ask the manager
+      // for the small size again.
       void OnFirstShown(wxShowEvent &event)
       {
          event.Skip();
          if(!event.IsShown())
             return;
          this->Unbind(wxEVT_SHOW, &TQelForm::OnFirstShown, this);
-         for(wxWindow *const bar: hiddenBars)
-            bar->Show();
-         hiddenBars.clear();
-         this->SendSizeEvent();
+         barsAwaitSize = true;
+         BringBarsBackOncePlaced();
+      }
+
+      void BringBarsBackOncePlaced()
+      {
+         if(!barsAwaitSize || hiddenBars.empty())
+            return;
+         wxSize const client = this->GetClientSize();
+         if(client.GetWidth() <= 2 || client.GetHeight() <= 1)
+            return;
+         barsAwaitSize = false;
+         this->CallAfter([this] {
+            for(wxWindow *const bar: hiddenBars)
+               bar->Show();
+            hiddenBars.clear();
+            this->SendSizeEvent();
+         });
       }
 
       void Fire(TFormEvent const &event)
@@ -255,6 +297,7 @@ namespace Plotwell
 
       void OnSizeEvent(wxSizeEvent &event)
       {
+         BringBarsBackOncePlaced();
          Track();
          event.Skip();
       }
@@ -344,6 +387,7 @@ namespace Plotwell
       TQelFormState Sizes;
       bool translated = false;
       std::vector<wxWindow *> hiddenBars;
+      bool barsAwaitSize = false;
       // While a menu is open: the item last highlighted and its menu (only
       // compared, never followed).
       int openMenus = 0;

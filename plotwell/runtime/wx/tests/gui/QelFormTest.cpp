@@ -17,6 +17,7 @@
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <wx/display.h>
@@ -190,6 +191,37 @@ namespace
       EXPECT_EQ(ini.ReadInteger("Main", "left", -1), 150);
       EXPECT_EQ(ini.ReadInteger("Main", "width", -1), normal.width);
       EXPECT_EQ(ini.ReadInteger("Main", "WindowState", -1), 2);
+   }
+
+   // A mouse resting where a frame's tool appears visits that tool; the
+   // status line, empty before, is empty again when the visit ends.
+   TEST(QelForm, AToolVisitedByARestingPointerLeavesTheStatusLineAsItWas)
+   {
+      std::unique_ptr<Form, testsupport::WindowCloser> form(
+         new Form(nullptr, wxID_ANY, "Resting pointer", wxPoint(200, 200), wxSize(400, 300)));
+      wxBitmap const art = wxArtProvider::GetBitmap(wxART_FILE_OPEN, wxART_TOOLBAR, wxSize(16, 16));
+      wxToolBar *const tools = form->CreateToolBar();
+      for(int i = 0; i < 6; ++i)
+         tools->AddTool(wxID_HIGHEST + i, "Tool", art);
+      tools->Realize();
+      form->CreateStatusBar(1);
+      int visits = 0;
+      tools->Bind(wxEVT_TOOL_ENTER, [&](wxCommandEvent &event) {
+         if(event.GetSelection() != wxID_ANY)
+            ++visits;
+         event.Skip();
+      });
+      wxUIActionSimulator pointer;
+      ASSERT_TRUE(pointer.MouseMove(wxPoint(200 + 20, 200 + 12)));
+      testsupport::pump_wx();
+      form->Show(true);
+      ASSERT_TRUE(testsupport::pump_wx_until([&] { return form->IsShownOnScreen() && visits > 0; }))
+         << "the pointer rests on the first tool";
+      // A tool made unusable under the pointer ends the visit.
+      tools->EnableTool(wxID_HIGHEST, false);
+      for(int i = 0; i < 10; ++i)
+         testsupport::pump_wx();
+      EXPECT_EQ(form->GetStatusBar()->GetStatusText(0).length(), 0u);
    }
 
    // A program's first window, shown at stored bounds under a window
