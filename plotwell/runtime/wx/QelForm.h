@@ -257,22 +257,35 @@ namespace Plotwell
             return;
          this->Unbind(wxEVT_SHOW, &TQelForm::OnFirstShown, this);
          barsAwaitSize = true;
-         BringBarsBackOncePlaced();
+         if(Placed())
+            BringBarsBack();
       }
 
+      bool Placed() const
+      {
+         wxSize const client = this->GetClientSize();
+         return client.GetWidth() > 2 && client.GetHeight() > 1;
+      }
+
+      void BringBarsBack()
+      {
+         barsAwaitSize = false;
+         for(wxWindow *const bar: hiddenBars)
+            bar->Show();
+         hiddenBars.clear();
+         this->SendSizeEvent();
+      }
+
+      // The size the window manager gives comes while the toolkit lays the
+      // window out: the bars come right after.
       void BringBarsBackOncePlaced()
       {
-         if(!barsAwaitSize || hiddenBars.empty())
-            return;
-         wxSize const client = this->GetClientSize();
-         if(client.GetWidth() <= 2 || client.GetHeight() <= 1)
+         if(!barsAwaitSize || hiddenBars.empty() || !Placed())
             return;
          barsAwaitSize = false;
          this->CallAfter([this] {
-            for(wxWindow *const bar: hiddenBars)
-               bar->Show();
-            hiddenBars.clear();
-            this->SendSizeEvent();
+            barsAwaitSize = true;
+            BringBarsBack();
          });
       }
 

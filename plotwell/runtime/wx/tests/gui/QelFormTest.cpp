@@ -17,10 +17,11 @@
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <wx/display.h>
+
+#include <X11/Xlib.h>
 
 #include <memory>
 #include <string>
@@ -193,6 +194,18 @@ namespace
       EXPECT_EQ(ini.ReadInteger("Main", "WindowState", -1), 2);
    }
 
+   // The pointer put at a place of the screen, as the user leaves it.
+   bool WarpPointer(int x, int y)
+   {
+      Display *const display = XOpenDisplay(nullptr);
+      if(display == nullptr)
+         return false;
+      XWarpPointer(display, 0L, DefaultRootWindow(display), 0, 0, 0, 0, x, y);
+      XSync(display, 0);
+      XCloseDisplay(display);
+      return true;
+   }
+
    // A mouse resting where a frame's tool appears visits that tool; the
    // status line, empty before, is empty again when the visit ends.
    TEST(QelForm, AToolVisitedByARestingPointerLeavesTheStatusLineAsItWas)
@@ -211,8 +224,7 @@ namespace
             ++visits;
          event.Skip();
       });
-      wxUIActionSimulator pointer;
-      ASSERT_TRUE(pointer.MouseMove(wxPoint(200 + 20, 200 + 12)));
+      ASSERT_TRUE(WarpPointer(200 + 20, 200 + 12));
       testsupport::pump_wx();
       form->Show(true);
       ASSERT_TRUE(testsupport::pump_wx_until([&] { return form->IsShownOnScreen() && visits > 0; }))
@@ -222,6 +234,10 @@ namespace
       for(int i = 0; i < 10; ++i)
          testsupport::pump_wx();
       EXPECT_EQ(form->GetStatusBar()->GetStatusText(0).length(), 0u);
+      // Away before the window goes, so that no tip of the tool comes late.
+      ASSERT_TRUE(WarpPointer(5, 5));
+      for(int i = 0; i < 10; ++i)
+         testsupport::pump_wx();
    }
 
    // A program's first window, shown at stored bounds under a window
