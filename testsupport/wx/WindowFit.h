@@ -174,6 +174,31 @@ namespace testsupport
          && static_cast<int>(list->GetCount()) * (list->GetCharHeight() + 8) <= list->GetClientSize().GetHeight();
    }
 
+   // A dialog of a sweep: its name (that of its picture) and its making.
+   struct FittedDialog
+   {
+      char const *name;
+      std::function<wxTopLevelWindow *()> make;
+   };
+
+   // The test names after the dialogs' names: "line-graph-options" is LineGraphOptions.
+   inline std::string FittedDialogName(::testing::TestParamInfo<FittedDialog> const &info)
+   {
+      std::string name;
+      bool upper = true;
+      for(char const *c = info.param.name; *c != '\0'; ++c)
+      {
+         if(*c == '-')
+            upper = true;
+         else
+         {
+            name += upper && 'a' <= *c && *c <= 'z' ? static_cast<char>(*c - 'a' + 'A') : *c;
+            upper = false;
+         }
+      }
+      return name;
+   }
+
    // The lists and grids the window shows that hold more than they show.
    inline std::vector<wxWindow *> scrolled_controls(wxWindow &window)
    {

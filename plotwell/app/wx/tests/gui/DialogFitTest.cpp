@@ -18,11 +18,7 @@ namespace
 {
    using namespace Plotwell;
 
-   struct FittedDialog
-   {
-      char const *name;
-      std::function<wxTopLevelWindow *()> make;
-   };
+   using testsupport::FittedDialog;
 
    struct DialogFitTest: ::testing::TestWithParam<FittedDialog>
    {
@@ -31,24 +27,6 @@ namespace
    TEST_P(DialogFitTest, OpensWithEveryControlWholeAndGrowsWhereItShowsAList)
    {
       testsupport::expect_dialog_fits(GetParam().make, APP_SCREENSHOT_DIR, GetParam().name);
-   }
-
-   // The test names after the dialogs' names: "line-graph-options" is LineGraphOptions.
-   std::string CamelName(::testing::TestParamInfo<FittedDialog> const &info)
-   {
-      std::string name;
-      bool upper = true;
-      for(char const *c = info.param.name; *c != '\0'; ++c)
-      {
-         if(*c == '-')
-            upper = true;
-         else
-         {
-            name += upper && 'a' <= *c && *c <= 'z' ? static_cast<char>(*c - 'a' + 'A') : *c;
-            upper = false;
-         }
-      }
-      return name;
    }
 
    INSTANTIATE_TEST_SUITE_P(Dialogs, DialogFitTest,
@@ -60,7 +38,7 @@ namespace
                return CreateQelMessageDialog("The file could not be opened.", TQelMsgDlgType::mt_Warning,
                   {TQelMsgDlgBtn::mb_OK, TQelMsgDlgBtn::mb_Cancel});
             }}),
-      CamelName);
+      testsupport::FittedDialogName);
 }
 
 #include "plotwell/app/TViewPrinter.h"

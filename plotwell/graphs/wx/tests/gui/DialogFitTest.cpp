@@ -24,11 +24,7 @@ namespace
 {
    using namespace Plotwell;
 
-   struct FittedDialog
-   {
-      char const *name;
-      std::function<wxTopLevelWindow *()> make;
-   };
+   using testsupport::FittedDialog;
 
    struct DialogFitTest: ::testing::TestWithParam<FittedDialog>
    {
@@ -39,24 +35,6 @@ namespace
    TEST_P(DialogFitTest, OpensWithEveryControlWholeAndGrowsWhereItShowsAList)
    {
       testsupport::expect_dialog_fits(GetParam().make, GRAPHS_SCREENSHOT_DIR, GetParam().name);
-   }
-
-   // The test names after the dialogs' names: "line-graph-options" is LineGraphOptions.
-   std::string CamelName(::testing::TestParamInfo<FittedDialog> const &info)
-   {
-      std::string name;
-      bool upper = true;
-      for(char const *c = info.param.name; *c != '\0'; ++c)
-      {
-         if(*c == '-')
-            upper = true;
-         else
-         {
-            name += upper && 'a' <= *c && *c <= 'z' ? static_cast<char>(*c - 'a' + 'A') : *c;
-            upper = false;
-         }
-      }
-      return name;
    }
 
    INSTANTIATE_TEST_SUITE_P(Dialogs, DialogFitTest,
@@ -71,5 +49,5 @@ namespace
          FittedDialog{"export", [] { return new TViewChartExportForm(nullptr); }},
          FittedDialog{"xy-series", [] { return new TXYSeriesDialogForm(nullptr); }},
          FittedDialog{"fft-selection", [] { return new TFFTSelectionForm(nullptr); }}),
-      CamelName);
+      testsupport::FittedDialogName);
 }

@@ -25,11 +25,7 @@ namespace
 {
    using namespace Plotwell;
 
-   struct FittedDialog
-   {
-      char const *name;
-      std::function<wxTopLevelWindow *()> make;
-   };
+   using testsupport::FittedDialog;
 
    Chart::Gradient edited;
 
@@ -44,24 +40,6 @@ namespace
       testsupport::expect_dialog_fits(GetParam().make, WIDGETS_SCREENSHOT_DIR, GetParam().name);
    }
 
-   // The test names after the dialogs' names: "line-graph-options" is LineGraphOptions.
-   std::string CamelName(::testing::TestParamInfo<FittedDialog> const &info)
-   {
-      std::string name;
-      bool upper = true;
-      for(char const *c = info.param.name; *c != '\0'; ++c)
-      {
-         if(*c == '-')
-            upper = true;
-         else
-         {
-            name += upper && 'a' <= *c && *c <= 'z' ? static_cast<char>(*c - 'a' + 'A') : *c;
-            upper = false;
-         }
-      }
-      return name;
-   }
-
    INSTANTIATE_TEST_SUITE_P(Dialogs, DialogFitTest,
       ::testing::Values(
          FittedDialog{"line-graph-options", [] { return new TGraphPropertiesForm(nullptr); }},
@@ -72,5 +50,5 @@ namespace
          FittedDialog{"row-selection", [] { return new TRowSelectionDefinitionForm(nullptr); }},
          FittedDialog{"selection-definition", [] { return new TSelectionDefinitionForm(nullptr); }},
          FittedDialog{"selection-summary", [] { return new TSelectionSummaryForm(); }}),
-      CamelName);
+      testsupport::FittedDialogName);
 }

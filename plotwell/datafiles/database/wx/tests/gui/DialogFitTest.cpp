@@ -16,11 +16,7 @@ namespace
 {
    using namespace Plotwell;
 
-   struct FittedDialog
-   {
-      char const *name;
-      std::function<wxTopLevelWindow *()> make;
-   };
+   using testsupport::FittedDialog;
 
    struct DialogFitTest: ::testing::TestWithParam<FittedDialog>
    {
@@ -31,27 +27,9 @@ namespace
       testsupport::expect_dialog_fits(GetParam().make, DATABASE_SCREENSHOT_DIR, GetParam().name);
    }
 
-   // The test names after the dialogs' names: "line-graph-options" is LineGraphOptions.
-   std::string CamelName(::testing::TestParamInfo<FittedDialog> const &info)
-   {
-      std::string name;
-      bool upper = true;
-      for(char const *c = info.param.name; *c != '\0'; ++c)
-      {
-         if(*c == '-')
-            upper = true;
-         else
-         {
-            name += upper && 'a' <= *c && *c <= 'z' ? static_cast<char>(*c - 'a' + 'A') : *c;
-            upper = false;
-         }
-      }
-      return name;
-   }
-
    INSTANTIATE_TEST_SUITE_P(Dialogs, DialogFitTest,
       ::testing::Values(
          FittedDialog{"database-login", [] { return new TQELDBLoginForm(nullptr); }},
          FittedDialog{"table-selection", [] { return new TTableSelectionForm(nullptr, 0); }}),
-      CamelName);
+      testsupport::FittedDialogName);
 }
