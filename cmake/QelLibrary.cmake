@@ -95,9 +95,13 @@ function(qel_library NAME)
     # them and hands ctest their list), so that display tests run in parallel.
     set_target_properties(${NAME}_gui_tests PROPERTIES
       CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/cmake/DisplaySlot.sh")
+    # A toolkit critical or object-system warning fails the test: each has a
+    # cause in our code (a call on the wrong kind of window, a size below a
+    # widget's minimum), however the test itself ends.
     gtest_discover_tests(${NAME}_gui_tests
       WORKING_DIRECTORY "${_first}/tests"
       PROPERTIES LABELS gui RESOURCE_GROUPS displays:1
+        FAIL_REGULAR_EXPRESSION "Gtk-CRITICAL|GLib-GObject-WARNING"
       DISCOVERY_MODE PRE_TEST)
   endif()
 endfunction()

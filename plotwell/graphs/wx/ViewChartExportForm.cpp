@@ -129,7 +129,10 @@ namespace Plotwell
       format->GetStaticBox()->SetName("RGFormat");
       LBFormat = new wxListBox(format->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
          wxLB_SINGLE, wxDefaultValidator, "LBFormat");
-      LBFormat->SetMinSize(wxSize(LBFormat->GetTextExtent("Bitmap picture").GetWidth() + 32, LBFormat->GetCharHeight() * 6));
+      // Its first size too: the toolkit places it once at the size it was
+      // made with, before the page's sizer has run, and a list smaller than
+      // its scroll bars is refused.
+      LBFormat->SetInitialSize(wxSize(LBFormat->GetTextExtent("Bitmap picture").GetWidth() + 32, LBFormat->GetCharHeight() * 6));
       format->Add(LBFormat, 1, wxEXPAND | wxALL, 4);
 
       PageOptions = new wxNotebook(TabPicture, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "PageOptions");
@@ -169,6 +172,8 @@ namespace Plotwell
       TabSize->SetSizer(sizePage);
       PageOptions->AddPage(TabOptions, "Options");
       PageOptions->AddPage(TabSize, "Size", true);
+      // Made empty, it would be placed first at the width of no tabs.
+      PageOptions->SetInitialSize();
 
       auto *page = new wxBoxSizer(wxHORIZONTAL);
       page->Add(format, 0, wxEXPAND | wxALL, 6);

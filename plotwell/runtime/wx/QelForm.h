@@ -8,13 +8,18 @@
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/mdi.h>
 #include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/sizer.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -38,16 +43,63 @@ namespace Plotwell
 
    using TFormEvent = std::function<void(wxObject *sender)>;
 
+   // A tabbed child frame is a frame by its class but a child window in the
+   // toolkit: the frame's own realize handler would ask the toolkit's window
+   // functions about it (its modal state, its resize grip). Made in two
+   // steps, so that the handler below is in place when the window is
+   // realized at once in a parent already on screen.
+   template <class Child>
+   class TTabbedChildFrame: public Child
+   {
+   public:
+      template <class Parent, class... Args>
+      explicit TTabbedChildFrame(Parent *parent, Args &&...args)
+      {
+         this->Create(parent, std::forward<Args>(args)...);
+      }
+
+#ifdef __WXGTK__
+      void GTKHandleRealized() override { wxWindow::GTKHandleRealized(); }
+#endif
+   };
+
+   // A frame lends its status line to the help of the menu item or tool
+   // the mouse visits and then gives back what was there. The toolkit
+   // marks an empty line it took with a lone NUL character and gives that
+   // mark back: the line is empty again instead.
+   template <class Frame>
+   class TStatusHelpFrame: public Frame
+   {
+   public:
+      using Frame::Frame;
+
+      void DoGiveHelp(wxString const &help, bool show) override
+      {
+         Frame::DoGiveHelp(help, show);
+         wxStatusBar *const bar = this->GetStatusBar();
+         int const pane = this->GetStatusBarPane();
+         if(show || bar == nullptr || pane < 0)
+            return;
+         wxString const text = bar->GetStatusText(pane);
+         if(text.length() == 1 && text[0] == wxUniChar(0))
+            bar->SetStatusText(wxString(), pane);
+      }
+   };
+
+   template <class Base>
+   using TFormBase = std::conditional_t<std::is_base_of_v<wxTDIChildFrame, Base>, TTabbedChildFrame<Base>,
+      std::conditional_t<std::is_base_of_v<wxFrame, Base>, TStatusHelpFrame<Base>, Base>>;
+
    // The base of every window of the viewer, over wxFrame, wxDialog and the
    // AUI MDI parent and child frames: translation before the first show,
    // the normal bounds and their stores, the state events, a one-time
    // after-show event, the help key and the launcher's orders.
    template <class Base>
-   class TQelForm: public Base, private iFormWindow
+   class TQelForm: public TFormBase<Base>, private iFormWindow
    {
    public:
       template <class... Args>
-      explicit TQelForm(Args &&...args): Base(std::forward<Args>(args)...), Sizes(*this)
+      explicit TQelForm(Args &&...args): TFormBase<Base>(std::forward<Args>(args)...), Sizes(*this)
       {
          isMainform = TQelFormState::ClaimMainForm();
          this->Bind(wxEVT_SIZE, &TQelForm::OnSizeEvent, this);
@@ -95,6 +147,8 @@ namespace Plotwell
             wxPoint const at = this->GetPosition();
             Sizes.Moved(at.x, at.y);
          }
+         if(show && !this->IsShown())
+            KeepBarsOutOfFirstPlacement();
          bool const changed = Base::Show(show);
          if(show)
          {
@@ -109,6 +163,27 @@ namespace Plotwell
             });
          }
          return changed;
+      }
+
+      // The controls never get less than their minimum: in a client area
+      // smaller than the sizer needs (the toolkit shows a window first at
+      // two pixels by one while it learns the desktop's borders) they keep
+      // their minimum sizes and the window cuts them off.
+      bool Layout() override
+      {
+         if(wxSizer *const sizer = this->GetSizer())
+         {
+            wxSize const client = this->GetClientSize();
+            wxSize const minimum = sizer->GetMinSize();
+            if(client.GetWidth() < minimum.GetWidth() || client.GetHeight() < minimum.GetHeight())
+            {
+               wxSize room = client;
+               room.IncTo(minimum);
+               sizer->SetDimension(this->GetClientAreaOrigin(), room);
+               return true;
+            }
+         }
+         return Base::Layout();
       }
 
       void SaveSizeInfo(std::string_view section) const { Sizes.SaveSizeInfo(inifile, section); }
@@ -146,6 +221,74 @@ namespace Plotwell
       }
 
    private:
+      // The first frame the toolkit shows before it knows the desktop's
+      // borders it lays out once at two pixels by one: the menu, tool and
+      // status bars cannot shrink to that. They stay hidden until the
+      // window is on the desktop at its size.
+      void KeepBarsOutOfFirstPlacement()
+      {
+#ifdef __WXGTK__
+         if constexpr(std::is_base_of_v<wxFrame, Base> && !std::is_base_of_v<wxTDIChildFrame, Base>)
+         {
+            if(!this->m_deferShow || this->m_decorSize.top != 0 || !hiddenBars.empty())
+               return;
+            for(wxWindow *const bar: {static_cast<wxWindow *>(this->GetMenuBar()), static_cast<wxWindow *>(this->GetToolBar()),
+                   static_cast<wxWindow *>(this->GetStatusBar())})
+               if(bar != nullptr && bar->IsShown())
+               {
+                  bar->Hide();
+                  hiddenBars.push_back(bar);
+               }
+            if(hiddenBars.empty())
+               return;
+            this->Bind(wxEVT_SHOW, &TQelForm::OnFirstShown, this);
+         }
+#endif
+      }
+
+      // Shown, the window may still stand at two pixels by one until the
+      // window manager gives it its size: the bars come back once it has
+      // it, for a bar that comes earlier makes the toolkit ask the manager
+      // for the small size again.
+      void OnFirstShown(wxShowEvent &event)
+      {
+         event.Skip();
+         if(!event.IsShown())
+            return;
+         this->Unbind(wxEVT_SHOW, &TQelForm::OnFirstShown, this);
+         barsAwaitSize = true;
+         if(Placed())
+            BringBarsBack();
+      }
+
+      bool Placed() const
+      {
+         wxSize const client = this->GetClientSize();
+         return client.GetWidth() > 2 && client.GetHeight() > 1;
+      }
+
+      void BringBarsBack()
+      {
+         barsAwaitSize = false;
+         for(wxWindow *const bar: hiddenBars)
+            bar->Show();
+         hiddenBars.clear();
+         this->SendSizeEvent();
+      }
+
+      // The size the window manager gives comes while the toolkit lays the
+      // window out: the bars come right after.
+      void BringBarsBackOncePlaced()
+      {
+         if(!barsAwaitSize || hiddenBars.empty() || !Placed())
+            return;
+         barsAwaitSize = false;
+         this->CallAfter([this] {
+            barsAwaitSize = true;
+            BringBarsBack();
+         });
+      }
+
       void Fire(TFormEvent const &event)
       {
          if(event)
@@ -167,6 +310,7 @@ namespace Plotwell
 
       void OnSizeEvent(wxSizeEvent &event)
       {
+         BringBarsBackOncePlaced();
          Track();
          event.Skip();
       }
@@ -255,6 +399,8 @@ namespace Plotwell
 
       TQelFormState Sizes;
       bool translated = false;
+      std::vector<wxWindow *> hiddenBars;
+      bool barsAwaitSize = false;
       // While a menu is open: the item last highlighted and its menu (only
       // compared, never followed).
       int openMenus = 0;

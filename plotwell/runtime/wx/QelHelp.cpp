@@ -6,6 +6,8 @@
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
 #include <wx/html/helpctrl.h>
+#include <wx/html/helpfrm.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/window.h>
 
@@ -63,6 +65,39 @@ namespace Plotwell
          return nullptr;
       }
 
+      // The lists of the help window's pages are made at the size of no
+      // names and stand on pages laid out only when shown; the toolkit
+      // places them once as made, before any sizer runs, and refuses a list
+      // smaller than its scroll bars. Each gets its best size first.
+      void SizeLists(wxWindow *window)
+      {
+         for(wxWindow *child: window->GetChildren())
+         {
+            if(dynamic_cast<wxListBox *>(child) != nullptr)
+            {
+               child->InvalidateBestSize();
+               wxSize size = child->GetSize();
+               size.IncTo(child->GetBestSize());
+               child->SetSize(size);
+            }
+            SizeLists(child);
+         }
+      }
+
+      class THelpController: public wxHtmlHelpController
+      {
+      public:
+         using wxHtmlHelpController::wxHtmlHelpController;
+
+      protected:
+         wxHtmlHelpFrame *CreateHelpFrame(wxHtmlHelpData *data) override
+         {
+            wxHtmlHelpFrame *const frame = wxHtmlHelpController::CreateHelpFrame(data);
+            SizeLists(frame);
+            return frame;
+         }
+      };
+
       std::unique_ptr<wxHtmlHelpController> &Controller()
       {
          static std::unique_ptr<wxHtmlHelpController> controller;
@@ -84,7 +119,7 @@ namespace Plotwell
          auto &controller = Controller();
          if(!controller)
          {
-            controller = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE);
+            controller = std::make_unique<THelpController>(wxHF_DEFAULT_STYLE);
             if(!controller->AddBook(wxFileName(wxString::FromUTF8(book))))
             {
                controller.reset();

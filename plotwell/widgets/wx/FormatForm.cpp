@@ -53,7 +53,7 @@ namespace Plotwell
    }
 
    TFormatForm::TFormatForm()
-      : TQelForm<wxDialog>(nullptr, wxID_ANY, "Format Column", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
+      : TQelForm<wxDialog>(nullptr, wxID_ANY, "Format Column", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER,
            "FormatForm")
    {
       auto *floats = new wxStaticBoxSizer(wxVERTICAL, this, "Floating Point Options");

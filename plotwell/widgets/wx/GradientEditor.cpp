@@ -12,6 +12,7 @@
 #include <wx/choice.h>
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -21,6 +22,7 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace Plotwell
@@ -48,6 +50,17 @@ namespace Plotwell
             dc.DrawRectangle(0, 0, symbol_width, symbol_height);
          }
          return bitmap;
+      }
+
+      // A symbol area with nothing drawn. The face keeps a picture: taking
+      // a button's picture away again makes the toolkit remove a widget
+      // that is not the button's own child.
+      wxBitmap blank_symbol()
+      {
+         wxImage image(symbol_width, symbol_height);
+         image.InitAlpha();
+         std::fill_n(image.GetAlpha(), symbol_width * symbol_height, wxIMAGE_ALPHA_TRANSPARENT);
+         return wxBitmap(image);
       }
 
       void paint_gradient(wxDC &dc, wxRect r, Chart::Gradient const &g)
@@ -150,7 +163,8 @@ namespace Plotwell
    {
       if(gradient == nullptr || !IsEnabled())
       {
-         SetBitmap(wxBitmap());
+         SetBitmap(blank_symbol());
+         SetBitmapPosition(wxRIGHT);
          return;
       }
       Chart::Gradient const &g = *gradient;
@@ -261,7 +275,10 @@ namespace Plotwell
       Gallery = new wxListBox(page, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE, wxDefaultValidator, "Gallery");
       for(TGradientPreset const *p: SortedGradientPresets())
          Gallery->Append(p->Name);
-      Gallery->SetMinSize(wxSize(Gallery->GetBestSize().GetWidth() + 8, 120));
+      // Made empty, it has the size of no names: the page it stands on is
+      // laid out only when shown, and the toolkit allots the list no room
+      // for its scroll bars until then.
+      Gallery->SetInitialSize(wxSize(Gallery->GetBestSize().GetWidth() + 8, 120));
       Preview = new TPreviewGradient(page);
       Preview->SetName("Preview");
       Preview->SetMinSize(wxSize(160, 120));

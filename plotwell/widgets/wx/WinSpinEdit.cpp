@@ -119,9 +119,10 @@ namespace Plotwell
          return;
       wxSize const size = GetClientSize();
       int const arrows = FUpdown->GetBestSize().x;
-      int const edit = std::max(size.x - arrows, 0);
+      // A pixel between the edit and the arrows, which keep their whole width.
+      int const edit = std::max(size.x - arrows - 1, 0);
       FEdit->SetSize(0, 0, edit, size.y);
-      FUpdown->SetSize(edit + 1, 0, std::max(arrows - 1, 0), size.y);
+      FUpdown->SetSize(edit + 1, 0, arrows, size.y);
    }
 
    void TWinSpinEdit::OnEditKey(wxKeyEvent &event)

@@ -6,6 +6,8 @@
 
 #include "plotwell/app/DatabaseLogins.h"
 #include "plotwell/app/TViewController.h"
+#include "plotwell/datafiles/iBaseGraphModel.h"
+#include "plotwell/datafiles/iViewSelection.h"
 #include "plotwell/datafiles/DelimitedValues.h"
 #include "plotwell/datafiles/database/wx/TQELDBLoginForm.h"
 #include "plotwell/datafiles/database/wx/TTableSelectionForm.h"
@@ -24,6 +26,7 @@
 #include "testsupport/plotwell/TraceChannels.h"
 #include "testsupport/plotwell/TwdbTestDatabase.h"
 #include "testsupport/wx/ModalAnswers.h"
+#include "testsupport/wx/ToolkitComplaints.h"
 #include "testsupport/wx/WxTestApp.h"
 
 #include "tools/datagen/Toa5Writer.h"
@@ -414,5 +417,53 @@ namespace
       }));
       EXPECT_EQ(Tables()[0]->GetViewFile()->GetFilename(), later);
       EXPECT_TRUE(said.empty()) << said.front();
+   }
+}
+
+namespace
+{
+   // A Boolean column that never changes, in a line graph of the table:
+   // the value axis has no span, and the chart hands the toolkit nothing
+   // of no size or less to draw or clip.
+   TEST_F(DatabaseTablesTest, AFlatBooleanColumnGraphsWithoutAComplaintOfTheToolkit)
+   {
+      {
+         TQelDBConnection db(TQelDataSource(testsupport::plotwell::ServerLogin(database.name)), false);
+         ASSERT_EQ(db.Connect(), dbConnected) << db.LastErrorMessage();
+         testsupport::plotwell::ExecSQL(db, "UPDATE Tbl SET Flag = 0");
+      }
+      graphs.SetOwner(frame.get());
+      Remember(true);
+      std::string name = "Tbl;" + database.Creation(false);
+      frame->CreateMDIChild(name, vmDBGrid, ftTWDB);
+      TMDIChild *const table = Loaded();
+      ASSERT_NE(table, nullptr);
+      iViewFile *const file = table->GetViewFile();
+      std::int32_t flag = -1;
+      for(std::uint32_t i = 0; i < file->GetMaxColumns(); ++i)
+         if(file->GetFieldName(static_cast<std::int32_t>(i)) == "Flag")
+            flag = static_cast<std::int32_t>(i);
+      ASSERT_GE(flag, 0);
+      ASSERT_EQ(file->GetFieldType(flag), cfBoolean);
+      iBaseGraphModel *const none = controller->GetNone();
+      none->AddSelection(none->NewSelection(file, static_cast<std::uint32_t>(flag), 1, 20));
+
+      testsupport::ToolkitComplaints complaints;
+      wxCommandEvent press(wxEVT_TOOL, TMainForm::idGraph);
+      press.SetEventObject(frame->ToolBar());
+      frame->ProcessWindowEvent(press);
+      wxWindow *graph = nullptr;
+      ASSERT_TRUE(testsupport::pump_wx_until([&] {
+         for(wxWindow *window: wxTopLevelWindows)
+            if(window->GetLabel() == "Graph1" && window->IsShownOnScreen())
+               graph = window;
+         return graph != nullptr;
+      }));
+      graph->Refresh();
+      graph->Update();
+      testsupport::pump_wx();
+      EXPECT_EQ(complaints.lines(), std::vector<std::string>());
+      graph->Close(true);
+      testsupport::pump_wx();
    }
 }

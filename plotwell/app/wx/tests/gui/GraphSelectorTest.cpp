@@ -11,6 +11,7 @@
 
 #include "testsupport/plotwell/MemoryViewFile.h"
 #include "testsupport/wx/ControlEvents.h"
+#include "testsupport/wx/ToolkitComplaints.h"
 #include "testsupport/wx/WindowManager.h"
 
 #include "tools/datagen/Toa5Writer.h"
@@ -176,11 +177,24 @@ namespace
       EXPECT_EQ(SelectedName(), "Graph2");
    }
 
-   // The frame with two graphs open, "Graph1" chosen, under a window
-   // manager that keeps what each window shows.
-   TEST_F(GraphSelectorTest, Screenshot)
+   // As on a desktop: the window manager runs before the program's first
+   // window. One that comes later leaves the toolkit to learn the frame's
+   // borders anew at a graph window's first show, which it shows first at
+   // a width of two pixels, below what the graph's tool bar needs.
+   struct DesktopDisplay
    {
       testsupport::WindowManager manager;
+   };
+   struct GraphSelectorOnDesktop: DesktopDisplay, GraphSelectorTest
+   {
+   };
+
+   // The frame with two graphs open, "Graph1" chosen, under a window
+   // manager that keeps what each window shows; the toolkit has nothing
+   // to complain of.
+   TEST_F(GraphSelectorOnDesktop, Screenshot)
+   {
+      testsupport::ToolkitComplaints complaints;
       ASSERT_NE(OpenTable(Toa5("CR1000_Table1.dat", 40)), nullptr);
       Press(Id::idGraph);
       Press(Id::idGraph);
@@ -207,6 +221,7 @@ namespace
          return tools.GetRed(2, 2) + tools.GetGreen(2, 2) + tools.GetBlue(2, 2) > 3 * 0x80;
       }));
       Shoot("graph-selector.png");
+      EXPECT_EQ(complaints.lines(), std::vector<std::string>());
    }
 
    TEST_F(GraphSelectorTest, CtrlGAndCtrlLInATableOpenALineGraphEach)

@@ -12,6 +12,7 @@
 #include "testsupport/wx/ControlEvents.h"
 #include "testsupport/wx/DialogAnswers.h"
 #include "testsupport/wx/ModalAnswers.h"
+#include "testsupport/wx/WindowFit.h"
 #include "testsupport/wx/WxTestApp.h"
 #include "tools/datagen/ArrayWriters.h"
 #include "tools/datagen/TextArrayWriters.h"
@@ -27,6 +28,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -319,5 +321,27 @@ namespace
       // The file dialog opens in the label file's folder.
       ASSERT_EQ(3u, dialogs.Asked().size());
       EXPECT_EQ(std::filesystem::path(labels).parent_path().string(), dialogs.Asked()[0].Text);
+   }
+}
+
+namespace
+{
+   // Opened on the file as the main window opens it, with each method:
+   // whole, every field and picker with its arrows, nothing cut at the
+   // window's edge.
+   TEST_F(ArrayDefinitionFormTest, OpensWholeOnItsFileWhicheverMethodItHas)
+   {
+      for(auto const &[method, name]: {std::pair{dtmRealTime, "array-definitions"},
+             std::pair{dtmFirstAndInterval, "array-definitions-generated"}, std::pair{dtmNone, "array-definitions-none"}})
+      {
+         reader.file->SetDateTimeMethod(method);
+         testsupport::expect_dialog_fits(
+            [this] {
+               auto *const form = new TArrayDefinitionForm(nullptr);
+               form->SetViewFile(reader.file);
+               return form;
+            },
+            DATAFILES_SCREENSHOT_DIR, name);
+      }
    }
 }

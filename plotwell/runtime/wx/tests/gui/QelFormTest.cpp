@@ -1,16 +1,27 @@
 #include "plotwell/runtime/wx/QelForm.h"
 
 #include "plotwell/runtime/TMemIniFile.h"
+#include "testsupport/wx/ToolkitComplaints.h"
 #include "testsupport/wx/WindowManager.h"
 #include "testsupport/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/aui/tabmdi.h>
+#include <wx/artprov.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
 
 #include <wx/display.h>
+
+#include <X11/Xlib.h>
 
 #include <memory>
 #include <string>
@@ -67,12 +78,26 @@ namespace
       using Child = Plotwell::TQelForm<wxAuiMDIChildFrame>;
       std::unique_ptr<Parent, testsupport::WindowCloser> parent(new Parent(nullptr, wxID_ANY, "Main"));
       parent->Show(true);
+      testsupport::pump_wx();
+      // A child made in a parent on screen, and one made under the busy
+      // cursor, as a table opens: neither is asked what only a top-level
+      // window can answer.
+      testsupport::ToolkitComplaints complaints;
       auto *child = new Child(parent.get(), wxID_ANY, "Table");
       int fired = 0;
       child->OnAfterFormShow = [&](wxObject *) { ++fired; };
       child->Show(true);
       ASSERT_TRUE(testsupport::pump_wx_until([&] { return fired == 1; }));
-      // The child leaves its notebook before the parent goes.
+      Child *busy = nullptr;
+      {
+         wxBusyCursor const hourglass;
+         busy = new Child(parent.get(), wxID_ANY, "Busy");
+         busy->Show(true);
+         testsupport::pump_wx();
+      }
+      EXPECT_EQ(complaints.lines(), std::vector<std::string>());
+      // The children leave their notebook before the parent goes.
+      busy->Destroy();
       child->Destroy();
       testsupport::pump_wx();
    }
@@ -167,5 +192,115 @@ namespace
       EXPECT_EQ(ini.ReadInteger("Main", "left", -1), 150);
       EXPECT_EQ(ini.ReadInteger("Main", "width", -1), normal.width);
       EXPECT_EQ(ini.ReadInteger("Main", "WindowState", -1), 2);
+   }
+
+   // The pointer put at a place of the screen, as the user leaves it.
+   bool WarpPointer(int x, int y)
+   {
+      Display *const display = XOpenDisplay(nullptr);
+      if(display == nullptr)
+         return false;
+      XWarpPointer(display, 0L, DefaultRootWindow(display), 0, 0, 0, 0, x, y);
+      XSync(display, 0);
+      XCloseDisplay(display);
+      return true;
+   }
+
+   // A mouse resting where a frame's tool appears visits that tool; the
+   // status line, empty before, is empty again when the visit ends.
+   TEST(QelForm, AToolVisitedByARestingPointerLeavesTheStatusLineAsItWas)
+   {
+      std::unique_ptr<Form, testsupport::WindowCloser> form(
+         new Form(nullptr, wxID_ANY, "Resting pointer", wxPoint(200, 200), wxSize(400, 300)));
+      wxBitmap const art = wxArtProvider::GetBitmap(wxART_FILE_OPEN, wxART_TOOLBAR, wxSize(16, 16));
+      wxToolBar *const tools = form->CreateToolBar();
+      for(int i = 0; i < 6; ++i)
+         tools->AddTool(wxID_HIGHEST + i, "Tool", art);
+      tools->Realize();
+      form->CreateStatusBar(1);
+      int visits = 0;
+      tools->Bind(wxEVT_TOOL_ENTER, [&](wxCommandEvent &event) {
+         if(event.GetSelection() != wxID_ANY)
+            ++visits;
+         event.Skip();
+      });
+      ASSERT_TRUE(WarpPointer(200 + 20, 200 + 12));
+      testsupport::pump_wx();
+      form->Show(true);
+      ASSERT_TRUE(testsupport::pump_wx_until([&] { return form->IsShownOnScreen() && visits > 0; }))
+         << "the pointer rests on the first tool";
+      // A tool made unusable under the pointer ends the visit.
+      tools->EnableTool(wxID_HIGHEST, false);
+      for(int i = 0; i < 10; ++i)
+         testsupport::pump_wx();
+      EXPECT_EQ(form->GetStatusBar()->GetStatusText(0).length(), 0u);
+      // Away before the window goes, so that no tip of the tool comes late.
+      ASSERT_TRUE(WarpPointer(5, 5));
+      for(int i = 0; i < 10; ++i)
+         testsupport::pump_wx();
+   }
+
+   // A program's first window, shown at stored bounds under a window
+   // manager: the toolkit places it once at two pixels by one while it
+   // learns the manager's frame. Nothing of it is laid out below its
+   // minimum meanwhile, and its bars are there once it shows.
+   TEST(QelForm, UnderAWindowManagerTheFirstFrameShowsWithNothingBelowItsMinimum)
+   {
+      testsupport::WindowManager const manager;
+      ASSERT_TRUE(manager.is_running()) << "no window manager: openbox comes with scripts/setup";
+      // The toolkit hears of the manager's arrival.
+      for(int i = 0; i < 10; ++i)
+         testsupport::pump_wx();
+      std::unique_ptr<Form, testsupport::WindowCloser> form(new Form(nullptr, wxID_ANY, "Bars"));
+      auto *const menus = new wxMenuBar;
+      auto *const file = new wxMenu;
+      file->Append(wxID_OPEN, "&Open");
+      menus->Append(file, "&File");
+      form->SetMenuBar(menus);
+      wxBitmap const art = wxArtProvider::GetBitmap(wxART_FILE_OPEN, wxART_TOOLBAR, wxSize(16, 16));
+      wxToolBar *const frameTools = form->CreateToolBar();
+      for(int i = 0; i < 6; ++i)
+         frameTools->AddTool(wxID_HIGHEST + i, "Tool", art);
+      frameTools->Realize();
+      form->CreateStatusBar(1);
+      // A tool bar and a choice on a panel, as the main window has them.
+      auto *const panel = new wxPanel(form.get());
+      auto *const panelTools = new wxToolBar(panel, wxID_ANY);
+      for(int i = 0; i < 6; ++i)
+         panelTools->AddTool(wxID_HIGHEST + 10 + i, "Tool", art);
+      panelTools->Realize();
+      auto *const choice = new wxChoice(panel, wxID_ANY);
+      choice->Append("Graph1");
+      auto *const row = new wxBoxSizer(wxHORIZONTAL);
+      row->Add(panelTools, 0, wxALIGN_CENTER_VERTICAL);
+      row->Add(choice, 0, wxALIGN_CENTER_VERTICAL);
+      panel->SetSizer(row);
+      auto *const column = new wxBoxSizer(wxVERTICAL);
+      column->Add(panel, 0, wxEXPAND);
+      form->SetSizer(column);
+      form->SetSize(640, 480);
+
+      testsupport::ToolkitComplaints complaints;
+      wxSize smallestTools = panelTools->GetBestSize();
+      panelTools->Bind(wxEVT_SIZE, [&](wxSizeEvent &e) {
+         smallestTools.DecTo(e.GetSize());
+         e.Skip();
+      });
+      int painted = 0;
+      panel->Bind(wxEVT_PAINT, [&](wxPaintEvent &e) {
+         ++painted;
+         e.Skip();
+      });
+      form->Show(true);
+      // Settled once painted at the size it has on the desktop.
+      ASSERT_TRUE(testsupport::pump_wx_until([&] {
+         return painted > 0 && menus->IsShown() && frameTools->IsShown() && form->GetStatusBar()->IsShown()
+            && form->GetClientSize().GetWidth() > 100;
+      }));
+      testsupport::pump_wx();
+      EXPECT_EQ(complaints.lines(), std::vector<std::string>());
+      wxSize const best = panelTools->GetBestSize();
+      EXPECT_GE(smallestTools.GetWidth(), best.GetWidth());
+      EXPECT_GE(smallestTools.GetHeight(), best.GetHeight());
    }
 }

@@ -3,6 +3,7 @@
 #include "testsupport/wx/ControlEvents.h"
 #include "testsupport/wx/DialogAnswers.h"
 #include "testsupport/wx/ModalAnswers.h"
+#include "testsupport/wx/ToolkitComplaints.h"
 #include "testsupport/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +12,17 @@
 #include <wx/choice.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -29,6 +34,20 @@ namespace
    {
       box->SetValue(value);
       click(box, wxEVT_CHECKBOX);
+   }
+
+   // Whether the button's face shows anything of its symbol.
+   bool draws_symbol(wxButton const &button)
+   {
+      wxBitmap const bitmap = button.GetBitmap();
+      if(!bitmap.IsOk())
+         return false;
+      wxImage const image = bitmap.ConvertToImage();
+      if(!image.HasAlpha())
+         return true;
+      unsigned char const *const alpha = image.GetAlpha();
+      return std::any_of(alpha, alpha + image.GetWidth() * image.GetHeight(),
+         [](unsigned char a) { return a != wxIMAGE_ALPHA_TRANSPARENT; });
    }
 
    TGradientEditor &editor_of(wxDialog &dialog)
@@ -210,11 +229,18 @@ namespace
       button->Click();
       EXPECT_EQ(clicks, 1);
       EXPECT_EQ(button->Editor(), nullptr);
-      EXPECT_TRUE(button->GetBitmap().IsOk());
-      button->Disable();
-      EXPECT_FALSE(button->GetBitmap().IsOk()) << "nothing drawn on a disabled button";
-      button->Enable();
-      EXPECT_TRUE(button->GetBitmap().IsOk());
+      EXPECT_TRUE(draws_symbol(*button));
+      {
+         // Taking the face away again is no work for the toolkit to refuse.
+         testsupport::ToolkitComplaints complaints;
+         button->Disable();
+         EXPECT_FALSE(draws_symbol(*button)) << "nothing drawn on a disabled button";
+         button->Enable();
+         EXPECT_TRUE(draws_symbol(*button));
+         button->LinkGradient(nullptr);
+         EXPECT_FALSE(draws_symbol(*button)) << "nothing drawn on an unlinked button";
+         EXPECT_EQ(complaints.lines(), std::vector<std::string>());
+      }
    }
 
    // The editor as the user sees it, one picture per page.
