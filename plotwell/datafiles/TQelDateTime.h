@@ -28,6 +28,8 @@ namespace Plotwell
       std::uint16_t wMinute = 0;
       std::uint16_t wSecond = 0;
       std::uint16_t wMilliseconds = 0;
+
+      friend bool operator==(TSystemTime const &, TSystemTime const &) = default;
    };
 
    // The viewer's exact time: nanoseconds since 1990-01-01 00:00:00, no time

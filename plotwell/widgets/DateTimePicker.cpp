@@ -16,13 +16,9 @@ namespace Plotwell
       double WholeDays(TDateTime value) noexcept { return std::trunc(value); }
       double DayFraction(TDateTime value) noexcept { return std::fabs(value - std::trunc(value)); }
       TDateTime Join(double days, double fraction) noexcept { return days < 0 ? days - fraction : days + fraction; }
+      bool IsZero(TSystemTime const &time) noexcept { return time == TSystemTime{}; }
    }
    using namespace date_time_picker;
-
-   bool TSystemTime::IsZero() const noexcept
-   {
-      return *this == TSystemTime{};
-   }
 
    TSystemTime DateTimeToSystemTime(TDateTime value) noexcept
    {
@@ -202,7 +198,7 @@ namespace Plotwell
 
    void DateTimePicker::DateTimeChanged(TSystemTime reported)
    {
-      if(FShowCheckbox && reported.IsZero())
+      if(FShowCheckbox && IsZero(reported))
          FChecked = false;
       else
       {

@@ -1,6 +1,7 @@
 #ifndef PLOTWELL_WIDGETS_DATETIMEPICKER_H
 #define PLOTWELL_WIDGETS_DATETIMEPICKER_H
 
+#include "plotwell/datafiles/TQelDateTime.h"
 #include "plotwell/graphs/chart/Colors.h"
 #include "plotwell/runtime/TDateTime.h"
 #include "plotwell/widgets/TQelDateTimeColors.h"
@@ -19,16 +20,7 @@ namespace Plotwell
       using std::runtime_error::runtime_error;
    };
 
-   // A calendar time as the native control reports it; all zero is "no date".
-   struct TSystemTime
-   {
-      std::uint16_t wYear = 0, wMonth = 0, wDayOfWeek = 0, wDay = 0;
-      std::uint16_t wHour = 0, wMinute = 0, wSecond = 0, wMilliseconds = 0;
-
-      bool IsZero() const noexcept;
-      friend bool operator==(TSystemTime const &, TSystemTime const &) = default;
-   };
-
+   // The native control reports a calendar time; all zero is "no date".
    TSystemTime DateTimeToSystemTime(TDateTime value) noexcept;
    // False for a time no calendar holds (hour 24, month 13, ...).
    bool TrySystemTimeToDateTime(TSystemTime const &time, TDateTime &value) noexcept;

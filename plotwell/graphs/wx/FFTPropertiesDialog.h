@@ -20,19 +20,6 @@ namespace Plotwell
    class iBaseGraphModel;
    class THistogramAxis;
 
-   // The chart's look as the dialog found it.
-   struct TStoredSettings
-   {
-      bool ShowGraphTitle = false;
-      std::string GraphTitle;
-      Chart::TColor BackWallColor = 0;
-      bool UseGradient = false;
-      std::unique_ptr<Chart::Gradient> Gradient;
-      int TopMargin = 0, LeftMargin = 0, RightMargin = 0, BottomMargin = 0;
-      // "Use Gradient" moves the panel's gradient too: Cancel puts it back.
-      bool PanelGradient = false;
-   };
-
    // "Graphing Options" of the FFT and histogram window: the chart's title,
    // back-wall colour and gradient and margins, each written into the chart
    // of the model's window at once. Setting the model keeps the chart's
@@ -42,6 +29,19 @@ namespace Plotwell
    class TFFTPropertiesDialog: public TQelForm<wxDialog>
    {
    public:
+      // The chart's look as the dialog found it.
+      struct TStoredSettings
+      {
+         bool ShowGraphTitle = false;
+         std::string GraphTitle;
+         Chart::TColor BackWallColor = 0;
+         bool UseGradient = false;
+         std::unique_ptr<Chart::Gradient> Gradient;
+         int TopMargin = 0, LeftMargin = 0, RightMargin = 0, BottomMargin = 0;
+         // "Use Gradient" moves the panel's gradient too: Cancel puts it back.
+         bool PanelGradient = false;
+      };
+
       // Stands over the current graph's window.
       TFFTPropertiesDialog();
 

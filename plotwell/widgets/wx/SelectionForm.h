@@ -26,28 +26,6 @@ namespace Plotwell
    class TQelNumberEdit;
    class TWinSpinEdit;
 
-   // What the dialog may change, as it stood when the selection was set.
-   struct TStoredSettings
-   {
-      TColor Color = 0;
-      bool Logarithmic = false;
-      bool Automatic = true;
-      double AxisMaximum = 0;
-      double AxisMinimum = 0;
-      bool ShowAxisTitle = false;
-      std::string AxisTitleText;
-      std::string SelectionName;
-      bool SeriesMarksVisible = false;
-      std::int32_t SeriesMarksDrawEvery = 1;
-      Chart::MarksShape SeriesMarksShapeStyle = Chart::MarksShape::Rectangle;
-      bool SeriesMarksTransparent = false;
-      TColor SeriesMarksColor = 0;
-      Chart::MarksStyle SeriesMarksStyle = Chart::MarksStyle::Value;
-      TSeriesPointerStyle SymbolStyle = psRectangle;
-      std::int32_t PenWidth = 1;
-      Chart::PenStyle PenStyle = Chart::PenStyle::Solid;
-   };
-
    // What the selection itself keeps of the same settings: a graph rebuilt
    // after Cancel draws the series from these, so Cancel puts them back too.
    struct TStoredSelectionSettings
@@ -72,6 +50,28 @@ namespace Plotwell
    class TSelectionForm: public TQelForm<wxDialog>
    {
    public:
+      // What the dialog may change, as it stood when the selection was set.
+      struct TStoredSettings
+      {
+         TColor Color = 0;
+         bool Logarithmic = false;
+         bool Automatic = true;
+         double AxisMaximum = 0;
+         double AxisMinimum = 0;
+         bool ShowAxisTitle = false;
+         std::string AxisTitleText;
+         std::string SelectionName;
+         bool SeriesMarksVisible = false;
+         std::int32_t SeriesMarksDrawEvery = 1;
+         Chart::MarksShape SeriesMarksShapeStyle = Chart::MarksShape::Rectangle;
+         bool SeriesMarksTransparent = false;
+         TColor SeriesMarksColor = 0;
+         Chart::MarksStyle SeriesMarksStyle = Chart::MarksStyle::Value;
+         TSeriesPointerStyle SymbolStyle = psRectangle;
+         std::int32_t PenWidth = 1;
+         Chart::PenStyle PenStyle = Chart::PenStyle::Solid;
+      };
+
       // Stands over the current graph's window when there is one, else over owner.
       explicit TSelectionForm(wxWindow *owner = nullptr);
 
