@@ -11,6 +11,7 @@
 #include "testsupport/wx/DialogAnswers.h"
 #include "testsupport/wx/ModalAnswers.h"
 #include "testsupport/wx/ToolkitComplaints.h"
+#include "testsupport/wx/WindowFit.h"
 #include "testsupport/wx/WxTestApp.h"
 #include "tools/datagen/TextWriters.h"
 
@@ -262,5 +263,24 @@ namespace
       SetHelpViewer({});
       EXPECT_EQ((std::vector<std::int32_t>{CSVImportHelpContext, CSVImportHelpContext}), asked);
       EXPECT_EQ(30, CSVImportHelpContext);
+   }
+
+   // As every other dialog: whole at its first size with no file and with
+   // another maker's file, and larger where it shows its preview.
+   TEST_F(CSVImportFormTest, OpensWholeAndGrowsWithItsPreviewWithOrWithoutAFile)
+   {
+      std::string const other = (scratch.path() / "other.csv").string();
+      std::ofstream(other, std::ios::binary) << testsupport::plotwell::OtherMakerCsv::text(300);
+      for(auto const &[file, name]: {std::pair{std::string(), "import-csv"}, std::pair{other, "import-csv-other-maker"}})
+      {
+         testsupport::expect_dialog_fits(
+            [file = file] {
+               auto *const form = new TCSVImportForm();
+               if(!file.empty())
+                  form->LoadFile(file);
+               return form;
+            },
+            DATAFILES_SCREENSHOT_DIR, name);
+      }
    }
 }

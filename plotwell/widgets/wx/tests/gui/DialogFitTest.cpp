@@ -8,6 +8,7 @@
 #include "plotwell/widgets/wx/GraphPropertiesDialog.h"
 #include "plotwell/widgets/wx/GraphPropertiesForm.h"
 #include "plotwell/widgets/wx/SelectionForm.h"
+#include "plotwell/widgets/wx/StatisticsForm.h"
 #include "plotwell/widgets/wx/TRowSelectionDefinitionForm.h"
 #include "plotwell/widgets/wx/TSelectionDefinitionForm.h"
 #include "plotwell/widgets/wx/TSelectionSummaryForm.h"
@@ -49,6 +50,7 @@ namespace
          FittedDialog{"format-column", [] { return new TFormatForm(); }},
          FittedDialog{"row-selection", [] { return new TRowSelectionDefinitionForm(nullptr); }},
          FittedDialog{"selection-definition", [] { return new TSelectionDefinitionForm(nullptr); }},
-         FittedDialog{"selection-summary", [] { return new TSelectionSummaryForm(); }}),
+         FittedDialog{"selection-summary", [] { return new TSelectionSummaryForm(); }},
+         FittedDialog{"statistics", [] { return new TStatisticsForm(nullptr); }}),
       testsupport::FittedDialogName);
 }
