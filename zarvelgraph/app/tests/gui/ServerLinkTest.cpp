@@ -194,6 +194,54 @@ namespace
       EXPECT_TRUE(host->lines.empty());
    }
 
+   // The launcher names only the port: the account the store keeps for that
+   // server (its text in any letter case) stays, in the file as in memory;
+   // only a server the store does not know gets the empty logon.
+   TEST_F(ServerLinkTest, LauncherNamingAStoredServerKeepsItsAccount)
+   {
+      struct
+      {
+         char const *stored_server;
+         bool remembered;
+         // the launcher's start logs on with this user; the file keeps that one
+         char const *user;
+         char const *user_in_file;
+         char const *password_in_file;
+         std::vector<std::string> servers_in_file;
+      } const cases[] = {
+         {"LocalHost:6789", true, "admin", "admin", "secret", {"localhost:6789", "elsewhere:6789", "localhost"}},
+         {"localhost:6789", false, "admin", "", "", {"localhost:6789", "elsewhere:6789", "localhost"}},
+         {"localhost:7000", true, "", "", "", {"localhost:6789", "localhost:7000", "elsewhere:6789", "localhost"}}};
+      for(auto const &c: cases)
+      {
+         SCOPED_TRACE(c.stored_server);
+         link.reset();
+         launcher.reset();
+         logins.bind(new Qel::LoginManager("ZarvelGraph", "2.06"));
+         logins->add_login("elsewhere:6789", Qel::StrUni(L"other"), Qel::StrUni(L"pw"), true, false);
+         logins->add_login(c.stored_server, Qel::StrUni(L"admin"), Qel::StrUni(L"secret"), c.remembered, false);
+         host->view.clients.clear();
+         link = std::make_unique<ServerLink>(host.get(), logins);
+         start_launcher(naming_port(6789, 1));
+         ASSERT_TRUE(link->start_launcher_link());
+         ASSERT_TRUE(pump_wx_until([&] { return !host->view.clients.empty(); }));
+         EXPECT_EQ(std::string(c.user), logins->get_default_user_name().to_utf8().c_str());
+
+         // as the next start reads the store
+         Qel::LoginManager stored("ZarvelGraph", "2.06");
+         stored.load();
+         EXPECT_TRUE(stored.automatic);
+         Qel::LoginManager::login_type const &first = stored.get_default_login();
+         EXPECT_STREQ("localhost:6789", first.server.c_str());
+         EXPECT_EQ(std::string(c.user_in_file), first.user_name.to_utf8().c_str());
+         EXPECT_EQ(std::string(c.password_in_file), first.password.to_utf8().c_str());
+         std::vector<std::string> servers;
+         for(auto const &login: stored)
+            servers.push_back(login.server.c_str());
+         EXPECT_EQ(c.servers_in_file, servers) << "a stored entry is replaced, not added to";
+      }
+   }
+
    TEST_F(ServerLinkTest, LauncherWithoutServerKeepsSelectServer)
    {
       start_launcher(naming_port(7000, 2));
