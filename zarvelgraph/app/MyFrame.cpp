@@ -581,6 +581,9 @@ namespace ZarvelGraph
          node_list->select_node(std::nullopt);
    }
 
+   bool MyFrame::can_select_server() const
+   { return server_link->get_connection_mode() != ServerLink::mode_launcher_port; }
+
    void MyFrame::on_status_double_click()
    { server_link->on_status_double_click(); }
 

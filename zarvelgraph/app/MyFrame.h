@@ -127,6 +127,8 @@ namespace ZarvelGraph
       void set_help_file(wxString const &path)
       { help_file = path; }
 
+      bool can_select_server() const override;
+
       void on_status_double_click() override;
       void onOneShotFired(std::uint32_t timer_id) override;
 
