@@ -150,6 +150,13 @@ namespace ZarvelGraph
       set_idle(true);
 
       Bind(wxEVT_CLOSE_WINDOW, &NodeFinderDialog::on_close, this);
+      // no Cancel button for the toolkit to press: Escape closes as the close box does
+      Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent &event) {
+         if(event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers())
+            Close();
+         else
+            event.Skip();
+      });
       Bind(wxEVT_BUTTON, &NodeFinderDialog::on_start, this, id_start);
       Bind(wxEVT_BUTTON, &NodeFinderDialog::on_stop, this, id_stop);
       ports->Bind(wxEVT_LISTBOX, [this](wxCommandEvent &event) {

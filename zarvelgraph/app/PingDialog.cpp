@@ -160,6 +160,13 @@ namespace ZarvelGraph
       MessageGrid::fit_column(*grid);
 
       Bind(wxEVT_CLOSE_WINDOW, &PingDialog::on_close, this);
+      // no Cancel button for the toolkit to press: Escape closes as the close box does
+      Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent &event) {
+         if(event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers())
+            Close();
+         else
+            event.Skip();
+      });
       Bind(wxEVT_BUTTON, &PingDialog::on_start, this, id_start);
       Bind(wxEVT_BUTTON, &PingDialog::on_stop, this, id_stop);
       Bind(wxEVT_CHECKBOX, [this](wxCommandEvent &) { count->Enable(!until_stopped->GetValue()); }, id_until_stopped);

@@ -245,7 +245,7 @@ namespace
       wxString typed;
       dialog->on_open = [&] {
          using testsupport::pump_wx_until;
-         dialog->Raise();
+         dialog_tests::activate(*dialog);
          dialog->server_combo->SetFocus();
          focused = pump_wx_until([&] { return wxWindow::FindFocus() == dialog->server_combo; });
          wxUIActionSimulator keys;

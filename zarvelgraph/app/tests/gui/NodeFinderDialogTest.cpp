@@ -188,6 +188,28 @@ TEST_F(NodeFinderDialogTest, ClosingStopsEveryFinderAndTellsTheNode)
    EXPECT_EQ(node.events, std::vector<std::uint32_t>{NodeDialogEvents::search_dialog_closed});
 }
 
+TEST_F(NodeFinderDialogTest, EscapeStopsAndClosesItAsItsCloseBoxDoes)
+{
+   start_server();
+   for(char const *where: {"ports", "grid"})
+   {
+      SCOPED_TRACE(where);
+      node.events.clear();
+      auto dialog = open("Port1");
+      dialog->Show();
+      ASSERT_TRUE(pump_until([&] { return dialog->IsShownOnScreen(); }));
+      click(dialog->get_start());
+      ASSERT_TRUE(pump_until([&] { return !dialog->is_idle() && !node.log.empty(); }));
+      wxWindow &focus = std::string(where) == "ports" ? static_cast<wxWindow &>(*dialog->get_ports())
+                                                      : static_cast<wxWindow &>(*dialog->get_grid());
+      ASSERT_TRUE(dialog_tests::escape_hides(*dialog, focus));
+      EXPECT_TRUE(dialog->is_idle());
+      EXPECT_EQ(dialog->finder_count(), 0u);
+      ASSERT_TRUE(pump_until([&] { return !node.events.empty(); }));
+      EXPECT_EQ(node.events, std::vector<std::uint32_t>{NodeDialogEvents::search_dialog_closed});
+   }
+}
+
 TEST_F(NodeFinderDialogTest, FailuresAreLoggedWithTheirReason)
 {
    // the server's reason 1 is the finder's code 0: nothing follows the colon

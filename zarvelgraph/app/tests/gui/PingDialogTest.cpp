@@ -241,6 +241,20 @@ TEST_F(PingDialogTest, ClosingHidesSavesAndTellsTheNode)
    pump_posted();
 }
 
+TEST_F(PingDialogTest, EscapeClosesItAsItsCloseBoxDoes)
+{
+   auto dialog = open();
+   dialog->Show();
+   ASSERT_TRUE(pump_until([&] { return dialog->IsShownOnScreen(); }));
+   dialog->get_count()->set_value(45);
+   ASSERT_TRUE(dialog_tests::escape_hides(*dialog, *dialog->get_count()));
+   std::int32_t stored = 0;
+   config->get_node_int(stored, 5, "ping_count");
+   EXPECT_EQ(stored, 45);
+   ASSERT_TRUE(pump_until([&] { return !node.events.empty(); }));
+   EXPECT_EQ(node.events, std::vector<std::uint32_t>{NodeDialogEvents::ping_dialog_closed});
+}
+
 // As the user sees a run: the lines of a run of three, with one reply and
 // two failures, and the statistics. The picture is read from the grid's own
 // window after the repaint that follows the run; with
