@@ -4,6 +4,7 @@
 #include "zarvelgraph/app/FailureReport.h"
 #include "zarvelgraph/app/MessageGrid.h"
 #include "zarvelgraph/app/NodeDialogEvents.h"
+#include "zarvelgraph/app/PingStatistics.h"
 
 #include "core/LocalStringLoader.h"
 #include "core/wx/OwxStringStream.h"
@@ -13,6 +14,8 @@
 #include "settings/panel/MySpinCtrl.h"
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -150,7 +153,7 @@ namespace ZarvelGraph
       auto *sizer = new wxBoxSizer(wxVERTICAL);
       sizer->Add(fields, 0, wxALL, 10);
       sizer->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
-      grid->SetMinSize(wxSize(300, 150));
+      grid->SetMinSize(statistics_room());
       sizer->Add(grid, 1, wxEXPAND | wxALL, 10);
       // Fitted, yet free to take the stored size even when that is smaller.
       SetSizer(sizer);
@@ -170,6 +173,28 @@ namespace ZarvelGraph
       Bind(wxEVT_BUTTON, &PingDialog::on_start, this, id_start);
       Bind(wxEVT_BUTTON, &PingDialog::on_stop, this, id_stop);
       Bind(wxEVT_CHECKBOX, [this](wxCommandEvent &) { count->Enable(!until_stopped->GetValue()); }, id_until_stopped);
+   }
+
+   wxSize PingDialog::statistics_room() const
+   {
+      // a long run's statistics, under a time stamp, with the replies above
+      PingCounts sample;
+      sample.address = 4094;
+      sample.received = 99999;
+      sample.lost = 99999;
+      sample.minimum = 99999;
+      sample.maximum = 99999;
+      sample.average = 99999;
+      wxClientDC dc(grid);
+      dc.SetFont(grid->GetDefaultCellFont());
+      wxSize const lines = dc.GetMultiLineTextExtent(ping_statistics(sample));
+      dc.SetFont(grid->GetLabelFont());
+      wxSize const stamp = dc.GetTextExtent("00:00:00.000");
+      int const scroll_bar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid);
+      // the grid's cells and labels keep a few pixels round their text
+      int const margins = 24;
+      return wxSize(std::max(300, stamp.x + lines.x + 2 * margins + scroll_bar),
+         std::max(150, grid->GetColLabelSize() + lines.y + margins + 2 * grid->GetDefaultRowSize() + scroll_bar));
    }
 
    PingDialog::~PingDialog()

@@ -1,4 +1,5 @@
 #include "zarvelgraph/app/PingDialog.h"
+#include "zarvelgraph/app/PingStatistics.h"
 
 #include "zarvelgraph/app/tests/gui/DialogFixture.h"
 
@@ -8,6 +9,7 @@
 #include "settings/panel/MySpinCtrl.h"
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/gdicmn.h>
@@ -79,6 +81,53 @@ TEST_F(PingDialogTest, AtItsFirstSizeEveryControlShows)
    EXPECT_EQ(dialog_tests::cut_controls(*dialog), std::vector<std::string>{});
    // the grid shows more than its header
    EXPECT_GT(dialog->get_grid()->GetClientSize().y, dialog->get_grid()->GetColLabelSize() + 40);
+}
+
+// A run of ten as the node ends it, with its statistics last: at the
+// dialog's first size every line shows whole, after the repaint that shows it.
+TEST_F(PingDialogTest, AtItsFirstSizeARunsStatisticsShowWhole)
+{
+   node.graph_nodes = {{" [1] ", 1}, {" [4094] North ", 4094}};
+   auto dialog = open(4094);
+   dialog->Show();
+   wxSize const first = dialog->GetSize();
+   ASSERT_TRUE(pump_until([&] { return dialog->IsShownOnScreen() && dialog->GetSize() == first; }));
+   click(dialog->get_start());
+   for(int i = 0; i < 10; ++i)
+      log_line(*dialog, "Reply from 4094: bytes=1000 time=" + std::to_string(12 + 100 * i) + " msec");
+   ZarvelGraph::PingCounts counts;
+   counts.address = 4094;
+   counts.received = 10;
+   counts.minimum = 12;
+   counts.maximum = 1234;
+   counts.average = 250;
+   log_line(*dialog, ZarvelGraph::ping_statistics(counts).utf8_string());
+   NodeDialogEvents::post(NodeDialogEvents::pinging_finished, dialog.get());
+   wxGrid *const grid = dialog->get_grid();
+   ASSERT_TRUE(pump_until([&] { return !dialog->is_running() && grid->GetNumberRows() == 11; }));
+   EXPECT_EQ(dialog->GetSize(), first) << "the run does not resize the dialog";
+
+   wxWindow *const cells = grid->GetGridWindow();
+   int paints = 0;
+   cells->Bind(wxEVT_PAINT, [&](wxPaintEvent &event) {
+      ++paints;
+      event.Skip();
+   });
+   cells->Refresh();
+   ASSERT_TRUE(pump_until([&] { return paints > 0; }));
+   testsupport::pump_wx();
+   int const last = grid->GetNumberRows() - 1;
+   wxRect cell = grid->CellToRect(last, 0);
+   cell.SetPosition(grid->CalcScrolledPosition(cell.GetPosition()));
+   wxClientDC dc(grid);
+   dc.SetFont(grid->GetDefaultCellFont());
+   wxSize const text = dc.GetMultiLineTextExtent(grid->GetCellValue(last, 0));
+   EXPECT_GE(cell.GetWidth(), text.x);
+   EXPECT_GE(cell.GetHeight(), text.y);
+   EXPECT_TRUE(wxRect(cells->GetClientSize()).Contains(cell))
+      << "the statistics at " << cell.x << "," << cell.y << " " << cell.width << "x" << cell.height
+      << " in cells of " << cells->GetClientSize().x << "x" << cells->GetClientSize().y;
+   dialog_tests::keep_picture(*dialog, "ping_dialog");
 }
 
 TEST_F(PingDialogTest, ItsValuesAreKeptPerNodeAndReadBack)
