@@ -363,8 +363,8 @@ namespace ZarvelGraph
          log_messages_width = log_grid->GetColSize(0);
          fit_log_column();
       }
-      log_grid->MakeCellVisible(row, 0);
       log_grid->EndBatch();
+      show_newest_log_row();
       return added.time_stamp;
    }
 
@@ -386,7 +386,18 @@ namespace ZarvelGraph
       log_messages_width = log_grid->GetColSize(0);
       fit_log_column();
       log_grid->EndBatch();
+      show_newest_log_row();
+   }
+
+   void MyFrame::show_newest_log_row()
+   {
+      // Once the batch has ended: the grid has then made room for a
+      // horizontal scroll bar that a wider line brought, and the row goes
+      // above it, not half under it.
       log_grid->MakeCellVisible(log_grid->GetNumberRows() - 1, 0);
+      int y = 0;
+      log_grid->GetViewStart(nullptr, &y);
+      log_grid->Scroll(0, y);
    }
 
    void MyFrame::fit_log_column()

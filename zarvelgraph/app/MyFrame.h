@@ -150,6 +150,7 @@ namespace ZarvelGraph
       void show_followed_router();
       void build_port_menu();
       void show_log_rows(std::size_t first);
+      void show_newest_log_row();
       // The message column: its messages' width, or the rest of the grid's.
       void fit_log_column();
       void on_log_grid_size(wxSizeEvent &event);
