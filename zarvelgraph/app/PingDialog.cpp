@@ -155,9 +155,13 @@ namespace ZarvelGraph
       sizer->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
       grid->SetMinSize(statistics_room());
       sizer->Add(grid, 1, wxEXPAND | wxALL, 10);
-      // Fitted, yet free to take the stored size even when that is smaller.
+      // Fitted round a run's statistics, yet free to take a stored size even
+      // when that is smaller: the grid then scrolls inside it.
       SetSizer(sizer);
-      sizer->Fit(this);
+      // set at once: the toolkit fits a window not yet shown only when it
+      // shows, to the grid's smaller minimum below
+      SetSize(ClientToWindowSize(sizer->GetMinSize()));
+      grid->SetMinSize(wxSize(300, 150));
 
       load_values();
       MessageGrid::fit_column(*grid);
@@ -180,11 +184,10 @@ namespace ZarvelGraph
       // a long run's statistics, under a time stamp, with the replies above
       PingCounts sample;
       sample.address = 4094;
-      sample.received = 99999;
-      sample.lost = 99999;
-      sample.minimum = 99999;
-      sample.maximum = 99999;
-      sample.average = 99999;
+      sample.received = 10000;
+      sample.minimum = 1000;
+      sample.maximum = 10000;
+      sample.average = 1000;
       wxClientDC dc(grid);
       dc.SetFont(grid->GetDefaultCellFont());
       wxSize const lines = dc.GetMultiLineTextExtent(ping_statistics(sample));
