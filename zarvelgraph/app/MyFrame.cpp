@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 
 namespace ZarvelGraph
 {
@@ -95,6 +96,75 @@ namespace ZarvelGraph
       { return make_wxString(frame_strings.get_string(id)); }
 
       char const about_notice[] = "Built by the Tidewell desktop suite's developers, 2024-2026";
+
+      // The toolkit's own record of a window's geometry: what it gives and
+      // takes on GTK are the position, the outer size and the window
+      // manager's frame ("decor_l", "decor_r", "decor_t", "decor_b").
+      class GeometryRecord: public wxTopLevelWindow::GeometrySerializer
+      {
+      public:
+         bool SaveField(wxString const &name, int value) const override
+         {
+            fields[name] = value;
+            return true;
+         }
+
+         bool RestoreField(wxString const &name, int *value) override
+         {
+            auto const found = fields.find(name);
+            if(found == fields.end())
+               return false;
+            *value = found->second;
+            return true;
+         }
+
+         FrameDecor decor() const
+         {
+            FrameDecor rtn;
+            rtn.left = field("decor_l");
+            rtn.right = field("decor_r");
+            rtn.top = field("decor_t");
+            rtn.bottom = field("decor_b");
+            return rtn;
+         }
+
+         void set_decor(FrameDecor const &decor)
+         {
+            fields["decor_l"] = decor.left;
+            fields["decor_r"] = decor.right;
+            fields["decor_t"] = decor.top;
+            fields["decor_b"] = decor.bottom;
+         }
+
+         mutable std::map<wxString, int> fields;
+
+      private:
+         int field(char const *name) const
+         {
+            auto const found = fields.find(name);
+            return found == fields.end() ? 0 : found->second;
+         }
+      };
+
+      // A stored place that no display shows any more gives way to the
+      // middle of the first display; the size never exceeds that display.
+      wxRect placed_on_a_display(wxPoint const &position, wxSize size)
+      {
+         int const display = wxDisplay::GetFromPoint(position);
+         wxRect const area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+         size.DecTo(area.GetSize());
+         if(display != wxNOT_FOUND)
+            return wxRect(position, size);
+         return wxRect(area.GetPosition() + (area.GetSize() - size) / 2, size);
+      }
+
+      // A frame whose size is stored is built at the toolkit's size and given
+      // its stored geometry afterwards (restore_geometry).
+      wxSize built_size(wxSize const &size)
+      {
+         auto const &config = AppServices::get().config;
+         return config.get_rep() != nullptr && config->frame_size_stored ? wxDefaultSize : size;
+      }
    }
 
    wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
@@ -134,7 +204,7 @@ namespace ZarvelGraph
    MyFrame::MyFrame(
       Qel::SharedPtr<Qel::LoginManager> login_store_, wxString const &title, wxPoint const &position,
       wxSize const &size, long style):
-      wxFrame(nullptr, wxID_ANY, title, position, size, style, "frame"),
+      wxFrame(nullptr, wxID_ANY, title, position, built_size(size), style, "frame"),
       frame_timer(0),
       file_menu(nullptr),
       select_server_item(nullptr),
@@ -202,6 +272,8 @@ namespace ZarvelGraph
          load_layout(make_wxString(settings().internal_layout));
       if(!settings().frame_size_stored)
          grow_to_first_size();
+      else
+         restore_geometry(position, size);
       canvas->expand_overview(settings().show_nav_window);
       canvas->show_pan_buttons(settings().show_pan_btns);
       sync_check_boxes();
@@ -443,6 +515,31 @@ namespace ZarvelGraph
          SetClientSize(needed);
    }
 
+   void MyFrame::restore_geometry(wxPoint const &position, wxSize const &size)
+   {
+      // With the window manager's frame known the toolkit shows the window
+      // at once at this outer size and place. Not knowing it, the toolkit
+      // would first show it at a size of its own, too small for the menus
+      // and the panes (GTK complains of each), and the window manager would
+      // then place it where it likes. An unknown frame is taken as one pixel
+      // of title, which the real one replaces once it is known.
+      FrameDecor decor = settings().frame_decor;
+      if(!decor.is_known())
+         decor = FrameDecor{0, 0, 1, 0};
+      wxRect const place = placed_on_a_display(position, size);
+      GeometryRecord record;
+      record.fields["x"] = place.x;
+      record.fields["y"] = place.y;
+      record.fields["w"] = place.width;
+      record.fields["h"] = place.height;
+      record.set_decor(decor);
+      RestoreToGeometry(record);
+      // The toolkit's restore fits the frame round its children (the whole
+      // tool bar); the stored size, now with the frame known, stands.
+      if(GetSize() != place.GetSize())
+         SetSize(place.GetSize());
+   }
+
    void MyFrame::clear_log()
    {
       if(log_grid->GetNumberRows() > 0)
@@ -632,8 +729,7 @@ namespace ZarvelGraph
       save_settings();
       AppConfig &config_ = settings();
       config_.switch_server();
-      SetPosition(wxPoint(config_.xpos, config_.ypos));
-      SetSize(wxSize(config_.width, config_.height));
+      SetSize(placed_on_a_display(wxPoint(config_.xpos, config_.ypos), wxSize(config_.width, config_.height)));
       Maximize(config_.maximized);
       if(config_.internal_layout.length() != 0)
          load_layout(make_wxString(config_.internal_layout));
@@ -937,6 +1033,9 @@ namespace ZarvelGraph
       config_.height = size.y;
       config_.maximized = was_maximized;
       config_.frame_size_stored = true;
+      GeometryRecord record;
+      if(SaveGeometry(record) && record.decor().is_known())
+         config_.frame_decor = record.decor();
       config_.show_metrics = hop_metrics_check->GetValue();
       config_.sort_by_name = sort_check->GetValue();
       config_.save_needed = true;

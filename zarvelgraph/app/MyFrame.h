@@ -156,6 +156,8 @@ namespace ZarvelGraph
       void on_log_grid_size(wxSizeEvent &event);
       // A default size grows to what the tool bar and the panes need.
       void grow_to_first_size();
+      // A stored size and place, on a display that still shows it.
+      void restore_geometry(wxPoint const &position, wxSize const &size);
 
       void on_select_server(wxCommandEvent &event);
       void on_show_list(wxCommandEvent &event);
