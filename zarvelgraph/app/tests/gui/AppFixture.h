@@ -137,22 +137,24 @@ namespace app_tests
 
       // The frame with the stored automatic logon of admin on the port; with
       // no size given, at the size the settings hold.
-      void open_frame(std::function<void(MyCanvas &)> const &before_start = {}, wxSize size = wxSize(1000, 700))
+      void open_frame(std::function<void(MyCanvas &)> const &before_start = {}, wxSize size = wxSize(1000, 700),
+         wxPoint position = wxPoint(0, 0))
       {
          logins.bind(new Qel::LoginManager("Tidewell", "4.2"));
          logins->add_login(("localhost:" + std::to_string(port)).c_str(), user.c_str(), password.c_str(), true, true);
-         open_frame_on_store(before_start, size);
+         open_frame_on_store(before_start, size, position);
       }
 
       // The frame on the login store `logins` holds, as a new start finds it.
-      void open_frame_on_store(std::function<void(MyCanvas &)> const &before_start = {}, wxSize size = wxSize(1000, 700))
+      void open_frame_on_store(std::function<void(MyCanvas &)> const &before_start = {}, wxSize size = wxSize(1000, 700),
+         wxPoint position = wxPoint(0, 0))
       {
          Qel::SharedPtr<Qel::Win32::RegistryManager> registry(new Qel::Win32::RegistryManager("ZarvelGraph", "2.06"));
          services().config.bind(new ZarvelGraph::AppConfig(registry, logins));
          // a size given stands as a stored one does
          if(size.IsFullySpecified())
             services().config->frame_size_stored = true;
-         frame = new ZarvelGraph::MyFrame(logins, "Zarvel Graph 2.06", wxPoint(0, 0),
+         frame = new ZarvelGraph::MyFrame(logins, "Zarvel Graph 2.06", position,
             size.IsFullySpecified() ? size : wxSize(services().config->width, services().config->height),
             wxDEFAULT_FRAME_STYLE);
          services().frame = frame;

@@ -10,6 +10,7 @@
 #include <wx/aui/auibar.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/display.h>
 
 #include <string>
 #include <vector>
@@ -113,6 +114,36 @@ TEST_F(MainWindow, AStoredSizeAndAStoredZoomStand)
    EXPECT_EQ(frame->GetSize(), wxSize(725, 475));
    ASSERT_TRUE(wait_until_laid_out());
    EXPECT_EQ(canvas->get_scale(), 2.0);
+}
+
+// A stored place comes back while a display shows it; one that no display
+// shows any more (a screen taken away) gives way to the middle of the first,
+// and a size larger than that display is cut to it.
+TEST_F(MainWindow, AStoredPlaceComesBackOnADisplayThatStillShowsIt)
+{
+   port = 1;
+   wxRect const screen = wxDisplay(0u).GetClientArea();
+   struct
+   {
+      char const *name;
+      wxPoint stored;
+      wxSize size;
+      wxRect shown;
+   } const cases[] = {
+      {"on the screen", wxPoint(400, 200), wxSize(900, 600), wxRect(400, 200, 900, 600)},
+      {"off every screen", wxPoint(screen.GetRight() + 500, 100), wxSize(900, 600),
+         wxRect(screen.GetPosition() + (screen.GetSize() - wxSize(900, 600)) / 2, wxSize(900, 600))},
+      {"larger than the screen, off it", wxPoint(-5000, -5000), screen.GetSize() + wxSize(300, 200), screen},
+   };
+   for(auto const &c: cases)
+   {
+      SCOPED_TRACE(c.name);
+      open_frame([](MyCanvas &view) { view.cancel_connect_timers(); }, c.size, c.stored);
+      ASSERT_TRUE(pump_until([&] { return frame->IsShownOnScreen(); }));
+      testsupport::pump_wx();
+      EXPECT_EQ(frame->GetRect(), c.shown);
+      close_frame();
+   }
 }
 
 // With no router chosen before, the view follows the first one, and the
