@@ -4,6 +4,7 @@
 #include "zarvelgraph/app/AppServices.h"
 #include "zarvelgraph/app/ComponentList.h"
 #include "zarvelgraph/app/FrameIds.h"
+#include "zarvelgraph/app/FrameToolBar.h"
 #include "zarvelgraph/app/MyCanvas.h"
 #include "zarvelgraph/app/MyNode.h"
 #include "zarvelgraph/app/Pictures.h"
@@ -35,6 +36,7 @@
 #include <wx/stattext.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
+#include <wx/wrapsizer.h>
 
 #include <algorithm>
 #include <fstream>
@@ -250,7 +252,8 @@ namespace ZarvelGraph
       manager.SetDockSizeConstraint(0.5, 0.5);
       build_menus();
       build_toolbar();
-      SetMinSize(wxSize(150, 150));
+      // no less, and wide enough for the side panes' least widths and the graph's share (FrameManager)
+      manager.set_least_frame_size(wxSize(150, 150));
       SetIcons(Pictures::app_icons());
 
       canvas = new MyCanvas(this, login_store, this);
@@ -282,7 +285,7 @@ namespace ZarvelGraph
       if(!server_link->start_launcher_link())
          canvas->start();
       SendSizeEvent();
-      manager.Update();
+      manager.lay_out();
    }
 
    MyFrame::~MyFrame()
@@ -338,9 +341,9 @@ namespace ZarvelGraph
 
    void MyFrame::build_toolbar()
    {
-      // what a narrowed frame cannot show stays reachable through the overflow button
-      tool_bar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-         wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_OVERFLOW);
+      // what a narrowed frame cannot show stays reachable through the overflow
+      // button and the menus (FrameToolBar)
+      tool_bar = new FrameToolBar(this, wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_OVERFLOW);
       wxColour const background = tool_bar->GetBackgroundColour();
       auto *label = new wxStaticText(tool_bar, wxID_ANY, text(29));
       label->SetBackgroundColour(background);
@@ -390,7 +393,8 @@ namespace ZarvelGraph
       log_grid->SetRowLabelSize(log_grid->GetTextExtent("00:00:00.000").x + 16);
       sizer->Add(log_grid, 1, wxEXPAND | wxALL, 10);
       auto *buttons = new wxPanel(panel, wxID_ANY);
-      auto *row = new wxBoxSizer(wxHORIZONTAL);
+      // a pane narrower than the row puts the buttons on more lines
+      auto *row = new wxWrapSizer(wxHORIZONTAL);
       row->Add(new wxButton(buttons, id_save_log, text(35), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
          "button"), 0, wxALIGN_CENTER | wxALL, 5);
       row->Add(new wxButton(buttons, id_clear_log, text(36), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
@@ -399,15 +403,25 @@ namespace ZarvelGraph
          wxDefaultValidator, "CheckBox");
       row->Add(pause_check, 0, wxALIGN_CENTER | wxALL, 5);
       buttons->SetSizer(row);
-      sizer->Add(buttons, 0);
+      sizer->Add(buttons, 0, wxEXPAND);
       panel->SetSizer(sizer);
       log_grid->GetGridWindow()->Bind(wxEVT_SIZE, &MyFrame::on_log_grid_size, this);
       wxSize best = panel->GetMinSize().IsFullySpecified() ? panel->GetMinSize() : panel->GetBestSize();
       // room for a time stamp and a network line of sixty characters beside it
       best.x = std::max(best.x, log_grid->GetRowLabelSize() + 52 * log_grid->GetCharWidth() +
          wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, log_grid) + 20);
+      // the pane's width is its dock's, which the user or a narrowing frame
+      // may make less than the panel would like (FrameManager), though never
+      // less than its widest button needs
+      // and than a time stamp with a few characters of its line beside it
+      int least = log_grid->GetRowLabelSize() + 8 * log_grid->GetCharWidth() +
+         wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, log_grid) + 20;
+      for(wxWindow *const control: buttons->GetChildren())
+         least = std::max(least, control->GetBestSize().x + 10);
+      wxSize const minimum(least, 50);
+      panel->SetMinSize(minimum);
       manager.AddPane(panel, wxAuiPaneInfo()
-         .Name(pane_log).Caption(text(34)).BestSize(best).MinSize(wxSize(50, 50)).Right().Row(1));
+         .Name(pane_log).Caption(text(34)).BestSize(best).MinSize(minimum).Right().Row(1));
    }
 
    Qel::StrAsc MyFrame::add_log(wxString const &message)
@@ -667,7 +681,7 @@ namespace ZarvelGraph
    void MyFrame::layout_resized()
    {
       SendSizeEvent();
-      manager.Update();
+      manager.lay_out();
    }
 
    void MyFrame::start_network_mapper()
@@ -711,8 +725,11 @@ namespace ZarvelGraph
       column->Add(node_list, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
       panel->SetSizer(column);
       wxSize const best(panel->GetMinSize().IsFullySpecified() ? panel->GetMinSize() : panel->GetBestSize());
+      // narrower than it would like (FrameManager), never narrower than its check box
+      wxSize const minimum(std::max(sort_check->GetBestSize().x + 20, 70), 50);
+      panel->SetMinSize(minimum);
       manager.AddPane(panel, wxAuiPaneInfo()
-         .Name(pane_node_list).Caption(text(41)).BestSize(best).MinSize(wxSize(50, 50)).Left().Row(1));
+         .Name(pane_node_list).Caption(text(41)).BestSize(best).MinSize(minimum).Left().Row(1));
    }
 
    void MyFrame::load_layout(wxString const &layout)
@@ -721,7 +738,15 @@ namespace ZarvelGraph
       // A fixed pane keeps the width it had when the layout was saved; the
       // status bar spans the frame whatever the layout says.
       manager.GetPane(pane_status_bar).Resizable(true);
-      manager.Update();
+      // and a side pane's least size is what its controls need now, not what
+      // a layout of an earlier version or font stored
+      for(char const *const name: {pane_log, pane_node_list})
+      {
+         wxAuiPaneInfo &pane = manager.GetPane(name);
+         if(pane.IsOk())
+            pane.MinSize(pane.window->GetMinSize());
+      }
+      manager.lay_out();
    }
 
    void MyFrame::reload_settings()
@@ -734,7 +759,7 @@ namespace ZarvelGraph
       if(config_.internal_layout.length() != 0)
          load_layout(make_wxString(config_.internal_layout));
       SendSizeEvent();
-      manager.Update();
+      manager.lay_out();
    }
 
    wxTopLevelWindow *MyFrame::get_frame()
@@ -796,7 +821,7 @@ namespace ZarvelGraph
       if(!pane.IsOk())
          return;
       pane.Show(show);
-      manager.Update();
+      manager.lay_out();
       sync_check_boxes();
    }
 
@@ -1017,7 +1042,7 @@ namespace ZarvelGraph
       wxString const router = get_selected_router();
       if(!router.empty())
          config_.router_selection = make_StrAsc(router);
-      config_.set_internal_layout(make_StrAsc(manager.SavePerspective()));
+      config_.set_internal_layout(make_StrAsc(manager.save_layout()));
       config_.set_show_nav_window(canvas->is_navigation_expanded());
       config_.set_show_pan_btns(canvas->are_pan_buttons_shown());
       if(IsIconized())

@@ -2,6 +2,7 @@
 #define ZARVELGRAPH_APP_MYFRAME_H
 
 #include "messaging/OneShot.h"
+#include "zarvelgraph/app/FrameManager.h"
 #include "zarvelgraph/app/MyStatusBar.h"
 #include "zarvelgraph/app/ServerLink.h"
 #include "zarvelgraph/app/ViewFrame.h"
@@ -185,7 +186,7 @@ namespace ZarvelGraph
       AppConfig &settings();
 
       std::uint32_t frame_timer;
-      wxAuiManager manager;
+      FrameManager manager;
       wxMenu *file_menu;
       wxMenuItem *select_server_item;
       wxMenu *view_menu;
