@@ -5,6 +5,7 @@
 #include "zarvelgraph/app/ComponentList.h"
 #include "zarvelgraph/app/FrameIds.h"
 #include "zarvelgraph/app/FrameToolBar.h"
+#include "zarvelgraph/app/SettingsDialog.h"
 #include "zarvelgraph/app/MyCanvas.h"
 #include "zarvelgraph/app/MyNode.h"
 #include "zarvelgraph/app/Pictures.h"
@@ -228,9 +229,11 @@ namespace ZarvelGraph
       config(AppServices::get().config),
       html_printer(nullptr),
       load_problem_told(false),
-      log_messages_width(0)
+      log_messages_width(0),
+      exit_timer(this)
    {
       wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+      Bind(wxEVT_TIMER, &MyFrame::on_exit_wait, this, exit_timer.GetId());
 
       Qel::StrAsc languages;
       Qel::Win32::read_registry_string(languages, "Languages", Qel::Win32::HKEY_LOCAL_MACHINE);
@@ -1006,7 +1009,66 @@ namespace ZarvelGraph
 
    void MyFrame::on_exit(wxCommandEvent &)
    {
-      Close(true);
+      close_asking();
+   }
+
+   bool MyFrame::close_asking()
+   {
+      kept_open = false;
+      Close(false);
+      return !kept_open;
+   }
+
+   MyFrame::ExitAnswer MyFrame::ask_settings_dialogs()
+   {
+      // weak: a node may destroy its dialog while another one asks
+      std::vector<wxWeakRef<SettingsDialog>> dialogs;
+      for(wxWindow *const window: wxTopLevelWindows)
+      {
+         if(auto *const dialog = dynamic_cast<SettingsDialog *>(window); dialog != nullptr)
+            dialogs.emplace_back(dialog);
+      }
+      for(auto const &dialog: dialogs)
+      {
+         if(dialog.get() != nullptr && dialog->has_unapplied_changes())
+         {
+            dialog->Raise();
+            if(!dialog->close_asking())
+               return ExitAnswer::keep_running;
+         }
+      }
+      // a dialog hidden while its commit or cancel runs goes once it has ended
+      exit_waits.clear();
+      for(auto const &dialog: dialogs)
+      {
+         if(dialog.get() != nullptr && !dialog->IsShown() &&
+            (dialog->is_commit_running() || dialog->get_close_timer() != 0))
+            exit_waits.emplace_back(dialog.get());
+      }
+      return exit_waits.empty() ? ExitAnswer::close_now : ExitAnswer::wait;
+   }
+
+   void MyFrame::on_exit_wait(wxTimerEvent &)
+   {
+      bool waiting = false;
+      for(auto const &dialog: exit_waits)
+      {
+         if(dialog.get() == nullptr)
+            continue;
+         // its commit failed: it shows why, and the program stays
+         if(dialog->IsShown())
+         {
+            exit_timer.Stop();
+            exit_waits.clear();
+            return;
+         }
+         waiting = true;
+      }
+      if(waiting)
+         return;
+      exit_timer.Stop();
+      exit_waits.clear();
+      Close(false);
    }
 
    void MyFrame::on_about(wxCommandEvent &)
@@ -1068,6 +1130,24 @@ namespace ZarvelGraph
 
    void MyFrame::on_close(wxCloseEvent &event)
    {
+      // Device settings not applied are asked about as their dialog's close
+      // does. A close by force (a logout or a kill) asks nothing, nor does
+      // a second close while the first waits for a commit: that one goes.
+      if(event.CanVeto() && exit_waits.empty())
+      {
+         ExitAnswer const answer = ask_settings_dialogs();
+         if(answer != ExitAnswer::close_now)
+         {
+            event.Veto();
+            if(answer == ExitAnswer::keep_running)
+               kept_open = true;
+            else
+               exit_timer.Start(exit_wait_ms);
+            return;
+         }
+      }
+      exit_timer.Stop();
+      exit_waits.clear();
       save_settings();
       event.Skip();
       if(!event.GetVeto())

@@ -16,9 +16,12 @@
 
 #include <wx/aui/aui.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class MyCanvas;
 class MyNode;
@@ -49,6 +52,8 @@ namespace ZarvelGraph
       // How long the router choice stays still before the network menu is
       // built again.
       static constexpr std::uint32_t frame_timer_ms = 500;
+      // How often an exit that waits for device settings looks again.
+      static constexpr int exit_wait_ms = 100;
 
       MyFrame(
          Qel::SharedPtr<Qel::LoginManager> login_store, wxString const &title, wxPoint const &position,
@@ -96,6 +101,13 @@ namespace ZarvelGraph
       void clear_tracker_started() override;
       void choose_saved_router() override;
       Ivra::ClientBase *get_enumeration_client() override;
+      // Closes the frame as File > Exit does (a close the frame may veto);
+      // false when the user chose to keep the program running.
+      bool close_asking() override;
+      // True while an exit waits for device settings to be applied or
+      // cancelled before the frame closes.
+      bool is_exit_waiting() const
+      { return !exit_waits.empty(); }
 
       MyCanvas *get_canvas() const
       { return canvas; }
@@ -176,6 +188,11 @@ namespace ZarvelGraph
       void on_unlock_all(wxCommandEvent &event);
       void on_char_hook(wxKeyEvent &event);
       void on_close(wxCloseEvent &event);
+      // Before an exit: each settings dialog with changes not applied asks
+      // as its own close does.
+      enum class ExitAnswer { close_now, keep_running, wait };
+      ExitAnswer ask_settings_dialogs();
+      void on_exit_wait(wxTimerEvent &event);
       void on_maximize(wxMaximizeEvent &event);
       void on_size(wxSizeEvent &event);
       void on_update_ui(wxUpdateUIEvent &event);
@@ -214,6 +231,12 @@ namespace ZarvelGraph
       wxString help_file;
       // the message column's width as the toolkit fitted it to the messages
       int log_messages_width;
+      // the settings dialogs an exit waits for, hidden while their commit
+      // or cancel runs; the frame closes once they are gone
+      std::vector<wxWeakRef<wxWindow>> exit_waits;
+      wxTimer exit_timer;
+      // set by a close the user's Cancel kept from going
+      bool kept_open = false;
 
       wxDECLARE_EVENT_TABLE();
    };

@@ -139,8 +139,9 @@ namespace ZarvelGraph
    bool ServerLink::on_close(Qel::ToolbarCommunicator *)
    {
       Qel::trace("ZarvelGraph::on_close");
-      host->get_frame()->Close(false);
-      return true;
+      // device settings not applied are asked about first; a Cancel keeps
+      // the program running and the launcher is told so
+      return host->close_asking();
    }
 
    void ServerLink::on_failure(Qel::ToolbarCommunicator *, std::uint32_t failure)

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/grid.h>
+#include <wx/weakref.h>
 
 #include <chrono>
 #include <filesystem>
@@ -173,6 +174,18 @@ namespace app_tests
             canvas = nullptr;
             testsupport::pump_wx();
          }
+      }
+
+      // The frame, closed as the user closes it, is destroyed by the toolkit;
+      // true once it is gone.
+      bool frame_gone(std::chrono::milliseconds timeout = 20s)
+      {
+         wxWeakRef<wxFrame> const alive(frame);
+         if(!pump_until([&] { return alive.get() == nullptr; }, timeout))
+            return false;
+         frame = nullptr;
+         canvas = nullptr;
+         return true;
       }
 
       bool pump_until(std::function<bool()> const &done, std::chrono::milliseconds timeout = 20s)

@@ -71,6 +71,13 @@ namespace
 
       wxTopLevelWindow *get_frame() override
       { return frame; }
+      bool close_asking() override
+      {
+         ++closes;
+         if(!keep_open)
+            frame->Close(false);
+         return !keep_open;
+      }
       void show_select_server(bool shown) override
       { select_server.push_back(shown); }
       Qel::EventReceiver *get_view_receiver() override
@@ -107,6 +114,9 @@ namespace
       std::string status_text;
       int router_choices = 0;
       Ivra::ClientBase *enumeration_client = nullptr;
+      // the user's answer to a close: Cancel
+      bool keep_open = false;
+      int closes = 0;
    };
 
    class ServerLinkTest: public testsupport::DispatchFixture
@@ -269,6 +279,23 @@ namespace
       EXPECT_EQ(1u, launcher->received_of_type(1521).size());
       EXPECT_EQ(tdwlsim::ByteWriter().u4(0).take(), bodies_of(1506)[0]);
       EXPECT_TRUE(pump_wx_until([&] { return !host->frame; })) << "the frame closes";
+   }
+
+   // A close the user keeps from going (Cancel to the question about device
+   // settings not applied) is answered "staying", and the frame stays.
+   TEST_F(ServerLinkTest, ACloseTheUserRefusesIsAnsweredStaying)
+   {
+      start_launcher(naming_port(6789, 1));
+      ASSERT_TRUE(link->start_launcher_link());
+      ASSERT_TRUE(pump_wx_until([&] { return launcher->registered().has_value(); }));
+      host->keep_open = true;
+      ASSERT_TRUE(launcher->request_close());
+      ASSERT_TRUE(launcher_received(1506));
+      EXPECT_EQ(1, host->closes);
+      EXPECT_EQ(tdwlsim::ByteWriter().u4(1).take(), bodies_of(1506)[0]);
+      for(int i = 0; i < 10; ++i)
+         testsupport::pump_wx();
+      EXPECT_TRUE(host->frame);
    }
 
    TEST_F(ServerLinkTest, RefusingLauncherIsShown)
