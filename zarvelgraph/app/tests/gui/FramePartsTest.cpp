@@ -18,9 +18,12 @@
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
+#include <wx/evtloop.h>
 #include <wx/timer.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <utility>
 #include <optional>
 #include <string>
@@ -295,4 +298,98 @@ TEST_F(FrameParts, SelectServerThenOkFollowsTheOtherServerAndTheNextStartItsStor
       return canvas->is_tracker_started() && frame->get_router_choice()->GetStringSelection() == "East";
    }));
    EXPECT_EQ(frame->GetTitle(), "Zarvel Graph - East");
+}
+
+namespace
+{
+   using Clock = std::chrono::steady_clock;
+
+   // Runs the toolkit's own event loop, as the program does, with no input
+   // of a user, until `loop_done` is set or `limit` has passed.
+   void run_event_loop(bool const &loop_done, std::chrono::milliseconds limit)
+   {
+      wxGUIEventLoop loop;
+      wxTimer stop;
+      stop.Bind(wxEVT_TIMER, [&](wxTimerEvent &) { loop.Exit(); });
+      stop.StartOnce(static_cast<int>(limit.count()));
+      // the flag's setter ends the loop itself
+      if(!loop_done)
+         loop.Run();
+   }
+}
+
+// The launcher's orders act as they come, though nothing else happens in
+// the program: hide, show and restore are answered and done, and a close
+// ends the program within a moment, its answer sent.
+TEST_F(FrameParts, TheLaunchersOrdersActAtOnceWithoutFurtherInput)
+{
+   start_server();
+   launchersim::Registration registration;
+   registration.tail.emplace();
+   registration.tail->port = port;
+   registration.tail->mode = 1;
+   launcher = std::make_unique<launchersim::Launcher>(registration);
+   launcher->start();
+   setenv(ZarvelGraph::ServerLink::port_variable, std::to_string(launcher->get_port()).c_str(), 1);
+   // when each answer reached the launcher, told on its serving thread
+   std::mutex lock;
+   std::vector<std::pair<std::uint32_t, Clock::time_point>> answers;
+   launcher->set_listener([&](std::uint32_t, tdwlsim::Message const &message) {
+      if(message.type == 1504 || message.type == 1506)
+      {
+         std::lock_guard<std::mutex> const held(lock);
+         answers.emplace_back(message.type, Clock::now());
+      }
+   });
+   open_frame();
+   ASSERT_TRUE(pump_until([&] { return north_is_shown(); }));
+   ASSERT_TRUE(pump_until([&] { return frame->IsShownOnScreen(); }));
+   // the view's timers done, so that nothing else wakes the loop
+   for(int i = 0; i < 20; ++i)
+      testsupport::pump_wx();
+   auto const answer_after = [&](Clock::time_point sent) -> std::optional<Clock::duration> {
+      std::lock_guard<std::mutex> const held(lock);
+      if(answers.empty() || answers.back().second < sent)
+         return std::nullopt;
+      return answers.back().second - sent;
+   };
+
+   struct
+   {
+      std::uint32_t order;
+      char const *name;
+      bool shown;
+   } const orders[] = {{0, "hide", false}, {2, "show", true}, {0, "hide", false}, {1, "restore", true}};
+   for(auto const &order: orders)
+   {
+      SCOPED_TRACE(order.name);
+      bool never = false;
+      Clock::time_point const sent = Clock::now();
+      ASSERT_TRUE(launcher->send_order(order.order));
+      run_event_loop(never, std::chrono::milliseconds(700));
+      auto const took = answer_after(sent);
+      ASSERT_TRUE(took.has_value()) << "no answer";
+      EXPECT_LT(*took, std::chrono::milliseconds(500));
+      EXPECT_EQ(frame->IsShown(), order.shown);
+   }
+
+   bool gone = false;
+   Clock::time_point gone_at;
+   services().frame_gone = [&] {
+      gone = true;
+      gone_at = Clock::now();
+      if(wxEventLoopBase *const loop = wxEventLoopBase::GetActive())
+         loop->Exit();
+   };
+   Clock::time_point const sent = Clock::now();
+   ASSERT_TRUE(launcher->request_close());
+   run_event_loop(gone, std::chrono::milliseconds(3000));
+   services().frame_gone = nullptr;
+   ASSERT_TRUE(gone) << "the frame is still there";
+   frame = nullptr;
+   canvas = nullptr;
+   EXPECT_LT(gone_at - sent, std::chrono::milliseconds(500));
+   auto const took = answer_after(sent);
+   ASSERT_TRUE(took.has_value());
+   EXPECT_LT(*took, std::chrono::milliseconds(500));
 }
