@@ -133,6 +133,10 @@ namespace dialog_tests
    // them, whether a window manager runs or not.
    void activate(wxTopLevelWindow &window);
 
+   // What the X server and the toolkit still had to tell or do for the
+   // program, done: nothing that came before wakes its event loop later.
+   void settle();
+
    // The user presses Escape with the focus in the control; true once the
    // control's window is hidden.
    inline bool escape_hides(wxTopLevelWindow &window, wxWindow &control)

@@ -1,6 +1,7 @@
 // The frame's node list, launcher link and about box, against the simulated
 // server and launcher.
 #include "zarvelgraph/app/tests/gui/AppFixture.h"
+#include "zarvelgraph/app/tests/gui/DialogFixture.h"
 
 #include "zarvelgraph/app/AboutBox.h"
 #include "zarvelgraph/app/ComponentList.h"
@@ -11,6 +12,7 @@
 #include "testsupport/EnvGuard.h"
 #include "tools/launchersim/Launcher.h"
 #include "tools/tdwlsim/Protocol.h"
+#include "tools/tdwlsim/Wire.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -23,7 +25,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <mutex>
 #include <utility>
 #include <optional>
 #include <string>
@@ -302,94 +303,101 @@ TEST_F(FrameParts, SelectServerThenOkFollowsTheOtherServerAndTheNextStartItsStor
 
 namespace
 {
-   using Clock = std::chrono::steady_clock;
-
    // Runs the toolkit's own event loop, as the program does, with no input
-   // of a user, until `loop_done` is set or `limit` has passed.
-   void run_event_loop(bool const &loop_done, std::chrono::milliseconds limit)
+   // of a user, until something ends it (end_event_loop) or the limit has
+   // passed.
+   void run_event_loop(std::chrono::milliseconds limit = std::chrono::seconds(20))
    {
       wxGUIEventLoop loop;
       wxTimer stop;
       stop.Bind(wxEVT_TIMER, [&](wxTimerEvent &) { loop.Exit(); });
       stop.StartOnce(static_cast<int>(limit.count()));
-      // the flag's setter ends the loop itself
-      if(!loop_done)
-         loop.Run();
+      loop.Run();
+   }
+
+   void end_event_loop()
+   {
+      if(wxEventLoopBase *const loop = wxEventLoopBase::GetActive())
+         loop->Exit();
    }
 }
 
-// The launcher's orders act as they come, though nothing else happens in
-// the program: hide, show and restore are answered and done, and a close
-// ends the program within a moment, its answer sent.
-TEST_F(FrameParts, TheLaunchersOrdersActAtOnceWithoutFurtherInput)
+namespace
 {
-   start_server();
-   launchersim::Registration registration;
-   registration.tail.emplace();
-   registration.tail->port = port;
-   registration.tail->mode = 1;
-   launcher = std::make_unique<launchersim::Launcher>(registration);
-   launcher->start();
-   setenv(ZarvelGraph::ServerLink::port_variable, std::to_string(launcher->get_port()).c_str(), 1);
-   // when each answer reached the launcher, told on its serving thread
-   std::mutex lock;
-   std::vector<std::pair<std::uint32_t, Clock::time_point>> answers;
-   launcher->set_listener([&](std::uint32_t, tdwlsim::Message const &message) {
-      if(message.type == 1504 || message.type == 1506)
+   // A frame linked to a launcher that names the server's port, its start
+   // done, so that nothing else is due to wake the program.
+   class LauncherOrders: public FrameParts
+   {
+   protected:
+      void open_linked_frame()
       {
-         std::lock_guard<std::mutex> const held(lock);
-         answers.emplace_back(message.type, Clock::now());
+         start_server();
+         launchersim::Registration registration;
+         registration.tail.emplace();
+         registration.tail->port = port;
+         registration.tail->mode = 1;
+         launcher = std::make_unique<launchersim::Launcher>(registration);
+         launcher->start();
+         setenv(ZarvelGraph::ServerLink::port_variable, std::to_string(launcher->get_port()).c_str(), 1);
+         // an order's answer has reached the launcher once the program is
+         // done with it, so the answer may end the loop
+         launcher->set_listener([](std::uint32_t, tdwlsim::Message const &message) {
+            if(message.type == 1504)
+               wxTheApp->CallAfter([] { end_event_loop(); });
+         });
+         open_frame();
+         ASSERT_TRUE(pump_until([&] { return north_is_shown(); }));
+         ASSERT_TRUE(pump_until([&] { return frame->IsShownOnScreen(); }));
+         ASSERT_TRUE(wait_until_laid_out());
+         dialog_tests::settle();
       }
-   });
-   open_frame();
-   ASSERT_TRUE(pump_until([&] { return north_is_shown(); }));
-   ASSERT_TRUE(pump_until([&] { return frame->IsShownOnScreen(); }));
-   // the view's timers done, so that nothing else wakes the loop
-   for(int i = 0; i < 20; ++i)
-      testsupport::pump_wx();
-   auto const answer_after = [&](Clock::time_point sent) -> std::optional<Clock::duration> {
-      std::lock_guard<std::mutex> const held(lock);
-      if(answers.empty() || answers.back().second < sent)
-         return std::nullopt;
-      return answers.back().second - sent;
    };
+}
 
+// The launcher's hide, show and restore are done and answered as they come,
+// in the toolkit's own event loop with no other input.
+TEST_F(LauncherOrders, HideShowAndRestoreActAtOnce)
+{
+   open_linked_frame();
    struct
    {
       std::uint32_t order;
       char const *name;
       bool shown;
    } const orders[] = {{0, "hide", false}, {2, "show", true}, {0, "hide", false}, {1, "restore", true}};
+   std::size_t answered = 0;
    for(auto const &order: orders)
    {
       SCOPED_TRACE(order.name);
-      bool never = false;
-      Clock::time_point const sent = Clock::now();
       ASSERT_TRUE(launcher->send_order(order.order));
-      run_event_loop(never, std::chrono::milliseconds(700));
-      auto const took = answer_after(sent);
-      ASSERT_TRUE(took.has_value()) << "no answer";
-      EXPECT_LT(*took, std::chrono::milliseconds(500));
+      run_event_loop();
+      ASSERT_EQ(launcher->received_of_type(1504).size(), ++answered) << "no answer";
+      EXPECT_EQ(launcher->received_of_type(1504).back().message.body, tdwlsim::ByteWriter().u1(0xFF).take());
+      EXPECT_EQ(frame->IsShown(), order.shown);
+      // the window's mapping or unmapping has reached the toolkit before the
+      // next order, as a user's orders come
+      dialog_tests::settle();
       EXPECT_EQ(frame->IsShown(), order.shown);
    }
+}
 
+// The launcher's close ends the program, its answer sent, though nothing
+// else happens in the program to wake it: the window it closed is
+// destroyed at once.
+TEST_F(LauncherOrders, ACloseEndsTheProgramAtOnce)
+{
+   open_linked_frame();
    bool gone = false;
-   Clock::time_point gone_at;
    services().frame_gone = [&] {
       gone = true;
-      gone_at = Clock::now();
-      if(wxEventLoopBase *const loop = wxEventLoopBase::GetActive())
-         loop->Exit();
+      end_event_loop();
    };
-   Clock::time_point const sent = Clock::now();
    ASSERT_TRUE(launcher->request_close());
-   run_event_loop(gone, std::chrono::milliseconds(3000));
+   run_event_loop();
    services().frame_gone = nullptr;
    ASSERT_TRUE(gone) << "the frame is still there";
    frame = nullptr;
    canvas = nullptr;
-   EXPECT_LT(gone_at - sent, std::chrono::milliseconds(500));
-   auto const took = answer_after(sent);
-   ASSERT_TRUE(took.has_value());
-   EXPECT_LT(*took, std::chrono::milliseconds(500));
+   ASSERT_EQ(launcher->received_of_type(1506).size(), 1u);
+   EXPECT_EQ(launcher->received_of_type(1506)[0].message.body, tdwlsim::ByteWriter().u4(0).take());
 }

@@ -6,6 +6,8 @@
 
 #include "testsupport/wx/WindowManager.h"
 
+#include <wx/utils.h>
+
 #include <unistd.h>
 
 namespace dialog_tests
@@ -26,5 +28,19 @@ namespace dialog_tests
       }
       XCloseDisplay(display);
       testsupport::pump_wx();
+   }
+
+   void settle()
+   {
+      for(int round = 0; round < 5; ++round)
+      {
+         XSync(wxGetX11Display(), False);
+         while(wxTheApp->Pending())
+            wxTheApp->Dispatch();
+         wxTheApp->ProcessPendingEvents();
+         while(wxTheApp->ProcessIdle())
+         {
+         }
+      }
    }
 }
