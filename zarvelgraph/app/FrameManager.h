@@ -19,8 +19,8 @@ namespace ZarvelGraph
    public:
       FrameManager();
 
-      // The frame's least outer size whatever its panes (Part 4.120: 150 x
-      // 150); set once the frame is managed.
+      // The frame's least outer size whatever its panes (150 x 150); set once
+      // the frame is managed.
       void set_least_frame_size(wxSize const &size);
 
       // Fits the side docks to the frame's present width and sets its least

@@ -100,8 +100,9 @@ namespace ZarvelGraph
       std::int32_t xpos = 100;
       std::int32_t ypos = 100;
       bool maximized = false;
-      // Stored after the Part's values, as "decor_left", "decor_right",
-      // "decor_top" and "decor_bottom"; a file without them reads as not known.
+      // Stored after the frame's other values, as "decor_left",
+      // "decor_right", "decor_top" and "decor_bottom"; a file without them
+      // (one of an earlier version) reads as not known.
       FrameDecor frame_decor;
       // false while the frame's size is the default, which may grow to what the frame needs
       bool frame_size_stored = false;

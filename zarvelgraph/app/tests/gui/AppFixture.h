@@ -8,6 +8,7 @@
 #include "zarvelgraph/app/MyCanvas.h"
 #include "zarvelgraph/app/MyFrame.h"
 #include "zarvelgraph/app/MyNode.h"
+#include "zarvelgraph/app/ServerLink.h"
 #include "zarvelgraph/canvas/MyLink.h"
 
 #include "messaging/Event.h"
@@ -15,6 +16,7 @@
 #include "messaging/ReportFile.h"
 #include "messaging/Win32Dispatch.h"
 #include "platform/wx/WxMessagePump.h"
+#include "tools/launchersim/Launcher.h"
 #include "tools/tdwlsim/ScenarioReader.h"
 #include "tools/tdwlsim/Server.h"
 
@@ -30,6 +32,7 @@
 #include <wx/weakref.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -107,6 +110,9 @@ namespace app_tests
    protected:
       void SetUp() override
       {
+         // a launcher only where a test starts one
+         home.keep(ZarvelGraph::ServerLink::port_variable);
+         unsetenv(ZarvelGraph::ServerLink::port_variable);
          report = (home.path() / "tests.rpt").string();
          Qel::set_report_file_name(report.c_str());
          pump = std::make_unique<platform::WxMessagePump>();
@@ -134,6 +140,20 @@ namespace app_tests
          server = std::make_unique<tdwlsim::Server>(std::move(scenario));
          server->start();
          port = server->get_port();
+      }
+
+      // A launcher whose answer names the simulated server's port, its own
+      // port in the variable the frame reads; the caller keeps it running.
+      std::unique_ptr<launchersim::Launcher> start_launcher_on_server()
+      {
+         launchersim::Registration registration;
+         registration.tail.emplace();
+         registration.tail->port = port;
+         registration.tail->mode = 1;
+         auto rtn = std::make_unique<launchersim::Launcher>(registration);
+         rtn->start();
+         setenv(ZarvelGraph::ServerLink::port_variable, std::to_string(rtn->get_port()).c_str(), 1);
+         return rtn;
       }
 
       // The frame with the stored automatic logon of admin on the port; with

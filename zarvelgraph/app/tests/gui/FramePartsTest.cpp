@@ -38,13 +38,6 @@ namespace
    class FrameParts: public AppFixture
    {
    protected:
-      void SetUp() override
-      {
-         AppFixture::SetUp();
-         home.keep(ZarvelGraph::ServerLink::port_variable);
-         unsetenv(ZarvelGraph::ServerLink::port_variable);
-      }
-
       void TearDown() override
       {
          close_frame();
@@ -111,13 +104,7 @@ TEST_F(FrameParts, LauncherNamingTheServerPortConnectsWithoutSelectServer)
    // The launcher's logon has no user name.
    scenario.accounts.push_back(tdwlsim::Account{Qel::StrUni(), Qel::StrUni(), std::nullopt});
    start_server(scenario);
-   launchersim::Registration registration;
-   registration.tail.emplace();
-   registration.tail->port = port;
-   registration.tail->mode = 1;
-   launcher = std::make_unique<launchersim::Launcher>(registration);
-   launcher->start();
-   setenv(ZarvelGraph::ServerLink::port_variable, std::to_string(launcher->get_port()).c_str(), 1);
+   launcher = start_launcher_on_server();
    open_frame();
    ASSERT_TRUE(pump_until([&] { return north_is_shown(); }));
    ASSERT_TRUE(launcher->registered().has_value());
@@ -332,13 +319,7 @@ namespace
       void open_linked_frame()
       {
          start_server();
-         launchersim::Registration registration;
-         registration.tail.emplace();
-         registration.tail->port = port;
-         registration.tail->mode = 1;
-         launcher = std::make_unique<launchersim::Launcher>(registration);
-         launcher->start();
-         setenv(ZarvelGraph::ServerLink::port_variable, std::to_string(launcher->get_port()).c_str(), 1);
+         launcher = start_launcher_on_server();
          // an order's answer has reached the launcher once the program is
          // done with it, so the answer may end the loop
          launcher->set_listener([](std::uint32_t, tdwlsim::Message const &message) {

@@ -16,6 +16,7 @@
 #include <wx/image.h>
 
 #include <cstdlib>
+#include <memory>
 #include <set>
 
 using ZarvelGraph::PingDialog;
@@ -41,6 +42,22 @@ namespace
 
       void log_line(PingDialog &dialog, std::string const &message)
       { PingLogEvent::post_to(&dialog, "10:00:00.000", Qel::StrAsc(message.c_str())); }
+
+      // The repaint that shows what the window holds now, counted in the
+      // window itself; true once it came.
+      bool repainted(wxWindow &window)
+      {
+         // the window outlives this call and paints on
+         auto const paints = std::make_shared<int>(0);
+         window.Bind(wxEVT_PAINT, [paints](wxPaintEvent &event) {
+            ++*paints;
+            event.Skip();
+         });
+         window.Refresh();
+         bool const came = pump_until([&] { return *paints > 0; });
+         testsupport::pump_wx();
+         return came;
+      }
    };
 }
 
@@ -108,14 +125,7 @@ TEST_F(PingDialogTest, AtItsFirstSizeARunsStatisticsShowWhole)
    EXPECT_EQ(dialog->GetSize(), first) << "the run does not resize the dialog";
 
    wxWindow *const cells = grid->GetGridWindow();
-   int paints = 0;
-   cells->Bind(wxEVT_PAINT, [&](wxPaintEvent &event) {
-      ++paints;
-      event.Skip();
-   });
-   cells->Refresh();
-   ASSERT_TRUE(pump_until([&] { return paints > 0; }));
-   testsupport::pump_wx();
+   ASSERT_TRUE(repainted(*cells));
    int const last = grid->GetNumberRows() - 1;
    wxRect cell = grid->CellToRect(last, 0);
    cell.SetPosition(grid->CalcScrolledPosition(cell.GetPosition()));
@@ -331,16 +341,9 @@ TEST_F(PingDialogTest, APingRunAsTheUserSeesIt)
       GTEST_SKIP() << "the screen has " << wxDisplayDepth() << " bits a pixel";
    ASSERT_TRUE(pump_until([&] { return dialog->IsShownOnScreen(); }));
 
-   // the repaint that shows the run, counted in the cells' own window
+   // the repaint that shows the run
    wxWindow *const cells = grid->GetGridWindow();
-   int paints = 0;
-   cells->Bind(wxEVT_PAINT, [&](wxPaintEvent &event) {
-      ++paints;
-      event.Skip();
-   });
-   cells->Refresh();
-   ASSERT_TRUE(pump_until([&] { return paints > 0; }));
-   testsupport::pump_wx();
+   ASSERT_TRUE(repainted(*cells));
    wxImage const picture = testsupport::client_picture(*cells);
 
    // text is dark: each row's cell holds some, the grid below the rows none

@@ -83,6 +83,38 @@ namespace
 
    using testsupport::ask_to_close;
    using testsupport::find_window;
+
+   // The program's frame once its title is the one given, 0 when the
+   // program ended or 30 s passed first.
+   Window wait_for_frame(Display *display, std::string const &title, platform::ChildProcess &child)
+   {
+      Window rtn = 0;
+      auto const until = std::chrono::steady_clock::now() + 30s;
+      while(display != nullptr && rtn == 0 && std::chrono::steady_clock::now() < until && !child.has_ended())
+      {
+         rtn = find_window(display, DefaultRootWindow(display), title);
+         if(rtn == 0)
+         {
+            std::this_thread::sleep_for(100ms);
+            child.wait_for(0ms);
+         }
+      }
+      return rtn;
+   }
+
+   // The toolkit's complaints among the lines the program wrote to the file.
+   std::vector<std::string> complaints_in(std::filesystem::path const &file)
+   {
+      std::vector<std::string> rtn;
+      std::istringstream err(testsupport::read_file(file));
+      for(std::string line; std::getline(err, line);)
+      {
+         if(line.find("Gtk-") != std::string::npos || line.find("pixman") != std::string::npos ||
+            line.find("GLib-") != std::string::npos)
+            rtn.push_back(line);
+      }
+      return rtn;
+   }
 }
 
 TEST(Program, HelpListsTheOptionsWithoutADisplay)
@@ -203,18 +235,8 @@ TEST(Program, OnTheDemoTheToolkitWritesNoCriticalOrWarning)
    platform::ChildProcess child("/bin/sh", {"-c", command}, &environment);
    Display *const display = XOpenDisplay(nullptr);
    ASSERT_NE(display, nullptr);
-   Window window = 0;
-   auto const until = std::chrono::steady_clock::now() + 30s;
    // its title names the network once the frame follows it
-   while(window == 0 && std::chrono::steady_clock::now() < until && !child.has_ended())
-   {
-      window = find_window(display, DefaultRootWindow(display), "Zarvel Graph - North");
-      if(window == 0)
-      {
-         std::this_thread::sleep_for(100ms);
-         child.wait_for(0ms);
-      }
-   }
+   Window const window = wait_for_frame(display, "Zarvel Graph - North", child);
    if(window != 0)
       ask_to_close(display, window);
    XCloseDisplay(display);
@@ -222,15 +244,7 @@ TEST(Program, OnTheDemoTheToolkitWritesNoCriticalOrWarning)
       child.terminate();
    ASSERT_NE(window, 0u) << "the frame never followed the network";
    ASSERT_TRUE(child.wait_for(120s)) << "the program did not end";
-   std::vector<std::string> complaints;
-   std::istringstream err(testsupport::read_file(scratch / "err.txt"));
-   for(std::string line; std::getline(err, line);)
-   {
-      if(line.find("Gtk-") != std::string::npos || line.find("pixman") != std::string::npos ||
-         line.find("GLib-") != std::string::npos)
-         complaints.push_back(line);
-   }
-   EXPECT_EQ(complaints, std::vector<std::string>());
+   EXPECT_EQ(complaints_in(scratch / "err.txt"), std::vector<std::string>());
 }
 
 TEST(Program, TheClosedFrameOrALogoutOrKillEndsTheProcessAndWritesTheSettings)
@@ -355,17 +369,7 @@ TEST(Program, ALaterStartComesBackWhereItWasWithoutAToolkitComplaint)
          (scratch / "err.txt").string() + "'";
       platform::ChildProcess child("/bin/sh", {"-c", command}, &environment);
       Display *const display = XOpenDisplay(nullptr);
-      Window window = 0;
-      auto const until = std::chrono::steady_clock::now() + 30s;
-      while(display != nullptr && window == 0 && std::chrono::steady_clock::now() < until && !child.has_ended())
-      {
-         window = find_window(display, DefaultRootWindow(display), "Zarvel Graph - " + router);
-         if(window == 0)
-         {
-            std::this_thread::sleep_for(100ms);
-            child.wait_for(0ms);
-         }
-      }
+      Window const window = wait_for_frame(display, "Zarvel Graph - " + router, child);
       if(window != 0)
       {
          shown = screen_place(display, window);
@@ -377,15 +381,7 @@ TEST(Program, ALaterStartComesBackWhereItWasWithoutAToolkitComplaint)
          child.terminate();
       EXPECT_NE(window, 0u) << "the frame never followed the network";
       EXPECT_TRUE(child.wait_for(120s)) << "the program did not end";
-      std::vector<std::string> complaints;
-      std::istringstream err(testsupport::read_file(scratch / "err.txt"));
-      for(std::string line; std::getline(err, line);)
-      {
-         if(line.find("Gtk-") != std::string::npos || line.find("pixman") != std::string::npos ||
-            line.find("GLib-") != std::string::npos)
-            complaints.push_back(line);
-      }
-      return complaints;
+      return complaints_in(scratch / "err.txt");
    };
 
    ScreenPlace shown;

@@ -107,6 +107,11 @@ protected:
    {
       start_server(std::move(scenario));
       open_frame();
+      follow_north();
+   }
+
+   void follow_north()
+   {
       ASSERT_TRUE(pump_until([&] { return north_is_shown(); }));
       // chosen, so that the node values have their network
       ASSERT_TRUE(frame->get_router_choice()->SetStringSelection("North"));
@@ -784,13 +789,6 @@ TEST_F(SettingsDialogTest, AtItsFirstSizeTheDemoTabsShowWhole)
 class ExitWithSettings: public SettingsDialogTest
 {
 protected:
-   void SetUp() override
-   {
-      SettingsDialogTest::SetUp();
-      home.keep(ZarvelGraph::ServerLink::port_variable);
-      unsetenv(ZarvelGraph::ServerLink::port_variable);
-   }
-
    void TearDown() override
    {
       // a frame that closed when it should not have is gone already
@@ -940,21 +938,10 @@ TEST_F(ExitWithSettings, WithoutChangesOrByForceNothingIsAsked)
 // program runs on; No is answered "closing" and the program closes.
 TEST_F(ExitWithSettings, TheLaunchersCloseAsksAndIsAnsweredWithTheChoice)
 {
-   tdwlsim::Scenario scenario = stn1_at_node_1();
-   start_server(scenario);
-   launchersim::Registration registration;
-   registration.tail.emplace();
-   registration.tail->port = port;
-   registration.tail->mode = 1;
-   launcher = std::make_unique<launchersim::Launcher>(registration);
-   launcher->start();
-   setenv(ZarvelGraph::ServerLink::port_variable, std::to_string(launcher->get_port()).c_str(), 1);
+   start_server(stn1_at_node_1());
+   launcher = start_launcher_on_server();
    open_frame();
-   ASSERT_TRUE(pump_until([&] { return north_is_shown(); }));
-   ASSERT_TRUE(frame->get_router_choice()->SetStringSelection("North"));
-   wxCommandEvent choice;
-   frame->on_router_choice(choice);
-   ASSERT_TRUE(pump_until([&] { return north_is_shown(); }));
+   follow_north();
    SettingsDialog *const dialog = changed_dialog(wxID_CANCEL);
    auto const answers = [&] {
       std::vector<tdwlsim::Bytes> rtn;
