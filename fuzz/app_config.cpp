@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
    if(config.networks.get_rep() == nullptr)
       std::abort();
    auto const width = config.width;
+   auto const decor = config.frame_decor;
    auto const router = config.router_selection;
    auto const layout = config.internal_layout;
    auto const language = config.last_language;
@@ -48,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
    if(config.save_needed)
       std::abort();
    config.load();
-   if(config.save_needed || config.width != width || !(config.router_selection == router) ||
+   if(config.save_needed || config.width != width || !(config.frame_decor == decor) ||
+      !(config.router_selection == router) ||
       !(config.internal_layout == layout) || config.last_language != language ||
       config.networks->size() != networks)
       std::abort();

@@ -149,6 +149,12 @@ namespace platform
          on_wake();
       else
          on_fd(source.fd, ready);
+      // The toolkit runs its idle work (windows closed and due for deletion,
+      // pending events, size and update-UI handling) only after events of
+      // its own; what a message or descriptor did must not wait for the
+      // user's next input.
+      if(wxTheApp != nullptr)
+         wxTheApp->WakeUpIdle();
       if(twins[slot])
       {
          twins[slot]->cancel();

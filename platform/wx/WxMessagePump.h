@@ -19,7 +19,9 @@ namespace platform
    // wxApp::OnExceptionInMainLoop; when that returns false or rethrows, the
    // active loop ends (a rethrown exception is stored and raised again by the
    // toolkit once its loop has returned). A posted quit ends the nested loops
-   // and then the main loop with the quit's code.
+   // and then the main loop with the quit's code. After each message or
+   // descriptor the toolkit's idle work runs (a window closed there goes at
+   // once, not at the user's next input).
    class WxMessagePump: public LoopBackend
    {
    public:

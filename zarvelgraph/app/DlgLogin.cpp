@@ -73,6 +73,7 @@ namespace ZarvelGraph
       EVT_TEXT(DlgLogin::id_server, DlgLogin::on_text_changed)
       EVT_TEXT(DlgLogin::id_user_name, DlgLogin::on_text_changed)
       EVT_TEXT(DlgLogin::id_password, DlgLogin::on_text_changed)
+      EVT_CHAR_HOOK(DlgLogin::on_char_hook)
    wxEND_EVENT_TABLE()
 
    DlgLogin::DlgLogin(ConnectionStatus *status_bar_, Qel::SharedPtr<Qel::LoginManager> logins_, Qel::StrAsc const &caption_,
@@ -334,6 +335,31 @@ namespace ZarvelGraph
       }
       else
          remember_check->Enable(true);
+   }
+
+   void DlgLogin::on_char_hook(wxKeyEvent &event)
+   {
+      // GTK puts the combo box's drop-down button in the Tab order between
+      // its text and the next field, where typing is lost: Tab goes from the
+      // server address to the user name and back, as the rows stand.
+      if(event.GetKeyCode() == WXK_TAB && (event.GetModifiers() & ~wxMOD_SHIFT) == 0)
+      {
+         wxWindow *const focus = FindFocus();
+         bool const back = event.ShiftDown();
+         if(!back && focus != nullptr && (focus == server_combo || server_combo->IsDescendant(focus)))
+         {
+            user_name_text->SetFocus();
+            user_name_text->SelectAll();
+            return;
+         }
+         if(back && focus == user_name_text)
+         {
+            server_combo->SetFocus();
+            server_combo->SelectAll();
+            return;
+         }
+      }
+      event.Skip();
    }
 
    void DlgLogin::on_text_changed(wxCommandEvent &event)

@@ -84,6 +84,7 @@ namespace ZarvelGraph
       void on_server_selected(wxCommandEvent &event);
       void on_automatic_clicked(wxCommandEvent &event);
       void on_text_changed(wxCommandEvent &event);
+      void on_char_hook(wxKeyEvent &event);
       void cancel();
       void enable_entries();
       void fill_credentials(Qel::LoginManager::login_type const &login);

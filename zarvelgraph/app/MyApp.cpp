@@ -212,15 +212,13 @@ namespace ZarvelGraph
       if(services.config->maximized)
          services.frame->Maximize(true);
       services.frame->Show(true);
-      // a logout or a kill ends the program as File > Exit does
+      // a logout or a kill closes the frame by force: no question about
+      // device settings, which nobody may be there to answer
       try
       {
          signal_exit = std::make_unique<SignalExit>([] {
             if(MyFrame *const frame = AppServices::get().frame; frame != nullptr)
-            {
-               wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
-               frame->GetEventHandler()->ProcessEvent(exit);
-            }
+               frame->Close(true);
             else if(wxTheApp != nullptr)
                wxTheApp->ExitMainLoop();
          });

@@ -8,6 +8,7 @@
 #include "zarvelgraph/app/MyStatusBar.h"
 #include "zarvelgraph/app/ViewFrame.h"
 #include "zarvelgraph/app/ViewStrings.h"
+#include "zarvelgraph/app/logic/ConnectionFailure.h"
 #include "zarvelgraph/app/logic/LayoutExchange.h"
 #include "zarvelgraph/app/logic/ViewText.h"
 
@@ -232,6 +233,9 @@ void MyCanvas::start_connection(Qel::SharedPtr<Ivra::ClientBase> client)
    reset_graph();
    frame->clear_routers();
    frame->clear_log();
+   if(failure_line)
+      frame->add_log_at(failure_line->first, failure_line->second);
+   enumerator_started = false;
    try
    {
       routers_enumerator.bind(new Ivra::Tdwl::ZarvelRoutersEnumerator);
@@ -269,11 +273,15 @@ void MyCanvas::create_router()
       connect_timer = 0;
       tracker_timer = 0;
       if(!automatic_logon())
+      {
+         log_connection_failure(Ivra::Tdwl::ZarvelRoutersEnumeratorClient::failure_session_failed, 0);
          connect();
+      }
       else
       {
          frame->get_status_bar()->set_status(MyStatusBar::state_disconnected, login_store->get_default_login().server);
          connect_timer = timers().arm(this, retry_ms);
+         log_connection_failure(Ivra::Tdwl::ZarvelRoutersEnumeratorClient::failure_session_failed, retry_ms);
       }
    }
 }
@@ -288,6 +296,8 @@ void MyCanvas::receive(Qel::SharedPtr<Qel::Event> &event)
    if(event->get_type() != ConnectEvent::event_id)
       return;
    auto *connect_event = static_cast<ConnectEvent *>(event.get_rep());
+   // a server chosen anew: what ended the previous connection is its own story
+   failure_line = std::nullopt;
    if(connect_event->client.get_rep() != nullptr)
       start_connection(connect_event->client);
    else
@@ -324,6 +334,8 @@ void MyCanvas::on_router_deleted(Ivra::Tdwl::ZarvelRoutersEnumerator *, Qel::Str
 
 void MyCanvas::on_started(Ivra::Tdwl::ZarvelRoutersEnumerator *)
 {
+   enumerator_started = true;
+   failure_line = std::nullopt;
    end_busy();
    frame->get_status_bar()->set_status(MyStatusBar::state_connected, server_text());
    start_tracker();
@@ -342,12 +354,25 @@ void MyCanvas::on_failure(Ivra::Tdwl::ZarvelRoutersEnumerator *, std::uint32_t c
    frame->get_status_bar()->set_status(MyStatusBar::state_disconnected, server_text());
    if(connect_timer != 0)
       timers().disarm(connect_timer);
-   if(!automatic_logon() && !tracker_started)
-      connect_timer = timers().arm(this, 50);
-   else
-      connect_timer = timers().arm(this, retry_ms);
+   bool const asks_logon = !automatic_logon() && !tracker_started;
+   connect_timer = timers().arm(this, asks_logon ? 50 : retry_ms);
    tracker_timer = 0;
+   log_connection_failure(code, asks_logon ? 0 : retry_ms);
    Refresh();
+}
+
+void MyCanvas::log_connection_failure(std::uint32_t code, std::uint32_t retry)
+{
+   ZarvelGraph::ConnectionFailure failure;
+   failure.code = code;
+   failure.server = server_text();
+   failure.was_connected = enumerator_started;
+   failure.retry_ms = retry;
+   failure.can_select_server = frame->can_select_server();
+   Qel::LgrDate const now = Qel::LgrDate::local();
+   wxString const line = make_wxString(ZarvelGraph::connection_failure_line(failure));
+   frame->add_log_at(now, line);
+   failure_line.emplace(now, line);
 }
 
 void MyCanvas::start_tracker()

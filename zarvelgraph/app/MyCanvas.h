@@ -14,6 +14,7 @@
 #include "zarvelgraph/app/logic/NetworkModel.h"
 #include "zarvelgraph/canvas/CanvasBase.h"
 
+#include "core/LgrDate.h"
 #include "core/LoginManager.h"
 #include "core/SharedPtr.h"
 #include "core/StrAsc.h"
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class MyLink;
@@ -249,6 +251,8 @@ private:
    void end_busy();
    void create_router();
    void log(wxString const &text);
+   // Tells in the log why the connection failed or ended, and what comes next.
+   void log_connection_failure(std::uint32_t code, std::uint32_t retry_ms);
 
    Qel::SharedPtr<Qel::LoginManager> login_store;
    Qel::SharedPtr<Ivra::Tdwl::ZarvelRoutersEnumerator> routers_enumerator;
@@ -268,6 +272,11 @@ private:
    std::uint32_t router_timer;
 
    bool busy;
+   // the current connection's routers were listed: a failure now is a loss
+   bool enumerator_started = false;
+   // The line that told why the last connection ended; a new connection
+   // empties the log but this.
+   std::optional<std::pair<Qel::LgrDate, wxString>> failure_line;
    // a network with no zoom of its own is fitted to the view once laid out
    bool fit_after_layout = false;
    std::uint32_t connection_attempts;

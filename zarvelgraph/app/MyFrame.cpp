@@ -4,6 +4,8 @@
 #include "zarvelgraph/app/AppServices.h"
 #include "zarvelgraph/app/ComponentList.h"
 #include "zarvelgraph/app/FrameIds.h"
+#include "zarvelgraph/app/FrameToolBar.h"
+#include "zarvelgraph/app/SettingsDialog.h"
 #include "zarvelgraph/app/MyCanvas.h"
 #include "zarvelgraph/app/MyNode.h"
 #include "zarvelgraph/app/Pictures.h"
@@ -35,9 +37,11 @@
 #include <wx/stattext.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
+#include <wx/wrapsizer.h>
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 
 namespace ZarvelGraph
 {
@@ -95,6 +99,75 @@ namespace ZarvelGraph
       { return make_wxString(frame_strings.get_string(id)); }
 
       char const about_notice[] = "Built by the Tidewell desktop suite's developers, 2024-2026";
+
+      // The toolkit's own record of a window's geometry: what it gives and
+      // takes on GTK are the position, the outer size and the window
+      // manager's frame ("decor_l", "decor_r", "decor_t", "decor_b").
+      class GeometryRecord: public wxTopLevelWindow::GeometrySerializer
+      {
+      public:
+         bool SaveField(wxString const &name, int value) const override
+         {
+            fields[name] = value;
+            return true;
+         }
+
+         bool RestoreField(wxString const &name, int *value) override
+         {
+            auto const found = fields.find(name);
+            if(found == fields.end())
+               return false;
+            *value = found->second;
+            return true;
+         }
+
+         FrameDecor decor() const
+         {
+            FrameDecor rtn;
+            rtn.left = field("decor_l");
+            rtn.right = field("decor_r");
+            rtn.top = field("decor_t");
+            rtn.bottom = field("decor_b");
+            return rtn;
+         }
+
+         void set_decor(FrameDecor const &decor)
+         {
+            fields["decor_l"] = decor.left;
+            fields["decor_r"] = decor.right;
+            fields["decor_t"] = decor.top;
+            fields["decor_b"] = decor.bottom;
+         }
+
+         mutable std::map<wxString, int> fields;
+
+      private:
+         int field(char const *name) const
+         {
+            auto const found = fields.find(name);
+            return found == fields.end() ? 0 : found->second;
+         }
+      };
+
+      // A stored place that no display shows any more gives way to the
+      // middle of the first display; the size never exceeds that display.
+      wxRect placed_on_a_display(wxPoint const &position, wxSize size)
+      {
+         int const display = wxDisplay::GetFromPoint(position);
+         wxRect const area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+         size.DecTo(area.GetSize());
+         if(display != wxNOT_FOUND)
+            return wxRect(position, size);
+         return wxRect(area.GetPosition() + (area.GetSize() - size) / 2, size);
+      }
+
+      // A frame whose size is stored is built at the toolkit's size and given
+      // its stored geometry afterwards (restore_geometry).
+      wxSize built_size(wxSize const &size)
+      {
+         auto const &config = AppServices::get().config;
+         return config.get_rep() != nullptr && config->frame_size_stored ? wxDefaultSize : size;
+      }
    }
 
    wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
@@ -134,7 +207,7 @@ namespace ZarvelGraph
    MyFrame::MyFrame(
       Qel::SharedPtr<Qel::LoginManager> login_store_, wxString const &title, wxPoint const &position,
       wxSize const &size, long style):
-      wxFrame(nullptr, wxID_ANY, title, position, size, style, "frame"),
+      wxFrame(nullptr, wxID_ANY, title, position, built_size(size), style, "frame"),
       frame_timer(0),
       file_menu(nullptr),
       select_server_item(nullptr),
@@ -156,9 +229,11 @@ namespace ZarvelGraph
       config(AppServices::get().config),
       html_printer(nullptr),
       load_problem_told(false),
-      log_messages_width(0)
+      log_messages_width(0),
+      exit_timer(this)
    {
       wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+      Bind(wxEVT_TIMER, &MyFrame::on_exit_wait, this, exit_timer.GetId());
 
       Qel::StrAsc languages;
       Qel::Win32::read_registry_string(languages, "Languages", Qel::Win32::HKEY_LOCAL_MACHINE);
@@ -180,7 +255,8 @@ namespace ZarvelGraph
       manager.SetDockSizeConstraint(0.5, 0.5);
       build_menus();
       build_toolbar();
-      SetMinSize(wxSize(150, 150));
+      // no less, and wide enough for the side panes' least widths and the graph's share (FrameManager)
+      manager.set_least_frame_size(wxSize(150, 150));
       SetIcons(Pictures::app_icons());
 
       canvas = new MyCanvas(this, login_store, this);
@@ -202,6 +278,8 @@ namespace ZarvelGraph
          load_layout(make_wxString(settings().internal_layout));
       if(!settings().frame_size_stored)
          grow_to_first_size();
+      else
+         restore_geometry(position, size);
       canvas->expand_overview(settings().show_nav_window);
       canvas->show_pan_buttons(settings().show_pan_btns);
       sync_check_boxes();
@@ -210,7 +288,7 @@ namespace ZarvelGraph
       if(!server_link->start_launcher_link())
          canvas->start();
       SendSizeEvent();
-      manager.Update();
+      manager.lay_out();
    }
 
    MyFrame::~MyFrame()
@@ -266,9 +344,9 @@ namespace ZarvelGraph
 
    void MyFrame::build_toolbar()
    {
-      // what a narrowed frame cannot show stays reachable through the overflow button
-      tool_bar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-         wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_OVERFLOW);
+      // what a narrowed frame cannot show stays reachable through the overflow
+      // button and the menus (FrameToolBar)
+      tool_bar = new FrameToolBar(this, wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_OVERFLOW);
       wxColour const background = tool_bar->GetBackgroundColour();
       auto *label = new wxStaticText(tool_bar, wxID_ANY, text(29));
       label->SetBackgroundColour(background);
@@ -318,7 +396,8 @@ namespace ZarvelGraph
       log_grid->SetRowLabelSize(log_grid->GetTextExtent("00:00:00.000").x + 16);
       sizer->Add(log_grid, 1, wxEXPAND | wxALL, 10);
       auto *buttons = new wxPanel(panel, wxID_ANY);
-      auto *row = new wxBoxSizer(wxHORIZONTAL);
+      // a pane narrower than the row puts the buttons on more lines
+      auto *row = new wxWrapSizer(wxHORIZONTAL);
       row->Add(new wxButton(buttons, id_save_log, text(35), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
          "button"), 0, wxALIGN_CENTER | wxALL, 5);
       row->Add(new wxButton(buttons, id_clear_log, text(36), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
@@ -327,15 +406,25 @@ namespace ZarvelGraph
          wxDefaultValidator, "CheckBox");
       row->Add(pause_check, 0, wxALIGN_CENTER | wxALL, 5);
       buttons->SetSizer(row);
-      sizer->Add(buttons, 0);
+      sizer->Add(buttons, 0, wxEXPAND);
       panel->SetSizer(sizer);
       log_grid->GetGridWindow()->Bind(wxEVT_SIZE, &MyFrame::on_log_grid_size, this);
       wxSize best = panel->GetMinSize().IsFullySpecified() ? panel->GetMinSize() : panel->GetBestSize();
       // room for a time stamp and a network line of sixty characters beside it
       best.x = std::max(best.x, log_grid->GetRowLabelSize() + 52 * log_grid->GetCharWidth() +
          wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, log_grid) + 20);
+      // the pane's width is its dock's, which the user or a narrowing frame
+      // may make less than the panel would like (FrameManager), though never
+      // less than its widest button needs
+      // and than a time stamp with a few characters of its line beside it
+      int least = log_grid->GetRowLabelSize() + 8 * log_grid->GetCharWidth() +
+         wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, log_grid) + 20;
+      for(wxWindow *const control: buttons->GetChildren())
+         least = std::max(least, control->GetBestSize().x + 10);
+      wxSize const minimum(least, 50);
+      panel->SetMinSize(minimum);
       manager.AddPane(panel, wxAuiPaneInfo()
-         .Name(pane_log).Caption(text(34)).BestSize(best).MinSize(wxSize(50, 50)).Right().Row(1));
+         .Name(pane_log).Caption(text(34)).BestSize(best).MinSize(minimum).Right().Row(1));
    }
 
    Qel::StrAsc MyFrame::add_log(wxString const &message)
@@ -363,8 +452,8 @@ namespace ZarvelGraph
          log_messages_width = log_grid->GetColSize(0);
          fit_log_column();
       }
-      log_grid->MakeCellVisible(row, 0);
       log_grid->EndBatch();
+      show_newest_log_row();
       return added.time_stamp;
    }
 
@@ -386,7 +475,18 @@ namespace ZarvelGraph
       log_messages_width = log_grid->GetColSize(0);
       fit_log_column();
       log_grid->EndBatch();
+      show_newest_log_row();
+   }
+
+   void MyFrame::show_newest_log_row()
+   {
+      // Once the batch has ended: the grid has then made room for a
+      // horizontal scroll bar that a wider line brought, and the row goes
+      // above it, not half under it.
       log_grid->MakeCellVisible(log_grid->GetNumberRows() - 1, 0);
+      int y = 0;
+      log_grid->GetViewStart(nullptr, &y);
+      log_grid->Scroll(0, y);
    }
 
    void MyFrame::fit_log_column()
@@ -430,6 +530,31 @@ namespace ZarvelGraph
       needed.DecTo(screen.GetSize() - outside);
       if(needed != client)
          SetClientSize(needed);
+   }
+
+   void MyFrame::restore_geometry(wxPoint const &position, wxSize const &size)
+   {
+      // With the window manager's frame known the toolkit shows the window
+      // at once at this outer size and place. Not knowing it, the toolkit
+      // would first show it at a size of its own, too small for the menus
+      // and the panes (GTK complains of each), and the window manager would
+      // then place it where it likes. An unknown frame is taken as one pixel
+      // of title, which the real one replaces once it is known.
+      FrameDecor decor = settings().frame_decor;
+      if(!decor.is_known())
+         decor = FrameDecor{0, 0, 1, 0};
+      wxRect const place = placed_on_a_display(position, size);
+      GeometryRecord record;
+      record.fields["x"] = place.x;
+      record.fields["y"] = place.y;
+      record.fields["w"] = place.width;
+      record.fields["h"] = place.height;
+      record.set_decor(decor);
+      RestoreToGeometry(record);
+      // The toolkit's restore fits the frame round its children (the whole
+      // tool bar); the stored size, now with the frame known, stands.
+      if(GetSize() != place.GetSize())
+         SetSize(place.GetSize());
    }
 
    void MyFrame::clear_log()
@@ -559,7 +684,7 @@ namespace ZarvelGraph
    void MyFrame::layout_resized()
    {
       SendSizeEvent();
-      manager.Update();
+      manager.lay_out();
    }
 
    void MyFrame::start_network_mapper()
@@ -581,6 +706,9 @@ namespace ZarvelGraph
          node_list->select_node(std::nullopt);
    }
 
+   bool MyFrame::can_select_server() const
+   { return server_link->get_connection_mode() != ServerLink::mode_launcher_port; }
+
    void MyFrame::on_status_double_click()
    { server_link->on_status_double_click(); }
 
@@ -600,8 +728,11 @@ namespace ZarvelGraph
       column->Add(node_list, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
       panel->SetSizer(column);
       wxSize const best(panel->GetMinSize().IsFullySpecified() ? panel->GetMinSize() : panel->GetBestSize());
+      // narrower than it would like (FrameManager), never narrower than its check box
+      wxSize const minimum(std::max(sort_check->GetBestSize().x + 20, 70), 50);
+      panel->SetMinSize(minimum);
       manager.AddPane(panel, wxAuiPaneInfo()
-         .Name(pane_node_list).Caption(text(41)).BestSize(best).MinSize(wxSize(50, 50)).Left().Row(1));
+         .Name(pane_node_list).Caption(text(41)).BestSize(best).MinSize(minimum).Left().Row(1));
    }
 
    void MyFrame::load_layout(wxString const &layout)
@@ -610,7 +741,15 @@ namespace ZarvelGraph
       // A fixed pane keeps the width it had when the layout was saved; the
       // status bar spans the frame whatever the layout says.
       manager.GetPane(pane_status_bar).Resizable(true);
-      manager.Update();
+      // and a side pane's least size is what its controls need now, not what
+      // a layout of an earlier version or font stored
+      for(char const *const name: {pane_log, pane_node_list})
+      {
+         wxAuiPaneInfo &pane = manager.GetPane(name);
+         if(pane.IsOk())
+            pane.MinSize(pane.window->GetMinSize());
+      }
+      manager.lay_out();
    }
 
    void MyFrame::reload_settings()
@@ -618,13 +757,12 @@ namespace ZarvelGraph
       save_settings();
       AppConfig &config_ = settings();
       config_.switch_server();
-      SetPosition(wxPoint(config_.xpos, config_.ypos));
-      SetSize(wxSize(config_.width, config_.height));
+      SetSize(placed_on_a_display(wxPoint(config_.xpos, config_.ypos), wxSize(config_.width, config_.height)));
       Maximize(config_.maximized);
       if(config_.internal_layout.length() != 0)
          load_layout(make_wxString(config_.internal_layout));
       SendSizeEvent();
-      manager.Update();
+      manager.lay_out();
    }
 
    wxTopLevelWindow *MyFrame::get_frame()
@@ -686,7 +824,7 @@ namespace ZarvelGraph
       if(!pane.IsOk())
          return;
       pane.Show(show);
-      manager.Update();
+      manager.lay_out();
       sync_check_boxes();
    }
 
@@ -871,7 +1009,66 @@ namespace ZarvelGraph
 
    void MyFrame::on_exit(wxCommandEvent &)
    {
-      Close(true);
+      close_asking();
+   }
+
+   bool MyFrame::close_asking()
+   {
+      kept_open = false;
+      Close(false);
+      return !kept_open;
+   }
+
+   MyFrame::ExitAnswer MyFrame::ask_settings_dialogs()
+   {
+      // weak: a node may destroy its dialog while another one asks
+      std::vector<wxWeakRef<SettingsDialog>> dialogs;
+      for(wxWindow *const window: wxTopLevelWindows)
+      {
+         if(auto *const dialog = dynamic_cast<SettingsDialog *>(window); dialog != nullptr)
+            dialogs.emplace_back(dialog);
+      }
+      for(auto const &dialog: dialogs)
+      {
+         if(dialog.get() != nullptr && dialog->has_unapplied_changes())
+         {
+            dialog->Raise();
+            if(!dialog->close_asking())
+               return ExitAnswer::keep_running;
+         }
+      }
+      // a dialog hidden while its commit or cancel runs goes once it has ended
+      exit_waits.clear();
+      for(auto const &dialog: dialogs)
+      {
+         if(dialog.get() != nullptr && !dialog->IsShown() &&
+            (dialog->is_commit_running() || dialog->get_close_timer() != 0))
+            exit_waits.emplace_back(dialog.get());
+      }
+      return exit_waits.empty() ? ExitAnswer::close_now : ExitAnswer::wait;
+   }
+
+   void MyFrame::on_exit_wait(wxTimerEvent &)
+   {
+      bool waiting = false;
+      for(auto const &dialog: exit_waits)
+      {
+         if(dialog.get() == nullptr)
+            continue;
+         // its commit failed: it shows why, and the program stays
+         if(dialog->IsShown())
+         {
+            exit_timer.Stop();
+            exit_waits.clear();
+            return;
+         }
+         waiting = true;
+      }
+      if(waiting)
+         return;
+      exit_timer.Stop();
+      exit_waits.clear();
+      Close(false);
    }
 
    void MyFrame::on_about(wxCommandEvent &)
@@ -907,7 +1104,7 @@ namespace ZarvelGraph
       wxString const router = get_selected_router();
       if(!router.empty())
          config_.router_selection = make_StrAsc(router);
-      config_.set_internal_layout(make_StrAsc(manager.SavePerspective()));
+      config_.set_internal_layout(make_StrAsc(manager.save_layout()));
       config_.set_show_nav_window(canvas->is_navigation_expanded());
       config_.set_show_pan_btns(canvas->are_pan_buttons_shown());
       if(IsIconized())
@@ -923,6 +1120,9 @@ namespace ZarvelGraph
       config_.height = size.y;
       config_.maximized = was_maximized;
       config_.frame_size_stored = true;
+      GeometryRecord record;
+      if(SaveGeometry(record) && record.decor().is_known())
+         config_.frame_decor = record.decor();
       config_.show_metrics = hop_metrics_check->GetValue();
       config_.sort_by_name = sort_check->GetValue();
       config_.save_needed = true;
@@ -930,6 +1130,24 @@ namespace ZarvelGraph
 
    void MyFrame::on_close(wxCloseEvent &event)
    {
+      // Device settings not applied are asked about as their dialog's close
+      // does. A close by force (a logout or a kill) asks nothing, nor does
+      // a second close while the first waits for a commit: that one goes.
+      if(event.CanVeto() && exit_waits.empty())
+      {
+         ExitAnswer const answer = ask_settings_dialogs();
+         if(answer != ExitAnswer::close_now)
+         {
+            event.Veto();
+            if(answer == ExitAnswer::keep_running)
+               kept_open = true;
+            else
+               exit_timer.Start(exit_wait_ms);
+            return;
+         }
+      }
+      exit_timer.Stop();
+      exit_waits.clear();
       save_settings();
       event.Skip();
       if(!event.GetVeto())

@@ -2,6 +2,7 @@
 #define ZARVELGRAPH_APP_MYFRAME_H
 
 #include "messaging/OneShot.h"
+#include "zarvelgraph/app/FrameManager.h"
 #include "zarvelgraph/app/MyStatusBar.h"
 #include "zarvelgraph/app/ServerLink.h"
 #include "zarvelgraph/app/ViewFrame.h"
@@ -15,9 +16,12 @@
 
 #include <wx/aui/aui.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class MyCanvas;
 class MyNode;
@@ -48,6 +52,8 @@ namespace ZarvelGraph
       // How long the router choice stays still before the network menu is
       // built again.
       static constexpr std::uint32_t frame_timer_ms = 500;
+      // How often an exit that waits for device settings looks again.
+      static constexpr int exit_wait_ms = 100;
 
       MyFrame(
          Qel::SharedPtr<Qel::LoginManager> login_store, wxString const &title, wxPoint const &position,
@@ -95,6 +101,13 @@ namespace ZarvelGraph
       void clear_tracker_started() override;
       void choose_saved_router() override;
       Ivra::ClientBase *get_enumeration_client() override;
+      // Closes the frame as File > Exit does (a close the frame may veto);
+      // false when the user chose to keep the program running.
+      bool close_asking() override;
+      // True while an exit waits for device settings to be applied or
+      // cancelled before the frame closes.
+      bool is_exit_waiting() const
+      { return !exit_waits.empty(); }
 
       MyCanvas *get_canvas() const
       { return canvas; }
@@ -127,6 +140,8 @@ namespace ZarvelGraph
       void set_help_file(wxString const &path)
       { help_file = path; }
 
+      bool can_select_server() const override;
+
       void on_status_double_click() override;
       void onOneShotFired(std::uint32_t timer_id) override;
 
@@ -148,11 +163,14 @@ namespace ZarvelGraph
       void show_followed_router();
       void build_port_menu();
       void show_log_rows(std::size_t first);
+      void show_newest_log_row();
       // The message column: its messages' width, or the rest of the grid's.
       void fit_log_column();
       void on_log_grid_size(wxSizeEvent &event);
       // A default size grows to what the tool bar and the panes need.
       void grow_to_first_size();
+      // A stored size and place, on a display that still shows it.
+      void restore_geometry(wxPoint const &position, wxSize const &size);
 
       void on_select_server(wxCommandEvent &event);
       void on_show_list(wxCommandEvent &event);
@@ -170,6 +188,11 @@ namespace ZarvelGraph
       void on_unlock_all(wxCommandEvent &event);
       void on_char_hook(wxKeyEvent &event);
       void on_close(wxCloseEvent &event);
+      // Before an exit: each settings dialog with changes not applied asks
+      // as its own close does.
+      enum class ExitAnswer { close_now, keep_running, wait };
+      ExitAnswer ask_settings_dialogs();
+      void on_exit_wait(wxTimerEvent &event);
       void on_maximize(wxMaximizeEvent &event);
       void on_size(wxSizeEvent &event);
       void on_update_ui(wxUpdateUIEvent &event);
@@ -180,7 +203,7 @@ namespace ZarvelGraph
       AppConfig &settings();
 
       std::uint32_t frame_timer;
-      wxAuiManager manager;
+      FrameManager manager;
       wxMenu *file_menu;
       wxMenuItem *select_server_item;
       wxMenu *view_menu;
@@ -208,6 +231,12 @@ namespace ZarvelGraph
       wxString help_file;
       // the message column's width as the toolkit fitted it to the messages
       int log_messages_width;
+      // the settings dialogs an exit waits for, hidden while their commit
+      // or cancel runs; the frame closes once they are gone
+      std::vector<wxWeakRef<wxWindow>> exit_waits;
+      wxTimer exit_timer;
+      // set by a close the user's Cancel kept from going
+      bool kept_open = false;
 
       wxDECLARE_EVENT_TABLE();
    };

@@ -6,6 +6,7 @@
 #include "zarvelgraph/app/NodeDialogEvents.h"
 #include "zarvelgraph/app/NodeFinderDialog.h"
 #include "zarvelgraph/app/PingDialog.h"
+#include "zarvelgraph/app/PingStatistics.h"
 #include "zarvelgraph/app/SettingsDialog.h"
 #include "zarvelgraph/app/logic/NetworkModel.h"
 #include "zarvelgraph/canvas/CanvasBase.h"
@@ -89,6 +90,20 @@ namespace
       dialog = nullptr;
       going->Hide();
       delete going;
+   }
+}
+
+namespace ZarvelGraph
+{
+   wxString ping_statistics(PingCounts const &counts)
+   {
+      std::uint32_t const sent = counts.received + counts.lost;
+      auto const percentage =
+         sent == 0 ? 0u : static_cast<std::uint32_t>(static_cast<double>(counts.lost) / sent * 100 + 0.5);
+      return text(27) + number(counts.address) + ":\n" + text(28) + number(sent) + ",   " + text(29) +
+         number(counts.received) + ",   " + text(30) + number(counts.lost) + " (" + number(percentage) + text(31) +
+         text(32) + text(33) + number(counts.minimum) + "ms,   " + text(34) + number(counts.maximum) + "ms,   " +
+         text(35) + number(counts.average) + "ms";
    }
 }
 
@@ -515,12 +530,14 @@ void MyNode::finish_ping()
    std::uint32_t const sent = received + lost;
    if(sent > 0)
    {
-      auto const percentage = static_cast<std::uint32_t>(static_cast<double>(lost) / sent * 100 + 0.5);
-      std::uint32_t const average = received == 0 ? 0 : total / received;
-      ping_log(text(27) + number(record.address) + ":\n" + text(28) + number(sent) + ",   " + text(29) +
-         number(received) + ",   " + text(30) + number(lost) + " (" + number(percentage) + text(31) + text(32) +
-         text(33) + number(received == 0 ? 0 : minimum) + "ms,   " + text(34) + number(maximum) + "ms,   " +
-         text(35) + number(average) + "ms");
+      ZarvelGraph::PingCounts counts;
+      counts.address = record.address;
+      counts.received = received;
+      counts.lost = lost;
+      counts.minimum = received == 0 ? 0 : minimum;
+      counts.maximum = maximum;
+      counts.average = received == 0 ? 0 : total / received;
+      ping_log(ZarvelGraph::ping_statistics(counts));
    }
    if(timer_id != 0)
       get_one_shot().disarm(timer_id);

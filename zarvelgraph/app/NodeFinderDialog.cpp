@@ -137,19 +137,25 @@ namespace ZarvelGraph
       sizer->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
       sizer->Add(grid, 1, wxEXPAND | wxALL, 10);
       SetSizer(sizer);
-      // a stored size stands; the default one grows to show the controls and several of the grid's rows
-      if(!config->search_size_stored)
-      {
-         grid->SetMinSize(wxSize(-1, grid->GetColLabelSize() + 5 * grid->GetDefaultRowSize() + 4));
-         wxSize size = GetSize();
-         size.IncTo(ClientToWindowSize(sizer->GetMinSize()));
-         SetSize(size);
-      }
+      // The first size shows the controls and several of the grid's rows: a
+      // stored size that does not (the settings file holds the default size
+      // until the dialog has been closed once) grows to it.
+      grid->SetMinSize(wxSize(-1, grid->GetColLabelSize() + 5 * grid->GetDefaultRowSize() + 4));
+      wxSize size = GetSize();
+      size.IncTo(ClientToWindowSize(sizer->GetMinSize()));
+      SetSize(size);
       Layout();
       MessageGrid::fit_column(*grid);
       set_idle(true);
 
       Bind(wxEVT_CLOSE_WINDOW, &NodeFinderDialog::on_close, this);
+      // no Cancel button for the toolkit to press: Escape closes as the close box does
+      Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent &event) {
+         if(event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers())
+            Close();
+         else
+            event.Skip();
+      });
       Bind(wxEVT_BUTTON, &NodeFinderDialog::on_start, this, id_start);
       Bind(wxEVT_BUTTON, &NodeFinderDialog::on_stop, this, id_stop);
       ports->Bind(wxEVT_LISTBOX, [this](wxCommandEvent &event) {

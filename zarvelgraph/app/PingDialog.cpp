@@ -4,6 +4,7 @@
 #include "zarvelgraph/app/FailureReport.h"
 #include "zarvelgraph/app/MessageGrid.h"
 #include "zarvelgraph/app/NodeDialogEvents.h"
+#include "zarvelgraph/app/PingStatistics.h"
 
 #include "core/LocalStringLoader.h"
 #include "core/wx/OwxStringStream.h"
@@ -13,6 +14,8 @@
 #include "settings/panel/MySpinCtrl.h"
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -150,19 +153,51 @@ namespace ZarvelGraph
       auto *sizer = new wxBoxSizer(wxVERTICAL);
       sizer->Add(fields, 0, wxALL, 10);
       sizer->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
-      grid->SetMinSize(wxSize(300, 150));
+      grid->SetMinSize(statistics_room());
       sizer->Add(grid, 1, wxEXPAND | wxALL, 10);
-      // Fitted, yet free to take the stored size even when that is smaller.
+      // Fitted round a run's statistics, yet free to take a stored size even
+      // when that is smaller: the grid then scrolls inside it.
       SetSizer(sizer);
-      sizer->Fit(this);
+      // set at once: the toolkit fits a window not yet shown only when it
+      // shows, to the grid's smaller minimum below
+      SetSize(ClientToWindowSize(sizer->GetMinSize()));
+      grid->SetMinSize(wxSize(300, 150));
 
       load_values();
       MessageGrid::fit_column(*grid);
 
       Bind(wxEVT_CLOSE_WINDOW, &PingDialog::on_close, this);
+      // no Cancel button for the toolkit to press: Escape closes as the close box does
+      Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent &event) {
+         if(event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers())
+            Close();
+         else
+            event.Skip();
+      });
       Bind(wxEVT_BUTTON, &PingDialog::on_start, this, id_start);
       Bind(wxEVT_BUTTON, &PingDialog::on_stop, this, id_stop);
       Bind(wxEVT_CHECKBOX, [this](wxCommandEvent &) { count->Enable(!until_stopped->GetValue()); }, id_until_stopped);
+   }
+
+   wxSize PingDialog::statistics_room() const
+   {
+      // a long run's statistics, under a time stamp, with the replies above
+      PingCounts sample;
+      sample.address = 4094;
+      sample.received = 10000;
+      sample.minimum = 1000;
+      sample.maximum = 10000;
+      sample.average = 1000;
+      wxClientDC dc(grid);
+      dc.SetFont(grid->GetDefaultCellFont());
+      wxSize const lines = dc.GetMultiLineTextExtent(ping_statistics(sample));
+      dc.SetFont(grid->GetLabelFont());
+      wxSize const stamp = dc.GetTextExtent("00:00:00.000");
+      int const scroll_bar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid);
+      // the grid's cells and labels keep a few pixels round their text
+      int const margins = 24;
+      return wxSize(std::max(300, stamp.x + lines.x + 2 * margins + scroll_bar),
+         std::max(150, grid->GetColLabelSize() + lines.y + margins + 2 * grid->GetDefaultRowSize() + scroll_bar));
    }
 
    PingDialog::~PingDialog()

@@ -72,6 +72,8 @@ namespace ZarvelGraph
       MyGrid *get_grid() const { return grid; }
 
    private:
+      // Room in the grid for a run's statistics, whole, and a few replies.
+      wxSize statistics_room() const;
       void load_values();
       void save_values();
       void on_close(wxCloseEvent &event);

@@ -89,7 +89,22 @@ namespace ZarvelGraph
          connection_mode = mode_launcher_port;
          Qel::OStrAscStream server;
          server << "localhost:" << communicator->get_server_port();
-         logins->add_login(server.str(), Qel::StrUni(), Qel::StrUni(), true, true);
+         // A server the store knows keeps its account: the launcher names
+         // only the port, and an empty logon in its place would be stored
+         // over the user's.
+         Qel::LoginManager::login_type launched(server.str(), Qel::StrUni(), Qel::StrUni(), true);
+         for(auto const &login: *logins)
+         {
+            if(login == launched)
+            {
+               launched.user_name = login.user_name;
+               launched.password = login.password;
+               // an account the user chose not to remember stays unwritten
+               launched.save = login.save || login.user_name.length() == 0;
+               break;
+            }
+         }
+         logins->add_login(launched.server, launched.user_name, launched.password, launched.save, true);
       }
       post_connect_event(Qel::SharedPtr<Ivra::ClientBase>());
    }
@@ -124,8 +139,9 @@ namespace ZarvelGraph
    bool ServerLink::on_close(Qel::ToolbarCommunicator *)
    {
       Qel::trace("ZarvelGraph::on_close");
-      host->get_frame()->Close(false);
-      return true;
+      // device settings not applied are asked about first; a Cancel keeps
+      // the program running and the launcher is told so
+      return host->close_asking();
    }
 
    void ServerLink::on_failure(Qel::ToolbarCommunicator *, std::uint32_t failure)

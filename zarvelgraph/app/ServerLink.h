@@ -34,6 +34,9 @@ namespace ZarvelGraph
       virtual ~ServerLinkHost() = default;
 
       virtual wxTopLevelWindow *get_frame() = 0;
+      // Closes the frame as File > Exit does; false when the user chose to
+      // keep the program running.
+      virtual bool close_asking() = 0;
       // The File menu's Select Server item: shown, or taken out.
       virtual void show_select_server(bool shown) = 0;
       // The graph view's event receiver; null once the view is gone.

@@ -570,6 +570,17 @@ void SettingsDialog::on_close_event(wxCloseEvent &)
    close_dialog();
 }
 
+bool SettingsDialog::has_unapplied_changes() const
+{
+   return IsShown() && !commit_running && apply_button->IsEnabled();
+}
+
+bool SettingsDialog::close_asking()
+{
+   close_dialog();
+   return !IsShown();
+}
+
 void SettingsDialog::close_dialog()
 {
    // a close while a commit runs ends with it: no new session is started

@@ -76,6 +76,15 @@ public:
    void onOneShotFired(std::uint32_t id) override;
    void receive(Qel::SharedPtr<Qel::Event> &event) override;
 
+   // For the program's exit: true while it shows values changed and not
+   // applied, no commit running, which a close would ask about.
+   bool has_unapplied_changes() const;
+   // Closes it as its close box does: asks whether to apply the changes
+   // first; false when the user chose Cancel and it stays. Else it waits,
+   // hidden, for the commit or the cancel to end before it goes, and shows
+   // again when the commit fails.
+   bool close_asking();
+
    // For tests: how the security code question is shown (ShowModal when
    // empty).
    void set_modal_runner(ModalRunner runner)

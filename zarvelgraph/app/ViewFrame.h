@@ -54,6 +54,8 @@ namespace ZarvelGraph
       virtual void select_in_node_list(MyNode *node) = 0;
       // What the settings panel prints through.
       virtual PanelTunewright2::HtmlPrinter *get_panel_printer() const = 0;
+      // File > Select Server is offered (not under a launcher that names the server).
+      virtual bool can_select_server() const = 0;
    };
 }
 

@@ -38,7 +38,27 @@ namespace ZarvelGraph
          frame.add_element(L"search_ypos")->set_cdata_int4(config.search_ypos);
          frame.add_element(L"last_log_file_dir")->set_cdata_str(config.last_log_file_dir);
          frame.add_element(L"router_selection")->set_cdata_str(config.router_selection);
+         if(config.frame_decor.is_known())
+         {
+            frame.add_element(L"decor_left")->set_cdata_int4(config.frame_decor.left);
+            frame.add_element(L"decor_right")->set_cdata_int4(config.frame_decor.right);
+            frame.add_element(L"decor_top")->set_cdata_int4(config.frame_decor.top);
+            frame.add_element(L"decor_bottom")->set_cdata_int4(config.frame_decor.bottom);
+         }
       }
+
+      // Each side of a window manager's frame is less than this.
+      constexpr std::int32_t widest_decor = 500;
+   }
+
+   bool FrameDecor::is_known() const
+   {
+      for(std::int32_t side: {left, right, top, bottom})
+      {
+         if(side < 0 || side >= widest_decor)
+            return false;
+      }
+      return left != 0 || right != 0 || top != 0 || bottom != 0;
    }
 
    AppConfig::AppConfig(SharedPtr<Qel::Win32::RegistryManager> registry, SharedPtr<Qel::LoginManager> logins_):
@@ -129,6 +149,7 @@ namespace ZarvelGraph
    {
       internal_layout.clear();
       router_selection.clear();
+      frame_decor = FrameDecor();
       load_problem.clear();
       bad_file.clear();
       SharedPtr<Element> root;
@@ -171,6 +192,19 @@ namespace ZarvelGraph
          search_size_stored = true;
          last_log_file_dir = frame_value(L"last_log_file_dir")->get_cdata_str();
          router_selection = frame_value(L"router_selection")->get_cdata_str();
+         // written by this version only: absent, the frame is not known
+         FrameDecor decor;
+         std::int32_t *const sides[] = {&decor.left, &decor.right, &decor.top, &decor.bottom};
+         wchar_t const *const names[] = {L"decor_left", L"decor_right", L"decor_top", L"decor_bottom"};
+         bool complete = true;
+         for(std::size_t i = 0; i < 4 && complete; ++i)
+         {
+            auto const found = frame->find(names[i]);
+            complete = found != frame->end();
+            if(complete)
+               *sides[i] = (*found)->get_cdata_int4();
+         }
+         frame_decor = complete && decor.is_known() ? decor : FrameDecor();
          networks = root->find_elem(L"networks", 0, true);
          if(root->has_attribute(L"last-language"))
             last_language = root->get_attr_uint4(L"last-language");

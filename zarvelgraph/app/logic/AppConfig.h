@@ -14,6 +14,21 @@ namespace ZarvelGraph
    using Qel::SharedPtr;
    using Qel::StrAsc;
 
+   // The window manager's frame round the main window, in pixels; all 0 while
+   // not known. The toolkit needs it to give the window its stored outer
+   // size at once, without first showing it at a size of its own.
+   struct FrameDecor
+   {
+      std::int32_t left = 0;
+      std::int32_t right = 0;
+      std::int32_t top = 0;
+      std::int32_t bottom = 0;
+
+      // none negative nor wider than any frame a window manager draws, and not all 0
+      bool is_known() const;
+      bool operator==(FrameDecor const &) const = default;
+   };
+
    // ZarvelGraph's settings for one server, kept in work_dir/sys/inifiles/
    // <server>.xml. GUI thread only.
    class AppConfig
@@ -85,6 +100,10 @@ namespace ZarvelGraph
       std::int32_t xpos = 100;
       std::int32_t ypos = 100;
       bool maximized = false;
+      // Stored after the frame's other values, as "decor_left",
+      // "decor_right", "decor_top" and "decor_bottom"; a file without them
+      // (one of an earlier version) reads as not known.
+      FrameDecor frame_decor;
       // false while the frame's size is the default, which may grow to what the frame needs
       bool frame_size_stored = false;
       StrAsc router_selection;

@@ -70,6 +70,17 @@ namespace
       {60, "Layout program did not end within 30 seconds", "layout_not_ended", 0},
       {61, "Layout program failed with exit code ", "layout_exit_code", 0},
       {62, "Laying out the network...", "layout_running", 0},
+      {63, "Logon to ", "log_logon_to", 0},
+      {64, " refused: the server did not recognise the user name or password", "log_logon_refused", 0},
+      {65, " failed: no connection, or the server did not answer the logon", "log_logon_unanswered", 0},
+      {66, "Connection to ", "log_connection_to", 0},
+      {67, " lost", "log_connection_lost", 0},
+      {68, " failed: the server's security blocked the account", "log_logon_blocked", 0},
+      {69, " failed", "log_logon_failed", 0},
+      {70, "; trying again in ", "log_retry_in", 0},
+      {71, " seconds", "log_retry_seconds", 0},
+      {72, ". File > Select Server logs on with another account.", "log_use_select_server", 0},
+      {73, "; the login dialogue follows", "log_login_dialogue_follows", 0},
       {0, nullptr, nullptr, 0}};
    Qel::LocalStringLoader const view_strings(
       ZarvelGraph::product_name, ZarvelGraph::strings_version, "MyCanvas", view_rows);

@@ -14,6 +14,7 @@
 
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/timer.h>
 
@@ -260,4 +261,62 @@ TEST_F(WxMessagePumpTest, ReceiverThatShowsAModalDialogStillGetsTheNextEvents)
       worker.join();
    EXPECT_EQ(modal_result, wxID_OK);
    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(WxMessagePumpTest, WhatAMessageLeavesForIdleTimeIsDoneWithoutFurtherInput)
+{
+   // A frame closed by a message goes at the toolkit's idle time, as a
+   // launcher's close does; nothing else happens meanwhile.
+   bool timed_out = false;
+   class Deadline: public wxTimer
+   {
+   public:
+      explicit Deadline(bool &flag): flag(flag) { }
+      void Notify() override
+      {
+         flag = true;
+         wxTheApp->ExitMainLoop();
+      }
+      bool &flag;
+   } deadline(timed_out);
+   deadline.StartOnce(10000);
+
+   auto *frame = new wxFrame(nullptr, wxID_ANY, "closed by a message");
+   bool destroyed = false;
+   frame->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent &event) {
+      if(event.GetEventObject() == frame)
+      {
+         destroyed = true;
+         wxTheApp->ExitMainLoop();
+      }
+      event.Skip();
+   });
+   // posted once the toolkit has had its idle time, so that only the
+   // message can bring the next
+   class IdleHook
+   {
+   public:
+      void on_idle(wxIdleEvent &event)
+      {
+         if(!posted)
+         {
+            posted = true;
+            post_call(&caller, work);
+         }
+         event.Skip();
+      }
+      Caller caller;
+      std::function<void()> work;
+      bool posted = false;
+   } hook;
+   hook.work = [&] { frame->Destroy(); };
+   wxTheApp->Bind(wxEVT_IDLE, &IdleHook::on_idle, &hook);
+   wxTheApp->MainLoop();
+   wxTheApp->Unbind(wxEVT_IDLE, &IdleHook::on_idle, &hook);
+   bool const posted = hook.posted;
+   EXPECT_TRUE(posted);
+   EXPECT_TRUE(destroyed);
+   EXPECT_FALSE(timed_out) << "the frame went only when the time was up";
+   if(!destroyed)
+      delete frame;
 }

@@ -158,6 +158,52 @@ TEST_F(AppConfigTest, AFileIsReadWithTheInternalLayoutOnlyAfterVersionTwoPointTw
    EXPECT_EQ(Qel::StrAsc("panes"), open()->internal_layout);
 }
 
+// The window manager's frame round the main window rides after the other
+// frame values: written only when known, read only when all four are there
+// and plausible; a file without them (an earlier version's) reads whole.
+TEST_F(AppConfigTest, TheWindowFrameIsKeptWhenKnownAndAnEarlierFileReadsWithout)
+{
+   using ZarvelGraph::FrameDecor;
+   struct
+   {
+      char const *name;
+      std::string stored;
+      FrameDecor read;
+   } const cases[] = {
+      {"none stored", "", FrameDecor{}},
+      {"all four", "<decor_left>1</decor_left><decor_right>1</decor_right><decor_top>20</decor_top>"
+                   "<decor_bottom>5</decor_bottom>",
+         FrameDecor{1, 1, 20, 5}},
+      {"one missing", "<decor_left>1</decor_left><decor_right>1</decor_right><decor_top>20</decor_top>", FrameDecor{}},
+      {"a side too wide", "<decor_left>1</decor_left><decor_right>1</decor_right><decor_top>20000</decor_top>"
+                          "<decor_bottom>5</decor_bottom>",
+         FrameDecor{}},
+      {"a negative side", "<decor_left>-1</decor_left><decor_right>1</decor_right><decor_top>20</decor_top>"
+                          "<decor_bottom>5</decor_bottom>",
+         FrameDecor{}},
+   };
+   for(auto const &c: cases)
+   {
+      SCOPED_TRACE(c.name);
+      write_settings("2.06.01", frame_values() + c.stored);
+      auto config = open();
+      EXPECT_EQ(c.read, config->frame_decor);
+      EXPECT_EQ(Qel::StrAsc("North"), config->router_selection) << "the values before are read";
+      EXPECT_FALSE(config->save_needed);
+      EXPECT_EQ(0u, config->load_problem.length());
+   }
+
+   write_settings("2.06.01", frame_values());
+   {
+      auto config = open();
+      config->save();
+      EXPECT_EQ(std::string::npos, testsupport::read_file(settings_file()).find("decor_")) << "not known, not written";
+      config->frame_decor = FrameDecor{2, 3, 24, 4};
+      config->save();
+   }
+   EXPECT_EQ((FrameDecor{2, 3, 24, 4}), open()->frame_decor);
+}
+
 TEST_F(AppConfigTest, AFileThatFailsPartWayKeepsWhatWasReadAndIsSetAside)
 {
    write_settings(

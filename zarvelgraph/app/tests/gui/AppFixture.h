@@ -8,6 +8,7 @@
 #include "zarvelgraph/app/MyCanvas.h"
 #include "zarvelgraph/app/MyFrame.h"
 #include "zarvelgraph/app/MyNode.h"
+#include "zarvelgraph/app/ServerLink.h"
 #include "zarvelgraph/canvas/MyLink.h"
 
 #include "messaging/Event.h"
@@ -15,6 +16,7 @@
 #include "messaging/ReportFile.h"
 #include "messaging/Win32Dispatch.h"
 #include "platform/wx/WxMessagePump.h"
+#include "tools/launchersim/Launcher.h"
 #include "tools/tdwlsim/ScenarioReader.h"
 #include "tools/tdwlsim/Server.h"
 
@@ -27,8 +29,10 @@
 #include <gtest/gtest.h>
 
 #include <wx/grid.h>
+#include <wx/weakref.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -106,6 +110,9 @@ namespace app_tests
    protected:
       void SetUp() override
       {
+         // a launcher only where a test starts one
+         home.keep(ZarvelGraph::ServerLink::port_variable);
+         unsetenv(ZarvelGraph::ServerLink::port_variable);
          report = (home.path() / "tests.rpt").string();
          Qel::set_report_file_name(report.c_str());
          pump = std::make_unique<platform::WxMessagePump>();
@@ -135,24 +142,40 @@ namespace app_tests
          port = server->get_port();
       }
 
+      // A launcher whose answer names the simulated server's port, its own
+      // port in the variable the frame reads; the caller keeps it running.
+      std::unique_ptr<launchersim::Launcher> start_launcher_on_server()
+      {
+         launchersim::Registration registration;
+         registration.tail.emplace();
+         registration.tail->port = port;
+         registration.tail->mode = 1;
+         auto rtn = std::make_unique<launchersim::Launcher>(registration);
+         rtn->start();
+         setenv(ZarvelGraph::ServerLink::port_variable, std::to_string(rtn->get_port()).c_str(), 1);
+         return rtn;
+      }
+
       // The frame with the stored automatic logon of admin on the port; with
       // no size given, at the size the settings hold.
-      void open_frame(std::function<void(MyCanvas &)> const &before_start = {}, wxSize size = wxSize(1000, 700))
+      void open_frame(std::function<void(MyCanvas &)> const &before_start = {}, wxSize size = wxSize(1000, 700),
+         wxPoint position = wxPoint(0, 0))
       {
          logins.bind(new Qel::LoginManager("Tidewell", "4.2"));
          logins->add_login(("localhost:" + std::to_string(port)).c_str(), user.c_str(), password.c_str(), true, true);
-         open_frame_on_store(before_start, size);
+         open_frame_on_store(before_start, size, position);
       }
 
       // The frame on the login store `logins` holds, as a new start finds it.
-      void open_frame_on_store(std::function<void(MyCanvas &)> const &before_start = {}, wxSize size = wxSize(1000, 700))
+      void open_frame_on_store(std::function<void(MyCanvas &)> const &before_start = {}, wxSize size = wxSize(1000, 700),
+         wxPoint position = wxPoint(0, 0))
       {
          Qel::SharedPtr<Qel::Win32::RegistryManager> registry(new Qel::Win32::RegistryManager("ZarvelGraph", "2.06"));
          services().config.bind(new ZarvelGraph::AppConfig(registry, logins));
          // a size given stands as a stored one does
          if(size.IsFullySpecified())
             services().config->frame_size_stored = true;
-         frame = new ZarvelGraph::MyFrame(logins, "Zarvel Graph 2.06", wxPoint(0, 0),
+         frame = new ZarvelGraph::MyFrame(logins, "Zarvel Graph 2.06", position,
             size.IsFullySpecified() ? size : wxSize(services().config->width, services().config->height),
             wxDEFAULT_FRAME_STYLE);
          services().frame = frame;
@@ -171,6 +194,18 @@ namespace app_tests
             canvas = nullptr;
             testsupport::pump_wx();
          }
+      }
+
+      // The frame, closed as the user closes it, is destroyed by the toolkit;
+      // true once it is gone.
+      bool frame_gone(std::chrono::milliseconds timeout = 20s)
+      {
+         wxWeakRef<wxFrame> const alive(frame);
+         if(!pump_until([&] { return alive.get() == nullptr; }, timeout))
+            return false;
+         frame = nullptr;
+         canvas = nullptr;
+         return true;
       }
 
       bool pump_until(std::function<bool()> const &done, std::chrono::milliseconds timeout = 20s)

@@ -20,6 +20,8 @@
 #include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -126,6 +128,35 @@ namespace dialog_tests
       std::unique_ptr<wxFrame, testsupport::WindowCloser> frame;
       FakeNode node;
    };
+
+   // The window in front with the keyboard's focus, as a click on it gives
+   // them, whether a window manager runs or not.
+   void activate(wxTopLevelWindow &window);
+
+   // What the X server and the toolkit still had to tell or do for the
+   // program, done: nothing that came before wakes its event loop later.
+   void settle();
+
+   // The user presses Escape with the focus in the control; true once the
+   // control's window is hidden.
+   inline bool escape_hides(wxTopLevelWindow &window, wxWindow &control)
+   {
+      activate(window);
+      // the toolkit takes a focus it thinks the control has already for done
+      window.SetFocus();
+      control.SetFocus();
+      auto const focused = [&] {
+         wxWindow *const focus = wxWindow::FindFocus();
+         return focus != nullptr && (focus == &control || control.IsDescendant(focus));
+      };
+      if(!testsupport::pump_wx_until(focused))
+      {
+         ADD_FAILURE() << "the control did not get the focus";
+         return false;
+      }
+      wxUIActionSimulator().Char(WXK_ESCAPE);
+      return testsupport::pump_wx_until([&] { return !window.IsShown(); });
+   }
 
    // With ZARVELGRAPH_SCREENSHOT_DIR set, what the window shows is kept
    // there as NAME.png, for a look by eye.

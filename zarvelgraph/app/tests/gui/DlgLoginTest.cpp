@@ -9,6 +9,7 @@
 #include "testsupport/ConfigHome.h"
 #include "testsupport/DispatchFixture.h"
 #include "testsupport/LogonTimerScope.h"
+#include "testsupport/wx/ControlEvents.h"
 #include "testsupport/wx/WxTestApp.h"
 #include "tools/tdwlsim/Protocol.h"
 #include "tools/tdwlsim/Server.h"
@@ -21,6 +22,7 @@
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <functional>
 #include <memory>
@@ -170,6 +172,99 @@ namespace
       Qel::LoginManager reread("ZarvelGraph", "2.06");
       reread.load();
       EXPECT_EQ(address, reread.get_default_login().server.c_str());
+   }
+
+   // The store's entry for the server has lost its account (as an empty
+   // launcher logon left it) and logs on by itself: the dialogue opens with
+   // both boxes ticked. Whatever the user does on the way, a logon with both
+   // ticked at OK stores the account and the automatic logon, in the file.
+   TEST_F(DlgLoginTest, ALogonWithBothBoxesTickedStoresTheAccountAndTheAutomaticLogon)
+   {
+      struct
+      {
+         char const *name;
+         bool pick_server_first;
+         bool tick_remember_first;
+      } const cases[] = {
+         {"typed, then Automatically ticked", false, false},
+         {"typed, then Remember and Automatically ticked", false, true},
+         {"server picked from the list, typed, then Automatically ticked", true, false}};
+      for(auto const &c: cases)
+      {
+         SCOPED_TRACE(c.name);
+         logins.bind(new Qel::LoginManager("ZarvelGraph", "2.06"));
+         logins->add_login("elsewhere", Qel::StrUni(L"other"), Qel::StrUni(L"pw"), true, false);
+         logins->add_login(address.c_str(), Qel::StrUni(), Qel::StrUni(), true, true);
+         auto dialog = make_dialog();
+         ASSERT_TRUE(dialog->remember_check->GetValue());
+         ASSERT_FALSE(dialog->remember_check->IsEnabled());
+         ASSERT_TRUE(dialog->automatic_check->GetValue());
+         ASSERT_EQ("", dialog->user_name_text->GetValue());
+         auto const tick = [&](wxCheckBox *box) {
+            box->SetValue(true);
+            testsupport::click(box, wxEVT_CHECKBOX);
+         };
+         bool ticked_at_ok = false;
+         dialog->on_open = [&] {
+            if(c.pick_server_first)
+            {
+               dialog->server_combo->SetSelection(0);
+               wxCommandEvent chosen(wxEVT_COMBOBOX, DlgLogin::id_server);
+               chosen.SetInt(0);
+               dialog->GetEventHandler()->ProcessEvent(chosen);
+            }
+            type_in(dialog->user_name_text, "admin");
+            type_in(dialog->password_text, "secret");
+            if(c.tick_remember_first)
+               tick(dialog->remember_check);
+            tick(dialog->automatic_check);
+            ticked_at_ok = dialog->remember_check->GetValue() && !dialog->remember_check->IsEnabled() &&
+               dialog->automatic_check->GetValue();
+            dialog->press(wxID_OK);
+         };
+         ASSERT_EQ(wxID_OK, dialog->run());
+         EXPECT_TRUE(ticked_at_ok);
+         Qel::LoginManager reread("ZarvelGraph", "2.06");
+         reread.load();
+         EXPECT_TRUE(reread.automatic);
+         EXPECT_EQ(address, reread.get_default_login().server.c_str());
+         EXPECT_TRUE(reread.get_default_login().save);
+         EXPECT_TRUE(reread.get_default_user_name() == Qel::StrUni(L"admin"));
+         EXPECT_TRUE(reread.get_default_password() == Qel::StrUni(L"secret"));
+      }
+   }
+
+   // Keys as the user presses them: Tab from the server address lands in the
+   // user name, so what is typed next goes there; Shift+Tab goes back.
+   TEST_F(DlgLoginTest, TabGoesFromTheServerAddressToTheUserNameAndBack)
+   {
+      auto dialog = make_dialog();
+      wxWindow *after_tab = nullptr;
+      wxWindow *after_back = nullptr;
+      bool focused = false;
+      wxString typed;
+      dialog->on_open = [&] {
+         using testsupport::pump_wx_until;
+         dialog_tests::activate(*dialog);
+         dialog->server_combo->SetFocus();
+         focused = pump_wx_until([&] { return wxWindow::FindFocus() == dialog->server_combo; });
+         wxUIActionSimulator keys;
+         keys.Char(WXK_TAB);
+         pump_wx_until([&] { return wxWindow::FindFocus() != dialog->server_combo; });
+         after_tab = wxWindow::FindFocus();
+         keys.Text("ann");
+         pump_wx_until([&] { return dialog->user_name_text->GetValue() == "ann"; });
+         typed = dialog->user_name_text->GetValue();
+         keys.Char(WXK_TAB, wxMOD_SHIFT);
+         pump_wx_until([&] { return wxWindow::FindFocus() != after_tab; });
+         after_back = wxWindow::FindFocus();
+         dialog->EndModal(wxID_CANCEL);
+      };
+      ASSERT_EQ(wxID_CANCEL, dialog->run());
+      ASSERT_TRUE(focused);
+      EXPECT_EQ(static_cast<wxWindow *>(dialog->user_name_text), after_tab);
+      EXPECT_EQ("ann", typed);
+      EXPECT_EQ(static_cast<wxWindow *>(dialog->server_combo), after_back);
    }
 
    TEST_F(DlgLoginTest, WrongPasswordShowsTheReasonAndStaysOpen)

@@ -1,6 +1,7 @@
 // The frame's node list, launcher link and about box, against the simulated
 // server and launcher.
 #include "zarvelgraph/app/tests/gui/AppFixture.h"
+#include "zarvelgraph/app/tests/gui/DialogFixture.h"
 
 #include "zarvelgraph/app/AboutBox.h"
 #include "zarvelgraph/app/ComponentList.h"
@@ -11,6 +12,7 @@
 #include "testsupport/EnvGuard.h"
 #include "tools/launchersim/Launcher.h"
 #include "tools/tdwlsim/Protocol.h"
+#include "tools/tdwlsim/Wire.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -18,8 +20,10 @@
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
+#include <wx/evtloop.h>
 #include <wx/timer.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <utility>
 #include <optional>
@@ -34,13 +38,6 @@ namespace
    class FrameParts: public AppFixture
    {
    protected:
-      void SetUp() override
-      {
-         AppFixture::SetUp();
-         home.keep(ZarvelGraph::ServerLink::port_variable);
-         unsetenv(ZarvelGraph::ServerLink::port_variable);
-      }
-
       void TearDown() override
       {
          close_frame();
@@ -107,13 +104,7 @@ TEST_F(FrameParts, LauncherNamingTheServerPortConnectsWithoutSelectServer)
    // The launcher's logon has no user name.
    scenario.accounts.push_back(tdwlsim::Account{Qel::StrUni(), Qel::StrUni(), std::nullopt});
    start_server(scenario);
-   launchersim::Registration registration;
-   registration.tail.emplace();
-   registration.tail->port = port;
-   registration.tail->mode = 1;
-   launcher = std::make_unique<launchersim::Launcher>(registration);
-   launcher->start();
-   setenv(ZarvelGraph::ServerLink::port_variable, std::to_string(launcher->get_port()).c_str(), 1);
+   launcher = start_launcher_on_server();
    open_frame();
    ASSERT_TRUE(pump_until([&] { return north_is_shown(); }));
    ASSERT_TRUE(launcher->registered().has_value());
@@ -295,4 +286,99 @@ TEST_F(FrameParts, SelectServerThenOkFollowsTheOtherServerAndTheNextStartItsStor
       return canvas->is_tracker_started() && frame->get_router_choice()->GetStringSelection() == "East";
    }));
    EXPECT_EQ(frame->GetTitle(), "Zarvel Graph - East");
+}
+
+namespace
+{
+   // Runs the toolkit's own event loop, as the program does, with no input
+   // of a user, until something ends it (end_event_loop) or the limit has
+   // passed.
+   void run_event_loop(std::chrono::milliseconds limit = std::chrono::seconds(20))
+   {
+      wxGUIEventLoop loop;
+      wxTimer stop;
+      stop.Bind(wxEVT_TIMER, [&](wxTimerEvent &) { loop.Exit(); });
+      stop.StartOnce(static_cast<int>(limit.count()));
+      loop.Run();
+   }
+
+   void end_event_loop()
+   {
+      if(wxEventLoopBase *const loop = wxEventLoopBase::GetActive())
+         loop->Exit();
+   }
+}
+
+namespace
+{
+   // A frame linked to a launcher that names the server's port, its start
+   // done, so that nothing else is due to wake the program.
+   class LauncherOrders: public FrameParts
+   {
+   protected:
+      void open_linked_frame()
+      {
+         start_server();
+         launcher = start_launcher_on_server();
+         // an order's answer has reached the launcher once the program is
+         // done with it, so the answer may end the loop
+         launcher->set_listener([](std::uint32_t, tdwlsim::Message const &message) {
+            if(message.type == 1504)
+               wxTheApp->CallAfter([] { end_event_loop(); });
+         });
+         open_frame();
+         ASSERT_TRUE(pump_until([&] { return north_is_shown(); }));
+         ASSERT_TRUE(pump_until([&] { return frame->IsShownOnScreen(); }));
+         ASSERT_TRUE(wait_until_laid_out());
+         dialog_tests::settle();
+      }
+   };
+}
+
+// The launcher's hide, show and restore are done and answered as they come,
+// in the toolkit's own event loop with no other input.
+TEST_F(LauncherOrders, HideShowAndRestoreActAtOnce)
+{
+   open_linked_frame();
+   struct
+   {
+      std::uint32_t order;
+      char const *name;
+      bool shown;
+   } const orders[] = {{0, "hide", false}, {2, "show", true}, {0, "hide", false}, {1, "restore", true}};
+   std::size_t answered = 0;
+   for(auto const &order: orders)
+   {
+      SCOPED_TRACE(order.name);
+      ASSERT_TRUE(launcher->send_order(order.order));
+      run_event_loop();
+      ASSERT_EQ(launcher->received_of_type(1504).size(), ++answered) << "no answer";
+      EXPECT_EQ(launcher->received_of_type(1504).back().message.body, tdwlsim::ByteWriter().u1(0xFF).take());
+      EXPECT_EQ(frame->IsShown(), order.shown);
+      // the window's mapping or unmapping has reached the toolkit before the
+      // next order, as a user's orders come
+      dialog_tests::settle();
+      EXPECT_EQ(frame->IsShown(), order.shown);
+   }
+}
+
+// The launcher's close ends the program, its answer sent, though nothing
+// else happens in the program to wake it: the window it closed is
+// destroyed at once.
+TEST_F(LauncherOrders, ACloseEndsTheProgramAtOnce)
+{
+   open_linked_frame();
+   bool gone = false;
+   services().frame_gone = [&] {
+      gone = true;
+      end_event_loop();
+   };
+   ASSERT_TRUE(launcher->request_close());
+   run_event_loop();
+   services().frame_gone = nullptr;
+   ASSERT_TRUE(gone) << "the frame is still there";
+   frame = nullptr;
+   canvas = nullptr;
+   ASSERT_EQ(launcher->received_of_type(1506).size(), 1u);
+   EXPECT_EQ(launcher->received_of_type(1506)[0].message.body, tdwlsim::ByteWriter().u4(0).take());
 }

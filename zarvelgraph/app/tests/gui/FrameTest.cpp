@@ -10,6 +10,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/filename.h>
+#include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -77,6 +78,42 @@ TEST_F(Frame, TheLogsLineAfterTheLimitEmptiesTheGridFirst)
    frame->add_log("the 5002nd");
    ASSERT_EQ(frame->get_log_grid()->GetNumberRows(), 1);
    EXPECT_EQ(frame->get_log_grid()->GetCellValue(0, 0), "the 5002nd");
+}
+
+// Lines as the network brings them, short ones and ones wider than the pane,
+// one spanning two lines: after the repaint that follows each, the newest
+// line lies wholly in the grid's visible cells.
+TEST_F(Frame, TheNewestLogLineShowsWholeOnceAdded)
+{
+   frame->Show();
+   wxGrid *const grid = frame->get_log_grid();
+   ASSERT_TRUE(pump_until([&] { return grid->GetGridWindow()->IsShownOnScreen(); }));
+   wxWindow *const cells = grid->GetGridWindow();
+   int paints = 0;
+   cells->Bind(wxEVT_PAINT, [&](wxPaintEvent &event) {
+      ++paints;
+      event.Skip();
+   });
+   std::string const wide(160, 'w');
+   for(int i = 0; i < 40; ++i)
+   {
+      std::string line = "dynamic link added from " + std::to_string(i) + "(leaf) to 4094(router) with 35 msec";
+      if(i == 20)
+         line += " " + wide;
+      if(i == 30)
+         line += "\nand a second line";
+      frame->add_log(line);
+      paints = 0;
+      ASSERT_TRUE(pump_until([&] { return paints > 0; }));
+      testsupport::pump_wx();
+      int const last = grid->GetNumberRows() - 1;
+      wxRect cell = grid->CellToRect(last, 0);
+      cell.SetPosition(grid->CalcScrolledPosition(cell.GetPosition()));
+      wxRect const shown(cells->GetClientSize());
+      EXPECT_TRUE(shown.GetTop() <= cell.GetTop() && cell.GetBottom() <= shown.GetBottom())
+         << "line " << i << " at " << cell.y << "+" << cell.height << " in " << shown.height;
+      EXPECT_EQ(cell.GetLeft(), 0) << "line " << i << ": scrolled back to the left";
+   }
 }
 
 TEST_F(Frame, APausedLogKeepsTheNewest5000AndShowsThemInOrder)

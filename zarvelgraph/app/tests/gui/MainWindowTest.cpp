@@ -8,8 +8,11 @@
 #include "testsupport/wx/ToolkitComplaints.h"
 
 #include <wx/aui/auibar.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/display.h>
 
 #include <string>
 #include <vector>
@@ -115,6 +118,36 @@ TEST_F(MainWindow, AStoredSizeAndAStoredZoomStand)
    EXPECT_EQ(canvas->get_scale(), 2.0);
 }
 
+// A stored place comes back while a display shows it; one that no display
+// shows any more (a screen taken away) gives way to the middle of the first,
+// and a size larger than that display is cut to it.
+TEST_F(MainWindow, AStoredPlaceComesBackOnADisplayThatStillShowsIt)
+{
+   port = 1;
+   wxRect const screen = wxDisplay(0u).GetClientArea();
+   struct
+   {
+      char const *name;
+      wxPoint stored;
+      wxSize size;
+      wxRect shown;
+   } const cases[] = {
+      {"on the screen", wxPoint(400, 200), wxSize(900, 600), wxRect(400, 200, 900, 600)},
+      {"off every screen", wxPoint(screen.GetRight() + 500, 100), wxSize(900, 600),
+         wxRect(screen.GetPosition() + (screen.GetSize() - wxSize(900, 600)) / 2, wxSize(900, 600))},
+      {"larger than the screen, off it", wxPoint(-5000, -5000), screen.GetSize() + wxSize(300, 200), screen},
+   };
+   for(auto const &c: cases)
+   {
+      SCOPED_TRACE(c.name);
+      open_frame([](MyCanvas &view) { view.cancel_connect_timers(); }, c.size, c.stored);
+      ASSERT_TRUE(pump_until([&] { return frame->IsShownOnScreen(); }));
+      testsupport::pump_wx();
+      EXPECT_EQ(frame->GetRect(), c.shown);
+      close_frame();
+   }
+}
+
 // With no router chosen before, the view follows the first one, and the
 // tool bar's choice names it.
 TEST_F(MainWindow, TheRouterChoiceNamesTheRouterTheViewFollows)
@@ -136,5 +169,73 @@ TEST_F(MainWindow, OnTheDemoTheToolkitWritesNoCriticalOrWarning)
    frame->Refresh();
    for(int i = 0; i < 50; ++i)
       testsupport::pump_wx();
+   EXPECT_EQ(complaints.lines(), std::vector<std::string>());
+}
+
+namespace
+{
+   // Each shown check box and button under the window narrower than it can
+   // be drawn at, which GTK answers with a critical line.
+   std::vector<std::string> squeezed_controls(wxWindow const &window)
+   {
+      std::vector<std::string> rtn;
+      for(wxWindow const *child: window.GetChildren())
+      {
+         if(!child->IsShown() || child->IsTopLevel())
+            continue;
+         bool const labelled = dynamic_cast<wxCheckBox const *>(child) != nullptr ||
+            dynamic_cast<wxButton const *>(child) != nullptr;
+         if(labelled && child->GetSize().x < child->GetBestSize().x)
+            rtn.push_back(child->GetLabel().utf8_string());
+         auto const inner = squeezed_controls(*child);
+         rtn.insert(rtn.end(), inner.begin(), inner.end());
+      }
+      return rtn;
+   }
+}
+
+// A narrowed window keeps a third of its width for the graph: the side panes
+// give up width for it, never below what their buttons and check boxes need,
+// and the tool bar hides the controls it cannot show whole; the window goes
+// no narrower than that. Widened again, the panes get their widths back. The
+// toolkit complains of nothing on the way.
+TEST_F(MainWindow, ANarrowedWindowKeepsAThirdForTheGraphAndWidenedGivesThePanesBack)
+{
+   testsupport::ToolkitComplaints complaints;
+   open_on_demo();
+   wxWindow *const log_pane = frame->get_log_grid()->GetParent();
+   wxWindow *const list_pane = frame->get_node_list()->GetParent();
+   wxSize const wide = frame->GetSize();
+   int const log_width = log_pane->GetSize().x;
+   int const list_width = list_pane->GetSize().x;
+   ASSERT_GT(wide.x, 1000);
+
+   for(int const width: {800, 600, 200})
+   {
+      SCOPED_TRACE(width);
+      frame->SetSize(wxSize(width, wide.y));
+      ASSERT_TRUE(pump_until([&] { return frame->GetSize().x == std::max(width, frame->GetMinSize().x); }));
+      for(int i = 0; i < 10; ++i)
+         testsupport::pump_wx();
+      int const client = frame->GetClientSize().x;
+      EXPECT_GE(canvas->GetSize().x, client / 3 - 2) << "the graph keeps a third of the width";
+      EXPECT_LT(log_pane->GetSize().x, log_width) << "the log pane gave up width";
+      for(wxWindow *const part: {log_pane, list_pane, static_cast<wxWindow *>(frame->get_tool_bar())})
+      {
+         EXPECT_EQ(dialog_tests::cut_controls(*part), std::vector<std::string>()) << part->GetName();
+         EXPECT_EQ(squeezed_controls(*part), std::vector<std::string>()) << part->GetName();
+      }
+      if(width == 800)
+         dialog_tests::keep_picture(*frame, "narrow_main_window");
+   }
+   EXPECT_GT(frame->GetSize().x, 200) << "no narrower than the panes' least widths and the graph's share";
+
+   frame->SetSize(wide);
+   ASSERT_TRUE(pump_until([&] { return frame->GetSize() == wide; }));
+   for(int i = 0; i < 10; ++i)
+      testsupport::pump_wx();
+   EXPECT_EQ(log_pane->GetSize().x, log_width);
+   EXPECT_EQ(list_pane->GetSize().x, list_width);
+   EXPECT_EQ(hidden_tools(), std::vector<std::string>());
    EXPECT_EQ(complaints.lines(), std::vector<std::string>());
 }

@@ -143,8 +143,34 @@ TEST_F(NetworkView, DroppedConnectionTurnsRedAndTheRetryReconnects)
    server->drop_connection();
    ASSERT_TRUE(pump_until([&] { return frame->get_status_bar()->get_state() == MyStatusBar::state_disconnected; }));
    EXPECT_EQ(status_text(frame), "Disconnected: localhost:" + std::to_string(port));
+   std::string const lost = "Connection to localhost:" + std::to_string(port) + " lost; trying again in 1 seconds";
+   ASSERT_EQ(times_logged(lost), 1u) << "the log says what the red bar means";
+   std::string const lost_at = frame->get_log_lines().rows().back().time_stamp.c_str();
    ASSERT_TRUE(pump_until([&] { return frame->get_status_bar()->get_state() == MyStatusBar::state_connected; }));
    EXPECT_TRUE(pump_until([&] { return north_is_shown(); }));
+   ASSERT_EQ(times_logged(lost), 1u) << "the new connection's log keeps why the last one ended";
+   EXPECT_EQ(lost_at, frame->get_log_lines().rows().front().time_stamp.c_str());
+}
+
+// A stored automatic logon that the server refuses: the view retries on its
+// own, as before, and the log (and so Save Log) says why the bar is red and
+// how to log on otherwise.
+TEST_F(NetworkView, ARefusedAutomaticLogonIsToldInTheLogAndSaved)
+{
+   start_server();
+   password = L"wrong";
+   open_frame();
+   ASSERT_TRUE(pump_until([&] { return frame->get_status_bar()->get_state() == MyStatusBar::state_disconnected; }));
+   std::string const line = "Logon to localhost:" + std::to_string(port) +
+      " refused: the server did not recognise the user name or password; trying again in 30 seconds. "
+      "File > Select Server logs on with another account.";
+   ASSERT_EQ(times_logged(line), 1u);
+   EXPECT_EQ(frame->get_log_grid()->GetNumberRows(), 1);
+   EXPECT_EQ(frame->get_log_grid()->GetCellValue(0, 0).utf8_string(), line);
+   auto const saved = home.path() / "saved.log";
+   ASSERT_TRUE(frame->save_log_to(saved.string()));
+   EXPECT_NE(testsupport::read_file(saved).find(line), std::string::npos);
+   EXPECT_EQ(canvas->get_connection_attempts(), 1u);
 }
 
 TEST_F(NetworkView, WithoutAListenerTheBarStaysRedAndRetriesGoOn)
@@ -183,6 +209,9 @@ TEST_F(NetworkView, ALogonTheServerNeverAnswersTurnsTheBarRedAndTheRetryTriesAga
    advance(1);
    ASSERT_TRUE(pump_until([&] { return frame->get_status_bar()->get_state() == MyStatusBar::state_disconnected; }));
    EXPECT_EQ(status_text(frame), "Disconnected: localhost:" + std::to_string(port));
+   EXPECT_EQ(times_logged("Logon to localhost:" + std::to_string(port) +
+                " failed: no connection, or the server did not answer the logon; trying again in 30 seconds"),
+      1u);
    EXPECT_TRUE(pump_until([&] { return server->live_connections() == 0; })) << "the silent connection is closed";
 
    advance(MyCanvas::default_retry_ms);

@@ -15,6 +15,7 @@
 #include <wx/sizer.h>
 
 #include <atomic>
+#include <optional>
 
 using ZarvelGraph::NodeFinderDialog;
 namespace NodeDialogEvents = ZarvelGraph::NodeDialogEvents;
@@ -101,8 +102,9 @@ TEST_F(NodeFinderDialogTest, TheGlobalNetworkListsThePortsAndAnotherOnlyItsName)
    node.port_names = {Qel::StrUni(L"Port1"), Qel::StrUni(L"Radio \x00e9")};
    config->search_xpos = 30;
    config->search_ypos = 40;
-   config->search_width = 420;
-   config->search_height = 330;
+   // larger than the dialog needs: a smaller one grows
+   config->search_width = 520;
+   config->search_height = 560;
    config->search_size_stored = true;
    {
       auto dialog = open();
@@ -110,12 +112,12 @@ TEST_F(NodeFinderDialogTest, TheGlobalNetworkListsThePortsAndAnotherOnlyItsName)
       EXPECT_EQ(ports(*dialog), (std::vector<std::string>{"Port1", "Radio \xC3\xA9"}));
       EXPECT_EQ(dialog->get_ports()->GetSelection(), 0);
       EXPECT_EQ(dialog->GetPosition(), wxPoint(30, 40));
-      EXPECT_EQ(dialog->GetSize(), wxSize(420, 330)) << "kept, not fitted";
+      EXPECT_EQ(dialog->GetSize(), wxSize(520, 560)) << "kept, not fitted";
       EXPECT_TRUE(dialog->is_idle());
       EXPECT_TRUE(dialog->get_start()->IsEnabled());
       EXPECT_FALSE(dialog->get_stop()->IsEnabled());
       EXPECT_EQ(dialog->get_grid()->GetColLabelValue(0), "Search Messages");
-      dialog->SetSize(500, 360);
+      dialog->SetSize(500, 600);
       config->save_needed = false;
    }
    EXPECT_EQ(config->search_width, 500) << "the geometry is kept at destruction";
@@ -188,6 +190,28 @@ TEST_F(NodeFinderDialogTest, ClosingStopsEveryFinderAndTellsTheNode)
    EXPECT_EQ(node.events, std::vector<std::uint32_t>{NodeDialogEvents::search_dialog_closed});
 }
 
+TEST_F(NodeFinderDialogTest, EscapeStopsAndClosesItAsItsCloseBoxDoes)
+{
+   start_server();
+   for(char const *where: {"ports", "grid"})
+   {
+      SCOPED_TRACE(where);
+      node.events.clear();
+      auto dialog = open("Port1");
+      dialog->Show();
+      ASSERT_TRUE(pump_until([&] { return dialog->IsShownOnScreen(); }));
+      click(dialog->get_start());
+      ASSERT_TRUE(pump_until([&] { return !dialog->is_idle() && !node.log.empty(); }));
+      wxWindow &focus = std::string(where) == "ports" ? static_cast<wxWindow &>(*dialog->get_ports())
+                                                      : static_cast<wxWindow &>(*dialog->get_grid());
+      ASSERT_TRUE(dialog_tests::escape_hides(*dialog, focus));
+      EXPECT_TRUE(dialog->is_idle());
+      EXPECT_EQ(dialog->finder_count(), 0u);
+      ASSERT_TRUE(pump_until([&] { return !node.events.empty(); }));
+      EXPECT_EQ(node.events, std::vector<std::uint32_t>{NodeDialogEvents::search_dialog_closed});
+   }
+}
+
 TEST_F(NodeFinderDialogTest, FailuresAreLoggedWithTheirReason)
 {
    // the server's reason 1 is the finder's code 0: nothing follows the colon
@@ -219,22 +243,29 @@ TEST_F(NodeFinderDialogTest, AtTheDefaultSizeEveryControlAndSeveralRowsShowAStor
    node.port_names = {L"Port1", L"Port2"};
    struct Case
    {
+      char const *name;
       bool stored;
+      wxSize size;
+      // the size a stored one stands at; none: it grows to what the dialog needs
+      std::optional<wxSize> stands;
    };
-   for(Case const c: {Case{false}, Case{true}})
+   // the file holds 400 x 300 from the first save on, also for a dialog never opened
+   for(Case const &c: {Case{"default", false, wxSize(400, 300), std::nullopt},
+          Case{"stored default", true, wxSize(400, 300), std::nullopt},
+          Case{"stored larger", true, wxSize(700, 640), wxSize(700, 640)}})
    {
-      SCOPED_TRACE(c.stored ? "stored" : "default");
+      SCOPED_TRACE(c.name);
       config->search_size_stored = c.stored;
-      config->search_width = 400;
-      config->search_height = 300;
+      config->search_width = c.size.x;
+      config->search_height = c.size.y;
       auto dialog = open();
       dialog->Show();
       wxSize const first = dialog->GetSize();
       ASSERT_TRUE(pump_until([&] { return dialog->IsShownOnScreen() && dialog->GetSize() == first; }));
       pump_posted();
-      if(c.stored)
+      if(c.stands)
       {
-         EXPECT_EQ(dialog->GetSize(), wxSize(400, 300));
+         EXPECT_EQ(dialog->GetSize(), *c.stands);
          continue;
       }
       wxSize const best = dialog->GetSizer()->GetMinSize();
@@ -243,6 +274,7 @@ TEST_F(NodeFinderDialogTest, AtTheDefaultSizeEveryControlAndSeveralRowsShowAStor
       EXPECT_EQ(dialog_tests::cut_controls(*dialog), std::vector<std::string>{});
       wxGrid const *grid = dialog->get_grid();
       EXPECT_GE(grid->GetClientSize().y, grid->GetColLabelSize() + 3 * grid->GetDefaultRowSize()) << "several rows";
-      dialog_tests::keep_picture(*dialog, "search_dialog");
+      if(c.stored)
+         dialog_tests::keep_picture(*dialog, "search_dialog");
    }
 }

@@ -1,4 +1,5 @@
 #include "zarvelgraph/app/PingDialog.h"
+#include "zarvelgraph/app/PingStatistics.h"
 
 #include "zarvelgraph/app/tests/gui/DialogFixture.h"
 
@@ -8,12 +9,14 @@
 #include "settings/panel/MySpinCtrl.h"
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
 #include <cstdlib>
+#include <memory>
 #include <set>
 
 using ZarvelGraph::PingDialog;
@@ -39,6 +42,22 @@ namespace
 
       void log_line(PingDialog &dialog, std::string const &message)
       { PingLogEvent::post_to(&dialog, "10:00:00.000", Qel::StrAsc(message.c_str())); }
+
+      // The repaint that shows what the window holds now, counted in the
+      // window itself; true once it came.
+      bool repainted(wxWindow &window)
+      {
+         // the window outlives this call and paints on
+         auto const paints = std::make_shared<int>(0);
+         window.Bind(wxEVT_PAINT, [paints](wxPaintEvent &event) {
+            ++*paints;
+            event.Skip();
+         });
+         window.Refresh();
+         bool const came = pump_until([&] { return *paints > 0; });
+         testsupport::pump_wx();
+         return came;
+      }
    };
 }
 
@@ -79,6 +98,46 @@ TEST_F(PingDialogTest, AtItsFirstSizeEveryControlShows)
    EXPECT_EQ(dialog_tests::cut_controls(*dialog), std::vector<std::string>{});
    // the grid shows more than its header
    EXPECT_GT(dialog->get_grid()->GetClientSize().y, dialog->get_grid()->GetColLabelSize() + 40);
+}
+
+// A run of ten as the node ends it, with its statistics last: at the
+// dialog's first size every line shows whole, after the repaint that shows it.
+TEST_F(PingDialogTest, AtItsFirstSizeARunsStatisticsShowWhole)
+{
+   node.graph_nodes = {{" [1] ", 1}, {" [4094] North ", 4094}};
+   auto dialog = open(4094);
+   dialog->Show();
+   wxSize const first = dialog->GetSize();
+   ASSERT_TRUE(pump_until([&] { return dialog->IsShownOnScreen() && dialog->GetSize() == first; }));
+   click(dialog->get_start());
+   for(int i = 0; i < 10; ++i)
+      log_line(*dialog, "Reply from 4094: bytes=1000 time=" + std::to_string(12 + 100 * i) + " msec");
+   ZarvelGraph::PingCounts counts;
+   counts.address = 4094;
+   counts.received = 10;
+   counts.minimum = 12;
+   counts.maximum = 1234;
+   counts.average = 250;
+   log_line(*dialog, ZarvelGraph::ping_statistics(counts).utf8_string());
+   NodeDialogEvents::post(NodeDialogEvents::pinging_finished, dialog.get());
+   wxGrid *const grid = dialog->get_grid();
+   ASSERT_TRUE(pump_until([&] { return !dialog->is_running() && grid->GetNumberRows() == 11; }));
+   EXPECT_EQ(dialog->GetSize(), first) << "the run does not resize the dialog";
+
+   wxWindow *const cells = grid->GetGridWindow();
+   ASSERT_TRUE(repainted(*cells));
+   int const last = grid->GetNumberRows() - 1;
+   wxRect cell = grid->CellToRect(last, 0);
+   cell.SetPosition(grid->CalcScrolledPosition(cell.GetPosition()));
+   wxClientDC dc(grid);
+   dc.SetFont(grid->GetDefaultCellFont());
+   wxSize const text = dc.GetMultiLineTextExtent(grid->GetCellValue(last, 0));
+   EXPECT_GE(cell.GetWidth(), text.x);
+   EXPECT_GE(cell.GetHeight(), text.y);
+   EXPECT_TRUE(wxRect(cells->GetClientSize()).Contains(cell))
+      << "the statistics at " << cell.x << "," << cell.y << " " << cell.width << "x" << cell.height
+      << " in cells of " << cells->GetClientSize().x << "x" << cells->GetClientSize().y;
+   dialog_tests::keep_picture(*dialog, "ping_dialog");
 }
 
 TEST_F(PingDialogTest, ItsValuesAreKeptPerNodeAndReadBack)
@@ -241,6 +300,20 @@ TEST_F(PingDialogTest, ClosingHidesSavesAndTellsTheNode)
    pump_posted();
 }
 
+TEST_F(PingDialogTest, EscapeClosesItAsItsCloseBoxDoes)
+{
+   auto dialog = open();
+   dialog->Show();
+   ASSERT_TRUE(pump_until([&] { return dialog->IsShownOnScreen(); }));
+   dialog->get_count()->set_value(45);
+   ASSERT_TRUE(dialog_tests::escape_hides(*dialog, *dialog->get_count()));
+   std::int32_t stored = 0;
+   config->get_node_int(stored, 5, "ping_count");
+   EXPECT_EQ(stored, 45);
+   ASSERT_TRUE(pump_until([&] { return !node.events.empty(); }));
+   EXPECT_EQ(node.events, std::vector<std::uint32_t>{NodeDialogEvents::ping_dialog_closed});
+}
+
 // As the user sees a run: the lines of a run of three, with one reply and
 // two failures, and the statistics. The picture is read from the grid's own
 // window after the repaint that follows the run; with
@@ -268,16 +341,9 @@ TEST_F(PingDialogTest, APingRunAsTheUserSeesIt)
       GTEST_SKIP() << "the screen has " << wxDisplayDepth() << " bits a pixel";
    ASSERT_TRUE(pump_until([&] { return dialog->IsShownOnScreen(); }));
 
-   // the repaint that shows the run, counted in the cells' own window
+   // the repaint that shows the run
    wxWindow *const cells = grid->GetGridWindow();
-   int paints = 0;
-   cells->Bind(wxEVT_PAINT, [&](wxPaintEvent &event) {
-      ++paints;
-      event.Skip();
-   });
-   cells->Refresh();
-   ASSERT_TRUE(pump_until([&] { return paints > 0; }));
-   testsupport::pump_wx();
+   ASSERT_TRUE(repainted(*cells));
    wxImage const picture = testsupport::client_picture(*cells);
 
    // text is dark: each row's cell holds some, the grid below the rows none

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -82,6 +83,38 @@ namespace
 
    using testsupport::ask_to_close;
    using testsupport::find_window;
+
+   // The program's frame once its title is the one given, 0 when the
+   // program ended or 30 s passed first.
+   Window wait_for_frame(Display *display, std::string const &title, platform::ChildProcess &child)
+   {
+      Window rtn = 0;
+      auto const until = std::chrono::steady_clock::now() + 30s;
+      while(display != nullptr && rtn == 0 && std::chrono::steady_clock::now() < until && !child.has_ended())
+      {
+         rtn = find_window(display, DefaultRootWindow(display), title);
+         if(rtn == 0)
+         {
+            std::this_thread::sleep_for(100ms);
+            child.wait_for(0ms);
+         }
+      }
+      return rtn;
+   }
+
+   // The toolkit's complaints among the lines the program wrote to the file.
+   std::vector<std::string> complaints_in(std::filesystem::path const &file)
+   {
+      std::vector<std::string> rtn;
+      std::istringstream err(testsupport::read_file(file));
+      for(std::string line; std::getline(err, line);)
+      {
+         if(line.find("Gtk-") != std::string::npos || line.find("pixman") != std::string::npos ||
+            line.find("GLib-") != std::string::npos)
+            rtn.push_back(line);
+      }
+      return rtn;
+   }
 }
 
 TEST(Program, HelpListsTheOptionsWithoutADisplay)
@@ -202,18 +235,8 @@ TEST(Program, OnTheDemoTheToolkitWritesNoCriticalOrWarning)
    platform::ChildProcess child("/bin/sh", {"-c", command}, &environment);
    Display *const display = XOpenDisplay(nullptr);
    ASSERT_NE(display, nullptr);
-   Window window = 0;
-   auto const until = std::chrono::steady_clock::now() + 30s;
    // its title names the network once the frame follows it
-   while(window == 0 && std::chrono::steady_clock::now() < until && !child.has_ended())
-   {
-      window = find_window(display, DefaultRootWindow(display), "Zarvel Graph - North");
-      if(window == 0)
-      {
-         std::this_thread::sleep_for(100ms);
-         child.wait_for(0ms);
-      }
-   }
+   Window const window = wait_for_frame(display, "Zarvel Graph - North", child);
    if(window != 0)
       ask_to_close(display, window);
    XCloseDisplay(display);
@@ -221,15 +244,7 @@ TEST(Program, OnTheDemoTheToolkitWritesNoCriticalOrWarning)
       child.terminate();
    ASSERT_NE(window, 0u) << "the frame never followed the network";
    ASSERT_TRUE(child.wait_for(120s)) << "the program did not end";
-   std::vector<std::string> complaints;
-   std::istringstream err(testsupport::read_file(scratch / "err.txt"));
-   for(std::string line; std::getline(err, line);)
-   {
-      if(line.find("Gtk-") != std::string::npos || line.find("pixman") != std::string::npos ||
-         line.find("GLib-") != std::string::npos)
-         complaints.push_back(line);
-   }
-   EXPECT_EQ(complaints, std::vector<std::string>());
+   EXPECT_EQ(complaints_in(scratch / "err.txt"), std::vector<std::string>());
 }
 
 TEST(Program, TheClosedFrameOrALogoutOrKillEndsTheProcessAndWritesTheSettings)
@@ -276,4 +291,132 @@ TEST(Program, ALogoutWhileTheLayoutProgramRunsEndsItAndTheProgram)
       EXPECT_TRUE(testsupport::HeldProgram::is_gone(program)) << "the layout program went with the program";
    if(held.is_held())
       held.release();
+}
+
+namespace
+{
+   // Where the window manager shows a frame: its outer rectangle, frame
+   // included, as the user sees it on the screen.
+   struct ScreenPlace
+   {
+      int x = 0;
+      int y = 0;
+      int width = 0;
+      int height = 0;
+   };
+
+   ScreenPlace screen_place(Display *display, Window window)
+   {
+      ScreenPlace rtn;
+      XWindowAttributes attributes{};
+      XGetWindowAttributes(display, window, &attributes);
+      Window child = 0;
+      XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &rtn.x, &rtn.y, &child);
+      long extents[4] = {0, 0, 0, 0};
+      Atom type = 0;
+      int format = 0;
+      unsigned long count = 0;
+      unsigned long after = 0;
+      unsigned char *data = nullptr;
+      if(XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+            XA_CARDINAL, &type, &format, &count, &after, &data) == Success
+         && data != nullptr && count == 4)
+      {
+         for(int i = 0; i < 4; ++i)
+            extents[i] = reinterpret_cast<long *>(data)[i];
+      }
+      if(data != nullptr)
+         XFree(data);
+      rtn.x -= static_cast<int>(extents[0]);
+      rtn.y -= static_cast<int>(extents[2]);
+      rtn.width = attributes.width + static_cast<int>(extents[0] + extents[1]);
+      rtn.height = attributes.height + static_cast<int>(extents[2] + extents[3]);
+      return rtn;
+   }
+
+   std::string frame_value(std::string const &settings, std::string const &name)
+   {
+      std::smatch found;
+      if(!std::regex_search(settings, found, std::regex("<" + name + ">([^<]*)</" + name + ">")))
+         return std::string();
+      return found[1];
+   }
+}
+
+// Later starts as a user has them, under a window manager: from a settings
+// file an earlier version wrote (no window frame in it) and from the one that
+// start wrote, the frame comes back where it was, at its stored outer size
+// from then on, and the toolkit complains of nothing on the way.
+TEST(Program, ALaterStartComesBackWhereItWasWithoutAToolkitComplaint)
+{
+   testsupport::WindowManager const manager;
+   if(!manager.is_running())
+      GTEST_SKIP() << "no window manager to place the frame";
+   auto scenario = tdwlsim::read_scenario_file(testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/demo.xml"));
+   scenario.timed_changes.clear();
+   std::string const router = "Later" + std::to_string(getpid());
+   scenario.routers[0].name = Qel::StrUni(router.c_str());
+   tdwlsim::Server server(scenario);
+   server.start();
+   testsupport::ScratchDir scratch;
+   auto const environment = environment_in(scratch.path(), true);
+   auto const settings = scratch / "home/BrenmoorInst/ZarvelGraph/2.6/sys/inifiles/localhost.xml";
+
+   // One start to its close; what the frame showed and what the toolkit wrote.
+   auto const start = [&](ScreenPlace &shown) {
+      std::string const command = "exec '" + testsupport::beside_test_program(ZARVELGRAPH_PROGRAM_REL) +
+         "' --Server=localhost:" + std::to_string(server.get_port()) + " --User=admin --Password=admin 2>'" +
+         (scratch / "err.txt").string() + "'";
+      platform::ChildProcess child("/bin/sh", {"-c", command}, &environment);
+      Display *const display = XOpenDisplay(nullptr);
+      Window const window = wait_for_frame(display, "Zarvel Graph - " + router, child);
+      if(window != 0)
+      {
+         shown = screen_place(display, window);
+         ask_to_close(display, window);
+      }
+      if(display != nullptr)
+         XCloseDisplay(display);
+      if(window == 0)
+         child.terminate();
+      EXPECT_NE(window, 0u) << "the frame never followed the network";
+      EXPECT_TRUE(child.wait_for(120s)) << "the program did not end";
+      return complaints_in(scratch / "err.txt");
+   };
+
+   ScreenPlace shown;
+   ASSERT_EQ(start(shown), std::vector<std::string>()) << "the first start";
+   // as an earlier version left it: another place and size, no window frame
+   std::string text = testsupport::read_file(settings);
+   text = std::regex_replace(text, std::regex("<xpos>[^<]*</xpos>"), "<xpos>400</xpos>");
+   text = std::regex_replace(text, std::regex("<ypos>[^<]*</ypos>"), "<ypos>200</ypos>");
+   text = std::regex_replace(text, std::regex("<width>[^<]*</width>"), "<width>1189</width>");
+   text = std::regex_replace(text, std::regex("<height>[^<]*</height>"), "<height>626</height>");
+   text = std::regex_replace(text, std::regex("\\s*<decor_[a-z]+>[^<]*</decor_[a-z]+>"), "");
+   testsupport::write_file(settings, text);
+
+   EXPECT_EQ(start(shown), std::vector<std::string>()) << "the start from the earlier version's file";
+   EXPECT_EQ(shown.x, 400);
+   EXPECT_EQ(shown.y, 200);
+   // that file does not say how wide the window manager's frame is: this once
+   // the frame comes round the stored size
+   EXPECT_GE(shown.width, 1189);
+   EXPECT_LE(shown.width, 1189 + 40);
+   EXPECT_GE(shown.height, 626);
+   EXPECT_LE(shown.height, 626 + 80);
+   std::string const written = testsupport::read_file(settings);
+   EXPECT_EQ(frame_value(written, "xpos"), "400");
+   EXPECT_EQ(frame_value(written, "ypos"), "200");
+   EXPECT_NE(frame_value(written, "decor_top"), "") << "the window manager's frame is kept";
+   std::string const width = frame_value(written, "width");
+   std::string const height = frame_value(written, "height");
+
+   EXPECT_EQ(start(shown), std::vector<std::string>()) << "the start from its own file";
+   EXPECT_EQ(shown.x, 400);
+   EXPECT_EQ(shown.y, 200);
+   EXPECT_EQ(std::to_string(shown.width), width);
+   EXPECT_EQ(std::to_string(shown.height), height);
+   std::string const again = testsupport::read_file(settings);
+   EXPECT_EQ(frame_value(again, "width"), width) << "no growth from start to start";
+   EXPECT_EQ(frame_value(again, "height"), height);
 }

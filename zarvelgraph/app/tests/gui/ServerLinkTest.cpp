@@ -71,6 +71,13 @@ namespace
 
       wxTopLevelWindow *get_frame() override
       { return frame; }
+      bool close_asking() override
+      {
+         ++closes;
+         if(!keep_open)
+            frame->Close(false);
+         return !keep_open;
+      }
       void show_select_server(bool shown) override
       { select_server.push_back(shown); }
       Qel::EventReceiver *get_view_receiver() override
@@ -107,6 +114,9 @@ namespace
       std::string status_text;
       int router_choices = 0;
       Ivra::ClientBase *enumeration_client = nullptr;
+      // the user's answer to a close: Cancel
+      bool keep_open = false;
+      int closes = 0;
    };
 
    class ServerLinkTest: public testsupport::DispatchFixture
@@ -194,6 +204,54 @@ namespace
       EXPECT_TRUE(host->lines.empty());
    }
 
+   // The launcher names only the port: the account the store keeps for that
+   // server (its text in any letter case) stays, in the file as in memory;
+   // only a server the store does not know gets the empty logon.
+   TEST_F(ServerLinkTest, LauncherNamingAStoredServerKeepsItsAccount)
+   {
+      struct
+      {
+         char const *stored_server;
+         bool remembered;
+         // the launcher's start logs on with this user; the file keeps that one
+         char const *user;
+         char const *user_in_file;
+         char const *password_in_file;
+         std::vector<std::string> servers_in_file;
+      } const cases[] = {
+         {"LocalHost:6789", true, "admin", "admin", "secret", {"localhost:6789", "elsewhere:6789", "localhost"}},
+         {"localhost:6789", false, "admin", "", "", {"localhost:6789", "elsewhere:6789", "localhost"}},
+         {"localhost:7000", true, "", "", "", {"localhost:6789", "localhost:7000", "elsewhere:6789", "localhost"}}};
+      for(auto const &c: cases)
+      {
+         SCOPED_TRACE(c.stored_server);
+         link.reset();
+         launcher.reset();
+         logins.bind(new Qel::LoginManager("ZarvelGraph", "2.06"));
+         logins->add_login("elsewhere:6789", Qel::StrUni(L"other"), Qel::StrUni(L"pw"), true, false);
+         logins->add_login(c.stored_server, Qel::StrUni(L"admin"), Qel::StrUni(L"secret"), c.remembered, false);
+         host->view.clients.clear();
+         link = std::make_unique<ServerLink>(host.get(), logins);
+         start_launcher(naming_port(6789, 1));
+         ASSERT_TRUE(link->start_launcher_link());
+         ASSERT_TRUE(pump_wx_until([&] { return !host->view.clients.empty(); }));
+         EXPECT_EQ(std::string(c.user), logins->get_default_user_name().to_utf8().c_str());
+
+         // as the next start reads the store
+         Qel::LoginManager stored("ZarvelGraph", "2.06");
+         stored.load();
+         EXPECT_TRUE(stored.automatic);
+         Qel::LoginManager::login_type const &first = stored.get_default_login();
+         EXPECT_STREQ("localhost:6789", first.server.c_str());
+         EXPECT_EQ(std::string(c.user_in_file), first.user_name.to_utf8().c_str());
+         EXPECT_EQ(std::string(c.password_in_file), first.password.to_utf8().c_str());
+         std::vector<std::string> servers;
+         for(auto const &login: stored)
+            servers.push_back(login.server.c_str());
+         EXPECT_EQ(c.servers_in_file, servers) << "a stored entry is replaced, not added to";
+      }
+   }
+
    TEST_F(ServerLinkTest, LauncherWithoutServerKeepsSelectServer)
    {
       start_launcher(naming_port(7000, 2));
@@ -221,6 +279,23 @@ namespace
       EXPECT_EQ(1u, launcher->received_of_type(1521).size());
       EXPECT_EQ(tdwlsim::ByteWriter().u4(0).take(), bodies_of(1506)[0]);
       EXPECT_TRUE(pump_wx_until([&] { return !host->frame; })) << "the frame closes";
+   }
+
+   // A close the user keeps from going (Cancel to the question about device
+   // settings not applied) is answered "staying", and the frame stays.
+   TEST_F(ServerLinkTest, ACloseTheUserRefusesIsAnsweredStaying)
+   {
+      start_launcher(naming_port(6789, 1));
+      ASSERT_TRUE(link->start_launcher_link());
+      ASSERT_TRUE(pump_wx_until([&] { return launcher->registered().has_value(); }));
+      host->keep_open = true;
+      ASSERT_TRUE(launcher->request_close());
+      ASSERT_TRUE(launcher_received(1506));
+      EXPECT_EQ(1, host->closes);
+      EXPECT_EQ(tdwlsim::ByteWriter().u4(1).take(), bodies_of(1506)[0]);
+      for(int i = 0; i < 10; ++i)
+         testsupport::pump_wx();
+      EXPECT_TRUE(host->frame);
    }
 
    TEST_F(ServerLinkTest, RefusingLauncherIsShown)

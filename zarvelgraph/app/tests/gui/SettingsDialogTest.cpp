@@ -1,17 +1,21 @@
 #include "zarvelgraph/app/tests/gui/AppFixture.h"
+#include "zarvelgraph/app/tests/gui/DialogFixture.h"
 
 #include "zarvelgraph/app/IntEntryDialog.h"
 #include "zarvelgraph/app/MySettingButton.h"
 #include "zarvelgraph/app/NodeDialogEvents.h"
 #include "zarvelgraph/app/SecurityCodeSettingFactory.h"
 #include "zarvelgraph/app/SettingsDialog.h"
+#include "zarvelgraph/app/ServerLink.h"
 #include "settings/model/LibraryManager.h"
 #include "settings/panel/MyChoice.h"
 #include "settings/panel/MyHtmlWindow.h"
 #include "settings/panel/MySpinCtrl.h"
 #include "settings/panel/paneltunewright2/IntegerEditor.h"
 #include "settings/panel/paneltunewright2/Tunewright.h"
+#include "tools/launchersim/Launcher.h"
 #include "tools/tdwlsim/Protocol.h"
+#include "tools/tdwlsim/Wire.h"
 
 #include "platform/Trace.h"
 
@@ -26,6 +30,7 @@
 #include <wx/notebook.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -102,6 +107,11 @@ protected:
    {
       start_server(std::move(scenario));
       open_frame();
+      follow_north();
+   }
+
+   void follow_north()
+   {
       ASSERT_TRUE(pump_until([&] { return north_is_shown(); }));
       // chosen, so that the node values have their network
       ASSERT_TRUE(frame->get_router_choice()->SetStringSelection("North"));
@@ -773,4 +783,191 @@ TEST_F(SettingsDialogTest, AtItsFirstSizeTheDemoTabsShowWhole)
             wxString::FromUTF8(dir) + wxString::Format("/settings_tab_%zu.png", tab + 1), wxBITMAP_TYPE_PNG));
       }
    }
+}
+
+// The program's exit with device settings changed and not applied.
+class ExitWithSettings: public SettingsDialogTest
+{
+protected:
+   void TearDown() override
+   {
+      // a frame that closed when it should not have is gone already
+      if(frame != nullptr && wxTopLevelWindows.Find(frame) == nullptr)
+      {
+         frame = nullptr;
+         canvas = nullptr;
+      }
+      SettingsDialogTest::TearDown();
+      launcher.reset();
+   }
+
+   // Node 1's dialog with the interval typed and not applied; its question
+   // answered `answer`, each caption kept.
+   SettingsDialog *changed_dialog(int answer, char const *interval = "81")
+   {
+      SettingsDialog *const dialog = edit_settings(1);
+      EXPECT_TRUE(started(dialog));
+      EXPECT_NE(edit_interval(dialog, interval), nullptr);
+      dialog->get_panel()->set_modal_runner([this, answer](wxDialog &box) {
+         captions.push_back(box.GetTitle().utf8_string());
+         return answer;
+      });
+      return dialog;
+   }
+
+   // File > Exit, as Ctrl+Q gives it too.
+   void exit()
+   {
+      wxCommandEvent event(wxEVT_MENU, wxID_EXIT);
+      frame->GetEventHandler()->ProcessEvent(event);
+   }
+
+   // The interval the device holds (setting 10, a big-endian integer).
+   std::uint32_t device_interval()
+   {
+      std::uint32_t rtn = 0;
+      tdwlsim::Scenario const scenario = server->get_scenario();
+      for(auto const byte: scenario.node_answers.at(1).device_config->settings.at(10).value)
+         rtn = (rtn << 8) | byte;
+      return rtn;
+   }
+
+   std::vector<std::string> captions;
+   std::unique_ptr<launchersim::Launcher> launcher;
+};
+
+// Cancel to the question keeps the program running, from File > Exit as
+// from the frame's close box and Ctrl+Q; the dialog keeps the values typed.
+TEST_F(ExitWithSettings, CancelToTheQuestionKeepsTheProgramRunning)
+{
+   open_north();
+   std::uint32_t const before = device_interval();
+   SettingsDialog *const dialog = changed_dialog(wxID_CANCEL);
+   wxWeakRef<wxFrame> const alive(frame);
+   exit();
+   EXPECT_EQ(captions, std::vector<std::string>{"Confirm Device Settings Cancel"});
+   for(int i = 0; i < 10; ++i)
+      testsupport::pump_wx();
+   ASSERT_TRUE(alive) << "the program ended";
+   frame->Close(false);
+   EXPECT_EQ(captions.size(), 2u) << "the close box asks as well";
+   dialog_tests::activate(*frame);
+   canvas->SetFocus();
+   ASSERT_TRUE(pump_until([&] { return wxWindow::FindFocus() != nullptr && wxGetTopLevelParent(wxWindow::FindFocus()) == frame; }));
+   wxUIActionSimulator().Char('q', wxMOD_CONTROL);
+   EXPECT_TRUE(pump_until([&] { return captions.size() == 3; })) << "and Ctrl+Q";
+   for(int i = 0; i < 20; ++i)
+      testsupport::pump_wx();
+   ASSERT_TRUE(alive);
+   EXPECT_TRUE(frame->IsShown());
+   EXPECT_FALSE(frame->is_exit_waiting());
+   EXPECT_EQ(node(1).get_settings_dialog(), dialog);
+   EXPECT_TRUE(dialog->IsShown());
+   EXPECT_TRUE(dialog->get_button(SettingsDialog::id_apply)->IsEnabled());
+   EXPECT_EQ(integer_editor(dialog, 10)->get_spin()->get_text_part()->GetValue(), "81");
+   EXPECT_EQ(device_interval(), before);
+}
+
+// No cancels the device's session and the program closes; the device keeps
+// what it had.
+TEST_F(ExitWithSettings, NoCancelsTheChangesAndTheProgramCloses)
+{
+   open_north();
+   std::uint32_t const before = device_interval();
+   changed_dialog(wxID_NO);
+   exit();
+   EXPECT_EQ(captions, std::vector<std::string>{"Confirm Device Settings Cancel"});
+   ASSERT_TRUE(frame_gone());
+   EXPECT_EQ(device_interval(), before);
+}
+
+// Yes applies the changes first: the program waits for the commit, then
+// closes; the device holds the value typed.
+TEST_F(ExitWithSettings, YesAppliesTheChangesAndThenTheProgramCloses)
+{
+   open_north();
+   SettingsDialog *const dialog = changed_dialog(wxID_YES, "83");
+   exit();
+   EXPECT_EQ(captions.size(), 1u);
+   EXPECT_FALSE(dialog->IsShown());
+   EXPECT_TRUE(frame->is_exit_waiting());
+   ASSERT_TRUE(frame_gone());
+   EXPECT_EQ(device_interval(), 83u);
+}
+
+// A commit the device refuses shows the dialog again with the failure, and
+// the program stays.
+TEST_F(ExitWithSettings, ACommitTheDeviceRefusesAfterYesKeepsTheProgramRunning)
+{
+   open_north();
+   SettingsDialog *const dialog = changed_dialog(wxID_YES, "84");
+   device_refuses_writes();
+   wxWeakRef<wxFrame> const alive(frame);
+   exit();
+   ASSERT_TRUE(pump_until([&] { return dialog->IsShown(); }));
+   ASSERT_TRUE(pump_until([&] { return !frame->is_exit_waiting(); }));
+   for(int i = 0; i < 20; ++i)
+      testsupport::pump_wx();
+   ASSERT_TRUE(alive);
+   EXPECT_TRUE(frame->IsShown());
+}
+
+// Without changes, or with none left to ask about, Exit closes at once; a
+// close by force (SIGTERM's) asks nothing.
+TEST_F(ExitWithSettings, WithoutChangesOrByForceNothingIsAsked)
+{
+   open_north();
+   SettingsDialog *const dialog = edit_settings(1);
+   ASSERT_TRUE(started(dialog));
+   dialog->get_panel()->set_modal_runner([this](wxDialog &box) {
+      captions.push_back(box.GetTitle().utf8_string());
+      return static_cast<int>(wxID_CANCEL);
+   });
+   exit();
+   ASSERT_TRUE(frame_gone());
+   EXPECT_TRUE(captions.empty());
+
+   open_north();
+   changed_dialog(wxID_CANCEL);
+   frame->Close(true);
+   ASSERT_TRUE(frame_gone());
+   EXPECT_TRUE(captions.empty());
+}
+
+// The launcher's close asks the same: Cancel is answered "staying" and the
+// program runs on; No is answered "closing" and the program closes.
+TEST_F(ExitWithSettings, TheLaunchersCloseAsksAndIsAnsweredWithTheChoice)
+{
+   start_server(stn1_at_node_1());
+   launcher = start_launcher_on_server();
+   open_frame();
+   follow_north();
+   SettingsDialog *const dialog = changed_dialog(wxID_CANCEL);
+   auto const answers = [&] {
+      std::vector<tdwlsim::Bytes> rtn;
+      for(auto const &record: launcher->received_of_type(1506))
+         rtn.push_back(record.message.body);
+      return rtn;
+   };
+
+   wxWeakRef<wxFrame> const alive(frame);
+   ASSERT_TRUE(launcher->request_close());
+   ASSERT_TRUE(pump_until([&] { return answers().size() == 1; }));
+   EXPECT_EQ(captions, std::vector<std::string>{"Confirm Device Settings Cancel"});
+   EXPECT_EQ(answers()[0], tdwlsim::ByteWriter().u4(1).take()) << "staying";
+   for(int i = 0; i < 10; ++i)
+      testsupport::pump_wx();
+   ASSERT_TRUE(alive) << "the program ended";
+   EXPECT_TRUE(frame->IsShown());
+   EXPECT_TRUE(dialog->IsShown());
+
+   dialog->get_panel()->set_modal_runner([this](wxDialog &box) {
+      captions.push_back(box.GetTitle().utf8_string());
+      return static_cast<int>(wxID_NO);
+   });
+   ASSERT_TRUE(launcher->request_close());
+   ASSERT_TRUE(pump_until([&] { return answers().size() == 2; }));
+   EXPECT_EQ(captions.size(), 2u);
+   EXPECT_EQ(answers()[1], tdwlsim::ByteWriter().u4(0).take()) << "closing";
+   ASSERT_TRUE(frame_gone());
 }
