@@ -4,11 +4,11 @@
 #include "tunewright/app/KeyboardFocus.h"
 #include "tunewright/app/art/app_icon.xpm"
 #include "tunewright/session/LauncherPort.h"
-#include "tunewright/session/ScreenPlace.h"
 #include "tunewright/session/StartCommand.h"
 
 #include "core/LocalStringLoader.h"
 #include "core/OStrAscStream.h"
+#include "core/ScreenPlace.h"
 #include "core/html/Text.h"
 #include "core/PositionalFormat.h"
 #include "core/Trace.h"
@@ -189,16 +189,16 @@ DlgSession::DlgSession(Session *session_):
    wxSize const best = GetBestSize();
    wxSize const size(width == -1 ? std::max(default_width, best.GetWidth()) : width,
       height == -1 ? std::max(default_height, best.GetHeight()) : height);
-   std::optional<Tunewright::ScreenRect> place;
+   std::optional<Qel::DesktopRect> place;
    if(xpos != -1 && ypos != -1)
    {
-      std::vector<Tunewright::ScreenRect> areas;
+      std::vector<Qel::DesktopRect> areas;
       for(unsigned i = 0; i < wxDisplay::GetCount(); ++i)
       {
          wxRect const area = wxDisplay(i).GetClientArea();
          areas.push_back({area.x, area.y, area.width, area.height});
       }
-      place = Tunewright::keep_on_screen({xpos, ypos, size.GetWidth(), size.GetHeight()}, areas);
+      place = Qel::keep_on_screen({xpos, ypos, size.GetWidth(), size.GetHeight()}, areas);
    }
    if(place)
       SetSize(place->x, place->y, place->width, place->height, wxSIZE_ALLOW_MINUS_ONE);

@@ -4,9 +4,9 @@
 #include "zarvelgraph/app/FailureReport.h"
 #include "zarvelgraph/app/FrameIds.h"
 #include "zarvelgraph/app/MyFrame.h"
-#include "zarvelgraph/app/SignalExit.h"
 
 #include "messaging/Event.h"
+#include "platform/wx/SignalExit.h"
 #include "platform/wx/WxMessagePump.h"
 #include "settings/model/LibraryManager.h"
 #include "settings/panel/ModalCounter.h"
@@ -216,7 +216,7 @@ namespace ZarvelGraph
       // device settings, which nobody may be there to answer
       try
       {
-         signal_exit = std::make_unique<SignalExit>([] {
+         signal_exit = std::make_unique<platform::SignalExit>([] {
             if(MyFrame *const frame = AppServices::get().frame; frame != nullptr)
                frame->Close(true);
             else if(wxTheApp != nullptr)

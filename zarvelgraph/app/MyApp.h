@@ -16,13 +16,13 @@
 
 namespace platform
 {
+   class SignalExit;
    class WxMessagePump;
 }
 
 namespace ZarvelGraph
 {
    class MyFrame;
-   class SignalExit;
 
    // ZarvelGraph's application object: brings up the program's services in
    // a fixed order before the main loop (AppServices holds them for the
@@ -56,7 +56,7 @@ namespace ZarvelGraph
       void finish_services();
 
       std::unique_ptr<platform::WxMessagePump> pump;
-      std::unique_ptr<SignalExit> signal_exit;
+      std::unique_ptr<platform::SignalExit> signal_exit;
       Qel::SharedPtr<Qel::LoginManager> logins;
       std::uint32_t exit_timer_id;
       std::unique_ptr<Qel::DispatchServices> dispatch;

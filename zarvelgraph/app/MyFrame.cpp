@@ -18,6 +18,7 @@
 #include "core/LanguageChoice.h"
 #include "core/LocalStringLoader.h"
 #include "core/RegistryManager.h"
+#include "core/ScreenPlace.h"
 #include "core/wx/OwxStringStream.h"
 
 #include <wx/artprov.h>
@@ -42,6 +43,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <vector>
 
 namespace ZarvelGraph
 {
@@ -150,14 +152,19 @@ namespace ZarvelGraph
       };
 
       // A stored place that no display shows any more gives way to the
-      // middle of the first display; the size never exceeds that display.
+      // middle of the first display; the size never exceeds the display.
       wxRect placed_on_a_display(wxPoint const &position, wxSize size)
       {
-         int const display = wxDisplay::GetFromPoint(position);
-         wxRect const area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+         std::vector<Qel::DesktopRect> areas;
+         for(unsigned i = 0; i < wxDisplay::GetCount(); ++i)
+         {
+            wxRect const area = wxDisplay(i).GetClientArea();
+            areas.push_back({area.x, area.y, area.width, area.height});
+         }
+         if(auto const place = Qel::keep_on_screen({position.x, position.y, size.x, size.y}, areas))
+            return wxRect(place->x, place->y, place->width, place->height);
+         wxRect const area = wxDisplay(0u).GetClientArea();
          size.DecTo(area.GetSize());
-         if(display != wxNOT_FOUND)
-            return wxRect(position, size);
          return wxRect(area.GetPosition() + (area.GetSize() - size) / 2, size);
       }
 

@@ -386,18 +386,20 @@ TEST(Program, ALaterStartComesBackWhereItWasWithoutAToolkitComplaint)
 
    ScreenPlace shown;
    ASSERT_EQ(start(shown), std::vector<std::string>()) << "the first start";
-   // as an earlier version left it: another place and size, no window frame
+   // as an earlier version left it: another place and size, no window frame;
+   // whole on the display the tests run on (1280 x 1024), where the window
+   // manager would move a window that does not fit
    std::string text = testsupport::read_file(settings);
-   text = std::regex_replace(text, std::regex("<xpos>[^<]*</xpos>"), "<xpos>400</xpos>");
-   text = std::regex_replace(text, std::regex("<ypos>[^<]*</ypos>"), "<ypos>200</ypos>");
+   text = std::regex_replace(text, std::regex("<xpos>[^<]*</xpos>"), "<xpos>40</xpos>");
+   text = std::regex_replace(text, std::regex("<ypos>[^<]*</ypos>"), "<ypos>100</ypos>");
    text = std::regex_replace(text, std::regex("<width>[^<]*</width>"), "<width>1189</width>");
    text = std::regex_replace(text, std::regex("<height>[^<]*</height>"), "<height>626</height>");
    text = std::regex_replace(text, std::regex("\\s*<decor_[a-z]+>[^<]*</decor_[a-z]+>"), "");
    testsupport::write_file(settings, text);
 
    EXPECT_EQ(start(shown), std::vector<std::string>()) << "the start from the earlier version's file";
-   EXPECT_EQ(shown.x, 400);
-   EXPECT_EQ(shown.y, 200);
+   EXPECT_EQ(shown.x, 40);
+   EXPECT_EQ(shown.y, 100);
    // that file does not say how wide the window manager's frame is: this once
    // the frame comes round the stored size
    EXPECT_GE(shown.width, 1189);
@@ -405,15 +407,15 @@ TEST(Program, ALaterStartComesBackWhereItWasWithoutAToolkitComplaint)
    EXPECT_GE(shown.height, 626);
    EXPECT_LE(shown.height, 626 + 80);
    std::string const written = testsupport::read_file(settings);
-   EXPECT_EQ(frame_value(written, "xpos"), "400");
-   EXPECT_EQ(frame_value(written, "ypos"), "200");
+   EXPECT_EQ(frame_value(written, "xpos"), "40");
+   EXPECT_EQ(frame_value(written, "ypos"), "100");
    EXPECT_NE(frame_value(written, "decor_top"), "") << "the window manager's frame is kept";
    std::string const width = frame_value(written, "width");
    std::string const height = frame_value(written, "height");
 
    EXPECT_EQ(start(shown), std::vector<std::string>()) << "the start from its own file";
-   EXPECT_EQ(shown.x, 400);
-   EXPECT_EQ(shown.y, 200);
+   EXPECT_EQ(shown.x, 40);
+   EXPECT_EQ(shown.y, 100);
    EXPECT_EQ(std::to_string(shown.width), width);
    EXPECT_EQ(std::to_string(shown.height), height);
    std::string const again = testsupport::read_file(settings);

@@ -1,6 +1,6 @@
 // Where a window opens again: at its last place while a screen still shows
 // its top, else nowhere in particular.
-#include "tunewright/session/ScreenPlace.h"
+#include "core/ScreenPlace.h"
 
 #include <gtest/gtest.h>
 
@@ -8,32 +8,32 @@
 #include <optional>
 #include <vector>
 
-using Tunewright::keep_on_screen;
-using Tunewright::ScreenRect;
+using Qel::keep_on_screen;
+using Qel::DesktopRect;
 
 TEST(ScreenPlace, AWindowKeepsItsPlaceWhileAScreenShowsItsTop)
 {
    // two screens side by side, the right one lower and smaller
-   std::vector<ScreenRect> const screens{{0, 0, 1600, 1200}, {1600, 300, 1024, 768}};
+   std::vector<DesktopRect> const screens{{0, 0, 1600, 1200}, {1600, 300, 1024, 768}};
    constexpr auto none = std::nullopt;
    constexpr std::int32_t big = std::numeric_limits<std::int32_t>::max();
    struct Case
    {
       char const *what;
-      ScreenRect stored;
-      std::optional<ScreenRect> placed;
+      DesktopRect stored;
+      std::optional<DesktopRect> placed;
    } const cases[] = {
-      {"inside the first", {400, 200, 700, 640}, ScreenRect{400, 200, 700, 640}},
-      {"on the second", {1700, 400, 600, 500}, ScreenRect{1700, 400, 600, 500}},
-      {"hanging off the right edge by all but its grip", {2624 - 64, 400, 600, 500}, ScreenRect{2560, 400, 600, 500}},
+      {"inside the first", {400, 200, 700, 640}, DesktopRect{400, 200, 700, 640}},
+      {"on the second", {1700, 400, 600, 500}, DesktopRect{1700, 400, 600, 500}},
+      {"hanging off the right edge by all but its grip", {2624 - 64, 400, 600, 500}, DesktopRect{2560, 400, 600, 500}},
       {"one pixel too far right", {2624 - 63, 400, 600, 500}, none},
-      {"its left part off the first screen", {-500, 100, 700, 400}, ScreenRect{-500, 100, 700, 400}},
-      {"a narrow window wholly on, at the corner", {1570, 1168, 30, 100}, ScreenRect{1570, 1168, 30, 100}},
+      {"its left part off the first screen", {-500, 100, 700, 400}, DesktopRect{-500, 100, 700, 400}},
+      {"a narrow window wholly on, at the corner", {1570, 1168, 30, 100}, DesktopRect{1570, 1168, 30, 100}},
       {"its title bar below the bottom", {300, 1169, 700, 400}, none},
       {"above the top", {300, -1, 700, 400}, none},
       {"in the gap above the lower screen", {1700, 100, 600, 500}, none},
       {"on a screen no longer there", {3000, 200, 600, 500}, none},
-      {"larger than its screen", {1600, 300, 2000, 1500}, ScreenRect{1600, 300, 1024, 768}},
+      {"larger than its screen", {1600, 300, 2000, 1500}, DesktopRect{1600, 300, 1024, 768}},
       {"of no size", {400, 200, 0, 640}, none},
       {"of a size read as negative", {400, 200, 700, -640}, none},
       {"at the far end of the numbers", {big, big, big, big}, none},

@@ -1,10 +1,10 @@
-#include "tunewright/session/ScreenPlace.h"
+#include "core/ScreenPlace.h"
 
 #include <algorithm>
 
-namespace Tunewright
+namespace Qel
 {
-   std::optional<ScreenRect> keep_on_screen(ScreenRect const &stored, std::vector<ScreenRect> const &areas)
+   std::optional<DesktopRect> keep_on_screen(DesktopRect const &stored, std::vector<DesktopRect> const &areas)
    {
       if(stored.width <= 0 || stored.height <= 0)
          return std::nullopt;
@@ -22,7 +22,7 @@ namespace Tunewright
          std::int64_t const overlap = std::min(right, area_right) - std::max(left, area_left);
          if(overlap < grip || top < area_top || top + grip_height > area_bottom)
             continue;
-         ScreenRect rtn = stored;
+         DesktopRect rtn = stored;
          rtn.width = std::min(stored.width, area.width);
          rtn.height = std::min(stored.height, area.height);
          return rtn;
