@@ -104,6 +104,7 @@ namespace Plotwell
          isMainform = TQelFormState::ClaimMainForm();
          this->Bind(wxEVT_SIZE, &TQelForm::OnSizeEvent, this);
          this->Bind(wxEVT_MOVE, &TQelForm::OnMoveEvent, this);
+         this->Bind(wxEVT_ACTIVATE, &TQelForm::OnActivateEvent, this);
          this->Bind(wxEVT_MAXIMIZE, &TQelForm::OnStateEvent, this);
          this->Bind(wxEVT_ICONIZE, &TQelForm::OnStateEvent, this);
          this->Bind(wxEVT_CHAR_HOOK, &TQelForm::OnCharHook, this);
@@ -220,6 +221,16 @@ namespace Plotwell
          ForceForegroundWindow(main);
       }
 
+   protected:
+      // A place the program or the user gives a shown window stands: the
+      // stored one is not taken again.
+      void DoSetSize(int x, int y, int width, int height, int flags) override
+      {
+         if(this->IsShown())
+            placing.reset();
+         TFormBase<Base>::DoSetSize(x, y, width, height, flags);
+      }
+
    private:
       // The first frame the toolkit shows before it knows the desktop's
       // borders it lays out once at two pixels by one: the menu, tool and
@@ -321,9 +332,29 @@ namespace Plotwell
       }
       void OnMoveEvent(wxMoveEvent &event)
       {
+         TakePlace();
          wxPoint const at = this->GetPosition();
          Sizes.Moved(at.x, at.y);
          event.Skip();
+      }
+      void OnActivateEvent(wxActivateEvent &event)
+      {
+         if(event.GetActive())
+            TakePlace();
+         event.Skip();
+      }
+      // A window manager puts a new window where it likes, whatever place
+      // was asked for before it showed: the first move it reports after the
+      // showing (or the first activation, when it reports none) brings the
+      // window to the place its stored bounds gave.
+      void TakePlace()
+      {
+         if(!placing || !this->IsShown())
+            return;
+         wxPoint const wanted = *placing;
+         placing.reset();
+         if(this->GetPosition() != wanted)
+            this->Move(wanted);
       }
       void OnMenuOpen(wxMenuEvent &event)
       {
@@ -376,7 +407,14 @@ namespace Plotwell
          wxRect const r = this->GetRect();
          return {r.x, r.y, r.width, r.height};
       }
-      void SetBounds(TFormBounds const &b) override { this->SetSize(b.Left, b.Top, b.Width, b.Height); }
+      void SetBounds(TFormBounds const &b) override
+      {
+         this->SetSize(b.Left, b.Top, b.Width, b.Height);
+         // a tab of the main window has no place of its own on the desktop
+         if constexpr(!std::is_base_of_v<wxTDIChildFrame, Base>)
+            if(!this->IsShown())
+               placing = wxPoint(b.Left, b.Top);
+      }
       std::int32_t WindowState() const override { return CurrentState(); }
       void SetWindowState(std::int32_t state) override
       {
@@ -401,6 +439,9 @@ namespace Plotwell
       bool translated = false;
       std::vector<wxWindow *> hiddenBars;
       bool barsAwaitSize = false;
+      // Where stored bounds put the window before it showed, until it has
+      // been brought there.
+      std::optional<wxPoint> placing;
       // While a menu is open: the item last highlighted and its menu (only
       // compared, never followed).
       int openMenus = 0;

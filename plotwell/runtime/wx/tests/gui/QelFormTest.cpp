@@ -194,6 +194,42 @@ namespace
       EXPECT_EQ(ini.ReadInteger("Main", "WindowState", -1), 2);
    }
 
+   // A window manager places a new window as it likes, whatever the program
+   // asked before it showed: a form shown at stored bounds comes to their
+   // place all the same, and keeps it for the next start.
+   TEST(QelForm, UnderAWindowManagerAFormComesBackToItsStoredPlace)
+   {
+      testsupport::WindowManager const manager;
+      ASSERT_TRUE(manager.is_running()) << "no window manager: openbox comes with scripts/setup";
+      for(int i = 0; i < 10; ++i)
+         testsupport::pump_wx();
+      Plotwell::TMemIniFile ini;
+      ini.WriteInteger("Placed", "left", 210);
+      ini.WriteInteger("Placed", "top", 170);
+      ini.WriteInteger("Placed", "width", 500);
+      ini.WriteInteger("Placed", "height", 400);
+      ini.WriteInteger("Placed", "WindowState", 0);
+      std::unique_ptr<Form, testsupport::WindowCloser> form(new Form(nullptr, wxID_ANY, "Placed"));
+      int painted = 0;
+      form->Bind(wxEVT_PAINT, [&](wxPaintEvent &e) {
+         ++painted;
+         e.Skip();
+      });
+      form->LoadSizeInfo(&ini, "Placed");
+      form->Show(true);
+      // Mapped and framed by the manager, then moved to its place.
+      ASSERT_TRUE(testsupport::pump_wx_until([&] {
+         return painted > 0 && form->GetClientSize() != form->GetSize() && form->GetPosition() == wxPoint(210, 170);
+      })) << form->GetPosition().x << "," << form->GetPosition().y;
+      for(int i = 0; i < 10; ++i)
+         testsupport::pump_wx();
+      EXPECT_EQ(form->GetPosition(), wxPoint(210, 170));
+      Plotwell::TMemIniFile saved;
+      form->SaveSizeInfo(&saved, "Placed");
+      EXPECT_EQ(saved.ReadInteger("Placed", "left", -1), 210);
+      EXPECT_EQ(saved.ReadInteger("Placed", "top", -1), 170);
+   }
+
    // The pointer put at a place of the screen, as the user leaves it.
    bool WarpPointer(int x, int y)
    {
