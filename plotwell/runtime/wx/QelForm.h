@@ -347,14 +347,18 @@ namespace Plotwell
       // was asked for before it showed: the first move it reports after the
       // showing (or the first activation, when it reports none) brings the
       // window to the place its stored bounds gave.
+      // The move waits for the event being handled to end: moving within it
+      // would dispatch again into the handlers being searched.
       void TakePlace()
       {
          if(!placing || !this->IsShown())
             return;
          wxPoint const wanted = *placing;
          placing.reset();
-         if(this->GetPosition() != wanted)
-            this->Move(wanted);
+         this->CallAfter([this, wanted] {
+            if(this->GetPosition() != wanted)
+               this->Move(wanted);
+         });
       }
       void OnMenuOpen(wxMenuEvent &event)
       {

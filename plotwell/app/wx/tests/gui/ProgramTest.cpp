@@ -11,8 +11,11 @@
 #include "testsupport/EnvGuard.h"
 #include "testsupport/Files.h"
 #include "testsupport/ScratchDir.h"
+#include "testsupport/plotwell/FieldShapeFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/gdicmn.h>
 
 #include "testsupport/wx/WindowManager.h"
 #include "tools/launchersim/Launcher.h"
@@ -239,6 +242,75 @@ namespace
          testsupport::read_file(scratch / "home/BrenmoorInst/Plotwell/4.0/sys/inifiles/plotwell.ini");
       EXPECT_NE(ini.find("[MainForm]"), std::string::npos) << ini;
       EXPECT_FALSE(fs::exists(scratch / "plotwell.wake")) << "the guard went with the program";
+   }
+
+   // Where the window manager shows the frame, as wx reports a window's
+   // place: the outer corner of the manager's frame round it.
+   std::optional<wxPoint> FramePlace(pid_t program, std::string const &title)
+   {
+      Display *const display = XOpenDisplay(nullptr);
+      if(display == nullptr)
+         return std::nullopt;
+      std::optional<wxPoint> rtn;
+      Window const found = testsupport::find_window(display, DefaultRootWindow(display), title, program);
+      Atom const extents_atom = XInternAtom(display, "_NET_FRAME_EXTENTS", 1);
+      Atom type = 0;
+      int format = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char *data = nullptr;
+      int x = 0, y = 0;
+      Window child = 0;
+      if(found != 0 && extents_atom != 0
+         && XGetWindowProperty(display, found, extents_atom, 0, 4, 0, XA_CARDINAL, &type, &format, &count,
+               &after, &data) == 0
+         && data != nullptr && count == 4
+         && XTranslateCoordinates(display, found, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+      {
+         auto const *const sides = reinterpret_cast<long const *>(data);
+         rtn = wxPoint(x - static_cast<int>(sides[0]), y - static_cast<int>(sides[2]));
+      }
+      if(data != nullptr)
+         XFree(data);
+      XCloseDisplay(display);
+      return rtn;
+   }
+
+   // A later start, its file given, under a window manager: the frame comes
+   // back to the place the settings file keeps and keeps it, with nothing
+   // on the standard error stream.
+   TEST_F(ProgramTest, ALaterStartWithAFileComesBackWhereItWasWithoutAComplaint)
+   {
+      testsupport::WindowManager manager;
+      ASSERT_TRUE(manager.is_running());
+      fs::path const inifiles = scratch / "home/BrenmoorInst/Plotwell/4.0/sys/inifiles";
+      fs::create_directories(inifiles);
+      testsupport::write_file(inifiles / "plotwell.ini",
+         "[MainForm]\nleft=260\ntop=140\nwidth=900\nheight=650\nWindowState=0\n");
+      std::string const file = (scratch / "tower.dat").string();
+      testsupport::write_file(file, testsupport::plotwell::Toa5ShapeText(96, 3600000));
+      std::string const command = "exec '" + testsupport::beside_test_program(PLOTWELL_PROGRAM_REL) + "' '" + file
+         + "' 2>'" + (scratch / "err.txt").string() + "'";
+      Strings const env = Environment(true);
+      platform::SpawnOptions options;
+      options.working_directory = scratch.str();
+      platform::ChildProcess program("/bin/sh", {"-c", command}, &env, options);
+      bool placed = false;
+      for(int round = 0; round < 3000 && !placed; ++round)
+      {
+         placed = FramePlace(program.get_pid(), "Plotwell 4.2") == wxPoint(260, 140);
+         if(!placed)
+            ASSERT_FALSE(program.wait_for(10ms)) << testsupport::read_file(scratch / "err.txt");
+      }
+      EXPECT_TRUE(placed) << "the frame stands elsewhere";
+      bool asked = false;
+      for(int round = 0; round < 3000 && !asked; ++round)
+         asked = CloseWindowTitled(program.get_pid(), "Plotwell 4.2") || program.wait_for(10ms);
+      ASSERT_TRUE(program.wait_for(30s)) << testsupport::read_file(scratch / "err.txt");
+      EXPECT_EQ(program.get_exit_code(), 0);
+      EXPECT_EQ(testsupport::read_file(scratch / "err.txt"), "");
+      std::string const ini = testsupport::read_file(inifiles / "plotwell.ini");
+      EXPECT_NE(ini.find("left=260"), std::string::npos) << ini;
+      EXPECT_NE(ini.find("top=140"), std::string::npos) << ini;
    }
 
    // As the launcher starts it: the program registers, hides and shows its

@@ -210,6 +210,10 @@ namespace
       ini.WriteInteger("Placed", "height", 400);
       ini.WriteInteger("Placed", "WindowState", 0);
       std::unique_ptr<Form, testsupport::WindowCloser> form(new Form(nullptr, wxID_ANY, "Placed"));
+      // with a menu bar, as the main window: its bars come back as it shows
+      auto *const menus = new wxMenuBar;
+      menus->Append(new wxMenu, "&File");
+      form->SetMenuBar(menus);
       int painted = 0;
       form->Bind(wxEVT_PAINT, [&](wxPaintEvent &e) {
          ++painted;
