@@ -9,15 +9,29 @@ namespace ZarvelGraph
 {
    namespace
    {
-      Qel::StrAsc layout_parameters(Qel::StrAsc const &dir)
+      Qel::StrAsc layout_parameters(Qel::StrAsc const &dir, LayoutEngine engine)
       {
          Qel::StrAsc rtn("-Tplain -o \"");
          rtn += dir;
          rtn += "temp.qgf\" \"";
          rtn += dir;
          rtn += "temp.dot\"";
+         // after the files, so that the files keep their places
+         if(engine == LayoutEngine::sfdp)
+            rtn += " -Ksfdp";
          return rtn;
       }
+   }
+
+   LayoutEngine engine_for(std::size_t nodes, std::size_t links)
+   {
+      // Measured on random trees with links added at random: dot lays out
+      // trees of 2,000 nodes in 3.4 s (sfdp 4.5 s), but the links beyond the
+      // tree cost it dearly: 50 to 80 more took 0.3 to 1.4 s on 100 to 800
+      // nodes, 225 more 3.6 s on 500, 200 more 20 s on 200 nodes; sfdp took
+      // under 1.3 s on each.
+      std::size_t const tree = nodes > 0 ? nodes - 1 : 0;
+      return links <= tree + dot_extra_links ? LayoutEngine::dot : LayoutEngine::sfdp;
    }
 
    std::uint32_t const LayoutRunner::event_layout_done::event_id =
@@ -36,13 +50,14 @@ namespace ZarvelGraph
 
    LayoutRunner::LayoutRunner(
       Qel::EventReceiver *receiver_, Qel::StrAsc const &program, Qel::StrAsc const &dir, std::uint32_t timeout,
-      double pixels_per_inch_x, double pixels_per_inch_y, bool use_thread):
-      ProgramRunner(nullptr, program, layout_parameters(dir), timeout, 0, use_thread, false, "open"),
+      double pixels_per_inch_x, double pixels_per_inch_y, bool use_thread, LayoutEngine engine_):
+      ProgramRunner(nullptr, program, layout_parameters(dir, engine_), timeout, 0, use_thread, false, "open"),
       receiver(receiver_),
       output(dir + "temp.qgf"),
       pixels_x(pixels_per_inch_x),
       pixels_y(pixels_per_inch_y),
-      threaded(use_thread)
+      threaded(use_thread),
+      engine(engine_)
    { }
 
    LayoutRunner::~LayoutRunner()

@@ -7,6 +7,7 @@
 
 #include "core/StrAsc.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -17,9 +18,25 @@ namespace Qel
 
 namespace ZarvelGraph
 {
+   // The engines of the layout program: dot draws small networks in ranks;
+   // sfdp, with the overlap removal the graph asks for, lays out the ones dot
+   // would take minutes on.
+   enum class LayoutEngine
+   {
+      dot,
+      sfdp
+   };
+
+   // The engine for a network of that size, from dot's and sfdp's times on
+   // generated networks: dot's grow steeply with the links beyond a tree.
+   LayoutEngine engine_for(std::size_t nodes, std::size_t links);
+   // The links beyond a tree's that dot still lays out quickly.
+   inline constexpr std::size_t dot_extra_links = 60;
+
    // One run of the layout program on "temp.dot" of a directory, "-Tplain -o
-   // temp.qgf temp.dot", with the output read into a finished layout on the
-   // same thread, so that the GUI thread only takes the positions in.
+   // temp.qgf temp.dot" (and "-Ksfdp" for sfdp), with the output read into a
+   // finished layout on the same thread, so that the GUI thread only takes
+   // the positions in.
    //
    // Threaded, the whole job runs on the runner's thread and its end comes to
    // the receiver as an event_layout_done that owns the layout; nothing else
@@ -49,12 +66,14 @@ namespace ZarvelGraph
       // resolutions given.
       LayoutRunner(
          Qel::EventReceiver *receiver, Qel::StrAsc const &program, Qel::StrAsc const &dir, std::uint32_t timeout,
-         double pixels_per_inch_x, double pixels_per_inch_y, bool use_thread);
+         double pixels_per_inch_x, double pixels_per_inch_y, bool use_thread, LayoutEngine engine = LayoutEngine::dot);
       ~LayoutRunner() override;
 
       // After a synchronous start.
       std::shared_ptr<GraphLayout::PlainLayout const> const &get_layout() const noexcept
       { return layout; }
+      LayoutEngine get_engine() const noexcept
+      { return engine; }
 
    protected:
       void execute() override;
@@ -65,6 +84,7 @@ namespace ZarvelGraph
       double const pixels_x;
       double const pixels_y;
       bool const threaded;
+      LayoutEngine const engine;
       std::shared_ptr<GraphLayout::PlainLayout const> layout;
    };
 }

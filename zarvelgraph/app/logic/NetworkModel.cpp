@@ -719,10 +719,25 @@ namespace ZarvelGraph
          return;
       }
       notify([](NetworkObserver &o) { o.on_layout_starting(); });
+      start_runner(choose_engine());
+   }
+
+   LayoutEngine NetworkModel::choose_engine() const
+   {
+      if(too_big_for_dot && nodes.size() >= too_big_for_dot->first && links.size() >= too_big_for_dot->second)
+         return LayoutEngine::sfdp;
+      return engine_for(nodes.size(), links.size());
+   }
+
+   void NetworkModel::start_runner(LayoutEngine engine)
+   {
+      layout_engine = engine;
+      layout_nodes = nodes.size();
+      layout_links = links.size();
       write_dot_file();
       bool const threaded = layout_on_thread;
-      layout_runner.bind(new LayoutRunner(
-         threaded ? this : nullptr, layout_program, layout_dir, layout_timeout, pixels_x, pixels_y, threaded));
+      layout_runner.bind(new LayoutRunner(threaded ? this : nullptr, layout_program, layout_dir,
+         engine == LayoutEngine::dot ? dot_timeout : layout_timeout, pixels_x, pixels_y, threaded, engine));
       layout_running = true;
       layout_stale = false;
       if(threaded)
@@ -769,6 +784,15 @@ namespace ZarvelGraph
       std::uint32_t outcome, std::uint32_t exit_code, StrAsc const &message, GraphLayout::PlainLayout const *layout)
    {
       layout_running = false;
+      if(outcome == Qel::Win32::ProgramRunner::outcome_not_ended && layout_engine == LayoutEngine::dot &&
+         !layout_stale && !closing)
+      {
+         // ended at its time limit: the graph goes to sfdp at once, and so do
+         // those at least as big after it
+         too_big_for_dot = std::make_pair(layout_nodes, layout_links);
+         start_runner(LayoutEngine::sfdp);
+         return;
+      }
       if(!layout_stale && !closing)
       {
          ++layout_count;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -266,9 +267,18 @@ namespace ZarvelGraph
       // set). Off: do_layout returns once the layout has been read back.
       void set_layout_thread(bool on)
       { layout_on_thread = on; }
-      // How long the program may run before it is ended.
+      // How long the program may run before it is ended, with either engine.
       void set_layout_timeout(std::uint32_t ms)
-      { layout_timeout = ms; }
+      {
+         layout_timeout = ms;
+         dot_timeout = ms;
+      }
+      // With dot only: dot ended at it hands the network to sfdp at once.
+      void set_dot_timeout(std::uint32_t ms)
+      { dot_timeout = ms; }
+      // The engine of the running layout, or of the last one.
+      LayoutEngine get_layout_engine() const
+      { return layout_engine; }
       bool is_layout_running() const
       { return layout_running; }
       // Ends a running layout program and waits for its thread; nothing is
@@ -335,6 +345,8 @@ namespace ZarvelGraph
          std::uint32_t outcome, std::uint32_t exit_code, Qel::StrAsc const &message,
          GraphLayout::PlainLayout const *layout);
       void take_layout(GraphLayout::PlainLayout const &layout);
+      LayoutEngine choose_engine() const;
+      void start_runner(LayoutEngine engine);
 
       std::shared_ptr<NetworkConnection::Slots> observers;
       Qel::SharedPtr<OneShot> timers;
@@ -364,6 +376,13 @@ namespace ZarvelGraph
       Qel::StrAsc layout_program;
       Qel::SharedPtr<LayoutRunner> layout_runner;
       std::uint32_t layout_timeout = layout_timeout_ms;
+      std::uint32_t dot_timeout = layout_timeout_ms;
+      LayoutEngine layout_engine = LayoutEngine::dot;
+      // the size of the running layout's network, and the least one dot did
+      // not lay out in time, which goes to sfdp from then on
+      std::size_t layout_nodes = 0;
+      std::size_t layout_links = 0;
+      std::optional<std::pair<std::size_t, std::size_t>> too_big_for_dot;
       bool layout_on_thread = false;
       // a runner's end is awaited
       bool layout_running = false;

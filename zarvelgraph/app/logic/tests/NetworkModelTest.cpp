@@ -485,7 +485,8 @@ namespace
 {
    // A layout program on a thread of its own: a script that notes its
    // process id at `held`, waits at the hold of `held` while the file `hold` exists,
-   // and then copies the output the test has set.
+   // or `hold_dot` does and it runs as dot, and then copies the output the
+   // test has set.
    class HeldLayoutTest: public testsupport::DispatchFixture
    {
    protected:
@@ -495,7 +496,8 @@ namespace
          set_output(1, 1.5, 2, 0.5);
          auto const script = dir / "held-layout";
          testsupport::write_file(script, "#!/bin/sh\n" + held.note_pid_line() + "if [ -e '" + hold.string() +
-            "' ]; then\n" + held.hold_lines() + "fi\ncp '" + output.string() + "' \"$3\"\n");
+            "' ] || { [ -e '" + hold_dot.string() + "' ] && [ \"$5\" != -Ksfdp ]; }; then\n" + held.hold_lines() +
+            "fi\ncp '" + output.string() + "' \"$3\"\n");
          std::filesystem::permissions(script, std::filesystem::perms::owner_all);
          model = std::make_unique<NetworkModel>(Qel::SharedPtr<OneShot>());
          connection = model->connect(&seen);
@@ -542,6 +544,7 @@ namespace
 
       std::filesystem::path const output = dir / "prepared.qgf";
       std::filesystem::path const hold = dir / "hold";
+      std::filesystem::path const hold_dot = dir / "hold-dot";
       testsupport::HeldProgram const held{dir};
       std::unique_ptr<NetworkModel> model;
       Recorder seen;
@@ -631,11 +634,36 @@ TEST_F(HeldLayoutTest, AProgramPastTheTimeLimitIsEndedAndTold)
    model->do_layout();
    ASSERT_TRUE(platform::pump_until([&] { return model->get_layout_count() == 1; }, 20s));
    EXPECT_EQ(seen.logged("Layout program did not end within 30 seconds"), 1u);
-   ASSERT_EQ(started_pids().size(), 1u);
+   // dot, then sfdp at once
+   ASSERT_EQ(started_pids().size(), 2u);
    EXPECT_TRUE(is_gone(started_pids()[0])) << "the program was ended";
+   EXPECT_TRUE(is_gone(started_pids()[1])) << "the program was ended";
    EXPECT_FALSE(model->is_layout_running());
    EXPECT_EQ(model->find_node(5)->x, 3);
    EXPECT_EQ(seen.layout_running, (std::vector<bool>{true, false}));
+}
+
+TEST_F(HeldLayoutTest, ANetworkDotCannotLayOutInTimeIsLaidOutBySfdpAtOnceAndSoIsTheNextAsBig)
+{
+   testsupport::write_file(hold_dot, "");
+   model->set_dot_timeout(200);
+   set_output(1, 1.5, 3, 1.5);
+   model->do_layout();
+   ASSERT_TRUE(platform::pump_until([&] { return model->get_layout_count() == 1; }, 20s));
+   EXPECT_EQ(model->get_layout_engine(), LayoutEngine::sfdp);
+   ASSERT_EQ(started_pids().size(), 2u);
+   EXPECT_TRUE(is_gone(started_pids()[0])) << "dot was ended";
+   EXPECT_EQ(seen.moves, (std::vector<std::string>{"1@100,25", "5@300,25"}));
+   EXPECT_EQ(seen.logged("Layout program"), 0u) << "nothing failed";
+   EXPECT_EQ(seen.layout_running, (std::vector<bool>{true, false})) << "one layout throughout";
+
+   // a grown network goes to sfdp without waiting for dot again
+   model->on_link_added(nullptr, router(1, true), router(7), 300, false);
+   model->do_layout();
+   ASSERT_TRUE(platform::pump_until([&] { return model->get_layout_count() == 2; }, 20s));
+   EXPECT_EQ(started_pids().size(), 3u);
+   EXPECT_EQ(model->get_layout_engine(), LayoutEngine::sfdp);
+   EXPECT_EQ(seen.logged("Layout program"), 0u) << "nothing failed";
 }
 
 TEST_F(HeldLayoutTest, AResetWhileTheProgramRunsEndsItAndTakesNothingFromIt)

@@ -386,8 +386,12 @@ TEST_F(NetworkView, TheWindowStaysLiveWhileTheLayoutProgramRunsChangesMeanwhileL
    canvas->schedule_layout();
    ASSERT_TRUE(pump_until([&] { return canvas->get_layout_count() > before_limit; }));
    EXPECT_EQ(times_logged("Layout program did not end within 30 seconds"), 1u);
-   ASSERT_EQ(layout.held.started_pids().size(), programs + 3);
-   EXPECT_TRUE(testsupport::HeldProgram::is_gone(layout.held.started_pids().back())) << "the program was ended";
+   // dot, then sfdp at once, both held
+   ASSERT_EQ(layout.held.started_pids().size(), programs + 4);
+   for(std::size_t i: {programs + 2, programs + 3})
+   {
+      EXPECT_TRUE(testsupport::HeldProgram::is_gone(layout.held.started_pids()[i])) << "the program was ended";
+   }
    EXPECT_EQ(positions_of(canvas), third);
    frame->Update();
    testsupport::pump_wx();
