@@ -42,7 +42,11 @@ void MyCanvas::on_left_up_empty(int, int)
 void MyCanvas::select_menu_node()
 {
    if(MyNode *const node = get_menu_node(); node != nullptr)
+   {
       set_selected_node(node);
+      // found in the list, it may lie anywhere in a big network
+      select_shape_ptr(node, true);
+   }
 }
 
 void MyCanvas::clear_route()

@@ -38,7 +38,7 @@ namespace ZarvelGraph
       virtual bool set_menu_node(std::uint16_t address) = 0;
       // Fills a context menu for the menu node.
       virtual void add_node_menu_items(wxMenu &menu) = 0;
-      // Selects the menu node in the view.
+      // Selects the menu node in the view and brings it into sight.
       virtual void select_menu_node() = 0;
       // Where the list's menu commands go.
       virtual wxEvtHandler *get_command_handler() = 0;
