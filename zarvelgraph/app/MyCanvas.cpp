@@ -103,6 +103,7 @@ MyCanvas::MyCanvas(ZarvelGraph::ViewFrame *frame_, Qel::SharedPtr<Qel::LoginMana
    SetBackgroundColour(*wxWHITE);
    show_pan_buttons(true);
    expand_overview(true);
+   Bind(wxEVT_MOUSEWHEEL, &MyCanvas::on_wheel_zoom, this);
 }
 
 MyCanvas::~MyCanvas()

@@ -219,6 +219,8 @@ public:
    void on_complete(Ivra::Device::SettingSetter *setter, std::uint32_t outcome) override;
 
 private:
+   // Ctrl and the wheel zoom by the zoom steps about the pointer.
+   void on_wheel_zoom(wxMouseEvent &event);
    // What the model tells.
    void on_tracker_started() override;
    void on_tracker_failed(std::uint32_t code) override;

@@ -5,11 +5,15 @@
 #include "zarvelgraph/app/AppServices.h"
 #include "zarvelgraph/app/MyNode.h"
 #include "zarvelgraph/app/ViewFrame.h"
+#include "zarvelgraph/app/logic/ZoomSteps.h"
 #include "zarvelgraph/canvas/MyLink.h"
 
 #include "core/wx/OwxStringStream.h"
 
 #include <wx/dc.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 MyNode *MyCanvas::get_selected_node()
 {
@@ -134,6 +138,31 @@ void MyCanvas::set_scale(double scale)
    if(config.get_rep() != nullptr && !network.empty())
       config->set_scale_factor(get_scale(), make_StrAsc(network));
    frame->update_zoom_text();
+}
+
+void MyCanvas::on_wheel_zoom(wxMouseEvent &event)
+{
+   // the plain wheel is the canvas's, which leaves the view as it is
+   int const delta = event.GetWheelDelta();
+   if(!event.ControlDown() || event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || delta <= 0 ||
+      event.GetWheelRotation() == 0)
+   {
+      event.Skip();
+      return;
+   }
+   // a notch a step; a fine-grained wheel's part of one still makes one
+   int const notches = std::max(1, std::abs(event.GetWheelRotation()) / delta);
+   bool const in = event.GetWheelRotation() > 0;
+   double scale = get_scale();
+   for(int i = 0; i < notches && i < 16; ++i)
+   {
+      auto const step = in ? ZarvelGraph::zoom_in_from(scale) : ZarvelGraph::zoom_out_from(scale);
+      if(!step)
+         break;
+      scale = *step;
+   }
+   if(scale != get_scale())
+      zoom_about(scale, {event.GetX(), event.GetY()});
 }
 
 void MyCanvas::set_origin(Shapes::WorldPoint const &origin)

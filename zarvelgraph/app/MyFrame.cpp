@@ -907,14 +907,14 @@ namespace ZarvelGraph
       double const scale = canvas->get_scale();
       auto const step = event.GetId() == id_zoom_in ? zoom_in_from(scale) : zoom_out_from(scale);
       if(step && *step != scale)
-         canvas->set_scale(*step);
+         canvas->zoom_about_centre(*step);
    }
 
    void MyFrame::on_zoom_text(wxCommandEvent &)
    {
       auto const scale = zoom_from_text(make_StrAsc(zoom_box->GetValue()));
       if(scale)
-         canvas->set_scale(*scale);
+         canvas->zoom_about_centre(*scale);
    }
 
    void MyFrame::on_update_ui(wxUpdateUIEvent &event)

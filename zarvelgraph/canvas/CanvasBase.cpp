@@ -433,6 +433,19 @@ namespace Shapes
          scroll_to(point, false);
    }
 
+   void CanvasBase::zoom_about(double scale, ScreenPoint at)
+   {
+      WorldPoint const origin = current_view().origin_keeping(at, scale);
+      set_scale(scale);
+      set_origin(origin);
+   }
+
+   void CanvasBase::zoom_about_centre(double scale)
+   {
+      wxSize const client = GetClientSize();
+      zoom_about(scale, {client.x / 2, client.y / 2});
+   }
+
    void CanvasBase::scroll_by(double dx, double dy)
    {
       WorldPoint const origin = view.get_origin();

@@ -94,6 +94,11 @@ namespace Shapes
       void scroll_to(WorldPoint const &point, bool animated);
       void ensure_visible(WorldPoint const &point);
       void scroll_by(double dx, double dy);
+      // A new scale that keeps the world point under that pixel where it is
+      // (through set_scale and set_origin); zoom_about_centre keeps the one
+      // at the middle of the client area.
+      void zoom_about(double scale, ScreenPoint at);
+      void zoom_about_centre(double scale);
       WorldPoint screen_to_world(int x, int y) const;
       wxPoint world_to_screen(WorldPoint const &point) const;
       double to_world_length(int pixels) const;

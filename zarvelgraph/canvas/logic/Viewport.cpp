@@ -71,6 +71,13 @@ namespace Shapes
    WorldPoint Viewport::centred_on(WorldPoint p) const
    { return {p.x - width / (2 * scale), p.y - height / (2 * scale)}; }
 
+   WorldPoint Viewport::origin_keeping(ScreenPoint at, double new_scale) const
+   {
+      WorldPoint const kept = to_world(at.x, at.y);
+      double const next = clamp_scale(new_scale);
+      return {kept.x - at.x / next, kept.y - at.y / next};
+   }
+
    WorldPoint Viewport::drop_centre(ScreenPoint corner, int width_, int height_) const
    {
       return {

@@ -91,6 +91,9 @@ namespace Shapes
       WorldRect visible() const;
       // The origin that puts p in the middle of the client area.
       WorldPoint centred_on(WorldPoint p) const;
+      // The origin at which the scale (clamped) shows the world point now at
+      // that pixel at the same pixel.
+      WorldPoint origin_keeping(ScreenPoint at, double new_scale) const;
       // World units one press of a pan button moves.
       int pan_step() const { return truncate(scale * pan_units); }
       // The centre of a shape dropped with its top-left corner at that pixel.

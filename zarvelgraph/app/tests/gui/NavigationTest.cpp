@@ -1,5 +1,5 @@
 // Finding one's way on a network bigger than the view: a node chosen in the
-// node list brought into sight.
+// node list brought into sight, and zooms that keep the place looked at.
 #include "zarvelgraph/app/tests/gui/AppFixture.h"
 #include "zarvelgraph/app/tests/gui/DialogFixture.h"
 
@@ -68,5 +68,75 @@ TEST_F(Navigation, ANodeChosenInTheListIsSelectedAndScrolledIntoView)
    Shapes::WorldPoint const origin = canvas->get_origin();
    list->GetEventHandler()->ProcessEvent(selected);
    testsupport::pump_wx();
+   EXPECT_EQ(canvas->get_origin(), origin);
+}
+
+namespace
+{
+   // The world point at the middle of the view, read after a repaint.
+   Shapes::WorldPoint centre_of(MyCanvas *canvas)
+   {
+      canvas->Refresh();
+      canvas->Update();
+      testsupport::pump_wx();
+      wxSize const client = canvas->GetClientSize();
+      return canvas->screen_to_world(client.x / 2, client.y / 2);
+   }
+
+   void expect_same_place(Shapes::WorldPoint const &before, Shapes::WorldPoint const &after, char const *what)
+   {
+      EXPECT_NEAR(after.x, before.x, 1e-6) << what;
+      EXPECT_NEAR(after.y, before.y, 1e-6) << what;
+   }
+}
+
+TEST_F(Navigation, ZoomsKeepTheCentreAndCtrlWheelThePointerTheWheelAloneNothing)
+{
+   start_server();
+   open_frame();
+   ASSERT_TRUE(wait_until_laid_out());
+   Shapes::WorldPoint const fitted = centre_of(canvas);
+   double const fitted_scale = canvas->get_scale();
+
+   wxCommandEvent zoom_in(wxEVT_MENU, ZarvelGraph::id_zoom_in);
+   frame->ProcessWindowEvent(zoom_in);
+   EXPECT_GT(canvas->get_scale(), fitted_scale);
+   expect_same_place(fitted, centre_of(canvas), "Zoom In");
+
+   wxCommandEvent zoom_out(wxEVT_MENU, ZarvelGraph::id_zoom_out);
+   frame->ProcessWindowEvent(zoom_out);
+   frame->ProcessWindowEvent(zoom_out);
+   expect_same_place(fitted, centre_of(canvas), "Zoom Out");
+
+   // a scale typed in the zoom box
+   frame->get_zoom_box()->SetValue("400%");
+   wxCommandEvent entered(wxEVT_TEXT_ENTER, ZarvelGraph::id_zoom_box);
+   entered.SetEventObject(frame->get_zoom_box());
+   frame->get_zoom_box()->GetEventHandler()->ProcessEvent(entered);
+   EXPECT_DOUBLE_EQ(canvas->get_scale(), 4.0);
+   expect_same_place(fitted, centre_of(canvas), "the zoom box");
+   EXPECT_EQ(std::string(frame->get_zoom_box()->GetValue().utf8_str()), "400%");
+
+   // Ctrl and the wheel, a notch out, about the pointer
+   wxPoint const pointer(100, 80);
+   Shapes::WorldPoint const under = canvas->screen_to_world(pointer.x, pointer.y);
+   wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+   wheel.SetPosition(pointer);
+   wheel.m_wheelDelta = 120;
+   wheel.m_wheelRotation = -120;
+   wheel.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+   wheel.SetControlDown(true);
+   wheel.SetEventObject(canvas);
+   canvas->GetEventHandler()->ProcessEvent(wheel);
+   EXPECT_DOUBLE_EQ(canvas->get_scale(), 2.0) << "one step down from 400 %";
+   centre_of(canvas);
+   expect_same_place(under, canvas->screen_to_world(pointer.x, pointer.y), "Ctrl+wheel");
+
+   // the wheel alone moves nothing
+   Shapes::WorldPoint const origin = canvas->get_origin();
+   wheel.SetControlDown(false);
+   wheel.m_wheelRotation = 240;
+   canvas->GetEventHandler()->ProcessEvent(wheel);
+   EXPECT_DOUBLE_EQ(canvas->get_scale(), 2.0);
    EXPECT_EQ(canvas->get_origin(), origin);
 }
