@@ -125,6 +125,8 @@ namespace GraphLayout
             out << "pos = \"" << number_text(node.x) << ',' << number_text(node.y) << "!\"\n";
             out << "pin = \"true\"\n";
          }
+         else if(node.start)
+            out << "pos = \"" << number_text(node.x) << ',' << number_text(node.y) << "\"\n";
          out << "];\n";
       }
       for(auto const &link: links)

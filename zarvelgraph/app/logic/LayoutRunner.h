@@ -20,21 +20,26 @@ namespace ZarvelGraph
 {
    // The engines of the layout program: dot draws small networks in ranks;
    // sfdp, with the overlap removal the graph asks for, lays out the ones dot
-   // would take minutes on.
+   // would take minutes on; neato lays them out again from the places they
+   // have, which sfdp does not take.
    enum class LayoutEngine
    {
       dot,
-      sfdp
+      sfdp,
+      neato
    };
 
    // The engine for a network of that size, from dot's and sfdp's times on
    // generated networks: dot's grow steeply with the links beyond a tree.
-   LayoutEngine engine_for(std::size_t nodes, std::size_t links);
+   // A network too big for dot goes to neato when most of its nodes have
+   // places to start from.
+   LayoutEngine engine_for(std::size_t nodes, std::size_t links, std::size_t placed = 0);
+   LayoutEngine engine_beyond_dot(std::size_t nodes, std::size_t placed);
    // The links beyond a tree's that dot still lays out quickly.
    inline constexpr std::size_t dot_extra_links = 60;
 
    // One run of the layout program on "temp.dot" of a directory, "-Tplain -o
-   // temp.qgf temp.dot" (and "-Ksfdp" for sfdp), with the output read into a
+   // temp.qgf temp.dot" (and "-Ksfdp" or "-Kneato"), with the output read into a
    // finished layout on the same thread, so that the GUI thread only takes
    // the positions in.
    //

@@ -722,11 +722,17 @@ namespace ZarvelGraph
       start_runner(choose_engine());
    }
 
+   std::size_t NetworkModel::count_laid_out() const
+   {
+      return static_cast<std::size_t>(
+         std::count_if(nodes.begin(), nodes.end(), [](NetworkNode const &node) { return node.laid_out; }));
+   }
+
    LayoutEngine NetworkModel::choose_engine() const
    {
       if(too_big_for_dot && nodes.size() >= too_big_for_dot->first && links.size() >= too_big_for_dot->second)
-         return LayoutEngine::sfdp;
-      return engine_for(nodes.size(), links.size());
+         return engine_beyond_dot(nodes.size(), count_laid_out());
+      return engine_for(nodes.size(), links.size(), count_laid_out());
    }
 
    void NetworkModel::start_runner(LayoutEngine engine)
@@ -790,7 +796,7 @@ namespace ZarvelGraph
          // ended at its time limit: the graph goes to sfdp at once, and so do
          // those at least as big after it
          too_big_for_dot = std::make_pair(layout_nodes, layout_links);
-         start_runner(LayoutEngine::sfdp);
+         start_runner(engine_beyond_dot(nodes.size(), count_laid_out()));
          return;
       }
       if(!layout_stale && !closing)
@@ -861,6 +867,13 @@ namespace ZarvelGraph
          dot.locked = node.locked;
          dot.x = node.x;
          dot.y = node.y;
+         if(layout_engine != LayoutEngine::dot && (node.locked || node.laid_out))
+         {
+            // the engine's points, y up, as the layout's pixels came from them
+            dot.start = !node.locked;
+            dot.x = node.x / pixels_x * 72;
+            dot.y = (graph_height - node.y) / pixels_y * 72;
+         }
          dot_nodes.push_back(dot);
       }
       for(auto const &[id, link]: links)
@@ -891,6 +904,30 @@ namespace ZarvelGraph
          graph_height = layout.height;
          notify([this](NetworkObserver &o) { o.on_graph_sized(graph_width, graph_height); });
       }
+      // Graphviz puts a layout's corner at its origin: laid out again from
+      // their places, the nodes placed before keep their middle where it was,
+      // so that a join moves them no more than the engine did
+      double shift_x = 0;
+      double shift_y = 0;
+      if(layout_engine != LayoutEngine::dot)
+      {
+         std::size_t count = 0;
+         for(auto const &placed: layout.nodes)
+         {
+            NetworkNode const *const node =
+               placed.address < 0 || placed.address > 0xFFFF ? nullptr : find_node(std::uint16_t(placed.address));
+            if(node == nullptr || node->locked || !node->laid_out)
+               continue;
+            shift_x += node->x - placed.x;
+            shift_y += node->y - placed.y;
+            ++count;
+         }
+         if(count > 0)
+         {
+            shift_x /= double(count);
+            shift_y /= double(count);
+         }
+      }
       for(auto const &placed: layout.nodes)
       {
          if(placed.address < 0 || placed.address > 0xFFFF)
@@ -898,8 +935,9 @@ namespace ZarvelGraph
          NetworkNode *const node = node_at(static_cast<std::uint16_t>(placed.address));
          if(node == nullptr || node->locked)
             continue;
-         node->x = placed.x;
-         node->y = placed.y;
+         node->x = placed.x + shift_x;
+         node->y = placed.y + shift_y;
+         node->laid_out = true;
          NetworkNode const copy = *node;
          notify([&](NetworkObserver &o) { o.on_node_moved(copy); });
       }

@@ -51,6 +51,8 @@ namespace ZarvelGraph
       bool locked = false;
       double x = 0;
       double y = 0;
+      // A layout has placed it: an engine that takes places starts it there.
+      bool laid_out = false;
 
       std::uint16_t address() const
       { return record.address; }
@@ -346,6 +348,7 @@ namespace ZarvelGraph
          GraphLayout::PlainLayout const *layout);
       void take_layout(GraphLayout::PlainLayout const &layout);
       LayoutEngine choose_engine() const;
+      std::size_t count_laid_out() const;
       void start_runner(LayoutEngine engine);
 
       std::shared_ptr<NetworkConnection::Slots> observers;

@@ -496,7 +496,7 @@ namespace
          set_output(1, 1.5, 2, 0.5);
          auto const script = dir / "held-layout";
          testsupport::write_file(script, "#!/bin/sh\n" + held.note_pid_line() + "if [ -e '" + hold.string() +
-            "' ] || { [ -e '" + hold_dot.string() + "' ] && [ \"$5\" != -Ksfdp ]; }; then\n" + held.hold_lines() +
+            "' ] || { [ -e '" + hold_dot.string() + "' ] && [ -z \"$5\" ]; }; then\n" + held.hold_lines() +
             "fi\ncp '" + output.string() + "' \"$3\"\n");
          std::filesystem::permissions(script, std::filesystem::perms::owner_all);
          model = std::make_unique<NetworkModel>(Qel::SharedPtr<OneShot>());
@@ -657,13 +657,22 @@ TEST_F(HeldLayoutTest, ANetworkDotCannotLayOutInTimeIsLaidOutBySfdpAtOnceAndSoIs
    EXPECT_EQ(seen.logged("Layout program"), 0u) << "nothing failed";
    EXPECT_EQ(seen.layout_running, (std::vector<bool>{true, false})) << "one layout throughout";
 
-   // a grown network goes to sfdp without waiting for dot again
+   // a grown network does not wait for dot again: its nodes placed before
+   // start from their places (in points, y up), the new one from scratch,
+   // and keep their middle though the engine's corner moved
    model->on_link_added(nullptr, router(1, true), router(7), 300, false);
+   set_output(2, 1.5, 4, 1.5);
    model->do_layout();
    ASSERT_TRUE(platform::pump_until([&] { return model->get_layout_count() == 2; }, 20s));
    EXPECT_EQ(started_pids().size(), 3u);
-   EXPECT_EQ(model->get_layout_engine(), LayoutEngine::sfdp);
+   EXPECT_EQ(model->get_layout_engine(), LayoutEngine::neato);
    EXPECT_EQ(seen.logged("Layout program"), 0u) << "nothing failed";
+   std::string const dot = dot_text();
+   EXPECT_NE(dot.find("\"1\" [\nlabel = \"  1   \"\npos = \"72,108\"\n];"), std::string::npos) << dot;
+   EXPECT_NE(dot.find("\"5\" [\nlabel = \"  5   \"\npos = \"216,108\"\n];"), std::string::npos) << dot;
+   EXPECT_NE(dot.find("\"7\" [\nlabel = \"  7   \"\n];"), std::string::npos) << dot;
+   EXPECT_EQ(dot.find('!'), std::string::npos) << dot;
+   EXPECT_EQ(seen.moves, (std::vector<std::string>{"1@100,25", "5@300,25", "1@100,25", "5@300,25"}));
 }
 
 TEST_F(HeldLayoutTest, AResetWhileTheProgramRunsEndsItAndTakesNothingFromIt)
