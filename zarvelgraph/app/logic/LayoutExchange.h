@@ -32,7 +32,7 @@ namespace GraphLayout
       bool has_device = false;
       StrAsc device_name;  // UTF-8
       bool locked = false;
-      // For an engine that takes them: the place, in points with y up, to
+      // For an engine that takes them: the place, in inches with y up, to
       // start from (locked: to keep).
       bool start = false;
       double x = 0;

@@ -869,10 +869,11 @@ namespace ZarvelGraph
          dot.y = node.y;
          if(layout_engine != LayoutEngine::dot && (node.locked || node.laid_out))
          {
-            // the engine's points, y up, as the layout's pixels came from them
+            // inches, y up, as the layout's pixels came from them: the
+            // engines take pos in inches unless told a scale
             dot.start = !node.locked;
-            dot.x = node.x / pixels_x * 72;
-            dot.y = (graph_height - node.y) / pixels_y * 72;
+            dot.x = node.x / pixels_x;
+            dot.y = (graph_height - node.y) / pixels_y;
          }
          dot_nodes.push_back(dot);
       }

@@ -658,7 +658,7 @@ TEST_F(HeldLayoutTest, ANetworkDotCannotLayOutInTimeIsLaidOutBySfdpAtOnceAndSoIs
    EXPECT_EQ(seen.layout_running, (std::vector<bool>{true, false})) << "one layout throughout";
 
    // a grown network does not wait for dot again: its nodes placed before
-   // start from their places (in points, y up), the new one from scratch,
+   // start from their places (in inches, y up), the new one from scratch,
    // and keep their middle though the engine's corner moved
    model->on_link_added(nullptr, router(1, true), router(7), 300, false);
    set_output(2, 1.5, 4, 1.5);
@@ -668,8 +668,8 @@ TEST_F(HeldLayoutTest, ANetworkDotCannotLayOutInTimeIsLaidOutBySfdpAtOnceAndSoIs
    EXPECT_EQ(model->get_layout_engine(), LayoutEngine::neato);
    EXPECT_EQ(seen.logged("Layout program"), 0u) << "nothing failed";
    std::string const dot = dot_text();
-   EXPECT_NE(dot.find("\"1\" [\nlabel = \"  1   \"\npos = \"72,108\"\n];"), std::string::npos) << dot;
-   EXPECT_NE(dot.find("\"5\" [\nlabel = \"  5   \"\npos = \"216,108\"\n];"), std::string::npos) << dot;
+   EXPECT_NE(dot.find("\"1\" [\nlabel = \"  1   \"\npos = \"1,1.5\"\n];"), std::string::npos) << dot;
+   EXPECT_NE(dot.find("\"5\" [\nlabel = \"  5   \"\npos = \"3,1.5\"\n];"), std::string::npos) << dot;
    EXPECT_NE(dot.find("\"7\" [\nlabel = \"  7   \"\n];"), std::string::npos) << dot;
    EXPECT_EQ(dot.find('!'), std::string::npos) << dot;
    EXPECT_EQ(seen.moves, (std::vector<std::string>{"1@100,25", "5@300,25", "1@100,25", "5@300,25"}));
