@@ -125,6 +125,7 @@ void MyCanvas::on_node_added(ZarvelGraph::NetworkNode const &node)
    shape_handle shape(new MyNode(node.record, this));
    shape->set_label(make_wxString(node.label));
    shape->set_fill_colour(fill_colour(node.fill));
+   static_cast<MyNode *>(shape.get_rep())->set_label_beside_mark(node.fill == ZarvelGraph::NodeFill::selected);
    shape->set_border_colour(*wxBLACK);
    node_shapes[node.address()] = shape;
    add_shape(shape);
@@ -138,6 +139,7 @@ void MyCanvas::on_node_changed(ZarvelGraph::NetworkNode const &node)
    shape->set_record(node.record);
    shape->set_label(make_wxString(node.label));
    shape->set_fill_colour(fill_colour(node.fill));
+   shape->set_label_beside_mark(node.fill == ZarvelGraph::NodeFill::selected);
 }
 
 void MyCanvas::on_node_moved(ZarvelGraph::NetworkNode const &node)

@@ -73,7 +73,8 @@ void MyCanvas::draw_shapes(wxDC &dc)
       if(dynamic_cast<MyLink *>(shape.get_rep()) != nullptr)
       {
          shape->draw(dc);
-         if(model.get_show_metrics())
+         // costs among nodes drawn as marks would hide the network's shape
+         if(model.get_show_metrics() && get_scale() >= MyNode::smallest_box_scale)
             shape->draw_label(dc);
       }
    }

@@ -170,6 +170,35 @@ MyNode::~MyNode()
    destroy_dialog(settings_dialog);
 }
 
+double MyNode::box_scale() const
+{
+   double const scale = canvas->get_scale();
+   return scale < 1 ? scale : 1;
+}
+
+bool MyNode::is_mark() const
+{
+   return canvas->get_scale() < smallest_box_scale;
+}
+
+void MyNode::draw(wxDC &dc)
+{
+   double const scale = box_scale();
+   if(scale >= 1)
+   {
+      ShapeBase::draw(dc);
+      return;
+   }
+   wxDCPenChanger pen(dc, wxPen(border_colour, border_width, wxPENSTYLE_SOLID));
+   wxDCBrushChanger brush(dc, wxBrush(fill_colour, wxBRUSHSTYLE_SOLID));
+   wxRect const r = get_screen_rect();
+   int const b = border_width;
+   if(is_mark())
+      dc.DrawRectangle(r.x - b, r.y - b, r.width + 2 * b, r.height + 2 * b);
+   else
+      dc.DrawRoundedRectangle(r.x - b, r.y - b, r.width + 2 * b, r.height + 2 * b, 10.0 * scale);
+}
+
 void MyNode::draw_selected(wxDC &dc)
 {
    wxDCPenChanger pen(dc, wxPen(selection_colour, border_width, wxPENSTYLE_SOLID));
@@ -186,7 +215,42 @@ void MyNode::draw_label(wxDC &dc)
 {
    wxRect const r = get_screen_rect();
    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-   dc.DrawText(label, r.x + r.width / 2 - label_width / 2, r.y + r.height / 2 - label_height / 2);
+   double const scale = box_scale();
+   if(scale >= 1)
+      dc.DrawText(label, r.x + r.width / 2 - label_width / 2, r.y + r.height / 2 - label_height / 2);
+   else if(!is_mark())
+   {
+      wxFont font = dc.GetFont();
+      font.SetFractionalPointSize(font.GetFractionalPointSize() * scale);
+      wxDCFontChanger smaller(dc, font);
+      wxSize const extent = dc.GetTextExtent(label);
+      dc.DrawText(label, r.x + r.width / 2 - extent.x / 2, r.y + r.height / 2 - extent.y / 2);
+   }
+   else if(label_beside_mark)
+      dc.DrawText(label, r.GetRight() + 3, r.y + r.height / 2 - label_height / 2);
+}
+
+void MyNode::write_tooltip(std::ostream &out)
+{
+   if(!is_mark())
+      return;
+   for(char const c: std::string(label.utf8_str()))
+   {
+      switch(c)
+      {
+      case '<':
+         out << "&lt;";
+         break;
+      case '>':
+         out << "&gt;";
+         break;
+      case '&':
+         out << "&amp;";
+         break;
+      default:
+         out << c;
+      }
+   }
 }
 
 void MyNode::on_right_click(wxPoint const &point)
@@ -212,10 +276,18 @@ void MyNode::set_position(Shapes::WorldPoint const &point, bool refresh)
 }
 
 int MyNode::get_width()
-{ return label_width + 10; }
+{
+   if(is_mark())
+      return mark_size;
+   return std::max(1, static_cast<int>((label_width + 10) * box_scale()));
+}
 
 int MyNode::get_height()
-{ return label_height + 10; }
+{
+   if(is_mark())
+      return mark_size;
+   return std::max(1, static_cast<int>((label_height + 10) * box_scale()));
+}
 
 bool MyNode::is_line()
 { return false; }

@@ -50,9 +50,17 @@ public:
    MyNode(record_type const &record, ZarvelGraph::NodeHost *host);
    ~MyNode() override;
 
+   // Below a scale of 1 the box and its label shrink with the scale, down
+   // to a label that can still be read; further out the node is a mark.
+   static constexpr double smallest_box_scale = 7.0 / 12.0;
+   static constexpr int mark_size = 5;
+
+   void draw(wxDC &dc) override;
    void draw_selected(wxDC &dc) override;
    void draw_overlay(wxDC &dc) override;
    void draw_label(wxDC &dc) override;
+   // The label, while the node is a mark.
+   void write_tooltip(std::ostream &out) override;
    void on_right_click(wxPoint const &point) override;
    void on_left_up(wxPoint const &point) override;
    // Every move is stored, pinned or not.
@@ -63,6 +71,11 @@ public:
    double get_margin() override;
    int next_free_side() override;
    bool on_mouse(wxMouseEvent &event) override;
+
+   // A mark shows its label beside it while the node is selected.
+   void set_label_beside_mark(bool on)
+   { label_beside_mark = on; }
+   bool is_mark() const;
 
    void set_record(record_type const &record_);
    record_type const &get_record() const override
@@ -145,6 +158,8 @@ private:
    bool pinger_idle() const;
    void release_comm_resource();
    void finish_ping();
+   // The canvas's scale, but at most 1.
+   double box_scale() const;
 
    Qel::SharedPtr<Ivra::ZvRouter::RouterResetter> resetter;
    Qel::SharedPtr<Ivra::ZvRouter::Pinger> pinger;
@@ -152,6 +167,7 @@ private:
    ZarvelGraph::PingDialog *ping_dialog;
    ZarvelGraph::NodeFinderDialog *search_dialog;
    ZarvelGraph::NodeHost *host;
+   bool label_beside_mark = false;
    bool locked;
    bool pinging;
    std::uint32_t count;

@@ -55,8 +55,10 @@ namespace
       int height = 0;
    };
 
+   // Darker than mid grey: a 1-pixel line drawn smooth between two pixel
+   // columns darkens each of them by half.
    bool dark(wxColour const &c)
-   { return c.IsOk() && c.Red() < 90 && c.Green() < 90 && c.Blue() < 90; }
+   { return c.IsOk() && c.Red() < 140 && c.Green() < 140 && c.Blue() < 140; }
 }
 
 class Pixels: public AppFixture
