@@ -48,8 +48,9 @@ namespace Shapes
       if(page == nullptr)
          return false;
       ViewKeeper const keeper(canvas);
-      WorldRect const bounds = canvas->get_bounds();
+      // at 100 %, where a shape may be drawn larger than zoomed out
       canvas->set_scale(1.0);
+      WorldRect const bounds = canvas->get_bounds();
       canvas->set_origin({bounds.x, bounds.y});
 
       ScreenRect const size = PagePlacement::picture_of(bounds);
