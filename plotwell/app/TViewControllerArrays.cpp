@@ -1,6 +1,7 @@
 #include "plotwell/app/TViewController.h"
 
 #include "plotwell/app/FSLAssociations.h"
+#include "plotwell/app/ShellMessages.h"
 #include "plotwell/datafiles/ArrayIds.h"
 #include "plotwell/datafiles/TArrayFile.h"
 #include "plotwell/datafiles/TCDFFile.h"
@@ -84,22 +85,49 @@ namespace Plotwell
          // The ids come later, one message 1 each, as the finder meets them.
          auto *const finder = new TFindArrayIDObject;
          finder->Subscribe(this);
-         FArrayIdSearches.push_back({finder, Name, 0});
+         FArrayIdSearches.push_back({finder, Name, 0, false, {}});
          finder->SetOnGone([this, finder] { ArrayIdSearchGone(finder); });
          finder->FindIds(Name, fsl);
          ShowProgress("Finding arrays in " + PlainName(Name) + ": 0 found");
          if(GetArrayIds(Name)->Count() >= 2)
+         {
+            FArrayIdSearches.back().Combined = true;
             OpenCombinedArrays(Name, fsl);
+         }
          return;
       }
       std::unique_ptr<TQelIntList> const ids = type == ftFSF ? FinalStorageIds(Name) : GetPRAArrayIds(Name);
+      TArrayChoice beyond{Name, fsl, {}};
       for(std::int32_t i = 0; i < ids->Count(); ++i)
       {
          std::int32_t const id = ids->Get(i);
-         OpenTable(Name + "_" + std::to_string(id), ArrayLoad(Name, fsl, id));
+         if(i < ArrayWindowsAtOnce)
+            OpenTable(Name + "_" + std::to_string(id), ArrayLoad(Name, fsl, id));
+         else if(beyond.Ids.size() < OfferedArraysAtMost)
+            beyond.Ids.push_back(id);
       }
       if(ids->Count() >= 2)
          OpenCombinedArrays(Name, fsl);
+      if(!beyond.Ids.empty())
+         OfferArrays(beyond);
+   }
+
+   void TViewController::OfferArrays(TArrayChoice const &choice)
+   {
+      if(FShellPrompts == nullptr || FClosing)
+         return;
+      for(std::int32_t const id: FShellPrompts->ChooseArrays(choice.Filename, choice.Ids))
+         if(std::find(choice.Ids.begin(), choice.Ids.end(), id) != choice.Ids.end())
+            OpenTable(choice.Filename + "_" + std::to_string(id), ArrayLoad(choice.Filename, choice.FSLFilename, id));
+   }
+
+   void TViewController::OfferPostedArrays()
+   {
+      if(FArrayChoices.empty())
+         return;
+      TArrayChoice const choice = std::move(FArrayChoices.front());
+      FArrayChoices.erase(FArrayChoices.begin());
+      OfferArrays(choice);
    }
 
    void TViewController::OpenCombinedArrays(std::string const &Name, std::string const &FSLFilename)
@@ -120,6 +148,13 @@ namespace Plotwell
          + " found");
       auto const id = static_cast<std::int32_t>(tag);
       std::string const name = finder->GetFilename();
+      // Past the windows at once the ids wait for the user's choice.
+      if(search->Found > ArrayWindowsAtOnce)
+      {
+         if(search->Beyond.size() < OfferedArraysAtMost)
+            search->Beyond.push_back(id);
+         return;
+      }
       try
       {
          OpenTable(name + "_" + std::to_string(id), ArrayLoad(name, finder->GetFSLFilename(), id));
@@ -137,6 +172,12 @@ namespace Plotwell
          [finder](TArrayIdSearch const &each) { return each.Finder == finder; });
       if(search == FArrayIdSearches.end())
          return;
+      if(!search->Beyond.empty() && !FClosing)
+      {
+         // The finder goes from within its own window's message: ask later.
+         FArrayChoices.push_back({search->Filename, finder->GetFSLFilename(), std::move(search->Beyond)});
+         platform::post_message(FMessageHWnd, WM_ARRAYCHOICE, 0, 0);
+      }
       FArrayIdSearches.erase(search);
       if(FArrayIdSearches.empty())
          ShowProgress(std::string());
@@ -144,6 +185,7 @@ namespace Plotwell
 
    void TViewController::StopArrayIdSearches() noexcept
    {
+      FArrayChoices.clear();
       std::vector<TArrayIdSearch> searches;
       searches.swap(FArrayIdSearches);
       for(TArrayIdSearch const &search: searches)
