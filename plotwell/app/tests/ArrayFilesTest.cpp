@@ -224,7 +224,6 @@ namespace
       std::vector<std::uint32_t> const twenty = Datagen::numbered_ids(20);
       fsf.ids.assign(twenty.begin(), twenty.end());
       fsf.records = 3;
-      fsf.text_runs = false;
       Datagen::write_fsf(storage, fsf);
       std::string const labels = Path("many.fsl");
       testsupport::write_file(labels, "labels");

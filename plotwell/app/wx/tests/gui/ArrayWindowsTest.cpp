@@ -67,8 +67,6 @@ namespace
          Datagen::FsfOptions options;
          options.ids = std::move(ids);
          options.records = records;
-         // Without text runs the id scan finds the written ids alone.
-         options.text_runs = false;
          std::string const path = Path(name);
          Datagen::write_fsf(path, options);
          return path;
