@@ -15,9 +15,15 @@
 #include "plotwell/runtime/Trace.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace Plotwell
 {
@@ -37,17 +43,57 @@ namespace Plotwell
          return {Name, FSLFilename, ArrayID, ftUnknown, ',', 1, {}, 1};
       }
 
-      // A final-storage file is read whole for its ids: the busy scope
-      // shows how far.
-      std::unique_ptr<TQelIntList> FinalStorageIds(std::string const &Name)
+      using TIdScan = std::function<std::unique_ptr<TQelIntList>(TScanProgress const &)>;
+
+      // An id scan may read a whole file (a final-storage file always, the
+      // others when a line never ends): it runs on a worker while the GUI
+      // thread shows how far it has come and lets the user stop it. None
+      // when stopped; what the scan raises reaches the caller.
+      std::unique_ptr<TQelIntList> ScanArrayIds(std::string const &Name, TIdScan const &scan)
       {
          std::error_code error;
          std::uintmax_t const size = std::filesystem::file_size(std::filesystem::path(Name), error);
          TBusyScope busy("Finding arrays in " + PlainName(Name), error ? 0 : static_cast<std::int64_t>(size));
-         return GetFSFArrayIds(Name, [&busy](std::uint64_t read, std::uint64_t) {
-            busy.Step(static_cast<std::int64_t>(read));
-            return true;
+         busy.AllowCancel();
+         std::atomic<bool> stop{false};
+         std::atomic<std::uint64_t> read{0};
+         std::mutex guard;
+         std::condition_variable ended;
+         bool done = false;
+         std::unique_ptr<TQelIntList> ids;
+         std::exception_ptr failure;
+         std::thread worker([&] {
+            try
+            {
+               ids = scan([&](std::uint64_t at, std::uint64_t) {
+                  read.store(at);
+                  return !stop.load();
+               });
+            }
+            catch(...)
+            {
+               failure = std::current_exception();
+            }
+            std::lock_guard<std::mutex> const lock(guard);
+            done = true;
+            ended.notify_one();
          });
+         for(;;)
+         {
+            if(busy.Cancelled())
+               stop.store(true);
+            std::unique_lock<std::mutex> lock(guard);
+            if(ended.wait_for(lock, std::chrono::milliseconds(100), [&done] { return done; }))
+               break;
+            lock.unlock();
+            busy.Step(static_cast<std::int64_t>(read.load()));
+         }
+         worker.join();
+         if(failure)
+            std::rethrow_exception(failure);
+         if(stop.load())
+            return nullptr;
+         return ids;
       }
    }
 
@@ -82,6 +128,10 @@ namespace Plotwell
       std::string const fsl = GetFSLFilename(Name);
       if(type == ftClassic)
       {
+         std::unique_ptr<TQelIntList> const sample =
+            ScanArrayIds(Name, [&Name](TScanProgress const &progress) { return GetArrayIds(Name, progress); });
+         if(!sample)
+            return;
          // The ids come later, one message 1 each, as the finder meets them.
          auto *const finder = new TFindArrayIDObject;
          finder->Subscribe(this);
@@ -89,14 +139,18 @@ namespace Plotwell
          finder->SetOnGone([this, finder] { ArrayIdSearchGone(finder); });
          finder->FindIds(Name, fsl);
          ShowProgress("Finding arrays in " + PlainName(Name) + ": 0 found");
-         if(GetArrayIds(Name)->Count() >= 2)
+         if(sample->Count() >= 2)
          {
             FArrayIdSearches.back().Combined = true;
             OpenCombinedArrays(Name, fsl);
          }
          return;
       }
-      std::unique_ptr<TQelIntList> const ids = type == ftFSF ? FinalStorageIds(Name) : GetPRAArrayIds(Name);
+      std::unique_ptr<TQelIntList> const ids = ScanArrayIds(Name, [&Name, type](TScanProgress const &progress) {
+         return type == ftFSF ? GetFSFArrayIds(Name, progress) : GetPRAArrayIds(Name, progress);
+      });
+      if(!ids)
+         return;
       TArrayChoice beyond{Name, fsl, {}};
       for(std::int32_t i = 0; i < ids->Count(); ++i)
       {

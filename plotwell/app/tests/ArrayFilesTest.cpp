@@ -7,6 +7,7 @@
 #include "plotwell/datafiles/FileTypeDetection.h"
 #include "plotwell/datafiles/TArrayFile.h"
 #include "plotwell/runtime/PlainMessage.h"
+#include "plotwell/runtime/TBusyScope.h"
 #include "plotwell/runtime/TObserver.h"
 
 #include "platform/MessageLoop.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -270,6 +272,44 @@ namespace
       ASSERT_EQ(offered.size(), TViewController::OfferedArraysAtMost);
       EXPECT_EQ(offered.front(), at_once + 1);
       EXPECT_EQ(offered.back(), at_once + static_cast<std::int32_t>(TViewController::OfferedArraysAtMost));
+   }
+
+   TEST_F(ArrayFilesTest, AnIdScanOfAZeroFilledTailCanBeCancelledAndThenOpensNothing)
+   {
+      // The user presses Cancel as soon as the progress shows.
+      struct Cancelling: iBusyHandler
+      {
+         void BusyBegin(std::string const &text, std::int64_t) override { texts.push_back(text); }
+         void BusyStep(std::int64_t) override {}
+         void BusyEnd() override {}
+         void BusyAllowCancel() override { allowed = true; }
+         bool BusyCancelled() override { return allowed; }
+         std::vector<std::string> texts;
+         bool allowed = false;
+      } cancelling;
+      iBusyHandler *const before = SetBusyHandler(&cancelling);
+      std::string const storage = Path("tail.fsf");
+      Datagen::write_fsf(storage, {});
+      std::string const printable = Path("tail.pra");
+      Datagen::write_pra(printable, {});
+      std::string const classic = Path("tail.dat");
+      Datagen::write_cdf(classic, {});
+      for(std::string const &path: {storage, printable, classic})
+      {
+         // 20 GiB, all but the records a hole that reads as zeros.
+         std::filesystem::resize_file(path, std::uintmax_t(20) << 30);
+         testsupport::write_file(path + ".fsl", "labels");
+         ASSERT_TRUE(StoreFSLAssociation(vc->GetIniFile(), path, path + ".fsl"));
+         documents.opened.clear();
+         cancelling.texts.clear();
+         Open(path);
+         EXPECT_EQ(cancelling.texts, std::vector<std::string>{"Finding arrays in " + path.substr(path.rfind('/') + 1)});
+         EXPECT_TRUE(cancelling.allowed) << path;
+         EXPECT_TRUE(documents.opened.empty()) << path << ": a cancelled scan opens nothing";
+         EXPECT_EQ(vc->ArrayIdSearchCount(), 0u) << path;
+         std::filesystem::remove(path);
+      }
+      SetBusyHandler(before);
    }
 
    TEST_F(ArrayFilesTest, ClosingStopsTheFinderAndItsIdsOpenNothing)
