@@ -48,25 +48,18 @@ namespace
       filebench::print_index_goals(run.first_rows, run.located, wc, run.runs, run.jobs, run.parsed, size);
    }
 
-   std::string interleaved_file(std::string const &dir, std::uint64_t size)
+   // A file of three interleaved ids in the format of Options, made once.
+   template <class Options>
+   std::string interleaved_file(std::string const &dir, std::string const &kind, std::uint64_t size,
+      std::uint64_t (*write)(std::string const &, Options const &))
    {
-      std::string const path = dir + "/plotwell-bench-cdf-interleaved-" + std::to_string(size) + ".dat";
+      std::string const path = dir + "/plotwell-bench-" + kind + "-interleaved-" + std::to_string(size) + "."
+         + (kind == "fsf" ? "fsf" : "dat");
       return filebench::made_once(path, [&](std::string const &part) {
-         Datagen::CdfOptions options;
+         Options options;
          options.records = 0;
          options.bytes = size;
-         Datagen::write_cdf(part, options);
-      });
-   }
-
-   std::string final_storage_file(std::string const &dir, std::uint64_t size)
-   {
-      std::string const path = dir + "/plotwell-bench-fsf-interleaved-" + std::to_string(size) + ".fsf";
-      return filebench::made_once(path, [&](std::string const &part) {
-         Datagen::FsfOptions options;
-         options.records = 0;
-         options.bytes = size;
-         Datagen::write_fsf(part, options);
+         write(part, options);
       });
    }
 }
@@ -85,10 +78,10 @@ int main(int argc, char **argv)
       else
       {
          std::uint64_t const size = sized ? args.size : std::uint64_t(1) << 30;
-         std::string const path = interleaved_file(args.dir, size);
+         std::string const path = interleaved_file<Datagen::CdfOptions>(args.dir, "cdf", size, Datagen::write_cdf);
          measure<Plotwell::TCDFFile>(path, 102);
          measure<Plotwell::TCDFFile>(path, Plotwell::TArrayFile::AllArraysID);
-         std::string const storage = final_storage_file(args.dir, size);
+         std::string const storage = interleaved_file<Datagen::FsfOptions>(args.dir, "fsf", size, Datagen::write_fsf);
          measure<Plotwell::TFSFFile>(storage, 102);
          measure<Plotwell::TFSFFile>(storage, Plotwell::TArrayFile::AllArraysID);
       }
