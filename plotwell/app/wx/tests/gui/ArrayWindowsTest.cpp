@@ -171,13 +171,15 @@ namespace
       EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "");
    }
 
-   TEST_F(ArrayWindowsTest, AClassicFileOfThousandsOfArraysKeepsAFewWindowsAndThreads)
+   TEST_F(ArrayWindowsTest, AClassicFileOfThousandsOfArraysKeepsAFewWindowsThreadsAndDescriptors)
    {
-      auto const threads = [] {
+      auto const entries = [](char const *folder) {
          std::error_code error;
-         auto const tasks = std::filesystem::directory_iterator("/proc/self/task", error);
-         return error ? std::ptrdiff_t(0) : std::distance(begin(tasks), end(tasks));
+         auto const listed = std::filesystem::directory_iterator(folder, error);
+         return error ? std::ptrdiff_t(0) : std::distance(begin(listed), end(listed));
       };
+      auto const threads = [&entries] { return entries("/proc/self/task"); };
+      auto const descriptors = [&entries] { return entries("/proc/self/fd"); };
       std::string path = Path("many.dat");
       Datagen::CdfOptions options;
       options.ids = Datagen::numbered_ids(5000);
@@ -185,6 +187,7 @@ namespace
       Datagen::write_cdf(path, options);
       Labelled(path);
       std::ptrdiff_t const before = threads();
+      std::ptrdiff_t const open_before = descriptors();
       ASSERT_GT(before, 0);
 
       testsupport::ModalAnswers modal;
@@ -202,8 +205,11 @@ namespace
       EXPECT_EQ(tables.size(), static_cast<std::size_t>(TViewController::ArrayWindowsAtOnce) + 1);
       for(TMDIChild *table: tables)
          Loaded(*table);
-      // Each window's reader has its indexer and its locator; nothing else stays.
+      // Each window's reader has its indexer and its locator, and a few
+      // descriptors of the file; nothing else stays.
       EXPECT_LE(threads() - before, 2 * static_cast<std::ptrdiff_t>(tables.size()));
+      EXPECT_LE(descriptors() - open_before, 8 * static_cast<std::ptrdiff_t>(tables.size()))
+         << descriptors() - open_before << " more descriptors";
    }
 
    TEST_F(ArrayWindowsTest, AMissingLabelFileIsAskedForAndNoKeepsTheOldName)
