@@ -156,12 +156,15 @@ namespace filebench
    {
       std::size_t const index = runs + jobs + parsed;
       double const percent = 100.0 * static_cast<double>(index) / static_cast<double>(size);
-      std::printf("  rows 1-100 after        %8.1f ms   (goal <= 50 ms)\n", first_rows * 1000);
+      auto const verdict = [](bool met) { return met ? "goal met" : "MISSED"; };
+      double const speed = located > 0 ? wc / located : 0;
+      std::printf("  rows 1-100 after        %8.1f ms   (goal <= 50 ms) %s\n", first_rows * 1000,
+         verdict(first_rows <= 0.05));
       std::printf("  220 after, best of 3    %8.3f s\n", located);
       std::printf("  wc -l, best of 3        %8.3f s\n", wc);
-      std::printf("  speed against wc -l     %8.2f     (goal >= 0.8)\n", located > 0 ? wc / located : 0);
-      std::printf("  index: runs %zu, jobs %zu, parsed lines %zu bytes = %.4f %% (goal <= 0.1 %%)\n", runs, jobs,
-         parsed, percent);
+      std::printf("  speed against wc -l     %8.2f     (goal >= 0.8) %s\n", speed, verdict(speed >= 0.8));
+      std::printf("  index: runs %zu, jobs %zu, parsed lines %zu bytes = %.4f %% (goal <= 0.1 %%) %s\n", runs, jobs,
+         parsed, percent, verdict(percent <= 0.1));
    }
 
    struct Loaded: Plotwell::TObserver

@@ -1,4 +1,5 @@
-// How fast a large comma-delimited array file opens and is located, against
+// How fast a large comma-delimited or final-storage array file opens and is
+// located, against
 // the goals: rows 1-100 readable within 50 ms of the start of type
 // detection; the count settled (220) at no less than 0.8 x the speed of
 // `wc -l` on the same warm file; run list, jobs and parsed lines within
@@ -8,11 +9,14 @@
 //
 // Without --file it makes (once) a file of three interleaved ids in DIR
 // (default $TMPDIR or /tmp), of 1 GiB unless --size says otherwise, and
-// shows one of them and then all of them. With --file it shows all arrays.
+// shows one of them and then all of them; then the same for a final-storage
+// file. With --file it shows all arrays of the comma-delimited file.
 #include "bench/FileBench.h"
 #include "bench/OneCpu.h"
 #include "plotwell/datafiles/FileTypeDetection.h"
 #include "plotwell/datafiles/TCDFFile.h"
+#include "plotwell/datafiles/TFSFFile.h"
+#include "tools/datagen/ArrayWriters.h"
 #include "tools/datagen/TextArrayWriters.h"
 
 #include "platform/MessageLoop.h"
@@ -26,6 +30,7 @@
 
 namespace
 {
+   template <class File>
    void measure(std::string const &path, std::uint32_t id)
    {
       filebench::warm(path);
@@ -33,7 +38,7 @@ namespace
       filebench::IndexRun run;
       unsigned long long lines = 0;
       double const wc = filebench::index_turn_about(path, 1, [id] {
-         auto *file = new Plotwell::TCDFFile;
+         auto *file = new File;
          file->SetArrayID(id);
          file->SetAllArrays(id == Plotwell::TArrayFile::AllArraysID);
          return file;
@@ -43,14 +48,18 @@ namespace
       filebench::print_index_goals(run.first_rows, run.located, wc, run.runs, run.jobs, run.parsed, size);
    }
 
-   std::string interleaved_file(std::string const &dir, std::uint64_t size)
+   // A file of three interleaved ids in the format of Options, made once.
+   template <class Options>
+   std::string interleaved_file(std::string const &dir, std::string const &kind, std::uint64_t size,
+      std::uint64_t (*write)(std::string const &, Options const &))
    {
-      std::string const path = dir + "/plotwell-bench-cdf-interleaved-" + std::to_string(size) + ".dat";
+      std::string const path = dir + "/plotwell-bench-" + kind + "-interleaved-" + std::to_string(size) + "."
+         + (kind == "fsf" ? "fsf" : "dat");
       return filebench::made_once(path, [&](std::string const &part) {
-         Datagen::CdfOptions options;
+         Options options;
          options.records = 0;
          options.bytes = size;
-         Datagen::write_cdf(part, options);
+         write(part, options);
       });
    }
 }
@@ -65,12 +74,16 @@ int main(int argc, char **argv)
    std::printf("bench_array_index: %s\n", bench::stay_on_one_cpu().c_str());
    return filebench::run(argc, argv, "bench_array_index", [sized](filebench::Arguments const &args) {
       if(!args.file.empty())
-         measure(args.file, Plotwell::TArrayFile::AllArraysID);
+         measure<Plotwell::TCDFFile>(args.file, Plotwell::TArrayFile::AllArraysID);
       else
       {
-         std::string const path = interleaved_file(args.dir, sized ? args.size : std::uint64_t(1) << 30);
-         measure(path, 102);
-         measure(path, Plotwell::TArrayFile::AllArraysID);
+         std::uint64_t const size = sized ? args.size : std::uint64_t(1) << 30;
+         std::string const path = interleaved_file<Datagen::CdfOptions>(args.dir, "cdf", size, Datagen::write_cdf);
+         measure<Plotwell::TCDFFile>(path, 102);
+         measure<Plotwell::TCDFFile>(path, Plotwell::TArrayFile::AllArraysID);
+         std::string const storage = interleaved_file<Datagen::FsfOptions>(args.dir, "fsf", size, Datagen::write_fsf);
+         measure<Plotwell::TFSFFile>(storage, 102);
+         measure<Plotwell::TFSFFile>(storage, Plotwell::TArrayFile::AllArraysID);
       }
    });
 }

@@ -27,6 +27,7 @@ namespace Plotwell
    // Window messages of the shell's hidden windows.
    constexpr std::uint32_t WM_MAINFORMLOADED = WM_USER + 143;      // the main window's deferred start
    constexpr std::uint32_t WM_FILEOVERWRITTEN = WM_USER + 239;     // wparam: the file
+   constexpr std::uint32_t WM_ARRAYCHOICE = WM_USER + 250;         // an array file's further ids are offered
 }
 
 #endif

@@ -847,11 +847,14 @@ namespace Plotwell
       std::uintptr_t wparam, std::intptr_t lparam)
    {
       TViewController *const owner = HiddenWindowOwner<TViewController>(window);
-      if(message != WM_FILEOVERWRITTEN || owner == nullptr)
+      if((message != WM_FILEOVERWRITTEN && message != WM_ARRAYCHOICE) || owner == nullptr)
          return platform::default_window_proc(window, message, wparam, lparam);
       try
       {
-         owner->FileOverwritten(wparam);
+         if(message == WM_ARRAYCHOICE)
+            owner->OfferPostedArrays();
+         else
+            owner->FileOverwritten(wparam);
       }
       catch(std::exception const &e)
       {

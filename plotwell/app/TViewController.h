@@ -213,6 +213,10 @@ namespace Plotwell
       void SetProgressHook(std::function<void(std::string const &)> hook) { FProgressHook = std::move(hook); }
       // The classic array files whose ids are still being looked for.
       std::size_t ArrayIdSearchCount() const noexcept { return FArrayIdSearches.size(); }
+      // The windows one array file opens for its arrays before the user is
+      // asked which further ones to open, and the most ids offered.
+      static constexpr std::int32_t ArrayWindowsAtOnce = 4;
+      static constexpr std::size_t OfferedArraysAtMost = 1000;
 
    private:
       struct TGraphRecipe;
@@ -222,6 +226,15 @@ namespace Plotwell
          TFindArrayIDObject *Finder;
          std::string Filename;
          std::int32_t Found = 0;
+         bool Combined = false;              // its combined window is open
+         std::vector<std::int32_t> Beyond;   // ids found once the windows at once were open
+      };
+      // Ids of an array file to offer once its finder has ended.
+      struct TArrayChoice
+      {
+         std::string Filename;
+         std::string FSLFilename;
+         std::vector<std::int32_t> Ids;
       };
 
       static std::intptr_t MessageCatcher(platform::WindowHandle window, std::uint32_t message,
@@ -241,6 +254,9 @@ namespace Plotwell
       // Message 1: a window for the id the finder found.
       void ArrayIdFoundBy(TObject *Sender, TObserverTag tag);
       void ArrayIdSearchGone(TFindArrayIDObject *finder);
+      // Asks which of the ids to open, and opens those.
+      void OfferArrays(TArrayChoice const &choice);
+      void OfferPostedArrays();
       // Stops every finder still running; none tells anything after.
       void StopArrayIdSearches() noexcept;
       void ShowProgress(std::string const &text);
@@ -291,6 +307,7 @@ namespace Plotwell
       iShellPrompts *FShellPrompts = nullptr;
       std::function<void(std::string const &)> FProgressHook;
       std::vector<TArrayIdSearch> FArrayIdSearches;
+      std::vector<TArrayChoice> FArrayChoices;
    };
 }
 

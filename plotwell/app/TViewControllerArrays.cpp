@@ -1,6 +1,7 @@
 #include "plotwell/app/TViewController.h"
 
 #include "plotwell/app/FSLAssociations.h"
+#include "plotwell/app/ShellMessages.h"
 #include "plotwell/datafiles/ArrayIds.h"
 #include "plotwell/datafiles/TArrayFile.h"
 #include "plotwell/datafiles/TCDFFile.h"
@@ -14,9 +15,15 @@
 #include "plotwell/runtime/Trace.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace Plotwell
 {
@@ -36,17 +43,57 @@ namespace Plotwell
          return {Name, FSLFilename, ArrayID, ftUnknown, ',', 1, {}, 1};
       }
 
-      // A final-storage file is read whole for its ids: the busy scope
-      // shows how far.
-      std::unique_ptr<TQelIntList> FinalStorageIds(std::string const &Name)
+      using TIdScan = std::function<std::unique_ptr<TQelIntList>(TScanProgress const &)>;
+
+      // An id scan may read a whole file (a final-storage file always, the
+      // others when a line never ends): it runs on a worker while the GUI
+      // thread shows how far it has come and lets the user stop it. None
+      // when stopped; what the scan raises reaches the caller.
+      std::unique_ptr<TQelIntList> ScanArrayIds(std::string const &Name, TIdScan const &scan)
       {
          std::error_code error;
          std::uintmax_t const size = std::filesystem::file_size(std::filesystem::path(Name), error);
          TBusyScope busy("Finding arrays in " + PlainName(Name), error ? 0 : static_cast<std::int64_t>(size));
-         return GetFSFArrayIds(Name, [&busy](std::uint64_t read, std::uint64_t) {
-            busy.Step(static_cast<std::int64_t>(read));
-            return true;
+         busy.AllowCancel();
+         std::atomic<bool> stop{false};
+         std::atomic<std::uint64_t> read{0};
+         std::mutex guard;
+         std::condition_variable ended;
+         bool done = false;
+         std::unique_ptr<TQelIntList> ids;
+         std::exception_ptr failure;
+         std::thread worker([&] {
+            try
+            {
+               ids = scan([&](std::uint64_t at, std::uint64_t) {
+                  read.store(at);
+                  return !stop.load();
+               });
+            }
+            catch(...)
+            {
+               failure = std::current_exception();
+            }
+            std::lock_guard<std::mutex> const lock(guard);
+            done = true;
+            ended.notify_one();
          });
+         for(;;)
+         {
+            if(busy.Cancelled())
+               stop.store(true);
+            std::unique_lock<std::mutex> lock(guard);
+            if(ended.wait_for(lock, std::chrono::milliseconds(100), [&done] { return done; }))
+               break;
+            lock.unlock();
+            busy.Step(static_cast<std::int64_t>(read.load()));
+         }
+         worker.join();
+         if(failure)
+            std::rethrow_exception(failure);
+         if(stop.load())
+            return nullptr;
+         return ids;
       }
    }
 
@@ -81,25 +128,60 @@ namespace Plotwell
       std::string const fsl = GetFSLFilename(Name);
       if(type == ftClassic)
       {
+         std::unique_ptr<TQelIntList> const sample =
+            ScanArrayIds(Name, [&Name](TScanProgress const &progress) { return GetArrayIds(Name, progress); });
+         if(!sample)
+            return;
          // The ids come later, one message 1 each, as the finder meets them.
          auto *const finder = new TFindArrayIDObject;
          finder->Subscribe(this);
-         FArrayIdSearches.push_back({finder, Name, 0});
+         FArrayIdSearches.push_back({finder, Name, 0, false, {}});
          finder->SetOnGone([this, finder] { ArrayIdSearchGone(finder); });
          finder->FindIds(Name, fsl);
          ShowProgress("Finding arrays in " + PlainName(Name) + ": 0 found");
-         if(GetArrayIds(Name)->Count() >= 2)
+         if(sample->Count() >= 2)
+         {
+            FArrayIdSearches.back().Combined = true;
             OpenCombinedArrays(Name, fsl);
+         }
          return;
       }
-      std::unique_ptr<TQelIntList> const ids = type == ftFSF ? FinalStorageIds(Name) : GetPRAArrayIds(Name);
+      std::unique_ptr<TQelIntList> const ids = ScanArrayIds(Name, [&Name, type](TScanProgress const &progress) {
+         return type == ftFSF ? GetFSFArrayIds(Name, progress) : GetPRAArrayIds(Name, progress);
+      });
+      if(!ids)
+         return;
+      TArrayChoice beyond{Name, fsl, {}};
       for(std::int32_t i = 0; i < ids->Count(); ++i)
       {
          std::int32_t const id = ids->Get(i);
-         OpenTable(Name + "_" + std::to_string(id), ArrayLoad(Name, fsl, id));
+         if(i < ArrayWindowsAtOnce)
+            OpenTable(Name + "_" + std::to_string(id), ArrayLoad(Name, fsl, id));
+         else if(beyond.Ids.size() < OfferedArraysAtMost)
+            beyond.Ids.push_back(id);
       }
       if(ids->Count() >= 2)
          OpenCombinedArrays(Name, fsl);
+      if(!beyond.Ids.empty())
+         OfferArrays(beyond);
+   }
+
+   void TViewController::OfferArrays(TArrayChoice const &choice)
+   {
+      if(FShellPrompts == nullptr || FClosing)
+         return;
+      for(std::int32_t const id: FShellPrompts->ChooseArrays(choice.Filename, choice.Ids))
+         if(std::find(choice.Ids.begin(), choice.Ids.end(), id) != choice.Ids.end())
+            OpenTable(choice.Filename + "_" + std::to_string(id), ArrayLoad(choice.Filename, choice.FSLFilename, id));
+   }
+
+   void TViewController::OfferPostedArrays()
+   {
+      if(FArrayChoices.empty())
+         return;
+      TArrayChoice const choice = std::move(FArrayChoices.front());
+      FArrayChoices.erase(FArrayChoices.begin());
+      OfferArrays(choice);
    }
 
    void TViewController::OpenCombinedArrays(std::string const &Name, std::string const &FSLFilename)
@@ -120,6 +202,13 @@ namespace Plotwell
          + " found");
       auto const id = static_cast<std::int32_t>(tag);
       std::string const name = finder->GetFilename();
+      // Past the windows at once the ids wait for the user's choice.
+      if(search->Found > ArrayWindowsAtOnce)
+      {
+         if(search->Beyond.size() < OfferedArraysAtMost)
+            search->Beyond.push_back(id);
+         return;
+      }
       try
       {
          OpenTable(name + "_" + std::to_string(id), ArrayLoad(name, finder->GetFSLFilename(), id));
@@ -137,6 +226,12 @@ namespace Plotwell
          [finder](TArrayIdSearch const &each) { return each.Finder == finder; });
       if(search == FArrayIdSearches.end())
          return;
+      if(!search->Beyond.empty() && !FClosing)
+      {
+         // The finder goes from within its own window's message: ask later.
+         FArrayChoices.push_back({search->Filename, finder->GetFSLFilename(), std::move(search->Beyond)});
+         platform::post_message(FMessageHWnd, WM_ARRAYCHOICE, 0, 0);
+      }
       FArrayIdSearches.erase(search);
       if(FArrayIdSearches.empty())
          ShowProgress(std::string());
@@ -144,6 +239,7 @@ namespace Plotwell
 
    void TViewController::StopArrayIdSearches() noexcept
    {
+      FArrayChoices.clear();
       std::vector<TArrayIdSearch> searches;
       searches.swap(FArrayIdSearches);
       for(TArrayIdSearch const &search: searches)

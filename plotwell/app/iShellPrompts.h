@@ -1,8 +1,10 @@
 #ifndef PLOTWELL_APP_ISHELLPROMPTS_H
 #define PLOTWELL_APP_ISHELLPROMPTS_H
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Plotwell
 {
@@ -16,6 +18,10 @@ namespace Plotwell
       // The open dialog with the filter's pairs of description and pattern
       // ("Labels|*.fsl"); the chosen file's full name, none when cancelled.
       virtual std::optional<std::string> ChooseFileToOpen(std::string const &Filter) = 0;
+      // The arrays of the file beyond those it opened at once, offered in
+      // a list: the ids the user picked (none when cancelled).
+      virtual std::vector<std::int32_t> ChooseArrays(std::string const &Filename,
+         std::vector<std::int32_t> const &Ids) = 0;
 
    protected:
       ~iShellPrompts() = default;

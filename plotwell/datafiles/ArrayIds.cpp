@@ -37,7 +37,7 @@ namespace Plotwell
    }
 
    void ScanLineIds(TFileStream const &stream, std::uint64_t max_lines, std::atomic<bool> const *stop,
-      std::function<void(std::int32_t)> const &on_id)
+      std::function<void(std::int32_t)> const &on_id, TScanProgress const &progress)
    {
       // A small file needs no large block.
       std::vector<std::uint8_t> block(static_cast<std::size_t>(std::clamp<std::uint64_t>(stream.Size(), 1, scan_block)));
@@ -76,16 +76,18 @@ namespace Plotwell
             previous = c;
          }
          at += got;
+         if(progress && !progress(at, stream.Size()))
+            return;
       }
       if(in_line && lines < max_lines)
          line_ends();
    }
 
-   std::unique_ptr<TQelIntList> GetArrayIds(std::string const &FileName)
+   std::unique_ptr<TQelIntList> GetArrayIds(std::string const &FileName, TScanProgress const &progress)
    {
       auto list = std::make_unique<TQelIntList>();
       TFileStream const stream(FileName);
-      ScanLineIds(stream, 1001, nullptr, [&](std::int32_t id) { add_new(*list, id); });
+      ScanLineIds(stream, 1001, nullptr, [&](std::int32_t id) { add_new(*list, id); }, progress);
       return list;
    }
 
@@ -160,18 +162,39 @@ namespace Plotwell
       return 1000;
    }
 
-   std::unique_ptr<TQelIntList> GetPRAArrayIds(std::string const &FileName)
+   std::unique_ptr<TQelIntList> GetPRAArrayIds(std::string const &FileName, TScanProgress const &progress)
    {
       auto list = std::make_unique<TQelIntList>();
       if(!FileExists(FileName))
          return list;
       TFileParser reader(FileName);
       std::uint64_t const size = reader.FileSize();
+      std::uint64_t told = 0;
       for(int line = 0; line < 101 && reader.Position() < size; ++line)
       {
-         do
-            reader.ReadByte();
-         while(reader.Position() < size && reader.CurrentCharacter() != CR && reader.CurrentCharacter() != LF);
+         // The line's end, a block at a time: a line may be gigabytes long.
+         std::uint64_t end = reader.Position();
+         for(;;)
+         {
+            std::string_view const bytes = reader.BytesAt(end);
+            if(bytes.empty())
+               return list;
+            std::size_t const found = bytes.find_first_of("\r\n");
+            if(found != std::string_view::npos)
+            {
+               end += found;
+               break;
+            }
+            end += bytes.size();
+            if(progress && end - told >= scan_block)
+            {
+               told = end;
+               if(!progress(end, size))
+                  return list;
+            }
+         }
+         reader.SeekTo(end);
+         reader.ReadByte();
          reader.ReadByte();
          double const value = GetPRAValue(reader, 1);
          if(std::fabs(value) < 999)

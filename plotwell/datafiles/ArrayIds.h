@@ -17,13 +17,13 @@ namespace Plotwell
    // first appear; the caller owns the list. Detection and these scans run
    // on the caller's thread.
 
+   // Told the bytes read and the file's size after each MiB; false stops the scan.
+   using TScanProgress = std::function<bool(std::uint64_t read, std::uint64_t size)>;
+
    // Of a comma-delimited array file: the leading number of each of its
    // first 1001 lines. Raises EInOutError (EFOpenError) when the file
    // cannot be opened.
-   std::unique_ptr<TQelIntList> GetArrayIds(std::string const &FileName);
-
-   // Told the bytes read and the file's size after each MiB; false stops the scan.
-   using TScanProgress = std::function<bool(std::uint64_t read, std::uint64_t size)>;
+   std::unique_ptr<TQelIntList> GetArrayIds(std::string const &FileName, TScanProgress const &progress = {});
 
    // Of a final-storage file: the second byte of every word whose first is
    // 0xFC, the whole file through. Empty for a missing file.
@@ -33,7 +33,7 @@ namespace Plotwell
    // lines, the first line skipped, and one more byte after each line end
    // (so with bare LF ends each line loses its first character). Empty for
    // a missing file.
-   std::unique_ptr<TQelIntList> GetPRAArrayIds(std::string const &FileName);
+   std::unique_ptr<TQelIntList> GetPRAArrayIds(std::string const &FileName, TScanProgress const &progress = {});
 
    // The value of element n (1 to 9) of a printable-ASCII line: the next
    // token from the reader's position on whose first two characters are "0"
@@ -49,7 +49,7 @@ namespace Plotwell
    // ends), at most max_lines of them, until stop is set. Only a line's
    // first bytes are kept, so any line length costs no memory.
    void ScanLineIds(TFileStream const &stream, std::uint64_t max_lines, std::atomic<bool> const *stop,
-      std::function<void(std::int32_t)> const &on_id);
+      std::function<void(std::int32_t)> const &on_id, TScanProgress const &progress = {});
 }
 
 #endif

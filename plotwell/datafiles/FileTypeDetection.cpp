@@ -1,9 +1,11 @@
 #include "plotwell/datafiles/FileTypeDetection.h"
 
+#include "plotwell/datafiles/ArrayIds.h"
 #include "plotwell/datafiles/TFileParser.h"
 #include "plotwell/runtime/AsciiText.h"
 
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace Plotwell
@@ -126,6 +128,43 @@ namespace Plotwell
          return true;
       }
 
+      // Whether some line's leading id (within the parser's limit) comes
+      // again, as the records of an array do; a first column that never
+      // repeats, such as a record count, is a column of a CSV. A sample of a
+      // single id says nothing against arrays. Leaves the position as it was.
+      bool ids_repeat(TFileParser &parser)
+      {
+         std::uint64_t const back = parser.Position();
+         std::unordered_set<std::int32_t> seen;
+         std::string head;
+         bool repeat = false;
+         auto const line_ends = [&] {
+            std::int32_t id = 0;
+            if(LineArrayId(head, id) && !seen.insert(id).second)
+               repeat = true;
+            head.clear();
+         };
+         for(std::uint64_t at = 0; !repeat;)
+         {
+            std::string_view const bytes = parser.BytesAt(at);
+            if(bytes.empty())
+               break;
+            for(std::size_t i = 0; i < bytes.size() && !repeat; ++i)
+            {
+               char const c = bytes[i];
+               if(c == CR || c == LF)
+                  line_ends();
+               else if(head.size() < 8)
+                  head += c;
+            }
+            at += bytes.size();
+         }
+         if(!repeat)
+            line_ends();
+         parser.SeekTo(back);
+         return repeat || seen.size() < 2;
+      }
+
       // A first quoted token within the first 31 characters naming a table format.
       TViewFileType table_format(TFileParser &parser)
       {
@@ -175,7 +214,7 @@ namespace Plotwell
          type = ftFSF;
       else if(is_printable_array(parser))
          type = ftPRA;
-      else if(is_delimited(parser, false))
+      else if(is_delimited(parser, false) && ids_repeat(parser))
          type = ftClassic;
       else if(is_delimited(parser, true))
          type = ftCSV;

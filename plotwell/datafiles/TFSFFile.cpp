@@ -3,6 +3,9 @@
 #include "plotwell/datafiles/TFSFIndexer.h"
 #include "plotwell/datafiles/TFSFWords.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace Plotwell
 {
    TArrayReaderSettings TFSFFile::Settings()
@@ -75,14 +78,18 @@ namespace Plotwell
       TIndexInfo::TLineCopy line;
       if(row == 0 || !FIndexInfo || !FIndexInfo->CopyLine(static_cast<std::int32_t>(row), line))
          return std::string();
+      // A block at a time: in binary words a 0x0D may come only far on.
       std::string text;
-      SeekTo(line.LineStart);
-      for(;;)
+      for(std::uint64_t at = line.LineStart;;)
       {
-         ReadCharacter();
-         if(FPos > ReadEnd() || FCurrentCharacter == 0x0D)
+         std::string_view const bytes = BytesAt(at);
+         if(bytes.empty())
             break;
-         text += static_cast<char>(FCurrentCharacter);
+         std::size_t const end = bytes.find('\x0D');
+         text.append(bytes.data(), std::min(end, bytes.size()));
+         if(end != std::string_view::npos)
+            break;
+         at += bytes.size();
       }
       return text;
    }

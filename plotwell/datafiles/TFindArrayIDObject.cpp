@@ -32,9 +32,12 @@ namespace Plotwell
       {
          TFileStream const stream(FFilename);
          std::set<std::int32_t> seen;
+         // The scan also ends once enough ids are found: the flag is the scan's alone.
          ScanLineIds(stream, UINT64_MAX, stop.get(), [&](std::int32_t id) {
-            if(seen.insert(id).second)
+            if(seen.size() < FoundArrayIdsAtMost && seen.insert(id).second)
                platform::post_message(FOwnerHandle, TM_ARRAY_ID_FOUND, static_cast<std::uint32_t>(id), 0);
+            if(seen.size() >= FoundArrayIdsAtMost)
+               stop->store(true);
          });
       }
       catch(std::exception const &e)

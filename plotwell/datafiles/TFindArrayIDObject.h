@@ -9,6 +9,7 @@
 #include "platform/MessageWindow.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,10 +23,13 @@ namespace Plotwell
 
    // Notification of the finder: an id, with the id as the tag.
    constexpr std::uint32_t ArrayIdFound = 1;
+   // The finder ends after this many ids: no one browses more arrays, and
+   // the ids it keeps stay bounded whatever the file holds.
+   constexpr std::size_t FoundArrayIdsAtMost = 1024;
 
-   // Reads a comma-delimited array file to its end, line by line, and posts
-   // each leading id it has not seen before to the owner window, then the
-   // end. Frees itself when done (ReleaseWhenDone).
+   // Reads a comma-delimited array file to its end (or its
+   // FoundArrayIdsAtMost-th id), line by line, and posts each leading id it
+   // has not seen before to the owner window, then the end. Frees itself when done (ReleaseWhenDone).
    class TFindArrayIDThread: public TThread
    {
    public:

@@ -20,6 +20,10 @@ namespace Plotwell
       // and no progress window until the resume. Pauses may nest.
       virtual void BusyPause() {}
       virtual void BusyResume() {}
+      // The outermost scope's work can be stopped: its progress offers Cancel.
+      virtual void BusyAllowCancel() {}
+      // Whether the user asked the work to stop; pending events may run.
+      virtual bool BusyCancelled() { return false; }
    };
 
    // Installs the process-wide handler (none by default) and returns the one
@@ -40,6 +44,10 @@ namespace Plotwell
       TBusyScope &operator=(TBusyScope const &) = delete;
 
       void Step(std::int64_t done);
+      // For work that another thread does: the user may stop it, and
+      // Cancelled tells whether they did.
+      void AllowCancel();
+      bool Cancelled();
 
    private:
       iBusyHandler *handler;

@@ -35,6 +35,17 @@ namespace Datagen
          return options.text_runs && index % 7 == 0;
       }
 
+      // The run's bytes after its word, up to and with the 0xFF, fill whole
+      // words (a blank pads the text), so the words after it stay on word
+      // boundaries, where the id scan reads them.
+      std::string run_text(std::uint64_t index)
+      {
+         std::string text = "R" + std::to_string(index);
+         if(text.size() % 2 == 0)
+            text += ' ';
+         return text;
+      }
+
       std::uint16_t high_id(std::uint8_t id, std::uint64_t index, int value)
       {
          auto const x = static_cast<std::uint32_t>(index + static_cast<std::uint64_t>(value) + id);
@@ -66,7 +77,7 @@ namespace Datagen
             if(run_record(options, index))
             {
                word(out, 0x7D00);
-               out += "R" + std::to_string(index);
+               out += run_text(index);
                out += '\xFF';
             }
             else
@@ -87,7 +98,7 @@ namespace Datagen
       case 0: return low_res_text(mixed(id, index, value), static_cast<std::uint32_t>(index + value));
       case 1: return low_res_text(static_cast<std::uint32_t>(index % 7168), 0);
       case 2: return std::to_string(high_id(id, index, value) & 0x3FF) + " ";
-      case 3: return run_record(options, index) ? "R" + std::to_string(index) : low_res_text(mixed(id, index, value), 1);
+      case 3: return run_record(options, index) ? run_text(index) : low_res_text(mixed(id, index, value), 1);
       default: return std::to_string(index % 100);
       }
    }

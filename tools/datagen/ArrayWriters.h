@@ -11,7 +11,8 @@ namespace Datagen
    // array-id word (0xFC, id) and its values, the records of the ids
    // interleaved in turn. A record's values cycle through the word kinds: a
    // low-resolution value with decimals, one without (the record's index),
-   // a high-id word, a text run (every seventh record) or another
+   // a high-id word, a text run (every seventh record; its bytes fill
+   // whole words) or another
    // low-resolution value, and a passed-over word with a two-word start
    // before a low-resolution word. Records of one id differ in length.
    enum class FsfFlaw

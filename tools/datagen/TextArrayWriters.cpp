@@ -43,6 +43,14 @@ namespace Datagen
       }
    }
 
+   std::vector<std::uint32_t> numbered_ids(std::uint32_t count)
+   {
+      std::vector<std::uint32_t> ids(count);
+      for(std::uint32_t i = 0; i < count; ++i)
+         ids[i] = i + 1;
+      return ids;
+   }
+
    int cdf_values(CdfOptions const &options, std::uint32_t, std::uint64_t index)
    {
       return std::max(1, options.values - (index % 4 == 3 ? 3 : 0));

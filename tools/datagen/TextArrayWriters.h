@@ -39,6 +39,9 @@ namespace Datagen
       CdfFlaw flaw = CdfFlaw::none;
    };
 
+   // The ids 1 to count, for files of many arrays.
+   std::vector<std::uint32_t> numbered_ids(std::uint32_t count);
+
    int cdf_values(CdfOptions const &options, std::uint32_t id, std::uint64_t index);
    // The text of the value (from 0) of that record, as written and as the reader shows it.
    std::string cdf_value_text(CdfOptions const &options, std::uint32_t id, std::uint64_t index, int value);

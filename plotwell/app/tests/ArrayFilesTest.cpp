@@ -7,6 +7,7 @@
 #include "plotwell/datafiles/FileTypeDetection.h"
 #include "plotwell/datafiles/TArrayFile.h"
 #include "plotwell/runtime/PlainMessage.h"
+#include "plotwell/runtime/TBusyScope.h"
 #include "plotwell/runtime/TObserver.h"
 
 #include "platform/MessageLoop.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,10 +47,18 @@ namespace
          asked.push_back(filter);
          return choice;
       }
+      std::vector<std::int32_t> ChooseArrays(std::string const &filename, std::vector<std::int32_t> const &ids) override
+      {
+         asked.push_back(filename);
+         offered.push_back(ids);
+         return arrays;
+      }
 
       bool yes = false;
       std::optional<std::string> choice;
+      std::vector<std::int32_t> arrays;
       std::vector<std::string> asked;
+      std::vector<std::vector<std::int32_t>> offered;
    };
 
    struct Heard: TObserver
@@ -206,6 +216,100 @@ namespace
       EXPECT_TRUE(documents.opened.empty());
       ASSERT_TRUE(platform::pump_until([this] { return vc->ArrayIdSearchCount() == 0; }, std::chrono::seconds(20)));
       EXPECT_EQ(Captions(), std::vector<std::string>{single + "_7"});
+   }
+
+   TEST_F(ArrayFilesTest, AFileOfManyArraysOpensAFewWindowsAndOffersTheOthersInAList)
+   {
+      constexpr std::int32_t at_once = TViewController::ArrayWindowsAtOnce;
+      std::string const storage = Path("many.fsf");
+      Datagen::FsfOptions fsf;
+      std::vector<std::uint32_t> const twenty = Datagen::numbered_ids(20);
+      fsf.ids.assign(twenty.begin(), twenty.end());
+      fsf.records = 3;
+      Datagen::write_fsf(storage, fsf);
+      std::string const labels = Path("many.fsl");
+      testsupport::write_file(labels, "labels");
+      ASSERT_TRUE(StoreFSLAssociation(vc->GetIniFile(), storage, labels));
+      std::unique_ptr<TQelIntList> const found = GetFSFArrayIds(storage);
+      ASSERT_EQ(found->Count(), 20);
+      std::vector<std::int32_t> all;
+      for(std::int32_t i = 0; i < found->Count(); ++i)
+         all.push_back(found->Get(i));
+
+      // The user picks two of the rest: those open after the combined window.
+      prompts.arrays = {all[at_once + 3], all[at_once + 7]};
+      Open(storage);
+      std::vector<std::string> captions;
+      for(std::int32_t i = 0; i < at_once; ++i)
+         captions.push_back(storage + "_" + std::to_string(all[static_cast<std::size_t>(i)]));
+      captions.push_back(storage + "_Combined");
+      for(std::int32_t id: prompts.arrays)
+         captions.push_back(storage + "_" + std::to_string(id));
+      EXPECT_EQ(Captions(), captions);
+      ASSERT_EQ(prompts.offered.size(), 1u);
+      EXPECT_EQ(prompts.offered.front(), std::vector<std::int32_t>(all.begin() + at_once, all.end()));
+      EXPECT_EQ(prompts.asked, std::vector<std::string>{storage});
+
+      // A classic file of 5000 arrays: the windows at once, and the list
+      // (bounded) once the finder has ended; cancelled, nothing more opens.
+      std::string const classic = Path("many.dat");
+      Datagen::CdfOptions cdf;
+      cdf.ids = Datagen::numbered_ids(5000);
+      cdf.records = 2;
+      Datagen::write_cdf(classic, cdf);
+      ASSERT_EQ(GetFileType(classic), ftClassic);
+      ASSERT_TRUE(StoreFSLAssociation(vc->GetIniFile(), classic, labels));
+      documents.opened.clear();
+      prompts.offered.clear();
+      prompts.arrays.clear();
+      Open(classic);
+      ASSERT_TRUE(platform::pump_until([this] { return !prompts.offered.empty(); }, std::chrono::seconds(60)));
+      EXPECT_EQ(vc->ArrayIdSearchCount(), 0u);
+      EXPECT_EQ(Captions(), (std::vector<std::string>{classic + "_Combined", classic + "_1", classic + "_2",
+                               classic + "_3", classic + "_4"}));
+      ASSERT_EQ(prompts.offered.size(), 1u);
+      std::vector<std::int32_t> const &offered = prompts.offered.front();
+      ASSERT_EQ(offered.size(), TViewController::OfferedArraysAtMost);
+      EXPECT_EQ(offered.front(), at_once + 1);
+      EXPECT_EQ(offered.back(), at_once + static_cast<std::int32_t>(TViewController::OfferedArraysAtMost));
+   }
+
+   TEST_F(ArrayFilesTest, AnIdScanOfAZeroFilledTailCanBeCancelledAndThenOpensNothing)
+   {
+      // The user presses Cancel as soon as the progress shows.
+      struct Cancelling: iBusyHandler
+      {
+         void BusyBegin(std::string const &text, std::int64_t) override { texts.push_back(text); }
+         void BusyStep(std::int64_t) override {}
+         void BusyEnd() override {}
+         void BusyAllowCancel() override { allowed = true; }
+         bool BusyCancelled() override { return allowed; }
+         std::vector<std::string> texts;
+         bool allowed = false;
+      } cancelling;
+      iBusyHandler *const before = SetBusyHandler(&cancelling);
+      std::string const storage = Path("tail.fsf");
+      Datagen::write_fsf(storage, {});
+      std::string const printable = Path("tail.pra");
+      Datagen::write_pra(printable, {});
+      std::string const classic = Path("tail.dat");
+      Datagen::write_cdf(classic, {});
+      for(std::string const &path: {storage, printable, classic})
+      {
+         // 20 GiB, all but the records a hole that reads as zeros.
+         std::filesystem::resize_file(path, std::uintmax_t(20) << 30);
+         testsupport::write_file(path + ".fsl", "labels");
+         ASSERT_TRUE(StoreFSLAssociation(vc->GetIniFile(), path, path + ".fsl"));
+         documents.opened.clear();
+         cancelling.texts.clear();
+         Open(path);
+         EXPECT_EQ(cancelling.texts, std::vector<std::string>{"Finding arrays in " + path.substr(path.rfind('/') + 1)});
+         EXPECT_TRUE(cancelling.allowed) << path;
+         EXPECT_TRUE(documents.opened.empty()) << path << ": a cancelled scan opens nothing";
+         EXPECT_EQ(vc->ArrayIdSearchCount(), 0u) << path;
+         std::filesystem::remove(path);
+      }
+      SetBusyHandler(before);
    }
 
    TEST_F(ArrayFilesTest, ClosingStopsTheFinderAndItsIdsOpenNothing)

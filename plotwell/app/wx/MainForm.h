@@ -174,6 +174,7 @@ namespace Plotwell
       // The controller's questions, over this frame.
       bool AskYesNo(std::string const &Text) override;
       std::optional<std::string> ChooseFileToOpen(std::string const &Filter) override;
+      std::vector<std::int32_t> ChooseArrays(std::string const &Filename, std::vector<std::int32_t> const &Ids) override;
 
       // The active document window; none when there is none.
       TViewForm *ActiveViewForm() const;

@@ -10,10 +10,14 @@
 #include "plotwell/datafiles/wx/ArrayDefinitionForm.h"
 #include "plotwell/datafiles/wx/CSVImportForm.h"
 #include "plotwell/graphs/chart/wx/DialogRunner.h"
+#include "plotwell/runtime/Formatter.h"
 #include "plotwell/runtime/PlainMessage.h"
+#include "plotwell/runtime/StringLookup.h"
 #include "plotwell/runtime/wx/QelMessageForm.h"
 #include "plotwell/widgets/ProgramFileFilter.h"
 #include "plotwell/widgets/wx/TQelViewGrid.h"
+
+#include <wx/choicdlg.h>
 
 #include <exception>
 #include <filesystem>
@@ -125,5 +129,23 @@ namespace Plotwell
    std::optional<std::string> TMainForm::ChooseFileToOpen(std::string const &Filter)
    {
       return Chart::DialogRunner::OpenFile(this, "Open", FOpenFolder, ToolkitFileFilter(Filter), 0);
+   }
+
+   std::vector<std::int32_t> TMainForm::ChooseArrays(std::string const &Filename, std::vector<std::int32_t> const &Ids)
+   {
+      wxArrayString choices;
+      for(std::int32_t const id: Ids)
+         choices.Add(wxString::Format("%d", id));
+      std::string const text = Format(getStr("mf_FurtherArrays", "MainUnit", "%s holds further arrays. Open which?"),
+         {std::filesystem::path(Filename).filename().string()});
+      wxMultiChoiceDialog dialog(this, wxString::FromUTF8(text),
+         wxString::FromUTF8(getStr("mf_FurtherArraysCaption", "MainUnit", "Open Arrays")), choices);
+      std::vector<std::int32_t> chosen;
+      if(dialog.ShowModal() != wxID_OK)
+         return chosen;
+      for(int const index: dialog.GetSelections())
+         if(index >= 0 && static_cast<std::size_t>(index) < Ids.size())
+            chosen.push_back(Ids[static_cast<std::size_t>(index)]);
+      return chosen;
    }
 }

@@ -10,6 +10,8 @@
 #include "testsupport/Files.h"
 #include "testsupport/ScratchDir.h"
 
+#include "tools/datagen/ArrayWriters.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -89,6 +91,21 @@ namespace
          (Ids{1, 2}));
       EXPECT_EQ(told, (std::vector<std::uint64_t>{1 << 20, 2 << 20, 3 << 20}));
       EXPECT_EQ(keys(*GetFSFArrayIds(path, [](std::uint64_t, std::uint64_t) { return false; })), (Ids{1}));
+   }
+
+   TEST(ArrayIds, OfAGeneratedFinalStorageFileWithTextRunsAreTheWrittenOnes)
+   {
+      // Text runs of both lengths (R0, R7 and R14, R21, ...): the words
+      // after each stay on word boundaries, where the scan reads them.
+      testsupport::ScratchDir scratch;
+      std::string const path = (scratch / "runs.fsf").string();
+      for(std::uint64_t records: {8u, 30u, 200u})
+      {
+         Datagen::FsfOptions options;
+         options.records = records;
+         Datagen::write_fsf(path, options);
+         EXPECT_EQ(keys(*GetFSFArrayIds(path)), (Ids{101, 102, 103})) << records << " records";
+      }
    }
 
    TEST(ArrayIds, OfPrintableASCIILines)

@@ -14,14 +14,27 @@ using namespace Plotwell;
 
 namespace
 {
+   struct Case
+   {
+      char const *label;
+      std::string bytes;
+      TViewFileType expected;
+   };
+
+   template<std::size_t N>
+   void ExpectTypes(Case const (&cases)[N])
+   {
+      testsupport::ScratchDir scratch;
+      for(Case const &c: cases)
+      {
+         std::string const path = (scratch / "f.dat").string();
+         testsupport::write_file(path, c.bytes);
+         EXPECT_EQ(GetFileType(path), c.expected) << c.label;
+      }
+   }
+
    TEST(FileType, FromTheFirstBytesAlone)
    {
-      struct Case
-      {
-         char const *label;
-         std::string bytes;
-         TViewFileType expected;
-      };
       Case const cases[] = {
          {"toa5 in lower case", "\"toa5\",\"Station\",\"CR1000\"\r\n\"TIMESTAMP\"\r\n", ftTOA5},
          {"TOACI1", "\"TOACI1\",\"S\",\"T\"\r\n", ftTOACI1},
@@ -38,13 +51,29 @@ namespace
          {"empty", "", ftUnknown},
          {"text", "Dear reader,\nthis is prose.\n", ftUnknown},
       };
-      testsupport::ScratchDir scratch;
-      for(Case const &c: cases)
-      {
-         std::string const path = (scratch / "f.dat").string();
-         testsupport::write_file(path, c.bytes);
-         EXPECT_EQ(GetFileType(path), c.expected) << c.label;
-      }
+      ExpectTypes(cases);
+   }
+
+   TEST(FileType, AnArrayFileIsOneWhoseLeadingIdsRepeat)
+   {
+      // A first column that counts records never repeats: a CSV, however
+      // well its lines pass the comma-array test.
+      std::string counted;
+      for(int line = 1; line <= 2000; ++line)
+         counted += std::to_string(line) + ",12.5," + std::to_string(line % 17) + "\r\n";
+      // Many arrays in turn: an id comes again only after thousands of lines.
+      std::string many;
+      for(int round = 0; round < 3; ++round)
+         for(int id = 1; id <= 5000; ++id)
+            many += std::to_string(id) + "," + std::to_string(round) + ",125\r\n";
+      Case const cases[] = {
+         {"a record count", counted, ftCSV},
+         {"ids that only grow over three lines", "1,2,3\r\n2,3,4\r\n3,4,5\r\n", ftCSV},
+         {"5000 arrays in turn", many, ftClassic},
+         {"one array", "104,1,2\n104,3,4\n", ftClassic},
+         {"a single line", "104,1,2\n", ftClassic},
+      };
+      ExpectTypes(cases);
    }
 
    TEST(FileType, AMissingFileIsUnknownAndAnUnreadableOneRaises)

@@ -22,7 +22,7 @@ namespace
             Datagen::append_fsf_record(expected, options, id, index);
       EXPECT_EQ(bytes, expected);
       EXPECT_EQ(bytes.substr(0, 2), "\xFC\x65");
-      EXPECT_NE(bytes.find("R7\xFF"), std::string::npos);   // the text run of record 7
+      EXPECT_NE(bytes.find(std::string("\x7D\x00R7 \xFF", 6)), std::string::npos);   // the text run of record 7, padded
       EXPECT_EQ(Datagen::fsf_values(options, 101, 0), options.values + 2);
 
       options.flaw = Datagen::FsfFlaw::long_record;

@@ -51,13 +51,17 @@ namespace Plotwell
       }
       text = text_;
       total = total_;
+      done = 0;
+      can_cancel = false;
+      cancelled = false;
       started = platform::tick_count();
    }
 
-   void WxBusyHandler::BusyStep(std::int64_t done)
+   void WxBusyHandler::BusyStep(std::int64_t done_)
    {
       if(depth == 0 || paused > 0)
          return;
+      done = done_;
       wxString const message = wxString::FromUTF8(text.c_str());
       if(!progress)
       {
@@ -67,12 +71,29 @@ namespace Plotwell
          // this work has no use for; it goes when the scope ends.
          int const range = (total > 0 ? scaled(total, total) : 100) + 1;
          wxString const title = wxTheApp != nullptr ? wxTheApp->GetAppDisplayName() : wxString("Plotwell");
-         progress.reset(new wxProgressDialog(title, message, range, parent, wxPD_APP_MODAL | wxPD_SMOOTH | wxPD_AUTO_HIDE));
+         progress.reset(new wxProgressDialog(title, message, range, parent,
+            wxPD_APP_MODAL | wxPD_SMOOTH | wxPD_AUTO_HIDE | (can_cancel ? wxPD_CAN_ABORT : 0)));
       }
-      if(total > 0)
-         progress->Update(scaled(done, total), message);
-      else
-         progress->Pulse(message);
+      bool const going = total > 0 ? progress->Update(scaled(done, total), message) : progress->Pulse(message);
+      if(!going)
+         cancelled = true;
+   }
+
+   void WxBusyHandler::BusyAllowCancel()
+   {
+      if(depth > 0)
+         can_cancel = true;
+   }
+
+   bool WxBusyHandler::BusyCancelled()
+   {
+      if(progress && !cancelled && paused == 0)
+      {
+         bool const going = total > 0 ? progress->Update(scaled(done, total)) : progress->Pulse();
+         if(!going)
+            cancelled = true;
+      }
+      return cancelled;
    }
 
    void WxBusyHandler::BusyEnd()

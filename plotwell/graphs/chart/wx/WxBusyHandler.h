@@ -15,8 +15,9 @@ namespace Plotwell
    // What the desktop shows while a TBusyScope runs: the busy cursor at
    // once and, once the work has taken ShowAfter milliseconds (by the
    // platform's tick count), a progress window with the scope's text and
-   // how much of the total is done. It has no Cancel: the work cannot be
-   // stopped. The program installs it with SetBusyHandler. GUI thread only.
+   // how much of the total is done. It has Cancel (and Esc) only for work
+   // that can be stopped (BusyAllowCancel). The program installs it with
+   // SetBusyHandler. GUI thread only.
    class WxBusyHandler: public iBusyHandler
    {
    public:
@@ -32,6 +33,9 @@ namespace Plotwell
       // window hidden; the resume brings both back.
       void BusyPause() override;
       void BusyResume() override;
+      void BusyAllowCancel() override;
+      // Lets the progress window's events run, when it shows.
+      bool BusyCancelled() override;
 
       // The progress window while it shows, else null.
       wxProgressDialog *Progress() const noexcept { return progress.get(); }
@@ -50,6 +54,9 @@ namespace Plotwell
       std::string text;
       std::int64_t total = 0;
       std::uint32_t started = 0;
+      std::int64_t done = 0;
+      bool can_cancel = false;
+      bool cancelled = false;
       std::unique_ptr<wxProgressDialog, Dialog_deleter> progress;
    };
 }

@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/choicdlg.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -41,6 +42,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,8 +67,6 @@ namespace
          Datagen::FsfOptions options;
          options.ids = std::move(ids);
          options.records = records;
-         // Without text runs the id scan finds the written ids alone.
-         options.text_runs = false;
          std::string const path = Path(name);
          Datagen::write_fsf(path, options);
          return path;
@@ -167,6 +169,47 @@ namespace
          ids.push_back(ArrayOf(*table));
       EXPECT_EQ(ids, (std::vector<std::uint32_t>{9999, 101, 102, 103}));
       EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "");
+   }
+
+   TEST_F(ArrayWindowsTest, AClassicFileOfThousandsOfArraysKeepsAFewWindowsThreadsAndDescriptors)
+   {
+      auto const entries = [](char const *folder) {
+         std::error_code error;
+         auto const listed = std::filesystem::directory_iterator(folder, error);
+         return error ? std::ptrdiff_t(0) : std::distance(begin(listed), end(listed));
+      };
+      auto const threads = [&entries] { return entries("/proc/self/task"); };
+      auto const descriptors = [&entries] { return entries("/proc/self/fd"); };
+      std::string path = Path("many.dat");
+      Datagen::CdfOptions options;
+      options.ids = Datagen::numbered_ids(5000);
+      options.records = 2;
+      Datagen::write_cdf(path, options);
+      Labelled(path);
+      std::ptrdiff_t const before = threads();
+      std::ptrdiff_t const open_before = descriptors();
+      ASSERT_GT(before, 0);
+
+      testsupport::ModalAnswers modal;
+      std::size_t offered = 0;
+      modal.Expect([&offered](wxDialog &dialog) {
+         auto &list = dynamic_cast<wxMultiChoiceDialog &>(dialog);
+         offered = list.GetSelections().size();
+         list.EndModal(wxID_CANCEL);
+      });
+      frame->CreateMDIChild(path, vmGrid);
+      ASSERT_TRUE(testsupport::pump_wx_until([&modal] { return modal.Shown() == 1; }, std::chrono::seconds(60)));
+      EXPECT_EQ(offered, 0u) << "nothing is chosen for the user";
+      EXPECT_EQ(controller->ArrayIdSearchCount(), 0u);
+      std::vector<TMDIChild *> const tables = Tables();
+      EXPECT_EQ(tables.size(), static_cast<std::size_t>(TViewController::ArrayWindowsAtOnce) + 1);
+      for(TMDIChild *table: tables)
+         Loaded(*table);
+      // Each window's reader has its indexer and its locator, and a few
+      // descriptors of the file; nothing else stays.
+      EXPECT_LE(threads() - before, 2 * static_cast<std::ptrdiff_t>(tables.size()));
+      EXPECT_LE(descriptors() - open_before, 8 * static_cast<std::ptrdiff_t>(tables.size()))
+         << descriptors() - open_before << " more descriptors";
    }
 
    TEST_F(ArrayWindowsTest, AMissingLabelFileIsAskedForAndNoKeepsTheOldName)

@@ -7,12 +7,14 @@
 #include "plotwell/graphs/chart/Colors.h"
 #include "plotwell/runtime/TBusyScope.h"
 #include "testsupport/HandClock.h"
+#include "testsupport/wx/ControlEvents.h"
 #include "testsupport/wx/DialogAnswers.h"
 #include "testsupport/wx/WxTestApp.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/cmndata.h>
 #include <wx/fdrepdlg.h>
 #include <wx/frame.h>
@@ -196,6 +198,29 @@ namespace
          EXPECT_EQ(handler.Progress(), nullptr) << "the user's time is not the work's";
       }
       EXPECT_FALSE(wxIsBusy());
+   }
+
+   // Work on another thread can be stopped: its progress window has a
+   // Cancel, and a press is told; other work's has none.
+   TEST_F(BusyProgress, WorkThatCanStopOffersCancelAndAPressIsTold)
+   {
+      for(bool const can_stop: {true, false})
+      {
+         TBusyScope scope("Finding arrays", 1000);
+         if(can_stop)
+            scope.AllowCancel();
+         clock.advance(600);
+         scope.Step(100);
+         ASSERT_NE(handler.Progress(), nullptr);
+         testsupport::pump_wx();
+         auto *const cancel = dynamic_cast<wxButton *>(handler.Progress()->FindWindow(wxID_CANCEL));
+         EXPECT_EQ(cancel != nullptr && cancel->IsShown(), can_stop);
+         EXPECT_FALSE(scope.Cancelled());
+         if(cancel == nullptr || !can_stop)
+            continue;
+         testsupport::click(cancel);
+         EXPECT_TRUE(scope.Cancelled());
+      }
    }
 
    TEST(ChartFonts, TheChartsFaceNamesBecomeTheDesktopsFaces)
