@@ -144,6 +144,17 @@ namespace Plotwell
       }
    }
 
+   bool TIndexedTextFile::SettleColumns()
+   {
+      std::int32_t const first = FIndexInfo ? FIndexInfo->FFirstColumns.load() : -1;
+      if(first < 0)
+         return false;
+      std::uint32_t const columns = std::max(FHeaderColumns, static_cast<std::uint32_t>(first));
+      bool const changed = columns != FMaxColumns;
+      FMaxColumns = columns;
+      return changed;
+   }
+
    std::string TIndexedTextFile::ReadField(std::uint64_t position, bool at_line_start, std::uint8_t separator,
       bool track_quotes)
    {
@@ -217,7 +228,13 @@ namespace Plotwell
    {
       if(!FIndexInfo)
          return;
-      if(news == IndexerNews::LinesCounted)
+      if(news == IndexerNews::FirstLinesParsed)
+      {
+         // After a ready wait that ran out, the width settles here.
+         if(SettleColumns())
+            NotifySubscribers(this, ViewFileMessage::LinesCounted, FTotalLines);
+      }
+      else if(news == IndexerNews::LinesCounted)
       {
          FTotalLines = static_cast<std::uint32_t>(std::max(FIndexInfo->TotalLines(), 0));
          RefreshSize();
@@ -229,8 +246,9 @@ namespace Plotwell
          RefreshSize();
          if(FTotalLines != 0)
          {
+            // Parsed by the indexer before its news: no wait, so no verdict by timing.
             TIndexInfo::TCellCopy last;
-            if(FindCell(FTotalLines, FTotalLines, -1, last) && last.DateStampString.empty())
+            if(FIndexInfo->CopyCell(static_cast<std::int32_t>(FTotalLines), -1, last) && last.DateStampString.empty())
                --FTotalLines;
          }
          if(FTotalLines == 0)

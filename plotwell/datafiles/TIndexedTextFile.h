@@ -94,6 +94,13 @@ namespace Plotwell
       // The file's size now.
       void RefreshSize();
 
+      // The table's width: the header's columns, or the first lines' when
+      // they are wider; unchanged until the first lines are parsed. True
+      // when it changed.
+      bool SettleColumns();
+
+      std::uint32_t FHeaderColumns = 0;
+
       std::shared_ptr<TIndexInfo> FIndexInfo;
       std::unique_ptr<TTextIndexer> FIndexer;
       platform::WindowHandle FMessageHWnd = platform::WindowHandle::none;
