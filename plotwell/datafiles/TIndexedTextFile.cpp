@@ -3,6 +3,7 @@
 #include "plotwell/datafiles/QelDateTimeScan.h"
 #include "plotwell/datafiles/TLineWalker.h"
 #include "plotwell/runtime/AsciiText.h"
+#include "plotwell/runtime/TextEncoding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -192,10 +193,43 @@ namespace Plotwell
             if(next_quote < end)
                quoted = !quoted;
          }
+         if(i > FFieldLimit - text.size())
+         {
+            // One byte past the bound tells whether the bound splits a character.
+            text.append(bytes.data(), FFieldLimit + 1 - text.size());
+            text.resize(Utf8CutPoint(text, FFieldLimit));
+            FFieldCut = true;
+            break;
+         }
          text.append(bytes.data(), i);
          if(i < bytes.size())
             break;
          at += bytes.size();
+      }
+      return text;
+   }
+
+   std::string TIndexedTextFile::GetElementPart(std::uint32_t row, std::int32_t column, std::size_t max_bytes, bool &cut)
+   {
+      FFieldLimit = max_bytes;
+      FFieldCut = false;
+      std::string text;
+      try
+      {
+         text = GetElement(row, column);
+      }
+      catch(...)
+      {
+         FFieldLimit = SIZE_MAX;
+         throw;
+      }
+      FFieldLimit = SIZE_MAX;
+      cut = FFieldCut;
+      // A stamp or a value that a reader made of its field may still be long.
+      if(text.size() > max_bytes)
+      {
+         text.resize(Utf8CutPoint(text, max_bytes));
+         cut = true;
       }
       return text;
    }
