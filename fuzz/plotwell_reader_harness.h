@@ -65,8 +65,13 @@ namespace fuzzharness
          {
             for(std::int32_t column = -1; column <= columns + 1; ++column)
             {
-               file->GetElement(row, column);
+               std::string const whole = file->GetElement(row, column);
                file->GetElementDouble(row, column);
+               // What a view shows: a start of the cell, no longer than asked.
+               bool cut = false;
+               std::string const part = file->GetElementPart(row, column, 7, cut);
+               if(part.size() > 7 || whole.compare(0, part.size(), part) != 0 || cut != (part.size() < whole.size()))
+                  std::abort();
             }
             file->GetTimeStamp(row);
             file->GetRecordNumber(row);

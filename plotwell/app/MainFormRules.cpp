@@ -3,6 +3,8 @@
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/StringLookup.h"
 
+#include <new>
+
 namespace Plotwell
 {
    namespace
@@ -85,6 +87,13 @@ namespace Plotwell
    std::string FileNotFoundText(std::string_view Filename)
    {
       return getStrFormat("plotwellFileNotFound", Context, "The file %s cannot be found.", {Filename});
+   }
+
+   std::string UnhandledErrorText(std::exception const &Error)
+   {
+      if(dynamic_cast<std::bad_alloc const *>(&Error) != nullptr)
+         return getStr("plotwellNoMemory", Context, "Not enough memory for what the file holds: the last action was stopped.");
+      return Error.what();
    }
 
    TViewMode DropViewMode(std::string_view Path) noexcept

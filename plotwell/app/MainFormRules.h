@@ -4,6 +4,7 @@
 #include "plotwell/datafiles/iViewController.h"
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,9 @@ namespace Plotwell
    std::string OpenFilter();
    // "The file %s cannot be found." in the current language.
    std::string FileNotFoundText(std::string_view Filename);
+   // What the user is told of an error no window handled: its text, but
+   // for a memory fault (a file asked for more than there is) words of its own.
+   std::string UnhandledErrorText(std::exception const &Error);
 
    // A dropped file opens as a table when its name ends in ".dat" (any
    // case), else as text.

@@ -175,6 +175,18 @@ namespace Plotwell
       return DecodeTextLine(bytes);
    }
 
+   std::uint64_t TTextViewModel::BytesRead() const noexcept
+   {
+      return Parser ? Parser->BytesRead() : 0;
+   }
+
+   std::string TTextViewModel::ShownLine(std::uint32_t LineNumber)
+   {
+      bool cut = false;
+      std::string text = GetLine(LineNumber, ShownLineBytes, cut);
+      return cut ? text + "\xE2\x80\xA6" : text;
+   }
+
    std::string TTextViewModel::ProgressText() const
    {
       if(FIndexer == nullptr)

@@ -52,6 +52,10 @@ namespace Plotwell
       // The same, of no more than the first max_bytes bytes of the line;
       // cut says whether the line is longer.
       std::string GetLine(std::uint32_t LineNumber, std::uint64_t max_bytes, bool &cut);
+      // What the view shows and prints of a line: its first ShownLineBytes
+      // bytes, and an ellipsis when it is longer.
+      static constexpr std::uint64_t ShownLineBytes = 16384;
+      std::string ShownLine(std::uint32_t LineNumber);
       std::uint32_t GetTotalLines() const noexcept { return FTotalLines; }
 
       std::string const &GetFilename() const noexcept { return FFilename; }
@@ -80,6 +84,8 @@ namespace Plotwell
       std::shared_ptr<TIndexInfo> IndexInfo() const { return FIndexInfo; }
       TTextViewIndexer *Indexer() const noexcept { return FIndexer.get(); }
       platform::WindowHandle MessageWindow() const noexcept { return FMessageHWnd; }
+      // The bytes the model's own reader has read, for the tests of bounded reads.
+      std::uint64_t BytesRead() const noexcept;
 
    private:
       static std::intptr_t MessageCatcher(platform::WindowHandle window, std::uint32_t message, std::uintptr_t wparam,

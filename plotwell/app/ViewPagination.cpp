@@ -177,7 +177,7 @@ namespace Plotwell
          for(std::int32_t column = columns.FirstColumn; column <= columns.LastColumn; ++column)
          {
             right += widthOf(column);
-            std::string const value = ViewGridModel::DisplayText(file.GetElement(static_cast<std::uint32_t>(row), column));
+            std::string const value = ViewGridModel::DisplayText(ViewGridModel::ShownCell(file, static_cast<std::uint32_t>(row), column));
             canvas.TextOut(right - canvas.ConvertX(canvas.TextWidth(value)), y, value);
          }
       }

@@ -151,12 +151,18 @@ namespace Plotwell
       return labels;
    }
 
-   std::string ReadFSLText(std::string const &filename)
+   std::string ReadFSLText(std::string const &filename, bool &too_large)
    {
+      too_large = false;
       std::string text;
       try
       {
          TFileStream const stream(filename);
+         if(stream.Size() > FSLTextLimit)
+         {
+            too_large = true;
+            return text;
+         }
          std::uint64_t at = 0;
          char chunk[65536];
          for(;;)
@@ -164,6 +170,13 @@ namespace Plotwell
             std::size_t const got = stream.ReadAt(at, chunk, sizeof chunk);
             if(got == 0)
                break;
+            // It may grow while it is read.
+            if(at + got > FSLTextLimit)
+            {
+               too_large = true;
+               text.clear();
+               break;
+            }
             text.append(chunk, got);
             at += got;
          }

@@ -40,8 +40,13 @@ namespace Plotwell
    // letters, digits and "_", "+", "-", ".".
    TFSLLabels ParseFSLLabels(std::string_view text, std::uint32_t array_id);
 
-   // The label file's text; empty when it cannot be read.
-   std::string ReadFSLText(std::string const &filename);
+   // The most a label file holds: the labels of every array a logger can
+   // store, many times over.
+   constexpr std::uint64_t FSLTextLimit = 16 << 20;
+
+   // The label file's text; empty when it cannot be read, and when it is
+   // larger than FSLTextLimit (too_large then tells so; it is not read).
+   std::string ReadFSLText(std::string const &filename, bool &too_large);
 
    // The interval in nanoseconds by its unit word, any case: "Sec" seconds,
    // "MSec" milliseconds, "USec" microseconds, any other word seconds; 0 for

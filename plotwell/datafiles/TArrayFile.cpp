@@ -2,6 +2,7 @@
 
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/Formatter.h"
+#include "plotwell/runtime/StringLookup.h"
 #include "plotwell/runtime/Trace.h"
 
 #include <algorithm>
@@ -128,9 +129,17 @@ namespace Plotwell
          return;
       }
       FHasTimeStamp = true;
-      TFSLLabels labels = ParseFSLLabels(ReadFSLText(name), FArrayID);
+      bool too_large = false;
+      TFSLLabels labels = ParseFSLLabels(ReadFSLText(name, too_large), FArrayID);
       FFieldNames.clear();
-      if(!labels.HeaderOk)
+      if(too_large)
+      {
+         // Told, and the data shown with numbered columns, as without labels for the array.
+         std::string const text = getStrFormat("STR_LabelFileTooLarge", "TArrayFile",
+            "%s is too large for a label file: the columns are numbered.", {name});
+         NotifySubscribers(this, ViewFileMessage::ReadNotice, reinterpret_cast<TObserverTag>(text.c_str()));
+      }
+      else if(!labels.HeaderOk)
       {
          FLabels = TLabels::Unreadable;
          return;

@@ -24,6 +24,7 @@ namespace Plotwell
       std::uint8_t FixedDelimiter() const override { return 13; }
       TLineEnds LineEnds() const override { return TLineEnds::Delimited; }
       bool LocatesNewLines() const override { return false; }
+      bool JudgesLastLine() const override { return false; }
 
       std::uint32_t const FArrayID;
       bool const FAllArrays;

@@ -393,7 +393,9 @@ namespace Plotwell
       else
       {
          StartIndexer();
-         FMaxColumns = static_cast<std::uint32_t>(std::max(FIndexInfo->FMaxColumns.load(), 0));
+         FHeaderColumns = names >= 3 ? static_cast<std::uint32_t>(names - 2) : 0;
+         FMaxColumns = FHeaderColumns;
+         SettleColumns();
          FTotalLines = static_cast<std::uint32_t>(std::max(FIndexInfo->TotalLines(), 0));
          if(FTotalLines > 0)
             DetectDataTypes();
@@ -502,7 +504,12 @@ namespace Plotwell
    {
       if(!FIndexInfo)
          return;
-      if(news == IndexerNews::LinesCounted)
+      if(news == IndexerNews::FirstLinesParsed)
+      {
+         if(SettleColumns())
+            NotifySubscribers(this, ViewFileMessage::LinesCounted, FTotalLines);
+      }
+      else if(news == IndexerNews::LinesCounted)
       {
          FTotalLines = static_cast<std::uint32_t>(std::max(FIndexInfo->TotalLines(), 0));
          RefreshSize();

@@ -33,6 +33,7 @@ namespace Plotwell
       std::uint8_t FixedDelimiter() const override { return 10; }
       TLineEnds LineEnds() const override { return TLineEnds::Delimited; }
       bool LocatesNewLines() const override { return false; }
+      bool JudgesLastLine() const override { return false; }
       std::string DataPositionTrace() const override { return "CSVFile Data Position = "; }
       std::string FirstLinesTrace() const override { return "CSVFile Indexer LineLocate finished"; }
       std::string LocatorFinishedTrace() const override { return "CSV LineLocator Finished"; }

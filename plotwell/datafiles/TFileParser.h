@@ -112,6 +112,9 @@ namespace Plotwell
 
       virtual void DoOnError(std::string_view reason);
 
+      // The bytes read of the file so far, for the tests of bounded reads.
+      std::uint64_t BytesRead() const noexcept { return stream.BytesRead(); }
+
    private:
       void LoadBlock(std::uint64_t block);
 

@@ -74,6 +74,7 @@ namespace Plotwell
             break;
          done += static_cast<std::size_t>(got);
       }
+      bytes_read.fetch_add(done, std::memory_order_relaxed);
       return done;
    }
 

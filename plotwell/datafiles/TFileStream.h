@@ -1,6 +1,7 @@
 #ifndef PLOTWELL_DATAFILES_TFILESTREAM_H
 #define PLOTWELL_DATAFILES_TFILESTREAM_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,9 +34,13 @@ namespace Plotwell
       // none failed: fewer bytes then mean the end of the file).
       std::size_t ReadAt(std::uint64_t offset, void *buffer, std::size_t count, int &error) const noexcept;
 
+      // The bytes read so far, for the tests of bounded reads.
+      std::uint64_t BytesRead() const noexcept { return bytes_read.load(std::memory_order_relaxed); }
+
    private:
       std::string name;
       int fd = -1;
+      mutable std::atomic<std::uint64_t> bytes_read{0};
    };
 
    // Up to most bytes from the offset into the block, which grows no further

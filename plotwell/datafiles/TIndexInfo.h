@@ -116,6 +116,10 @@ namespace Plotwell
 
       std::atomic<std::int32_t> FTotalLines{0};   // located so far, by the locator
       std::atomic<std::int32_t> FMaxColumns{0};   // most offsets of a parsed line, by the indexer
+      // FMaxColumns as the first lines left it; -1 until they are parsed.
+      // Later lines raise FMaxColumns by what was asked for when, so the
+      // table's width is taken from this.
+      std::atomic<std::int32_t> FFirstColumns{-1};
 
       TEvent FRequestEvent;   // a row request was served
       TEvent FReadyEvent;     // the first lines are parsed
@@ -132,6 +136,13 @@ namespace Plotwell
       {
          platform::LockGuard<platform::RecursiveMutex> guard(FRLEListAccess);
          return use(FRLEList);
+      }
+
+      // Once, by the indexer, before the ready event.
+      void SettleFirstColumns() noexcept
+      {
+         std::int32_t unsettled = -1;
+         FFirstColumns.compare_exchange_strong(unsettled, FMaxColumns.load());
       }
 
       void SetTotalLines(std::int32_t count) noexcept { FTotalLines.store(count); }

@@ -3,6 +3,7 @@
 #include "plotwell/datafiles/QelDateTimeScan.h"
 #include "plotwell/datafiles/TLineWalker.h"
 #include "plotwell/runtime/AsciiText.h"
+#include "plotwell/runtime/TextEncoding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -144,6 +145,17 @@ namespace Plotwell
       }
    }
 
+   bool TIndexedTextFile::SettleColumns()
+   {
+      std::int32_t const first = FIndexInfo ? FIndexInfo->FFirstColumns.load() : -1;
+      if(first < 0)
+         return false;
+      std::uint32_t const columns = std::max(FHeaderColumns, static_cast<std::uint32_t>(first));
+      bool const changed = columns != FMaxColumns;
+      FMaxColumns = columns;
+      return changed;
+   }
+
    std::string TIndexedTextFile::ReadField(std::uint64_t position, bool at_line_start, std::uint8_t separator,
       bool track_quotes)
    {
@@ -181,10 +193,43 @@ namespace Plotwell
             if(next_quote < end)
                quoted = !quoted;
          }
+         if(i > FFieldLimit - text.size())
+         {
+            // One byte past the bound tells whether the bound splits a character.
+            text.append(bytes.data(), FFieldLimit + 1 - text.size());
+            text.resize(Utf8CutPoint(text, FFieldLimit));
+            FFieldCut = true;
+            break;
+         }
          text.append(bytes.data(), i);
          if(i < bytes.size())
             break;
          at += bytes.size();
+      }
+      return text;
+   }
+
+   std::string TIndexedTextFile::GetElementPart(std::uint32_t row, std::int32_t column, std::size_t max_bytes, bool &cut)
+   {
+      FFieldLimit = max_bytes;
+      FFieldCut = false;
+      std::string text;
+      try
+      {
+         text = GetElement(row, column);
+      }
+      catch(...)
+      {
+         FFieldLimit = SIZE_MAX;
+         throw;
+      }
+      FFieldLimit = SIZE_MAX;
+      cut = FFieldCut;
+      // A stamp or a value that a reader made of its field may still be long.
+      if(text.size() > max_bytes)
+      {
+         text.resize(Utf8CutPoint(text, max_bytes));
+         cut = true;
       }
       return text;
    }
@@ -217,7 +262,13 @@ namespace Plotwell
    {
       if(!FIndexInfo)
          return;
-      if(news == IndexerNews::LinesCounted)
+      if(news == IndexerNews::FirstLinesParsed)
+      {
+         // After a ready wait that ran out, the width settles here.
+         if(SettleColumns())
+            NotifySubscribers(this, ViewFileMessage::LinesCounted, FTotalLines);
+      }
+      else if(news == IndexerNews::LinesCounted)
       {
          FTotalLines = static_cast<std::uint32_t>(std::max(FIndexInfo->TotalLines(), 0));
          RefreshSize();
@@ -229,8 +280,9 @@ namespace Plotwell
          RefreshSize();
          if(FTotalLines != 0)
          {
+            // Parsed by the indexer before its news: no wait, so no verdict by timing.
             TIndexInfo::TCellCopy last;
-            if(FindCell(FTotalLines, FTotalLines, -1, last) && last.DateStampString.empty())
+            if(FIndexInfo->CopyCell(static_cast<std::int32_t>(FTotalLines), -1, last) && last.DateStampString.empty())
                --FTotalLines;
          }
          if(FTotalLines == 0)

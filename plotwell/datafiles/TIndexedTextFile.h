@@ -30,6 +30,8 @@ namespace Plotwell
       void RequestLines(TLineRequestInfo const &info) override;
       // The raw text of a parsed line; empty for a row not parsed.
       std::string GetLine(std::uint32_t row) override;
+      // The reader's GetElement with each field read no further than the bound.
+      std::string GetElementPart(std::uint32_t row, std::int32_t column, std::size_t max_bytes, bool &cut) override;
       // The cell read as a number; NaN when it is none.
       double GetElementDouble(std::uint32_t row, std::int32_t column) override;
       // The row's time stamp as the indexer read it.
@@ -85,7 +87,8 @@ namespace Plotwell
       // when they are tracked), a line end or the end of the file; quotes
       // kept. At a line's start the line ends before it are passed over; a
       // field after a separator starts right there (an empty last field does
-      // not read the next line).
+      // not read the next line). No more than FFieldLimit bytes are read;
+      // FFieldCut then tells that the field goes on.
       std::string ReadField(std::uint64_t position, bool at_line_start, std::uint8_t separator = ',',
          bool track_quotes = true);
       // The bytes from the position (the first always) up to a line end.
@@ -93,6 +96,15 @@ namespace Plotwell
 
       // The file's size now.
       void RefreshSize();
+
+      // The table's width: the header's columns, or the first lines' when
+      // they are wider; unchanged until the first lines are parsed. True
+      // when it changed.
+      bool SettleColumns();
+
+      std::uint32_t FHeaderColumns = 0;
+      std::size_t FFieldLimit = SIZE_MAX;
+      bool FFieldCut = false;
 
       std::shared_ptr<TIndexInfo> FIndexInfo;
       std::unique_ptr<TTextIndexer> FIndexer;

@@ -119,7 +119,9 @@ namespace Plotwell
          if(found > 0)
             DetectColumnTypes();
          std::int64_t const names = static_cast<std::int64_t>(FFieldNames.size()) - 1;
-         FMaxColumns = static_cast<std::uint32_t>(std::max<std::int64_t>({names, FIndexInfo->FMaxColumns.load(), 0}));
+         FHeaderColumns = static_cast<std::uint32_t>(std::max<std::int64_t>(names, 0));
+         FMaxColumns = FHeaderColumns;
+         SettleColumns();
          FTotalLines = static_cast<std::uint32_t>(std::max(found, 0));
          FAxisType = atRecordNumberAxis;
          FProcessFieldList.Clip(FMaxColumns);

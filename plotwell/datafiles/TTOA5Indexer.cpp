@@ -66,6 +66,10 @@ namespace Plotwell
          if(i < bytes.size())
             break;
       }
+      // A zero-filled tail is no record: it has no stamp and no values,
+      // and is not read through.
+      if(parser.BytesAt(at)[0] == '\0')
+         return index;
       if(static_cast<std::uint8_t>(parser.BytesAt(at)[0]) == Quote)
       {
          // The stamp: up to its quote; the line ends without one at a line end or the file's end.

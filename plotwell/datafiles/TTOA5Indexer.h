@@ -27,7 +27,8 @@ namespace Plotwell
    // passed over, an optional quoted time stamp (ended by its quote or the
    // line end), then one offset from start after each comma (outside quotes
    // when they are tracked) up to the line end: CR or LF, or with
-   // cr_only_ends a CR alone.
+   // cr_only_ends a CR alone. A line that starts with a NUL byte has
+   // neither.
    std::unique_ptr<TLineIndex> ParseQuotedStampLine(TFileParser &parser, std::int32_t line, std::uint64_t start,
       std::int32_t capacity_hint, bool track_quotes = true, bool cr_only_ends = false);
 }

@@ -111,7 +111,9 @@ namespace Plotwell
       else
       {
          StartIndexer();
-         FMaxColumns = static_cast<std::uint32_t>(std::max(FIndexInfo->FMaxColumns.load(), 0));
+         FHeaderColumns = 0;
+         FMaxColumns = 0;
+         SettleColumns();
          FTotalLines = static_cast<std::uint32_t>(std::max(FIndexInfo->TotalLines(), 0));
          FAxisType = atRecordNumberAxis;
          if(FTotalLines < 3)

@@ -148,6 +148,7 @@ namespace Plotwell
       catch(std::exception const &e)
       {
          trace(std::string("Indexer: ") + e.what());
+         FIndexInfo->SettleFirstColumns();
          FIndexInfo->FReadyEvent.SetEvent();
          Relay(IndexerNews::LinesCounted, 0);
          Relay(IndexerNews::LocatingFinished, 0);
@@ -180,6 +181,7 @@ namespace Plotwell
 
    void TTextIndexer::Close()
    {
+      FIndexInfo->SettleFirstColumns();
       FIndexInfo->FReadyEvent.SetEvent();
       if(LineLocator)
       {
@@ -225,6 +227,7 @@ namespace Plotwell
       {
          // No data lines: nothing to locate.
          info.SetTotalLines(0);
+         info.SettleFirstColumns();
          info.FReadyEvent.SetEvent();
          Relay(IndexerNews::FirstLinesParsed, 0);
          Relay(IndexerNews::LinesCounted, 0);
@@ -261,6 +264,7 @@ namespace Plotwell
          ParseLines(1, starts);
          blocks[0].covered = static_cast<std::uint32_t>(walked);
       }
+      info.SettleFirstColumns();
       info.FReadyEvent.SetEvent();
       Relay(IndexerNews::FirstLinesParsed, 0);
       Relay(IndexerNews::LinesCounted, info.TotalLines());
@@ -328,6 +332,10 @@ namespace Plotwell
             resume = LineLocator->ResumePoint();
             located_once = true;
             LineLocator.reset();
+            // The reader judges the last line when loading ends: it is
+            // parsed here first, so the reader looks it up without a wait.
+            if(std::int32_t const total = FIndexInfo->TotalLines(); total > 0 && JudgesLastLine())
+               ReadLines(static_cast<std::uint32_t>(total), static_cast<std::uint32_t>(total));
             Relay(IndexerNews::LinesCounted, FIndexInfo->TotalLines());
             Relay(IndexerNews::LocatingFinished, 0);
          }

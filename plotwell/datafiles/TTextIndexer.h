@@ -77,6 +77,9 @@ namespace Plotwell
       virtual TLineEnds LineEnds() const { return TLineEnds::Record; }
       // Whether TM_LOCATE_NEW_LINES is served.
       virtual bool LocatesNewLines() const { return true; }
+      // Whether the reader looks at the last line when loading ends (it is
+      // then parsed before the news of the end).
+      virtual bool JudgesLastLine() const { return true; }
       // Whether a count lower than the last one makes the lines after it
       // be parsed again once they are counted anew.
       virtual bool ReparsesPastFewerLines() const { return false; }

@@ -74,6 +74,8 @@ namespace Plotwell
       std::uint32_t GetDataLength() override { return FDataLength; }
       std::uint64_t GetFileSize() override { return FSize; }
       double GetLoadElapsedTime() override { return FLoadElapsedTime; }
+      // The bytes the reader itself has read of the file, for the tests of bounded reads.
+      std::uint64_t BytesRead() const noexcept { return FFileStream ? FFileStream->BytesRead() : 0; }
 
       // Lists each row whose record number does not follow the previous
       // one's through the reporter (SetRecordNumberTestReporter).

@@ -63,6 +63,7 @@ namespace Plotwell
       constexpr std::uint32_t ColumnsChanged = 225;   // data: the file's iViewFile
       constexpr std::uint32_t DuplicateTimeStamps = 227;
       constexpr std::uint32_t TableInformation = 228; // data: text during the call
+      constexpr std::uint32_t ReadNotice = 233;       // data: UTF-8 text during the call; the file stays open
    }
 
    // The observer messages that files, holders, models, windows and the

@@ -5,6 +5,7 @@
 #include "plotwell/datafiles/ViewFileSupport.h"
 #include "plotwell/runtime/TDateTime.h"
 #include "plotwell/runtime/TQelIntList.h"
+#include "plotwell/runtime/TextEncoding.h"
 #include "plotwell/runtime/iSubject.h"
 
 #include <cstdint>
@@ -46,6 +47,17 @@ namespace Plotwell
       virtual void OpenFile(std::string const &FileName) = 0;
       virtual void CloseFile() = 0;
       virtual std::string GetElement(std::uint32_t row, std::int32_t column) = 0;
+      // No more than max_bytes of the cell (whole UTF-8 sequences), cut
+      // saying whether it holds more: what a view shows, without reading a
+      // giant cell whole. Readers whose cells are small cut GetElement.
+      virtual std::string GetElementPart(std::uint32_t row, std::int32_t column, std::size_t max_bytes, bool &cut)
+      {
+         std::string text = GetElement(row, column);
+         cut = text.size() > max_bytes;
+         if(cut)
+            text.resize(Utf8CutPoint(text, max_bytes));
+         return text;
+      }
       virtual double GetElementDouble(std::uint32_t row, std::int32_t column) = 0;
       virtual std::vector<double> GetElementArray(std::uint32_t first, std::uint32_t last, std::int32_t column) = 0;
       virtual std::uint32_t GetRowIndex(std::uint32_t record_number) = 0;

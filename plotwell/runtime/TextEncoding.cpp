@@ -16,6 +16,16 @@ namespace Plotwell
       constexpr char32_t replacement = 0xFFFD;
    }
 
+   std::size_t Utf8CutPoint(std::string_view text, std::size_t max_bytes) noexcept
+   {
+      if(text.size() <= max_bytes)
+         return text.size();
+      std::size_t at = max_bytes;
+      for(int back = 0; back < 3 && at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; ++back)
+         --at;
+      return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80 ? max_bytes : at;
+   }
+
    void AppendUtf8(std::string &out, char32_t c)
    {
       if(c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))

@@ -30,6 +30,10 @@ namespace Plotwell
 
    void AppendUtf8(std::string &out, char32_t code_point);
 
+   // Where to cut the text to keep no more than max_bytes of it: before the
+   // sequence that max_bytes would split, so that valid UTF-8 stays valid.
+   std::size_t Utf8CutPoint(std::string_view text, std::size_t max_bytes) noexcept;
+
    // Which encoding a byte-order mark at the start names, and how long it is.
    enum class TTextEncoding
    {

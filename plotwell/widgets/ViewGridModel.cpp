@@ -106,6 +106,13 @@ namespace Plotwell
       return replaced != 0 ? Cp1252ToUtf8(bytes) : text;
    }
 
+   std::string ViewGridModel::ShownCell(iViewFile &file, std::uint32_t row, std::int32_t column)
+   {
+      bool cut = false;
+      std::string text = file.GetElementPart(row, column, ShownCellBytes, cut);
+      return cut ? DisplayText(text) + "\xE2\x80\xA6" : text;
+   }
+
    std::string ViewGridModel::CellText(std::int64_t row, std::int32_t column) const
    {
       if(FViewFile == nullptr || row < 0)
@@ -120,7 +127,7 @@ namespace Plotwell
             return FViewFile->GetProcessString(column);
       }
       std::uint32_t const record = RecordOfGridRow(row);
-      return record == 0 ? std::string() : FViewFile->GetElement(record, column);
+      return record == 0 ? std::string() : ShownCell(*FViewFile, record, column);
    }
 
    bool ViewGridModel::LinesCounted(std::uint32_t total)
@@ -351,7 +358,7 @@ namespace Plotwell
             width = std::max({width, needs(1, FViewFile->GetFieldUnits(i)), needs(2, FViewFile->GetProcessString(i))});
          for(std::uint64_t r = std::max<std::uint32_t>(first_record, 1); first_record != 0 && r <= last; ++r)
             width = std::max(width, needs(GridRowOfRecord(static_cast<std::uint32_t>(r)),
-               FViewFile->GetElement(static_cast<std::uint32_t>(r), i)));
+               ShownCell(*FViewFile, static_cast<std::uint32_t>(r), i)));
          widths.push_back(width);
       }
       return widths;

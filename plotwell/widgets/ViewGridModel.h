@@ -65,6 +65,10 @@ namespace Plotwell
       static std::string DisplayText(std::string const &bytes);
       // The text a cell shows, as the file holds it.
       std::string CellText(std::int64_t row, std::int32_t column) const;
+      // What a view shows of a cell: no more than ShownCellBytes of it, as
+      // DisplayText makes it, and an ellipsis when there is more.
+      static constexpr std::size_t ShownCellBytes = 4096;
+      static std::string ShownCell(iViewFile &file, std::uint32_t row, std::int32_t column);
 
       // The file's total lines changed; true the first time, when the
       // columns are to be sized.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
+
 #include <string>
 #include <vector>
 
@@ -171,6 +174,13 @@ namespace
    {
       EXPECT_EQ(OpenFilter(), OpenFilterDefault);
       EXPECT_EQ(FileNotFoundText("/x/missing.dat"), "The file /x/missing.dat cannot be found.");
+   }
+
+   TEST(MainFormRulesTest, AMemoryFaultIsToldInWordsOtherErrorsByTheirText)
+   {
+      EXPECT_EQ(UnhandledErrorText(std::bad_alloc()),
+         "Not enough memory for what the file holds: the last action was stopped.");
+      EXPECT_EQ(UnhandledErrorText(std::runtime_error("Cannot open file")), "Cannot open file");
    }
 
    TEST(MainFormRulesTest, RecentItemsNewestFirstAndOpenTheirEntryAsItIs)

@@ -891,3 +891,28 @@ namespace
       EXPECT_EQ(error, EIO);
    }
 }
+
+#include <unistd.h>
+
+namespace
+{
+   // A line of 256 MiB (a hole in a sparse file, which costs no disk) shows
+   // and prints its first bytes: they are all that is read of it, and all
+   // that is held.
+   TEST_F(TextViewTest, AGiantLineIsReadNoFurtherThanItShows)
+   {
+      std::string const path = Made("first\r\n");
+      ASSERT_EQ(::truncate(path.c_str(), (off_t(1) << 28) + 7), 0);
+      TTextViewModel model;
+      model.SetIndexOnCallingThread(true);
+      model.LoadFile(path);
+      Indexed(model);
+      ASSERT_EQ(model.GetTotalLines(), 3u);
+      EXPECT_EQ(model.ShownLine(1), "first");
+      std::uint64_t const before = model.BytesRead();
+      std::string const shown = model.ShownLine(2);
+      EXPECT_EQ(shown.size(), TTextViewModel::ShownLineBytes + 3);
+      EXPECT_TRUE(shown == std::string(TTextViewModel::ShownLineBytes, '\0') + "\xE2\x80\xA6");
+      EXPECT_LT(model.BytesRead() - before, 4 * TTextViewModel::ShownLineBytes);
+   }
+}

@@ -76,7 +76,7 @@ namespace Plotwell
 
    std::string TMDITextForm::GetLine(std::uint64_t LineNumber)
    {
-      return LineNumber > UINT32_MAX ? std::string() : FModel.GetLine(static_cast<std::uint32_t>(LineNumber));
+      return LineNumber > UINT32_MAX ? std::string() : FModel.ShownLine(static_cast<std::uint32_t>(LineNumber));
    }
 
    bool TMDITextForm::HasSelectedText()
@@ -134,11 +134,8 @@ namespace Plotwell
       {
          if(line > First)
             text += '\n';
-         bool cut = false;
          if(line <= UINT32_MAX)
-            text += ShownText(FModel.GetLine(static_cast<std::uint32_t>(line), ShownLineBytes, cut));
-         if(cut)
-            text += wxUniChar(0x2026);
+            text += ShownText(FModel.ShownLine(static_cast<std::uint32_t>(line)));
       }
       TextMemo->ChangeValue(text);
    }

@@ -54,7 +54,7 @@ namespace Plotwell
       // The most bytes of one line the text control is given (the toolkit
       // lays a long line out slowly: a page of lines of 64 KiB takes
       // seconds); a longer line ends in an ellipsis.
-      static constexpr std::uint64_t ShownLineBytes = 16384;
+      static constexpr std::uint64_t ShownLineBytes = TTextViewModel::ShownLineBytes;
 
    protected:
       wxFont LinesFont() override { return TextMemo->GetFont(); }

@@ -245,7 +245,8 @@ namespace Plotwell
          GraphModelSelected, GraphWindowClosing, LineCountChanged, ActiveFileChanged, ShellMessage::PrintingCancelled,
          NewSelectionHolder, ShellMessage::GraphStayOnTopToggled, ShellMessage::TableStayOnTopToggled,
          ShellMessage::TextViewActivated, ShellMessage::DocumentWindowClosed, RebuildSeries,
-         ShellMessage::TextViewClicked, ViewFileMessage::HeaderUnreadable, FileLoaded, SelectionDefined,
+         ShellMessage::TextViewClicked, ViewFileMessage::HeaderUnreadable, ViewFileMessage::ReadNotice, FileLoaded,
+         SelectionDefined,
          ViewFileMessage::DuplicateTimeStamps, ShellMessage::RowShadingChanged};
    }
 
@@ -332,6 +333,7 @@ namespace Plotwell
          UpdateControls();
          return;
       case ViewFileMessage::HeaderUnreadable:
+      case ViewFileMessage::ReadNotice:
          if(tag != 0)
          {
             // The text lives only during the call; the box outlasts it.

@@ -1,4 +1,5 @@
 #include "plotwell/app/wx/PlotwellApp.h"
+#include "plotwell/app/MainFormRules.h"
 
 #include "plotwell/app/SettingNames.h"
 #include "plotwell/app/TViewController.h"
@@ -193,7 +194,7 @@ namespace Plotwell
       catch(std::exception const &error)
       {
          trace(std::string("Unhandled: ") + error.what());
-         ShowPlainMessage(error.what());
+         ShowPlainMessage(UnhandledErrorText(error));
       }
       catch(...)
       {

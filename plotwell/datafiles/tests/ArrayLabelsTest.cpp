@@ -202,3 +202,37 @@ namespace
          EXPECT_EQ(FSLIntervalNanoseconds(i.value, i.units), i.nanoseconds) << i.value << " " << i.units;
    }
 }
+
+#include <unistd.h>
+
+namespace
+{
+   // A label file larger than any can be (a hole in a sparse file here) is
+   // not read: it is told, and the columns are numbered.
+   TEST(ArrayLabels, ALabelFileLargerThanAnyIsToldAndNotRead)
+   {
+      for(std::uint64_t size: {FSLTextLimit + 1, std::uint64_t(4) << 30})
+      {
+         SCOPED_TRACE(size);
+         Reader reader;
+         std::string const fsl = reader.write("labels.fsl", labels);
+         ASSERT_EQ(::truncate(fsl.c_str(), static_cast<off_t>(size)), 0);
+         reader.file->SetArrayID(102);
+         reader.file->SetFSLFilename(fsl);
+         reader.file->IndexFile(reader.write("data.fsf", data));
+         ASSERT_TRUE(reader.loaded());
+         EXPECT_TRUE(reader.listener.Heard(ViewFileMessage::ReadNotice));
+         EXPECT_EQ(names(reader), (std::vector<std::string>{"(1)", "(2)", "(3)", "(4)", "(5)"}));
+         bool too_large = false;
+         EXPECT_EQ(ReadFSLText(fsl, too_large), "");
+         EXPECT_TRUE(too_large);
+      }
+      // One of the largest size is read.
+      Reader reader;
+      std::string const fsl = reader.write("labels.fsl", labels);
+      ASSERT_EQ(::truncate(fsl.c_str(), static_cast<off_t>(FSLTextLimit)), 0);
+      bool too_large = true;
+      EXPECT_EQ(ReadFSLText(fsl, too_large).size(), FSLTextLimit);
+      EXPECT_FALSE(too_large);
+   }
+}

@@ -579,3 +579,69 @@ namespace
          EXPECT_EQ(reader.file->GetElement(row, 1), std::to_string(row - 1)) << row;
    }
 }
+
+namespace
+{
+   // A reader that gives up on every wait at once, as a slow machine's
+   // waits run out, indexing on its thread or on the calling one.
+   void never_wait(Reader &reader, bool here)
+   {
+      TIndexWaits waits;
+      waits.ReadyMs = 0;
+      waits.RequestMs = 0;
+      reader.file->SetWaits(waits);
+      reader.file->SetIndexOnCallingThread(here);
+   }
+
+   TEST(TOA5, TheLastLineIsJudgedAlikeHoweverLongTheWaits)
+   {
+      struct Case
+      {
+         char const *name;
+         std::uint64_t zeros;   // a zero-filled tail past the first lines' walk
+         std::string cut;       // or a last line cut before its stamp
+      };
+      Case const cases[] = {
+         {"a zero-filled tail", std::uint64_t(64) << 20, ""},
+         {"a last line without its stamp", 0, "4"},
+      };
+      for(Case const &c: cases)
+         for(bool here: {false, true})
+         {
+            SCOPED_TRACE(std::string(c.name) + (here ? ", on the calling thread" : ", on its thread"));
+            Reader reader;
+            never_wait(reader, here);
+            std::string body = sample_header;
+            for(int record = 0; record < 150; ++record)
+               body += gap_row(record);
+            std::string const path = reader.write("tail.dat", body + c.cut);
+            if(c.zeros != 0)
+            {
+               ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(body.size() + c.zeros)), 0);
+            }
+            reader.file->IndexFile(path);
+            ASSERT_TRUE(reader.loaded());
+            EXPECT_EQ(reader.file->GetTotalLines(), 150u);
+         }
+   }
+
+   TEST(TOA5, TheTableIsAsWideAsTheFirstLinesHoweverLongTheWaits)
+   {
+      // Names for two columns, a first line of five, and a last line of
+      // eight that loading's end reads.
+      std::string body = sample_header + "\"2020-01-15 12:00:00\",0,1,2,3,4\n";
+      for(int record = 1; record < 150; ++record)
+         body += gap_row(record);
+      body += "\"2020-01-15 12:59:00\",150,1,2,3,4,5,6,7\n";
+      for(bool here: {false, true})
+      {
+         SCOPED_TRACE(here ? "on the calling thread" : "on its thread");
+         Reader reader;
+         never_wait(reader, here);
+         reader.file->IndexFile(reader.write("wide.dat", body));
+         ASSERT_TRUE(reader.loaded());
+         EXPECT_EQ(reader.file->GetTotalLines(), 151u);
+         EXPECT_EQ(reader.file->GetMaxColumns(), 5u);
+      }
+   }
+}

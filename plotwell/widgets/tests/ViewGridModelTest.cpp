@@ -498,3 +498,62 @@ namespace
       EXPECT_EQ(grid.GetSelectionHolder(), &created);
    }
 }
+
+#include "plotwell/datafiles/TTOA5File.h"
+
+#include "testsupport/Files.h"
+#include "testsupport/ScratchDir.h"
+
+namespace
+{
+   // A cell of megabytes shows its first few KB and an ellipsis, and only
+   // they are read, on every repaint; a UTF-8 character the bound would
+   // split is left out whole.
+   TEST(GridCells, AGiantCellIsReadNoFurtherThanItShows)
+   {
+      std::string const e_acute = "\xC3\xA9", ellipsis = "\xE2\x80\xA6";
+      std::size_t const limit = ViewGridModel::ShownCellBytes;
+      struct Case
+      {
+         char const *name;
+         std::string cell, shown;
+      };
+      std::string accents = "a";
+      for(std::size_t i = 0; i < 4u << 20; ++i)
+         accents += e_acute;
+      std::string shown_accents = "a";
+      for(std::size_t i = 0; i < limit / 2 - 1; ++i)
+         shown_accents += e_acute;
+      Case const cases[] = {
+         {"ASCII", std::string(8u << 20, 'x'), std::string(limit, 'x') + ellipsis},
+         {"two-byte characters", accents, shown_accents + ellipsis},
+         {"as long as the bound", std::string(limit, 'y'), std::string(limit, 'y')},
+      };
+      for(Case const &c: cases)
+      {
+         SCOPED_TRACE(c.name);
+         testsupport::ScratchDir scratch;
+         std::string const path = (scratch / "giant.dat").string();
+         testsupport::write_file(scratch / "giant.dat",
+            "\"TOA5\",\"S\",\"M\",\"1\",\"OS\",\"P\",\"1\",\"T\"\n\"TIMESTAMP\",\"RECORD\",\"Big\",\"After\"\n"
+            "\"\",\"\",\"\",\"\"\n\"\",\"\",\"\",\"\"\n\"2020-01-15 12:30:00\",0,"
+               + c.cell + ",7\n\"2020-01-15 12:31:00\",1,2,8\n");
+         auto *file = new TTOA5File;
+         file->SetIndexOnCallingThread(true);
+         file->IndexFile(path);
+         ViewGridModel grid;
+         grid.SetViewFile(file);
+         std::uint64_t const before = file->BytesRead();
+         for(int repaint = 0; repaint < 3; ++repaint)
+         {
+            std::string const shown = grid.CellText(1, 2);
+            EXPECT_TRUE(shown == c.shown) << shown.size() << " bytes, " << shown.substr(0, 12);
+         }
+         EXPECT_LT(file->BytesRead() - before, 3 * (limit + 8192));
+         EXPECT_EQ(grid.CellText(1, 3), "7");
+         EXPECT_EQ(file->GetElement(1, 2).size(), c.cell.size());   // the value itself stays whole
+         grid.SetViewFile(nullptr);
+         file->Release();
+      }
+   }
+}

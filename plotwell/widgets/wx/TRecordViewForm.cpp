@@ -68,7 +68,7 @@ namespace Plotwell
       int names = LabelWidth;
       for(int i = 0; i < RecordViewGrid->GetNumberRows(); ++i)
       {
-         RecordViewGrid->SetCellValue(i, 0, Shown(file->GetElement(FRowNumber, i)));
+         RecordViewGrid->SetCellValue(i, 0, Shown(ViewGridModel::ShownCell(*file, FRowNumber, i)));
          wxString const name = Shown(file->GetFieldName(i));
          RecordViewGrid->SetRowLabelValue(i, name);
          int width = 0, height = 0;

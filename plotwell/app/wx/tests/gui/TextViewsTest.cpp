@@ -253,8 +253,8 @@ namespace
       EXPECT_EQ(shown[0], wxString(std::string(TMDITextForm::ShownLineBytes, 'w')) + wxUniChar(0x2026));
       EXPECT_EQ(shown[1], wxString("a") + wxUniChar(0x2400) + "b");
       EXPECT_EQ(shown[2], "after");
-      // Printing gets them as they are.
-      EXPECT_EQ(form.GetLine(1), wide);
+      // Printing gets them as they show: a giant line is not read whole.
+      EXPECT_EQ(form.GetLine(1), std::string(TMDITextForm::ShownLineBytes, 'w') + "\xE2\x80\xA6");
       EXPECT_EQ(form.GetLine(2), std::string("a\0b", 3));
    }
 
