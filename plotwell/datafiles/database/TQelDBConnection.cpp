@@ -20,6 +20,10 @@ namespace Plotwell
       SQLULEN const LoginTimeoutSeconds = 15;
       // A longer text or binary value is refused rather than held.
       std::size_t const MaxValueBytes = 16u << 20;
+      // The longest table name handed to the driver's catalogue: past any
+      // server's identifiers, and short enough for the driver (one wrote a
+      // 10 KB name past its buffer).
+      std::size_t const MaxCatalogueName = 256;
       // Diagnostic records kept of one failure.
       SQLSMALLINT const MaxDiagRecords = 8;
 
@@ -200,6 +204,25 @@ namespace Plotwell
          std::lock_guard lock(StatementLock);
          Statement = statement;
          return true;
+      }
+
+      // A name as a catalogue pattern that matches it alone, NUL-terminated.
+      std::vector<SQLCHAR> Pattern(std::string const &Name)
+      {
+         SQLCHAR escape[8] = {};
+         SQLSMALLINT length = 0;
+         if(!SQL_SUCCEEDED(SQLGetInfo(Connection, SQL_SEARCH_PATTERN_ESCAPE, escape, sizeof escape, &length)) ||
+            length != 1)
+            escape[0] = 0;
+         std::vector<SQLCHAR> pattern;
+         for(char c: Name)
+         {
+            if(escape[0] != 0 && (c == '_' || c == '%' || static_cast<SQLCHAR>(c) == escape[0]))
+               pattern.push_back(escape[0]);
+            pattern.push_back(static_cast<SQLCHAR>(c));
+         }
+         pattern.push_back(0);
+         return pattern;
       }
 
       // After the statement ran: its fields and the first row.
@@ -485,26 +508,59 @@ namespace Plotwell
 
    void TQelDBConnection::RunSQLCommand(std::string const &SQL, bool Silent)
    {
+      RunSQLCommand(SQL, {}, Silent);
+   }
+
+   void TQelDBConnection::RunSQLCommand(std::string const &SQL, TSQLParameters const &Parameters, bool Silent)
+   {
       FLastDBStatusForQuery = dbSuccess;
       if(!isGettingSQLServerInfo)
          SetSQLServerInfo(false);
       TDiagnostic failure;
-      bool ok = FHandles->NewStatement(failure);
+      // No server takes a NUL in a name, and the text would end at it.
+      bool ok = SQL.find('\0') == std::string::npos;
+      if(!ok)
+         failure.Message = "A name holds a NUL character.";
+      else
+         ok = FHandles->NewStatement(failure);
       if(ok)
       {
          SQLRETURN rc;
-         if(isColumnQuery)
+         std::vector<SQLCHAR> text(SQL.begin(), SQL.end());
+         text.push_back(0);
+         auto const length = static_cast<SQLINTEGER>(SQL.size());
+         if(isColumnQuery && SQL.size() > MaxCatalogueName)
          {
-            // The table name alone; catalogue and schema stay open.
-            std::vector<SQLCHAR> table(SQL.begin(), SQL.end());
-            table.push_back(0);
-            rc = SQLColumns(FHandles->Statement, nullptr, 0, nullptr, 0, table.data(), SQL_NTS, nullptr, 0);
+            rc = SQL_ERROR;
+            failure.Message = "A table name is longer than " + IntToStr(MaxCatalogueName) + " bytes.";
          }
+         else if(isColumnQuery)
+         {
+            // The table name alone; catalogue and schema stay open. The
+            // name is a pattern to the driver: the rows are matched whole
+            // when they are read.
+            FColumnQueryTable = SQL;
+            auto pattern = FHandles->Pattern(SQL);
+            rc = SQLColumns(FHandles->Statement, nullptr, 0, nullptr, 0, pattern.data(),
+               static_cast<SQLSMALLINT>(pattern.size() - 1), nullptr, 0);
+         }
+         else if(Parameters.empty())
+            rc = SQLExecDirect(FHandles->Statement, text.data(), length);
          else
          {
-            std::vector<SQLCHAR> text(SQL.begin(), SQL.end());
-            text.push_back(0);
-            rc = SQLExecDirect(FHandles->Statement, text.data(), SQL_NTS);
+            rc = SQLPrepare(FHandles->Statement, text.data(), length);
+            // The values stay where the driver was told they are until the statement ran.
+            std::vector<SQLLEN> lengths(Parameters.size());
+            for(std::size_t i = 0; i < Parameters.size() && SQL_SUCCEEDED(rc); ++i)
+            {
+               auto const &value = Parameters[i].Value;
+               lengths[i] = static_cast<SQLLEN>(value.size());
+               rc = SQLBindParameter(FHandles->Statement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                  Parameters[i].National ? SQL_WVARCHAR : SQL_VARCHAR, std::max<SQLULEN>(value.size(), 1), 0,
+                  const_cast<char *>(value.data()), static_cast<SQLLEN>(value.size()), &lengths[i]);
+            }
+            if(SQL_SUCCEEDED(rc))
+               rc = SQLExecute(FHandles->Statement);
          }
          ok = FHandles->Opened(rc, failure);
       }
@@ -601,10 +657,26 @@ namespace Plotwell
       std::int32_t row = 0;
       bool more = true;
       bool failed = false;
-      // A column query names its own columns: the name is the one wanted.
+      // A column query names its own columns: the name is the one wanted,
+      // of the table whose name is the one asked for (the driver took it
+      // as a pattern, where "_" and "%" match others).
+      std::size_t const tableNameField = 2;
       std::size_t const columnNameField = 3;
       while(FHandles->RecordSetOpen && !FHandles->Eof && more && !failed)
       {
+         if(isColumnQuery)
+         {
+            TDBValue table;
+            TDiagnostic failure;
+            if(!FHandles->Value(tableNameField, table, failure))
+               failed = true;
+            else if(DBValueToText(table) != FColumnQueryTable)
+            {
+               if(!FHandles->MoveNext(failure))
+                  failed = true;
+               continue;
+            }
+         }
          for(std::int32_t i = 0; i < Count && !failed; ++i)
          {
             TDBValue value;
@@ -773,7 +845,9 @@ namespace Plotwell
       auto type = FDBDataSource->GetDBType();
       auto version = TSQLCreator::GetClassSQLServerVersion();
       isColumnQuery = !(type == SQLServer && (version == v2008 || version == v2012 || version == vLater));
-      RunSQLCommand(TSQLCreator::GetColumns(type, FDBDataSource->GetConnectionString().InitialCatalog, Table), false);
+      TSQLParameters parameters;
+      auto const sql = TSQLCreator::GetColumns(type, FDBDataSource->GetConnectionString().InitialCatalog, Table, parameters);
+      RunSQLCommand(sql, parameters, false);
       TQelDBQueryResult result(Table);
       bool saved = FDoBufferedQueries;
       SetDoBufferedQueries(Buffered);
@@ -825,15 +899,18 @@ namespace Plotwell
    void TQelDBConnection::GetProcessAndUnitsForTable(TQelDBQueryResult &Result, TColumnList const &ColumnNames,
       std::string const &Table)
    {
-      RunSQLCommand(TSQLCreator::GetProcessAndUnitsForTable(FDBDataSource->GetDBType(), Table, ColumnNames), false);
+      TSQLParameters parameters;
+      auto const sql = TSQLCreator::GetProcessAndUnitsForTable(FDBDataSource->GetDBType(), Table, ColumnNames, parameters);
+      RunSQLCommand(sql, parameters, false);
       ReadNow(Result, {"dbColumnName", "process", "units"}, Table);
    }
 
    void TQelDBConnection::GetMetaDataForTable(TQelDBQueryResult &Result, std::string const &Table)
    {
       TColumnList columns;
-      auto sql = TSQLCreator::GetMetaDataForTable(FDBDataSource->GetDBType(), Table, columns);
-      RunSQLCommand(sql, false);
+      TSQLParameters parameters;
+      auto sql = TSQLCreator::GetMetaDataForTable(FDBDataSource->GetDBType(), Table, columns, parameters);
+      RunSQLCommand(sql, parameters, false);
       ReadNow(Result, columns, "MetaTable");
    }
 

@@ -65,6 +65,8 @@ namespace Plotwell
       std::string GetConnectionString() const { return FConnectionString; }
 
       void RunSQLCommand(std::string const &SQL, bool Silent = false);
+      // The same with the values of its "?" bound in order.
+      void RunSQLCommand(std::string const &SQL, TSQLParameters const &Parameters, bool Silent);
       void RunColumnQuery(std::string const &TableName);
       void RunSQLCommandForTable(TQelDBQueryResult &Result, TColumnList const &ColumnNames, std::string const &SQL,
          std::string const &TableName);
@@ -153,6 +155,8 @@ namespace Plotwell
       bool FDoDisconnectOnQuery = false;
       std::string FLastErrorMessage;
       std::int32_t maxColumnSize = -1;
+      // The table a column query asked for.
+      std::string FColumnQueryTable;
    };
 }
 

@@ -411,3 +411,56 @@ TEST_F(DBFile, DestroyedWhileItsFirstQueryRunsItEndsAtOnce)
    EXPECT_EQ(waiting(), 0);
    dbtest::Exec(*locker, "UNLOCK TABLES");
 }
+
+// A table whose name and column names would break out of a text literal:
+// it opens with its own columns, their metadata and their values, and no
+// failure closes it.
+TEST_F(DBFile, HostileNamesOpenAsTheTableTheyName)
+{
+   Schema({Table("Plain", 1)});
+   std::vector<std::string> const names{"z\\') UNION SELECT 0x56, user(), @@version -- x", "back\\slash\\",
+      "Quote'd\\", "semi; --"};
+   std::string const table = "Tab'le\\ `x` -- y";
+   std::string create = "CREATE TABLE " + TSQLCreator::QuoteName(MySQL, table) + " (TmStamp DATETIME(6), RecNum INT UNSIGNED";
+   for(auto const &name: names)
+      create += ", " + TSQLCreator::QuoteName(MySQL, name) + " INT";
+   dbtest::Exec(*db, create + ")");
+   dbtest::Exec(*db, "INSERT INTO " + TSQLCreator::QuoteName(MySQL, table) +
+                        " VALUES ('2024-01-01 00:00:01', 1, 11, 12, 13, 14), ('2024-01-01 00:00:02', 2, 21, 22, 23, 24)");
+   db->RunSQLCommand("INSERT INTO TWDBTableMeta VALUES (9, ?, 1)", {{table, false}}, false);
+   for(std::size_t i = 0; i < names.size(); ++i)
+      db->RunSQLCommand("INSERT INTO TWDBColumnMeta VALUES (9, ?, 'x', ?, ?, 'IEEE4', 1, 1)",
+         {{names[i], false}, {"Avg" + std::to_string(i), false}, {"u" + std::to_string(i), false}}, false);
+   ASSERT_EQ(db->LastDBStatusForQuery(), dbSuccess) << db->LastErrorMessage();
+
+   TQelDBFile *file = Load(table);
+   ASSERT_TRUE(file->Connected());
+   EXPECT_FALSE(listener.Heard(ViewFileMessage::ConnectionLost));
+   EXPECT_EQ(file->GetTotalLines(), 2u);
+   ASSERT_EQ(file->GetMaxColumns(), 1u + names.size());
+   for(std::size_t i = 0; i < names.size(); ++i)
+   {
+      auto const column = static_cast<std::int32_t>(i + 2);
+      EXPECT_EQ(file->GetFieldName(column), names[i]);
+      EXPECT_EQ(file->GetProcessString(column), "Avg" + std::to_string(i));
+      EXPECT_EQ(file->GetFieldUnits(column), "u" + std::to_string(i));
+      EXPECT_EQ(file->GetElement(2, column), std::to_string(21 + i));
+   }
+}
+
+// Tab_1's name does not take TabX1's columns: it opens with its own and
+// finishes loading.
+TEST_F(DBFile, ATableNameIsNoPattern)
+{
+   Schema({Table("Tab_1", 30), Table("TabX1", 40)});
+   dbtest::Exec(*db, "ALTER TABLE TabX1 ADD COLUMN Extra INT");
+   TQelDBFile *file = Load("Tab_1");
+   listener.heard.clear();
+   TQelDBFile *other = Load("TabX1");
+   EXPECT_EQ(file->GetTotalLines(), 30u);
+   EXPECT_EQ(other->GetTotalLines(), 40u);
+   EXPECT_EQ(file->GetMaxColumns() + 1, other->GetMaxColumns());
+   EXPECT_EQ(file->GetFieldName(static_cast<std::int32_t>(file->GetMaxColumns())), "Label");
+   EXPECT_EQ(file->GetElement(30, 1), "30");
+   EXPECT_FALSE(listener.Heard(ViewFileMessage::ConnectionLost));
+}
