@@ -36,6 +36,7 @@ namespace
          [](auto d, auto const &n, TColumnList c, auto &) { return TSQLCreator::GetDataBeginEnd(d, n, c, t, t, 5, true, true); },
          [](auto d, auto const &n, TColumnList c, auto &) { return TSQLCreator::GetDataBeginEnd(d, n, c, t, t, 1u, 2u, 5, true); },
          [](auto d, auto const &n, TColumnList c, auto &) { return TSQLCreator::GetDataTimeRecordNum(d, n, c, t, 3, 5, true, true); },
+         [](auto d, auto const &n, TColumnList c, auto &) { return TSQLCreator::GetDataPage(d, n, c, 1000, 1001); },
          [](auto d, auto const &n, TColumnList, auto &) { return TSQLCreator::GetNumRecordsInTable(d, n); },
          [](auto d, auto const &n, TColumnList c, auto &p) { return TSQLCreator::GetColumns(d, c.empty() ? n : c[0], n, p); },
          [](auto d, auto const &n, TColumnList c, auto &p) { return TSQLCreator::GetProcessAndUnitsForTable(d, n, c, p); },

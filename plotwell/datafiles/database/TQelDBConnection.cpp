@@ -840,6 +840,13 @@ namespace Plotwell
       RunDataQuery(Result, Table, Columns, Rows, sql);
    }
 
+   void TQelDBConnection::GetDataPage(TQelDBQueryResult &Result, std::string const &Table, TColumnList &Columns,
+      std::uint32_t Offset, std::int32_t Rows)
+   {
+      auto sql = TSQLCreator::GetDataPage(FDBDataSource->GetDBType(), Table, Columns, Offset, Rows);
+      RunDataQuery(Result, Table, Columns, Rows, sql);
+   }
+
    void TQelDBConnection::GetColumns(std::vector<std::string> &List, std::string const &Table, bool Buffered)
    {
       auto type = FDBDataSource->GetDBType();

@@ -95,6 +95,9 @@ namespace Plotwell
       void GetDataTimeRecordNum(TQelDBQueryResult &Result, std::string const &Table, TColumnList &Columns,
          TQelDateTime Begin, std::uint32_t BeginRecord, std::int32_t Rows, bool IncludeFirst, bool RecordOnly);
 
+      void GetDataPage(TQelDBQueryResult &Result, std::string const &Table, TColumnList &Columns, std::uint32_t Offset,
+         std::int32_t Rows);
+
       void GetColumns(std::vector<std::string> &List, std::string const &Table, bool Buffered);
       void GetInitialCatalog(std::vector<std::string> &List, bool Buffered);
       void GetTables(std::vector<std::string> &List, bool Buffered);

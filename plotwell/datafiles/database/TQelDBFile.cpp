@@ -406,6 +406,9 @@ namespace Plotwell
       }
       else
          FIndexingMode = pimTimeStamp;
+      // Nulls and stamps before any time sort first: the whole table goes by position.
+      if(!result->AllTimeStampsReadable())
+         FShared.PositionalFrom = 0;
       result.reset();
       InitTableIndexThread();
       FTotalLines = DBTableIndexer->RecordCount();
@@ -486,6 +489,7 @@ namespace Plotwell
          FShared.FDBRLEList.Clear();
       }
       FFileInfo.clear();
+      FShared.PositionalFrom = TDBTableShared::NoPosition;
       StartFirstRows();
    }
 
@@ -571,6 +575,14 @@ namespace Plotwell
          return;
       }
       TColumnList columns = Columns;
+      if(FShared.Positional(first))
+      {
+         // The server's order is the table's: stamps that read as 0 must not reorder it.
+         DBConnection->GetDataPage(result, FTableName, columns, first, query_rows);
+         if(result.GetNumRows() < query_rows)
+            result.FTag = short_page_tag;
+         return;
+      }
       if(!FHasDuplicates)
          DBConnection->GetDataFromTime(result, FTableName, columns, TQelDateTime(begin.QelTime), query_rows, true, true);
       else if(end.RecordNumber - begin.RecordNumber >= 2)
@@ -675,6 +687,9 @@ namespace Plotwell
 
    std::string TQelDBFile::GetTimeStampString(std::uint32_t row)
    {
+      // A Null stamp shows as none, not as the day count 0.
+      if(IsNull(Value(row, 0)) && HoldsRow(row))
+         return {};
       return FormatDateTime(FDateTimeString, GetTimeStamp(row));
    }
 

@@ -189,6 +189,16 @@ namespace Plotwell
       return Select(Dialect, Table, Columns, where, ByTimeAndRecord, true, Rows);
    }
 
+   std::string TSQLCreator::GetDataPage(TQelDatabaseType Dialect, std::string const &Table, TColumnList &Columns,
+      std::uint32_t Offset, std::int32_t Rows)
+   {
+      if(Dialect == MySQL)
+         return Select(Dialect, Table, Columns, {}, ByTimeAndRecord, true, Rows) + " OFFSET " + IntToStr(Offset);
+      return Select(Dialect, Table, Columns, {},
+         std::string(ByTimeAndRecord) + " OFFSET " + IntToStr(Offset) + " ROWS FETCH NEXT " + IntToStr(Rows) + " ROWS ONLY",
+         false, 0, WrappedOrder);
+   }
+
    std::string TSQLCreator::GetTables(TQelDatabaseType Dialect)
    {
       switch(Dialect)

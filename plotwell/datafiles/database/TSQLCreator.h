@@ -54,6 +54,12 @@ namespace Plotwell
       static std::string GetDataTimeRecordNum(TQelDatabaseType Dialect, std::string const &Table, TColumnList &Columns,
          TQelDateTime Begin, std::uint32_t BeginRecord, std::int32_t Rows, bool IncludeFirst, bool RecordOnly);
 
+      // The rows at positions Offset to Offset + Rows - 1 in the order of
+      // time stamp and record number: for tables whose stamps cannot all
+      // locate a row (Null, or past the range of a time).
+      static std::string GetDataPage(TQelDatabaseType Dialect, std::string const &Table, TColumnList &Columns,
+         std::uint32_t Offset, std::int32_t Rows);
+
       static std::string GetTables(TQelDatabaseType Dialect);
       static std::string GetTablesFromMetaTable(TQelDatabaseType Dialect);
       static std::string GetInitialCatalog(TQelDatabaseType Dialect);

@@ -464,3 +464,61 @@ TEST_F(DBFile, ATableNameIsNoPattern)
    EXPECT_EQ(file->GetElement(30, 1), "30");
    EXPECT_FALSE(listener.Heard(ViewFileMessage::ConnectionLost));
 }
+
+// Stamps no time of the table's own can stand for: Null, the year 1000,
+// the year 9999 (first among the first rows, or met by the walk only at
+// the end). Their rows show in the table's order (Nulls first), each row
+// once, with an empty stamp for a Null, and the table says once that some
+// stamps could not be read.
+TEST_F(DBFile, RowsWithStampsOutOfReachStillShow)
+{
+   struct Stamp
+   {
+      std::uint32_t row;
+      std::string stamp;
+   };
+   struct Case
+   {
+      char const *table;
+      std::vector<std::string> updates;
+      std::vector<Stamp> stamps;
+   } const cases[] = {
+      {"Odd",
+         {"UPDATE Odd SET TmStamp = NULL WHERE RecNum <= 3",
+            "UPDATE Odd SET TmStamp = '1000-01-01 12:00:00' WHERE RecNum = 4",
+            "UPDATE Odd SET TmStamp = '9999-12-31 23:59:59' WHERE RecNum = 2500"},
+         {{1, ""}, {3, ""}, {4, "1000-01-01 12:00:00"}, {5, "2024-01-01 00:00:04"}, {1001, "2024-01-01 00:16:40"},
+            {2001, "2024-01-01 00:33:20"}, {2499, "2024-01-01 00:41:38"}, {2500, "9999-12-31 23:59:59"}}},
+      {"Late", {"UPDATE Late SET TmStamp = '9999-12-31 23:59:59' WHERE RecNum = 2500"},
+         {{1, "2024-01-01 00:00:00"}, {1001, "2024-01-01 00:16:40"}, {2001, "2024-01-01 00:33:20"},
+            {2499, "2024-01-01 00:41:38"}, {2500, "9999-12-31 23:59:59"}}},
+   };
+   Schema({Table("Odd", 2500), Table("Late", 2500)});
+   for(Case const &c: cases)
+   {
+      for(std::string const &update: c.updates)
+         dbtest::Exec(*db, update);
+      listener.heard.clear();
+      auto *file = new TQelDBFile;
+      files.push_back(file);
+      file->Subscribe(&listener);
+      file->SetDateTimeString("yyyy-mm-dd hh:mm:ss");
+      file->IndexFile(FileName(c.table));
+      ASSERT_TRUE(file->Connected());
+      ASSERT_TRUE(Loaded());
+      EXPECT_EQ(file->GetTotalLines(), 2500u) << c.table;
+      for(Stamp const &s: c.stamps)
+      {
+         EXPECT_EQ(file->GetElement(s.row, 0), s.stamp) << c.table << " " << s.row;
+         EXPECT_EQ(file->GetElement(s.row, 5), "r" + std::to_string(s.row)) << c.table << " " << s.row;
+      }
+      for(std::uint32_t row = 2500; row >= 1; --row)
+         ASSERT_EQ(file->GetRecordNumber(row), row) << c.table;
+      std::string const info = file->GetFileInfo();
+      std::string const told = "Some time stamps could not be read.";
+      auto const at = info.find(told);
+      EXPECT_NE(at, std::string::npos) << c.table << ": " << info;
+      EXPECT_EQ(info.find(told, at + 1), std::string::npos) << c.table << ": " << info;
+      EXPECT_FALSE(listener.Heard(ViewFileMessage::ConnectionLost)) << c.table;
+   }
+}
