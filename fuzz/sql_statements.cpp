@@ -45,9 +45,14 @@ namespace
       return builders;
    }
 
+   // The names the builders write themselves.
    bool Fixed(std::string const &name)
    {
-      return SameText(name, "TmStamp") || SameText(name, "NANOSECONDS") || SameText(name, "RecNum");
+      for(char const *fixed: {"TmStamp", "NANOSECONDS", "RecNum", "dbTableName", "dbColumnName", "twStationName",
+             "twColumnName", "process", "units", "dataType", "columnOrder", "active"})
+         if(SameText(name, fixed))
+            return true;
+      return false;
    }
 }
 
@@ -66,11 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
       else
          names.back() += static_cast<char>(data[i]);
    }
-   // The leading columns are the builders' own, and two places with one
-   // name could not be told apart.
+   // The leading columns are the builders' own, an empty name chooses a
+   // shorter statement (no catalogue named), and two places with one name
+   // could not be told apart.
    for(std::size_t i = 0; i < names.size(); ++i)
    {
-      if(Fixed(names[i]))
+      if(Fixed(names[i]) || names[i].empty())
          return 0;
       for(std::size_t k = 0; k < i; ++k)
          if(names[k] == names[i])

@@ -275,6 +275,11 @@ namespace Plotwell
                true, false);
          if(Terminated())
             return;
+         if(Connection.LastDBStatusForQuery() != dbSuccess)
+         {
+            CutShort(walk.Row());
+            return;
+         }
          rows = result->GetNumRows();
          if(rows == 0)
             break;
@@ -318,6 +323,11 @@ namespace Plotwell
          Connection.GetDataPage(*result, FStart.TableName, columns, offset, query_rows);
          if(Terminated())
             return false;
+         if(Connection.LastDBStatusForQuery() != dbSuccess)
+         {
+            CutShort(count);
+            return false;
+         }
          rows = result->GetNumRows();
          count = offset + std::min<std::uint32_t>(static_cast<std::uint32_t>(rows), DBPageRows);
          std::uint32_t const page = offset / DBPageRows;
@@ -335,6 +345,15 @@ namespace Plotwell
          return false;
       News(DBTableNews::IndexingFinished, 0);
       return true;
+   }
+
+   void TDBTableIndexer::CutShort(std::uint32_t Rows)
+   {
+      FRecordCount.store(Rows);
+      Info("The table was cut short after " + IntToStr(Rows) + " rows: " + LastFailure());
+      News(DBTableNews::RowsIndexed, static_cast<std::intptr_t>(Rows));
+      News(DBTableNews::CutShort, static_cast<std::intptr_t>(Rows));
+      News(DBTableNews::IndexingFinished, 0);
    }
 
    void TDBTableIndexer::HandleThreadMessages(TQelDBConnection &Connection)

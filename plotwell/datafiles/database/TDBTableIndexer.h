@@ -136,6 +136,8 @@ namespace Plotwell
       void HandleThreadMessages(TQelDBConnection &Connection);
       void LoadPage(TQelDBConnection &Connection, std::uint32_t Page);
       void News(std::uint32_t Code, std::intptr_t Data);
+      // A query of the walk failed: the rows read so far are all the table shows.
+      void CutShort(std::uint32_t Rows);
       void Info(std::string Line);
 
       static std::intptr_t QueueProc(platform::WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t);

@@ -7,6 +7,8 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 
 namespace Plotwell
@@ -16,7 +18,7 @@ namespace Plotwell
       char const Context[] = "QelDBConnection";
       char const CRLF[] = "\r\n";
       char const ProbeStatement[] = "SELECT '' from TWDBStationMeta where 1=0";
-      SQLULEN const QueryTimeoutSeconds = 600;
+      std::atomic<std::uint32_t> statement_timeout{600};
       SQLULEN const LoginTimeoutSeconds = 15;
       // A longer text or binary value is refused rather than held.
       std::size_t const MaxValueBytes = 16u << 20;
@@ -200,7 +202,8 @@ namespace Plotwell
             Failure = ReadDiagnostic(SQL_HANDLE_DBC, Connection);
             return false;
          }
-         SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(QueryTimeoutSeconds), 0);
+         SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT,
+            reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(statement_timeout.load())), 0);
          std::lock_guard lock(StatementLock);
          Statement = statement;
          return true;
@@ -454,10 +457,17 @@ namespace Plotwell
          failure.Message = "No data source is named.";
       else if(FConnectionString.empty())
          failure.Message = "No driver for " + FDBDataSource->GetDBTypeName() + " on this system.";
-      else if(FHandles->Connect(FConnectionString, failure))
+      else
       {
-         SetSQLServerInfo(true);
-         return;
+         auto const started = std::chrono::steady_clock::now();
+         if(FHandles->Connect(ConnectionText(), failure))
+         {
+            SetSQLServerInfo(true);
+            return;
+         }
+         if(std::chrono::steady_clock::now() - started >= std::chrono::seconds(statement_timeout.load()))
+            failure.Message = getStrFormat("STR_NoAnswer", Context, "%s did not answer within %d s.",
+               {TFormatArg(FDBDataSource->GetName()), TFormatArg(static_cast<std::int32_t>(statement_timeout.load()))});
       }
       FLastDBStatusForQuery = dbNotConnected;
       FLastErrorMessage =
@@ -482,6 +492,27 @@ namespace Plotwell
       FHandles->FreeConnection();
    }
 
+   void TQelDBConnection::SetStatementTimeout(std::uint32_t Seconds) noexcept
+   {
+      statement_timeout.store(Seconds);
+   }
+
+   std::uint32_t TQelDBConnection::StatementTimeout() noexcept
+   {
+      return statement_timeout.load();
+   }
+
+   std::string TQelDBConnection::ConnectionText() const
+   {
+      // The server's own time-out cannot end a wait for a server that
+      // stopped: the client's reads and writes get the bound too.
+      if(FDBDataSource->GetDBType() != MySQL || FConnectionString.empty())
+         return FConnectionString;
+      auto const seconds = IntToStr(statement_timeout.load());
+      return FConnectionString + "CONN_TIMEOUT=" + seconds + ";READ_TIMEOUT=" + seconds + ";WRITE_TIMEOUT=" + seconds +
+         ";";
+   }
+
    void TQelDBConnection::Cancel()
    {
       std::lock_guard lock(FHandles->StatementLock);
@@ -502,7 +533,7 @@ namespace Plotwell
       if(Reconnect)
       {
          TDiagnostic ignored;
-         FHandles->Connect(FConnectionString, ignored);
+         FHandles->Connect(ConnectionText(), ignored);
       }
    }
 
@@ -523,6 +554,7 @@ namespace Plotwell
          failure.Message = "A name holds a NUL character.";
       else
          ok = FHandles->NewStatement(failure);
+      auto const started = std::chrono::steady_clock::now();
       if(ok)
       {
          SQLRETURN rc;
@@ -567,7 +599,18 @@ namespace Plotwell
       if(ok)
          return;
       ReleaseRecordSet();
-      if(failure.State.compare(0, 2, "08") == 0)
+      auto const bound = statement_timeout.load();
+      bool const overdue = failure.State.compare(0, 3, "HYT") == 0 ||
+                           std::chrono::steady_clock::now() - started >= std::chrono::seconds(bound);
+      if(overdue && FHandles->Open)
+      {
+         // A server that does not answer is as good as gone.
+         FLastDBStatusForQuery = dbNotConnected;
+         FLastErrorMessage = getStrFormat("STR_NoAnswer", Context, "%s did not answer within %d s.",
+            {TFormatArg(FDBDataSource->GetName()), TFormatArg(static_cast<std::int32_t>(bound))});
+         FHandles->FreeConnection();
+      }
+      else if(failure.State.compare(0, 2, "08") == 0)
       {
          FLastDBStatusForQuery = dbNotConnected;
          FLastErrorMessage = getStrFormat("STR_ConnectionLost", Context, "Connection to %s was lost.",

@@ -76,6 +76,10 @@ namespace Plotwell
       int GetFieldType(std::int32_t Index) const;
       // Stops the statement that runs; safe from any thread.
       void Cancel();
+      // The bound on a statement's answer, for connections opened from now
+      // on; a statement past it fails as a lost connection. Any thread.
+      static void SetStatementTimeout(std::uint32_t Seconds) noexcept;
+      static std::uint32_t StatementTimeout() noexcept;
 
       void GetDataFirst(TQelDBQueryResult &Result, std::string const &Table, TColumnList &Columns, std::int32_t Rows);
       void GetDataLast(TQelDBQueryResult &Result, std::string const &Table, TColumnList &Columns, std::int32_t Rows);
@@ -134,6 +138,9 @@ namespace Plotwell
 
    private:
       struct Handles;
+
+      // The driver's connection text with the client-side bounds.
+      std::string ConnectionText() const;
 
       void GetRecordSetFields(TQelDBQueryResult &Result, TColumnList const &ColumnNames, std::int32_t &Count);
       void GetRecordSetData(TQelDBQueryResult &Result, std::int32_t Count);

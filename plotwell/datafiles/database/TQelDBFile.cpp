@@ -212,8 +212,16 @@ namespace Plotwell
          if(FIQThread)
          {
             auto result = FIQThread->TakeResult();
+            std::string const failure = FIQThread->Failure();
             FIQThread.reset();
+            if(!failure.empty())
+            {
+               AddFileInfoLine(failure);
+               ShowPlainMessage("The table " + FTableName + " could not be read." + "\r\n" + failure);
+            }
             FinishIndexing(std::move(result));
+            if(!failure.empty())
+               NotifySubscribers(this, ViewFileMessage::ConnectionLost, 0);
          }
          break;
       case DBTableNews::RowsIndexed:
@@ -234,6 +242,11 @@ namespace Plotwell
             ShowPlainMessage("Duplicate timestamps have been detected in " + FTableName + ".");
          }
          NotifySubscribers(this, ViewFileMessage::DuplicateTimeStamps, 0);
+         break;
+      case DBTableNews::CutShort:
+         ShowPlainMessage("The table " + FTableName + " was cut short: only " + IntToStr(static_cast<std::int64_t>(data)) +
+                          " rows could be read.");
+         NotifySubscribers(this, ViewFileMessage::ConnectionLost, 0);
          break;
       case DBTableNews::InfoLine:
       {
@@ -329,6 +342,11 @@ namespace Plotwell
    void TQelDBFile::DBConnectionError(TQelDBStatus, std::string const &Reason)
    {
       trace(FTableName + ": " + Reason);
+      if(!FConnectionErrorShown)
+      {
+         FConnectionErrorShown = true;
+         ShowPlainMessage("The table " + FTableName + " cannot be read further." + "\r\n" + Reason);
+      }
       CloseFile();
       NotifySubscribers(this, ViewFileMessage::ConnectionLost, 0);
    }
@@ -687,8 +705,9 @@ namespace Plotwell
 
    std::string TQelDBFile::GetTimeStampString(std::uint32_t row)
    {
-      // A Null stamp shows as none, not as the day count 0.
-      if(IsNull(Value(row, 0)) && HoldsRow(row))
+      // A Null stamp shows as none, not as the day count 0; a row not read
+      // has none either.
+      if(IsNull(Value(row, 0)))
          return {};
       return FormatDateTime(FDateTimeString, GetTimeStamp(row));
    }

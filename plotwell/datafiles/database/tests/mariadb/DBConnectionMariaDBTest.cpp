@@ -483,3 +483,25 @@ TEST_F(MariaDB, ATableNameMatchesOnlyItself)
    db->GetProcessAndUnitsForTable(units, {"_"}, "TabX1");
    EXPECT_EQ(units.GetNumRows(), 0);
 }
+
+// A server that stops answering ends the statement at the bound, as a lost
+// connection with the bound in its message.
+TEST(OwnMariaDB, AStoppedServerEndsTheStatementAtTheBound)
+{
+   dbtest::RequireServer();
+   dbtest::OwnServer server;
+   ASSERT_TRUE(server.Start());
+   dbtest::OwnServer::Bound bound(1);
+   TQelDBConnection connection(TQelDataSource(dbtest::ConnectionString("twdb_test")), false);
+   std::vector<std::string> errors;
+   connection.OnError = [&](TQelDBStatus, std::string const &reason) { errors.push_back(reason); };
+   ASSERT_EQ(connection.Connect(), dbConnected) << connection.LastErrorMessage();
+   dbtest::Exec(connection, "SELECT 1");
+   server.Pause();
+   connection.RunSQLCommand("SELECT 1", false);
+   EXPECT_EQ(connection.LastDBStatusForQuery(), dbNotConnected);
+   EXPECT_EQ(connection.LastErrorMessage(), Env("PLOTWELL_TEST_DSN") + " did not answer within 1 s.");
+   EXPECT_EQ(errors.size(), 1u);
+   EXPECT_FALSE(connection.Connected());
+   server.Resume();
+}

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 using namespace Plotwell;
+using dbtest::Env;
 
 namespace
 {
@@ -131,6 +132,20 @@ namespace
          qelSetTimeComponents(base, 2024, 1, 1, 0, 0, 0, 0);
          return TQelDateTime(base + static_cast<std::int64_t>(Datagen::twdb_seconds(table, row)) * NSecsPerSec)
             .ToDateTime();
+      }
+
+      // A server of the test's own holding one generated table, and the
+      // controller answering with its data source.
+      void OwnSchema(dbtest::OwnServer &server, std::unique_ptr<TQelDataSource> &ownSource, Datagen::TwdbTable const &table)
+      {
+         ASSERT_TRUE(server.Start());
+         auto own = Connect("twdb_test");
+         Datagen::TwdbOptions options;
+         options.tables = {table};
+         for(std::string const &statement: Datagen::twdb_statements(options))
+            dbtest::Exec(*own, statement);
+         ownSource = std::make_unique<TQelDataSource>(dbtest::ConnectionString("twdb_test"));
+         controller.data_source = ownSource.get();
       }
 
       std::size_t Count(std::uint32_t message) const
@@ -521,4 +536,49 @@ TEST_F(DBFile, RowsWithStampsOutOfReachStillShow)
       EXPECT_EQ(info.find(told, at + 1), std::string::npos) << c.table << ": " << info;
       EXPECT_FALSE(listener.Heard(ViewFileMessage::ConnectionLost)) << c.table;
    }
+}
+
+// A server that stops answering while a table opens: the table ends with a
+// message that gives the bound, and shows no row.
+TEST_F(DBFile, AStoppedServerEndsTheTableWithAMessage)
+{
+   dbtest::OwnServer server;
+   std::unique_ptr<TQelDataSource> ownSource;
+   OwnSchema(server, ownSource, Table("Tbl", 3000));
+   dbtest::OwnServer::Bound bound(1);
+   ASSERT_FALSE(HasFatalFailure());
+   TQelDBFile *file = Open("Tbl;" + ownSource->GetDataSourceCreationString());
+   ASSERT_TRUE(file->Connected());
+   server.Pause();
+   // The first rows or the walk meet the stopped server, whichever comes first.
+   ASSERT_TRUE(platform::pump_until([&] { return listener.Heard(ViewFileMessage::ConnectionLost); },
+      std::chrono::seconds(60))) << file->GetFileInfo();
+   EXPECT_NE(file->GetFileInfo().find(Env("PLOTWELL_TEST_DSN") + " did not answer within 1 s."), std::string::npos)
+      << file->GetFileInfo();
+   EXPECT_FALSE(boxes.empty());
+   EXPECT_EQ(file->GetTotalLines(), 0u);
+   EXPECT_EQ(file->GetElement(1, 0), "");
+   EXPECT_EQ(file->GetElement(1, 5), "");
+   server.Resume();
+}
+
+// A server killed after the walk: pages not stored cannot be read, and
+// their rows show nothing rather than a stamp of day 0 and empty cells.
+TEST_F(DBFile, AServerKilledMidReadInventsNoRows)
+{
+   dbtest::OwnServer server;
+   std::unique_ptr<TQelDataSource> ownSource;
+   OwnSchema(server, ownSource, Table("Big", 52000));
+   ASSERT_FALSE(HasFatalFailure());
+   TQelDBFile *file = Open("Big;" + ownSource->GetDataSourceCreationString());
+   ASSERT_TRUE(file->Connected());
+   ASSERT_TRUE(Loaded());
+   ASSERT_EQ(file->StoredPages().size(), 50u);
+   server.Kill();
+   EXPECT_EQ(file->GetElement(51001, 0), "");
+   EXPECT_EQ(file->GetElement(51001, 5), "");
+   EXPECT_TRUE(listener.Heard(ViewFileMessage::ConnectionLost));
+   ASSERT_EQ(boxes.size(), 1u);
+   EXPECT_EQ(boxes[0].rfind("The table Big cannot be read further.", 0), 0u) << boxes[0];
+   EXPECT_EQ(file->GetElement(1, 5), "r1");
 }
