@@ -20,6 +20,13 @@ namespace Plotwell
       char const ProbeStatement[] = "SELECT '' from TWDBStationMeta where 1=0";
       std::atomic<std::uint32_t> statement_timeout{600};
       SQLULEN const LoginTimeoutSeconds = 15;
+
+      // A logon waits no longer than a statement would.
+      std::uint32_t LogonBound()
+      {
+         return std::min<std::uint32_t>(static_cast<std::uint32_t>(LoginTimeoutSeconds), statement_timeout.load());
+      }
+
       // A longer text or binary value is refused rather than held.
       std::size_t const MaxValueBytes = 16u << 20;
       // The longest table name handed to the driver's catalogue: past any
@@ -465,9 +472,9 @@ namespace Plotwell
             SetSQLServerInfo(true);
             return;
          }
-         if(std::chrono::steady_clock::now() - started >= std::chrono::seconds(statement_timeout.load()))
+         if(std::chrono::steady_clock::now() - started >= std::chrono::seconds(LogonBound()))
             failure.Message = getStrFormat("STR_NoAnswer", Context, "%s did not answer within %d s.",
-               {TFormatArg(FDBDataSource->GetName()), TFormatArg(static_cast<std::int32_t>(statement_timeout.load()))});
+               {TFormatArg(FDBDataSource->GetName()), TFormatArg(static_cast<std::int32_t>(LogonBound()))});
       }
       FLastDBStatusForQuery = dbNotConnected;
       FLastErrorMessage =
@@ -509,8 +516,8 @@ namespace Plotwell
       if(FDBDataSource->GetDBType() != MySQL || FConnectionString.empty())
          return FConnectionString;
       auto const seconds = IntToStr(statement_timeout.load());
-      return FConnectionString + "CONN_TIMEOUT=" + seconds + ";READ_TIMEOUT=" + seconds + ";WRITE_TIMEOUT=" + seconds +
-         ";";
+      return FConnectionString + "CONN_TIMEOUT=" + IntToStr(LogonBound()) + ";READ_TIMEOUT=" + seconds +
+         ";WRITE_TIMEOUT=" + seconds + ";";
    }
 
    void TQelDBConnection::Cancel()
