@@ -709,7 +709,8 @@ namespace Plotwell
       bool failed = false;
       // A column query names its own columns: the name is the one wanted,
       // of the table whose name is the one asked for (the driver took it
-      // as a pattern, where "_" and "%" match others).
+      // as a pattern, where "_" and "%" match others), in any case as the
+      // server may fold it.
       std::size_t const tableNameField = 2;
       std::size_t const columnNameField = 3;
       while(FHandles->RecordSetOpen && !FHandles->Eof && more && !failed)
@@ -720,7 +721,7 @@ namespace Plotwell
             TDiagnostic failure;
             if(!FHandles->Value(tableNameField, table, failure))
                failed = true;
-            else if(DBValueToText(table) != FColumnQueryTable)
+            else if(!SameText(DBValueToText(table), FColumnQueryTable))
             {
                if(!FHandles->MoveNext(failure))
                   failed = true;
