@@ -257,6 +257,11 @@ namespace Plotwell
       });
       std::uint32_t page = 0;
       std::int32_t rows = 0;
+      if(FShared.Positional(0))
+      {
+         WalkByPosition(Connection, 0);
+         return;
+      }
       do
       {
          ++page;
@@ -270,9 +275,20 @@ namespace Plotwell
                true, false);
          if(Terminated())
             return;
+         if(Connection.LastDBStatusForQuery() != dbSuccess)
+         {
+            CutShort(walk.Row());
+            return;
+         }
          rows = result->GetNumRows();
          if(rows == 0)
             break;
+         if(!result->AllTimeStampsReadable())
+         {
+            // No later page can be found by its stamp: this one and the rest go by position.
+            WalkByPosition(Connection, (page - 1) * DBPageRows);
+            return;
+         }
          walk.Page(*result);
          if(page <= walk_stored_pages && static_cast<std::uint32_t>(rows) >= DBPageRows)
          {
@@ -289,6 +305,54 @@ namespace Plotwell
       DuplicatesFound = walk.DuplicatesFound();
       FRecordCount.store(walk.Row());
       News(DBTableNews::RowsIndexed, static_cast<std::intptr_t>(walk.Row()));
+      News(DBTableNews::IndexingFinished, 0);
+   }
+
+   bool TDBTableIndexer::WalkByPosition(TQelDBConnection &Connection, std::uint32_t First)
+   {
+      std::uint32_t expected = TDBTableShared::NoPosition;
+      FShared.PositionalFrom.compare_exchange_strong(expected, First);
+      Info("Some time stamps could not be read.");
+      std::uint32_t offset = First;
+      std::int32_t rows = 0;
+      std::uint32_t count = First;
+      do
+      {
+         auto result = std::make_unique<TQelDBQueryResult>(FStart.TableName);
+         TColumnList columns = FStart.Columns;
+         Connection.GetDataPage(*result, FStart.TableName, columns, offset, query_rows);
+         if(Terminated())
+            return false;
+         if(Connection.LastDBStatusForQuery() != dbSuccess)
+         {
+            CutShort(count);
+            return false;
+         }
+         rows = result->GetNumRows();
+         count = offset + std::min<std::uint32_t>(static_cast<std::uint32_t>(rows), DBPageRows);
+         std::uint32_t const page = offset / DBPageRows;
+         if(page < walk_stored_pages && static_cast<std::uint32_t>(rows) >= DBPageRows)
+         {
+            result->FTag = static_cast<std::int32_t>(platform::tick_count());
+            FShared.Store(page, result);
+         }
+         FRecordCount.store(count);
+         News(DBTableNews::RowsIndexed, static_cast<std::intptr_t>(count));
+         FShared.LCEvent.SetEvent();
+         offset += DBPageRows;
+      } while(!Terminated() && rows >= query_rows && offset > First);
+      if(Terminated())
+         return false;
+      News(DBTableNews::IndexingFinished, 0);
+      return true;
+   }
+
+   void TDBTableIndexer::CutShort(std::uint32_t Rows)
+   {
+      FRecordCount.store(Rows);
+      Info("The table was cut short after " + IntToStr(Rows) + " rows: " + LastFailure());
+      News(DBTableNews::RowsIndexed, static_cast<std::intptr_t>(Rows));
+      News(DBTableNews::CutShort, static_cast<std::intptr_t>(Rows));
       News(DBTableNews::IndexingFinished, 0);
    }
 
@@ -316,7 +380,9 @@ namespace Plotwell
       }
       auto result = std::make_unique<TQelDBQueryResult>(FStart.TableName);
       TColumnList columns = FStart.Columns;
-      if(DuplicatesFound)
+      if(FShared.Positional(first))
+         Connection.GetDataPage(*result, FStart.TableName, columns, first, DBPageRows);
+      else if(DuplicatesFound)
          Connection.GetDataBeginEnd(FStart.TableName, columns, TQelDateTime(begin.QelTime), TQelDateTime(end.QelTime),
             begin.RecordNumber, end.RecordNumber, DBPageRows, *result, false);
       else

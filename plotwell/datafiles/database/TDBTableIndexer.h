@@ -39,6 +39,11 @@ namespace Plotwell
       std::map<std::int64_t, std::unique_ptr<TQelDBQueryResult>> FStoredBuffers;
       // Set by the indexer after each page of its walk.
       TEvent LCEvent;
+      // The first row from which pages are located by their position in
+      // the table's order, not by a stamp: past a stamp no time can hold.
+      std::atomic<std::uint32_t> PositionalFrom{NoPosition};
+      static constexpr std::uint32_t NoPosition = 0xFFFFFFFF;
+      bool Positional(std::uint32_t FirstRow) const noexcept { return FirstRow >= PositionalFrom.load(); }
 
       // Stores the page unless one is stored under its number; true when stored.
       bool Store(std::int64_t Page, std::unique_ptr<TQelDBQueryResult> &Result);
@@ -126,9 +131,13 @@ namespace Plotwell
 
    private:
       void Walk(TQelDBConnection &Connection);
+      // The walk from row First on by position; false when it was ended.
+      bool WalkByPosition(TQelDBConnection &Connection, std::uint32_t First);
       void HandleThreadMessages(TQelDBConnection &Connection);
       void LoadPage(TQelDBConnection &Connection, std::uint32_t Page);
       void News(std::uint32_t Code, std::intptr_t Data);
+      // A query of the walk failed: the rows read so far are all the table shows.
+      void CutShort(std::uint32_t Rows);
       void Info(std::string Line);
 
       static std::intptr_t QueueProc(platform::WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t);

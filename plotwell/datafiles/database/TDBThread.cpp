@@ -59,6 +59,16 @@ namespace Plotwell
       return opened->Connected() && !Terminated() ? opened : nullptr;
    }
 
+   std::string TDBThread::LastFailure()
+   {
+      platform::LockGuard guard(lock);
+      if(!DBConnection)
+         return "No data source.";
+      if(DBConnection->Connected() && DBConnection->LastDBStatusForQuery() == dbSuccess)
+         return {};
+      return DBConnection->LastErrorMessage();
+   }
+
    void TDBThread::CloseConnection()
    {
       std::unique_ptr<TQelDBConnection> closing;

@@ -21,6 +21,7 @@ namespace Plotwell
       constexpr std::uint32_t IndexingFinished = 220;
       constexpr std::uint32_t DuplicateFound = 227;
       constexpr std::uint32_t InfoLine = 228;          // a line waits in the indexer's queue
+      constexpr std::uint32_t CutShort = 229;          // data: the rows read before a query failed
    }
 
    // From the reader to its indexer: the first parameter is a page number.
@@ -46,6 +47,8 @@ namespace Plotwell
       // names no data source or the connection does not open. Thread only.
       TQelDBConnection *OpenConnection();
       void CloseConnection();
+      // Why the thread's connection last failed; empty when it did not. Thread only.
+      std::string LastFailure();
 
       std::string const FCreationString;
 

@@ -34,6 +34,8 @@ namespace Plotwell
          else
             connection->GetDataFirst(*rows, FTableName, columns, 20);
       }
+      if(!Terminated())
+         failure = LastFailure();
       CloseConnection();
       result = std::move(rows);
       if(!Terminated())

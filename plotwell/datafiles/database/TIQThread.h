@@ -24,6 +24,8 @@ namespace Plotwell
       // The result once news 97 has come; empty when the query failed or
       // gave no rows. GUI thread, after the news.
       std::unique_ptr<TQelDBQueryResult> TakeResult();
+      // Why the query gave nothing; empty when it ran. GUI thread, after the news.
+      std::string const &Failure() const noexcept { return failure; }
 
    protected:
       void Execute() override;
@@ -33,6 +35,7 @@ namespace Plotwell
       platform::WindowHandle const FOwnerWindowHandle;
       std::vector<std::string> const FColumnText;
       std::unique_ptr<TQelDBQueryResult> result;
+      std::string failure;
    };
 }
 

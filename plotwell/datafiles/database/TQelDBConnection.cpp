@@ -7,6 +7,8 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 
 namespace Plotwell
@@ -16,10 +18,21 @@ namespace Plotwell
       char const Context[] = "QelDBConnection";
       char const CRLF[] = "\r\n";
       char const ProbeStatement[] = "SELECT '' from TWDBStationMeta where 1=0";
-      SQLULEN const QueryTimeoutSeconds = 600;
+      std::atomic<std::uint32_t> statement_timeout{600};
       SQLULEN const LoginTimeoutSeconds = 15;
+
+      // A logon waits no longer than a statement would.
+      std::uint32_t LogonBound()
+      {
+         return std::min<std::uint32_t>(static_cast<std::uint32_t>(LoginTimeoutSeconds), statement_timeout.load());
+      }
+
       // A longer text or binary value is refused rather than held.
       std::size_t const MaxValueBytes = 16u << 20;
+      // The longest table name handed to the driver's catalogue: past any
+      // server's identifiers, and short enough for the driver (one wrote a
+      // 10 KB name past its buffer).
+      std::size_t const MaxCatalogueName = 256;
       // Diagnostic records kept of one failure.
       SQLSMALLINT const MaxDiagRecords = 8;
 
@@ -196,10 +209,30 @@ namespace Plotwell
             Failure = ReadDiagnostic(SQL_HANDLE_DBC, Connection);
             return false;
          }
-         SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(QueryTimeoutSeconds), 0);
+         SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT,
+            reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(statement_timeout.load())), 0);
          std::lock_guard lock(StatementLock);
          Statement = statement;
          return true;
+      }
+
+      // A name as a catalogue pattern that matches it alone, NUL-terminated.
+      std::vector<SQLCHAR> Pattern(std::string const &Name)
+      {
+         SQLCHAR escape[8] = {};
+         SQLSMALLINT length = 0;
+         if(!SQL_SUCCEEDED(SQLGetInfo(Connection, SQL_SEARCH_PATTERN_ESCAPE, escape, sizeof escape, &length)) ||
+            length != 1)
+            escape[0] = 0;
+         std::vector<SQLCHAR> pattern;
+         for(char c: Name)
+         {
+            if(escape[0] != 0 && (c == '_' || c == '%' || static_cast<SQLCHAR>(c) == escape[0]))
+               pattern.push_back(escape[0]);
+            pattern.push_back(static_cast<SQLCHAR>(c));
+         }
+         pattern.push_back(0);
+         return pattern;
       }
 
       // After the statement ran: its fields and the first row.
@@ -431,10 +464,17 @@ namespace Plotwell
          failure.Message = "No data source is named.";
       else if(FConnectionString.empty())
          failure.Message = "No driver for " + FDBDataSource->GetDBTypeName() + " on this system.";
-      else if(FHandles->Connect(FConnectionString, failure))
+      else
       {
-         SetSQLServerInfo(true);
-         return;
+         auto const started = std::chrono::steady_clock::now();
+         if(FHandles->Connect(ConnectionText(), failure))
+         {
+            SetSQLServerInfo(true);
+            return;
+         }
+         if(std::chrono::steady_clock::now() - started >= std::chrono::seconds(LogonBound()))
+            failure.Message = getStrFormat("STR_NoAnswer", Context, "%s did not answer within %d s.",
+               {TFormatArg(FDBDataSource->GetName()), TFormatArg(static_cast<std::int32_t>(LogonBound()))});
       }
       FLastDBStatusForQuery = dbNotConnected;
       FLastErrorMessage =
@@ -459,6 +499,27 @@ namespace Plotwell
       FHandles->FreeConnection();
    }
 
+   void TQelDBConnection::SetStatementTimeout(std::uint32_t Seconds) noexcept
+   {
+      statement_timeout.store(Seconds);
+   }
+
+   std::uint32_t TQelDBConnection::StatementTimeout() noexcept
+   {
+      return statement_timeout.load();
+   }
+
+   std::string TQelDBConnection::ConnectionText() const
+   {
+      // The server's own time-out cannot end a wait for a server that
+      // stopped: the client's reads and writes get the bound too.
+      if(FDBDataSource->GetDBType() != MySQL || FConnectionString.empty())
+         return FConnectionString;
+      auto const seconds = IntToStr(statement_timeout.load());
+      return FConnectionString + "CONN_TIMEOUT=" + IntToStr(LogonBound()) + ";READ_TIMEOUT=" + seconds +
+         ";WRITE_TIMEOUT=" + seconds + ";";
+   }
+
    void TQelDBConnection::Cancel()
    {
       std::lock_guard lock(FHandles->StatementLock);
@@ -479,39 +540,84 @@ namespace Plotwell
       if(Reconnect)
       {
          TDiagnostic ignored;
-         FHandles->Connect(FConnectionString, ignored);
+         FHandles->Connect(ConnectionText(), ignored);
       }
    }
 
    void TQelDBConnection::RunSQLCommand(std::string const &SQL, bool Silent)
    {
+      RunSQLCommand(SQL, {}, Silent);
+   }
+
+   void TQelDBConnection::RunSQLCommand(std::string const &SQL, TSQLParameters const &Parameters, bool Silent)
+   {
       FLastDBStatusForQuery = dbSuccess;
       if(!isGettingSQLServerInfo)
          SetSQLServerInfo(false);
       TDiagnostic failure;
-      bool ok = FHandles->NewStatement(failure);
+      // No server takes a NUL in a name, and the text would end at it.
+      bool ok = SQL.find('\0') == std::string::npos;
+      if(!ok)
+         failure.Message = "A name holds a NUL character.";
+      else
+         ok = FHandles->NewStatement(failure);
+      auto const started = std::chrono::steady_clock::now();
       if(ok)
       {
          SQLRETURN rc;
-         if(isColumnQuery)
+         std::vector<SQLCHAR> text(SQL.begin(), SQL.end());
+         text.push_back(0);
+         auto const length = static_cast<SQLINTEGER>(SQL.size());
+         if(isColumnQuery && SQL.size() > MaxCatalogueName)
          {
-            // The table name alone; catalogue and schema stay open.
-            std::vector<SQLCHAR> table(SQL.begin(), SQL.end());
-            table.push_back(0);
-            rc = SQLColumns(FHandles->Statement, nullptr, 0, nullptr, 0, table.data(), SQL_NTS, nullptr, 0);
+            rc = SQL_ERROR;
+            failure.Message = "A table name is longer than " + IntToStr(MaxCatalogueName) + " bytes.";
          }
+         else if(isColumnQuery)
+         {
+            // The table name alone; catalogue and schema stay open. The
+            // name is a pattern to the driver: the rows are matched whole
+            // when they are read.
+            FColumnQueryTable = SQL;
+            auto pattern = FHandles->Pattern(SQL);
+            rc = SQLColumns(FHandles->Statement, nullptr, 0, nullptr, 0, pattern.data(),
+               static_cast<SQLSMALLINT>(pattern.size() - 1), nullptr, 0);
+         }
+         else if(Parameters.empty())
+            rc = SQLExecDirect(FHandles->Statement, text.data(), length);
          else
          {
-            std::vector<SQLCHAR> text(SQL.begin(), SQL.end());
-            text.push_back(0);
-            rc = SQLExecDirect(FHandles->Statement, text.data(), SQL_NTS);
+            rc = SQLPrepare(FHandles->Statement, text.data(), length);
+            // The values stay where the driver was told they are until the statement ran.
+            std::vector<SQLLEN> lengths(Parameters.size());
+            for(std::size_t i = 0; i < Parameters.size() && SQL_SUCCEEDED(rc); ++i)
+            {
+               auto const &value = Parameters[i].Value;
+               lengths[i] = static_cast<SQLLEN>(value.size());
+               rc = SQLBindParameter(FHandles->Statement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                  Parameters[i].National ? SQL_WVARCHAR : SQL_VARCHAR, std::max<SQLULEN>(value.size(), 1), 0,
+                  const_cast<char *>(value.data()), static_cast<SQLLEN>(value.size()), &lengths[i]);
+            }
+            if(SQL_SUCCEEDED(rc))
+               rc = SQLExecute(FHandles->Statement);
          }
          ok = FHandles->Opened(rc, failure);
       }
       if(ok)
          return;
       ReleaseRecordSet();
-      if(failure.State.compare(0, 2, "08") == 0)
+      auto const bound = statement_timeout.load();
+      bool const overdue = failure.State.compare(0, 3, "HYT") == 0 ||
+                           std::chrono::steady_clock::now() - started >= std::chrono::seconds(bound);
+      if(overdue && FHandles->Open)
+      {
+         // A server that does not answer is as good as gone.
+         FLastDBStatusForQuery = dbNotConnected;
+         FLastErrorMessage = getStrFormat("STR_NoAnswer", Context, "%s did not answer within %d s.",
+            {TFormatArg(FDBDataSource->GetName()), TFormatArg(static_cast<std::int32_t>(bound))});
+         FHandles->FreeConnection();
+      }
+      else if(failure.State.compare(0, 2, "08") == 0)
       {
          FLastDBStatusForQuery = dbNotConnected;
          FLastErrorMessage = getStrFormat("STR_ConnectionLost", Context, "Connection to %s was lost.",
@@ -601,10 +707,27 @@ namespace Plotwell
       std::int32_t row = 0;
       bool more = true;
       bool failed = false;
-      // A column query names its own columns: the name is the one wanted.
+      // A column query names its own columns: the name is the one wanted,
+      // of the table whose name is the one asked for (the driver took it
+      // as a pattern, where "_" and "%" match others), in any case as the
+      // server may fold it.
+      std::size_t const tableNameField = 2;
       std::size_t const columnNameField = 3;
       while(FHandles->RecordSetOpen && !FHandles->Eof && more && !failed)
       {
+         if(isColumnQuery)
+         {
+            TDBValue table;
+            TDiagnostic failure;
+            if(!FHandles->Value(tableNameField, table, failure))
+               failed = true;
+            else if(!SameText(DBValueToText(table), FColumnQueryTable))
+            {
+               if(!FHandles->MoveNext(failure))
+                  failed = true;
+               continue;
+            }
+         }
          for(std::int32_t i = 0; i < Count && !failed; ++i)
          {
             TDBValue value;
@@ -768,12 +891,21 @@ namespace Plotwell
       RunDataQuery(Result, Table, Columns, Rows, sql);
    }
 
+   void TQelDBConnection::GetDataPage(TQelDBQueryResult &Result, std::string const &Table, TColumnList &Columns,
+      std::uint32_t Offset, std::int32_t Rows)
+   {
+      auto sql = TSQLCreator::GetDataPage(FDBDataSource->GetDBType(), Table, Columns, Offset, Rows);
+      RunDataQuery(Result, Table, Columns, Rows, sql);
+   }
+
    void TQelDBConnection::GetColumns(std::vector<std::string> &List, std::string const &Table, bool Buffered)
    {
       auto type = FDBDataSource->GetDBType();
       auto version = TSQLCreator::GetClassSQLServerVersion();
       isColumnQuery = !(type == SQLServer && (version == v2008 || version == v2012 || version == vLater));
-      RunSQLCommand(TSQLCreator::GetColumns(type, FDBDataSource->GetConnectionString().InitialCatalog, Table), false);
+      TSQLParameters parameters;
+      auto const sql = TSQLCreator::GetColumns(type, FDBDataSource->GetConnectionString().InitialCatalog, Table, parameters);
+      RunSQLCommand(sql, parameters, false);
       TQelDBQueryResult result(Table);
       bool saved = FDoBufferedQueries;
       SetDoBufferedQueries(Buffered);
@@ -825,15 +957,18 @@ namespace Plotwell
    void TQelDBConnection::GetProcessAndUnitsForTable(TQelDBQueryResult &Result, TColumnList const &ColumnNames,
       std::string const &Table)
    {
-      RunSQLCommand(TSQLCreator::GetProcessAndUnitsForTable(FDBDataSource->GetDBType(), Table, ColumnNames), false);
+      TSQLParameters parameters;
+      auto const sql = TSQLCreator::GetProcessAndUnitsForTable(FDBDataSource->GetDBType(), Table, ColumnNames, parameters);
+      RunSQLCommand(sql, parameters, false);
       ReadNow(Result, {"dbColumnName", "process", "units"}, Table);
    }
 
    void TQelDBConnection::GetMetaDataForTable(TQelDBQueryResult &Result, std::string const &Table)
    {
       TColumnList columns;
-      auto sql = TSQLCreator::GetMetaDataForTable(FDBDataSource->GetDBType(), Table, columns);
-      RunSQLCommand(sql, false);
+      TSQLParameters parameters;
+      auto sql = TSQLCreator::GetMetaDataForTable(FDBDataSource->GetDBType(), Table, columns, parameters);
+      RunSQLCommand(sql, parameters, false);
       ReadNow(Result, columns, "MetaTable");
    }
 

@@ -65,6 +65,8 @@ namespace Plotwell
       std::string GetConnectionString() const { return FConnectionString; }
 
       void RunSQLCommand(std::string const &SQL, bool Silent = false);
+      // The same with the values of its "?" bound in order.
+      void RunSQLCommand(std::string const &SQL, TSQLParameters const &Parameters, bool Silent);
       void RunColumnQuery(std::string const &TableName);
       void RunSQLCommandForTable(TQelDBQueryResult &Result, TColumnList const &ColumnNames, std::string const &SQL,
          std::string const &TableName);
@@ -74,6 +76,10 @@ namespace Plotwell
       int GetFieldType(std::int32_t Index) const;
       // Stops the statement that runs; safe from any thread.
       void Cancel();
+      // The bound on a statement's answer, for connections opened from now
+      // on; a statement past it fails as a lost connection. Any thread.
+      static void SetStatementTimeout(std::uint32_t Seconds) noexcept;
+      static std::uint32_t StatementTimeout() noexcept;
 
       void GetDataFirst(TQelDBQueryResult &Result, std::string const &Table, TColumnList &Columns, std::int32_t Rows);
       void GetDataLast(TQelDBQueryResult &Result, std::string const &Table, TColumnList &Columns, std::int32_t Rows);
@@ -92,6 +98,9 @@ namespace Plotwell
          bool Ordered);
       void GetDataTimeRecordNum(TQelDBQueryResult &Result, std::string const &Table, TColumnList &Columns,
          TQelDateTime Begin, std::uint32_t BeginRecord, std::int32_t Rows, bool IncludeFirst, bool RecordOnly);
+
+      void GetDataPage(TQelDBQueryResult &Result, std::string const &Table, TColumnList &Columns, std::uint32_t Offset,
+         std::int32_t Rows);
 
       void GetColumns(std::vector<std::string> &List, std::string const &Table, bool Buffered);
       void GetInitialCatalog(std::vector<std::string> &List, bool Buffered);
@@ -130,6 +139,9 @@ namespace Plotwell
    private:
       struct Handles;
 
+      // The driver's connection text with the client-side bounds.
+      std::string ConnectionText() const;
+
       void GetRecordSetFields(TQelDBQueryResult &Result, TColumnList const &ColumnNames, std::int32_t &Count);
       void GetRecordSetData(TQelDBQueryResult &Result, std::int32_t Count);
       void ReleaseRecordSet();
@@ -153,6 +165,8 @@ namespace Plotwell
       bool FDoDisconnectOnQuery = false;
       std::string FLastErrorMessage;
       std::int32_t maxColumnSize = -1;
+      // The table a column query asked for.
+      std::string FColumnQueryTable;
    };
 }
 

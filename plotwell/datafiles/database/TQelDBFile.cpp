@@ -212,8 +212,16 @@ namespace Plotwell
          if(FIQThread)
          {
             auto result = FIQThread->TakeResult();
+            std::string const failure = FIQThread->Failure();
             FIQThread.reset();
+            if(!failure.empty())
+            {
+               AddFileInfoLine(failure);
+               ShowPlainMessage("The table " + FTableName + " could not be read." + "\r\n" + failure);
+            }
             FinishIndexing(std::move(result));
+            if(!failure.empty())
+               NotifySubscribers(this, ViewFileMessage::ConnectionLost, 0);
          }
          break;
       case DBTableNews::RowsIndexed:
@@ -234,6 +242,11 @@ namespace Plotwell
             ShowPlainMessage("Duplicate timestamps have been detected in " + FTableName + ".");
          }
          NotifySubscribers(this, ViewFileMessage::DuplicateTimeStamps, 0);
+         break;
+      case DBTableNews::CutShort:
+         ShowPlainMessage("The table " + FTableName + " was cut short: only " + IntToStr(static_cast<std::int64_t>(data)) +
+                          " rows could be read.");
+         NotifySubscribers(this, ViewFileMessage::ConnectionLost, 0);
          break;
       case DBTableNews::InfoLine:
       {
@@ -329,6 +342,11 @@ namespace Plotwell
    void TQelDBFile::DBConnectionError(TQelDBStatus, std::string const &Reason)
    {
       trace(FTableName + ": " + Reason);
+      if(!FConnectionErrorShown)
+      {
+         FConnectionErrorShown = true;
+         ShowPlainMessage("The table " + FTableName + " cannot be read further." + "\r\n" + Reason);
+      }
       CloseFile();
       NotifySubscribers(this, ViewFileMessage::ConnectionLost, 0);
    }
@@ -406,6 +424,9 @@ namespace Plotwell
       }
       else
          FIndexingMode = pimTimeStamp;
+      // Nulls and stamps before any time sort first: the whole table goes by position.
+      if(!result->AllTimeStampsReadable())
+         FShared.PositionalFrom = 0;
       result.reset();
       InitTableIndexThread();
       FTotalLines = DBTableIndexer->RecordCount();
@@ -486,6 +507,7 @@ namespace Plotwell
          FShared.FDBRLEList.Clear();
       }
       FFileInfo.clear();
+      FShared.PositionalFrom = TDBTableShared::NoPosition;
       StartFirstRows();
    }
 
@@ -571,6 +593,14 @@ namespace Plotwell
          return;
       }
       TColumnList columns = Columns;
+      if(FShared.Positional(first))
+      {
+         // The server's order is the table's: stamps that read as 0 must not reorder it.
+         DBConnection->GetDataPage(result, FTableName, columns, first, query_rows);
+         if(result.GetNumRows() < query_rows)
+            result.FTag = short_page_tag;
+         return;
+      }
       if(!FHasDuplicates)
          DBConnection->GetDataFromTime(result, FTableName, columns, TQelDateTime(begin.QelTime), query_rows, true, true);
       else if(end.RecordNumber - begin.RecordNumber >= 2)
@@ -675,6 +705,10 @@ namespace Plotwell
 
    std::string TQelDBFile::GetTimeStampString(std::uint32_t row)
    {
+      // A Null stamp shows as none, not as the day count 0; a row not read
+      // has none either.
+      if(IsNull(Value(row, 0)))
+         return {};
       return FormatDateTime(FDateTimeString, GetTimeStamp(row));
    }
 

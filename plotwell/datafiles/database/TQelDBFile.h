@@ -137,6 +137,7 @@ namespace Plotwell
       std::string FTableName;
       bool FConnected = false;
       bool FHasDuplicates = false;
+      bool FConnectionErrorShown = false;
       std::uint32_t FLastBuffer = 0;
       TIndexingMode FIndexingMode = pimTimeStamp;
       std::int64_t FExpectedInterval = 0;

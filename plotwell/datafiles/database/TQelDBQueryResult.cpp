@@ -2,6 +2,7 @@
 
 #include "plotwell/datafiles/QelTypes.h"
 #include "plotwell/runtime/AsciiText.h"
+#include "plotwell/runtime/TDateTime.h"
 
 #include <charconv>
 #include <cmath>
@@ -142,17 +143,42 @@ namespace Plotwell
       return !IsNull(GetRowColumnValue(Row, 0));
    }
 
+   namespace
+   {
+      // The day count of a stamp a time can hold.
+      bool ReadableDays(TDBValue const &Stamp, double &Days)
+      {
+         if(auto p = std::get_if<TDBDateTime>(&Stamp))
+            Days = p->Days;
+         else if(auto q = std::get_if<double>(&Stamp))
+            Days = *q;
+         else
+            return false;
+         // Nanoseconds in 64 bits from 1990 reach about 292 years either way.
+         static double const first = [] { TDateTime d = 0; TryEncodeDate(1700, 1, 1, d); return d; }();
+         static double const end = [] { TDateTime d = 0; TryEncodeDate(2262, 1, 1, d); return d; }();
+         return Days >= first && Days < end;
+      }
+   }
+
+   bool TQelDBQueryResult::TimeStampReadable(std::int32_t Row) const
+   {
+      double days = 0;
+      return TimeStampExists(Row) && ReadableDays(GetRowColumnValue(Row, 0), days);
+   }
+
+   bool TQelDBQueryResult::AllTimeStampsReadable() const
+   {
+      for(std::int32_t row = 0; row < GetNumRows(); ++row)
+         if(!TimeStampReadable(row))
+            return false;
+      return true;
+   }
+
    TQelDateTime TQelDBQueryResult::GetTimeStamp(std::int32_t Row) const
    {
-      if(!TimeStampExists(Row))
-         return TQelDateTime(0);
-      auto stamp = GetRowColumnValue(Row, 0);
       double days = 0;
-      if(auto p = std::get_if<TDBDateTime>(&stamp))
-         days = p->Days;
-      else if(auto q = std::get_if<double>(&stamp))
-         days = *q;
-      else
+      if(!TimeStampExists(Row) || !ReadableDays(GetRowColumnValue(Row, 0), days))
          return TQelDateTime(0);
       auto whole = DateTimeToQELtime(days) / 1000000000 * 1000000000;
       auto nanoseconds = static_cast<std::uint32_t>(DBValueToInt32(GetRowColumnValue(Row, 1)));

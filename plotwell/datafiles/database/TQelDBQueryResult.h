@@ -88,6 +88,10 @@ namespace Plotwell
 
       // Results whose first two columns are the time stamp and NANOSECONDS.
       bool TimeStampExists(std::int32_t Row) const;
+      // A stamp a time can hold: not Null, and within the years a time
+      // reaches. GetTimeStamp gives 0 for any other.
+      bool TimeStampReadable(std::int32_t Row) const;
+      bool AllTimeStampsReadable() const;
       TQelDateTime GetTimeStamp(std::int32_t Row) const;
       bool LastTimeStampExists() const { return TimeStampExists(0); }
       TQelDateTime GetLastTimeStamp() const;

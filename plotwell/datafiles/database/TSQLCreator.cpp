@@ -189,6 +189,16 @@ namespace Plotwell
       return Select(Dialect, Table, Columns, where, ByTimeAndRecord, true, Rows);
    }
 
+   std::string TSQLCreator::GetDataPage(TQelDatabaseType Dialect, std::string const &Table, TColumnList &Columns,
+      std::uint32_t Offset, std::int32_t Rows)
+   {
+      if(Dialect == MySQL)
+         return Select(Dialect, Table, Columns, {}, ByTimeAndRecord, true, Rows) + " OFFSET " + IntToStr(Offset);
+      return Select(Dialect, Table, Columns, {},
+         std::string(ByTimeAndRecord) + " OFFSET " + IntToStr(Offset) + " ROWS FETCH NEXT " + IntToStr(Rows) + " ROWS ONLY",
+         false, 0, WrappedOrder);
+   }
+
    std::string TSQLCreator::GetTables(TQelDatabaseType Dialect)
    {
       switch(Dialect)
@@ -222,14 +232,20 @@ namespace Plotwell
       }
    }
 
-   std::string TSQLCreator::GetColumns(TQelDatabaseType Dialect, std::string const &DatabaseName, std::string const &Table)
+   std::string TSQLCreator::GetColumns(TQelDatabaseType Dialect, std::string const &DatabaseName, std::string const &Table,
+      TSQLParameters &Parameters)
    {
+      Parameters.clear();
       auto version = GetClassSQLServerVersion();
       if(Dialect != SQLServer || (version != v2008 && version != v2012 && version != vLater))
          return Table;
-      std::string result = "SELECT COLUMN_NAME FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = " + QuoteNationalText(Table);
+      std::string result = "SELECT COLUMN_NAME FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ?";
+      Parameters.push_back({Table, true});
       if(!DatabaseName.empty())
-         result += " AND TABLE_CATALOG = " + QuoteText(DatabaseName);
+      {
+         result += " AND TABLE_CATALOG = ?";
+         Parameters.push_back({DatabaseName, false});
+      }
       return result;
    }
 
@@ -241,30 +257,36 @@ namespace Plotwell
    }
 
    std::string TSQLCreator::GetProcessAndUnitsForTable(TQelDatabaseType Dialect, std::string const &Table,
-      TColumnList const &ColumnNames)
+      TColumnList const &ColumnNames, TSQLParameters &Parameters)
    {
+      Parameters.clear();
       if(!Known(Dialect))
          return {};
       std::string result = "SELECT dbColumnName, process, units FROM TWDBColumnMeta INNER JOIN TWDBTableMeta ON "
-                           "TWDBColumnMeta.TWDBTableMeta_tableID = TWDBTableMeta.tableID WHERE dbTableName = " +
-         (Dialect == SQLServer ? QuoteNationalText(Table) : QuoteText(Table)) + " AND (";
+                           "TWDBColumnMeta.TWDBTableMeta_tableID = TWDBTableMeta.tableID WHERE dbTableName = ? AND (";
+      Parameters.push_back({Table, Dialect == SQLServer});
       for(std::size_t i = 0; i < ColumnNames.size(); ++i)
-         result += (i ? " or " : "") + std::string("dbColumnName like ") + QuoteText(ColumnNames[i]);
+      {
+         result += i ? " or dbColumnName = ?" : "dbColumnName = ?";
+         Parameters.push_back({ColumnNames[i], false});
+      }
       return result + ")";
    }
 
-   std::string TSQLCreator::GetMetaDataForTable(TQelDatabaseType Dialect, std::string const &Table, TColumnList &ResultColumns)
+   std::string TSQLCreator::GetMetaDataForTable(TQelDatabaseType Dialect, std::string const &Table, TColumnList &ResultColumns,
+      TSQLParameters &Parameters)
    {
+      Parameters.clear();
       ResultColumns = {"dbTableName", "dbColumnName", "twStationName", "twColumnName", "process", "units", "dataType",
          "columnOrder", "active"};
       if(!Known(Dialect))
          return {};
       auto columns = ResultColumns;
+      Parameters.push_back({Table, Dialect != MySQL});
       return "SELECT " + ProduceColumnList(Dialect, columns, false) +
          " FROM TWDBTableMeta INNER JOIN TWDBColumnMeta ON TWDBColumnMeta.TWDBTableMeta_tableID = TWDBTableMeta.tableID"
          " INNER JOIN TWDBStationMeta ON TWDBTableMeta.TWDBStationMeta_stationID = TWDBStationMeta.stationID"
-         " WHERE TWDBTableMeta.dbTableName like " +
-         (Dialect == MySQL ? QuoteText(Table) : QuoteNationalText(Table));
+         " WHERE TWDBTableMeta.dbTableName = ?";
    }
 
    std::string TSQLCreator::ProduceColumnList(TQelDatabaseType Dialect, TColumnList &Columns, bool Filter)

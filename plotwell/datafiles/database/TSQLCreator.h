@@ -12,9 +12,20 @@ namespace Plotwell
 {
    using TColumnList = std::vector<std::string>;
 
+   // A text value a statement takes at a "?" of its text, in order. National
+   // values go to the server as Unicode text.
+   struct TSQLParameter
+   {
+      std::string Value;
+      bool National = false;
+      bool operator==(TSQLParameter const &) const = default;
+   };
+   using TSQLParameters = std::vector<TSQLParameter>;
+
    // The SQL statements Plotwell sends, one text per dialect; any other
    // dialect gives the empty text. Names are written as delimited
-   // identifiers and values as literals, so neither can change a statement.
+   // identifiers; text values never stand in the text but are handed back as
+   // parameters to bind, so neither can change a statement.
    //
    // The data statements rewrite the caller's column list to the columns the
    // result holds: TmStamp, NANOSECONDS, RecNum, then the fields.
@@ -43,18 +54,27 @@ namespace Plotwell
       static std::string GetDataTimeRecordNum(TQelDatabaseType Dialect, std::string const &Table, TColumnList &Columns,
          TQelDateTime Begin, std::uint32_t BeginRecord, std::int32_t Rows, bool IncludeFirst, bool RecordOnly);
 
+      // The rows at positions Offset to Offset + Rows - 1 in the order of
+      // time stamp and record number: for tables whose stamps cannot all
+      // locate a row (Null, or past the range of a time).
+      static std::string GetDataPage(TQelDatabaseType Dialect, std::string const &Table, TColumnList &Columns,
+         std::uint32_t Offset, std::int32_t Rows);
+
       static std::string GetTables(TQelDatabaseType Dialect);
       static std::string GetTablesFromMetaTable(TQelDatabaseType Dialect);
       static std::string GetInitialCatalog(TQelDatabaseType Dialect);
       // Either a statement or, where the server has no INFORMATION_SCHEMA
-      // to ask, the table name for the driver's own column catalogue.
-      static std::string GetColumns(TQelDatabaseType Dialect, std::string const &DatabaseName, std::string const &Table);
+      // to ask, the table name for the driver's own column catalogue (and
+      // no parameters).
+      static std::string GetColumns(TQelDatabaseType Dialect, std::string const &DatabaseName, std::string const &Table,
+         TSQLParameters &Parameters);
       static std::string GetNumRecordsInTable(TQelDatabaseType Dialect, std::string const &Table);
-      // Column names are matched with "like": "_" and "%" in them are wildcards.
+      // Names are compared whole: "_" and "%" are characters like any other.
       static std::string GetProcessAndUnitsForTable(TQelDatabaseType Dialect, std::string const &Table,
-         TColumnList const &ColumnNames);
+         TColumnList const &ColumnNames, TSQLParameters &Parameters);
       // ResultColumns receives the nine names of the result's columns.
-      static std::string GetMetaDataForTable(TQelDatabaseType Dialect, std::string const &Table, TColumnList &ResultColumns);
+      static std::string GetMetaDataForTable(TQelDatabaseType Dialect, std::string const &Table, TColumnList &ResultColumns,
+         TSQLParameters &Parameters);
 
       static std::string ProduceColumnList(TQelDatabaseType Dialect, TColumnList &Columns, bool Filter);
       static void FilterColumns(TQelDatabaseType Dialect, TColumnList &Working, TColumnList &Columns);

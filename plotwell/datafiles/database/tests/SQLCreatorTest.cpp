@@ -1,5 +1,7 @@
 #include "plotwell/datafiles/database/TSQLCreator.h"
 
+#include "plotwell/datafiles/database/tests/SQLTokens.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,15 +94,20 @@ TEST_F(SQLCreator, UnknownDialectGivesEmptyStatements)
 
 TEST_F(SQLCreator, ColumnsStatementFollowsTheServerVersion)
 {
+   TSQLParameters p{{"left over", false}};
    TSQLCreator::SetClassSQLServerVersion(v2005);
-   EXPECT_EQ(TSQLCreator::GetColumns(SQLServer, "db", "Tab"), "Tab");
+   EXPECT_EQ(TSQLCreator::GetColumns(SQLServer, "db", "Tab", p), "Tab");
+   EXPECT_TRUE(p.empty());
    TSQLCreator::SetClassSQLServerVersion(vLater);
-   EXPECT_EQ(TSQLCreator::GetColumns(SQLServer, "db", "Tab"),
-      "SELECT COLUMN_NAME FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = N'Tab' AND TABLE_CATALOG = 'db'");
-   EXPECT_EQ(TSQLCreator::GetColumns(SQLServer, "", "O'Neil"),
-      "SELECT COLUMN_NAME FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = N'O''Neil'");
-   EXPECT_EQ(TSQLCreator::GetColumns(MySQL, "db", "Tab"), "Tab");
-   EXPECT_EQ(TSQLCreator::GetColumns(SQLServerCompact, "db", "Tab"), "Tab");
+   EXPECT_EQ(TSQLCreator::GetColumns(SQLServer, "db", "Tab", p),
+      "SELECT COLUMN_NAME FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ? AND TABLE_CATALOG = ?");
+   EXPECT_EQ(p, (TSQLParameters{{"Tab", true}, {"db", false}}));
+   EXPECT_EQ(TSQLCreator::GetColumns(SQLServer, "", "O'Neil", p),
+      "SELECT COLUMN_NAME FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ?");
+   EXPECT_EQ(p, (TSQLParameters{{"O'Neil", true}}));
+   EXPECT_EQ(TSQLCreator::GetColumns(MySQL, "db", "Tab", p), "Tab");
+   EXPECT_EQ(TSQLCreator::GetColumns(SQLServerCompact, "db", "Tab", p), "Tab");
+   EXPECT_TRUE(p.empty());
 }
 
 TEST_F(SQLCreator, LatestTimeStampAloneKeepsTwoColumns)
@@ -144,6 +151,70 @@ TEST_F(SQLCreator, NamesAndValuesNeverLeaveTheirQuotes)
    EXPECT_EQ(TSQLCreator::ProduceColumnList(MySQL, columns, false), "x, `a``b`");
 }
 
+// Names a server may hand back, or a file name may carry, each used as the
+// table and as a column: in every statement of every dialect it stays one
+// delimited name or one bound value, so the statement reads as it would
+// with plain names.
+TEST_F(SQLCreator, HostileNamesStayNamesOrBoundValues)
+{
+   std::string tenKilobytes;
+   while(tenKilobytes.size() < 10240)
+      tenKilobytes += "`\"']\\; -- /*";
+   std::vector<std::string> const hostile{
+      "z\\') UNION SELECT 0x56, user(), @@version -- x",
+      "back\\slash\\",
+      "Quote'd\\",
+      "a`b\"c]d[e",
+      "x; DROP TABLE TWDBTableMeta; --",
+      "/* c */ #",
+      std::string("nul\0` OR 1=1 -- ", 16),
+      tenKilobytes,
+   };
+   using Build = std::function<std::string(TQelDatabaseType, std::string const &, TColumnList, TSQLParameters &)>;
+   TQelDateTime const t = Stamp;
+   std::vector<std::pair<char const *, Build>> const builders{
+      {"first", [&](auto d, auto const &n, TColumnList c, auto &) { return TSQLCreator::GetDataFirst(d, n, c, 5); }},
+      {"first1", [&](auto d, auto const &n, TColumnList c, auto &) { return TSQLCreator::GetDataFirst(d, n, c, 1); }},
+      {"last", [&](auto d, auto const &n, TColumnList c, auto &) { return TSQLCreator::GetDataLast(d, n, c, 5); }},
+      {"last1", [&](auto d, auto const &n, TColumnList c, auto &) { return TSQLCreator::GetDataLast(d, n, c, 1); }},
+      {"from first time", [&](auto d, auto const &n, TColumnList c, auto &) { return TSQLCreator::GetDataFromFirstTime(d, n, c, 5); }},
+      {"from time", [&](auto d, auto const &n, TColumnList c, auto &) { return TSQLCreator::GetDataFromTime(d, n, c, t, 5, true, false); }},
+      {"from record", [&](auto d, auto const &n, TColumnList c, auto &) { return TSQLCreator::GetDataFromRecNumber(d, n, c, 3, true); }},
+      {"between", [&](auto d, auto const &n, TColumnList c, auto &) { return TSQLCreator::GetDataBetweenTime(d, n, c, t, t, true, true); }},
+      {"begin end", [&](auto d, auto const &n, TColumnList c, auto &) { return TSQLCreator::GetDataBeginEnd(d, n, c, t, t, 5, true, true); }},
+      {"begin end records", [&](auto d, auto const &n, TColumnList c, auto &) { return TSQLCreator::GetDataBeginEnd(d, n, c, t, t, 1u, 2u, 5, true); }},
+      {"time record", [&](auto d, auto const &n, TColumnList c, auto &) { return TSQLCreator::GetDataTimeRecordNum(d, n, c, t, 3, 5, true, false); }},
+      {"page", [&](auto d, auto const &n, TColumnList c, auto &) { return TSQLCreator::GetDataPage(d, n, c, 1000, 1001); }},
+      {"count", [&](auto d, auto const &n, TColumnList, auto &) { return TSQLCreator::GetNumRecordsInTable(d, n); }},
+      {"columns", [&](auto d, auto const &n, TColumnList c, auto &p) { return TSQLCreator::GetColumns(d, c[0], n, p); }},
+      {"units", [&](auto d, auto const &n, TColumnList c, auto &p) { return TSQLCreator::GetProcessAndUnitsForTable(d, n, c, p); }},
+      {"metadata", [&](auto d, auto const &n, TColumnList, auto &p) { TColumnList r; return TSQLCreator::GetMetaDataForTable(d, n, r, p); }},
+   };
+   TSQLCreator::SetClassSQLServerVersion(vLater);
+   for(auto dialect: {MySQL, SQLServer, SQLServerCompact})
+      for(std::string const &name: hostile)
+         for(auto const &[what, build]: builders)
+         {
+            // The name as the table and as the middle one of three columns.
+            std::vector<std::string> const names{name + "T", "Temp", name, "Batt"};
+            std::vector<std::string> const plain{"n0", "n1", "n2", "n3"};
+            TSQLParameters hostileValues, plainValues;
+            auto const sql = build(dialect, names[0], {names[1], names[2], names[3]}, hostileValues);
+            auto const expected = build(dialect, plain[0], {plain[1], plain[2], plain[3]}, plainValues);
+            if(std::string(what) == "columns" && sql == names[0])
+               continue;   // the table name alone, for the driver's catalogue
+            EXPECT_EQ(sqltest::AsPlainNames(sqltest::Tokens(dialect, sql), names), sqltest::Tokens(dialect, expected))
+               << what << " in dialect " << int(dialect) << ": " << sql.substr(0, 300);
+            ASSERT_EQ(hostileValues.size(), plainValues.size()) << what;
+            for(std::size_t i = 0; i < plainValues.size(); ++i)
+            {
+               auto const k = static_cast<std::size_t>(std::stoi(plainValues[i].Value.substr(1)));
+               EXPECT_EQ(hostileValues[i].Value, names[k]) << what << " " << i;
+               EXPECT_EQ(hostileValues[i].National, plainValues[i].National) << what << " " << i;
+            }
+         }
+}
+
 // Every builder in the three dialects, as the server receives it.
 TEST_F(SQLCreator, GoldenTexts)
 {
@@ -158,6 +229,7 @@ TEST_F(SQLCreator, GoldenTexts)
    };
    TColumnList l;
    TColumnList r;
+   TSQLParameters p;
    std::vector<Golden> const builders{
       {"GetDataFirst", [&](TQelDatabaseType d) { return TSQLCreator::GetDataFirst(d, "Tab", l = c(), 5); }},
       {"GetDataFirst1", [&](TQelDatabaseType d) { return TSQLCreator::GetDataFirst(d, "Tab", l = c(), 1); }},
@@ -175,13 +247,14 @@ TEST_F(SQLCreator, GoldenTexts)
       {"GetDataBeginEndRecU", [&](TQelDatabaseType d) { return TSQLCreator::GetDataBeginEnd(d, "Tab", l = c(), b, e, 3u, 9u, 5, false); }},
       {"GetDataTimeRecordNumR", [&](TQelDatabaseType d) { return TSQLCreator::GetDataTimeRecordNum(d, "Tab", l = c(), b, 3u, 5, true, true); }},
       {"GetDataTimeRecordNum", [&](TQelDatabaseType d) { return TSQLCreator::GetDataTimeRecordNum(d, "Tab", l = c(), b, 3u, 5, false, false); }},
+      {"GetDataPage", [&](TQelDatabaseType d) { return TSQLCreator::GetDataPage(d, "Tab", l = c(), 2000, 1001); }},
       {"GetTables", [&](TQelDatabaseType d) { return TSQLCreator::GetTables(d); }},
       {"GetTablesFromMetaTable", [&](TQelDatabaseType d) { return TSQLCreator::GetTablesFromMetaTable(d); }},
       {"GetInitialCatalog", [&](TQelDatabaseType d) { return TSQLCreator::GetInitialCatalog(d); }},
-      {"GetColumns", [&](TQelDatabaseType d) { return TSQLCreator::GetColumns(d, "db", "Tab"); }},
+      {"GetColumns", [&](TQelDatabaseType d) { return TSQLCreator::GetColumns(d, "db", "Tab", p); }},
       {"GetNumRecordsInTable", [&](TQelDatabaseType d) { return TSQLCreator::GetNumRecordsInTable(d, "Tab"); }},
-      {"GetProcessAndUnitsForTable", [&](TQelDatabaseType d) { return TSQLCreator::GetProcessAndUnitsForTable(d, "Tab", c()); }},
-      {"GetMetaDataForTable", [&](TQelDatabaseType d) { return TSQLCreator::GetMetaDataForTable(d, "Tab", r); }},
+      {"GetProcessAndUnitsForTable", [&](TQelDatabaseType d) { return TSQLCreator::GetProcessAndUnitsForTable(d, "Tab", c(), p); }},
+      {"GetMetaDataForTable", [&](TQelDatabaseType d) { return TSQLCreator::GetMetaDataForTable(d, "Tab", r, p); }},
    };
    struct Expected
    {
@@ -222,6 +295,8 @@ TEST_F(SQLCreator, GoldenTexts)
          "SELECT TmStamp, MICROSECOND(TmStamp) * 1000 as NANOSECONDS, `RecNum`, `AirTemp`, `Batt` FROM `Tab` WHERE RecNum >= 3 AND TmStamp >= '2012-03-04 05:06:07.008' ORDER BY TmStamp, RecNum Limit 5"},
       {MySQL, "GetDataTimeRecordNum",
          "SELECT TmStamp, MICROSECOND(TmStamp) * 1000 as NANOSECONDS, `RecNum`, `AirTemp`, `Batt` FROM `Tab` WHERE (RecNum > 3 AND TmStamp = '2012-03-04 05:06:07.008') OR TmStamp > '2012-03-04 05:06:07.008' ORDER BY TmStamp, RecNum Limit 5"},
+      {MySQL, "GetDataPage",
+         "SELECT TmStamp, MICROSECOND(TmStamp) * 1000 as NANOSECONDS, `RecNum`, `AirTemp`, `Batt` FROM `Tab` ORDER BY TmStamp, RecNum Limit 1001 OFFSET 2000"},
       {MySQL, "GetTables",
          "SHOW TABLES"},
       {MySQL, "GetTablesFromMetaTable",
@@ -233,9 +308,9 @@ TEST_F(SQLCreator, GoldenTexts)
       {MySQL, "GetNumRecordsInTable",
          "SELECT count(*) FROM `Tab`"},
       {MySQL, "GetProcessAndUnitsForTable",
-         "SELECT dbColumnName, process, units FROM TWDBColumnMeta INNER JOIN TWDBTableMeta ON TWDBColumnMeta.TWDBTableMeta_tableID = TWDBTableMeta.tableID WHERE dbTableName = 'Tab' AND (dbColumnName like 'AirTemp' or dbColumnName like 'Batt')"},
+         "SELECT dbColumnName, process, units FROM TWDBColumnMeta INNER JOIN TWDBTableMeta ON TWDBColumnMeta.TWDBTableMeta_tableID = TWDBTableMeta.tableID WHERE dbTableName = ? AND (dbColumnName = ? or dbColumnName = ?)"},
       {MySQL, "GetMetaDataForTable",
-         "SELECT dbTableName, `dbColumnName`, `twStationName`, `twColumnName`, `process`, `units`, `dataType`, `columnOrder`, `active` FROM TWDBTableMeta INNER JOIN TWDBColumnMeta ON TWDBColumnMeta.TWDBTableMeta_tableID = TWDBTableMeta.tableID INNER JOIN TWDBStationMeta ON TWDBTableMeta.TWDBStationMeta_stationID = TWDBStationMeta.stationID WHERE TWDBTableMeta.dbTableName like 'Tab'"},
+         "SELECT dbTableName, `dbColumnName`, `twStationName`, `twColumnName`, `process`, `units`, `dataType`, `columnOrder`, `active` FROM TWDBTableMeta INNER JOIN TWDBColumnMeta ON TWDBColumnMeta.TWDBTableMeta_tableID = TWDBTableMeta.tableID INNER JOIN TWDBStationMeta ON TWDBTableMeta.TWDBStationMeta_stationID = TWDBStationMeta.stationID WHERE TWDBTableMeta.dbTableName = ?"},
       {SQLServer, "GetDataFirst",
          "SELECT cast(t.TmStamp as datetime) as TmStamp, DatePart(ns, t.TmStamp) as NANOSECONDS, t.\"RecNum\", t.\"AirTemp\", t.\"Batt\" FROM (SELECT TOP (5) TmStamp, \"RecNum\", \"AirTemp\", \"Batt\" FROM \"Tab\" ORDER BY TmStamp, RecNum) t"},
       {SQLServer, "GetDataFirst1",
@@ -268,6 +343,8 @@ TEST_F(SQLCreator, GoldenTexts)
          "SELECT cast(t.TmStamp as datetime) as TmStamp, DatePart(ns, t.TmStamp) as NANOSECONDS, t.\"RecNum\", t.\"AirTemp\", t.\"Batt\" FROM (SELECT TOP (5) TmStamp, \"RecNum\", \"AirTemp\", \"Batt\" FROM \"Tab\" WHERE RecNum >= 3 AND TmStamp >= '2012-03-04 05:06:07.008000000' ORDER BY TmStamp, RecNum) t"},
       {SQLServer, "GetDataTimeRecordNum",
          "SELECT cast(t.TmStamp as datetime) as TmStamp, DatePart(ns, t.TmStamp) as NANOSECONDS, t.\"RecNum\", t.\"AirTemp\", t.\"Batt\" FROM (SELECT TOP (5) TmStamp, \"RecNum\", \"AirTemp\", \"Batt\" FROM \"Tab\" WHERE (RecNum > 3 AND TmStamp = '2012-03-04 05:06:07.008000000') OR TmStamp > '2012-03-04 05:06:07.008000000' ORDER BY TmStamp, RecNum) t"},
+      {SQLServer, "GetDataPage",
+         "SELECT cast(t.TmStamp as datetime) as TmStamp, DatePart(ns, t.TmStamp) as NANOSECONDS, t.\"RecNum\", t.\"AirTemp\", t.\"Batt\" FROM (SELECT TmStamp, \"RecNum\", \"AirTemp\", \"Batt\" FROM \"Tab\" ORDER BY TmStamp, RecNum OFFSET 2000 ROWS FETCH NEXT 1001 ROWS ONLY) t ORDER BY t.TmStamp, t.RecNum"},
       {SQLServer, "GetTables",
          "SELECT Name FROM sysobjects Where xType= 'U'"},
       {SQLServer, "GetTablesFromMetaTable",
@@ -275,13 +352,13 @@ TEST_F(SQLCreator, GoldenTexts)
       {SQLServer, "GetInitialCatalog",
          "SELECT NAME FROM SYS.DATABASES"},
       {SQLServer, "GetColumns",
-         "SELECT COLUMN_NAME FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = N'Tab' AND TABLE_CATALOG = 'db'"},
+         "SELECT COLUMN_NAME FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ? AND TABLE_CATALOG = ?"},
       {SQLServer, "GetNumRecordsInTable",
          "SELECT count(*) FROM \"Tab\""},
       {SQLServer, "GetProcessAndUnitsForTable",
-         "SELECT dbColumnName, process, units FROM TWDBColumnMeta INNER JOIN TWDBTableMeta ON TWDBColumnMeta.TWDBTableMeta_tableID = TWDBTableMeta.tableID WHERE dbTableName = N'Tab' AND (dbColumnName like 'AirTemp' or dbColumnName like 'Batt')"},
+         "SELECT dbColumnName, process, units FROM TWDBColumnMeta INNER JOIN TWDBTableMeta ON TWDBColumnMeta.TWDBTableMeta_tableID = TWDBTableMeta.tableID WHERE dbTableName = ? AND (dbColumnName = ? or dbColumnName = ?)"},
       {SQLServer, "GetMetaDataForTable",
-         "SELECT dbTableName, \"dbColumnName\", \"twStationName\", \"twColumnName\", \"process\", \"units\", \"dataType\", \"columnOrder\", \"active\" FROM TWDBTableMeta INNER JOIN TWDBColumnMeta ON TWDBColumnMeta.TWDBTableMeta_tableID = TWDBTableMeta.tableID INNER JOIN TWDBStationMeta ON TWDBTableMeta.TWDBStationMeta_stationID = TWDBStationMeta.stationID WHERE TWDBTableMeta.dbTableName like N'Tab'"},
+         "SELECT dbTableName, \"dbColumnName\", \"twStationName\", \"twColumnName\", \"process\", \"units\", \"dataType\", \"columnOrder\", \"active\" FROM TWDBTableMeta INNER JOIN TWDBColumnMeta ON TWDBColumnMeta.TWDBTableMeta_tableID = TWDBTableMeta.tableID INNER JOIN TWDBStationMeta ON TWDBTableMeta.TWDBStationMeta_stationID = TWDBStationMeta.stationID WHERE TWDBTableMeta.dbTableName = ?"},
       {SQLServerCompact, "GetDataFirst",
          "SELECT TmStamp, DatePart(ms, t.TmStamp) * 1000000 as NANOSECONDS, t.\"RecNum\", t.\"AirTemp\", t.\"Batt\" FROM (SELECT TOP (5) TmStamp, \"RecNum\", \"AirTemp\", \"Batt\" FROM \"Tab\" ORDER BY TmStamp, RecNum) t"},
       {SQLServerCompact, "GetDataFirst1",
@@ -314,6 +391,8 @@ TEST_F(SQLCreator, GoldenTexts)
          "SELECT TmStamp, DatePart(ms, t.TmStamp) * 1000000 as NANOSECONDS, t.\"RecNum\", t.\"AirTemp\", t.\"Batt\" FROM (SELECT TOP (5) TmStamp, \"RecNum\", \"AirTemp\", \"Batt\" FROM \"Tab\" WHERE RecNum >= 3 AND TmStamp >= '2012-03-04 05:06:07.008' ORDER BY TmStamp, RecNum) t"},
       {SQLServerCompact, "GetDataTimeRecordNum",
          "SELECT TmStamp, DatePart(ms, t.TmStamp) * 1000000 as NANOSECONDS, t.\"RecNum\", t.\"AirTemp\", t.\"Batt\" FROM (SELECT TOP (5) TmStamp, \"RecNum\", \"AirTemp\", \"Batt\" FROM \"Tab\" WHERE (RecNum > 3 AND TmStamp = '2012-03-04 05:06:07.008') OR TmStamp > '2012-03-04 05:06:07.008' ORDER BY TmStamp, RecNum) t"},
+      {SQLServerCompact, "GetDataPage",
+         "SELECT TmStamp, DatePart(ms, t.TmStamp) * 1000000 as NANOSECONDS, t.\"RecNum\", t.\"AirTemp\", t.\"Batt\" FROM (SELECT TmStamp, \"RecNum\", \"AirTemp\", \"Batt\" FROM \"Tab\" ORDER BY TmStamp, RecNum OFFSET 2000 ROWS FETCH NEXT 1001 ROWS ONLY) t ORDER BY t.TmStamp, t.RecNum"},
       {SQLServerCompact, "GetTables",
          "select TABLE_NAME from INFORMATION_SCHEMA.TABLES"},
       {SQLServerCompact, "GetTablesFromMetaTable",
@@ -325,9 +404,9 @@ TEST_F(SQLCreator, GoldenTexts)
       {SQLServerCompact, "GetNumRecordsInTable",
          "SELECT count(*) FROM \"Tab\""},
       {SQLServerCompact, "GetProcessAndUnitsForTable",
-         "SELECT dbColumnName, process, units FROM TWDBColumnMeta INNER JOIN TWDBTableMeta ON TWDBColumnMeta.TWDBTableMeta_tableID = TWDBTableMeta.tableID WHERE dbTableName = 'Tab' AND (dbColumnName like 'AirTemp' or dbColumnName like 'Batt')"},
+         "SELECT dbColumnName, process, units FROM TWDBColumnMeta INNER JOIN TWDBTableMeta ON TWDBColumnMeta.TWDBTableMeta_tableID = TWDBTableMeta.tableID WHERE dbTableName = ? AND (dbColumnName = ? or dbColumnName = ?)"},
       {SQLServerCompact, "GetMetaDataForTable",
-         "SELECT dbTableName, \"dbColumnName\", \"twStationName\", \"twColumnName\", \"process\", \"units\", \"dataType\", \"columnOrder\", \"active\" FROM TWDBTableMeta INNER JOIN TWDBColumnMeta ON TWDBColumnMeta.TWDBTableMeta_tableID = TWDBTableMeta.tableID INNER JOIN TWDBStationMeta ON TWDBTableMeta.TWDBStationMeta_stationID = TWDBStationMeta.stationID WHERE TWDBTableMeta.dbTableName like N'Tab'"},
+         "SELECT dbTableName, \"dbColumnName\", \"twStationName\", \"twColumnName\", \"process\", \"units\", \"dataType\", \"columnOrder\", \"active\" FROM TWDBTableMeta INNER JOIN TWDBColumnMeta ON TWDBColumnMeta.TWDBTableMeta_tableID = TWDBTableMeta.tableID INNER JOIN TWDBStationMeta ON TWDBTableMeta.TWDBStationMeta_stationID = TWDBStationMeta.stationID WHERE TWDBTableMeta.dbTableName = ?"},
    };
    ASSERT_EQ(expected.size(), 3 * builders.size());
    for(auto const &x: expected)

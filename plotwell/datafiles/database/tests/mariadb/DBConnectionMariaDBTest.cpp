@@ -10,6 +10,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <memory>
 #include <unistd.h>
 
@@ -332,6 +333,7 @@ TEST_F(MariaDB, EveryStatementOfTheBuilderRuns)
    auto const d = MySQL;
    TColumnList l{"Temp", "Label"};
    TColumnList meta;
+   TSQLParameters units, metadata;
    std::vector<std::string> const statements = {
       TSQLCreator::GetDataFirst(d, "Tbl1", l = {"Temp"}, 5),
       TSQLCreator::GetDataLast(d, "Tbl1", l = {"Temp"}, 5),
@@ -348,13 +350,158 @@ TEST_F(MariaDB, EveryStatementOfTheBuilderRuns)
       TSQLCreator::GetTablesFromMetaTable(d),
       TSQLCreator::GetInitialCatalog(d),
       TSQLCreator::GetNumRecordsInTable(d, "Tbl1"),
-      TSQLCreator::GetProcessAndUnitsForTable(d, "Tbl1", {"Temp", "La_el"}),
-      TSQLCreator::GetMetaDataForTable(d, "Tbl1", meta),
+      TSQLCreator::GetProcessAndUnitsForTable(d, "Tbl1", {"Temp", "La_el"}, units),
+      TSQLCreator::GetMetaDataForTable(d, "Tbl1", meta, metadata),
       "SELECT '' from TWDBStationMeta where 1=0",
    };
    for(auto const &sql: statements)
    {
-      db->RunSQLCommand(sql, false);
+      auto const &parameters = sql == statements[15] ? units : sql == statements[16] ? metadata : TSQLParameters{};
+      db->RunSQLCommand(sql, parameters, false);
       EXPECT_EQ(db->LastDBStatusForQuery(), dbSuccess) << sql << ": " << db->LastErrorMessage();
    }
+}
+
+// Column and table names that would end a text literal or an identifier,
+// or start a comment: each is read as the name it is, and the SELECT the
+// first one carries never runs.
+TEST_F(MariaDB, HostileNamesAreReadAsTheNamesTheyAre)
+{
+   std::vector<std::string> const names{"z\\') UNION SELECT 0x56, user(), @@version -- x", "back\\slash\\",
+      "Quote'd\\", "semi; DROP TABLE TWDBTableMeta; --", "tick`quote\"", "/* c */ #"};
+   std::string const table = "Tab'le\\ `x` -- y";
+   std::string create = "CREATE TABLE " + TSQLCreator::QuoteName(MySQL, table) + " (TmStamp DATETIME(6), RecNum INT UNSIGNED";
+   for(auto const &name: names)
+      create += ", " + TSQLCreator::QuoteName(MySQL, name) + " INT";
+   Exec(*db, create + ")");
+   Exec(*db, "INSERT INTO " + TSQLCreator::QuoteName(MySQL, table) + " VALUES ('2024-01-01 00:00:01', 1, 1, 2, 3, 4, 5, 6)");
+   db->RunSQLCommand("INSERT INTO TWDBTableMeta VALUES (9, ?, 1)", {{table, false}}, false);
+   ASSERT_EQ(db->LastDBStatusForQuery(), dbSuccess) << db->LastErrorMessage();
+   for(std::size_t i = 0; i < names.size(); ++i)
+   {
+      db->RunSQLCommand("INSERT INTO TWDBColumnMeta VALUES (9, ?, 'x', ?, ?, 'IEEE4', 1, 1)",
+         {{names[i], false}, {"P" + std::to_string(i), false}, {"U" + std::to_string(i), false}}, false);
+      ASSERT_EQ(db->LastDBStatusForQuery(), dbSuccess) << db->LastErrorMessage();
+   }
+
+   std::vector<std::string> columns;
+   db->GetColumns(columns, table, false);
+   std::vector<std::string> expected{"TmStamp", "RecNum"};
+   expected.insert(expected.end(), names.begin(), names.end());
+   EXPECT_EQ(columns, expected);
+
+   TQelDBQueryResult units;
+   db->GetProcessAndUnitsForTable(units, names, table);
+   ASSERT_EQ(db->LastDBStatusForQuery(), dbSuccess) << db->LastErrorMessage();
+   ASSERT_EQ(units.GetNumRows(), static_cast<std::int32_t>(names.size()));
+   for(std::int32_t row = 0; row < units.GetNumRows(); ++row)
+   {
+      auto const name = DBValueToText(units.GetRowColumnValue(row, 0));
+      auto const at = std::find(names.begin(), names.end(), name);
+      ASSERT_NE(at, names.end()) << "a row of no column: " << name;
+      auto const i = std::to_string(at - names.begin());
+      EXPECT_EQ(DBValueToText(units.GetRowColumnValue(row, 1)), "P" + i);
+      EXPECT_EQ(DBValueToText(units.GetRowColumnValue(row, 2)), "U" + i);
+   }
+
+   TQelDBQueryResult meta;
+   db->GetMetaDataForTable(meta, table);
+   EXPECT_EQ(meta.GetNumRows(), static_cast<std::int32_t>(names.size())) << db->LastErrorMessage();
+
+   TQelDBQueryResult rows;
+   TColumnList fields = names;
+   db->GetDataFirst(rows, table, fields, 20);
+   ASSERT_EQ(rows.GetNumRows(), 1) << db->LastErrorMessage();
+   EXPECT_EQ(DBValueToInt64(rows.GetRowColumnValue(0, 3 + 5)), 6);
+   EXPECT_EQ(db->GetNumRecordsInTable(table), 1);
+   EXPECT_TRUE(errors.empty());
+}
+
+// Names no server holds are refused as a failed query, never taken for a
+// lost connection: NUL would end the statement's text, and 10 KB is past
+// any identifier's length.
+TEST_F(MariaDB, NamesNoServerHoldsFailTheQueryAlone)
+{
+   struct Case
+   {
+      std::string name;
+      char const *message;
+   } const cases[] = {
+      {std::string("nul\0` OR 1=1 -- ", 16), "A name holds a NUL character."},
+      {std::string(10240, 'x'), nullptr},
+      {std::string(5120, '\''), nullptr},
+   };
+   for(auto const &c: cases)
+   {
+      errors.clear();
+      EXPECT_EQ(db->GetNumRecordsInTable(c.name), 0);
+      EXPECT_EQ(db->LastDBStatusForQuery(), dbQueryFail) << db->LastErrorMessage();
+      if(c.message)
+      {
+         EXPECT_NE(db->LastErrorMessage().find(c.message), std::string::npos) << db->LastErrorMessage();
+      }
+      EXPECT_EQ(errors.size(), 1u);
+      std::vector<std::string> columns{"kept"};
+      db->GetColumns(columns, c.name, false);
+      EXPECT_EQ(columns, std::vector<std::string>{"kept"});
+      EXPECT_TRUE(db->IsStillConnected()) << c.name.size();
+   }
+}
+
+// "_" and "%" are characters of a name, not patterns.
+TEST_F(MariaDB, ATableNameMatchesOnlyItself)
+{
+   Exec(*db, "CREATE TABLE Tab_1 (TmStamp DATETIME(6), RecNum INT UNSIGNED, A INT)");
+   Exec(*db, "CREATE TABLE TabX1 (TmStamp DATETIME(6), RecNum INT UNSIGNED, B INT, C INT)");
+   Exec(*db, "CREATE TABLE `Tab%` (TmStamp DATETIME(6), RecNum INT UNSIGNED, D INT)");
+   Exec(*db, "INSERT INTO TWDBTableMeta VALUES (11, 'Tab_1', 1), (12, 'TabX1', 1), (13, 'Tab%', 1)");
+   Exec(*db, "INSERT INTO TWDBColumnMeta VALUES (11, 'A', 'A', 'Avg', 'a', 'IEEE4', 1, 1), "
+             "(12, 'B', 'B', 'Max', 'b', 'IEEE4', 1, 1), (12, 'C', 'C', 'Min', 'c', 'IEEE4', 2, 1), "
+             "(13, 'D', 'D', 'Smp', 'd', 'IEEE4', 1, 1)");
+   struct Case
+   {
+      char const *table;
+      std::vector<std::string> columns;
+   } const cases[] = {
+      {"Tab_1", {"TmStamp", "RecNum", "A"}},
+      {"TabX1", {"TmStamp", "RecNum", "B", "C"}},
+      {"Tab%", {"TmStamp", "RecNum", "D"}},
+   };
+   for(auto const &c: cases)
+   {
+      std::vector<std::string> columns;
+      db->GetColumns(columns, c.table, false);
+      EXPECT_EQ(columns, c.columns) << c.table;
+      TQelDBQueryResult meta;
+      db->GetMetaDataForTable(meta, c.table);
+      EXPECT_EQ(meta.GetNumRows(), static_cast<std::int32_t>(c.columns.size() - 2)) << c.table;
+      for(std::int32_t row = 0; row < meta.GetNumRows(); ++row)
+         EXPECT_EQ(DBValueToText(meta.GetRowColumnValue(row, 0)), c.table);
+   }
+   // A column name is no pattern either.
+   TQelDBQueryResult units;
+   db->GetProcessAndUnitsForTable(units, {"_"}, "TabX1");
+   EXPECT_EQ(units.GetNumRows(), 0);
+}
+
+// A server that stops answering ends the statement at the bound, as a lost
+// connection with the bound in its message.
+TEST(OwnMariaDB, AStoppedServerEndsTheStatementAtTheBound)
+{
+   dbtest::RequireServer();
+   dbtest::OwnServer server;
+   ASSERT_TRUE(server.Start());
+   dbtest::OwnServer::Bound bound(1);
+   TQelDBConnection connection(TQelDataSource(dbtest::ConnectionString("twdb_test")), false);
+   std::vector<std::string> errors;
+   connection.OnError = [&](TQelDBStatus, std::string const &reason) { errors.push_back(reason); };
+   ASSERT_EQ(connection.Connect(), dbConnected) << connection.LastErrorMessage();
+   dbtest::Exec(connection, "SELECT 1");
+   server.Pause();
+   connection.RunSQLCommand("SELECT 1", false);
+   EXPECT_EQ(connection.LastDBStatusForQuery(), dbNotConnected);
+   EXPECT_EQ(connection.LastErrorMessage(), Env("PLOTWELL_TEST_DSN") + " did not answer within 1 s.");
+   EXPECT_EQ(errors.size(), 1u);
+   EXPECT_FALSE(connection.Connected());
+   server.Resume();
 }

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 using namespace Plotwell;
+using dbtest::Env;
 
 namespace
 {
@@ -131,6 +132,20 @@ namespace
          qelSetTimeComponents(base, 2024, 1, 1, 0, 0, 0, 0);
          return TQelDateTime(base + static_cast<std::int64_t>(Datagen::twdb_seconds(table, row)) * NSecsPerSec)
             .ToDateTime();
+      }
+
+      // A server of the test's own holding one generated table, and the
+      // controller answering with its data source.
+      void OwnSchema(dbtest::OwnServer &server, std::unique_ptr<TQelDataSource> &ownSource, Datagen::TwdbTable const &table)
+      {
+         ASSERT_TRUE(server.Start());
+         auto own = Connect("twdb_test");
+         Datagen::TwdbOptions options;
+         options.tables = {table};
+         for(std::string const &statement: Datagen::twdb_statements(options))
+            dbtest::Exec(*own, statement);
+         ownSource = std::make_unique<TQelDataSource>(dbtest::ConnectionString("twdb_test"));
+         controller.data_source = ownSource.get();
       }
 
       std::size_t Count(std::uint32_t message) const
@@ -410,4 +425,160 @@ TEST_F(DBFile, DestroyedWhileItsFirstQueryRunsItEndsAtOnce)
    EXPECT_LT(took, std::chrono::seconds(1));
    EXPECT_EQ(waiting(), 0);
    dbtest::Exec(*locker, "UNLOCK TABLES");
+}
+
+// A table whose name and column names would break out of a text literal:
+// it opens with its own columns, their metadata and their values, and no
+// failure closes it.
+TEST_F(DBFile, HostileNamesOpenAsTheTableTheyName)
+{
+   Schema({Table("Plain", 1)});
+   std::vector<std::string> const names{"z\\') UNION SELECT 0x56, user(), @@version -- x", "back\\slash\\",
+      "Quote'd\\", "semi; --"};
+   std::string const table = "Tab'le\\ `x` -- y";
+   std::string create = "CREATE TABLE " + TSQLCreator::QuoteName(MySQL, table) + " (TmStamp DATETIME(6), RecNum INT UNSIGNED";
+   for(auto const &name: names)
+      create += ", " + TSQLCreator::QuoteName(MySQL, name) + " INT";
+   dbtest::Exec(*db, create + ")");
+   dbtest::Exec(*db, "INSERT INTO " + TSQLCreator::QuoteName(MySQL, table) +
+                        " VALUES ('2024-01-01 00:00:01', 1, 11, 12, 13, 14), ('2024-01-01 00:00:02', 2, 21, 22, 23, 24)");
+   db->RunSQLCommand("INSERT INTO TWDBTableMeta VALUES (9, ?, 1)", {{table, false}}, false);
+   for(std::size_t i = 0; i < names.size(); ++i)
+      db->RunSQLCommand("INSERT INTO TWDBColumnMeta VALUES (9, ?, 'x', ?, ?, 'IEEE4', 1, 1)",
+         {{names[i], false}, {"Avg" + std::to_string(i), false}, {"u" + std::to_string(i), false}}, false);
+   ASSERT_EQ(db->LastDBStatusForQuery(), dbSuccess) << db->LastErrorMessage();
+
+   TQelDBFile *file = Load(table);
+   ASSERT_TRUE(file->Connected());
+   EXPECT_FALSE(listener.Heard(ViewFileMessage::ConnectionLost));
+   EXPECT_EQ(file->GetTotalLines(), 2u);
+   ASSERT_EQ(file->GetMaxColumns(), 1u + names.size());
+   for(std::size_t i = 0; i < names.size(); ++i)
+   {
+      auto const column = static_cast<std::int32_t>(i + 2);
+      EXPECT_EQ(file->GetFieldName(column), names[i]);
+      EXPECT_EQ(file->GetProcessString(column), "Avg" + std::to_string(i));
+      EXPECT_EQ(file->GetFieldUnits(column), "u" + std::to_string(i));
+      EXPECT_EQ(file->GetElement(2, column), std::to_string(21 + i));
+   }
+}
+
+// Tab_1's name does not take TabX1's columns: it opens with its own and
+// finishes loading.
+TEST_F(DBFile, ATableNameIsNoPattern)
+{
+   Schema({Table("Tab_1", 30), Table("TabX1", 40)});
+   dbtest::Exec(*db, "ALTER TABLE TabX1 ADD COLUMN Extra INT");
+   TQelDBFile *file = Load("Tab_1");
+   listener.heard.clear();
+   TQelDBFile *other = Load("TabX1");
+   EXPECT_EQ(file->GetTotalLines(), 30u);
+   EXPECT_EQ(other->GetTotalLines(), 40u);
+   EXPECT_EQ(file->GetMaxColumns() + 1, other->GetMaxColumns());
+   EXPECT_EQ(file->GetFieldName(static_cast<std::int32_t>(file->GetMaxColumns())), "Label");
+   EXPECT_EQ(file->GetElement(30, 1), "30");
+   EXPECT_FALSE(listener.Heard(ViewFileMessage::ConnectionLost));
+}
+
+// Stamps no time of the table's own can stand for: Null, the year 1000,
+// the year 9999 (first among the first rows, or met by the walk only at
+// the end). Their rows show in the table's order (Nulls first), each row
+// once, with an empty stamp for a Null, and the table says once that some
+// stamps could not be read.
+TEST_F(DBFile, RowsWithStampsOutOfReachStillShow)
+{
+   struct Stamp
+   {
+      std::uint32_t row;
+      std::string stamp;
+   };
+   struct Case
+   {
+      char const *table;
+      std::vector<std::string> updates;
+      std::vector<Stamp> stamps;
+   } const cases[] = {
+      {"Odd",
+         {"UPDATE Odd SET TmStamp = NULL WHERE RecNum <= 3",
+            "UPDATE Odd SET TmStamp = '1000-01-01 12:00:00' WHERE RecNum = 4",
+            "UPDATE Odd SET TmStamp = '9999-12-31 23:59:59' WHERE RecNum = 2500"},
+         {{1, ""}, {3, ""}, {4, "1000-01-01 12:00:00"}, {5, "2024-01-01 00:00:04"}, {1001, "2024-01-01 00:16:40"},
+            {2001, "2024-01-01 00:33:20"}, {2499, "2024-01-01 00:41:38"}, {2500, "9999-12-31 23:59:59"}}},
+      {"Late", {"UPDATE Late SET TmStamp = '9999-12-31 23:59:59' WHERE RecNum = 2500"},
+         {{1, "2024-01-01 00:00:00"}, {1001, "2024-01-01 00:16:40"}, {2001, "2024-01-01 00:33:20"},
+            {2499, "2024-01-01 00:41:38"}, {2500, "9999-12-31 23:59:59"}}},
+   };
+   Schema({Table("Odd", 2500), Table("Late", 2500)});
+   for(Case const &c: cases)
+   {
+      for(std::string const &update: c.updates)
+         dbtest::Exec(*db, update);
+      listener.heard.clear();
+      auto *file = new TQelDBFile;
+      files.push_back(file);
+      file->Subscribe(&listener);
+      file->SetDateTimeString("yyyy-mm-dd hh:mm:ss");
+      file->IndexFile(FileName(c.table));
+      ASSERT_TRUE(file->Connected());
+      ASSERT_TRUE(Loaded());
+      EXPECT_EQ(file->GetTotalLines(), 2500u) << c.table;
+      for(Stamp const &s: c.stamps)
+      {
+         EXPECT_EQ(file->GetElement(s.row, 0), s.stamp) << c.table << " " << s.row;
+         EXPECT_EQ(file->GetElement(s.row, 5), "r" + std::to_string(s.row)) << c.table << " " << s.row;
+      }
+      for(std::uint32_t row = 2500; row >= 1; --row)
+         ASSERT_EQ(file->GetRecordNumber(row), row) << c.table;
+      std::string const info = file->GetFileInfo();
+      std::string const told = "Some time stamps could not be read.";
+      auto const at = info.find(told);
+      EXPECT_NE(at, std::string::npos) << c.table << ": " << info;
+      EXPECT_EQ(info.find(told, at + 1), std::string::npos) << c.table << ": " << info;
+      EXPECT_FALSE(listener.Heard(ViewFileMessage::ConnectionLost)) << c.table;
+   }
+}
+
+// A server that stops answering while a table opens: the table ends with a
+// message that gives the bound, and shows no row.
+TEST_F(DBFile, AStoppedServerEndsTheTableWithAMessage)
+{
+   dbtest::OwnServer server;
+   std::unique_ptr<TQelDataSource> ownSource;
+   OwnSchema(server, ownSource, Table("Tbl", 3000));
+   dbtest::OwnServer::Bound bound(1);
+   ASSERT_FALSE(HasFatalFailure());
+   TQelDBFile *file = Open("Tbl;" + ownSource->GetDataSourceCreationString());
+   ASSERT_TRUE(file->Connected());
+   server.Pause();
+   // The first rows or the walk meet the stopped server, whichever comes first.
+   ASSERT_TRUE(platform::pump_until([&] { return listener.Heard(ViewFileMessage::ConnectionLost); },
+      std::chrono::seconds(60))) << file->GetFileInfo();
+   EXPECT_NE(file->GetFileInfo().find(Env("PLOTWELL_TEST_DSN") + " did not answer within 1 s."), std::string::npos)
+      << file->GetFileInfo();
+   EXPECT_FALSE(boxes.empty());
+   EXPECT_EQ(file->GetTotalLines(), 0u);
+   EXPECT_EQ(file->GetElement(1, 0), "");
+   EXPECT_EQ(file->GetElement(1, 5), "");
+   server.Resume();
+}
+
+// A server killed after the walk: pages not stored cannot be read, and
+// their rows show nothing rather than a stamp of day 0 and empty cells.
+TEST_F(DBFile, AServerKilledMidReadInventsNoRows)
+{
+   dbtest::OwnServer server;
+   std::unique_ptr<TQelDataSource> ownSource;
+   OwnSchema(server, ownSource, Table("Big", 52000));
+   ASSERT_FALSE(HasFatalFailure());
+   TQelDBFile *file = Open("Big;" + ownSource->GetDataSourceCreationString());
+   ASSERT_TRUE(file->Connected());
+   ASSERT_TRUE(Loaded());
+   ASSERT_EQ(file->StoredPages().size(), 50u);
+   server.Kill();
+   EXPECT_EQ(file->GetElement(51001, 0), "");
+   EXPECT_EQ(file->GetElement(51001, 5), "");
+   EXPECT_TRUE(listener.Heard(ViewFileMessage::ConnectionLost));
+   ASSERT_EQ(boxes.size(), 1u);
+   EXPECT_EQ(boxes[0].rfind("The table Big cannot be read further.", 0), 0u) << boxes[0];
+   EXPECT_EQ(file->GetElement(1, 5), "r1");
 }
