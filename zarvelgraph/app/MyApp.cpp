@@ -19,6 +19,8 @@
 #include "core/Trace.h"
 #include "core/wx/OwxStringStream.h"
 
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 
@@ -31,6 +33,55 @@ namespace ZarvelGraph
 {
    namespace
    {
+      // A modal dialog is held on the stack of whoever showed it and owned
+      // by the frame too: the frame's close would free it under its caller.
+      // So a signal ends the dialogs first and closes the frame once their
+      // loops have returned.
+      bool close_when_unwound = false;
+
+      bool modal_open()
+      {
+         if(ModalCounter::is_any_open())
+            return true;
+         wxEventLoopBase const *const active = wxEventLoopBase::GetActive();
+         return active != nullptr && wxTheApp != nullptr && active != wxTheApp->GetMainLoop();
+      }
+
+      void close_frame()
+      {
+         if(MyFrame *const frame = AppServices::get().frame; frame != nullptr)
+            frame->Close(true);
+         else if(wxTheApp != nullptr)
+            wxTheApp->ExitMainLoop();
+      }
+
+      void on_idle_after_signal(wxIdleEvent &event)
+      {
+         event.Skip();
+         if(!close_when_unwound || modal_open())
+            return;
+         close_when_unwound = false;
+         wxTheApp->Unbind(wxEVT_IDLE, &on_idle_after_signal);
+         close_frame();
+      }
+
+      void end_on_signal()
+      {
+         for(wxWindow *const window: wxTopLevelWindows)
+            if(auto *const dialog = dynamic_cast<wxDialog *>(window); dialog != nullptr && dialog->IsModal())
+               dialog->EndModal(wxID_CANCEL);
+         if(!modal_open())
+         {
+            close_frame();
+            return;
+         }
+         if(!close_when_unwound)
+         {
+            close_when_unwound = true;
+            wxTheApp->Bind(wxEVT_IDLE, &on_idle_after_signal);
+         }
+      }
+
       Qel::LocalStringLoader::default_type const app_rows[] = {
          {1, "Socket initialization error = ", "socket_init_error", 0},
          {2, "ZarvelGraph Startup Failure", "startup_failure", 0},
@@ -216,12 +267,7 @@ namespace ZarvelGraph
       // device settings, which nobody may be there to answer
       try
       {
-         signal_exit = std::make_unique<platform::SignalExit>([] {
-            if(MyFrame *const frame = AppServices::get().frame; frame != nullptr)
-               frame->Close(true);
-            else if(wxTheApp != nullptr)
-               wxTheApp->ExitMainLoop();
-         });
+         signal_exit = std::make_unique<platform::SignalExit>([] { end_on_signal(); });
       }
       catch(std::exception &e)
       {

@@ -81,6 +81,17 @@ namespace
       return rtn;
    }
 
+   // Ends the program at the scope's end, unless it ended by itself.
+   struct Ender
+   {
+      platform::ChildProcess &child;
+      ~Ender()
+      {
+         if(!child.has_ended())
+            child.terminate();
+      }
+   };
+
    using testsupport::ask_to_close;
    using testsupport::find_window;
 
@@ -172,15 +183,7 @@ namespace
       }
       platform::ChildProcess child(testsupport::beside_test_program(ZARVELGRAPH_PROGRAM_REL),
          {"--Server=localhost:" + std::to_string(server.get_port()), "--User=admin", "--Password=admin"}, &environment);
-      struct Ender
-      {
-         platform::ChildProcess &child;
-         ~Ender()
-         {
-            if(!child.has_ended())
-               child.terminate();
-         }
-      } ender{child};
+      Ender const ender{child};
 
       Display *const display = XOpenDisplay(nullptr);
       ASSERT_NE(display, nullptr);
@@ -264,6 +267,54 @@ TEST(Program, TheClosedFrameOrALogoutOrKillEndsTheProcessAndWritesTheSettings)
          else
             kill(pid, c.signal);
       });
+   }
+}
+
+// Started with no logon given, the program shows its login dialog, held on
+// the stack of the graph view. A logout or a kill then ends the program as
+// File > Exit does; so does the frame's close after the dialog's Cancel.
+TEST(Program, WithTheLoginDialogOpenAKillOrTheFramesCloseAfterCancelEndsTheProgram)
+{
+   testsupport::WindowManager const manager;
+   std::string const login_title = "Zarvel Graph 2.06 - Log into Server";
+   for(bool const cancel_first: {false, true})
+   {
+      SCOPED_TRACE(cancel_first ? "Cancel, then the frame's close" : "SIGTERM");
+      testsupport::ScratchDir scratch;
+      auto const environment = environment_in(scratch.path(), true);
+      std::string const command = "exec '" + testsupport::beside_test_program(ZARVELGRAPH_PROGRAM_REL) + "' 2>'" +
+         (scratch / "err.txt").string() + "'";
+      platform::ChildProcess child("/bin/sh", {"-c", command}, &environment);
+      Ender const ender{child};
+      Display *const display = XOpenDisplay(nullptr);
+      ASSERT_NE(display, nullptr);
+      Window const dialog = wait_for_frame(display, login_title, child);
+      if(dialog == 0)
+         XCloseDisplay(display);
+      ASSERT_NE(dialog, 0u) << "no login dialog";
+      if(!cancel_first)
+         kill(child.get_pid(), SIGTERM);
+      else
+      {
+         // the dialog's close is its Cancel
+         ask_to_close(display, dialog);
+         auto const until = std::chrono::steady_clock::now() + 30s;
+         while(find_window(display, DefaultRootWindow(display), login_title) != 0 &&
+            std::chrono::steady_clock::now() < until && !child.has_ended())
+         {
+            std::this_thread::sleep_for(100ms);
+            child.wait_for(0ms);
+         }
+         Window const frame = find_window(display, DefaultRootWindow(display), "Zarvel Graph", child.get_pid());
+         EXPECT_NE(frame, 0u) << "the frame went with the dialog";
+         if(frame != 0)
+            ask_to_close(display, frame);
+      }
+      XCloseDisplay(display);
+      ASSERT_TRUE(child.wait_for(60s)) << "the program did not end";
+      EXPECT_EQ(child.get_exit_code(), 0) << testsupport::read_file(scratch / "err.txt");
+      auto const settings = scratch / "home/BrenmoorInst/ZarvelGraph/2.6/sys/inifiles/localhost.xml";
+      EXPECT_NE(testsupport::read_file(settings).find("version=\"2.06.01\""), std::string::npos) << "settings written";
    }
 }
 
