@@ -13,6 +13,10 @@ namespace Plotwell
    // and no temporary file is left behind.
    bool ReplaceFileContents(std::string const &path, std::string_view bytes, std::string &error);
 
+   // The same for a file the user chose to write (an export): a new file
+   // gets the mode the umask gives, an existing one keeps its own.
+   bool ReplaceExportedFile(std::string const &path, std::string_view bytes, std::string &error);
+
    // The whole file; false with the reason when it cannot be read.
    // A missing file sets missing and gives false.
    bool ReadWholeFile(std::string const &path, std::string &bytes, bool &missing, std::string &error);
