@@ -4,6 +4,7 @@
 #include "zarvelgraph/app/FailureReport.h"
 #include "zarvelgraph/app/FrameIds.h"
 #include "zarvelgraph/app/MyFrame.h"
+#include "zarvelgraph/app/logic/RememberLogin.h"
 
 #include "messaging/Event.h"
 #include "platform/wx/SignalExit.h"
@@ -235,16 +236,14 @@ namespace ZarvelGraph
       }
       if(options.write_strings)
          return false;
-      try
+      logins->load();
+      Qel::StrAsc not_remembered;
+      if(options.login_given)
       {
-         logins->load();
-         if(options.login_given)
-            logins->add_login(options.server, Qel::StrUni(options.user_name), Qel::StrUni(options.password), true, true);
-      }
-      catch(std::exception &e)
-      {
-         show_error(text(7) + wxString::FromUTF8(e.what()), text(2));
-         return false;
+         not_remembered = remember_login(
+            *logins, options.server, Qel::StrUni(options.user_name), Qel::StrUni(options.password), true, true);
+         if(not_remembered.length() != 0)
+            std::cerr << not_remembered << std::endl;
       }
       try
       {
@@ -260,6 +259,8 @@ namespace ZarvelGraph
          show_error(wxString::FromUTF8(e.what()), text(3));
          return false;
       }
+      if(not_remembered.length() != 0)
+         services.frame->add_log(make_wxString(not_remembered));
       if(services.config->maximized)
          services.frame->Maximize(true);
       services.frame->Show(true);

@@ -1,4 +1,5 @@
 #include "zarvelgraph/app/ServerLink.h"
+#include "zarvelgraph/app/logic/RememberLogin.h"
 
 #include "zarvelgraph/app/ConnectEvent.h"
 #include "zarvelgraph/app/ConnectionStatus.h"
@@ -104,7 +105,10 @@ namespace ZarvelGraph
                break;
             }
          }
-         logins->add_login(launched.server, launched.user_name, launched.password, launched.save, true);
+         Qel::StrAsc const not_remembered =
+            remember_login(*logins, launched.server, launched.user_name, launched.password, launched.save, true);
+         if(not_remembered.length() != 0)
+            host->log_line(make_wxString(not_remembered));
       }
       post_connect_event(Qel::SharedPtr<Ivra::ClientBase>());
    }

@@ -163,8 +163,9 @@ namespace
    // The program against the demo until its frame follows the network, then
    // ended by the given means: it ends at once, with the settings written and
    // its layout folder gone. A folder given comes first on its PATH.
-   void run_and_end(
-      int how, std::function<void(Display *, Window, pid_t)> const &end, std::filesystem::path const &path_first = {})
+   void run_and_end(int how, std::function<void(Display *, Window, pid_t)> const &end,
+      std::filesystem::path const &path_first = {},
+      std::function<void(std::filesystem::path const &)> const &prepare_home = {})
    {
       auto scenario = tdwlsim::read_scenario_file(testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/demo.xml"));
       scenario.timed_changes.clear();
@@ -174,6 +175,8 @@ namespace
       tdwlsim::Server server(scenario);
       server.start();
       testsupport::ScratchDir scratch;
+      if(prepare_home)
+         prepare_home(scratch / "home");
       auto environment = environment_in(scratch.path(), true);
       if(!path_first.empty())
       {
@@ -316,6 +319,18 @@ TEST(Program, WithTheLoginDialogOpenAKillOrTheFramesCloseAfterCancelEndsTheProgr
       auto const settings = scratch / "home/BrenmoorInst/ZarvelGraph/2.6/sys/inifiles/localhost.xml";
       EXPECT_NE(testsupport::read_file(settings).find("version=\"2.06.01\""), std::string::npos) << "settings written";
    }
+}
+
+// The logon of the command line goes on when the login store cannot be
+// written (its folder is a file): the program starts and follows the network.
+TEST(Program, ALoginStoreThatCannotBeWrittenDoesNotStopTheCommandLineLogon)
+{
+   run_and_end(
+      200, [](Display *display, Window window, pid_t) { ask_to_close(display, window); }, {},
+      [](std::filesystem::path const &home) {
+         std::filesystem::create_directories(home / "BrenmoorInst/Tidewell");
+         testsupport::write_file(home / "BrenmoorInst/Tidewell/4.2", "a file where the store's folder goes");
+      });
 }
 
 // The layout program is found on the PATH, as no "dot" lies beside the
