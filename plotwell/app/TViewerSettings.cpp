@@ -284,7 +284,8 @@ namespace Plotwell
       if(!FToldFlushFailure)
       {
          FToldFlushFailure = true;
-         ShowPlainMessage("The settings could not be saved to " + FIni.FileName() + ": " + error + ".");
+         // the reason names the file
+         ShowPlainMessage("The settings could not be saved: " + error + ".");
       }
       return false;
    }

@@ -17,6 +17,7 @@
 #include "core/LocalStringLoader.h"
 #include "core/RegistryManager.h"
 #include "core/StrUni.h"
+#include "core/OsException.h"
 #include "core/Trace.h"
 #include "core/wx/OwxStringStream.h"
 
@@ -120,7 +121,7 @@ namespace ZarvelGraph
 
    void report_failure(char const *where, std::exception const &error) noexcept
    {
-      show_failure(where, error.what());
+      show_failure(where, Qel::readable_error(error).c_str());
    }
 
    void report_failure(char const *where) noexcept
@@ -223,7 +224,7 @@ namespace ZarvelGraph
       }
       catch(std::exception &e)
       {
-         show_error(text(1) + wxString::FromUTF8(e.what()), text(2));
+         show_error(text(1) + wxString::FromUTF8(Qel::readable_error(e).c_str()), text(2));
          return false;
       }
       Qel::LgrDate::system_clock_mode = 2;
@@ -256,7 +257,7 @@ namespace ZarvelGraph
       }
       catch(std::exception &e)
       {
-         show_error(wxString::FromUTF8(e.what()), text(3));
+         show_error(wxString::FromUTF8(Qel::readable_error(e).c_str()), text(3));
          return false;
       }
       if(not_remembered.length() != 0)
@@ -282,7 +283,7 @@ namespace ZarvelGraph
       }
       catch(std::exception &e)
       {
-         show_error(text(4) + "\"" + wxString::FromUTF8(e.what()) + "\"\n\n" + text(5), text(6));
+         show_error(text(4) + "\"" + wxString::FromUTF8(Qel::readable_error(e).c_str()) + "\"\n\n" + text(5), text(6));
          services.library = decltype(services.library)();
       }
       return true;

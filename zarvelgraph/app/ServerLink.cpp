@@ -12,6 +12,7 @@
 #include "messaging/SocketConnection.h"
 
 #include "core/OStrAscStream.h"
+#include "core/OsException.h"
 #include "core/Trace.h"
 #include "core/wx/OwxStringStream.h"
 
@@ -69,7 +70,7 @@ namespace ZarvelGraph
       catch(std::exception &e)
       {
          Qel::trace("Toolbar Comm Exception %s", e.what());
-         report_link_problem("The launcher link could not be set up: " + wxString::FromUTF8(e.what()));
+         report_link_problem("The launcher link could not be set up: " + wxString::FromUTF8(Qel::readable_error(e).c_str()));
       }
       return true;
    }

@@ -389,8 +389,9 @@ namespace
          for(int i = 0; i < 3; ++i)
             settings.AddRecentFilename("/a/rather/long/file/name/" + std::to_string(i), vmGrid);
          settings.WriteIniInfo();
-         return messages.size() == 1
-            && messages[0].rfind("The settings could not be saved to " + path + ": ", 0) == 0
+         // the file named once, the system's reason in words
+         return messages.size() == 1 && messages[0].rfind("The settings could not be saved: cannot write " + path + ": ", 0) == 0
+            && messages[0].find(path) == messages[0].rfind(path) && messages[0].find("File too large") != std::string::npos
             && messages[0].back() == '.';
       });
       EXPECT_EQ(result, 1);
