@@ -7,6 +7,7 @@
 #include "zarvelgraph/app/logic/RememberLogin.h"
 
 #include "messaging/Event.h"
+#include "platform/wx/ModalUnwind.h"
 #include "platform/wx/SignalExit.h"
 #include "platform/wx/WxMessagePump.h"
 #include "settings/model/LibraryManager.h"
@@ -21,8 +22,6 @@
 #include "core/Trace.h"
 #include "core/wx/OwxStringStream.h"
 
-#include <wx/dialog.h>
-#include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 
@@ -35,53 +34,12 @@ namespace ZarvelGraph
 {
    namespace
    {
-      // A modal dialog is held on the stack of whoever showed it and owned
-      // by the frame too: the frame's close would free it under its caller.
-      // So a signal ends the dialogs first and closes the frame once their
-      // loops have returned.
-      bool close_when_unwound = false;
-
-      bool modal_open()
-      {
-         if(ModalCounter::is_any_open())
-            return true;
-         wxEventLoopBase const *const active = wxEventLoopBase::GetActive();
-         return active != nullptr && wxTheApp != nullptr && active != wxTheApp->GetMainLoop();
-      }
-
       void close_frame()
       {
          if(MyFrame *const frame = AppServices::get().frame; frame != nullptr)
             frame->Close(true);
          else if(wxTheApp != nullptr)
             wxTheApp->ExitMainLoop();
-      }
-
-      void on_idle_after_signal(wxIdleEvent &event)
-      {
-         event.Skip();
-         if(!close_when_unwound || modal_open())
-            return;
-         close_when_unwound = false;
-         wxTheApp->Unbind(wxEVT_IDLE, &on_idle_after_signal);
-         close_frame();
-      }
-
-      void end_on_signal()
-      {
-         for(wxWindow *const window: wxTopLevelWindows)
-            if(auto *const dialog = dynamic_cast<wxDialog *>(window); dialog != nullptr && dialog->IsModal())
-               dialog->EndModal(wxID_CANCEL);
-         if(!modal_open())
-         {
-            close_frame();
-            return;
-         }
-         if(!close_when_unwound)
-         {
-            close_when_unwound = true;
-            wxTheApp->Bind(wxEVT_IDLE, &on_idle_after_signal);
-         }
       }
 
       Qel::LocalStringLoader::default_type const app_rows[] = {
@@ -269,7 +227,8 @@ namespace ZarvelGraph
       // device settings, which nobody may be there to answer
       try
       {
-         signal_exit = std::make_unique<platform::SignalExit>([] { end_on_signal(); });
+         signal_exit = std::make_unique<platform::SignalExit>(
+            [] { platform::close_after_modal_loops(close_frame, [] { return ModalCounter::is_any_open(); }); });
       }
       catch(std::exception &e)
       {
