@@ -88,7 +88,8 @@ namespace Plotwell
       if(!FIni.ReadError().empty())
       {
          trace("Plotwell settings: " + FIni.FileName() + " cannot be read: " + FIni.ReadError());
-         ShowPlainMessage("The settings file " + FIni.FileName() + " cannot be read (" + FIni.ReadError()
+         // the reason names the file
+         ShowPlainMessage("The settings file cannot be read (" + FIni.ReadError()
             + "); Plotwell uses its defaults and leaves it as it is.");
       }
       LoadIniInfo();

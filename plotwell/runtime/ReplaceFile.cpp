@@ -32,7 +32,7 @@ namespace Plotwell
       return platform::replace_file(path, bytes, error, nullptr, shared);
    }
 
-   bool ReadWholeFile(std::string const &path, std::string &bytes, bool &missing, std::string &error)
+   bool ReadWholeFile(std::string const &path, std::string &bytes, bool &missing, std::string &error, std::size_t limit)
    {
       bytes.clear();
       missing = false;
@@ -66,6 +66,13 @@ namespace Plotwell
          }
          if(n == 0)
             break;
+         if(bytes.size() + static_cast<std::size_t>(n) > limit)
+         {
+            ::close(fd);
+            bytes.clear();
+            error = path + " is larger than the " + std::to_string(limit) + " bytes it may hold";
+            return false;
+         }
          bytes.append(buffer, static_cast<std::size_t>(n));
       }
       ::close(fd);

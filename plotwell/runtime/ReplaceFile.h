@@ -17,9 +17,11 @@ namespace Plotwell
    // gets the mode the umask gives, an existing one keeps its own.
    bool ReplaceExportedFile(std::string const &path, std::string_view bytes, std::string &error);
 
-   // The whole file; false with the reason when it cannot be read.
+   // The whole file; false with the reason when it cannot be read or holds
+   // more than limit bytes (then nothing beyond the limit is read).
    // A missing file sets missing and gives false.
-   bool ReadWholeFile(std::string const &path, std::string &bytes, bool &missing, std::string &error);
+   bool ReadWholeFile(std::string const &path, std::string &bytes, bool &missing, std::string &error,
+      std::size_t limit = std::string::npos);
 }
 
 #endif
