@@ -3,6 +3,7 @@
 #include "plotwell/app/SameDataSource.h"
 #include "plotwell/runtime/CommandLine.h"
 #include "plotwell/runtime/PlainMessage.h"
+#include "testsupport/SaveFaults.h"
 
 #include "platform/DataProtection.h"
 
@@ -427,6 +428,22 @@ namespace
          EXPECT_EQ(messages[0].find(path), messages[0].rfind(path)) << "the file named once";
          EXPECT_TRUE(FileText() == c.bytes) << "written over";
       }
+   }
+
+   TEST_F(ViewerSettingsTest, EachFaultOfTheDiskKeepsTheOldFileAndIsSaid)
+   {
+      WriteIni({"[Settings]", "FontSize=12"});
+      testsupport::expect_save_survives_faults(
+         path,
+         [&] {
+            messages.clear();
+            TViewerSettings settings(path);
+            settings.AddRecentFilename("/a/rather/long/file/name/" + std::string(120, 'n'), vmGrid);
+            EXPECT_FALSE(settings.Flush());
+            EXPECT_EQ(messages.size(), 1u) << "said once";
+            return messages.empty() ? std::string() : messages.front();
+         },
+         "plotwell.ini");
    }
 
    TEST_F(ViewerSettingsTest, AFailedFlushKeepsTheOldFileAndSaysSoOnce)
