@@ -5,7 +5,6 @@
 #include "core/StrUni.h"
 #include "core/Trace.h"
 #include "core/ifstream.h"
-#include "core/ofstream.h"
 #include "core/xml/Element.h"
 #include "platform/ReplaceFile.h"
 

@@ -6,7 +6,6 @@
 #include "core/Trace.h"
 #include "core/VersionNumber.h"
 #include "core/ifstream.h"
-#include "core/ofstream.h"
 #include "platform/ReplaceFile.h"
 #include <cstdio>
 #include <iostream>
