@@ -1,6 +1,9 @@
 #include "plotwell/runtime/ReplaceFile.h"
 
 #include "platform/ReplaceFile.h"
+#include "platform/StaleTemporaries.h"
+
+#include <chrono>
 
 #include <cerrno>
 #include <cstring>
@@ -22,6 +25,9 @@ namespace Plotwell
 
    bool ReplaceFileContents(std::string const &path, std::string_view bytes, std::string &error)
    {
+      // Earlier versions made their temporaries as path + ".XXXXXX"; a killed
+      // save's may hold a protected password.
+      platform::remove_stale_temporaries(path, std::chrono::seconds(600));
       return platform::replace_file(path, bytes, error);
    }
 

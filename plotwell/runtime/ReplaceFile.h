@@ -10,7 +10,8 @@ namespace Plotwell
    // (mode 0600, synced to disk) and a rename, so a crash or a full disk
    // leaves either the old file whole or the new one. False with the
    // reason in error when anything fails; the old file is then untouched
-   // and no temporary file is left behind.
+   // and no temporary file is left behind. The temporaries that killed
+   // saves left beside it (of this and of earlier versions) go first.
    bool ReplaceFileContents(std::string const &path, std::string_view bytes, std::string &error);
 
    // The same for a file the user chose to write (an export): a new file
