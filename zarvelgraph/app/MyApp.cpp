@@ -227,8 +227,20 @@ namespace ZarvelGraph
       // device settings, which nobody may be there to answer
       try
       {
-         signal_exit = std::make_unique<platform::SignalExit>(
-            [] { platform::close_after_modal_loops(close_frame, [] { return ModalCounter::is_any_open(); }); });
+         signal_exit = std::make_unique<platform::SignalExit>([] {
+            // a message box the toolkit runs without its loop cannot be
+            // ended from here: the settings are written and the process ends
+            if(ModalCounter::is_any_open())
+            {
+               auto &services = AppServices::get();
+               if(services.frame != nullptr)
+                  services.frame->save_settings();
+               if(services.config.get_rep() != nullptr && !services.config->save())
+                  std::cerr << services.config->save_problem << std::endl;
+               std::_Exit(0);
+            }
+            platform::close_after_modal_loops(close_frame);
+         });
       }
       catch(std::exception &e)
       {
