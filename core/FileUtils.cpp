@@ -4,6 +4,7 @@
 #include "core/MsgExcept.h"
 #include "core/OsException.h"
 #include "core/UtilsStrings.h"
+#include "platform/ReplaceFile.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -464,34 +465,11 @@ namespace Qel
    void replace_file_contents(
       char const *file_name, std::string temp_pattern, char const *bytes, std::size_t length, char const *failure)
    {
-      int const fd = ::mkstemp(temp_pattern.data());
-      if(fd < 0)
-         throw Win32::OsException(failure);
-      int error = 0;
-      while(length > 0 && error == 0)
-      {
-         ssize_t const done = ::write(fd, bytes, length);
-         if(done < 0)
-         {
-            if(errno != EINTR)
-               error = errno;
-         }
-         else
-         {
-            bytes += done;
-            length -= std::size_t(done);
-         }
-      }
-      if(error == 0 && ::fsync(fd) != 0)
-         error = errno;
-      if(::close(fd) != 0 && error == 0)
-         error = errno;
-      if(error == 0 && ::rename(temp_pattern.c_str(), file_name) != 0)
-         error = errno;
-      if(error != 0)
-      {
-         ::unlink(temp_pattern.c_str());
-         throw Win32::OsException(std::uint32_t(error), failure);
-      }
+      std::string reason;
+      int code = 0;
+      platform::ReplaceOptions options;
+      options.temp_pattern = std::move(temp_pattern);
+      if(!platform::replace_file(file_name, std::string_view(bytes, length), reason, &code, options))
+         throw Win32::OsException(std::uint32_t(code), failure);
    }
 }

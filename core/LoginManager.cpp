@@ -153,6 +153,11 @@ namespace Qel
 
    void LoginManager::load()
    {
+      if(unsaved)
+      {
+         trace("login store not read: its last save failed");
+         return;
+      }
       logins.clear();
       try
       {
@@ -215,8 +220,10 @@ namespace Qel
 
       StrAsc dir;
       get_path_from_file_name(dir, file_name.c_str());
+      unsaved = true;
       create_private_directory_path(dir);
       replace_file(settings_dir, file_name, out.str());
+      unsaved = false;
    }
 
    void LoginManager::add_login(
@@ -226,12 +233,15 @@ namespace Qel
       bool save_login,
       bool automatic_)
    {
+      // Nothing to remember, nothing to forget: the file stays as it was.
+      bool changes_file = save_login || automatic != automatic_;
       automatic = automatic_;
       login_type const login(server, user_name, password, save_login);
       for(auto li = logins.begin(); li != logins.end(); ++li)
       {
          if(*li == login)
          {
+            changes_file = changes_file || li->save;
             logins.erase(li);
             break;
          }
@@ -239,7 +249,8 @@ namespace Qel
       logins.push_front(login);
       while(logins.size() > max_logins)
          logins.pop_back();
-      save();
+      if(changes_file)
+         save();
    }
 
    LoginManager::login_type const &LoginManager::get_default_login() const

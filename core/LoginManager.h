@@ -65,6 +65,7 @@ namespace Qel
 
       // Replaces the logons with those of the file. Never throws: a missing
       // or bad file keeps what was read before the fault, or "localhost".
+      // After a save that failed, the logons in memory stay as they are.
       void load();
 
       // Writes the file. Throws Win32::OsException "Failed to create the
@@ -72,7 +73,10 @@ namespace Qel
       void save();
 
       // Records a logon as the most recent one, dropping an older logon of
-      // the same server and the oldest beyond ten, and saves.
+      // the same server and the oldest beyond ten, and saves when there is
+      // something to remember (save_login, a changed automatic flag) or to
+      // forget (the dropped logon's stored account). Throws as save does;
+      // the list has changed even then.
       void add_login(
          StrAsc const &server,
          StrUni const &user_name,
@@ -107,6 +111,9 @@ namespace Qel
    private:
       StrAsc file_name;
       logins_type logins;
+      // The last save failed: the list is newer than the file, and a load
+      // keeps it rather than go back to what the file holds.
+      bool unsaved = false;
 
    public:
       // Log on automatically with the default logon.

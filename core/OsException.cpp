@@ -26,6 +26,7 @@ namespace Qel::Win32
 
    void OsException::format_text(char const *description)
    {
+      readable_text = message;
       if(error_code == 0)
          return;
       char digits[16];
@@ -41,6 +42,18 @@ namespace Qel::Win32
          line.cut(line.find("\r\n", 0, true));
          message += "\",\"";
          message += line;
+         readable_text += ": ";
+         readable_text += line;
       }
+   }
+}
+
+namespace Qel
+{
+   StrAsc readable_error(std::exception const &error)
+   {
+      if(auto const *os = dynamic_cast<Win32::OsException const *>(&error))
+         return os->readable();
+      return StrAsc(error.what());
    }
 }

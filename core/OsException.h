@@ -24,11 +24,24 @@ namespace Qel::Win32
       std::uint32_t get_error_code() const
       { return error_code; }
 
+      // For a person: the message, then ": " and the system's text of the
+      // code in words (the message alone for 0).
+      StrAsc const &readable() const
+      { return readable_text; }
+
    private:
       void format_text(char const *description = nullptr);
 
       std::uint32_t error_code;
+      StrAsc readable_text;
    };
+}
+
+namespace Qel
+{
+   // What a person reads of a failure: an OsException's readable(), any
+   // other exception's what().
+   StrAsc readable_error(std::exception const &error);
 }
 
 #endif

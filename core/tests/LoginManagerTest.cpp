@@ -6,6 +6,7 @@
 
 #include "testsupport/ConfigHome.h"
 #include "testsupport/Files.h"
+#include "testsupport/SaveFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +234,50 @@ TEST_F(LoginManagerTest, FailedSaveThrowsAndKeepsTheOldFile)
    EXPECT_EQ(host_of(store.get_logins().front()), "lost");
    // Nothing is left beside the store.
    EXPECT_EQ(std::distance(fs::directory_iterator(login_file.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(LoginManagerTest, AFaultOfTheDiskKeepsTheStoreAndSaysWhyInWords)
+{
+   Qel::LoginManager store("Tidewell", "4.2");
+   store.load();
+   store.add_login("kept", L"u", L"p", true, false);
+   testsupport::expect_save_survives_faults(
+      login_file,
+      [&] {
+         try
+         {
+            store.add_login(std::string(150, 'n').c_str(), L"u", L"p", true, false);
+         }
+         catch(Qel::Win32::OsException const &e)
+         {
+            std::string const text = Qel::readable_error(e).c_str();
+            EXPECT_EQ(text.rfind("Failed to create the Login File: ", 0), 0u) << text;
+            return text;
+         }
+         return std::string();
+      },
+      "the login store");
+   // the logon stays the store's first for whoever reads the store again
+   store.load();
+   EXPECT_EQ(host_of(store.get_default_login()), std::string(150, 'n'));
+}
+
+TEST_F(LoginManagerTest, NothingToRememberOrForgetWritesNothing)
+{
+   Qel::LoginManager store("Tidewell", "4.2");
+   store.load();
+   store.add_login("typed", L"u", L"p", false, false);
+   EXPECT_FALSE(fs::exists(login_file)) << "Remember off: nothing to write";
+   EXPECT_EQ(host_of(store.get_default_login()), "typed") << "the logon goes on with what was typed";
+
+   store.add_login("stored", L"u", L"p", true, false);
+   std::string const stored = read_login_file();
+   store.add_login("other", L"v", L"q", false, false);
+   EXPECT_EQ(read_login_file(), stored);
+   // the stored account of a server is forgotten when its logon is not
+   // to be remembered any more
+   store.add_login("stored", L"u", L"p", false, false);
+   EXPECT_EQ(read_login_file().find("<username>"), std::string::npos) << read_login_file();
 }
 
 TEST_F(LoginManagerTest, ASaveRemovesTheOldTemporariesOfKilledSaves)

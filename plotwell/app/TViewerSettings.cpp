@@ -88,7 +88,8 @@ namespace Plotwell
       if(!FIni.ReadError().empty())
       {
          trace("Plotwell settings: " + FIni.FileName() + " cannot be read: " + FIni.ReadError());
-         ShowPlainMessage("The settings file " + FIni.FileName() + " cannot be read (" + FIni.ReadError()
+         // the reason names the file
+         ShowPlainMessage("The settings file cannot be read (" + FIni.ReadError()
             + "); Plotwell uses its defaults and leaves it as it is.");
       }
       LoadIniInfo();
@@ -284,7 +285,8 @@ namespace Plotwell
       if(!FToldFlushFailure)
       {
          FToldFlushFailure = true;
-         ShowPlainMessage("The settings could not be saved to " + FIni.FileName() + ": " + error + ".");
+         // the reason names the file
+         ShowPlainMessage("The settings could not be saved: " + error + ".");
       }
       return false;
    }

@@ -4,12 +4,12 @@
 #include "plotwell/datafiles/iViewSelection.h"
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/graphs/chart/Series.h"
+#include "plotwell/runtime/ReplaceFile.h"
 #include "plotwell/runtime/TextEncoding.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 
 namespace Plotwell
 {
@@ -105,11 +105,9 @@ namespace Plotwell
    {
       // Made in full first: a refused export leaves an existing file as it was.
       std::string const bytes = SaveToString();
-      std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
-      file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      file.close();
-      if(!file)
-         throw EExportFileError("The file " + fileName + " could not be written.");
+      std::string error;
+      if(!ReplaceExportedFile(fileName, bytes, error))
+         throw EExportFileError(error);
    }
 
    std::vector<TSeriesData::TCell> TSeriesData::HeaderCells() const

@@ -1,5 +1,10 @@
 #include "plotwell/runtime/ReplaceFile.h"
 
+#include "platform/ReplaceFile.h"
+#include "platform/StaleTemporaries.h"
+
+#include <chrono>
+
 #include <cerrno>
 #include <cstring>
 
@@ -16,77 +21,24 @@ namespace Plotwell
       {
          return what + " " + path + ": " + std::strerror(code);
       }
-
-      std::string directory_of(std::string const &path)
-      {
-         std::size_t const slash = path.rfind('/');
-         if(slash == std::string::npos)
-            return ".";
-         if(slash == 0)
-            return "/";
-         return path.substr(0, slash);
-      }
    }
 
    bool ReplaceFileContents(std::string const &path, std::string_view bytes, std::string &error)
    {
-      if(path.empty())
-      {
-         error = "no file name";
-         return false;
-      }
-      std::string temp = path + ".XXXXXX";
-      int const fd = ::mkostemp(temp.data(), O_CLOEXEC);
-      if(fd < 0)
-      {
-         error = reason("cannot create a temporary file for", path, errno);
-         return false;
-      }
-      auto fail = [&](std::string const &what, int code) {
-         ::close(fd);
-         ::unlink(temp.c_str());
-         error = reason(what, path, code);
-         return false;
-      };
-      std::size_t written = 0;
-      while(written < bytes.size())
-      {
-         ssize_t const n = ::write(fd, bytes.data() + written, bytes.size() - written);
-         if(n < 0)
-         {
-            if(errno == EINTR)
-               continue;
-            return fail("cannot write", errno);
-         }
-         written += static_cast<std::size_t>(n);
-      }
-      if(::fsync(fd) != 0)
-         return fail("cannot sync", errno);
-      if(::close(fd) != 0)
-      {
-         int const code = errno;
-         ::unlink(temp.c_str());
-         error = reason("cannot close", path, code);
-         return false;
-      }
-      if(::rename(temp.c_str(), path.c_str()) != 0)
-      {
-         int const code = errno;
-         ::unlink(temp.c_str());
-         error = reason("cannot rename the temporary file to", path, code);
-         return false;
-      }
-      // The rename itself reaches the disk only with its directory.
-      int const dir = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if(dir >= 0)
-      {
-         ::fsync(dir);
-         ::close(dir);
-      }
-      return true;
+      // Earlier versions made their temporaries as path + ".XXXXXX"; a killed
+      // save's may hold a protected password.
+      platform::remove_stale_temporaries(path, std::chrono::seconds(600));
+      return platform::replace_file(path, bytes, error);
    }
 
-   bool ReadWholeFile(std::string const &path, std::string &bytes, bool &missing, std::string &error)
+   bool ReplaceExportedFile(std::string const &path, std::string_view bytes, std::string &error)
+   {
+      platform::ReplaceOptions shared;
+      shared.new_mode = 0666;
+      return platform::replace_file(path, bytes, error, nullptr, shared);
+   }
+
+   bool ReadWholeFile(std::string const &path, std::string &bytes, bool &missing, std::string &error, std::size_t limit)
    {
       bytes.clear();
       missing = false;
@@ -120,6 +72,13 @@ namespace Plotwell
          }
          if(n == 0)
             break;
+         if(bytes.size() + static_cast<std::size_t>(n) > limit)
+         {
+            ::close(fd);
+            bytes.clear();
+            error = path + " is larger than the " + std::to_string(limit) + " bytes it may hold";
+            return false;
+         }
          bytes.append(buffer, static_cast<std::size_t>(n));
       }
       ::close(fd);

@@ -50,6 +50,44 @@ namespace Plotwell
          return line;
       }
 
+      // The line at the start of rest, taken off it with its end (CR, LF or
+      // CR LF).
+      std::string_view next_line(std::string_view &rest)
+      {
+         std::size_t const end = rest.find_first_of("\r\n");
+         std::string_view const line = rest.substr(0, end);
+         if(end == std::string_view::npos)
+            rest = {};
+         else
+            rest.remove_prefix(end + (rest.substr(end, 2) == "\r\n" ? 2 : 1));
+         return line;
+      }
+
+      // Why the text is no ini file, else empty: a file of other data is
+      // not taken for one, to be written over with the little read of it.
+      std::string parse_problem(std::string_view text)
+      {
+         bool section_seen = false;
+         bool other_seen = false;
+         std::size_t number = 0;
+         while(!text.empty())
+         {
+            ++number;
+            std::string_view const raw = next_line(text);
+            if(raw.size() > TMemIniFile::MaxLineBytes)
+               return "line " + std::to_string(number) + " is longer than the "
+                  + std::to_string(TMemIniFile::MaxLineBytes) + " bytes a line may hold";
+            if(raw.find('\0') != std::string_view::npos)
+               return "line " + std::to_string(number) + " holds a NUL character";
+            LineKind const kind = parse_line(raw).kind;
+            section_seen = section_seen || kind == LineKind::section;
+            other_seen = other_seen || kind == LineKind::key || kind == LineKind::kept;
+         }
+         if(other_seen && !section_seen)
+            return "it holds no [section] line";
+         return std::string();
+      }
+
       bool has_line_break(std::string_view text)
       {
          return text.find_first_of("\r\n") != std::string_view::npos;
@@ -67,9 +105,16 @@ namespace Plotwell
    {
       std::string bytes, error;
       bool missing = false;
-      if(ReadWholeFile(FFileName, bytes, missing, error))
-         SetText(bytes);
-      else if(!missing)
+      if(ReadWholeFile(FFileName, bytes, missing, error, MaxFileBytes))
+      {
+         std::size_t replaced = 0;
+         std::string const problem = parse_problem(DecodeMarkedText(bytes, replaced));
+         if(problem.empty())
+            SetText(bytes);
+         else
+            error = "cannot parse " + FFileName + ": " + problem;
+      }
+      if(!error.empty() && !missing)
       {
          FReadError = error;
          trace("TMemIniFile: " + error);
@@ -87,13 +132,7 @@ namespace Plotwell
       std::string_view rest = text;
       while(!rest.empty())
       {
-         std::size_t const end = rest.find_first_of("\r\n");
-         std::string_view const raw = rest.substr(0, end);
-         if(end == std::string_view::npos)
-            rest = {};
-         else
-            rest.remove_prefix(end + (rest.substr(end, 2) == "\r\n" ? 2 : 1));
-         ParsedLine const line = parse_line(raw);
+         ParsedLine const line = parse_line(next_line(rest));
          switch(line.kind)
          {
          case LineKind::skipped:

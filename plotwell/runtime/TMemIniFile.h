@@ -33,9 +33,14 @@ namespace Plotwell
       TMemIniFile() = default;
 
       // Reads the file; a missing one is empty. A file that exists but
-      // cannot be read is empty too and is never written over (ReadError
-      // says why), so a passing fault cannot cost its contents.
+      // cannot be read or is no ini file (larger than MaxFileBytes, a line
+      // longer than MaxLineBytes, a NUL character, text without a section)
+      // is empty too and is never written over (ReadError says why), so a
+      // passing fault or a file of other data cannot cost its contents.
       explicit TMemIniFile(std::string FileName);
+
+      static constexpr std::size_t MaxFileBytes = 16u << 20;
+      static constexpr std::size_t MaxLineBytes = 65536;
 
       std::string const &FileName() const noexcept { return FFileName; }
       std::string const &ReadError() const noexcept { return FReadError; }

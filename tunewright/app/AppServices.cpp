@@ -1,5 +1,7 @@
 #include "tunewright/app/AppServices.h"
 
+#include <iostream>
+
 #include "tunewright/app/DlgSession.h"
 #include "tunewright/session/StartCommand.h"
 
@@ -11,6 +13,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <vector>
 
 namespace Tunewright
@@ -34,8 +37,9 @@ namespace Tunewright
    void end_at_signal()
    {
       auto &services = AppServices::get();
-      if(services.config.get_rep() != nullptr && services.config->get_changed())
-         services.config->save_sessions();
+      services.ending_on_signal = true;
+      if(services.config.get_rep() != nullptr && services.config->get_changed() && !services.config->save_sessions())
+         std::cerr << services.config->get_save_problem() << std::endl;
       if(ModalCounter::is_any_open())
          std::_Exit(0);
       std::vector<DlgSession *> windows;

@@ -35,6 +35,8 @@ namespace Tunewright
       PanelTunewright2::HtmlPrinter *printing = nullptr;
       // Ends the main loop; called when the last session has left the table.
       std::function<void()> exit_main_loop;
+      // Set by a logout or a kill: nobody may be there to answer a box.
+      bool ending_on_signal = false;
       // The program's help page; empty: tunewright.html beside the program.
       Qel::StrAsc help_file;
 

@@ -176,7 +176,10 @@ namespace Tunewright
       signal_exit.reset();
       guard = Qel::SharedPtr<Qel::Win32::AppExcluder>();
       sockets.reset();
-      // the last holder writes the window settings when they changed
+      // written here, where a failure can still be told
+      if(services.config.get_rep() != nullptr && !services.ending_on_signal && services.config->get_changed()
+         && !services.config->save_sessions())
+         report_failure("settings", Qel::MsgExcept(services.config->get_save_problem().c_str()));
       services.config = decltype(services.config)();
       services.printing = nullptr;
       printer.reset();

@@ -2,6 +2,7 @@
 
 #include "tunewright/session/StartCommand.h"
 
+#include "core/OsException.h"
 #include "core/Trace.h"
 
 #include <wx/msgdlg.h>
@@ -29,7 +30,7 @@ namespace Tunewright
    }
 
    void report_failure(char const *where, std::exception const &error, ModalRunner const &runner)
-   { show(where, error.what(), runner); }
+   { show(where, Qel::readable_error(error).c_str(), runner); }
 
    void report_failure(char const *where, ModalRunner const &runner)
    { show(where, "unknown exception", runner); }

@@ -5,11 +5,13 @@
 #include "core/StrUni.h"
 #include "core/Trace.h"
 #include "core/ifstream.h"
-#include "core/ofstream.h"
 #include "core/xml/Element.h"
+#include "platform/ReplaceFile.h"
 
 #include <cstdio>
 #include <exception>
+#include <sstream>
+#include <string>
 
 namespace Tunewright
 {
@@ -110,10 +112,10 @@ namespace Tunewright
       }
    }
 
-   void AppConfig::save_sessions()
+   bool AppConfig::save_sessions()
    {
       if(settings_file.length() == 0)
-         return;
+         return true;
       Element root(L"tunewright");
       for(auto const &[key, params]: sessions)
       {
@@ -126,20 +128,17 @@ namespace Tunewright
          session->set_attr_bool(params->maximised, L"maximised");
          session->set_attr_int4(params->sash_pos, L"sash-pos");
       }
-      Qel::StrAsc const temporary = settings_file + ".tmp";
-      bool written = false;
+      std::ostringstream out;
+      root.output(out, true, 0, true, false);
+      std::string error;
+      if(platform::replace_file(settings_file.c_str(), out.str(), error))
       {
-         Qel::ofstream out(temporary.c_str(), std::ios::binary | std::ios::trunc);
-         if(out)
-         {
-            root.output(out, true, 0, true, false);
-            out.flush();
-            written = static_cast<bool>(out);
-         }
-      }
-      if(written && std::rename(temporary.c_str(), settings_file.c_str()) == 0)
          changed = false;
-      else
-         std::remove(temporary.c_str());
+         save_problem.clear();
+         return true;
+      }
+      save_problem = ("The window settings could not be saved: " + error).c_str();
+      Qel::trace("%s", save_problem.c_str());
+      return false;
    }
 }

@@ -50,9 +50,11 @@ namespace Tunewright
       void load_sessions();
       // The reading of load_sessions, from a stream.
       static void read_sessions(std::istream &in, sessions_type &sessions);
-      // Writes the settings file whole (a temporary file, then renamed);
-      // nothing, and nothing said, when it cannot be written.
-      void save_sessions();
+      // Replaces the settings file whole (see platform::replace_file); false,
+      // with the reason in get_save_problem(), when it cannot be written.
+      bool save_sessions();
+      Qel::StrAsc const &get_save_problem() const noexcept
+      { return save_problem; }
 
       Qel::StrAsc const &get_work_dir() const noexcept
       { return work_dir; }
@@ -69,6 +71,7 @@ namespace Tunewright
       Qel::StrAsc sessions_file;
       sessions_type sessions;
       bool changed;
+      Qel::StrAsc save_problem;
       Qel::StrAsc work_dir;
       Qel::StrAsc settings_file;
    };

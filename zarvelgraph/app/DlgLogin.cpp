@@ -1,4 +1,5 @@
 #include "zarvelgraph/app/DlgLogin.h"
+#include "zarvelgraph/app/logic/RememberLogin.h"
 
 #include "zarvelgraph/app/ConnectionStatus.h"
 #include "settings/panel/ModalCounter.h"
@@ -203,12 +204,14 @@ namespace ZarvelGraph
 
    void DlgLogin::on_started(Ivra::Tdwl::ServerTimeEstimator *)
    {
-      logins->add_login(current_login.server, current_login.user_name, current_login.password, current_login.save,
-         automatic_check->GetValue());
+      Qel::StrAsc const not_remembered = remember_login(*logins, current_login.server, current_login.user_name,
+         current_login.password, current_login.save, automatic_check->GetValue());
       wxEndBusyCursor();
       if(status_bar != nullptr)
          status_bar->set_status(ConnectionStatus::state_connected, current_login.server);
       EndModal(wxID_OK);
+      if(not_remembered.length() != 0)
+         show_failure(make_wxString(not_remembered));
    }
 
    void DlgLogin::on_failure(Ivra::Tdwl::ServerTimeEstimator *, std::uint32_t failure)

@@ -4,8 +4,10 @@
 #include "zarvelgraph/app/FailureReport.h"
 #include "zarvelgraph/app/FrameIds.h"
 #include "zarvelgraph/app/MyFrame.h"
+#include "zarvelgraph/app/logic/RememberLogin.h"
 
 #include "messaging/Event.h"
+#include "platform/wx/ModalUnwind.h"
 #include "platform/wx/SignalExit.h"
 #include "platform/wx/WxMessagePump.h"
 #include "settings/model/LibraryManager.h"
@@ -16,6 +18,7 @@
 #include "core/LocalStringLoader.h"
 #include "core/RegistryManager.h"
 #include "core/StrUni.h"
+#include "core/OsException.h"
 #include "core/Trace.h"
 #include "core/wx/OwxStringStream.h"
 
@@ -31,6 +34,14 @@ namespace ZarvelGraph
 {
    namespace
    {
+      void close_frame()
+      {
+         if(MyFrame *const frame = AppServices::get().frame; frame != nullptr)
+            frame->Close(true);
+         else if(wxTheApp != nullptr)
+            wxTheApp->ExitMainLoop();
+      }
+
       Qel::LocalStringLoader::default_type const app_rows[] = {
          {1, "Socket initialization error = ", "socket_init_error", 0},
          {2, "ZarvelGraph Startup Failure", "startup_failure", 0},
@@ -68,7 +79,7 @@ namespace ZarvelGraph
 
    void report_failure(char const *where, std::exception const &error) noexcept
    {
-      show_failure(where, error.what());
+      show_failure(where, Qel::readable_error(error).c_str());
    }
 
    void report_failure(char const *where) noexcept
@@ -171,7 +182,7 @@ namespace ZarvelGraph
       }
       catch(std::exception &e)
       {
-         show_error(text(1) + wxString::FromUTF8(e.what()), text(2));
+         show_error(text(1) + wxString::FromUTF8(Qel::readable_error(e).c_str()), text(2));
          return false;
       }
       Qel::LgrDate::system_clock_mode = 2;
@@ -184,16 +195,14 @@ namespace ZarvelGraph
       }
       if(options.write_strings)
          return false;
-      try
+      logins->load();
+      Qel::StrAsc not_remembered;
+      if(options.login_given)
       {
-         logins->load();
-         if(options.login_given)
-            logins->add_login(options.server, Qel::StrUni(options.user_name), Qel::StrUni(options.password), true, true);
-      }
-      catch(std::exception &e)
-      {
-         show_error(text(7) + wxString::FromUTF8(e.what()), text(2));
-         return false;
+         not_remembered = remember_login(
+            *logins, options.server, Qel::StrUni(options.user_name), Qel::StrUni(options.password), true, true);
+         if(not_remembered.length() != 0)
+            std::cerr << not_remembered << std::endl;
       }
       try
       {
@@ -206,9 +215,11 @@ namespace ZarvelGraph
       }
       catch(std::exception &e)
       {
-         show_error(wxString::FromUTF8(e.what()), text(3));
+         show_error(wxString::FromUTF8(Qel::readable_error(e).c_str()), text(3));
          return false;
       }
+      if(not_remembered.length() != 0)
+         services.frame->add_log(make_wxString(not_remembered));
       if(services.config->maximized)
          services.frame->Maximize(true);
       services.frame->Show(true);
@@ -217,10 +228,18 @@ namespace ZarvelGraph
       try
       {
          signal_exit = std::make_unique<platform::SignalExit>([] {
-            if(MyFrame *const frame = AppServices::get().frame; frame != nullptr)
-               frame->Close(true);
-            else if(wxTheApp != nullptr)
-               wxTheApp->ExitMainLoop();
+            // a message box the toolkit runs without its loop cannot be
+            // ended from here: the settings are written and the process ends
+            if(ModalCounter::is_any_open())
+            {
+               auto &services = AppServices::get();
+               if(services.frame != nullptr)
+                  services.frame->save_settings();
+               if(services.config.get_rep() != nullptr && !services.config->save())
+                  std::cerr << services.config->save_problem << std::endl;
+               std::_Exit(0);
+            }
+            platform::close_after_modal_loops(close_frame);
          });
       }
       catch(std::exception &e)
@@ -235,7 +254,7 @@ namespace ZarvelGraph
       }
       catch(std::exception &e)
       {
-         show_error(text(4) + "\"" + wxString::FromUTF8(e.what()) + "\"\n\n" + text(5), text(6));
+         show_error(text(4) + "\"" + wxString::FromUTF8(Qel::readable_error(e).c_str()) + "\"\n\n" + text(5), text(6));
          services.library = decltype(services.library)();
       }
       return true;

@@ -16,6 +16,7 @@
 #include "messaging/SocketConnection.h"
 
 #include "core/FileUtils.h"
+#include "core/OsException.h"
 #include "core/RegistryManager.h"
 #include "core/wx/OwxStringStream.h"
 
@@ -82,7 +83,7 @@ MyCanvas::MyCanvas(ZarvelGraph::ViewFrame *frame_, Qel::SharedPtr<Qel::LoginMana
    }
    catch(std::exception &e)
    {
-      wxString const message = text(1) + make_wxString(work_dir) + text(2) + wxString::FromUTF8(e.what());
+      wxString const message = text(1) + make_wxString(work_dir) + text(2) + wxString::FromUTF8(Qel::readable_error(e).c_str());
       wxMessageBox(message, text(3), wxOK | wxICON_ERROR, this);
       throw std::runtime_error(std::string(message.utf8_str()));
    }

@@ -13,6 +13,8 @@
 #include "zarvelgraph/canvas/Navigation.h"
 #include "zarvelgraph/app/logic/ZoomSteps.h"
 #include "settings/panel/HtmlPrinter.h"
+#include "settings/panel/ModalCounter.h"
+#include "platform/ReplaceFile.h"
 
 #include "core/FileUtils.h"
 #include "core/LanguageChoice.h"
@@ -41,8 +43,9 @@
 #include <wx/wrapsizer.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace ZarvelGraph
@@ -594,11 +597,17 @@ namespace ZarvelGraph
 
    bool MyFrame::save_log_to(wxString const &path)
    {
-      std::ofstream out(path.utf8_str().data(), std::ios::binary | std::ios::trunc);
-      if(!out)
-         return false;
+      std::string error;
+      return save_log_to(path, error);
+   }
+
+   bool MyFrame::save_log_to(wxString const &path, std::string &error)
+   {
+      std::ostringstream out;
       log_lines.write(out);
-      return static_cast<bool>(out);
+      platform::ReplaceOptions shared;
+      shared.new_mode = 0666;
+      return platform::replace_file(path.utf8_str().data(), out.str(), error, nullptr, shared);
    }
 
    void MyFrame::on_save_log(wxCommandEvent &)
@@ -609,7 +618,14 @@ namespace ZarvelGraph
          return;
       settings().last_log_file_dir = make_StrAsc(wxFileName(dialog.GetPath()).GetPath());
       settings().save_needed = true;
-      save_log_to(dialog.GetPath());
+      std::string error;
+      if(!save_log_to(dialog.GetPath(), error))
+      {
+         wxString const message = wxString::FromUTF8(("The log could not be saved: " + error).c_str());
+         add_log(message);
+         ModalCounter counter;
+         wxMessageBox(message, wxStripMenuCodes(text(35)), wxOK | wxICON_ERROR, this);
+      }
    }
 
    void MyFrame::arm_frame_timer()
@@ -1156,6 +1172,18 @@ namespace ZarvelGraph
       exit_timer.Stop();
       exit_waits.clear();
       save_settings();
+      // Saved here, not at the end, so that a failure can still be told;
+      // a close by force has nobody to answer a box.
+      if(config.get_rep() != nullptr && !config->save())
+      {
+         wxString const message = make_wxString(config->save_problem);
+         add_log(message);
+         if(event.CanVeto())
+         {
+            ModalCounter counter;
+            wxMessageBox(message, make_wxString(program_title), wxOK | wxICON_ERROR, this);
+         }
+      }
       event.Skip();
       if(!event.GetVeto())
          canvas->set_closing();

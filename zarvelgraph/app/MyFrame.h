@@ -64,8 +64,10 @@ namespace ZarvelGraph
       Qel::StrAsc add_log(wxString const &message) override;
       Qel::StrAsc add_log_at(Qel::LgrDate const &time, wxString const &message) override;
       void clear_log() override;
-      // Writes the log's lines to the file; false when it cannot be opened.
+      // Replaces the file with the log's lines; false when that failed.
       bool save_log_to(wxString const &path);
+      // The same, with the reason of a failure (the old file stays whole).
+      bool save_log_to(wxString const &path, std::string &error);
 
       void on_router_added(Qel::StrAsc const &name) override;
       void on_router_deleted(Qel::StrAsc const &name) override;

@@ -1,4 +1,5 @@
 #include "zarvelgraph/app/ServerLink.h"
+#include "zarvelgraph/app/logic/RememberLogin.h"
 
 #include "zarvelgraph/app/ConnectEvent.h"
 #include "zarvelgraph/app/ConnectionStatus.h"
@@ -11,6 +12,7 @@
 #include "messaging/SocketConnection.h"
 
 #include "core/OStrAscStream.h"
+#include "core/OsException.h"
 #include "core/Trace.h"
 #include "core/wx/OwxStringStream.h"
 
@@ -68,7 +70,7 @@ namespace ZarvelGraph
       catch(std::exception &e)
       {
          Qel::trace("Toolbar Comm Exception %s", e.what());
-         report_link_problem("The launcher link could not be set up: " + wxString::FromUTF8(e.what()));
+         report_link_problem("The launcher link could not be set up: " + wxString::FromUTF8(Qel::readable_error(e).c_str()));
       }
       return true;
    }
@@ -104,7 +106,10 @@ namespace ZarvelGraph
                break;
             }
          }
-         logins->add_login(launched.server, launched.user_name, launched.password, launched.save, true);
+         Qel::StrAsc const not_remembered =
+            remember_login(*logins, launched.server, launched.user_name, launched.password, launched.save, true);
+         if(not_remembered.length() != 0)
+            host->log_line(make_wxString(not_remembered));
       }
       post_connect_event(Qel::SharedPtr<Ivra::ClientBase>());
    }

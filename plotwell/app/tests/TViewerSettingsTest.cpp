@@ -3,6 +3,7 @@
 #include "plotwell/app/SameDataSource.h"
 #include "plotwell/runtime/CommandLine.h"
 #include "plotwell/runtime/PlainMessage.h"
+#include "testsupport/SaveFaults.h"
 
 #include "platform/DataProtection.h"
 
@@ -373,11 +374,76 @@ namespace
          settings.WriteIniInfo();
       }
       ASSERT_EQ(messages.size(), 1u);
-      EXPECT_EQ(messages[0].rfind("The settings file " + path + " cannot be read (", 0), 0u) << messages[0];
+      EXPECT_EQ(messages[0].rfind("The settings file cannot be read (" + path + " ", 0), 0u) << messages[0];
+      EXPECT_EQ(messages[0].find(path), messages[0].rfind(path)) << "the file named once";
       EXPECT_NE(messages[0].find("); Plotwell uses its defaults and leaves it as it is."), std::string::npos);
       EXPECT_TRUE(std::filesystem::is_directory(path));
       EXPECT_EQ(read_file(std::filesystem::path(path) / "inside"), "x");
       EXPECT_EQ(entries(), before) << "nothing set aside, nothing left behind";
+   }
+
+   // A file that is no settings file, or holds more than a setting may, is
+   // refused with a message and never written over: the defaults are used
+   // and it keeps every byte it had.
+   TEST_F(ViewerSettingsTest, AFileThatCannotBeParsedIsToldAndNeverWrittenOver)
+   {
+      auto const repeated = [](std::string const &line, std::size_t count) {
+         std::string rtn;
+         rtn.reserve(line.size() * count);
+         for(std::size_t i = 0; i < count; ++i)
+            rtn += line;
+         return rtn;
+      };
+      std::string random(4096, '\0');
+      for(std::size_t i = 0; i < random.size(); ++i)
+         random[i] = static_cast<char>((i * 2654435761u) >> 13);
+      struct
+      {
+         char const *name;
+         std::string bytes;
+         char const *reason;
+      } const cases[] = {
+         {"binary garbage", random, "NUL character"},
+         {"text of no section", "this is\nnot a settings file\n", "no [section] line"},
+         {"a value past the line bound", "[Settings]\nFontSize=" + std::string(TMemIniFile::MaxLineBytes, '9') + "\n",
+            "longer than the 65536 bytes"},
+         // comment lines of a fair length, more of them than a file may hold
+         {"a file past the size bound", "[Settings]\n" + repeated(";" + std::string(1000, 'x') + "\n",
+                                                          TMemIniFile::MaxFileBytes / 1000 + 1),
+            "larger than the"},
+      };
+      for(auto const &c: cases)
+      {
+         SCOPED_TRACE(c.name);
+         messages.clear();
+         write_file(path, c.bytes);
+         {
+            TViewerSettings settings(path);
+            EXPECT_EQ(settings.Options(), TViewerOptions{});
+            settings.AddRecentFilename("/a.dat", vmGrid);
+            settings.WriteIniInfo();
+         }
+         ASSERT_EQ(messages.size(), 1u);
+         EXPECT_NE(messages[0].find(c.reason), std::string::npos) << messages[0].substr(0, 300);
+         EXPECT_EQ(messages[0].find(path), messages[0].rfind(path)) << "the file named once";
+         EXPECT_TRUE(FileText() == c.bytes) << "written over";
+      }
+   }
+
+   TEST_F(ViewerSettingsTest, EachFaultOfTheDiskKeepsTheOldFileAndIsSaid)
+   {
+      WriteIni({"[Settings]", "FontSize=12"});
+      testsupport::expect_save_survives_faults(
+         path,
+         [&] {
+            messages.clear();
+            TViewerSettings settings(path);
+            settings.AddRecentFilename("/a/rather/long/file/name/" + std::string(120, 'n'), vmGrid);
+            EXPECT_FALSE(settings.Flush());
+            EXPECT_EQ(messages.size(), 1u) << "said once";
+            return messages.empty() ? std::string() : messages.front();
+         },
+         "plotwell.ini");
    }
 
    TEST_F(ViewerSettingsTest, AFailedFlushKeepsTheOldFileAndSaysSoOnce)
@@ -389,8 +455,9 @@ namespace
          for(int i = 0; i < 3; ++i)
             settings.AddRecentFilename("/a/rather/long/file/name/" + std::to_string(i), vmGrid);
          settings.WriteIniInfo();
-         return messages.size() == 1
-            && messages[0].rfind("The settings could not be saved to " + path + ": ", 0) == 0
+         // the file named once, the system's reason in words
+         return messages.size() == 1 && messages[0].rfind("The settings could not be saved: cannot write " + path + ": ", 0) == 0
+            && messages[0].find(path) == messages[0].rfind(path) && messages[0].find("File too large") != std::string::npos
             && messages[0].back() == '.';
       });
       EXPECT_EQ(result, 1);

@@ -31,6 +31,8 @@
 #include "plotwell/widgets/wx/FormatForm.h"
 #include "plotwell/widgets/wx/TRowSelectionDefinitionForm.h"
 
+#include "platform/wx/ModalUnwind.h"
+#include "platform/wx/SignalExit.h"
 #include "platform/wx/WxMessagePump.h"
 
 #include <wx/stdpaths.h>
@@ -70,6 +72,7 @@ namespace Plotwell
       {
          // Nothing shows yet: the terminal is told.
          std::cerr << "plotwell: " << error.what() << "\n";
+         FSignalExit.reset();
          Finish();
          return false;
       }
@@ -78,6 +81,24 @@ namespace Plotwell
    void TPlotwellApp::Start()
    {
       FPump = std::make_unique<platform::WxMessagePump>();
+      // First, so that a signal during the start waits in its pipe until
+      // the loop runs and then closes the main window.
+      try
+      {
+         FSignalExit = std::make_unique<platform::SignalExit>([this] {
+            platform::close_after_modal_loops([this] {
+               if(FMainForm != nullptr)
+                  FMainForm->Close(true);
+               else
+                  ExitMainLoop();
+            });
+         });
+      }
+      catch(std::exception const &error)
+      {
+         // the program runs as well without: a kill then ends it at once
+         trace(std::string("no ending on signals: ") + error.what());
+      }
       ShowPlainMessagesInDialogs();
       UseWxFormWalker();
       UseChartWindowTranslation();
@@ -143,6 +164,7 @@ namespace Plotwell
 
    int TPlotwellApp::OnExit()
    {
+      FSignalExit.reset();
       Finish();
       int const code = wxApp::OnExit();
       FPump.reset();

@@ -11,6 +11,7 @@
 
 namespace platform
 {
+   class SignalExit;
    class WxMessagePump;
 }
 
@@ -57,6 +58,8 @@ namespace Plotwell
       void Finish() noexcept;
 
       std::unique_ptr<platform::WxMessagePump> FPump;
+      // A logout or a kill closes the main window as its close box does.
+      std::unique_ptr<platform::SignalExit> FSignalExit;
       std::unique_ptr<TGraphWindowFactory> FFactory;
       IntfPtr<TViewController> FController;
       std::unique_ptr<TDocumentWindowFactory> FDocuments;

@@ -5,6 +5,7 @@
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/graphs/chart/Series.h"
 
+#include "testsupport/SaveFaults.h"
 #include "testsupport/ScratchDir.h"
 #include "testsupport/plotwell/BusyLog.h"
 
@@ -144,6 +145,31 @@ namespace
          "<tr><td>2</td><td></td><td></td></tr>\r\n"
          "<tr><td>3</td><td>-0.125</td><td></td></tr>\r\n"
          "</table>\r\n");
+   }
+
+   TEST(SeriesData, AnExportThatFailsLeavesTheEarlierFileAndSaysWhy)
+   {
+      TwoSeries g;
+      // more than the 100 bytes after which the disk fills
+      g.rh.Title = std::string(200, 'r');
+      testsupport::ScratchDir dir;
+      auto const file = dir / "data.csv";
+      testsupport::write_file(file, "an earlier export\r\n");
+      TSeriesDataText text(g.chart, nullptr, ',', "\"");
+      testsupport::expect_save_survives_faults(
+         file,
+         [&] {
+            try
+            {
+               text.SaveToFile(file.string());
+            }
+            catch(EExportFileError const &error)
+            {
+               return std::string(error.what());
+            }
+            return std::string();
+         },
+         "the data export");
    }
 
    TEST(SeriesData, AFileThatCannotBeWrittenIsAnErrorAndAnEmptyChartExportsNoRows)

@@ -13,6 +13,7 @@
 #include "plotwell/graphs/chart/wx/DialogRunner.h"
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/PlainMessage.h"
+#include "plotwell/runtime/ReplaceFile.h"
 #include "plotwell/runtime/TBusyScope.h"
 #include "plotwell/runtime/wx/QelHelp.h"
 #include "plotwell/widgets/wx/QelUpDown.h"
@@ -32,7 +33,6 @@
 
 #include <array>
 #include <exception>
-#include <fstream>
 
 namespace Plotwell
 {
@@ -406,11 +406,9 @@ namespace Plotwell
          if(auto *const series = static_cast<Chart::Series *>(CBSeries->GetClientData(static_cast<unsigned>(chosen))))
             if(auto *const selection = static_cast<iViewSelection *>(series->Tag))
                selections = {IntfPtr<iViewSelection>(selection)};
-      std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
-      WriteToaExport(file, selections);
-      file.close();
-      if(!file)
-         throw EExportFileError("The file " + fileName + " could not be written.");
+      std::string error;
+      if(!ReplaceExportedFile(fileName, ToaExportText(selections), error))
+         throw EExportFileError(error);
    }
 
    void TViewChartExportForm::SavePictureToFile(std::string const &fileName)

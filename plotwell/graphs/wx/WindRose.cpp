@@ -177,32 +177,23 @@ namespace Plotwell
    void TWindRose::SaveToFile(std::string const &file_name)
    {
       std::string const extension = ExtensionOf(file_name);
-      wxString const name = wxString::FromUTF8(file_name.c_str());
       // The toolkit's own message boxes would stop an export: the failure
       // is raised to the caller instead.
       wxLogNull quiet;
       if(extension == ".jpg")
       {
          RenderPictures();
-         EnsureImageHandlers();
-         if(!FAABitmap2.IsOk() || !FAABitmap2.SaveFile(name, wxBITMAP_TYPE_JPEG))
-            throw EPictureError("the picture could not be written to " + file_name);
+         if(!FAABitmap2.IsOk())
+            throw EPictureError("cannot write " + file_name + ": the picture could not be drawn");
+         SavePictureBytes(file_name, ImagePictureBytes(file_name, FAABitmap2, wxBITMAP_TYPE_JPEG));
          return;
       }
       if(extension == ".svg")
       {
          std::unique_ptr<TRecordedPicture> const picture = GetMetafile();
-         bool written = false;
-         {
-            wxSVGFileDC dc(name, picture->Width(), picture->Height());
-            if(dc.IsOk())
-            {
-               PlayRecordedPicture(dc, *picture, {0, 0, picture->Width(), picture->Height()});
-               written = true;
-            }
-         }
-         if(!written || !wxFileExists(name))
-            throw EPictureError("the picture could not be written to " + file_name);
+         SavePictureBytes(file_name, SvgPictureBytes(file_name, picture->Width(), picture->Height(), [&](wxDC &dc) {
+            PlayRecordedPicture(dc, *picture, {0, 0, picture->Width(), picture->Height()});
+         }));
          return;
       }
       throw EPictureError("Unknown picture type; use .jpg or .svg.");

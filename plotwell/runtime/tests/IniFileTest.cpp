@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <utime.h>
 
 #include <climits>
 #include <string>
@@ -200,6 +201,26 @@ namespace
       EXPECT_TRUE(ini.WriteString("S", "k", "v"));
       EXPECT_FALSE(ini.UpdateFile());
       EXPECT_TRUE(std::filesystem::is_directory(path));
+   }
+
+   // A killed save of this version or an earlier one left its temporary,
+   // which may hold a protected password: the next save removes it.
+   TEST_F(IniFile, ASaveRemovesWhatKilledSavesLeft)
+   {
+      write_file(path, "[S]\nk=old\n");
+      std::vector<std::string> const left = {path + ".Ab12Cd", path + ".tmp.Ef34Gh"};
+      struct utimbuf const long_ago{1000, 1000};
+      for(std::string const &name: left)
+      {
+         write_file(name, "[S]\npassword=protected\n");
+         ASSERT_EQ(::utime(name.c_str(), &long_ago), 0);
+      }
+      TMemIniFile ini(path);
+      ini.WriteString("S", "k", "new");
+      ASSERT_TRUE(ini.UpdateFile());
+      for(std::string const &name: left)
+         EXPECT_FALSE(std::filesystem::exists(name)) << name;
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), std::filesystem::directory_iterator()), 1);
    }
 
    TEST_F(IniFile, AFlushFailingMidwayLeavesTheOldFileAndNoTemporaryFile)

@@ -20,6 +20,49 @@ namespace Plotwell
 {
    namespace
    {
+      // The toolkit wraps only at blanks: a word wider than the width (a
+      // long path) is broken after its last "/" that fits, else where it
+      // fits, so that no line runs past the width.
+      wxString BreakLongWords(wxString const &text, int width, wxWindow const &window)
+      {
+         auto fits = [&](wxString const &part) { return window.GetTextExtent(part).GetWidth() <= width; };
+         wxString rtn;
+         wxString word;
+         auto flush = [&] {
+            while(word.length() > 1 && !fits(word))
+            {
+               std::size_t low = 1;
+               std::size_t high = word.length() - 1;
+               while(low < high)
+               {
+                  std::size_t const middle = (low + high + 1) / 2;
+                  if(fits(word.Left(middle)))
+                     low = middle;
+                  else
+                     high = middle - 1;
+               }
+               std::size_t const slash = word.Left(low).find_last_of("/\\");
+               std::size_t const cut = slash != wxString::npos && slash > 0 ? slash + 1 : low;
+               rtn += word.Left(cut) + "\n";
+               word = word.Mid(cut);
+            }
+            rtn += word;
+            word.clear();
+         };
+         for(wxUniChar const c: text)
+         {
+            if(c == ' ' || c == '\n' || c == '\t')
+            {
+               flush();
+               rtn += c;
+            }
+            else
+               word += c;
+         }
+         flush();
+         return rtn;
+      }
+
       // Captions are read again for every dialog; widths stay as first measured.
       std::array<std::string, QelMsgDlgBtnCount> TempStrings;
       std::array<int, QelMsgDlgBtnCount> ButtonWidths{};
@@ -151,6 +194,7 @@ namespace Plotwell
 
       wxRect const screen = wxDisplay(form).GetGeometry();
       form->Message = new wxStaticText(form, wxID_ANY, Wx(Msg), wxDefaultPosition, wxDefaultSize, 0, "Message");
+      form->Message->SetLabel(BreakLongWords(form->Message->GetLabel(), screen.GetWidth() / 2, *form->Message));
       form->Message->Wrap(screen.GetWidth() / 2);
       wxSize const text = form->Message->GetBestSize();
 

@@ -10,6 +10,7 @@
 
 #include "testsupport/Exceptions.h"
 #include "testsupport/Files.h"
+#include "testsupport/SaveFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -288,6 +289,28 @@ TEST(ConfigSummary, SaveLeavesTheOldFileOnFailure)
    write_file(file, std::string(10000, '#'));
    summary.save(file.c_str());
    EXPECT_EQ(read_file(file).find('#'), std::string::npos);
+}
+
+TEST(ConfigSummary, EachFaultOfTheDiskKeepsTheOldSummaryAndIsSaidInWords)
+{
+   SummitLibrary lib;
+   ConfigSummary summary(lib.library, 7, 2);
+   std::string const file = lib.path("old.xml");
+   write_file(file, std::string(300, '#'));
+   testsupport::expect_save_survives_faults(
+      file,
+      [&] {
+         try
+         {
+            summary.save(file.c_str());
+         }
+         catch(Qel::Win32::OsException const &e)
+         {
+            return std::string(Qel::readable_error(e).c_str());
+         }
+         return std::string();
+      },
+      "the summary");
 }
 
 // save asks the library for the stylesheet's folder before it writes

@@ -3,6 +3,7 @@
 
 #include "testsupport/ConfigHome.h"
 #include "testsupport/Files.h"
+#include "testsupport/SaveFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -135,17 +136,33 @@ TEST(AppConfig, AFailedWriteLeavesTheOldFileWhole)
    std::string const old = testsupport::read_file(file);
    std::string const temporary = file + ".tmp";
 
-   // the temporary file cannot be made
-   std::filesystem::create_directory(temporary);
+   // each fault of the disk leaves the old file and says why
    {
       AppConfig config;
       config.set_session_geometry("new", 5, 6, 7, 8, false);
-      config.save_sessions();
-      EXPECT_TRUE(config.get_changed()) << "not written";
+      testsupport::expect_save_survives_faults(
+         file,
+         [&] {
+            EXPECT_FALSE(config.save_sessions());
+            EXPECT_TRUE(config.get_changed()) << "not written";
+            return std::string(config.get_save_problem().c_str());
+         },
+         "tunewright.xml");
       EXPECT_EQ(testsupport::read_file(file), old);
-      std::filesystem::remove(temporary);
    }
    EXPECT_NE(testsupport::read_file(file).find("name=\"new\""), std::string::npos) << "written once it could be";
+
+   // another instance's save under way, by the name earlier versions used,
+   // is neither in the way nor touched
+   testsupport::write_file(temporary, "another instance's");
+   {
+      AppConfig config;
+      config.set_session_geometry("newer", 5, 6, 7, 8, false);
+      EXPECT_TRUE(config.save_sessions()) << config.get_save_problem();
+   }
+   EXPECT_NE(testsupport::read_file(file).find("name=\"newer\""), std::string::npos);
+   EXPECT_EQ(testsupport::read_file(temporary), "another instance's");
+   std::filesystem::remove(temporary);
 
    // the disk fills up part way through
    std::string const before = testsupport::read_file(file);

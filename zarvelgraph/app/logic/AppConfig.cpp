@@ -6,10 +6,12 @@
 #include "core/Trace.h"
 #include "core/VersionNumber.h"
 #include "core/ifstream.h"
-#include "core/ofstream.h"
+#include "platform/ReplaceFile.h"
 #include <cstdio>
 #include <iostream>
 #include <new>
+#include <sstream>
+#include <string>
 
 namespace ZarvelGraph
 {
@@ -83,7 +85,8 @@ namespace ZarvelGraph
       {
          try
          {
-            save();
+            if(!save())
+               std::cerr << save_problem << std::endl;
          }
          catch(std::exception const &e)
          {
@@ -244,7 +247,7 @@ namespace ZarvelGraph
          networks.bind(new Element(L"networks"));
    }
 
-   void AppConfig::save()
+   bool AppConfig::save()
    {
       if(bad_file.length() > 0)
       {
@@ -259,24 +262,19 @@ namespace ZarvelGraph
          root->add_child(networks);
       write_frame_values(*frame, *this);
       root->set_attr_uint4(last_language, L"last-language");
-      StrAsc const temporary = file_name + ".tmp";
-      bool written = false;
+      std::ostringstream out;
+      root->output(out, true, 0, false, false);
+      std::string error;
+      if(platform::replace_file(file_name.c_str(), out.str(), error))
       {
-         Qel::ofstream out(temporary.c_str(), std::ios::binary | std::ios::trunc);
-         if(out)
-         {
-            root->output(out, true, 0, false, false);
-            out.flush();
-            written = static_cast<bool>(out);
-         }
-      }
-      if(written && std::rename(temporary.c_str(), file_name.c_str()) == 0)
          save_needed = false;
-      else
-      {
-         std::remove(temporary.c_str());
-         save_needed = true;
+         save_problem.clear();
+         return true;
       }
+      save_needed = true;
+      save_problem = ("The settings could not be saved: " + error).c_str();
+      Qel::trace("ZarvelGraph: %s", save_problem.c_str());
+      return false;
    }
 
    SharedPtr<Element> AppConfig::find_node_value(

@@ -50,9 +50,9 @@ namespace ZarvelGraph
       // "<file>.bad" at the next save.
       void load();
 
-      // Writes a temporary file and renames it over the old one; save_needed
-      // clears only when that worked.
-      void save();
+      // Replaces the file (see platform::replace_file); save_needed clears
+      // only when that worked, else save_problem says why and false comes.
+      bool save();
 
       // Node values of the network named by router_selection. A getter
       // leaves value as it was when nothing is stored and throws when the
@@ -129,6 +129,9 @@ namespace ZarvelGraph
 
       // One line on the last load's failure of an existing file, else empty.
       StrAsc load_problem;
+      // The last save's failure ("The settings could not be saved: ..."),
+      // else empty.
+      StrAsc save_problem;
 
    private:
       void derive_file_name();

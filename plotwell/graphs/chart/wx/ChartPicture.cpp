@@ -11,6 +11,16 @@
 #include <wx/imagjpeg.h>
 #include <wx/imagpng.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
+
+#include "plotwell/runtime/ReplaceFile.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -80,32 +90,75 @@ namespace Plotwell::Chart
       return bitmap;
    }
 
+   std::string SvgPictureBytes(std::string const &file_name, int width, int height, std::function<void(wxDC &)> const &draw)
+   {
+      // The drawing surface writes only to a file of its own and checks
+      // none of its writes: it draws into a scratch file beside the target,
+      // read back whole and checked for its end.
+      std::string scratch = file_name + ".tmp.XXXXXX";
+      int const fd = ::mkostemp(scratch.data(), O_CLOEXEC);
+      if(fd < 0)
+         throw EPictureError("cannot create a temporary file for " + file_name + ": " + std::strerror(errno));
+      ::close(fd);
+      struct Remove
+      {
+         std::string const &name;
+         ~Remove() { ::unlink(name.c_str()); }
+      } const remove{scratch};
+      bool drawn = false;
+      {
+         wxSVGFileDC dc(wxString::FromUTF8(scratch.c_str()), width, height);
+         if(dc.IsOk())
+         {
+            draw(dc);
+            drawn = true;
+         }
+      }
+      std::string bytes;
+      bool missing = false;
+      std::string error;
+      if(!drawn || !ReadWholeFile(scratch, bytes, missing, error))
+         throw EPictureError("cannot write " + file_name + ": the picture could not be drawn");
+      std::size_t const end = bytes.rfind("</svg>");
+      if(end == std::string::npos || bytes.find_first_not_of(" \r\n", end + 6) != std::string::npos)
+         throw EPictureError("cannot write " + file_name + ": the picture was cut short");
+      return bytes;
+   }
+
+   std::string ImagePictureBytes(std::string const &file_name, wxImage const &image, wxBitmapType type)
+   {
+      EnsureImageHandlers();
+      wxMemoryOutputStream memory;
+      if(!image.IsOk() || !image.SaveFile(memory, type))
+         throw EPictureError("cannot write " + file_name + ": the picture could not be encoded");
+      std::string bytes(memory.GetSize(), '\0');
+      memory.CopyTo(bytes.data(), bytes.size());
+      return bytes;
+   }
+
+   void SavePictureBytes(std::string const &file_name, std::string const &bytes)
+   {
+      std::string error;
+      if(!ReplaceExportedFile(file_name, bytes, error))
+         throw EPictureError(error);
+   }
+
    void SaveChartPicture(Chart &chart, std::string const &file_name, PictureFormat format, PictureOptions const &options)
    {
       check_size(options);
-      wxString const name = wxString::FromUTF8(file_name.c_str());
       // The toolkit's own message boxes would stop an unattended export:
       // the failure is raised to the caller instead.
       wxLogNull quiet;
       if(format == PictureFormat::Svg)
       {
-         bool written = false;
-         {
-            ChartSizeScope sized(chart, options.Width, options.Height);
-            wxSVGFileDC dc(name, options.Width, options.Height);
-            if(dc.IsOk())
-            {
-               WxPainter painter(dc, false);
-               ChartDrawer drawer(chart);
-               drawer.Draw(painter);
-               written = true;
-            }
-         }
-         if(!written || !wxFileExists(name))
-            throw EPictureError("the picture could not be written to " + file_name);
+         ChartSizeScope sized(chart, options.Width, options.Height);
+         SavePictureBytes(file_name, SvgPictureBytes(file_name, options.Width, options.Height, [&](wxDC &dc) {
+            WxPainter painter(dc, false);
+            ChartDrawer drawer(chart);
+            drawer.Draw(painter);
+         }));
          return;
       }
-      EnsureImageHandlers();
       wxImage image = ChartBitmap(chart, options).ConvertToImage();
       wxBitmapType type = wxBITMAP_TYPE_PNG;
       if(format == PictureFormat::Jpeg)
@@ -115,7 +168,6 @@ namespace Plotwell::Chart
       }
       else if(format == PictureFormat::Bmp)
          type = wxBITMAP_TYPE_BMP;
-      if(!image.SaveFile(name, type))
-         throw EPictureError("the picture could not be written to " + file_name);
+      SavePictureBytes(file_name, ImagePictureBytes(file_name, image, type));
    }
 }

@@ -4,6 +4,10 @@
 #include "plotwell/graphs/chart/Chart.h"
 
 #include <wx/bitmap.h>
+#include <wx/dc.h>
+#include <wx/image.h>
+
+#include <functional>
 
 #include <optional>
 #include <stdexcept>
@@ -58,6 +62,14 @@ namespace Plotwell::Chart
    // the asked size, SVG as drawing commands with every point.
    // EPictureError when the size is out of range or the file is not written.
    void SaveChartPicture(Chart &chart, std::string const &file_name, PictureFormat format, PictureOptions const &options);
+
+   // The pieces of a picture file's save, for other pictures than a chart.
+   // SVG text drawn by draw on a surface of the size; the image in the
+   // format; the bytes put in place of the file (the old file stays whole on
+   // failure). EPictureError naming the file and the reason.
+   std::string SvgPictureBytes(std::string const &file_name, int width, int height, std::function<void(wxDC &)> const &draw);
+   std::string ImagePictureBytes(std::string const &file_name, wxImage const &image, wxBitmapType type);
+   void SavePictureBytes(std::string const &file_name, std::string const &bytes);
 }
 
 #endif

@@ -1,6 +1,7 @@
 #include "zarvelgraph/app/logic/AppConfig.h"
 #include "testsupport/ConfigHome.h"
 #include "testsupport/Files.h"
+#include "testsupport/SaveFaults.h"
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <memory>
@@ -118,7 +119,7 @@ TEST_F(AppConfigTest, ServerNamesMakeFileNamesInsideTheFolder)
 // "db_north") keeps its settings: the old file is read, then saved anew.
 TEST_F(AppConfigTest, AFileNamedByTheEarlierRuleIsReadAndSavedUnderTheNewName)
 {
-   logins->add_login("db+north:6789", L"u", L"p", false, false);
+   logins->add_login("db+north:6789", L"u", L"p", true, false);
    fs::create_directories(settings_file().parent_path());
    testsupport::write_file(settings_file("db_north"),
       "<ZarvelGraph version=\"2.06.01\">\n<frame>\n" + frame_values() + "</frame>\n</ZarvelGraph>\n");
@@ -329,14 +330,27 @@ TEST_F(AppConfigTest, OriginAndScaleOfANetwork)
 TEST_F(AppConfigTest, ASaveThatCannotWriteKeepsTheOldFileAndTheFlag)
 {
    auto config = open();
-   config->save();
+   ASSERT_TRUE(config->save());
    std::string const before = testsupport::read_file(settings_file());
-   fs::create_directory(settings_file().string() + ".tmp");
    config->width = 1;
-   config->save_needed = true;
-   config->save();
-   EXPECT_TRUE(config->save_needed);
+   testsupport::expect_save_survives_faults(
+      settings_file(),
+      [&] {
+         config->save_needed = true;
+         EXPECT_FALSE(config->save());
+         EXPECT_TRUE(config->save_needed);
+         std::string const problem = config->save_problem.c_str();
+         EXPECT_EQ(problem.rfind("The settings could not be saved: ", 0), 0u) << problem;
+         return problem;
+      },
+      "the server's settings");
    EXPECT_EQ(before, testsupport::read_file(settings_file()));
+   // the name earlier versions wrote through, another instance's now, is
+   // neither in the way nor touched
+   testsupport::write_file(settings_file().string() + ".tmp", "another instance's");
+   EXPECT_TRUE(config->save()) << config->save_problem;
+   EXPECT_FALSE(config->save_needed);
+   EXPECT_EQ(testsupport::read_file(settings_file().string() + ".tmp"), "another instance's");
 }
 
 TEST_F(AppConfigTest, NullServicesAreRefused)

@@ -9,6 +9,7 @@
 #include "testsupport/ConfigHome.h"
 #include "testsupport/DispatchFixture.h"
 #include "testsupport/LogonTimerScope.h"
+#include "testsupport/SaveFaults.h"
 #include "testsupport/wx/ControlEvents.h"
 #include "testsupport/wx/WxTestApp.h"
 #include "tools/tdwlsim/Protocol.h"
@@ -172,6 +173,47 @@ namespace
       Qel::LoginManager reread("ZarvelGraph", "2.06");
       reread.load();
       EXPECT_EQ(address, reread.get_default_login().server.c_str());
+   }
+
+   // A store that cannot be written (the disk full at its first byte) does
+   // not hold the logon up: the dialogue ends with it as typed and says once
+   // why it is not remembered. With Remember off nothing is written at all.
+   TEST_F(DlgLoginTest, AStoreThatCannotBeWrittenNeverBlocksTheLogon)
+   {
+      for(bool const remember: {true, false})
+      {
+         SCOPED_TRACE(remember ? "Remember on" : "Remember off");
+         logins.bind(new Qel::LoginManager("ZarvelGraph", "2.06"));
+         logins->add_login("elsewhere", Qel::StrUni(L"other"), Qel::StrUni(L"pw"), true, false);
+         std::string const file = logins->get_file_name().c_str();
+         std::string const before = testsupport::read_file(file);
+         auto dialog = make_dialog();
+         dialog->on_open = [&] {
+            dialog->server_combo->SetValue(address);
+            type_in(dialog->user_name_text, "admin");
+            type_in(dialog->password_text, "secret");
+            dialog->remember_check->SetValue(remember);
+            dialog->automatic_check->SetValue(false);
+            dialog->press(wxID_OK);
+         };
+         int result = 0;
+         {
+            testsupport::SaveFaultScope const full({"ENOSPC at the first byte", 0, false, false, false});
+            result = dialog->run();
+         }
+         EXPECT_EQ(wxID_OK, result);
+         EXPECT_EQ(address, logins->get_default_login().server.c_str()) << "the logon goes on as typed";
+         EXPECT_TRUE(logins->get_default_password() == Qel::StrUni(L"secret"));
+         EXPECT_EQ(testsupport::read_file(file), before);
+         if(remember)
+         {
+            ASSERT_EQ(dialog->boxes.size(), 1u);
+            EXPECT_NE(dialog->boxes.front().find(file), wxNOT_FOUND) << dialog->boxes.front();
+            EXPECT_NE(dialog->boxes.front().find("No space left on device"), wxNOT_FOUND) << dialog->boxes.front();
+         }
+         else
+            EXPECT_TRUE(dialog->boxes.empty()) << dialog->boxes.front();
+      }
    }
 
    // The store's entry for the server has lost its account (as an empty
@@ -395,7 +437,8 @@ namespace
    TEST_F(DlgLoginTest, EditingFindsStoredLoginsWithoutCaseAndClearsTheChecks)
    {
       logins->add_login("Alpha.Example:6790", Qel::StrUni(L"ann"), Qel::StrUni(L"pw-a"), true, false);
-      logins->add_login("beta.example", Qel::StrUni(L"bob"), Qel::StrUni(L"pw-b"), false, false);
+      // a stored server without an account, as a logon not remembered left it
+      logins->add_login("beta.example", Qel::StrUni(), Qel::StrUni(), true, false);
       auto dialog = make_dialog();
       EXPECT_EQ("beta.example", dialog->server_combo->GetValue());
       EXPECT_FALSE(dialog->remember_check->GetValue());
@@ -422,7 +465,8 @@ namespace
    TEST_F(DlgLoginTest, SelectingALoginWithoutSavedCredentialsEmptiesThem)
    {
       logins->add_login("alpha", Qel::StrUni(L"ann"), Qel::StrUni(L"pw-a"), true, false);
-      logins->add_login("beta", Qel::StrUni(L"bob"), Qel::StrUni(L"pw-b"), false, false);
+      // a stored server without an account, as a logon not remembered left it
+      logins->add_login("beta", Qel::StrUni(), Qel::StrUni(), true, false);
       auto dialog = make_dialog();
       auto const select = [&](int index) {
          dialog->server_combo->SetSelection(index);

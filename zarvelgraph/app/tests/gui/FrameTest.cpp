@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "testsupport/FakeOneShot.h"
 #include "testsupport/HandClock.h"
+#include "testsupport/SaveFaults.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -145,6 +146,22 @@ TEST_F(Frame, SaveLogWritesQuotedLinesUnescaped)
    frame->clear_log();
    ASSERT_TRUE(frame->save_log_to(path.c_str()));
    EXPECT_EQ(testsupport::read_file(path), "");
+}
+
+TEST_F(Frame, ASaveLogThatFailsLeavesTheEarlierFileAndSaysWhy)
+{
+   // more than the 100 bytes after which the disk fills
+   frame->add_log(wxString(200, 'x'));
+   auto const path = home.path() / "saved.log";
+   testsupport::write_file(path, "an earlier log\n");
+   testsupport::expect_save_survives_faults(
+      path,
+      [&] {
+         std::string error;
+         EXPECT_FALSE(frame->save_log_to(path.c_str(), error));
+         return error;
+      },
+      "Save Log");
 }
 
 TEST_F(Frame, ZoomStepsStopAtTheEndsAndTheBoxReadsItsText)

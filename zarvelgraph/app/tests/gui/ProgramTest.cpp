@@ -81,6 +81,17 @@ namespace
       return rtn;
    }
 
+   // Ends the program at the scope's end, unless it ended by itself.
+   struct Ender
+   {
+      platform::ChildProcess &child;
+      ~Ender()
+      {
+         if(!child.has_ended())
+            child.terminate();
+      }
+   };
+
    using testsupport::ask_to_close;
    using testsupport::find_window;
 
@@ -152,8 +163,9 @@ namespace
    // The program against the demo until its frame follows the network, then
    // ended by the given means: it ends at once, with the settings written and
    // its layout folder gone. A folder given comes first on its PATH.
-   void run_and_end(
-      int how, std::function<void(Display *, Window, pid_t)> const &end, std::filesystem::path const &path_first = {})
+   void run_and_end(int how, std::function<void(Display *, Window, pid_t)> const &end,
+      std::filesystem::path const &path_first = {},
+      std::function<void(std::filesystem::path const &)> const &prepare_home = {})
    {
       auto scenario = tdwlsim::read_scenario_file(testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/demo.xml"));
       scenario.timed_changes.clear();
@@ -163,6 +175,8 @@ namespace
       tdwlsim::Server server(scenario);
       server.start();
       testsupport::ScratchDir scratch;
+      if(prepare_home)
+         prepare_home(scratch / "home");
       auto environment = environment_in(scratch.path(), true);
       if(!path_first.empty())
       {
@@ -172,15 +186,7 @@ namespace
       }
       platform::ChildProcess child(testsupport::beside_test_program(ZARVELGRAPH_PROGRAM_REL),
          {"--Server=localhost:" + std::to_string(server.get_port()), "--User=admin", "--Password=admin"}, &environment);
-      struct Ender
-      {
-         platform::ChildProcess &child;
-         ~Ender()
-         {
-            if(!child.has_ended())
-               child.terminate();
-         }
-      } ender{child};
+      Ender const ender{child};
 
       Display *const display = XOpenDisplay(nullptr);
       ASSERT_NE(display, nullptr);
@@ -265,6 +271,66 @@ TEST(Program, TheClosedFrameOrALogoutOrKillEndsTheProcessAndWritesTheSettings)
             kill(pid, c.signal);
       });
    }
+}
+
+// Started with no logon given, the program shows its login dialog, held on
+// the stack of the graph view. A logout or a kill then ends the program as
+// File > Exit does; so does the frame's close after the dialog's Cancel.
+TEST(Program, WithTheLoginDialogOpenAKillOrTheFramesCloseAfterCancelEndsTheProgram)
+{
+   testsupport::WindowManager const manager;
+   std::string const login_title = "Zarvel Graph 2.06 - Log into Server";
+   for(bool const cancel_first: {false, true})
+   {
+      SCOPED_TRACE(cancel_first ? "Cancel, then the frame's close" : "SIGTERM");
+      testsupport::ScratchDir scratch;
+      auto const environment = environment_in(scratch.path(), true);
+      std::string const command = "exec '" + testsupport::beside_test_program(ZARVELGRAPH_PROGRAM_REL) + "' 2>'" +
+         (scratch / "err.txt").string() + "'";
+      platform::ChildProcess child("/bin/sh", {"-c", command}, &environment);
+      Ender const ender{child};
+      Display *const display = XOpenDisplay(nullptr);
+      ASSERT_NE(display, nullptr);
+      Window const dialog = wait_for_frame(display, login_title, child);
+      if(dialog == 0)
+         XCloseDisplay(display);
+      ASSERT_NE(dialog, 0u) << "no login dialog";
+      if(!cancel_first)
+         kill(child.get_pid(), SIGTERM);
+      else
+      {
+         // the dialog's close is its Cancel
+         ask_to_close(display, dialog);
+         auto const until = std::chrono::steady_clock::now() + 30s;
+         while(find_window(display, DefaultRootWindow(display), login_title) != 0 &&
+            std::chrono::steady_clock::now() < until && !child.has_ended())
+         {
+            std::this_thread::sleep_for(100ms);
+            child.wait_for(0ms);
+         }
+         Window const frame = find_window(display, DefaultRootWindow(display), "Zarvel Graph", child.get_pid());
+         EXPECT_NE(frame, 0u) << "the frame went with the dialog";
+         if(frame != 0)
+            ask_to_close(display, frame);
+      }
+      XCloseDisplay(display);
+      ASSERT_TRUE(child.wait_for(60s)) << "the program did not end";
+      EXPECT_EQ(child.get_exit_code(), 0) << testsupport::read_file(scratch / "err.txt");
+      auto const settings = scratch / "home/BrenmoorInst/ZarvelGraph/2.6/sys/inifiles/localhost.xml";
+      EXPECT_NE(testsupport::read_file(settings).find("version=\"2.06.01\""), std::string::npos) << "settings written";
+   }
+}
+
+// The logon of the command line goes on when the login store cannot be
+// written (its folder is a file): the program starts and follows the network.
+TEST(Program, ALoginStoreThatCannotBeWrittenDoesNotStopTheCommandLineLogon)
+{
+   run_and_end(
+      200, [](Display *display, Window window, pid_t) { ask_to_close(display, window); }, {},
+      [](std::filesystem::path const &home) {
+         std::filesystem::create_directories(home / "BrenmoorInst/Tidewell");
+         testsupport::write_file(home / "BrenmoorInst/Tidewell/4.2", "a file where the store's folder goes");
+      });
 }
 
 // The layout program is found on the PATH, as no "dot" lies beside the

@@ -25,7 +25,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -226,22 +228,36 @@ namespace
       first->terminate();
    }
 
-   TEST_F(ProgramTest, ClosingTheMainWindowEndsTheFirstInstanceWithItsSettingsWritten)
+   // The main window's close, and a logout or a kill, which run the same
+   // exit path.
+   TEST_F(ProgramTest, ClosingTheMainWindowOrAKillEndsTheFirstInstanceWithItsSettingsWritten)
    {
-      auto const first = Start({}, true);
-      for(int round = 0; round < 3000 && !fs::exists(scratch / "plotwell.wake"); ++round)
-         ASSERT_FALSE(first->wait_for(10ms)) << "the first instance ended";
-      // the frame, found once the window system has it
-      bool asked = false;
-      for(int round = 0; round < 3000 && !asked; ++round)
-         asked = CloseWindowTitled(first->get_pid(), "Plotwell 4.2") || first->wait_for(10ms);
-      ASSERT_TRUE(asked);
-      ASSERT_TRUE(first->wait_for(30s)) << "the hidden dialogs keep nothing running";
-      EXPECT_EQ(first->get_exit_code(), 0);
-      std::string const ini =
-         testsupport::read_file(scratch / "home/BrenmoorInst/Plotwell/4.0/sys/inifiles/plotwell.ini");
-      EXPECT_NE(ini.find("[MainForm]"), std::string::npos) << ini;
-      EXPECT_FALSE(fs::exists(scratch / "plotwell.wake")) << "the guard went with the program";
+      for(int const signal: {0, SIGTERM, SIGHUP})
+      {
+         SCOPED_TRACE(signal == 0 ? "closed" : strsignal(signal));
+         fs::path const ini_file = scratch / "home/BrenmoorInst/Plotwell/4.0/sys/inifiles/plotwell.ini";
+         fs::remove(ini_file);
+         auto const first = Start({}, true);
+         for(int round = 0; round < 3000 && !fs::exists(scratch / "plotwell.wake"); ++round)
+            ASSERT_FALSE(first->wait_for(10ms)) << "the first instance ended";
+         // the frame, found once the window system has it
+         bool asked = false;
+         for(int round = 0; round < 3000 && !asked; ++round)
+         {
+            if(signal == 0)
+               asked = CloseWindowTitled(first->get_pid(), "Plotwell 4.2") || first->wait_for(10ms);
+            else
+               asked = WindowViewable(first->get_pid(), "Plotwell 4.2").has_value() || first->wait_for(10ms);
+         }
+         ASSERT_TRUE(asked);
+         if(signal != 0)
+            ::kill(first->get_pid(), signal);
+         ASSERT_TRUE(first->wait_for(30s)) << "the hidden dialogs keep nothing running";
+         EXPECT_EQ(first->get_exit_code(), 0);
+         std::string const ini = testsupport::read_file(ini_file);
+         EXPECT_NE(ini.find("[MainForm]"), std::string::npos) << ini;
+         EXPECT_FALSE(fs::exists(scratch / "plotwell.wake")) << "the guard went with the program";
+      }
    }
 
    // Where the window manager shows the frame, as wx reports a window's

@@ -152,6 +152,27 @@ namespace
       EXPECT_EQ(senders, std::vector<wxObject *>{ButtonNamed(*form, "All")});
    }
 
+   // A path without a blank in it wraps too (after a "/"), so that the
+   // reason after it shows and the form fits the screen.
+   TEST(MessageForm, ALongPathWrapsWithinHalfTheScreen)
+   {
+      std::string path;
+      for(int i = 0; i < 30; ++i)
+         path += "/folder" + std::to_string(i);
+      std::string const text = "The settings could not be saved: cannot write " + path + "/plotwell.ini: No space left on device";
+      FormPtr form(CreateQelMessageDialog(text, TQelMsgDlgType::mt_Error, {B::mb_OK}));
+      int const half = wxDisplay(form.get()).GetGeometry().GetWidth() / 2;
+      EXPECT_LE(form->Message->GetSize().GetWidth(), half);
+      EXPECT_LE(form->GetSize().GetWidth(), wxDisplay(form.get()).GetGeometry().GetWidth());
+      auto const unbroken = [](wxString text) {
+         text.Replace("\n", "");
+         text.Replace(" ", "");
+         return text;
+      };
+      EXPECT_EQ(unbroken(form->Message->GetLabel()), unbroken(wxString::FromUTF8(text.c_str())))
+         << "nothing lost or added but the breaks";
+   }
+
    TEST(MessageForm, ALongLineWrapsAtHalfTheScreen)
    {
       std::string text;

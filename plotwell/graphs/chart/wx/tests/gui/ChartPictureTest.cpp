@@ -3,6 +3,7 @@
 
 #include "plotwell/graphs/chart/ChartDrawer.h"
 
+#include "testsupport/SaveFaults.h"
 #include "testsupport/ScratchDir.h"
 #include "testsupport/wx/WxTestApp.h"
 
@@ -277,6 +278,32 @@ namespace
             red_found = true;
       }
       EXPECT_TRUE(red_found);
+   }
+
+   TEST_F(PictureFiles, APictureThatFailsToSaveLeavesTheEarlierFileAndSaysWhy)
+   {
+      for(char const *name: {"chart.png", "chart.jpg", "chart.bmp", "chart.svg"})
+      {
+         auto const file = scratch / name;
+         testsupport::write_file(file, "an earlier picture");
+         PictureOptions options;
+         options.Width = 120;
+         options.Height = 90;
+         testsupport::expect_save_survives_faults(
+            file,
+            [&] {
+               try
+               {
+                  SaveChartPicture(chart, file.string(), *PictureFormatOf(name), options);
+               }
+               catch(EPictureError const &error)
+               {
+                  return std::string(error.what());
+               }
+               return std::string();
+            },
+            name);
+      }
    }
 
    TEST_F(PictureFiles, ASizeOutOfRangeOrAFileThatCannotBeWrittenIsAnError)
