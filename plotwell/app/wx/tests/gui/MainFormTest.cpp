@@ -82,7 +82,7 @@ namespace
    TEST_F(MainFormTest, EmptyFrameDisablesFileCommandsThenFollowsTheState)
    {
       ShowIt();
-      for(int id: {Id::idCopy, Id::idRefresh, Id::idPrint, Id::idPrintPreview, Id::idGraph})
+      for(int id: {Id::idCopyButton, Id::idRefresh, Id::idPrint, Id::idPrintPreview, Id::idGraph})
          EXPECT_FALSE(ToolOn(id)) << id;
       for(int id: {Id::idClose, Id::idCloseAll, Id::idFont, Id::idAutosizeColumns})
          EXPECT_FALSE(ItemOn(id)) << id;
@@ -99,12 +99,21 @@ namespace
       form->StateSource = [&state] { return state; };
       form->UpdateButtons();
       form->UpdateControls();
-      for(int id: {Id::idCopy, Id::idRefresh, Id::idPrint, Id::idGraph, Id::idClearSelections})
+      for(int id: {Id::idCopyButton, Id::idRefresh, Id::idPrint, Id::idGraph, Id::idClearSelections})
          EXPECT_TRUE(ToolOn(id)) << id;
+      EXPECT_TRUE(ItemOn(Id::idCopy));
       for(int id: {Id::idClose, Id::idCloseAll, Id::idFont, Id::idAutosizeColumns, Id::idPrint})
          EXPECT_TRUE(ItemOn(id)) << id;
       EXPECT_FALSE(ToolOn(Id::idStayOnTop));
       EXPECT_FALSE(ItemOn(Id::idArrayDefinitions));
+
+      // Without a selection the Edit item has nothing to copy; the button
+      // follows the open files.
+      state.SelectionCount = 0;
+      form->UpdateButtons();
+      form->UpdateControls();
+      EXPECT_FALSE(ItemOn(Id::idCopy));
+      EXPECT_TRUE(ToolOn(Id::idCopyButton));
    }
 
    TEST_F(MainFormTest, RecentFilesNewestFirstAndARebuildReplacesThem)
