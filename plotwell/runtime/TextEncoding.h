@@ -30,6 +30,10 @@ namespace Plotwell
 
    void AppendUtf8(std::string &out, char32_t code_point);
 
+   // Data files' text: the bytes themselves when they are UTF-8, else all of
+   // them read as code page 1252.
+   std::string Utf8OrCp1252(std::string bytes);
+
    // Which encoding a byte-order mark at the start names, and how long it is.
    enum class TTextEncoding
    {
