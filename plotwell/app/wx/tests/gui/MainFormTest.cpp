@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -202,9 +203,14 @@ namespace
       form->Refresh();
       form->Update();
       testsupport::pump_wx();
-      // The gradient panel lies along the top: its first row is silver.
-      wxImage const panel = testsupport::client_picture(*form->ToolPanel());
-      EXPECT_NEAR(panel.GetRed(panel.GetWidth() - 3, 1), 0xC0, 16);
+      // The gradient panel lies along the top: its first row is silver once
+      // the screen shows the repaint, which may come after the pumping above.
+      int red = -1;
+      EXPECT_TRUE(testsupport::pump_wx_until([&] {
+         wxImage const panel = testsupport::client_picture(*form->ToolPanel());
+         red = panel.GetRed(panel.GetWidth() - 3, 1);
+         return std::abs(red - 0xC0) <= 16;
+      })) << "red " << red;
       // The screen shows this frame once its status panel there is what the
       // status bar itself shows; an earlier test's frame may linger before.
       wxStatusBar *const status = form->GetStatusBar();
