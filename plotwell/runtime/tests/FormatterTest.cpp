@@ -40,7 +40,9 @@ namespace
       {
          EXPECT_EQ(TryEncodeDate(l.year, 2, 29, value), l.leap) << l.year;
          if(l.leap)
+         {
             EXPECT_EQ(value, l.march_first - 1) << l.year;
+         }
          EXPECT_EQ(IsLeapYear(l.year), l.leap) << l.year;
          ASSERT_TRUE(TryEncodeDate(l.year, 3, 1, value));
          EXPECT_EQ(value, l.march_first) << l.year;
