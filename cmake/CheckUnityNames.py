@@ -20,6 +20,10 @@ import sys
 
 SKIPPED = re.compile(r"^(_GLOBAL__|__static_initialization|__cxx_global)")
 TEMPLATE_ARGS = re.compile(r"<[^<>]*>")
+# The optimiser's local copies of a function (foo.cold, foo.isra.0,
+# foo.constprop.1, foo.part.0, ...): of an external function they are no
+# file-local name of their own.
+CLONE_SUFFIX = re.compile(r"(\.(cold|hot|isra|constprop|part|lto_priv|localalias|clone)(\.\d+)*)+$")
 # binutils' addr2line of Debian 12 names the wrong file for DWARF 5 objects
 LLVM_ADDR2LINE = shutil.which("llvm-addr2line") or shutil.which("llvm-addr2line-14")
 
@@ -48,6 +52,7 @@ def local_functions(obj):
                          check=True, capture_output=True, text=True).stdout
     sections = {}
     functions = []
+    external = set()
     for line in out.splitlines():
         fields = line.split()
         if len(fields) < 8 or not fields[0].endswith(":"):
@@ -57,6 +62,10 @@ def local_functions(obj):
             sections[index] = name
         elif kind == "FUNC" and bind == "LOCAL" and index.isdigit():
             functions.append((name, index, value))
+        elif kind == "FUNC" and bind in ("GLOBAL", "WEAK"):
+            external.add(name)
+    functions = [(name, index, value) for name, index, value in functions
+                 if CLONE_SUFFIX.sub("", name) not in external]
     if not functions:
         return []
     names = subprocess.run(["c++filt"], input="\n".join(n for n, _, _ in functions) + "\n",
@@ -122,9 +131,9 @@ def check(obj):
     report = []
     for key in sorted(files_of):
         if len(files_of[key]) > 1:
-            key = key.replace("@anon", "(anonymous namespace)")
+            shown = key.replace("@anon", "(anonymous namespace)")
             report.append("%s: %s is defined file-locally in\n    %s"
-                          % (obj, key, "\n    ".join(files_of[key])))
+                          % (obj, shown, "\n    ".join(files_of[key])))
     return report
 
 

@@ -110,7 +110,16 @@ namespace Qel
       inline NodePool::Arena *arena_of(Group *group)
       {
          NodePool::Arena *rtn;
+         // gcc's optimiser cannot tell that only a group in an arena gets
+         // here, and takes it for one of a block of its own.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
          std::memcpy(&rtn, reinterpret_cast<unsigned char *>(group) - sizeof(rtn), sizeof(rtn));
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
          return rtn;
       }
 
@@ -348,7 +357,18 @@ namespace Qel
                rep->~T();
          }
          else
+         {
+            // gcc's optimiser cannot tell that the object of a joint block
+            // never gets here, and takes rep for a pointer into one.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
+#endif
             delete rep;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+         }
       }
 
       // A count of 1 and a lock for a new group; the object is deleted when

@@ -1,8 +1,10 @@
 // Arbitrary header texts, cells, titles and values through the graph-export
-// writers. The table text must read back through the table reader: the
-// same header texts and cells where they hold printable ASCII only and no
-// quote (cells no comma either); the reader decodes other bytes and trims
-// blanks. The worksheet's records must walk to its end-of-file. The XML
+// writers. The table text must read back through the table reader: every
+// row, each cell as its bytes (UTF-8 as it is, other bytes as code page
+// 1252) where it holds no comma, quote or line end, which the writer does
+// not escape, and no NUL, which ends a line of the file; the header texts
+// where they are UTF-8 without a quote or line end and begin with no blank. The worksheet's records must walk to its
+// end-of-file. The XML
 // must parse with every series and point and the titles as text; the CSV
 // must split back into its titles; the HTML table must have a row per point
 // and no markup but its own.
@@ -15,6 +17,7 @@
 #include "plotwell/graphs/ToaExport.h"
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/graphs/chart/Series.h"
+#include "plotwell/runtime/TextEncoding.h"
 #include "fuzz/plotwell_reader_harness.h"
 #include "testsupport/plotwell/MemoryViewFile.h"
 
@@ -25,6 +28,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -46,12 +50,18 @@ namespace
       }
    };
 
-   bool plain(std::string const &text, char const *forbidden)
+   bool carried(std::string const &text, std::string_view forbidden)
    {
-      for(char const c: text)
-         if(c <= 0x20 || c >= 0x7F || std::strchr(forbidden, c) != nullptr)
-            return false;
-      return true;
+      return text.find_first_of(forbidden) == std::string::npos;
+   }
+
+   // A header text reads back whole: UTF-8 (a lead byte takes its
+   // continuation bytes, quote or not) and no blank first (skipped).
+   bool name_carried(std::string const &text)
+   {
+      std::size_t replaced = 0;
+      Plotwell::ValidUtf8(text, replaced);
+      return replaced == 0 && carried(text, std::string_view("\"\r\n\0", 4)) && (text.empty() || text.front() != ' ');
    }
 
    class Table: public testsupport::plotwell::MemoryViewFile, public Plotwell::TCommonHeader
@@ -89,13 +99,13 @@ namespace
       Plotwell::WriteToaBlock(out, table, 1, static_cast<std::uint32_t>(rows));
       std::string const text = out.str();
 
-      // Only a table whose every text is plain reads back as a whole.
+      // Only a table whose every text the writer carries reads back as a whole.
       for(std::string const &name: names)
-         if(!plain(name, "\"\r\n"))
+         if(!name_carried(name))
             return;
       for(std::size_t r = 1; r <= rows; ++r)
          for(std::size_t c = 1; c < columns; ++c)
-            if(!plain(cells[r][c], ",\"\r\n") || cells[r][c].empty())
+            if(!carried(cells[r][c], std::string_view(",\"\r\n\0", 5)))
                return;
 
       fuzzharness::MemoryFile const file(reinterpret_cast<std::uint8_t const *>(text.data()), text.size());
@@ -117,7 +127,7 @@ namespace
             std::abort();
          for(std::size_t r = 1; r <= rows; ++r)
             for(std::size_t c = 1; c < columns; ++c)
-               if(reader->GetElement(static_cast<std::uint32_t>(r), static_cast<std::int32_t>(c)) != cells[r][c])
+               if(reader->GetElement(static_cast<std::uint32_t>(r), static_cast<std::int32_t>(c)) != Plotwell::Utf8OrCp1252(cells[r][c]))
                   std::abort();
       }
       catch(Plotwell::TFileLoadException const &)

@@ -2,15 +2,21 @@
 # ccache hit rate of each build, printed at the end and, when .ci/run sets
 # QEL_CI_SUMMARY, added to its summary file.
 
-declare -a stage_names=() stage_secs=()
+declare -a stage_names=() stage_secs=() stage_notes=()
 stage() {
   local name=$1; shift
   local t0=$SECONDS
   echo "== $name"
   local rc=0
   "$@" || rc=$?
-  stage_names+=("$name"); stage_secs+=($((SECONDS - t0)))
+  stage_names+=("$name"); stage_secs+=($((SECONDS - t0))); stage_notes+=("")
   return $rc
+}
+
+# stage_note TEXT: printed now and beside the last stage's time.
+stage_note() {
+  echo "   $1"
+  stage_notes[$((${#stage_names[@]} - 1))]=$1
 }
 
 # report TITLE: the table of the stages run so far.
@@ -19,7 +25,8 @@ report() {
   {
     echo "== stage times ($1)"
     for i in "${!stage_names[@]}"; do
-      printf '   %-22s %5ss\n' "${stage_names[$i]}" "${stage_secs[$i]}"
+      printf '   %-22s %5ss%s\n' "${stage_names[$i]}" "${stage_secs[$i]}" \
+        "${stage_notes[$i]:+  (${stage_notes[$i]})}"
     done
     if [ -n "$ccache_line" ]; then
       echo "   $ccache_line"

@@ -24,7 +24,7 @@ namespace Plotwell
       Commands.GotoGraphButton = false;
       Commands.GraphButton = false;
       Commands.ArrayDefinitions = false;
-      Commands.Copy = false;
+      Commands.CopyItem = false;
 
       bool const table = State.ActiveWindow == TWindowKind::Table;
       Commands.ViewFileInformation = table;
@@ -46,11 +46,11 @@ namespace Plotwell
 
       if(table)
       {
-         Commands.Copy = State.SelectionCount > 0;
-         Commands.ClearSelectionsButton = Commands.Copy;
+         Commands.CopyItem = State.SelectionCount > 0;
+         Commands.ClearSelectionsButton = Commands.CopyItem;
       }
       else if(State.ActiveWindow == TWindowKind::Text)
-         Commands.Copy = State.MemoHasSelection;
+         Commands.CopyItem = State.MemoHasSelection;
 
       Commands.SelectorPanelShown = true;
    }
@@ -58,7 +58,7 @@ namespace Plotwell
    void UpdateControls(TMainFormState const &State, TMainFormCommands &Commands)
    {
       bool const open = State.OpenFileCount > 0;
-      Commands.Copy = open;
+      Commands.CopyButton = open;
       Commands.Cascade = open;
       Commands.TileHorizontally = open;
       Commands.TileVertically = open;

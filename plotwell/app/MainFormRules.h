@@ -54,7 +54,8 @@ namespace Plotwell
       bool GotoGraphButton = false;
       bool GraphButton = false;
       bool ArrayDefinitions = false;
-      bool Copy = false;
+      bool CopyItem = false;
+      bool CopyButton = false;
       bool ViewFileInformation = false;
       bool AutosizeColumns = false;
       bool ShowFullHeader = false;

@@ -403,9 +403,7 @@ namespace Plotwell
 
    std::string CSVPreviewText(std::string const &cell)
    {
-      std::size_t replaced = 0;
-      std::string text = ValidUtf8(cell, replaced);
-      return replaced != 0 ? Cp1252ToUtf8(cell) : text;
+      return Utf8OrCp1252(cell);
    }
 
    bool CountCSVDelimiters(std::string const &path, TCSVDelimiterCount &count)

@@ -6,6 +6,7 @@
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/StringLookup.h"
 #include "plotwell/runtime/TFormatSettings.h"
+#include "plotwell/runtime/TextEncoding.h"
 
 #include <cmath>
 
@@ -186,7 +187,7 @@ namespace Plotwell
             return std::string();
          offset = cell.Offset;
       }
-      return ReadField(cell.LineStart + offset, offset == 0);
+      return Utf8OrCp1252(ReadField(cell.LineStart + offset, offset == 0));
    }
 
    std::uint32_t TTOA5File::GetRecordNumber(std::uint32_t row)

@@ -34,9 +34,10 @@ namespace Plotwell
    std::string LanguageTag(std::int32_t major, std::int32_t minor);
 
    // The locales this program knows: one per id of the tag table (the first
-   // row of an id names it), with its English display name, as
-   // "English (United States)" for 1033. There are no three-letter
-   // abbreviations here, so an id without a tag row has no tag at all.
+   // row of an id names it) and one per locale id of the system, with its
+   // English display name, as "English (United States)" for 1033 and
+   // "Japanese (Japan)" for 1041. There are no three-letter abbreviations
+   // here, so an id without a tag row has no tag at all.
    class TLocaleList
    {
    public:

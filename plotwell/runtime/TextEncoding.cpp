@@ -1,5 +1,6 @@
 #include "plotwell/runtime/TextEncoding.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Plotwell
@@ -182,6 +183,15 @@ namespace Plotwell
             out.append(sequence);
       });
       return out;
+   }
+
+   std::string Utf8OrCp1252(std::string bytes)
+   {
+      if(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+         return bytes;
+      std::size_t replaced = 0;
+      std::string text = ValidUtf8(bytes, replaced);
+      return replaced != 0 ? Cp1252ToUtf8(bytes) : text;
    }
 
    std::u16string Utf8ToUtf16(std::string_view bytes, std::size_t &replaced)

@@ -34,6 +34,10 @@ namespace Plotwell
    // sequence that max_bytes would split, so that valid UTF-8 stays valid.
    std::size_t Utf8CutPoint(std::string_view text, std::size_t max_bytes) noexcept;
 
+   // Data files' text: the bytes themselves when they are UTF-8, else all of
+   // them read as code page 1252.
+   std::string Utf8OrCp1252(std::string bytes);
+
    // Which encoding a byte-order mark at the start names, and how long it is.
    enum class TTextEncoding
    {

@@ -43,7 +43,7 @@ namespace
    {
       TMainFormCommands c;
       c.StayOnTopButton = c.ClearSelectionsButton = c.KeepGraphOnTop = c.KeepDataOnTop = on;
-      c.GraphList = c.GotoGraphButton = c.GraphButton = c.ArrayDefinitions = c.Copy = on;
+      c.GraphList = c.GotoGraphButton = c.GraphButton = c.ArrayDefinitions = c.CopyItem = c.CopyButton = on;
       c.ViewFileInformation = c.AutosizeColumns = c.ShowFullHeader = c.Font = c.BackgroundColor = on;
       c.SelectorPanelShown = c.Cascade = c.TileHorizontally = c.TileVertically = c.Refresh = on;
       c.PrintPreview = c.Print = c.Close = c.CloseAll = on;
@@ -58,7 +58,7 @@ namespace
          TRuleCase c{"empty frame", {}, All(true), All(false)};
          TMainFormCommands &b = c.AfterButtons;
          b.StayOnTopButton = b.ClearSelectionsButton = b.KeepGraphOnTop = b.KeepDataOnTop = false;
-         b.GraphList = b.GotoGraphButton = b.GraphButton = b.ArrayDefinitions = b.Copy = false;
+         b.GraphList = b.GotoGraphButton = b.GraphButton = b.ArrayDefinitions = b.CopyItem = false;
          b.ViewFileInformation = b.AutosizeColumns = b.ShowFullHeader = b.Font = b.BackgroundColor = false;
          c.AfterBoth.SelectorPanelShown = true;
          cases.push_back(c);
@@ -79,8 +79,8 @@ namespace
          cases.push_back(c);
       }
       {
-         // No selection: Copy is off after UpdateButtons, but UpdateControls
-         // turns it on again for an open file.
+         // No selection: the Copy item is off; the Copy button is on for an
+         // open file.
          TRuleCase c{"table without selections, loading, no time stamps", BusyTable(), All(true), All(true)};
          c.State.SelectionCount = 0;
          c.State.ActiveFileLoading = true;
@@ -92,7 +92,7 @@ namespace
             r->ClearSelectionsButton = r->GraphButton = r->ArrayDefinitions = false;
             r->KeepGraphOnTop = r->KeepDataOnTop = r->GraphList = false;
          }
-         c.AfterButtons.Copy = false;
+         c.AfterButtons.CopyItem = c.AfterBoth.CopyItem = false;
          c.AfterBoth.PrintPreview = c.AfterBoth.Print = false;
          cases.push_back(c);
       }
@@ -104,7 +104,7 @@ namespace
          c.State.MemoHasSelection = true;
          TMainFormCommands &b = c.AfterButtons;
          b = All(false);
-         b.Copy = true;
+         b.CopyItem = b.CopyButton = true;
          b.SelectorPanelShown = true;
          b.Cascade = b.TileHorizontally = b.TileVertically = b.Refresh = true;
          b.PrintPreview = b.Print = b.Close = b.CloseAll = true;
@@ -120,11 +120,11 @@ namespace
          c.State.ActiveWindow = TWindowKind::Hex;
          TMainFormCommands &b = c.AfterButtons;
          b.StayOnTopButton = b.ClearSelectionsButton = b.KeepGraphOnTop = b.KeepDataOnTop = false;
-         b.GraphList = b.GotoGraphButton = b.GraphButton = b.ArrayDefinitions = b.Copy = false;
+         b.GraphList = b.GotoGraphButton = b.GraphButton = b.ArrayDefinitions = b.CopyItem = false;
          b.ViewFileInformation = b.AutosizeColumns = b.ShowFullHeader = b.Font = b.BackgroundColor = false;
          TMainFormCommands &a = c.AfterBoth;
          a = b;
-         a.Copy = a.Font = a.BackgroundColor = true;
+         a.CopyButton = a.Font = a.BackgroundColor = true;
          cases.push_back(c);
       }
       return cases;

@@ -59,27 +59,6 @@ namespace Plotwell
       Destroy();
    }
 
-   void TDocumentView::ShowIcon(std::function<void(wxDC &dc)> const &draw)
-   {
-      wxBitmap picture(16, 16);
-      {
-         wxMemoryDC dc(picture);
-         dc.SetBackground(*wxWHITE_BRUSH);
-         dc.Clear();
-         draw(dc);
-      }
-      wxIcon icon;
-      icon.CopyFromBitmap(picture);
-      SetIcon(icon);
-      if(wxAuiMDIParentFrame *const parent = GetMDIParentFrame())
-         if(wxAuiNotebook *const book = parent->GetNotebook())
-         {
-            int const page = book->GetPageIndex(this);
-            if(page != wxNOT_FOUND)
-               book->SetPageBitmap(static_cast<std::size_t>(page), picture);
-         }
-   }
-
    int TDocumentView::SampleHeight(wxString const &sample)
    {
       FCanvas.SetFont(LinesFont());

@@ -51,9 +51,6 @@ namespace Plotwell
       // The first act of a view's destructor: the observers hear 70 with
       // the view, then the file joins the recent files unless listed.
       void End(std::string const &filename, TViewMode mode);
-      // The window's icon, shown on its tab too: what draw puts on a white
-      // square of 16 pixels.
-      void ShowIcon(std::function<void(wxDC &dc)> const &draw);
       // The height of a sample text in the lines' font, on the canvas.
       int SampleHeight(wxString const &sample);
 

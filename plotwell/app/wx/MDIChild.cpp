@@ -143,6 +143,17 @@ namespace Plotwell
          ShowCaption(LoadedTableCaption({FFilename, file->GetFileType(), ShownArrayID(), false}));
          FAssociated = false;
          controller->Subscribe(this);
+         if(FileType == ftTWDB)
+            // A database: a stack of discs.
+            ShowIcon([](wxDC &dc) {
+               dc.SetPen(wxPen(wxColour(40, 70, 120)));
+               dc.SetBrush(wxBrush(wxColour(170, 200, 235)));
+               for(int y: {10, 6, 2})
+               {
+                  dc.DrawRectangle(2, y + 2, 12, 3);
+                  dc.DrawEllipse(2, y, 12, 4);
+               }
+            });
       }
       catch(...)
       {

@@ -200,7 +200,7 @@ namespace Plotwell
 
       TTool const Tools[] = {
          {TMainForm::idOpen, "Open", TPicture::Open, false},
-         {TMainForm::idCopy, "Copy", TPicture::Copy, true},
+         {TMainForm::idCopyButton, "Copy", TPicture::Copy, true},
          {TMainForm::idCascade, "Cascade", TPicture::Cascade, true},
          {TMainForm::idTileVertically, "Tile Vertically", TPicture::TileVertical, false},
          {TMainForm::idTileHorizontally, "Tile Horizontally", TPicture::TileHorizontal, false},
@@ -564,7 +564,8 @@ namespace Plotwell
       Enable(idKeepDataOnTop, c.KeepDataOnTop);
       Enable(idGraph, c.GraphButton);
       Enable(idArrayDefinitions, c.ArrayDefinitions);
-      Enable(idCopy, c.Copy);
+      Enable(idCopy, c.CopyItem);
+      Enable(idCopyButton, c.CopyButton);
       Enable(idViewFileInfo, c.ViewFileInformation);
       Enable(idAutosizeColumns, c.AutosizeColumns);
       Enable(idShowFullHeader, c.ShowFullHeader);

@@ -82,6 +82,7 @@ namespace Plotwell
          idRecentFiles,
          idExit,
          idCopy,
+         idCopyButton,   // the tool button: its own rule
          idFind,
          idAutosizeColumns,
          idShowFullHeader,

@@ -62,6 +62,7 @@ namespace Plotwell
          Bind(wxEVT_MENU, [this, work](wxCommandEvent &) { Guarded([this, work] { (this->*work)(); }); }, id);
       };
       command(idCopy, &TMainForm::CopyButtonClick);
+      command(idCopyButton, &TMainForm::CopyButtonClick);
       command(idFind, &TMainForm::Find1Click);
       command(idAutosizeColumns, &TMainForm::AutosizeColumns1Click);
       command(idShowFullHeader, &TMainForm::ShowFullHeaderMenuItemClick);

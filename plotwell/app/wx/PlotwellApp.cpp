@@ -11,9 +11,11 @@
 #include "plotwell/app/wx/PreviewForm.h"
 #include "plotwell/app/wx/PrintPreviewForm.h"
 #include "plotwell/app/wx/ViewPrintSystem.h"
+#include "plotwell/graphs/TSelectionHolder.h"
 #include "plotwell/graphs/TextClipboard.h"
 #include "plotwell/graphs/chart/wx/ChartClipboard.h"
 #include "plotwell/graphs/chart/wx/ChartPrintout.h"
+#include "plotwell/graphs/chart/wx/SystemColours.h"
 #include "plotwell/graphs/chart/wx/WxBusyHandler.h"
 #include "plotwell/graphs/wx/PreviewFormFactory.h"
 #include "plotwell/graphs/wx/SelectionDialogOpeners.h"
@@ -61,6 +63,21 @@ namespace Plotwell
       CommandLineFiles() = std::move(files);
    }
 
+   void InstallProgramHooks()
+   {
+      SetProcessMessagesHook([] {
+         // The windows repaint meanwhile; the user's input waits.
+         if(wxEventLoopBase *const loop = wxEventLoopBase::GetActive())
+            loop->YieldFor(wxEVT_CATEGORY_ALL & ~wxEVT_CATEGORY_USER_INPUT);
+      });
+      Chart::LoadSystemColours();
+   }
+
+   void RemoveProgramHooks() noexcept
+   {
+      SetProcessMessagesHook(nullptr);
+   }
+
    bool TPlotwellApp::OnInit()
    {
       try
@@ -99,6 +116,7 @@ namespace Plotwell
          // the program runs as well without: a kill then ends it at once
          trace(std::string("no ending on signals: ") + error.what());
       }
+      InstallProgramHooks();
       ShowPlainMessagesInDialogs();
       UseWxFormWalker();
       UseChartWindowTranslation();
@@ -135,6 +153,10 @@ namespace Plotwell
       FFactory->SetOwner(FMainForm);
       // The loop runs until the main window closes: the forms that wait
       // hidden (FormatForm, RowSelectionDefinitionForm) would keep it going.
+      FMainForm->Bind(wxEVT_SYS_COLOUR_CHANGED, [](wxSysColourChangedEvent &event) {
+         Chart::LoadSystemColours();
+         event.Skip();
+      });
       FMainForm->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent &event) {
          if(event.GetWindow() == FMainForm)
          {
@@ -174,6 +196,7 @@ namespace Plotwell
    void TPlotwellApp::Finish() noexcept
    {
       FMainForm = nullptr;
+      RemoveProgramHooks();
       ReleaseSettingNames();
       if(FStringLoader != nullptr)
          FStringLoader->Free();

@@ -31,6 +31,13 @@ namespace Plotwell
       class WxTextClipboard;
    }
 
+   // What the libraries leave to the program: the graph models let waiting
+   // window messages run while they remove a closing file's selections, and
+   // the chart takes its colours from the desktop's theme. The application
+   // installs them at start and removes the first at its end.
+   void InstallProgramHooks();
+   void RemoveProgramHooks() noexcept;
+
    // The first instance's application: OnInit makes the process-wide
    // objects of the program in their order (the message pump first: the
    // controller may have to say something about its settings file), the

@@ -6,10 +6,12 @@
 #include "plotwell/runtime/wx/QelForm.h"
 
 #include <wx/aui/tabmdi.h>
+#include <wx/dc.h>
 
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Plotwell
@@ -52,6 +54,11 @@ namespace Plotwell
       // A text view reads its file again (a table's file reloads through the
       // frame; a hex view is not refreshed).
       virtual void Reload() {}
+
+   protected:
+      // The window's icon, shown on its tab too: what draw puts on a white
+      // square of 16 pixels.
+      void ShowIcon(std::function<void(wxDC &dc)> const &draw);
    };
 }
 

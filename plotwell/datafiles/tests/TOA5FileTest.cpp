@@ -644,4 +644,39 @@ namespace
          EXPECT_EQ(reader.file->GetMaxColumns(), 5u);
       }
    }
+
+   // (A NUL byte ends a line: see ANulByteEndsALineAndNothingBreaks.)
+   TEST(TOA5, CellsReadAsTheirBytesAndNoRowIsDropped)
+   {
+      struct Case
+      {
+         std::string cell;
+         std::string read;   // as UTF-8
+      } const cases[] = {
+         {" 1.5 ", " 1.5 "},
+         {"\"a b\"", "\"a b\""},
+         {"\t", "\t"},
+         {"\"Gr\xC3\xBC\xC3\x9F" "e\"", "\"Gr\xC3\xBC\xC3\x9F" "e\""},   // UTF-8
+         {"\"\xE2\x82\xAC\"", "\"\xE2\x82\xAC\""},
+         {"\"Gr\xFC\xDF" "e\"", "\"Gr\xC3\xBC\xC3\x9F" "e\""},                   // code page 1252
+         {"\x80\x9F", "\xE2\x82\xAC\xC5\xB8"},
+         {"\xC3", "\xC3\x83"},
+         {",,", ""},
+         {"", ""},
+      };
+      std::string body;
+      for(std::size_t i = 0; i < std::size(cases); ++i)
+         body += "\"2020-01-15 12:" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ":00\"," + std::to_string(i) + ","
+            + cases[i].cell + "\n";
+      Reader reader;
+      reader.file->IndexFile(reader.write("bytes.dat", sample_header + body));
+      ASSERT_TRUE(reader.loaded());
+      ASSERT_EQ(reader.file->GetTotalLines(), std::size(cases));
+      for(std::size_t i = 0; i < std::size(cases); ++i)
+      {
+         auto const row = static_cast<std::uint32_t>(i + 1);
+         EXPECT_EQ(reader.file->GetElement(row, 1), std::to_string(i)) << i;
+         EXPECT_EQ(reader.file->GetElement(row, 2), cases[i].read) << i;
+      }
+   }
 }

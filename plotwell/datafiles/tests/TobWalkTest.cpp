@@ -183,6 +183,32 @@ namespace
          "Offset = " + std::to_string(3ull * frame + 12)}));
    }
 
+   TEST(TobWalk, TracesTheMinorFramesOfAWrappedRing)
+   {
+      Datagen::TobOptions options;
+      options.wrapped = 5;
+      options.minor_records = {3, 2};
+      options.minor_after = 7;   // slot 2, past the wrap
+      Walked walk(options, 15000, true);
+      std::uint64_t const data = walk.geometry.DataPosition;
+      std::uint32_t const frame = walk.geometry.FrameSize, record = walk.geometry.RecordSize;
+      std::uint64_t const first_minor = 7ull * frame + frame - (12 + 3 * record + 4) - (12 + 2 * record + 4);
+      EXPECT_TRUE(InOrder(walk.traced, {
+         "SeekToOldest result = 5",
+         "Data Wrapped.  File position = " + std::to_string(data + 10 * frame),
+         "FrameOffset = " + std::to_string(data + 2 * frame),
+         "Footer indicates minor frame ", "Minor Frame - Validation Stamp: 0000EDCB",
+         "Iterating backward through minor frames", "Records per minor frame = 2",
+         "Minor frame header beginning record number = 73",
+         "Minor frame stored offset = " + std::to_string(first_minor + 12 + 3 * record + 4 + 12),
+         "Iterating backward through minor frames", "Records per minor frame = 3",
+         "Minor frame header beginning record number = 70",
+         "Minor frame stored offset = " + std::to_string(first_minor + 12)}));
+      EXPECT_EQ(walk.traced.back().rfind("SetEvent - Indexing thread - final ", 0), 0u) << walk.traced.back();
+      EXPECT_EQ(walk.walker->RecordCount(), 95u);
+      walk.ExpectEveryRecordAtItsPosition(95);
+   }
+
    TEST(TobWalk, CountsAreToldEveryPublishStepAndAtTheEnd)
    {
       Datagen::TobOptions options;

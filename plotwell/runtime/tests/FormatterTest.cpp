@@ -1,6 +1,7 @@
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/Exceptions.h"
 #include "plotwell/runtime/Formatter.h"
+#include "plotwell/runtime/TDateTime.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,28 @@ namespace
       EXPECT_EQ(value, 32874.0);
       ASSERT_TRUE(TryEncodeDate(1899, 12, 30, value));
       EXPECT_EQ(value, 0.0);
-      EXPECT_FALSE(TryEncodeDate(2023, 2, 29, value));
-      EXPECT_TRUE(TryEncodeDate(2024, 2, 29, value));
+      // The leap years: every fourth, but not the hundredths unless the four-hundredths.
+      struct Leap
+      {
+         int year;
+         bool leap;
+         double march_first;
+      } const leaps[] = {
+         {2023, false, 44986}, {2024, true, 45352}, {2000, true, 36586}, {1900, false, 61}, {2100, false, 73110}, {1600, true, -109511},
+      };
+      for(Leap const &l: leaps)
+      {
+         EXPECT_EQ(TryEncodeDate(l.year, 2, 29, value), l.leap) << l.year;
+         if(l.leap)
+         {
+            EXPECT_EQ(value, l.march_first - 1) << l.year;
+         }
+         EXPECT_EQ(IsLeapYear(l.year), l.leap) << l.year;
+         ASSERT_TRUE(TryEncodeDate(l.year, 3, 1, value));
+         EXPECT_EQ(value, l.march_first) << l.year;
+         TDateParts const back = DecodeDateTime(l.march_first - 1);
+         EXPECT_EQ(back.Month * 100 + back.Day, l.leap ? 229 : 228) << l.year;
+      }
       EXPECT_FALSE(TryEncodeDate(0, 1, 1, value));
       EXPECT_FALSE(TryEncodeTime(24, 0, 0, 0, value));
 

@@ -265,6 +265,37 @@ TEST_F(StringLoader, DefaultLanguageTakesTheSystemsLanguageThenOneOfTheSamePrima
    }
 }
 
+TEST_F(StringLoader, FilesOfTheSystemsLocalesWithoutATagRowAreListedAndChosen)
+{
+   struct Case
+   {
+      std::int32_t id;
+      char const *name;
+      char const *locale;
+   } const cases[] = {
+      {1041, "Japanese (Japan)", "ja_JP.UTF-8"},
+      {1049, "Russian (Russia)", "ru_RU.UTF-8"},
+      {1045, "Polish (Poland)", "pl_PL.UTF-8"},
+      {3079, "German (Austria)", "C"},
+   };
+   for(Case const &c: cases)
+   {
+      fs::remove_all(languages);
+      put("Plotwell", "4.2", "x.STR", language_file("Plotwell", "4.2", c.id, {{"G", "X", "Yes", c.name}}));
+      ASSERT_TRUE(loader->loadLanguages());
+      EXPECT_EQ(loader->availableLangs(), std::string(c.name) + "\n");
+      EXPECT_TRUE(loader->setLang(c.id)) << c.id;
+      EXPECT_EQ(getStr("X", "G", "Yes"), c.name);
+      EXPECT_TRUE(loader->setLang(std::string(c.name))) << c.id;
+
+      testsupport::LocaleGuard system(c.locale);
+      EXPECT_FALSE(loader->setLang("Klingon"));
+      EXPECT_TRUE(loader->setToDefaultLanguage()) << c.locale;
+      EXPECT_EQ(loader->languageID(), c.id) << c.locale;
+      EXPECT_EQ(getStr("X", "G", "Yes"), c.name);
+   }
+}
+
 TEST_F(StringLoader, AFailedSelectionEmptiesTheStringsAndARescanKeepsThem)
 {
    put("Plotwell", "4.2", "ja.STR", language_file("Plotwell", "4.2", Japanese, {{"G", "X", "Yes", "Hai"}}, "128"));
@@ -374,7 +405,16 @@ TEST(LanguageTags, TableRowsTagsAndCharacterSets)
 
    EXPECT_EQ(TLocaleList::DisplayName(LANG_ENGLISH_US), "English (United States)");
    EXPECT_EQ(TLocaleList::IdOfName("English (United States)"), LANG_ENGLISH_US);
-   EXPECT_EQ(TLocaleList::DisplayName(MAKELANGID(17, 1)), "");
+   EXPECT_EQ(TLocaleList::DisplayName(MAKELANGID(17, 1)), "Japanese (Japan)");
+   EXPECT_EQ(TLocaleList::DisplayName(0x7FFF), "");
+   // One id per name, or a file of the other id could not be chosen by it.
+   for(std::int32_t id = 0; id <= 0xFFFF; ++id)
+   {
+      if(std::string const name = TLocaleList::DisplayName(id); !name.empty())
+      {
+         EXPECT_EQ(TLocaleList::IdOfName(name), id) << name;
+      }
+   }
    EXPECT_EQ(TStringLoader::getCharacterSet(Japanese), 128);
    EXPECT_EQ(TStringLoader::getCharacterSet(MAKELANGID(17, 1)), 128);
    EXPECT_EQ(TStringLoader::getCharacterSet(German), 1);

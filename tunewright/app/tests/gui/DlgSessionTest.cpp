@@ -60,8 +60,11 @@ TEST_F(DlgSessionTest, TheServersFailuresReachTheHelpPane)
       << dialog->get_help_text();
 
    dialog->Close(true);
+   // The holds asked so far, the unknown station's among them: the drop must
+   // come after the new window's own hold, or it finds no connection to end.
+   std::size_t const asked = server->received_of_type(type::hold_device).size();
    auto *const dropped = open(L"Stn1");
-   ASSERT_TRUE(holds(2));
+   ASSERT_TRUE(holds(asked + 1));
    server->drop_connection();
    EXPECT_TRUE(help_becomes(dropped, "Failed to connect to the server: Communication with the server has been lost"))
       << dropped->get_help_text();

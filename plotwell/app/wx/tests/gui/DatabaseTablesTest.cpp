@@ -201,6 +201,9 @@ namespace
       TMDIChild *const table = Loaded();
       ASSERT_NE(table, nullptr);
       EXPECT_EQ(table->GetTitle(), "Tbl  (No Graph Associated)   20 Records ");
+      int const page = frame->GetNotebook()->GetPageIndex(table);
+      ASSERT_NE(page, wxNOT_FOUND);
+      EXPECT_TRUE(frame->GetNotebook()->GetPageBitmap(static_cast<std::size_t>(page)).IsOk()) << "a database table's own icon";
       EXPECT_EQ(table->GetViewFile()->GetElement(1, 1), "1") << "the first record number";
       frame->UpdateWindowMenu();
       for(std::size_t i = 0; i < frame->WindowMenu()->GetMenuItemCount(); ++i)

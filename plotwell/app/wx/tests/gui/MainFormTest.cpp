@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,7 +83,7 @@ namespace
    TEST_F(MainFormTest, EmptyFrameDisablesFileCommandsThenFollowsTheState)
    {
       ShowIt();
-      for(int id: {Id::idCopy, Id::idRefresh, Id::idPrint, Id::idPrintPreview, Id::idGraph})
+      for(int id: {Id::idCopyButton, Id::idRefresh, Id::idPrint, Id::idPrintPreview, Id::idGraph})
          EXPECT_FALSE(ToolOn(id)) << id;
       for(int id: {Id::idClose, Id::idCloseAll, Id::idFont, Id::idAutosizeColumns})
          EXPECT_FALSE(ItemOn(id)) << id;
@@ -99,12 +100,21 @@ namespace
       form->StateSource = [&state] { return state; };
       form->UpdateButtons();
       form->UpdateControls();
-      for(int id: {Id::idCopy, Id::idRefresh, Id::idPrint, Id::idGraph, Id::idClearSelections})
+      for(int id: {Id::idCopyButton, Id::idRefresh, Id::idPrint, Id::idGraph, Id::idClearSelections})
          EXPECT_TRUE(ToolOn(id)) << id;
+      EXPECT_TRUE(ItemOn(Id::idCopy));
       for(int id: {Id::idClose, Id::idCloseAll, Id::idFont, Id::idAutosizeColumns, Id::idPrint})
          EXPECT_TRUE(ItemOn(id)) << id;
       EXPECT_FALSE(ToolOn(Id::idStayOnTop));
       EXPECT_FALSE(ItemOn(Id::idArrayDefinitions));
+
+      // Without a selection the Edit item has nothing to copy; the button
+      // follows the open files.
+      state.SelectionCount = 0;
+      form->UpdateButtons();
+      form->UpdateControls();
+      EXPECT_FALSE(ItemOn(Id::idCopy));
+      EXPECT_TRUE(ToolOn(Id::idCopyButton));
    }
 
    TEST_F(MainFormTest, RecentFilesNewestFirstAndARebuildReplacesThem)
@@ -193,9 +203,14 @@ namespace
       form->Refresh();
       form->Update();
       testsupport::pump_wx();
-      // The gradient panel lies along the top: its first row is silver.
-      wxImage const panel = testsupport::client_picture(*form->ToolPanel());
-      EXPECT_NEAR(panel.GetRed(panel.GetWidth() - 3, 1), 0xC0, 16);
+      // The gradient panel lies along the top: its first row is silver once
+      // the screen shows the repaint, which may come after the pumping above.
+      int red = -1;
+      EXPECT_TRUE(testsupport::pump_wx_until([&] {
+         wxImage const panel = testsupport::client_picture(*form->ToolPanel());
+         red = panel.GetRed(panel.GetWidth() - 3, 1);
+         return std::abs(red - 0xC0) <= 16;
+      })) << "red " << red;
       // The screen shows this frame once its status panel there is what the
       // status bar itself shows; an earlier test's frame may linger before.
       wxStatusBar *const status = form->GetStatusBar();

@@ -393,3 +393,48 @@ namespace
       EXPECT_EQ(controller.asked, (Strings{Open(a), Forget(a)}));
    }
 }
+
+#include "plotwell/app/wx/PlotwellApp.h"
+#include "plotwell/graphs/TSelectionHolder.h"
+#include "plotwell/graphs/chart/Colors.h"
+
+#include "platform/MessageWindow.h"
+
+#include <wx/settings.h>
+
+namespace
+{
+   using namespace Plotwell;
+
+   TEST(ProgramHooks, MessagesWaitingForAWindowRunInTheGraphModelsHookAndTheChartTakesTheThemesColours)
+   {
+      platform::WxMessagePump pump;
+      Chart::ResetSystemColors();
+      InstallProgramHooks();
+      TProcessMessagesHook hook = SetProcessMessagesHook(nullptr);
+      ASSERT_TRUE(hook) << "no hook installed";
+
+      static int delivered = 0;
+      delivered = 0;
+      ASSERT_TRUE(platform::register_window_class("ProgramHooksTest", [](platform::WindowHandle window, std::uint32_t message,
+         std::uintptr_t wparam, std::intptr_t lparam) -> std::intptr_t {
+         if(message == platform::first_registered_message)
+            return ++delivered;
+         return platform::default_window_proc(window, message, wparam, lparam);
+      }));
+      platform::WindowHandle const window = platform::create_window("ProgramHooksTest", "");
+      ASSERT_TRUE(platform::post_message(window, platform::first_registered_message, 0, 0));
+      hook();
+      EXPECT_EQ(delivered, 1);
+      platform::destroy_window(window);
+      platform::unregister_window_class("ProgramHooksTest");
+
+      wxColour const face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+      EXPECT_EQ(Chart::ColorToRGB(Chart::clBtnFace), Chart::RGBColor(face.Red(), face.Green(), face.Blue()));
+
+      SetProcessMessagesHook(hook);
+      RemoveProgramHooks();
+      EXPECT_FALSE(SetProcessMessagesHook(nullptr));
+      Chart::ResetSystemColors();
+   }
+}
