@@ -72,13 +72,15 @@ namespace Ivra
       }
    }
 
-   // The time-out of one client's logon. The shared service lives while any
-   // client that has logged on lives, so that no logon makes and ends a thread.
+   // The time-out of one client's logon or request. The shared service lives
+   // while any client that has logged on lives, so that no logon makes and
+   // ends a thread.
    class ClientBase::LogonTimer: public OneShotClient
    {
    public:
-      explicit LogonTimer(ClientBase &owner_):
-         owner(owner_)
+      LogonTimer(ClientBase &owner_, void (ClientBase::*fired_)()):
+         owner(owner_),
+         fired(fired_)
       { ++logon_timers().users; }
 
       ~LogonTimer() override
@@ -115,11 +117,12 @@ namespace Ivra
          if(fired_id != id)
             return;
          id = 0;
-         owner.on_logon_timeout();
+         (owner.*fired)();
       }
 
    private:
       ClientBase &owner;
+      void (ClientBase::*const fired)();
       Qel::SharedPtr<OneShot> service;
       std::uint32_t id = 0;
    };
@@ -253,6 +256,7 @@ namespace Ivra
    void ClientBase::finish()
    {
       logon_answered();
+      answer_heard();
       // a refused logon leaves the client standing by with its router
       if(state == state_standby)
       {
@@ -307,6 +311,7 @@ namespace Ivra
       }
       else if(state == state_delegate_ready && session_no == session)
       {
+         answer_heard();
          on_session_failure();
          session = 0;
       }
@@ -421,7 +426,7 @@ namespace Ivra
    void ClientBase::arm_logon_timer()
    {
       if(!logon_timer)
-         logon_timer = std::make_unique<LogonTimer>(*this);
+         logon_timer = std::make_unique<LogonTimer>(*this, &ClientBase::on_logon_timeout);
       logon_timer->arm();
    }
 
@@ -429,6 +434,37 @@ namespace Ivra
    {
       if(logon_timer)
          logon_timer->disarm();
+   }
+
+   void ClientBase::send_request(Qel::Messaging::Message &message)
+   {
+      if(!answer_timer)
+         answer_timer = std::make_unique<LogonTimer>(*this, &ClientBase::on_answer_timeout);
+      answer_timer->arm();
+      send_message(message);
+   }
+
+   void ClientBase::answer_heard()
+   {
+      if(answer_timer)
+         answer_timer->disarm();
+   }
+
+   void ClientBase::on_answer_timeout()
+   {
+      if(state != state_delegate_ready)
+         return;
+      Qel::trace("request unanswered after %u ms", unsigned(logon_timers().timeout));
+      on_request_unanswered();
+   }
+
+   void ClientBase::on_request_unanswered()
+   {
+      answer_heard();
+      if(router.get_rep() != nullptr && session != 0)
+         router->close_session(session);
+      session = 0;
+      on_session_failure();
    }
 
    void ClientBase::on_logon_timeout()

@@ -109,6 +109,16 @@ namespace Ivra::Device
          ClientBase::on_session_closed(router, session_no, reason, reason_text);
    }
 
+   void DeviceBase::on_request_unanswered()
+   {
+      auto const &router = get_router();
+      if(router.get_rep() != nullptr && device_session != 0)
+         router->close_session(device_session);
+      device_session = 0;
+      ClientBase::on_request_unanswered();
+      on_device_session_failure();
+   }
+
    void DeviceBase::on_message(Qel::Messaging::Router *router, Qel::Messaging::Message &message)
    {
       if(message.get_message_type() == types::device_access_level)

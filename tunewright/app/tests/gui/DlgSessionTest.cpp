@@ -88,6 +88,28 @@ TEST_F(DlgSessionTest, ALogonTheServerNeverAnswersFailsAfterTheTimeOutAndAReconn
    EXPECT_TRUE(pump_wx_until([&] { return logons() == 2; })) << "the retry logs on again";
 }
 
+// The server takes the logon, then leaves the station's hold unanswered: the
+// window says the connection is lost once the request's time-out has passed,
+// and a reconnect asks again.
+TEST_F(DlgSessionTest, AHoldTheServerNeverAnswersFailsAfterTheTimeOutAndAReconnectTriesAgain)
+{
+   testsupport::HandLogonTimer hand;
+   server->update_scenario([](tdwlsim::Scenario &scenario) { scenario.quiet_after_logon = true; });
+   auto const holds = [&] { return server->received_of_type(type::hold_device).size(); };
+   auto *const dialog = open(L"Stn1");
+   ASSERT_NE(dialog, nullptr);
+   ASSERT_TRUE(pump_wx_until([&] { return holds() == 1; }));
+   hand.advance(Ivra::ClientBase::logon_timeout - 1);
+   testsupport::pump_wx();
+   EXPECT_EQ(dialog->get_help_text(), "Connecting to the server.  Please wait...") << "not a moment early";
+   hand.advance(1);
+   EXPECT_TRUE(help_becomes(dialog, "Failed to connect to the server: Communication with the server has been lost"))
+      << dialog->get_help_text();
+   EXPECT_TRUE(pump_wx_until([&] { return server->live_connections() == 0; })) << "the silent connection is closed";
+   EXPECT_TRUE(dialog->reconnect());
+   EXPECT_TRUE(pump_wx_until([&] { return holds() == 2; })) << "the retry asks again";
+}
+
 TEST_F(DlgSessionTest, ClosingTheLastCleanWindowEndsTheProgram)
 {
    auto *const first = open(L"Stn1");

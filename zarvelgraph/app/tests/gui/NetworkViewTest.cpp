@@ -220,6 +220,41 @@ TEST_F(NetworkView, ALogonTheServerNeverAnswersTurnsTheBarRedAndTheRetryTriesAga
    EXPECT_EQ(frame->get_status_bar()->get_state(), MyStatusBar::state_connecting);
 }
 
+// The server takes the logon, then never sends the router list: the bar
+// turns red once the request's time-out has passed, and the retry connects
+// again.
+TEST_F(NetworkView, ARouterListTheServerNeverSendsTurnsTheBarRedAndTheRetryTriesAgain)
+{
+   testsupport::HandLogonTimer hand;
+   services().timer = hand.timer;
+   auto const advance = [&](std::uint32_t ms) { hand.advance(ms); };
+   auto const requests = [&] { return server->received_of_type(tdwlsim::protocol::type::list_routers).size(); };
+   auto scenario = demo_scenario();
+   scenario.quiet_after_logon = true;
+   start_server(scenario);
+   open_frame();
+   advance(10);
+   advance(50);
+   ASSERT_TRUE(pump_until([&] { return requests() == 1; }));
+   EXPECT_EQ(frame->get_status_bar()->get_state(), MyStatusBar::state_connecting);
+
+   advance(Ivra::ClientBase::logon_timeout - 1);
+   testsupport::pump_wx();
+   EXPECT_EQ(frame->get_status_bar()->get_state(), MyStatusBar::state_connecting) << "not a moment early";
+   advance(1);
+   ASSERT_TRUE(pump_until([&] { return frame->get_status_bar()->get_state() == MyStatusBar::state_disconnected; }));
+   EXPECT_EQ(status_text(frame), "Disconnected: localhost:" + std::to_string(port));
+   EXPECT_EQ(times_logged("Logon to localhost:" + std::to_string(port) +
+                " failed: no connection, or the server did not answer the logon; trying again in 30 seconds"),
+      1u);
+   EXPECT_TRUE(pump_until([&] { return server->live_connections() == 0; })) << "the silent connection is closed";
+
+   advance(MyCanvas::default_retry_ms);
+   advance(50);
+   EXPECT_TRUE(pump_until([&] { return requests() == 2; })) << "the retry asks again";
+   EXPECT_EQ(frame->get_status_bar()->get_state(), MyStatusBar::state_connecting);
+}
+
 TEST_F(NetworkView, MissingLayoutProgramKeepsPositionsAndSaysSoOnce)
 {
    start_server();
