@@ -69,12 +69,17 @@ namespace Ivra::Device
       ClientBase::start(other_client, re_logon);
    }
 
-   void DeviceBase::finish()
+   void DeviceBase::close_device_session()
    {
       auto const &router = get_router();
       if(router.get_rep() != nullptr && device_session != 0)
          router->close_session(device_session);
       device_session = 0;
+   }
+
+   void DeviceBase::finish()
+   {
+      close_device_session();
       ClientBase::finish();
    }
 
@@ -111,10 +116,7 @@ namespace Ivra::Device
 
    void DeviceBase::on_request_unanswered()
    {
-      auto const &router = get_router();
-      if(router.get_rep() != nullptr && device_session != 0)
-         router->close_session(device_session);
-      device_session = 0;
+      close_device_session();
       ClientBase::on_request_unanswered();
       on_device_session_failure();
    }

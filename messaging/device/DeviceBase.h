@@ -85,6 +85,7 @@ namespace Ivra::Device
 
    private:
       void check_start() const;
+      void close_device_session();
 
       Qel::StrUni device_name;
       std::uint32_t device_access_level;
