@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <string.h>
+
 namespace Ivra
 {
    namespace
@@ -226,7 +228,7 @@ namespace Ivra
 
       // the password is compared exactly: a change of case is another password
       bool const same_logon = logon_name == other_client->logon_name &&
-         logon_password.compare(other_client->logon_password, true) == 0;
+         logon_password.get().compare(other_client->logon_password.get(), true) == 0;
       if(!re_logon || same_logon)
       {
          if(!re_logon)
@@ -286,7 +288,7 @@ namespace Ivra
          auto logon = new_message(types::plain_logon);
          logon.add_uint4(next_transaction(), true);
          logon.add_wstr(logon_name);
-         logon.add_wstr(logon_password);
+         logon.add_wstr(logon_password.get());
          logon.add_wstr(application_name);
          send_message(logon);
       }
@@ -381,12 +383,14 @@ namespace Ivra
       // each UTF-16 unit of the password, most significant byte first
       for(std::uint32_t i = 0; i < logon_password.length(); ++i)
       {
-         auto const unit = static_cast<std::uint16_t>(logon_password[i]);
+         auto const unit = static_cast<std::uint16_t>(logon_password.get()[i]);
          unsigned char const bytes[2] = {static_cast<unsigned char>(unit >> 8), static_cast<unsigned char>(unit & 0xFF)};
          Qel::MD5Update(&context, bytes, sizeof(bytes));
       }
       unsigned char digest[16];
       Qel::MD5Final(&context, digest);
+      // the context's buffer holds the password's last bytes
+      ::explicit_bzero(&context, sizeof(context));
 
       // the reply answers the challenge's own transaction
       auto reply = new_message(types::challenge_reply);

@@ -4,6 +4,7 @@
 #include "messaging/Node.h"
 #include "messaging/Router.h"
 
+#include "core/SecureString.h"
 #include "core/SharedPtr.h"
 #include "core/StrUni.h"
 #include "core/VersionNumber.h"
@@ -71,7 +72,7 @@ namespace Ivra
       Qel::StrUni const &get_logon_name() const noexcept
       { return logon_name; }
       Qel::StrUni const &get_logon_password() const noexcept
-      { return logon_password; }
+      { return logon_password.get(); }
       Qel::StrUni const &get_application_name() const noexcept
       { return application_name; }
       std::uint32_t get_access_level() const noexcept
@@ -161,7 +162,7 @@ namespace Ivra
       std::unique_ptr<LogonTimer> answer_timer;
 
       Qel::StrUni logon_name;
-      Qel::StrUni logon_password;
+      Qel::SecureString logon_password;
       Qel::StrUni application_name;
       std::uint32_t access_level;
       Qel::SharedPtr<Qel::Messaging::Router> router;

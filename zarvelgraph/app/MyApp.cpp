@@ -6,6 +6,7 @@
 #include "zarvelgraph/app/MyFrame.h"
 
 #include "messaging/Event.h"
+#include "platform/DataProtection.h"
 #include "platform/wx/SignalExit.h"
 #include "platform/wx/WxMessagePump.h"
 #include "settings/model/LibraryManager.h"
@@ -130,6 +131,8 @@ namespace ZarvelGraph
 
    std::optional<int> MyApp::run_before_gui(char const *command_line)
    {
+      // the password of the command line or of the login store is held from here
+      platform::keep_out_of_core_dumps();
       auto const options = StartOptions::parse(command_line);
       if(options.error.length() != 0)
       {
