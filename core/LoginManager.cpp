@@ -181,7 +181,11 @@ namespace Qel
                {
                   StrAsc decoded;
                   decode_password(decoded, child->find_elem(L"password")->get_cdata_str());
-                  login.password.set_utf8(decoded);
+                  StrUni text;
+                  text.set_utf8(decoded);
+                  login.password = text;
+                  SecureString::wipe(decoded);
+                  SecureString::wipe(text);
                   login.save = true;
                }
                logins.push_back(login);

@@ -1,6 +1,7 @@
 #ifndef CORE_LOGINMANAGER_H
 #define CORE_LOGINMANAGER_H
 
+#include "core/SecureString.h"
 #include "core/StrAsc.h"
 #include "core/StrUni.h"
 
@@ -33,7 +34,7 @@ namespace Qel
       {
          StrAsc server;
          StrUni user_name;
-         StrUni password;
+         SecureString password;
          bool save;
 
          login_type(

@@ -3,11 +3,14 @@
 #include "core/Ascii.h"
 #include "core/Blowfish.h"
 #include "core/ConfiguredKey.h"
+#include "core/SecureString.h"
 #include "core/StrBin.h"
 
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+
+#include <string.h>
 
 namespace Qel
 {
@@ -78,6 +81,7 @@ namespace Qel
       password.to_utf8(utf8);
       StrBin enciphered;
       password_codec()->encrypt(enciphered, utf8.c_str(), utf8.length(), false);
+      SecureString::wipe(utf8);
       out.clear();
       for(std::uint32_t i = 0; i < enciphered.length(); ++i)
       {
@@ -113,6 +117,7 @@ namespace Qel
          ++end;
       out.clear();
       out.append(reinterpret_cast<char const *>(plain.contents()), end);
+      ::explicit_bzero(plain.contents(), plain.capacity());
       return out.c_str();
    }
 }

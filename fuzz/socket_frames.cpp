@@ -27,13 +27,18 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
       {
          std::size_t const count = i + chunk < size ? chunk : size - i;
          queue.push(data + i, static_cast<std::uint32_t>(count));
-         reader.parse(queue, [&](Qel::Messaging::Message &message) {
-            if(message.length() < Qel::Messaging::Message::header_size)
-               std::abort();
-            delivered += 4 + message.length();
-            (void)message.get_session_no();
-            (void)message.get_message_type();
-         });
+         // a small budget, so that the slices of a flood are walked too
+         while(reader.parse(
+            queue,
+            [&](Qel::Messaging::Message &message) {
+               if(message.length() < Qel::Messaging::Message::header_size)
+                  std::abort();
+               delivered += 4 + message.length();
+               (void)message.get_session_no();
+               (void)message.get_message_type();
+            },
+            1 + data[i] % 3))
+         { }
       }
    }
    catch(Qel::MsgExcept &)

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <string.h>
+
 namespace Ivra
 {
    namespace
@@ -72,13 +74,15 @@ namespace Ivra
       }
    }
 
-   // The time-out of one client's logon. The shared service lives while any
-   // client that has logged on lives, so that no logon makes and ends a thread.
+   // The time-out of one client's logon or request. The shared service lives
+   // while any client that has logged on lives, so that no logon makes and
+   // ends a thread.
    class ClientBase::LogonTimer: public OneShotClient
    {
    public:
-      explicit LogonTimer(ClientBase &owner_):
-         owner(owner_)
+      LogonTimer(ClientBase &owner_, void (ClientBase::*fired_)()):
+         owner(owner_),
+         fired(fired_)
       { ++logon_timers().users; }
 
       ~LogonTimer() override
@@ -115,11 +119,12 @@ namespace Ivra
          if(fired_id != id)
             return;
          id = 0;
-         owner.on_logon_timeout();
+         (owner.*fired)();
       }
 
    private:
       ClientBase &owner;
+      void (ClientBase::*const fired)();
       Qel::SharedPtr<OneShot> service;
       std::uint32_t id = 0;
    };
@@ -223,7 +228,7 @@ namespace Ivra
 
       // the password is compared exactly: a change of case is another password
       bool const same_logon = logon_name == other_client->logon_name &&
-         logon_password.compare(other_client->logon_password, true) == 0;
+         logon_password.get().compare(other_client->logon_password.get(), true) == 0;
       if(!re_logon || same_logon)
       {
          if(!re_logon)
@@ -253,6 +258,7 @@ namespace Ivra
    void ClientBase::finish()
    {
       logon_answered();
+      answer_heard();
       // a refused logon leaves the client standing by with its router
       if(state == state_standby)
       {
@@ -282,7 +288,7 @@ namespace Ivra
          auto logon = new_message(types::plain_logon);
          logon.add_uint4(next_transaction(), true);
          logon.add_wstr(logon_name);
-         logon.add_wstr(logon_password);
+         logon.add_wstr(logon_password.get());
          logon.add_wstr(application_name);
          send_message(logon);
       }
@@ -307,6 +313,7 @@ namespace Ivra
       }
       else if(state == state_delegate_ready && session_no == session)
       {
+         answer_heard();
          on_session_failure();
          session = 0;
       }
@@ -376,12 +383,14 @@ namespace Ivra
       // each UTF-16 unit of the password, most significant byte first
       for(std::uint32_t i = 0; i < logon_password.length(); ++i)
       {
-         auto const unit = static_cast<std::uint16_t>(logon_password[i]);
+         auto const unit = static_cast<std::uint16_t>(logon_password.get()[i]);
          unsigned char const bytes[2] = {static_cast<unsigned char>(unit >> 8), static_cast<unsigned char>(unit & 0xFF)};
          Qel::MD5Update(&context, bytes, sizeof(bytes));
       }
       unsigned char digest[16];
       Qel::MD5Final(&context, digest);
+      // the context's buffer holds the password's last bytes
+      ::explicit_bzero(&context, sizeof(context));
 
       // the reply answers the challenge's own transaction
       auto reply = new_message(types::challenge_reply);
@@ -421,7 +430,7 @@ namespace Ivra
    void ClientBase::arm_logon_timer()
    {
       if(!logon_timer)
-         logon_timer = std::make_unique<LogonTimer>(*this);
+         logon_timer = std::make_unique<LogonTimer>(*this, &ClientBase::on_logon_timeout);
       logon_timer->arm();
    }
 
@@ -429,6 +438,37 @@ namespace Ivra
    {
       if(logon_timer)
          logon_timer->disarm();
+   }
+
+   void ClientBase::send_request(Qel::Messaging::Message &message)
+   {
+      if(!answer_timer)
+         answer_timer = std::make_unique<LogonTimer>(*this, &ClientBase::on_answer_timeout);
+      answer_timer->arm();
+      send_message(message);
+   }
+
+   void ClientBase::answer_heard()
+   {
+      if(answer_timer)
+         answer_timer->disarm();
+   }
+
+   void ClientBase::on_answer_timeout()
+   {
+      if(state != state_delegate_ready)
+         return;
+      Qel::trace("request unanswered after %u ms", unsigned(logon_timers().timeout));
+      on_request_unanswered();
+   }
+
+   void ClientBase::on_request_unanswered()
+   {
+      answer_heard();
+      if(router.get_rep() != nullptr && session != 0)
+         router->close_session(session);
+      session = 0;
+      on_session_failure();
    }
 
    void ClientBase::on_logon_timeout()

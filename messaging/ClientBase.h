@@ -4,6 +4,7 @@
 #include "messaging/Node.h"
 #include "messaging/Router.h"
 
+#include "core/SecureString.h"
 #include "core/SharedPtr.h"
 #include "core/StrUni.h"
 #include "core/VersionNumber.h"
@@ -50,13 +51,14 @@ namespace Ivra
       };
 
       // A logon the server leaves unanswered this long fails as a lost
-      // session, so that a server gone quiet cannot hold a client for ever.
+      // session, so that a server gone quiet cannot hold a client for ever;
+      // so does a request sent with send_request.
       static std::uint32_t constexpr logon_timeout = 30000;
 
       ClientBase();
       ~ClientBase() override;
 
-      // For tests: the time-out of logons started from now on, and the timer
+      // For tests: the time-out of logons and requests from now on, and the timer
       // service they run on (null: one the clients share, made with the first
       // logon and ended with the last client that logged on).
       static void set_logon_timeout(std::uint32_t milliseconds);
@@ -70,7 +72,7 @@ namespace Ivra
       Qel::StrUni const &get_logon_name() const noexcept
       { return logon_name; }
       Qel::StrUni const &get_logon_password() const noexcept
-      { return logon_password; }
+      { return logon_password.get(); }
       Qel::StrUni const &get_application_name() const noexcept
       { return application_name; }
       std::uint32_t get_access_level() const noexcept
@@ -133,6 +135,14 @@ namespace Ivra
       { return Qel::Messaging::Message(session, type); }
 
       void send_message(Qel::Messaging::Message &message);
+      // Sends a request the server must answer: with no answer_heard within
+      // the time-out, the client ends as its session had been lost
+      // (on_request_unanswered).
+      void send_request(Qel::Messaging::Message &message);
+      // The server answered; the request's time-out stops.
+      void answer_heard();
+      // Closes the session and tells on_session_failure.
+      virtual void on_request_unanswered();
 
    private:
       void send_logon();
@@ -145,12 +155,14 @@ namespace Ivra
       // The logon's answer, a refusal, the session's end or a finish came.
       void logon_answered();
       void on_logon_timeout();
+      void on_answer_timeout();
 
       class LogonTimer;
       std::unique_ptr<LogonTimer> logon_timer;
+      std::unique_ptr<LogonTimer> answer_timer;
 
       Qel::StrUni logon_name;
-      Qel::StrUni logon_password;
+      Qel::SecureString logon_password;
       Qel::StrUni application_name;
       std::uint32_t access_level;
       Qel::SharedPtr<Qel::Messaging::Router> router;

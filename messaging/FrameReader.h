@@ -20,13 +20,20 @@ namespace Qel::Messaging
    public:
       // Larger frames are refused as unbufferable whatever the memory left.
       static constexpr std::uint32_t max_frame_length = 16u << 20;
+      // The most frames one parse hands out, so that a flood of small frames
+      // cannot hold the caller's loop.
+      static constexpr std::uint32_t max_frames_per_parse = 4096;
 
       // Hands each complete message to deliver, in order, and leaves a partial
-      // frame in the queue. Throws MsgExcept "Invalid message length value
-      // received" for a length too short for the message header and "Not
-      // enough memory to buffer the message" for one too long; the length has
-      // then been taken, and the reader stays where it was.
-      void parse(ByteQueue &input, std::function<void(Message &)> const &deliver);
+      // frame in the queue; after most_frames frames it stops, the rest left
+      // in the queue, and answers true when that rest holds more work. Throws MsgExcept
+      // "Invalid message length value received" for a length too short for
+      // the message header and "Not enough memory to buffer the message" for
+      // one longer than max_frame_length or the address space the process
+      // had left when the first reader was made; the length has then been
+      // taken, and the reader stays where it was.
+      bool parse(ByteQueue &input, std::function<void(Message &)> const &deliver,
+         std::uint32_t most_frames = max_frames_per_parse);
 
       // Back to waiting for a length.
       void reset() noexcept

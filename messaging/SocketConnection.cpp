@@ -353,23 +353,37 @@ namespace Qel::Win32
             throw WinsockException("receive failure", static_cast<int>(error));
          if(socket < 0 || stream_broken)
             return;
-         auto const deliver = [this](Messaging::Message &message) {
+         std::uint32_t frames = 0;
+         auto const deliver = [this, &frames](Messaging::Message &message) {
+            ++frames;
             if(message.get_message_type() != Messaging::MessageTypes::heartbeat)
                router->on_connection_message(message);
          };
+         auto const parse = [&] {
+            bool const more = reader.parse(input, deliver);
+            // whole frames left in the queue: the socket may say nothing
+            // more, so they are asked for here
+            if(more)
+               post_notification(note_read, 0);
+            return !more;
+         };
+         if(!parse())
+            return;
          unsigned char block[chunk_size];
          std::uint32_t taken = 0;
          // Each block goes to the reader as it comes, so a bad length ends
-         // the reading at once. What is left past the budget is read on the
-         // loop's next turn: the socket stays readable and is watched again.
-         while(socket >= 0 && taken < max_read_per_note)
+         // the reading at once. What is left past either budget is read on
+         // the loop's next turn: the socket stays readable and is watched
+         // again.
+         while(socket >= 0 && taken < max_read_per_note && frames < max_frames_per_note)
          {
             ssize_t const got = ::recv(socket, block, chunk_size, 0);
             if(got > 0)
             {
                taken += static_cast<std::uint32_t>(got);
                input.push(block, static_cast<std::uint32_t>(got));
-               reader.parse(input, deliver);
+               if(!parse())
+                  break;
                continue;
             }
             // the end of the stream is told like its own notification, after the data

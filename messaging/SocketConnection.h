@@ -31,7 +31,9 @@ namespace Qel::Win32
    // One read notification reads at most max_read_per_note bytes and hands
    // each block read to the frame reader at once, so a peer that floods
    // holds neither the loop nor more than a frame and a block of memory; the
-   // rest waits in the socket for the loop's next turn.
+   // rest waits in the socket for the loop's next turn. It reads no more
+   // blocks once it has taken max_frames_per_note frames, so that a flood of
+   // small frames (heartbeats) gives other events their turn as soon.
    class SocketConnection: public Messaging::Connection, public MessageWindow
    {
    public:
@@ -47,6 +49,7 @@ namespace Qel::Win32
 
       static constexpr std::uint32_t read_block = 2048;
       static constexpr std::uint32_t max_read_per_note = 1u << 20;
+      static constexpr std::uint32_t max_frames_per_note = 4096;
 
       // Client side: nothing is resolved until open.
       SocketConnection(StrAsc const &host, std::uint16_t port);

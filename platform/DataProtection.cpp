@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,5 +161,10 @@ namespace platform
          EVP_DecryptFinal_ex(context.get(), clear.data() + length, &final_length) != 1)
          return std::nullopt;
       return std::string(reinterpret_cast<char const *>(clear.data()), clear_size);
+   }
+
+   bool keep_out_of_core_dumps() noexcept
+   {
+      return ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0;
    }
 }

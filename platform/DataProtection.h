@@ -20,6 +20,11 @@ namespace platform
 
    // Where the key is kept.
    std::string data_protection_key_path();
+
+   // Marks the process not dumpable, for a program that holds passwords: no
+   // core file is written, and no process of another user may read its
+   // memory. False when the system refused.
+   bool keep_out_of_core_dumps() noexcept;
 }
 
 #endif

@@ -14,10 +14,16 @@ namespace platform
    std::string config_directory();
 
    // Where per-user sockets and lock files go: $XDG_RUNTIME_DIR when it is an
-   // absolute path, else /tmp/qel-runtime-UID, made (mode 0700) when missing.
-   // Empty when that folder is not a directory of the user's own, closed to
-   // everyone else: someone may have planted it.
+   // absolute path, else runtime_directory_under("/tmp").
    std::string runtime_directory();
+
+   // PARENT/qel-runtime-UID, made (mode 0700) when missing. When that is not
+   // a directory of the user's own closed to everyone else (someone may
+   // have planted it), it is left as it is and a private
+   // PARENT/qel-runtime-UID-XXXXXX serves instead: the first such folder of
+   // the user's that is there already, else a fresh one (mkdtemp). Empty
+   // when none can be made.
+   std::string runtime_directory_under(std::string const &parent);
 
    // A program's own folder of sockets and lock files:
    // $XDG_RUNTIME_DIR/APP when that is an absolute path, else /tmp/APP-UID;

@@ -127,13 +127,15 @@ namespace Ivra::Device
       auto request = new_device_message(types::device_resource_hold);
       request.add_uint4(next_transaction(), true);
       request.add_uint4(option, true);
-      send_message(request);
+      send_request(request);
       state = state_waiting;
    }
 
    void CommResourceManager::on_message(Qel::Messaging::Router *router, Qel::Messaging::Message &message)
    {
       auto const type = message.get_message_type();
+      if(state == state_waiting)
+         answer_heard();
       if(state == state_waiting && type == types::device_resource_held)
          post_event(new CommResourceManagerHelpers::event_started(this, client));
       else if(state == state_waiting && type == types::device_resource_failed)

@@ -69,12 +69,17 @@ namespace Ivra::Device
       ClientBase::start(other_client, re_logon);
    }
 
-   void DeviceBase::finish()
+   void DeviceBase::close_device_session()
    {
       auto const &router = get_router();
       if(router.get_rep() != nullptr && device_session != 0)
          router->close_session(device_session);
       device_session = 0;
+   }
+
+   void DeviceBase::finish()
+   {
+      close_device_session();
       ClientBase::finish();
    }
 
@@ -107,6 +112,13 @@ namespace Ivra::Device
       }
       else
          ClientBase::on_session_closed(router, session_no, reason, reason_text);
+   }
+
+   void DeviceBase::on_request_unanswered()
+   {
+      close_device_session();
+      ClientBase::on_request_unanswered();
+      on_device_session_failure();
    }
 
    void DeviceBase::on_message(Qel::Messaging::Router *router, Qel::Messaging::Message &message)

@@ -69,6 +69,8 @@ namespace Ivra::Device
       // The device session is open: send the first request on it.
       virtual void on_device_ready() = 0;
       virtual void on_device_failure(std::uint32_t failure) = 0;
+      // Both sessions end, told as the device session's loss.
+      void on_request_unanswered() override;
       // The device session was closed for a reason other than an unknown device.
       virtual void on_device_session_failure()
       { on_device_failure(failure_session_failed); }
@@ -83,6 +85,7 @@ namespace Ivra::Device
 
    private:
       void check_start() const;
+      void close_device_session();
 
       Qel::StrUni device_name;
       std::uint32_t device_access_level;

@@ -129,7 +129,7 @@ namespace Ivra::Device
       if(get_interface_version() < first_ranged_version)
       {
          auto request = new_device_message(types::device_settings_enum_v1);
-         send_message(request);
+         send_request(request);
       }
       else
       {
@@ -137,7 +137,7 @@ namespace Ivra::Device
          request.add_uint4(next_transaction(), true);
          request.add_byte(all_settings);
          request.add_byte(all_settings);
-         send_message(request);
+         send_request(request);
       }
    }
 
@@ -148,6 +148,7 @@ namespace Ivra::Device
          DeviceBase::on_message(router, message);
          return;
       }
+      answer_heard();
       switch(message.get_message_type())
       {
       case types::device_settings_v1:

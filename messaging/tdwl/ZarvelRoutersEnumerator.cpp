@@ -129,7 +129,7 @@ namespace Ivra::Tdwl
       auto request =
          new_message(get_interface_version() > last_address_version ? types::routers_enum : types::routers_enum_by_address);
       request.add_uint4(next_transaction(), true);
-      send_message(request);
+      send_request(request);
    }
 
    void ZarvelRoutersEnumerator::on_message(Qel::Messaging::Router *router, Qel::Messaging::Message &message)
@@ -139,6 +139,7 @@ namespace Ivra::Tdwl
          ClientBase::on_message(router, message);
          return;
       }
+      answer_heard();
       std::uint32_t transaction = 0;
       std::uint32_t change = 0;
       switch(message.get_message_type())

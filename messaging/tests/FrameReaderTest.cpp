@@ -116,3 +116,41 @@ TEST(FrameReader, FramesAtTheLimitsAreTaken)
       EXPECT_TRUE(queue.empty());
    }
 }
+
+// A flood of bare headers (heartbeats) is handed out a slice at a time: the
+// caller gets its loop back, and the rest comes in order on the next calls.
+TEST(FrameReader, AFloodIsHandedOutInSlices)
+{
+   constexpr std::uint32_t count = 3 * FrameReader::max_frames_per_parse + 5;
+   Bytes flood;
+   for(std::uint32_t i = 0; i < count; ++i)
+      flood.insert(flood.end(), {0, 0, 0, 8, static_cast<unsigned char>(i >> 24), static_cast<unsigned char>(i >> 16),
+                                   static_cast<unsigned char>(i >> 8), static_cast<unsigned char>(i), 0, 0, 0, 1});
+   FrameReader reader;
+   Qel::ByteQueue queue;
+   queue.push(flood.data(), static_cast<std::uint32_t>(flood.size()));
+   std::vector<std::uint32_t> sessions;
+   auto const take = [&](Qel::Messaging::Message &message) { sessions.push_back(message.get_session_no()); };
+
+   std::vector<std::size_t> slices;
+   bool more = true;
+   while(more && slices.size() < 10)
+   {
+      std::size_t const before = sessions.size();
+      more = reader.parse(queue, take);
+      slices.push_back(sessions.size() - before);
+   }
+   EXPECT_EQ(slices, (std::vector<std::size_t>{FrameReader::max_frames_per_parse, FrameReader::max_frames_per_parse,
+                        FrameReader::max_frames_per_parse, 5}));
+   ASSERT_EQ(sessions.size(), count);
+   for(std::uint32_t i = 0; i < count; ++i)
+      ASSERT_EQ(sessions[i], i);
+
+   // a smaller budget of the caller's own; a partial frame left is no work
+   queue.push(flood.data(), 12 * 3 + 2);
+   sessions.clear();
+   EXPECT_TRUE(reader.parse(queue, take, 2));
+   EXPECT_FALSE(reader.parse(queue, take, 2));
+   EXPECT_EQ(sessions, (std::vector<std::uint32_t>{0, 1, 2}));
+   EXPECT_EQ(queue.size(), 2u);
+}

@@ -163,6 +163,46 @@ namespace
       std::function<void()> on_frame;
    };
 
+   // An eventfd of the loop made ready by the router's first frame, noting
+   // how many frames had come when the loop served it.
+   class OtherDescriptor
+   {
+   public:
+      explicit OtherDescriptor(FrameCountingRouter &router_):
+         router(router_),
+         fd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+         loop(platform::MessageLoop::current())
+      {
+         EXPECT_GE(fd, 0);
+         loop->watch_fd(fd, platform::fd_read, [this](int, unsigned) {
+            std::uint64_t value;
+            [[maybe_unused]] auto const rcd = read(fd, &value, sizeof(value));
+            frames_when_served = router.frames;
+            loop->unwatch_fd(fd);
+         });
+         router.on_frame = [this] {
+            if(router.frames == 1)
+            {
+               std::uint64_t const one = 1;
+               [[maybe_unused]] auto const rcd = write(fd, &one, sizeof(one));
+            }
+         };
+      }
+      ~OtherDescriptor()
+      {
+         router.on_frame = nullptr;
+         loop->unwatch_fd(fd);
+         close(fd);
+      }
+
+      std::uint32_t frames_when_served = 0;
+
+   private:
+      FrameCountingRouter &router;
+      int const fd;
+      std::shared_ptr<platform::MessageLoop> const loop;
+   };
+
    using ClientConnection = DispatchFixture;
 }
 
@@ -228,30 +268,13 @@ TEST_F(ClientConnection, AFloodingPeerHoldsNeitherTheLoopNorMoreThanAFrameAndAMe
 
    // Another descriptor of the loop, made ready by the first frame: it must
    // be served within the first notification's budget, not after the flood.
-   int const other = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-   ASSERT_GE(other, 0);
-   std::uint32_t frames_when_served = 0;
-   auto const loop = platform::MessageLoop::current();
-   loop->watch_fd(other, platform::fd_read, [&](int fd, unsigned) {
-      std::uint64_t value;
-      [[maybe_unused]] auto const rcd = read(fd, &value, sizeof(value));
-      frames_when_served = router->frames;
-      loop->unwatch_fd(fd);
-   });
-   router->on_frame = [&] {
-      if(router->frames == 1)
-      {
-         std::uint64_t const one = 1;
-         [[maybe_unused]] auto const rcd = write(other, &one, sizeof(one));
-      }
-   };
+   OtherDescriptor other(*router);
 
    ASSERT_EQ(router->open_session(&node), 1u);
    bool const all = platform::pump_until(
       [&] { return router->frames == frame_count || !log.empty() || writer_failed; }, 120000ms);
    shutdown(connection->get_socket(), SHUT_RDWR);
    writer.join();
-   close(other);
    close(listener);
 
    ASSERT_TRUE(all) << router->frames << " frames";
@@ -261,6 +284,46 @@ TEST_F(ClientConnection, AFloodingPeerHoldsNeitherTheLoopNorMoreThanAFrameAndAMe
    EXPECT_LE(router->most_buffered, frame_size + SocketConnection::max_read_per_note);
    EXPECT_LE(router->most_buffered, frame_size + SocketConnection::read_block) << "what one block adds to a partial frame";
    // served at the loop's first turn after the first frame's notification
-   EXPECT_GT(frames_when_served, 0u);
-   EXPECT_LE(frames_when_served, 1 + (SocketConnection::max_read_per_note + SocketConnection::read_block) / frame_size + 1);
+   EXPECT_GT(other.frames_when_served, 0u);
+   EXPECT_LE(other.frames_when_served, 1 + (SocketConnection::max_read_per_note + SocketConnection::read_block) / frame_size + 1);
+}
+
+// Small frames waiting in the socket in their thousands: one notification
+// takes a bounded number of them, so another descriptor of the loop (as the
+// pipe of an ending signal) is served before the rest.
+TEST_F(ClientConnection, AFloodOfSmallFramesGivesTheLoopBackAfterABoundedNumber)
+{
+   int ends[2];
+   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+   int const peer = ends[1];
+   int const room = 1 << 20;
+   setsockopt(peer, SOL_SOCKET, SO_SNDBUF, &room, sizeof(room));
+   auto *connection = new SocketConnection(ends[0]);
+   auto router = std::make_unique<FrameCountingRouter>(connection);
+   std::vector<Heard> log;
+   RecordingNode node(log);
+
+   constexpr std::uint32_t frame_count = 3 * SocketConnection::max_frames_per_note;
+   Bytes flood;
+   for(std::uint32_t i = 0; i < frame_count; ++i)
+   {
+      std::uint32_t const words[] = {12, 1, 700, i};
+      for(std::uint32_t const word: words)
+         for(int shift = 24; shift >= 0; shift -= 8)
+            flood.push_back(static_cast<unsigned char>(word >> shift));
+   }
+   // all of it waits before the connection reads anything
+   ASSERT_EQ(send(peer, flood.data(), flood.size(), MSG_DONTWAIT | MSG_NOSIGNAL), static_cast<ssize_t>(flood.size()));
+
+   OtherDescriptor other(*router);
+
+   ASSERT_EQ(router->open_session(&node), 1u);
+   bool const all = platform::pump_until([&] { return router->frames == frame_count || !log.empty(); }, 60000ms);
+   close(peer);
+   ASSERT_TRUE(all) << router->frames << " frames";
+   EXPECT_TRUE(log.empty());
+   EXPECT_FALSE(router->out_of_order);
+   EXPECT_GT(other.frames_when_served, 0u);
+   // the frames of the block that reached the budget come with it
+   EXPECT_LE(other.frames_when_served, SocketConnection::max_frames_per_note + SocketConnection::read_block / 16);
 }

@@ -110,7 +110,7 @@ namespace Ivra::ZvRouter
          request.add_uint4(next_transaction(), true);
          request.add_wstr(router_name);
          request.add_uint4(router_session, true);
-         send_message(request);
+         send_request(request);
       }
       else
       {
@@ -119,7 +119,7 @@ namespace Ivra::ZvRouter
          request.add_uint4(next_transaction(), true);
          request.add_uint2(router_address, true);
          request.add_uint4(router_session, true);
-         send_message(request);
+         send_request(request);
       }
    }
 
@@ -161,6 +161,7 @@ namespace Ivra::ZvRouter
 
    void ZvRouterBase::on_attach_reply(Qel::Messaging::Message &message)
    {
+      answer_heard();
       std::uint32_t transaction = 0;
       std::uint32_t outcome = 0;
       // a reply too short to say "attached" is an unexpected one

@@ -1,6 +1,7 @@
 #include "plotwell/app/ForwardedParams.h"
 
 #include "plotwell/app/PlotwellCommandLine.h"
+#include "plotwell/runtime/TextEncoding.h"
 #include "plotwell/runtime/Trace.h"
 
 #include <filesystem>
@@ -70,6 +71,14 @@ namespace Plotwell
          if(name.find('"') != std::string::npos)
          {
             rtn.Refused.push_back({file, "its name holds a double quote"});
+            continue;
+         }
+         // the running one reads entries as UTF-8 and would look for another name
+         std::size_t replaced = 0;
+         ValidUtf8(name, replaced);
+         if(replaced != 0)
+         {
+            rtn.Refused.push_back({file, "its name is not UTF-8"});
             continue;
          }
          if(name.size() > ForwardPathLimit)

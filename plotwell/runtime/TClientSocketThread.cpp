@@ -265,7 +265,12 @@ namespace Plotwell
             QelOneShot.start(watchdog, watchdogInterval);
             HeartBeatTime = TQelCounter::Stamp(ctMsSystemUp);
          }
-         Owner.QueueReceived(msg);
+         if(!Owner.QueueReceived(msg))
+         {
+            msg->release();
+            trace("Socket Thread: the peer sent more than the GUI thread takes; dropped");
+            return false;
+         }
          // The window is ours while we run, so a post fails only for want
          // of room; it is tried again until it goes or we are told to end.
          while(!platform::post_message(Owner.MessageWindow(), SockWindowMessage::MessagesWaiting, 0, 0)

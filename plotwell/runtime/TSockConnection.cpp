@@ -183,12 +183,37 @@ namespace Plotwell
       // The thread's closing message frees us (OnClosed).
    }
 
-   std::size_t TSockConnection::QueueReceived(TQelMsg *msg)
+   namespace
+   {
+      std::size_t FrameBytes(TQelMsg const &msg) noexcept
+      {
+         return msg.Size() + 12;
+      }
+   }
+
+   bool TSockConnection::QueueReceived(TQelMsg *msg)
    {
       platform::LockGuard guard(MsgQueueCriticalSection);
+      std::size_t const bytes = FrameBytes(*msg);
+      if(bytes > MaxReceivedBytes - queuedBytes)
+         return false;
       MsgQueue.push_back(msg);
+      queuedBytes += bytes;
       mostQueued = std::max(mostQueued, MsgQueue.size());
-      return MsgQueue.size();
+      mostQueuedBytes = std::max(mostQueuedBytes, queuedBytes);
+      return true;
+   }
+
+   std::size_t TSockConnection::ReceivedBytesWaiting() const
+   {
+      platform::LockGuard guard(MsgQueueCriticalSection);
+      return queuedBytes;
+   }
+
+   std::size_t TSockConnection::MostReceivedBytesWaiting() const
+   {
+      platform::LockGuard guard(MsgQueueCriticalSection);
+      return mostQueuedBytes;
    }
 
    std::size_t TSockConnection::ReceivedWaiting() const
@@ -209,6 +234,7 @@ namespace Plotwell
       {
          platform::LockGuard guard(MsgQueueCriticalSection);
          dropped.swap(MsgQueue);
+         queuedBytes = 0;
       }
       for(TQelMsg *msg: dropped)
          msg->release();
@@ -231,6 +257,7 @@ namespace Plotwell
                return;
             msg = MsgQueue.front();
             MsgQueue.pop_front();
+            queuedBytes -= FrameBytes(*msg);
          }
          TQelMsgHold<TQelMsg> const hold(msg);
          if(Router != nullptr)

@@ -110,14 +110,24 @@ namespace Plotwell
       static TSockSettings DefaultSettings();
       static void SetDefaultSettings(TSockSettings settings);
 
+      // The most bytes of received messages (frame headers counted) that
+      // may wait for the GUI thread: room for a frame of the greatest
+      // length and more. A peer that sends more than the GUI thread takes
+      // is dropped there.
+      static constexpr std::size_t MaxReceivedBytes = 32u << 20;
+
       // Received messages waiting for the GUI thread, and the most that
       // ever waited; any thread.
       std::size_t ReceivedWaiting() const;
       std::size_t MostReceivedWaiting() const;
+      // The same in bytes, frame headers counted.
+      std::size_t ReceivedBytesWaiting() const;
+      std::size_t MostReceivedBytesWaiting() const;
 
       // The socket thread's side: queues a received message (with its
-      // reference) and answers how many wait now.
-      std::size_t QueueReceived(TQelMsg *msg);
+      // reference); false, queueing nothing, when it would take the bytes
+      // waiting past MaxReceivedBytes.
+      bool QueueReceived(TQelMsg *msg);
 
    private:
       TSockConnection(std::string host, std::int32_t port, TAddressType type, bool UseWatchdog, bool ForceIPV4);
@@ -144,6 +154,8 @@ namespace Plotwell
       mutable platform::Mutex MsgQueueCriticalSection;
       std::deque<TQelMsg *> MsgQueue QEL_GUARDED_BY(MsgQueueCriticalSection);
       std::size_t mostQueued QEL_GUARDED_BY(MsgQueueCriticalSection) = 0;
+      std::size_t queuedBytes QEL_GUARDED_BY(MsgQueueCriticalSection) = 0;
+      std::size_t mostQueuedBytes QEL_GUARDED_BY(MsgQueueCriticalSection) = 0;
       std::atomic<bool> FPaused{false};
    };
 }

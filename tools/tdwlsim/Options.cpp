@@ -36,9 +36,11 @@ namespace tdwlsim
    {
       return "usage: tdwlsim [--port N] [--scenario FILE] [--server-name TEXT]\n"
              "               [--interface-version TEXT] [--account NAME:PASSWORD[:LEVEL]]...\n"
-             "               [--refuse-logons] [--unanswered-logons] [--idle-timeout SECONDS]\n"
-             "               [--max-connections N] [--max-unsent BYTES] [--record-limit N]\n"
+             "               [--refuse-logons] [--unanswered-logons] [--quiet-after-logon]\n"
+             "               [--idle-timeout SECONDS] [--max-connections N] [--max-unsent BYTES]\n"
+             "               [--record-limit N]\n"
              "  --unanswered-logons  answer the interface query but never a logon\n"
+             "  --quiet-after-logon  answer a logon, then nothing more on its connection\n"
              "  --idle-timeout    close a connection that has not logged on after this long\n"
              "                    (default 120; 0: never)\n"
              "  --max-connections connections beyond this many are closed at once (default 256)\n"
@@ -96,6 +98,8 @@ namespace tdwlsim
             options.scenario.refuse_logons = true;
          else if(name == "--unanswered-logons")
             options.scenario.unanswered_logons = true;
+         else if(name == "--quiet-after-logon")
+            options.scenario.quiet_after_logon = true;
          else if(name == "--help" || name == "-h")
             options.help = true;
          else

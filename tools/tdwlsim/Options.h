@@ -83,6 +83,7 @@ namespace tdwlsim
    //   --port N  --scenario FILE  --server-name TEXT  --interface-version TEXT
    //   --account NAME:PASSWORD[:LEVEL] (repeatable; the first replaces the
    //   accounts so far)  --refuse-logons  --unanswered-logons
+   //   --quiet-after-logon
    //   --idle-timeout SECONDS (for
    //   connections that never log on; 0: none)  --max-connections N
    //   --max-unsent BYTES  --record-limit N (0: keep all)  --help

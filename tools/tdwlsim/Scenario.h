@@ -159,6 +159,9 @@ namespace tdwlsim
       bool refuse_logons = false;
       // Answers the interface query but no logon: a server gone quiet.
       bool unanswered_logons = false;
+      // Answers logons, then nothing more on a connection with a logged-on
+      // session: a server gone quiet after the logon.
+      bool quiet_after_logon = false;
       std::vector<ZarvelRouter> routers;
       // Applied in time order as the server runs.
       std::vector<TimedChange> timed_changes;

@@ -126,6 +126,10 @@ namespace tdwlsim
          break;
       }
       // sessions open on first use
+      // once a session has logged on, nothing on its connection is answered
+      if(scenario.quiet_after_logon
+         && std::any_of(states.begin(), states.end(), [](auto const &entry) { return entry.second.logged_on; }))
+         return {};
       auto const &session = states[message.session];
       auto const found = handlers.find(message.type);
       if(found != handlers.end() && (session.logged_on || found->second.admits == Admits::any_session))

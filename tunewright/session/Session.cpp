@@ -35,10 +35,15 @@ Session::Session(char const *command_line, bool from_sessions_file):
    {
       if(from_sessions_file)
       {
-         auto const clear = platform::unprotect_data(std::string(value.c_str(), value.length()));
+         auto clear = platform::unprotect_data(std::string(value.c_str(), value.length()));
          if(!clear)
             throw std::invalid_argument("the password cannot be read back");
-         password = Qel::StrUni(Qel::StrAsc(clear->data(), static_cast<std::uint32_t>(clear->size())));
+         Qel::StrAsc utf8(clear->data(), static_cast<std::uint32_t>(clear->size()));
+         Qel::StrUni text(utf8);
+         password = text;
+         Qel::SecureString::wipe(*clear);
+         Qel::SecureString::wipe(utf8);
+         Qel::SecureString::wipe(text);
       }
       else
          password = Qel::StrUni(value);
@@ -91,8 +96,11 @@ void Session::format_command_line(std::ostream &out) const
       out << " --user-name={" << user_name.to_utf8() << "}";
    if(password.length() != 0)
    {
-      auto const clear = password.to_utf8();
-      out << " --password={" << platform::protect_data(std::string(clear.c_str(), clear.length())) << "}";
+      auto clear = password.get().to_utf8();
+      std::string bytes(clear.c_str(), clear.length());
+      Qel::SecureString::wipe(clear);
+      out << " --password={" << platform::protect_data(bytes) << "}";
+      Qel::SecureString::wipe(bytes);
    }
    out << "\n";
    out.flush();

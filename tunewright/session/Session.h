@@ -1,6 +1,7 @@
 #ifndef TUNEWRIGHT_SESSION_SESSION_H
 #define TUNEWRIGHT_SESSION_SESSION_H
 
+#include "core/SecureString.h"
 #include "core/StrAsc.h"
 #include "core/StrUni.h"
 
@@ -74,7 +75,7 @@ public:
    Qel::StrUni const &get_user_name() const noexcept
    { return user_name; }
    Qel::StrUni const &get_password() const noexcept
-   { return password; }
+   { return password.get(); }
    bool get_write_strings() const noexcept
    { return write_strings; }
    Qel::StrAsc const &get_strings_dir() const noexcept
@@ -96,7 +97,7 @@ private:
    std::uint16_t server_port;
    Qel::StrUni station;
    Qel::StrUni user_name;
-   Qel::StrUni password;
+   Qel::SecureString password;
    bool write_strings;
    Qel::StrAsc strings_dir;
    SessionWindow *dialog;

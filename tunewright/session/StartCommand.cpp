@@ -4,6 +4,7 @@
 
 #include "core/CommandLine.h"
 #include "core/Trace.h"
+#include "platform/DataProtection.h"
 
 #include <exception>
 #include <ostream>
@@ -68,6 +69,8 @@ namespace Tunewright
 
    std::optional<int> run_before_gui(char const *command_line, std::ostream &out, std::ostream &err, Qel::StrAsc &error)
    {
+      // the password of the command line is held from here
+      platform::keep_out_of_core_dumps();
       if(asks_for_help(command_line))
       {
          write_usage(out);

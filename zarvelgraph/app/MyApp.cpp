@@ -7,6 +7,7 @@
 #include "zarvelgraph/app/logic/RememberLogin.h"
 
 #include "messaging/Event.h"
+#include "platform/DataProtection.h"
 #include "platform/wx/ModalUnwind.h"
 #include "platform/wx/SignalExit.h"
 #include "platform/wx/WxMessagePump.h"
@@ -141,6 +142,8 @@ namespace ZarvelGraph
 
    std::optional<int> MyApp::run_before_gui(char const *command_line)
    {
+      // the password of the command line or of the login store is held from here
+      platform::keep_out_of_core_dumps();
       auto const options = StartOptions::parse(command_line);
       if(options.error.length() != 0)
       {

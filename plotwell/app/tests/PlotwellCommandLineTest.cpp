@@ -123,11 +123,14 @@ namespace
    {
       std::string const longest = "/" + std::string(ForwardPathLimit - 1, 'l');
       TForwardPlan const plan =
-         PlanForwarding({"/a.dat", longest + "x", "/say \"hi\".dat", longest, "rel.dat"}, "/w");
-      EXPECT_EQ(plan.Entries, (Strings{"\"/a.dat\"", "\"" + longest + "\"", "\"/w/rel.dat\""}));
+         PlanForwarding({"/a.dat", longest + "x", "/say \"hi\".dat", longest, "rel.dat", "/Gr\xFC\xDF" "e.dat",
+                           "/cut\xC3.dat", "/Gr\xC3\xBC\xC3\x9F" "e.dat"},
+            "/w");
+      EXPECT_EQ(plan.Entries, (Strings{"\"/a.dat\"", "\"" + longest + "\"", "\"/w/rel.dat\"\"/Gr\xC3\xBC\xC3\x9F" "e.dat\""}));
       EXPECT_EQ(plan.Entries[1].size(), ForwardTextLimit);
       EXPECT_EQ(plan.Refused, (std::vector<TRefusedFile>{{longest + "x", "its path is longer than 253 bytes"},
-                                 {"/say \"hi\".dat", "its name holds a double quote"}}));
+                                 {"/say \"hi\".dat", "its name holds a double quote"},
+                                 {"/Gr\xFC\xDF" "e.dat", "its name is not UTF-8"}, {"/cut\xC3.dat", "its name is not UTF-8"}}));
       // made absolute, a short relative name can be too long
       EXPECT_EQ(PlanForwarding({std::string(251, 'r')}, "/w").Refused.size(), 1u);
       EXPECT_TRUE(PlanForwarding({std::string(250, 'r')}, "/w").Refused.empty());

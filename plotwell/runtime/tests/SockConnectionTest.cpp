@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -149,6 +150,29 @@ namespace
                ::poll(&p, 1, 100);
             }
          }
+      }
+
+      // Writes until all is written or the other end refuses more; true
+      // for all.
+      bool WriteUntilRefused(Bytes const &bytes)
+      {
+         if(!Accepted())
+            return false;
+         std::size_t done = 0;
+         while(done < bytes.size())
+         {
+            ssize_t const sent = ::send(connection, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+            if(sent > 0)
+               done += static_cast<std::size_t>(sent);
+            else if(sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            {
+               pollfd p{connection, POLLOUT, 0};
+               ::poll(&p, 1, -1);
+            }
+            else if(sent < 0 && errno != EINTR)
+               return false;
+         }
+         return true;
       }
 
       void Close()
@@ -534,6 +558,38 @@ TEST_F(SockConnectionTest, BeyondAHundredWaitingTheThreadStopsReadingUntilTheGui
    EXPECT_EQ(connection->MostReceivedWaiting(), 101u);
    for(std::uint32_t i = 0; i < 150; ++i)
       EXPECT_EQ(session.heard[i]->msgType, static_cast<std::int32_t>(2000 + i));
+}
+
+TEST_F(SockConnectionTest, APeerSendingMoreBytesThanTheGuiTakesIsDroppedAtTheBound)
+{
+   OpenToPeer(false);
+   // Fewer messages than stop the reading, far more bytes than may wait.
+   constexpr std::size_t body = 4u << 20;
+   constexpr std::uint32_t count = 9;
+   Bytes flood;
+   for(std::uint32_t i = 0; i < count; ++i)
+   {
+      Bytes const frame = Frame(session.SessionNumber(), 2000 + i, Bytes(body, static_cast<std::uint8_t>(i)));
+      flood.insert(flood.end(), frame.begin(), frame.end());
+   }
+   // Not pumping: the GUI thread takes nothing meanwhile. A blocking write
+   // ends when the peer is dropped.
+   std::thread writer([&] { peer.WriteUntilRefused(flood); });
+   auto const deadline = std::chrono::steady_clock::now() + 60s;
+   while(connection->Thread()->SocketValid() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(1ms);
+   writer.join();
+   ASSERT_FALSE(connection->Thread()->SocketValid()) << "the peer is dropped";
+   std::size_t const fits = TSockConnection::MaxReceivedBytes / (body + 12);
+   EXPECT_EQ(connection->ReceivedWaiting(), fits);
+   EXPECT_LE(connection->MostReceivedBytesWaiting(), TSockConnection::MaxReceivedBytes);
+
+   ASSERT_TRUE(Pump([&] { return !session.closed.empty(); }));
+   EXPECT_EQ(session.closed, (std::vector<std::string>{"3 Server object was deleted or shut down."}));
+   ASSERT_EQ(session.heard.size(), fits) << "what was queued before the bound is delivered, in order";
+   for(std::uint32_t i = 0; i < fits; ++i)
+      EXPECT_EQ(session.heard[i]->msgType, static_cast<std::int32_t>(2000 + i));
+   EXPECT_EQ(connection->ReceivedBytesWaiting(), 0u);
 }
 
 TEST_F(SockConnectionTest, PausedNothingIsDeliveredUntilResumed)

@@ -5,6 +5,7 @@
 #include "messaging/device/ConnectionManager.h"
 
 #include "testsupport/Exceptions.h"
+#include "testsupport/LogonTimerScope.h"
 #include "testsupport/SimulatorLoopback.h"
 #include "tools/tdwlsim/Protocol.h"
 #include "tools/tdwlsim/Server.h"
@@ -300,6 +301,31 @@ TEST_P(CommResourceLoopback, WrongUseThrowsAtOnce)
    connection.start(&connection_client, &manager);
    EXPECT_THROW(connection.set_flag_a(false), Ivra::ClientBase::exc_invalid_state);
    EXPECT_THROW(connection.set_option(1), Ivra::ClientBase::exc_invalid_state);
+}
+
+// The server takes the logon, then leaves the hold unanswered: the hold
+// fails as a lost connection once the time-out has passed, and both sessions
+// and the connection end.
+TEST_P(CommResourceLoopback, AHoldTheServerNeverAnswersFailsAfterTheTimeOut)
+{
+   testsupport::HandLogonTimer hand;
+   auto scenario = with_station();
+   scenario.quiet_after_logon = true;
+   start_server(scenario);
+   CommResourceManager manager;
+   ResourceClient client;
+   prepare(manager);
+   manager.start(&client, make_router());
+   ASSERT_TRUE(pump_for([&] { return server->received_of_type(type::hold_device).size() == 1; }));
+   hand.advance(Ivra::ClientBase::logon_timeout - 1);
+   EXPECT_NE(manager.get_device_session(), 0u) << "not a moment early";
+   hand.advance(1);
+   EXPECT_EQ(manager.get_device_session(), 0u);
+   EXPECT_EQ(manager.get_session(), 0u);
+   ASSERT_TRUE(pump_for([&] { return !client.heard.empty(); }));
+   EXPECT_EQ(client.heard, std::vector<std::string>{"failed " + std::to_string(CommResourceManagerClient::failure_session_failed)});
+   EXPECT_EQ(text_of(CommResourceManagerClient::failure_session_failed), "Communication with the server has been lost");
+   EXPECT_TRUE(pump_for([&] { return server->live_connections() == 0; })) << "the silent connection is closed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Simulator, CommResourceLoopback, ::testing::Values(false, true), testsupport::serving_mode_name);

@@ -14,13 +14,15 @@ TEST(Options, ReadsTheCommandLine)
 
    auto const options = parse_options(
       {"--port", "6789", "--server-name", "Quay", "--interface-version", "1.3.13", "--account", "ann:pw:1000",
-       "--account", "bob:a", "--refuse-logons", "--unanswered-logons"});
+       "--account", "bob:a", "--refuse-logons", "--unanswered-logons", "--quiet-after-logon"});
    EXPECT_EQ(options.port, 6789);
    EXPECT_EQ(options.scenario.server_name, Qel::StrUni(L"Quay"));
    EXPECT_EQ(options.scenario.interface_version, Qel::StrUni(L"1.3.13"));
    EXPECT_TRUE(options.scenario.refuse_logons);
    EXPECT_TRUE(options.scenario.unanswered_logons);
    EXPECT_FALSE(defaults.scenario.unanswered_logons);
+   EXPECT_TRUE(options.scenario.quiet_after_logon);
+   EXPECT_FALSE(defaults.scenario.quiet_after_logon);
    ASSERT_EQ(options.scenario.accounts.size(), 2u);
    EXPECT_EQ(options.scenario.accounts[0].name, Qel::StrUni(L"ann"));
    EXPECT_EQ(options.scenario.accounts[0].access_level, 1000u);

@@ -4,6 +4,7 @@
 #include "messaging/zvrouter/RouterResetter.h"
 
 #include "testsupport/Exceptions.h"
+#include "testsupport/LogonTimerScope.h"
 #include "testsupport/RecordingClients.h"
 #include "testsupport/SimulatorLoopback.h"
 #include "tools/tdwlsim/Protocol.h"
@@ -115,6 +116,28 @@ TEST_P(RoutersLoopback, ANewerServerListsRoutersByName)
    server->send_message(enumerator.get_session(), 196);
    EXPECT_EQ(heard_when(6).back(), "failure 1");
    EXPECT_EQ(enumerator.get_state(), 0u);
+}
+
+// The server takes the logon, then answers nothing: the router list it owes
+// fails the enumeration as a lost session once the time-out has passed, and
+// the silent connection is closed.
+TEST_P(RoutersLoopback, ARouterListTheServerNeverSendsFailsAfterTheTimeOut)
+{
+   testsupport::HandLogonTimer hand;
+   auto scenario = with_routers(L"1.3.5");
+   scenario.quiet_after_logon = true;
+   start_server(scenario);
+   router = make_router();
+   enumerator.set_logon_name(Qel::StrUni(L"admin"));
+   enumerator.set_logon_password(Qel::StrUni(L"secret"));
+   enumerator.start(&client, router);
+   ASSERT_TRUE(pump_for([&] { return server->received_of_type(192).size() == 1; }));
+   hand.advance(Ivra::ClientBase::logon_timeout - 1);
+   EXPECT_NE(enumerator.get_session(), 0u) << "not a moment early";
+   hand.advance(1);
+   EXPECT_EQ(enumerator.get_session(), 0u);
+   EXPECT_EQ(heard_when(1), (std::vector<std::string>{"failure 1"}));
+   EXPECT_TRUE(pump_for([&] { return server->live_connections() == 0; })) << "the silent connection is closed";
 }
 
 TEST_P(RoutersLoopback, TheScenariosTimedChangesComeInTimeOrder)

@@ -3,6 +3,7 @@
 #include "tunewright/session/Session.h"
 #include "tunewright/session/SessionTable.h"
 #include "tunewright/session/SessionsFile.h"
+#include "tunewright/session/StartCommand.h"
 
 #include "core/CommandLine.h"
 #include "testsupport/ConfigHome.h"
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/prctl.h>
 #include <sys/stat.h>
 
 using Tunewright::SessionTable;
@@ -127,6 +129,17 @@ TEST(Session, ThePasswordIsNeverWrittenInClear)
    EXPECT_THROW(Session(line.c_str(), true), std::invalid_argument);
    // a value that would end its braces or its line is not written
    EXPECT_THROW(line_of(Session("--station={a\nb}")), std::invalid_argument);
+}
+
+// A start that goes on to the windows holds the password from the command
+// line on: the process is not dumpable from then.
+TEST(Session, AStartMarksTheProcessNotDumpable)
+{
+   std::ostringstream out;
+   std::ostringstream err;
+   Qel::StrAsc error;
+   EXPECT_FALSE(Tunewright::run_before_gui("tunewright --station=Stn1 --password=pw", out, err, error).has_value()) << error.c_str();
+   EXPECT_EQ(::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 0);
 }
 
 TEST(Session, AValueThatWouldAddOptionsToItsLineIsRefused)

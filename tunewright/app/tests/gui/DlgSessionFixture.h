@@ -10,6 +10,7 @@
 #include "testsupport/ConfigHome.h"
 #include "testsupport/DispatchFixture.h"
 #include "testsupport/EnvGuard.h"
+#include "testsupport/LogonTimerScope.h"
 #include "testsupport/Files.h"
 #include "testsupport/wx/ToolkitComplaints.h"
 #include "testsupport/wx/WxTestApp.h"
@@ -22,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,6 +104,29 @@ namespace dlg_session_fixture
       // The demo model's description, as the program finds it.
       static void use_demo_library()
       { Tunewright::load_library(testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/prydon/library/en/v2").c_str()); }
+
+      // A server made silent by the fault, leaving the request of the type
+      // unanswered: the window says the connection is lost once the
+      // time-out has passed, not before; the silent connection is closed
+      // and a reconnect asks again.
+      void expect_silence_noticed(std::function<void(tdwlsim::Scenario &)> const &fault, std::uint32_t request_type)
+      {
+         testsupport::HandLogonTimer hand;
+         server->update_scenario(fault);
+         auto const asked = [&] { return server->received_of_type(request_type).size(); };
+         auto *const dialog = open(L"Stn1");
+         ASSERT_NE(dialog, nullptr);
+         ASSERT_TRUE(pump_wx_until([&] { return asked() == 1; }));
+         hand.advance(Ivra::ClientBase::logon_timeout - 1);
+         testsupport::pump_wx();
+         EXPECT_EQ(dialog->get_help_text(), "Connecting to the server.  Please wait...") << "not a moment early";
+         hand.advance(1);
+         EXPECT_TRUE(help_becomes(dialog, "Failed to connect to the server: Communication with the server has been lost"))
+            << dialog->get_help_text();
+         EXPECT_TRUE(pump_wx_until([&] { return server->live_connections() == 0; })) << "the silent connection is closed";
+         EXPECT_TRUE(dialog->reconnect());
+         EXPECT_TRUE(pump_wx_until([&] { return asked() == 2; })) << "the retry asks again";
+      }
 
       bool help_becomes(DlgSession *dialog, wxString const &text)
       { return pump_wx_until([&] { return dialog->get_help_text() == text; }); }

@@ -75,20 +75,14 @@ TEST_F(DlgSessionTest, TheServersFailuresReachTheHelpPane)
 // reconnect logs on again.
 TEST_F(DlgSessionTest, ALogonTheServerNeverAnswersFailsAfterTheTimeOutAndAReconnectTriesAgain)
 {
-   testsupport::HandLogonTimer hand;
-   server->update_scenario([](tdwlsim::Scenario &scenario) { scenario.unanswered_logons = true; });
-   auto const logons = [&] { return server->received_of_type(type::logon_challenge_ask).size(); };
-   auto *const dialog = open(L"Stn1");
-   ASSERT_NE(dialog, nullptr);
-   ASSERT_TRUE(pump_wx_until([&] { return logons() == 1; }));
-   hand.advance(Ivra::ClientBase::logon_timeout - 1);
-   testsupport::pump_wx();
-   EXPECT_EQ(dialog->get_help_text(), "Connecting to the server.  Please wait...") << "not a moment early";
-   hand.advance(1);
-   EXPECT_TRUE(help_becomes(dialog, "Failed to connect to the server: Communication with the server has been lost"))
-      << dialog->get_help_text();
-   EXPECT_TRUE(dialog->reconnect());
-   EXPECT_TRUE(pump_wx_until([&] { return logons() == 2; })) << "the retry logs on again";
+   expect_silence_noticed([](tdwlsim::Scenario &scenario) { scenario.unanswered_logons = true; }, type::logon_challenge_ask);
+}
+
+// The server takes the logon, then leaves the station's hold unanswered: the
+// same, by the request's time-out; the silent connection is closed.
+TEST_F(DlgSessionTest, AHoldTheServerNeverAnswersFailsAfterTheTimeOutAndAReconnectTriesAgain)
+{
+   expect_silence_noticed([](tdwlsim::Scenario &scenario) { scenario.quiet_after_logon = true; }, type::hold_device);
 }
 
 TEST_F(DlgSessionTest, ClosingTheLastCleanWindowEndsTheProgram)

@@ -63,7 +63,42 @@ namespace
 }
 
 class NetworkView: public AppFixture
-{ };
+{
+protected:
+   // A server that leaves the request of the type unanswered: the bar turns
+   // red once the time-out has passed, not before, with one log line; the
+   // silent connection is closed and the view's own retry asks again.
+   void expect_silence_noticed(tdwlsim::Scenario const &scenario, std::uint32_t request_type)
+   {
+      // the view's own timers on the same hand-driven service
+      testsupport::HandLogonTimer hand;
+      services().timer = hand.timer;
+      auto const advance = [&](std::uint32_t ms) { hand.advance(ms); };
+      auto const asked = [&] { return server->received_of_type(request_type).size(); };
+      start_server(scenario);
+      open_frame();
+      advance(10);
+      advance(50);
+      ASSERT_TRUE(pump_until([&] { return asked() == 1; }));
+      EXPECT_EQ(frame->get_status_bar()->get_state(), MyStatusBar::state_connecting);
+
+      advance(Ivra::ClientBase::logon_timeout - 1);
+      testsupport::pump_wx();
+      EXPECT_EQ(frame->get_status_bar()->get_state(), MyStatusBar::state_connecting) << "not a moment early";
+      advance(1);
+      ASSERT_TRUE(pump_until([&] { return frame->get_status_bar()->get_state() == MyStatusBar::state_disconnected; }));
+      EXPECT_EQ(status_text(frame), "Disconnected: localhost:" + std::to_string(port));
+      EXPECT_EQ(times_logged("Logon to localhost:" + std::to_string(port) +
+                   " failed: no connection, or the server did not answer the logon; trying again in 30 seconds"),
+         1u);
+      EXPECT_TRUE(pump_until([&] { return server->live_connections() == 0; })) << "the silent connection is closed";
+
+      advance(MyCanvas::default_retry_ms);
+      advance(50);
+      EXPECT_TRUE(pump_until([&] { return asked() == 2; })) << "the retry asks again";
+      EXPECT_EQ(frame->get_status_bar()->get_state(), MyStatusBar::state_connecting);
+   }
+};
 
 TEST_F(NetworkView, FollowsTheDemoNetworkDrawnByDot)
 {
@@ -189,35 +224,18 @@ TEST_F(NetworkView, WithoutAListenerTheBarStaysRedAndRetriesGoOn)
 // the view's own retry connects again.
 TEST_F(NetworkView, ALogonTheServerNeverAnswersTurnsTheBarRedAndTheRetryTriesAgain)
 {
-   // the view's own timers on the same hand-driven service
-   testsupport::HandLogonTimer hand;
-   services().timer = hand.timer;
-   auto const advance = [&](std::uint32_t ms) { hand.advance(ms); };
-   auto const logons = [&] { return server->received_of_type(tdwlsim::protocol::type::logon_challenge_ask).size(); };
    auto scenario = demo_scenario();
    scenario.unanswered_logons = true;
-   start_server(scenario);
-   open_frame();
-   advance(10);
-   advance(50);
-   ASSERT_TRUE(pump_until([&] { return logons() == 1; }));
-   EXPECT_EQ(frame->get_status_bar()->get_state(), MyStatusBar::state_connecting);
+   expect_silence_noticed(scenario, tdwlsim::protocol::type::logon_challenge_ask);
+}
 
-   advance(Ivra::ClientBase::logon_timeout - 1);
-   testsupport::pump_wx();
-   EXPECT_EQ(frame->get_status_bar()->get_state(), MyStatusBar::state_connecting) << "not a moment early";
-   advance(1);
-   ASSERT_TRUE(pump_until([&] { return frame->get_status_bar()->get_state() == MyStatusBar::state_disconnected; }));
-   EXPECT_EQ(status_text(frame), "Disconnected: localhost:" + std::to_string(port));
-   EXPECT_EQ(times_logged("Logon to localhost:" + std::to_string(port) +
-                " failed: no connection, or the server did not answer the logon; trying again in 30 seconds"),
-      1u);
-   EXPECT_TRUE(pump_until([&] { return server->live_connections() == 0; })) << "the silent connection is closed";
-
-   advance(MyCanvas::default_retry_ms);
-   advance(50);
-   EXPECT_TRUE(pump_until([&] { return logons() == 2; })) << "the retry logs on again";
-   EXPECT_EQ(frame->get_status_bar()->get_state(), MyStatusBar::state_connecting);
+// The server takes the logon, then never sends the router list: the same, by
+// the request's time-out.
+TEST_F(NetworkView, ARouterListTheServerNeverSendsTurnsTheBarRedAndTheRetryTriesAgain)
+{
+   auto scenario = demo_scenario();
+   scenario.quiet_after_logon = true;
+   expect_silence_noticed(scenario, tdwlsim::protocol::type::list_routers);
 }
 
 TEST_F(NetworkView, MissingLayoutProgramKeepsPositionsAndSaysSoOnce)

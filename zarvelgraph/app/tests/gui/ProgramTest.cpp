@@ -1,5 +1,7 @@
 // The program itself, as a process: the options that end before the toolkit
 // starts, and a run against the simulated server closed as a user closes it.
+#include "zarvelgraph/app/MyApp.h"
+
 #include "platform/ChildProcess.h"
 #include "tools/tdwlsim/ScenarioReader.h"
 #include "tools/tdwlsim/Server.h"
@@ -28,6 +30,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <vector>
 #include "testsupport/BuildPaths.h"
@@ -126,6 +129,14 @@ namespace
       }
       return rtn;
    }
+}
+
+// A start that goes on to the windows holds passwords from then (of the
+// command line, of the login store): the process is not dumpable.
+TEST(Program, AStartMarksTheProcessNotDumpable)
+{
+   EXPECT_FALSE(ZarvelGraph::MyApp::run_before_gui("zarvelgraph --User=u --Password=p").has_value());
+   EXPECT_EQ(::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 0);
 }
 
 TEST(Program, HelpListsTheOptionsWithoutADisplay)

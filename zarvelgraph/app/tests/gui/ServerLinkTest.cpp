@@ -244,7 +244,7 @@ namespace
          Qel::LoginManager::login_type const &first = stored.get_default_login();
          EXPECT_STREQ("localhost:6789", first.server.c_str());
          EXPECT_EQ(std::string(c.user_in_file), first.user_name.to_utf8().c_str());
-         EXPECT_EQ(std::string(c.password_in_file), first.password.to_utf8().c_str());
+         EXPECT_EQ(std::string(c.password_in_file), first.password.get().to_utf8().c_str());
          std::vector<std::string> servers;
          for(auto const &login: stored)
             servers.push_back(login.server.c_str());
