@@ -26,7 +26,9 @@ namespace Plotwell
       std::string GetElement(std::uint32_t row, std::int32_t column) override;
       TDateTime GetTimeStamp(std::uint32_t row) override;
       std::uint32_t GetRecordNumber(std::uint32_t row) override;
-
+      // One pass over the lines from the index's positions, the cells read
+      // as GetElement reads them, without parsing or keeping the lines.
+      bool ReadColumn(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnTake const &take) override;
 
       std::int32_t RecordIndex() const noexcept { return FRecordIndex; }
 
