@@ -111,6 +111,15 @@ namespace Plotwell
                return false;
          return true;
       }
+      // The time stamps of the rows, as GetTimeStamp gives them one by one.
+      virtual std::vector<TDateTime> GetTimeStamps(std::vector<std::uint32_t> const &rows)
+      {
+         std::vector<TDateTime> stamps;
+         stamps.reserve(rows.size());
+         for(std::uint32_t const row: rows)
+            stamps.push_back(GetTimeStamp(row));
+         return stamps;
+      }
 
    protected:
       ~iViewFile() = default;

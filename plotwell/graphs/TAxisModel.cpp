@@ -22,6 +22,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace Plotwell
@@ -104,10 +105,11 @@ namespace Plotwell
          return series;
       }
 
-      // Series that hold the envelope of their rows displayed, not their rows.
-      std::unordered_set<Chart::Series const *> &EnvelopeSeries()
+      // Series that hold the envelope of their rows displayed, not their
+      // rows, with the pixel columns it was made for.
+      std::unordered_map<Chart::Series const *, std::uint32_t> &EnvelopeSeries()
       {
-         static std::unordered_set<Chart::Series const *> series;
+         static std::unordered_map<Chart::Series const *, std::uint32_t> series;
          return series;
       }
 
@@ -142,6 +144,7 @@ namespace Plotwell
    TAxisModel::~TAxisModel()
    {
       TQelOneShot::cancel(TQelOneShotMethod(this, &TAxisModel::DelayedMoveToSelectionExtents));
+      TQelOneShot::cancel(TQelOneShotMethod(this, &TAxisModel::RefineEnvelopes));
       Cleanup();
    }
 
@@ -1070,6 +1073,42 @@ namespace Plotwell
       return EnvelopeSeries().count(&series) != 0;
    }
 
+   std::uint32_t TAxisModel::EnvelopeColumnsOf(Chart::Series const &series)
+   {
+      auto const found = EnvelopeSeries().find(&series);
+      return found != EnvelopeSeries().end() ? found->second : 0;
+   }
+
+   void TAxisModel::EnvelopeDrawn(Chart::Series const &series)
+   {
+      // Drawn at another width than it was made for (the window or its
+      // legend changed): made anew once the drawing is over.
+      if(IsEnvelope(series) && EnvelopeColumnsOf(series) != EnvelopeColumns(series))
+      {
+         TQelOneShotMethod const refine(this, &TAxisModel::RefineEnvelopes);
+         TQelOneShot::cancel(refine);
+         TQelOneShot::start(refine, 0);
+      }
+   }
+
+   void TAxisModel::RefineEnvelopes()
+   {
+      Chart::Chart *const chart = GraphChart();
+      if(chart == nullptr)
+         return;
+      for(std::size_t i = 0; i < chart->SeriesCount(); ++i)
+      {
+         Chart::Series const &series = chart->SeriesAt(i);
+         iViewSelection *const selection = SelectionOf(series);
+         if(selection != nullptr && OnThisAxis(selection) && IsEnvelope(series)
+            && EnvelopeColumnsOf(series) != EnvelopeColumns(series))
+         {
+            RefreshSeries();
+            return;
+         }
+      }
+   }
+
    TAxisModel::TLoadResult TAxisModel::LoadEnvelope(TLoad operation, iViewSelection *selection, Chart::Series &series,
       std::uint32_t first, std::uint32_t last, std::uint32_t columns)
    {
@@ -1091,14 +1130,27 @@ namespace Plotwell
       }
       bool const time_axis = FAxisType == atDateTimeAxis;
       bool const ignore_nulls = FGraphModel != nullptr && FGraphModel->GetIgnoreNulls();
+      std::vector<TSeriesEnvelope::TPoint> const points = envelope.Points();
+      // The stamps of the points alone, in one call: a reader need not parse
+      // (and keep) the lines around each.
+      std::vector<TDateTime> stamps;
+      if(time_axis)
+      {
+         std::vector<std::uint32_t> rows;
+         rows.reserve(points.size());
+         for(TSeriesEnvelope::TPoint const &point: points)
+            rows.push_back(point.Row);
+         stamps = file->GetTimeStamps(rows);
+      }
       Chart::Chart::UpdateScope update(series.ParentChart());
       double last_finite = 0;
-      for(TSeriesEnvelope::TPoint const &point: envelope.Points())
+      for(std::size_t i = 0; i < points.size(); ++i)
       {
+         TSeriesEnvelope::TPoint const &point = points[i];
          // A column of no number is a gap, or nothing when gaps are not drawn.
          if(point.Null && ignore_nulls)
             continue;
-         double const x = time_axis ? static_cast<double>(file->GetTimeStamp(point.Row)) : point.Row;
+         double const x = time_axis ? static_cast<double>(stamps[i]) : point.Row;
          if(time_axis && operation == TLoad::Added && x < FPosition)
             continue;
          if(point.Null)
@@ -1112,7 +1164,7 @@ namespace Plotwell
          result.lowest_x = std::min(result.lowest_x, x);
          result.highest_x = std::max(result.highest_x, x);
       }
-      EnvelopeSeries().insert(&series);
+      EnvelopeSeries()[&series] = columns;
       return result;
    }
 
@@ -1178,6 +1230,12 @@ namespace Plotwell
             series.Pointer.InflateMargins = true;
          }
          series.LinePen.Visible = option != soPointOnly;
+         // Reached through the selection: the axis it is on now, if any.
+         series.AfterDraw = [](Chart::Series &drawn) {
+            if(iViewSelection *const shown = SelectionOf(drawn))
+               if(auto *const model = dynamic_cast<TAxisModel *>(shown->GetAxisModel()))
+                  model->EnvelopeDrawn(drawn);
+         };
          if(FAxis != nullptr)
          {
             series.SetCustomHorizAxis(FAxis);

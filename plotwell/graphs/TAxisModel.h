@@ -151,6 +151,8 @@ namespace Plotwell
       // first, lowest, highest and last value of each pixel column's rows)
       // rather than every row: what reads values reads the records then.
       static bool IsEnvelope(Chart::Series const &series);
+      // The columns its envelope was made for; 0 for a series of rows.
+      static std::uint32_t EnvelopeColumnsOf(Chart::Series const &series);
 
       // A value axis adjusts its range and takes exponent labels when its
       // larger end lies below 0.0001 or above 999999999.
@@ -190,6 +192,10 @@ namespace Plotwell
       void SetAligned(Chart::Series const &series, bool aligned);
       bool IsAligned(Chart::Series const &series) const;
       void DelayedMoveToSelectionExtents();
+      // After a series is drawn: an envelope of another width is made anew,
+      // from a timer, for the width it is drawn at now.
+      void EnvelopeDrawn(Chart::Series const &series);
+      void RefineEnvelopes();
       // Takes the selection's series off its chart.
       void DropSeries(iViewSelection *selection);
       void CreateCommonAxes(iViewSelection *selection);

@@ -654,6 +654,16 @@ namespace
                   << "row " << taken[i].first << ", column " << column;
             }
          }
+         // The stamps of scattered rows, read from their lines, are those of the cells.
+         std::vector<std::uint32_t> rows;
+         for(std::uint32_t row = 1; row <= total; row += 613)
+            rows.push_back(row);
+         rows.push_back(total);
+         rows.push_back(total + 1);
+         std::vector<TDateTime> const stamps = reader.file->GetTimeStamps(rows);
+         ASSERT_EQ(stamps.size(), rows.size());
+         for(std::size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(stamps[i], reader.file->GetTimeStamp(rows[i])) << "row " << rows[i];
       }
    }
 
