@@ -1119,12 +1119,15 @@ namespace Plotwell
       std::uint64_t const count = static_cast<std::uint64_t>(last) - first + 1;
       {
          TBusyScope busy("Reading rows", static_cast<std::int64_t>(count));
+         busy.AllowCancel();
          std::uint64_t done = 0;
+         // Cancel stops the pass: what was read is shown.
          file->ReadColumn(first, last, selection->GetColumnIndex(), [&](std::uint32_t row, double value) {
             envelope.Add(row, value);
-            if(++done % SeriesBusyStep == 0)
-               busy.Step(static_cast<std::int64_t>(done));
-            return true;
+            if(++done % SeriesBusyStep != 0)
+               return true;
+            busy.Step(static_cast<std::int64_t>(done));
+            return !busy.Cancelled();
          });
          busy.Step(static_cast<std::int64_t>(count));
       }

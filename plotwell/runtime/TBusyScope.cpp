@@ -63,6 +63,17 @@ namespace Plotwell
       handler->BusyStep(done);
    }
 
+   void TBusyScope::AllowCancel()
+   {
+      if(handler != nullptr)
+         handler->BusyCancellable();
+   }
+
+   bool TBusyScope::Cancelled() const
+   {
+      return handler != nullptr && handler->BusyCancelled();
+   }
+
    TBusyPause::TBusyPause(): handler(busy_handler)
    {
       if(handler != nullptr)

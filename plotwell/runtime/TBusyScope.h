@@ -20,6 +20,10 @@ namespace Plotwell
       // and no progress window until the resume. Pauses may nest.
       virtual void BusyPause() {}
       virtual void BusyResume() {}
+      // The outermost running work can stop: the user may be offered Cancel.
+      virtual void BusyCancellable() {}
+      // Whether the user asked the running work to stop.
+      virtual bool BusyCancelled() { return false; }
    };
 
    // Installs the process-wide handler (none by default) and returns the one
@@ -40,6 +44,10 @@ namespace Plotwell
       TBusyScope &operator=(TBusyScope const &) = delete;
 
       void Step(std::int64_t done);
+      // The work stops when asked to: Cancel may be offered, and Cancelled
+      // says whether the user chose it.
+      void AllowCancel();
+      bool Cancelled() const;
 
    private:
       iBusyHandler *handler;

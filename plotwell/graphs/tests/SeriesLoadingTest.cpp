@@ -446,6 +446,21 @@ namespace
       EXPECT_EQ(selection->GetLastRowDisplayed(), Rows);
    }
 
+   TEST_F(WideWindow, CancelStopsThePassAndShowsWhatWasRead)
+   {
+      BusyLog busy;
+      busy.cancel_at = 50000;
+      iViewSelection *const selection = AddAll();
+      Chart::Series const &series = *selection->GetSeries();
+      EXPECT_TRUE(busy.cancellable);
+      EXPECT_EQ(busy.begun, busy.ended);
+      ASSERT_FALSE(busy.steps.empty());
+      EXPECT_LT(file.double_reads, static_cast<std::size_t>(Rows / 2)) << "the pass stopped soon after the Cancel";
+      EXPECT_GE(file.double_reads, 50000u);
+      ASSERT_GT(series.Count(), 0u);
+      EXPECT_LE(series.XValue(series.Count() - 1), static_cast<double>(file.double_reads));
+   }
+
    // Each window is loaded anew at its own resolution: an envelope while it
    // is wide, every row once it is narrow enough, an envelope again after.
    TEST_F(WideWindow, EachWindowIsLoadedAtItsOwnResolution)

@@ -67,12 +67,11 @@ namespace Plotwell
          // this work has no use for; it goes when the scope ends.
          int const range = (total > 0 ? scaled(total, total) : 100) + 1;
          wxString const title = wxTheApp != nullptr ? wxTheApp->GetAppDisplayName() : wxString("Plotwell");
-         progress.reset(new wxProgressDialog(title, message, range, parent, wxPD_APP_MODAL | wxPD_SMOOTH | wxPD_AUTO_HIDE));
+         progress.reset(new wxProgressDialog(title, message, range, parent,
+            wxPD_APP_MODAL | wxPD_SMOOTH | wxPD_AUTO_HIDE | (cancellable ? wxPD_CAN_ABORT : 0)));
       }
-      if(total > 0)
-         progress->Update(scaled(done, total), message);
-      else
-         progress->Pulse(message);
+      bool const going = total > 0 ? progress->Update(scaled(done, total), message) : progress->Pulse(message);
+      cancelled = cancelled || (cancellable && !going);
    }
 
    void WxBusyHandler::BusyEnd()
@@ -83,6 +82,14 @@ namespace Plotwell
       if(cursor)
          wxEndBusyCursor();
       cursor = false;
+      cancellable = cancelled = false;
+   }
+
+   void WxBusyHandler::BusyCancellable()
+   {
+      // Only the outermost work is offered Cancel, before its window shows.
+      if(depth == 1 && !progress)
+         cancellable = true;
    }
 
    void WxBusyHandler::BusyPause()

@@ -15,8 +15,8 @@ namespace Plotwell
    // What the desktop shows while a TBusyScope runs: the busy cursor at
    // once and, once the work has taken ShowAfter milliseconds (by the
    // platform's tick count), a progress window with the scope's text and
-   // how much of the total is done. It has no Cancel: the work cannot be
-   // stopped. The program installs it with SetBusyHandler. GUI thread only.
+   // how much of the total is done, with Cancel when the work can stop. The
+   // program installs it with SetBusyHandler. GUI thread only.
    class WxBusyHandler: public iBusyHandler
    {
    public:
@@ -32,6 +32,8 @@ namespace Plotwell
       // window hidden; the resume brings both back.
       void BusyPause() override;
       void BusyResume() override;
+      void BusyCancellable() override;
+      bool BusyCancelled() override { return cancelled; }
 
       // The progress window while it shows, else null.
       wxProgressDialog *Progress() const noexcept { return progress.get(); }
@@ -50,6 +52,7 @@ namespace Plotwell
       std::string text;
       std::int64_t total = 0;
       std::uint32_t started = 0;
+      bool cancellable = false, cancelled = false;
       std::unique_ptr<wxProgressDialog, Dialog_deleter> progress;
    };
 }

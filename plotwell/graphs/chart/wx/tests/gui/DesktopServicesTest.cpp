@@ -198,6 +198,34 @@ namespace
       EXPECT_FALSE(wxIsBusy());
    }
 
+   // Only work that can stop offers Cancel, and hears it at its next step.
+   TEST_F(BusyProgress, WorkThatCanStopOffersCancelAndHearsIt)
+   {
+      for(bool can_stop: {false, true})
+      {
+         SCOPED_TRACE(can_stop ? "can stop" : "cannot stop");
+         TBusyScope scope("Reading rows", 1000);
+         if(can_stop)
+            scope.AllowCancel();
+         clock.advance(600);
+         scope.Step(100);
+         wxProgressDialog *const dialog = handler.Progress();
+         ASSERT_NE(dialog, nullptr);
+         wxWindow *const cancel = dialog->FindWindow(wxID_CANCEL);
+         EXPECT_EQ(cancel != nullptr && cancel->IsShown(), can_stop);
+         EXPECT_FALSE(scope.Cancelled());
+         if(cancel == nullptr)
+            continue;
+         wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+         click.SetEventObject(cancel);
+         cancel->GetEventHandler()->ProcessEvent(click);
+         scope.Step(200);
+         EXPECT_TRUE(scope.Cancelled());
+      }
+      TBusyScope next("Reading rows", 1000);
+      EXPECT_FALSE(next.Cancelled()) << "a Cancel ends with its work";
+   }
+
    TEST(ChartFonts, TheChartsFaceNamesBecomeTheDesktopsFaces)
    {
       wxFont const gui = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
