@@ -1,5 +1,6 @@
 #include "LineGraphFixture.h"
 
+#include "plotwell/graphs/TSeriesDataText.h"
 #include "plotwell/runtime/AsciiText.h"
 
 #include "testsupport/plotwell/MessageServicesFixture.h"
@@ -459,6 +460,33 @@ namespace
       EXPECT_GE(file.double_reads, 50000u);
       ASSERT_GT(series.Count(), 0u);
       EXPECT_LE(series.XValue(series.Count() - 1), static_cast<double>(file.double_reads));
+   }
+
+   // The export writes the rows an envelope stands for, not its points.
+   TEST_F(WideWindow, TheExportOfAnEnvelopeWritesEveryRow)
+   {
+      iViewSelection *const selection = AddAll();
+      ASSERT_TRUE(TAxisModel::IsEnvelope(*selection->GetSeries()));
+      TSeriesDataText const text(window.chart, selection->GetSeries(), ',', "\"");
+      std::string const written = text.SaveToString();
+      EXPECT_EQ(text.MaxSeriesCount(), Rows);
+      std::vector<std::string> lines;
+      for(std::size_t at = 0; at < written.size();)
+      {
+         std::size_t const end = written.find('\n', at);
+         lines.push_back(written.substr(at, end - at));
+         if(!lines.back().empty() && lines.back().back() == '\r')
+            lines.back().pop_back();
+         at = end == std::string::npos ? written.size() : end + 1;
+      }
+      ASSERT_GE(lines.size(), Rows + 1);
+      for(std::uint32_t row: {1u, 2u, 999u, High, Low, GapFrom, Rows})
+      {
+         std::string const &line = lines[row];   // after the header line
+         std::string const value = std::isnan(ValueOf(row)) ? std::string() : ExportNumber(ValueOf(row));
+         EXPECT_EQ(line.substr(0, line.find(',')), ExportNumber(row)) << line;
+         EXPECT_EQ(line.substr(line.find(',') + 1), value) << "row " << row << ": " << line;
+      }
    }
 
    // Each window is loaded anew at its own resolution: an envelope while it
