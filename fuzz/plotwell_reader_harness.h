@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -77,6 +78,13 @@ namespace fuzzharness
             file->GetRecordNumber(row);
             file->GetLine(row);
          }
+         // What a graph reads of many rows at once: a column in one pass, the stamps of rows.
+         std::vector<std::uint32_t> all;
+         for(std::uint32_t row = 0; row <= rows + 1; ++row)
+            all.push_back(row);
+         for(std::int32_t column = -1; column <= columns + 1; ++column)
+            file->ReadColumn(0, rows + 1, column, [](std::uint32_t, double) { return true; });
+         file->GetTimeStamps(all);
       }
       catch(Plotwell::TFileLoadException const &)
       {

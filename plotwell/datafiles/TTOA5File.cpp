@@ -2,13 +2,18 @@
 
 #include "plotwell/datafiles/FileTypeDetection.h"
 #include "plotwell/datafiles/QelDateTimeScan.h"
+#include "plotwell/datafiles/TLineWalker.h"
 #include "plotwell/datafiles/TTOA5Indexer.h"
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/StringLookup.h"
 #include "plotwell/runtime/TFormatSettings.h"
 #include "plotwell/runtime/TextEncoding.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string_view>
+#include <vector>
 
 namespace Plotwell
 {
@@ -207,5 +212,181 @@ namespace Plotwell
       SetShortDateFormat("yyyy-mm-dd");
       SetLongTimeFormat("hh:mm:ss.zzzz");
       return StampOfRow(row, row + 1, FormatSettings());
+   }
+
+   namespace
+   {
+      constexpr std::size_t ColumnBlock = std::size_t(1) << 20;
+      constexpr std::uint32_t ColumnRows = 4096;   // rows looked up under one hold of the runs
+
+      // The field'th field (0: the first) of the line that starts data: up to
+      // a comma outside quotes or a line end. Nothing when the line ends
+      // first; false when the bytes end before the field does.
+      bool FieldOfLine(std::string_view data, std::int32_t field, std::string_view &text, bool &present) noexcept
+      {
+         std::size_t i = 0;
+         // Line ends before the line are passed over, as a read at a line's start does.
+         while(i < data.size() && (data[i] == '\r' || data[i] == '\n'))
+            ++i;
+         bool quoted = false;
+         for(std::int32_t passed = 0; passed < field; ++i)
+         {
+            if(i >= data.size())
+               return false;
+            char const c = data[i];
+            if(c == '"')
+               quoted = !quoted;
+            else if(c == '\r' || c == '\n')
+            {
+               present = false;
+               return true;
+            }
+            else if(c == ',' && !quoted)
+               ++passed;
+         }
+         std::size_t const start = i;
+         quoted = false;
+         for(; i < data.size(); ++i)
+         {
+            char const c = data[i];
+            if(c == '"')
+               quoted = !quoted;
+            else if(c == '\r' || c == '\n' || (c == ',' && !quoted))
+               break;
+         }
+         if(i >= data.size())
+            return false;
+         present = true;
+         text = data.substr(start, i - start);
+         return true;
+      }
+   }
+
+   void TTOA5File::LineStarts(std::uint32_t begin, std::uint32_t to, std::vector<std::uint64_t> &starts,
+      std::vector<bool> &located)
+   {
+      std::vector<TRLEList::TLineLookup> found;
+      FIndexInfo->WithRuns([&](TRLEList &runs) {
+         for(std::uint32_t row = begin; row <= to; ++row)
+            found.push_back(runs.Lookup(static_cast<std::int32_t>(row)));
+      });
+      std::size_t const count = found.size();
+      starts.assign(count, 0);
+      located.assign(count, false);
+      for(std::size_t i = 0; i < count;)
+      {
+         if(!found[i].Found)
+            break;
+         if(!found[i].Irregular)
+         {
+            starts[i] = found[i].Position;
+            located[i++] = true;
+            continue;
+         }
+         // Later lines of an irregular run: walked to from the run's first line.
+         std::size_t j = i;
+         while(j + 1 < count && found[j + 1].Irregular && found[j + 1].RunFirstLine == found[i].RunFirstLine)
+            ++j;
+         if(!FColumnWalker)
+            FColumnWalker = std::make_unique<TLineWalker>(*FFileStream,
+               Indexer() != nullptr ? Indexer()->RecordDelimiter() : std::uint8_t('\n'));
+         std::vector<std::uint64_t> const walked = FColumnWalker->LineStarts(found[i].RunFirstLine, found[i].Position,
+            static_cast<std::int32_t>(begin + i), static_cast<std::int32_t>(begin + j), FFileStream->Size());
+         for(std::size_t k = 0; k < walked.size() && i + k <= j; ++k)
+         {
+            starts[i + k] = walked[k];
+            located[i + k] = true;
+         }
+         i = j + 1;
+      }
+   }
+
+   std::vector<TDateTime> TTOA5File::GetTimeStamps(std::vector<std::uint32_t> const &rows)
+   {
+      if(!FIndexInfo || !FFileStream)
+         return TIndexedTextFile::GetTimeStamps(rows);
+      SetDateSeparator('-');
+      SetTimeSeparator(':');
+      SetShortDateFormat("yyyy-mm-dd");
+      SetLongTimeFormat("hh:mm:ss.zzzz");
+      std::vector<TDateTime> stamps;
+      stamps.reserve(rows.size());
+      std::vector<std::uint64_t> starts;
+      std::vector<bool> located;
+      std::vector<char> text(256);
+      for(std::uint32_t const row: rows)
+      {
+         TDateTime stamp = 0;
+         if(row >= 1 && row <= FTotalLines)
+         {
+            LineStarts(row, row, starts, located);
+            std::size_t const got = located.empty() || !located[0] ? 0 : FFileStream->ReadAt(starts[0], text.data(), text.size());
+            std::string_view line(text.data(), got);
+            // Line ends before the line are passed over; the stamp stands in quotes.
+            std::size_t at = 0;
+            while(at < line.size() && (line[at] == '\r' || line[at] == '\n'))
+               ++at;
+            std::size_t const close = at < line.size() && line[at] == '"' ? line.find_first_of("\"\r\n", at + 1) : std::string_view::npos;
+            if(close != std::string_view::npos && line[close] == '"')
+            {
+               if(!TryStrToDateTime(line.substr(at + 1, close - at - 1), stamp, FormatSettings()))
+                  stamp = 0;
+            }
+            else
+               stamp = GetTimeStamp(row);   // a stamp longer than the bytes read, or none
+         }
+         stamps.push_back(stamp);
+      }
+      return stamps;
+   }
+
+   bool TTOA5File::ReadColumn(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnTake const &take)
+   {
+      if(column <= 0 || !FIndexInfo || !FFileStream)
+         return TIndexedTextFile::ReadColumn(first, last, column, take);
+      first = std::max(first, 1u);
+      last = std::min(last, FTotalLines);
+      double const nan = std::numeric_limits<double>::quiet_NaN();
+      std::vector<char> block(ColumnBlock);
+      std::uint64_t origin = 0;
+      std::size_t held = 0;
+      // The bytes from at to the end of the block, read anew when at is not held or lies near its end.
+      auto bytes_at = [&](std::uint64_t at, bool again) -> std::string_view {
+         if(again || at < origin || at >= origin + held)
+         {
+            origin = at;
+            held = FFileStream->ReadAt(at, block.data(), block.size());
+         }
+         return std::string_view(block.data() + (at - origin), held - (at - origin));
+      };
+      std::vector<std::uint64_t> starts;
+      std::vector<bool> located;
+      for(std::uint64_t from = first; from <= last; from += ColumnRows)
+      {
+         auto const to = static_cast<std::uint32_t>(std::min<std::uint64_t>(last, from + ColumnRows - 1));
+         auto const begin = static_cast<std::uint32_t>(from);
+         LineStarts(begin, to, starts, located);
+         std::size_t const count = starts.size();
+         for(std::size_t i = 0; i < count; ++i)
+         {
+            std::uint32_t const row = begin + static_cast<std::uint32_t>(i);
+            double value = nan;
+            if(located[i])
+            {
+               std::string_view text;
+               bool present = false;
+               bool whole = FieldOfLine(bytes_at(starts[i], false), column, text, present);
+               if(!whole)
+                  whole = FieldOfLine(bytes_at(starts[i], true), column, text, present);
+               if(!whole)
+                  value = GetElementDouble(row, column);   // a line longer than a block
+               else if(!present || !TryStrToFloat(text, value))
+                  value = nan;
+            }
+            if(!take(row, value))
+               return false;
+         }
+      }
+      return true;
    }
 }

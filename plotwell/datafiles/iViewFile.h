@@ -8,7 +8,9 @@
 #include "plotwell/runtime/TextEncoding.h"
 #include "plotwell/runtime/iSubject.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,29 @@ namespace Plotwell
       virtual void AddFileInfoLine(std::string const &line) = 0;
       virtual std::string GetDateTimeString() = 0;
       virtual void SetDateTimeString(std::string const &format) = 0;
+
+      // Hands take each row of first to last (within the file) with the
+      // column's value as GetElementDouble reads it, in order; stops, with
+      // false, when take says so. Readers that can walk a column faster
+      // than a cell at a time do.
+      using TColumnTake = std::function<bool(std::uint32_t row, double value)>;
+      virtual bool ReadColumn(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnTake const &take)
+      {
+         last = std::min(last, GetTotalLines());
+         for(std::uint64_t row = std::max(first, 1u); row <= last; ++row)
+            if(!take(static_cast<std::uint32_t>(row), GetElementDouble(static_cast<std::uint32_t>(row), column)))
+               return false;
+         return true;
+      }
+      // The time stamps of the rows, as GetTimeStamp gives them one by one.
+      virtual std::vector<TDateTime> GetTimeStamps(std::vector<std::uint32_t> const &rows)
+      {
+         std::vector<TDateTime> stamps;
+         stamps.reserve(rows.size());
+         for(std::uint32_t const row: rows)
+            stamps.push_back(GetTimeStamp(row));
+         return stamps;
+      }
 
    protected:
       ~iViewFile() = default;

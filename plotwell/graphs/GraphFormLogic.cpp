@@ -4,6 +4,7 @@
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/graphs/GraphScrolling.h"
 #include "plotwell/graphs/GraphZoomLayout.h"
+#include "plotwell/graphs/TAxisModel.h"
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/Exceptions.h"
 #include "plotwell/runtime/StringLookup.h"
@@ -1201,6 +1202,22 @@ namespace Plotwell
             if(Tracing() && FGraphModel->GetTimeScrolling())
                trace("GraphUnit ChartZoom ScrollbarPosition = " + IntToStr(FScrollBar.Position));
          }
+      }
+
+      // An envelope drawn at the old width says too little of the rows under
+      // the rectangle: they are read anew at their own resolution.
+      for(iAxisModel *const axis: moved)
+      {
+         bool coarse = false;
+         for(IntfPtr<iViewSelection> const &selection: selections)
+            if(selection->GetAxisModel() == axis && selection->GetSeries() != nullptr)
+               coarse = coarse || TAxisModel::IsEnvelope(*selection->GetSeries());
+         if(!coarse)
+            continue;
+         axis->RefreshSeries();
+         for(std::size_t i = 0; i < selections.size(); ++i)
+            if(Chart::Series *const series = selections[i]->GetSeries(); series != nullptr && selections[i]->GetAxisModel() == axis)
+               series->HorizAxis().SetMinMax(values[i].Left, values[i].Right);
       }
 
       // The covered bands fill the plot between them.

@@ -8,6 +8,7 @@
 #include "plotwell/graphs/GraphScrolling.h"
 #include "plotwell/graphs/TScrollBar.h"
 #include "plotwell/graphs/TSelectionStatistics.h"
+#include "plotwell/graphs/TSeriesEnvelope.h"
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/Exceptions.h"
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace Plotwell
@@ -33,6 +35,9 @@ namespace Plotwell
       constexpr std::uint32_t SeriesBusyStep = 4096;
       // Deleting more points than this from the end goes in one block.
       constexpr std::uint32_t BlockDeleteFrom = 499;
+      // A window of more rows than this many a pixel column is loaded as its
+      // envelope: more points could not be told apart on the screen.
+      constexpr std::uint32_t EnvelopePointsPerColumn = 4;
 
       // Halves to even, as the default rounding mode does.
       std::uint32_t RoundRow(double value) noexcept
@@ -100,6 +105,14 @@ namespace Plotwell
          return series;
       }
 
+      // Series that hold the envelope of their rows displayed, not their
+      // rows, with the pixel columns it was made for.
+      std::unordered_map<Chart::Series const *, std::uint32_t> &EnvelopeSeries()
+      {
+         static std::unordered_map<Chart::Series const *, std::uint32_t> series;
+         return series;
+      }
+
       void ShowIfAny(Chart::Axis *axis, bool visible)
       {
          if(axis != nullptr)
@@ -131,6 +144,7 @@ namespace Plotwell
    TAxisModel::~TAxisModel()
    {
       TQelOneShot::cancel(TQelOneShotMethod(this, &TAxisModel::DelayedMoveToSelectionExtents));
+      TQelOneShot::cancel(TQelOneShotMethod(this, &TAxisModel::RefineEnvelopes));
       Cleanup();
    }
 
@@ -839,8 +853,15 @@ namespace Plotwell
          result.one_per_row = false;
       first = std::max(first, 1u);
       last = std::min(last, lines);
+      bool const scrolling_rows = operation == TLoad::Back || operation == TLoad::Forward;
+      if(!scrolling_rows && EnvelopeSeries().erase(&series) != 0 && series.Count() > 0)
+         series.Clear();   // an envelope is of its window only: nothing of it joins another's
       if(last < first)
          return result;
+      // A chart of no size yet has no resolution to load to: every row.
+      std::uint32_t const columns = EnvelopeColumns(series);
+      if(!scrolling_rows && columns > 0 && std::uint64_t(last) - first + 1 > std::uint64_t(EnvelopePointsPerColumn) * columns)
+         return LoadEnvelope(operation, selection, series, first, last, columns);
       bool const time_axis = FAxisType == atDateTimeAxis;
       bool const ignore_nulls = FGraphModel != nullptr && FGraphModel->GetIgnoreNulls();
       bool const scrolling = operation == TLoad::Back || operation == TLoad::Forward;
@@ -1041,6 +1062,115 @@ namespace Plotwell
       return result;
    }
 
+   std::uint32_t TAxisModel::EnvelopeColumns(Chart::Series const &series)
+   {
+      int const width = series.ParentChart().PlotRect().Width();
+      return width > 0 ? static_cast<std::uint32_t>(width) : 0;
+   }
+
+   bool TAxisModel::IsEnvelope(Chart::Series const &series)
+   {
+      return EnvelopeSeries().count(&series) != 0;
+   }
+
+   std::uint32_t TAxisModel::EnvelopeColumnsOf(Chart::Series const &series)
+   {
+      auto const found = EnvelopeSeries().find(&series);
+      return found != EnvelopeSeries().end() ? found->second : 0;
+   }
+
+   void TAxisModel::EnvelopeDrawn(Chart::Series const &series)
+   {
+      // Drawn at another width than it was made for (the window or its
+      // legend changed): made anew once the drawing is over.
+      if(IsEnvelope(series) && EnvelopeColumnsOf(series) != EnvelopeColumns(series))
+      {
+         TQelOneShotMethod const refine(this, &TAxisModel::RefineEnvelopes);
+         TQelOneShot::cancel(refine);
+         TQelOneShot::start(refine, 0);
+      }
+   }
+
+   void TAxisModel::RefineEnvelopes()
+   {
+      Chart::Chart *const chart = GraphChart();
+      if(chart == nullptr)
+         return;
+      for(std::size_t i = 0; i < chart->SeriesCount(); ++i)
+      {
+         Chart::Series const &series = chart->SeriesAt(i);
+         iViewSelection *const selection = SelectionOf(series);
+         if(selection != nullptr && OnThisAxis(selection) && IsEnvelope(series)
+            && EnvelopeColumnsOf(series) != EnvelopeColumns(series))
+         {
+            RefreshSeries();
+            return;
+         }
+      }
+   }
+
+   TAxisModel::TLoadResult TAxisModel::LoadEnvelope(TLoad operation, iViewSelection *selection, Chart::Series &series,
+      std::uint32_t first, std::uint32_t last, std::uint32_t columns)
+   {
+      TLoadResult result;
+      result.one_per_row = false;
+      iViewFile *const file = selection->GetViewFile();
+      TSeriesEnvelope envelope(first, last, columns);
+      std::uint64_t const count = static_cast<std::uint64_t>(last) - first + 1;
+      {
+         TBusyScope busy("Reading rows", static_cast<std::int64_t>(count));
+         busy.AllowCancel();
+         std::uint64_t done = 0;
+         // Cancel stops the pass: what was read is shown.
+         file->ReadColumn(first, last, selection->GetColumnIndex(), [&](std::uint32_t row, double value) {
+            envelope.Add(row, value);
+            if(++done % SeriesBusyStep != 0)
+               return true;
+            busy.Step(static_cast<std::int64_t>(done));
+            return !busy.Cancelled();
+         });
+         busy.Step(static_cast<std::int64_t>(count));
+      }
+      bool const time_axis = FAxisType == atDateTimeAxis;
+      bool const ignore_nulls = FGraphModel != nullptr && FGraphModel->GetIgnoreNulls();
+      std::vector<TSeriesEnvelope::TPoint> const points = envelope.Points();
+      // The stamps of the points alone, in one call: a reader need not parse
+      // (and keep) the lines around each.
+      std::vector<TDateTime> stamps;
+      if(time_axis)
+      {
+         std::vector<std::uint32_t> rows;
+         rows.reserve(points.size());
+         for(TSeriesEnvelope::TPoint const &point: points)
+            rows.push_back(point.Row);
+         stamps = file->GetTimeStamps(rows);
+      }
+      Chart::Chart::UpdateScope update(series.ParentChart());
+      double last_finite = 0;
+      for(std::size_t i = 0; i < points.size(); ++i)
+      {
+         TSeriesEnvelope::TPoint const &point = points[i];
+         // A column of no number is a gap, or nothing when gaps are not drawn.
+         if(point.Null && ignore_nulls)
+            continue;
+         double const x = time_axis ? static_cast<double>(stamps[i]) : point.Row;
+         if(time_axis && operation == TLoad::Added && x < FPosition)
+            continue;
+         if(point.Null)
+            series.AddNullXY(x, last_finite);
+         else
+         {
+            series.AddXY(x, point.Value);
+            last_finite = point.Value;
+         }
+         ++result.added;
+         result.lowest_x = std::min(result.lowest_x, x);
+         result.highest_x = std::max(result.highest_x, x);
+      }
+      EnvelopeSeries()[&series] = columns;
+      return result;
+   }
+
    void TAxisModel::AddAllPoints(std::int32_t column, iViewSelection *selection, std::uint32_t start_row,
       std::uint32_t stop_row, Chart::Series &series)
    {
@@ -1061,7 +1191,10 @@ namespace Plotwell
    void TAxisModel::SetAligned(Chart::Series const &series, bool aligned)
    {
       if(aligned)
+      {
          AlignedSeries().insert(&series);
+         EnvelopeSeries().erase(&series);
+      }
       else
          AlignedSeries().erase(&series);
    }
@@ -1100,6 +1233,12 @@ namespace Plotwell
             series.Pointer.InflateMargins = true;
          }
          series.LinePen.Visible = option != soPointOnly;
+         // Reached through the selection: the axis it is on now, if any.
+         series.AfterDraw = [](Chart::Series &drawn) {
+            if(iViewSelection *const shown = SelectionOf(drawn))
+               if(auto *const model = dynamic_cast<TAxisModel *>(shown->GetAxisModel()))
+                  model->EnvelopeDrawn(drawn);
+         };
          if(FAxis != nullptr)
          {
             series.SetCustomHorizAxis(FAxis);
@@ -1246,6 +1385,7 @@ namespace Plotwell
       // The axis it made goes with it; a shared one stays.
       selection->SetCustomAxis(false);
       SetAligned(*series, false);
+      EnvelopeSeries().erase(series);
       Chart::Chart &chart = series->ParentChart();
       selection->SetSeries(nullptr);
       chart.RemoveSeries(*series);
@@ -1261,7 +1401,10 @@ namespace Plotwell
          if(Chart::Chart *const chart = GraphChart())
          {
             for(std::size_t i = 0; i < chart->SeriesCount(); ++i)
+            {
                AlignedSeries().erase(&chart->SeriesAt(i));
+               EnvelopeSeries().erase(&chart->SeriesAt(i));
+            }
             chart->RemoveAllSeries();
          }
          ForgetCommonAxes();

@@ -145,6 +145,15 @@ namespace Plotwell
       // What scrolls deleted, for those who watch the cost of scrolling.
       TDeleteCounts const &GetDeleteCounts() const noexcept { return FDeleteCounts; }
 
+      // The pixel columns a series is drawn in; 0 while its chart has no size.
+      static std::uint32_t EnvelopeColumns(Chart::Series const &series);
+      // Whether the series holds the envelope of its window's rows (the
+      // first, lowest, highest and last value of each pixel column's rows)
+      // rather than every row: what reads values reads the records then.
+      static bool IsEnvelope(Chart::Series const &series);
+      // The columns its envelope was made for; 0 for a series of rows.
+      static std::uint32_t EnvelopeColumnsOf(Chart::Series const &series);
+
       // A value axis adjusts its range and takes exponent labels when its
       // larger end lies below 0.0001 or above 999999999.
       static void SetValueLabelFormat(Chart::Axis &axis);
@@ -174,12 +183,19 @@ namespace Plotwell
       // Adds the points of rows first to last by the rules of the operation.
       TLoadResult LoadRows(TLoad operation, iViewSelection *selection, Chart::Series &series, std::uint32_t first,
          std::uint32_t last);
+      // The window's envelope: one pass over the column, at most four points a column.
+      TLoadResult LoadEnvelope(TLoad operation, iViewSelection *selection, Chart::Series &series, std::uint32_t first,
+         std::uint32_t last, std::uint32_t columns);
       void ScrollSeries(iViewSelection *selection, Chart::Series &series, bool backwards, double &stop_position,
          std::uint32_t &start_row);
       void DeleteBlock(Chart::Series &series, std::size_t start, std::size_t count);
       void SetAligned(Chart::Series const &series, bool aligned);
       bool IsAligned(Chart::Series const &series) const;
       void DelayedMoveToSelectionExtents();
+      // After a series is drawn: an envelope of another width is made anew,
+      // from a timer, for the width it is drawn at now.
+      void EnvelopeDrawn(Chart::Series const &series);
+      void RefineEnvelopes();
       // Takes the selection's series off its chart.
       void DropSeries(iViewSelection *selection);
       void CreateCommonAxes(iViewSelection *selection);

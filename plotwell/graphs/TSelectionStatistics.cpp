@@ -94,16 +94,18 @@ namespace Plotwell
       FDataArray.reserve(static_cast<std::size_t>(count));
       std::size_t skipped = 0;
       std::int32_t const column = selection->GetColumnIndex();
-      for(std::uint64_t row = p; row <= q; ++row)
-      {
-         if(busy && (row - p) % StatsBusyStep == 0)
-            busy->Step(static_cast<std::int64_t>(row - p));
-         double const value = file->GetElementDouble(static_cast<std::uint32_t>(row), column);
+      // One pass over the column: the records themselves, never the envelope a graph draws.
+      std::uint64_t done = 0;
+      file->ReadColumn(p, q, column, [&](std::uint32_t, double value) {
+         if(busy && done % StatsBusyStep == 0)
+            busy->Step(static_cast<std::int64_t>(done));
+         ++done;
          if(IsNanOrInf(value))
             ++skipped;
          else
             FDataArray.push_back(static_cast<float>(value));
-      }
+         return true;
+      });
       if(busy)
          busy->Step(static_cast<std::int64_t>(count));
       FNanDetected = skipped > 0;

@@ -2,6 +2,8 @@
 
 #include "plotwell/datafiles/iAxisModel.h"
 #include "plotwell/datafiles/iViewSelection.h"
+#include "plotwell/datafiles/iViewFile.h"
+#include "plotwell/graphs/TAxisModel.h"
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/graphs/chart/Series.h"
 #include "plotwell/runtime/ReplaceFile.h"
@@ -85,6 +87,46 @@ namespace Plotwell
       else
          for(std::size_t index = 0; index < chart.SeriesCount(); ++index)
             FSeries.push_back(&chart.SeriesAt(index));
+      for(Chart::Series *&each: FSeries)
+         if(TAxisModel::IsEnvelope(*each))
+            each = &RowsOf(*each);
+   }
+
+   Chart::Series &TSeriesData::RowsOf(Chart::Series const &shown)
+   {
+      if(!FRows)
+         FRows = std::make_unique<Chart::Chart>();
+      Chart::Series &rows = FRows->AddSeries(shown.Kind());
+      rows.Tag = shown.Tag;
+      rows.Title = shown.Title.Get();
+      rows.Color = shown.Color.Get();
+      rows.XValues.Name = shown.XValues.Name.Get();
+      rows.XValues.DateTime = shown.XValues.DateTime.Get();
+      auto *const selection = static_cast<iViewSelection *>(shown.Tag);
+      iViewFile *const file = selection != nullptr ? selection->GetViewFile() : nullptr;
+      iAxisModel *const axis = selection != nullptr ? selection->GetAxisModel() : nullptr;
+      if(file == nullptr || axis == nullptr)
+         return rows;
+      std::vector<std::uint32_t> numbers;
+      std::vector<double> values;
+      file->ReadColumn(selection->GetFirstRowDisplayed(), selection->GetLastRowDisplayed(), selection->GetColumnIndex(),
+         [&](std::uint32_t row, double value) {
+            numbers.push_back(row);
+            values.push_back(value);
+            return true;
+         });
+      std::vector<TDateTime> stamps;
+      if(axis->GetAxisType() == atDateTimeAxis)
+         stamps = file->GetTimeStamps(numbers);
+      for(std::size_t i = 0; i < numbers.size(); ++i)
+      {
+         double const x = stamps.empty() ? static_cast<double>(numbers[i]) : static_cast<double>(stamps[i]);
+         if(std::isfinite(values[i]))
+            rows.AddXY(x, values[i]);
+         else
+            rows.AddNullXY(x, 0);   // a gap, as the graph draws it
+      }
+      return rows;
    }
 
    std::size_t TSeriesData::MaxSeriesCount() const

@@ -2,6 +2,7 @@
 #define PLOTWELL_GRAPHS_TSERIESDATA_H
 
 #include <cstddef>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -62,6 +63,12 @@ namespace Plotwell
 
       std::vector<Chart::Series *> FSeries;
       std::size_t FChartSeriesCount = 0;
+
+   private:
+      // A series drawn as its envelope is exported as the rows it stands
+      // for: a copy of it with every row of its window, read anew.
+      Chart::Series &RowsOf(Chart::Series const &shown);
+      std::unique_ptr<Chart::Chart> FRows;
    };
 
    // Tower series carry a third list of values; the others X and Y.

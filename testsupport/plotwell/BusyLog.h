@@ -23,9 +23,14 @@ namespace testsupport::plotwell
       }
       void BusyStep(std::int64_t done) override { steps.push_back(done); }
       void BusyEnd() override { ++ended; }
+      void BusyAllowCancel() override { cancellable = true; }
+      // The user presses Cancel once a step reaches cancel_at (0: never).
+      bool BusyCancelled() override { return cancel_at > 0 && !steps.empty() && steps.back() >= cancel_at; }
       Plotwell::iBusyHandler *previous = nullptr;
       std::vector<std::int64_t> totals, steps;
       int begun = 0, ended = 0;
+      bool cancellable = false;
+      std::int64_t cancel_at = 0;
    };
 }
 

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -678,5 +679,102 @@ namespace
          EXPECT_EQ(reader.file->GetElement(row, 1), std::to_string(i)) << i;
          EXPECT_EQ(reader.file->GetElement(row, 2), cases[i].read) << i;
       }
+   }
+
+   // What a column pass hands over, row by row; NaN where a cell is no number.
+   std::vector<std::pair<std::uint32_t, double>> column_pass(TTOA5File &file, std::uint32_t first, std::uint32_t last,
+      std::int32_t column)
+   {
+      std::vector<std::pair<std::uint32_t, double>> taken;
+      EXPECT_TRUE(file.ReadColumn(first, last, column, [&](std::uint32_t row, double value) {
+         taken.emplace_back(row, value);
+         return true;
+      }));
+      return taken;
+   }
+
+   bool same_value(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+
+   // The pass walks the lines itself: it reads every cell as a cell read
+   // does, quoted commas, missing fields and all, in every shape of file.
+   TEST(TOA5, AColumnPassReadsWhatCellReadsRead)
+   {
+      {
+         Reader reader;
+         std::string const lines = "\"2020-01-15 12:30:00\",0,\"a,b\",1.5\n"
+                                   "\"2020-01-15 12:31:00\",1,\"c\",NAN\n"
+                                   "\"2020-01-15 12:32:00\",2,\"d\"\n"
+                                   "\"2020-01-15 12:33:00\",3,\"e\",-2e3\r\n";
+         std::string const header = "\"TOA5\",\"S\",\"M\",\"1\",\"OS\",\"P\",\"1\",\"T\"\n"
+                                    "\"TIMESTAMP\",\"RECORD\",\"L\",\"T\"\n\"TS\",\"RN\",\"\",\"C\"\n\"\",\"\",\"\",\"Smp\"\n";
+         reader.file->IndexFile(reader.write("quoted.dat", header + lines));
+         ASSERT_TRUE(reader.loaded());
+         auto const taken = column_pass(*reader.file, 1, 9, 3);
+         std::vector<double> const want{1.5, std::nan(""), std::nan(""), -2000};
+         ASSERT_EQ(taken.size(), want.size());
+         for(std::size_t i = 0; i < want.size(); ++i)
+         {
+            EXPECT_EQ(taken[i].first, i + 1);
+            EXPECT_TRUE(same_value(taken[i].second, want[i])) << i << ": " << taken[i].second;
+            EXPECT_TRUE(same_value(taken[i].second, reader.file->GetElementDouble(taken[i].first, 3))) << i;
+         }
+      }
+      struct Case
+      {
+         Shape shape;
+         Datagen::Toa5Flaw flaw;
+      };
+      for(Case const c: {Case{{false, false}, Datagen::Toa5Flaw::none}, Case{{true, true}, Datagen::Toa5Flaw::none},
+             Case{{false, true}, Datagen::Toa5Flaw::long_lines}, Case{{true, false}, Datagen::Toa5Flaw::last_line_half}})
+      {
+         SCOPED_TRACE(testing::Message() << (c.shape.crlf ? "CR LF" : "LF") << (c.shape.varying ? ", varying" : ", equal")
+                                         << ", flaw " << static_cast<int>(c.flaw));
+         Reader reader;
+         Datagen::Toa5Options options;
+         options.lines = 9000;
+         options.fields = 3;
+         options.crlf = c.shape.crlf;
+         options.varying = c.shape.varying;
+         options.flaw = c.flaw;
+         reader.file->IndexFile(generate(reader, "pass.dat", options));
+         ASSERT_TRUE(reader.loaded(600s));
+         std::uint32_t const total = reader.file->GetTotalLines();
+         ASSERT_GT(total, 8000u);
+         for(std::int32_t column: {1, 3, 4})
+         {
+            // From the middle of a run to past the end.
+            auto const taken = column_pass(*reader.file, 777, total + 50, column);
+            ASSERT_EQ(taken.size(), total - 776u) << column;
+            for(std::size_t i = 0; i < taken.size(); ++i)
+            {
+               ASSERT_EQ(taken[i].first, 777 + i);
+               ASSERT_TRUE(same_value(taken[i].second, reader.file->GetElementDouble(taken[i].first, column)))
+                  << "row " << taken[i].first << ", column " << column;
+            }
+         }
+         // The stamps of scattered rows, read from their lines, are those of the cells.
+         std::vector<std::uint32_t> rows;
+         for(std::uint32_t row = 1; row <= total; row += 613)
+            rows.push_back(row);
+         rows.push_back(total);
+         rows.push_back(total + 1);
+         std::vector<TDateTime> const stamps = reader.file->GetTimeStamps(rows);
+         ASSERT_EQ(stamps.size(), rows.size());
+         for(std::size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(stamps[i], reader.file->GetTimeStamp(rows[i])) << "row " << rows[i];
+      }
+   }
+
+   TEST(TOA5, AColumnPassStopsWhenTold)
+   {
+      Reader reader;
+      reader.file->IndexFile(reader.write("sample.dat", sample_header + sample_lines));
+      ASSERT_TRUE(reader.loaded());
+      std::vector<std::uint32_t> rows;
+      EXPECT_FALSE(reader.file->ReadColumn(1, 3, 2, [&](std::uint32_t row, double) {
+         rows.push_back(row);
+         return row < 2;
+      }));
+      EXPECT_EQ(rows, (std::vector<std::uint32_t>{1, 2}));
    }
 }

@@ -1,5 +1,7 @@
 #include "GraphFormFixture.h"
 
+#include "plotwell/graphs/TAxisModel.h"
+
 #include "plotwell/graphs/ChartPress.h"
 #include "plotwell/graphs/StayOnTopLift.h"
 #include "plotwell/runtime/Exceptions.h"
@@ -92,7 +94,11 @@ namespace
       logic().ApplyButtonClick();
       EXPECT_EQ(window.asked.size(), 2u);
       EXPECT_EQ(axis->GetGraphNumberOfRecords(), 150000u);
-      EXPECT_EQ(selection->GetSeries()->Count(), 150000u);
+      // All of them, as their envelope: the chart has far fewer pixel columns.
+      Chart::Series const &series = *selection->GetSeries();
+      EXPECT_TRUE(TAxisModel::IsEnvelope(series));
+      EXPECT_LE(series.Count(), 4u * static_cast<std::size_t>(window.chart.PlotRect().Width()));
+      EXPECT_EQ(selection->GetLastRowDisplayed() - selection->GetFirstRowDisplayed() + 1, 150000u);
       ASSERT_GE(busy.begun, 1);
       EXPECT_EQ(busy.totals.front(), 150000);
       EXPECT_EQ(busy.begun, busy.ended);

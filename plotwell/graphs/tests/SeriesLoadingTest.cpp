@@ -1,5 +1,6 @@
 #include "LineGraphFixture.h"
 
+#include "plotwell/graphs/TSeriesDataText.h"
 #include "plotwell/runtime/AsciiText.h"
 
 #include "testsupport/plotwell/MessageServicesFixture.h"
@@ -367,5 +368,161 @@ namespace
       axis.SetScrollLock(true);
       axis.Scroll(file.GetTimeStamp(3000));
       EXPECT_EQ(axis.GetFloatPosition(), file.GetTimeStamp(1));
+   }
+}
+
+namespace
+{
+   // A window of far more rows than the chart has pixel columns: spikes one
+   // row wide, a run of gaps, and every other value a saw.
+   struct WideWindow: RecordAxis
+   {
+      static constexpr std::uint32_t Rows = 300000;
+      static constexpr std::uint32_t High = 123457, Low = 200001, GapFrom = 250000, GapTo = 250999;
+
+      static double ValueOf(std::uint32_t row)
+      {
+         if(row == High)
+            return 5000;
+         if(row == Low)
+            return -5000;
+         if(row >= GapFrom && row <= GapTo)
+            return std::nan("");
+         return (row % 1000) / 10.0;
+      }
+
+      iViewSelection *AddAll()
+      {
+         window.chart.SetSize(640, 400);
+         file.SetLines(Rows);
+         file.cell = [](std::uint32_t row, std::int32_t) {
+            double const value = ValueOf(row);
+            return std::isnan(value) ? std::string("NAN") : std::to_string(value);
+         };
+         controller.default_records = Rows;
+         iViewSelection *const selection = Add(file, 2, 1, Rows);
+         EXPECT_EQ(axis.GetGraphNumberOfRecords(), Rows);
+         return selection;
+      }
+
+      std::size_t Bound() const { return 4 * static_cast<std::size_t>(window.chart.PlotRect().Width()); }
+
+      // Every point is a record as it stands; the spikes are there and one
+      // gap stands in the run of gaps.
+      void ExpectEnvelopeOf(Chart::Series const &series, std::uint32_t first, std::uint32_t last)
+      {
+         ASSERT_TRUE(TAxisModel::IsEnvelope(series));
+         EXPECT_LE(series.Count(), Bound());
+         EXPECT_GT(series.Count(), Bound() / 4);
+         bool high = false, low = false, gap = false;
+         for(std::size_t i = 0; i < series.Count(); ++i)
+         {
+            auto const row = static_cast<std::uint32_t>(series.XValue(i));
+            ASSERT_GE(row, first);
+            ASSERT_LE(row, last);
+            if(i > 0)
+               ASSERT_LT(series.XValue(i - 1), series.XValue(i));
+            if(series.IsNull(i))
+            {
+               gap = gap || (row >= GapFrom && row <= GapTo);
+               continue;
+            }
+            ASSERT_EQ(series.YValue(i), ValueOf(row)) << row;
+            high = high || row == High;
+            low = low || row == Low;
+         }
+         EXPECT_EQ(high, first <= High && High <= last);
+         EXPECT_EQ(low, first <= Low && Low <= last);
+         EXPECT_EQ(gap, first <= GapFrom && GapTo <= last);
+      }
+   };
+
+   TEST_F(WideWindow, AWindowOfManyRowsIsItsEnvelopeReadInOnePass)
+   {
+      iViewSelection *const selection = AddAll();
+      Chart::Series &series = *selection->GetSeries();
+      ExpectEnvelopeOf(series, 1, Rows);
+      EXPECT_EQ(file.double_reads, Rows);
+      EXPECT_EQ(selection->GetFirstRowDisplayed(), 1u);
+      EXPECT_EQ(selection->GetLastRowDisplayed(), Rows);
+   }
+
+   TEST_F(WideWindow, CancelStopsThePassAndShowsWhatWasRead)
+   {
+      BusyLog busy;
+      busy.cancel_at = 50000;
+      iViewSelection *const selection = AddAll();
+      Chart::Series const &series = *selection->GetSeries();
+      EXPECT_TRUE(busy.cancellable);
+      EXPECT_EQ(busy.begun, busy.ended);
+      ASSERT_FALSE(busy.steps.empty());
+      EXPECT_LT(file.double_reads, static_cast<std::size_t>(Rows / 2)) << "the pass stopped soon after the Cancel";
+      EXPECT_GE(file.double_reads, 50000u);
+      ASSERT_GT(series.Count(), 0u);
+      EXPECT_LE(series.XValue(series.Count() - 1), static_cast<double>(file.double_reads));
+   }
+
+   // The export writes the rows an envelope stands for, not its points.
+   TEST_F(WideWindow, TheExportOfAnEnvelopeWritesEveryRow)
+   {
+      iViewSelection *const selection = AddAll();
+      ASSERT_TRUE(TAxisModel::IsEnvelope(*selection->GetSeries()));
+      TSeriesDataText const text(window.chart, selection->GetSeries(), ',', "\"");
+      std::string const written = text.SaveToString();
+      EXPECT_EQ(text.MaxSeriesCount(), Rows);
+      std::vector<std::string> lines;
+      for(std::size_t at = 0; at < written.size();)
+      {
+         std::size_t const end = written.find('\n', at);
+         lines.push_back(written.substr(at, end - at));
+         if(!lines.back().empty() && lines.back().back() == '\r')
+            lines.back().pop_back();
+         at = end == std::string::npos ? written.size() : end + 1;
+      }
+      ASSERT_GE(lines.size(), Rows + 1);
+      for(std::uint32_t row: {1u, 2u, 999u, High, Low, GapFrom, Rows})
+      {
+         std::string const &line = lines[row];   // after the header line
+         std::string const value = std::isnan(ValueOf(row)) ? std::string() : ExportNumber(ValueOf(row));
+         EXPECT_EQ(line.substr(0, line.find(',')), ExportNumber(row)) << line;
+         EXPECT_EQ(line.substr(line.find(',') + 1), value) << "row " << row << ": " << line;
+      }
+   }
+
+   // Each window is loaded anew at its own resolution: an envelope while it
+   // is wide, every row once it is narrow enough, an envelope again after.
+   TEST_F(WideWindow, EachWindowIsLoadedAtItsOwnResolution)
+   {
+      iViewSelection *const selection = AddAll();
+      Chart::Series &series = *selection->GetSeries();
+      struct Step
+      {
+         std::uint32_t start, records;
+         bool envelope;
+      };
+      for(Step const step: {Step{High - 400, 800, false}, Step{100001, 150000, true}, Step{GapFrom - 10, 900, false},
+             Step{1, Rows, true}})
+      {
+         SCOPED_TRACE(testing::Message() << step.start << " + " << step.records);
+         axis.SetFloatPosition(step.start);
+         axis.SetGraphNumberOfRecords(step.records);
+         axis.RefreshSeries();
+         // The window's rows reach a row to either side of it.
+         std::uint32_t const first = selection->GetFirstRowDisplayed(), last = selection->GetLastRowDisplayed();
+         EXPECT_LE(first, step.start);
+         EXPECT_GE(last, std::min(Rows, step.start + step.records - 1));
+         if(step.envelope)
+            ExpectEnvelopeOf(series, first, last);
+         else
+         {
+            EXPECT_FALSE(TAxisModel::IsEnvelope(series));
+            ASSERT_EQ(series.Count(), last - first + 1);
+            EXPECT_EQ(series.XValue(0), first);
+         }
+      }
+      // A scroll of a wide window moves its envelope, built anew.
+      axis.Scroll(50001.0);
+      EXPECT_GE(selection->GetFirstRowDisplayed(), 50000u);
+      ExpectEnvelopeOf(series, selection->GetFirstRowDisplayed(), selection->GetLastRowDisplayed());
    }
 }

@@ -116,6 +116,10 @@ namespace Plotwell
       wxSize const best = GetBestSize();
       SetSize(FromDIP(wxSize(std::max(best.GetWidth(), 900), std::max(best.GetHeight(), 560))));
       SetMinSize(best);
+      // The chart knows its width before the first series is loaded to it.
+      Layout();
+      wxSize const chart_size = FChartWindow->GetClientSize();
+      FChartWindow->GetChart().SetSize(chart_size.GetWidth(), chart_size.GetHeight());
    }
 
    TGraphForm::~TGraphForm()

@@ -104,6 +104,7 @@ namespace Plotwell
       if(cursor)
          wxEndBusyCursor();
       cursor = false;
+      can_cancel = cancelled = false;
    }
 
    void WxBusyHandler::BusyPause()

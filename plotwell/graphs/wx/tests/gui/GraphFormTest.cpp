@@ -3,14 +3,17 @@
 #include "plotwell/graphs/wx/ViewChartExportForm.h"
 #include "plotwell/widgets/wx/GraphPropertiesForm.h"
 
+#include "plotwell/datafiles/iSelectionStatistics.h"
 #include "plotwell/datafiles/TCDFFile.h"
 #include "plotwell/datafiles/TTOA5File.h"
 #include "plotwell/graphs/ColorStack.h"
+#include "plotwell/graphs/TAxisModel.h"
 #include "plotwell/graphs/TGraphModel.h"
 #include "plotwell/graphs/chart/Series.h"
 #include "plotwell/graphs/chart/wx/ChartWindow.h"
 #include "plotwell/graphs/chart/wx/WxPainter.h"
 #include "plotwell/runtime/PlainMessage.h"
+#include "plotwell/runtime/QelMessageServices.h"
 #include "plotwell/runtime/TFormatSettings.h"
 #include "plotwell/runtime/TObserver.h"
 #include "plotwell/runtime/wx/QelHelp.h"
@@ -18,6 +21,7 @@
 #include "plotwell/widgets/wx/SelectionPanel.h"
 #include "plotwell/widgets/wx/TQelIntervalPicker.h"
 
+#include "testsupport/BuildScale.h"
 #include "testsupport/plotwell/ChartPicture.h"
 #include "testsupport/plotwell/FieldShapeFiles.h"
 #include "testsupport/plotwell/MemoryViewFile.h"
@@ -27,6 +31,10 @@
 #include "testsupport/wx/DialogAnswers.h"
 #include "testsupport/wx/ModalAnswers.h"
 #include "testsupport/wx/WxTestApp.h"
+
+#include "tools/datagen/Toa5Writer.h"
+
+#include "platform/wx/WxMessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +54,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <regex>
@@ -681,6 +690,122 @@ namespace
    INSTANTIATE_TEST_SUITE_P(Shapes, GraphFormEndOfToa5,
       ::testing::Values(Toa5Shape{"10hz", 36000, 100}, Toa5Shape{"hourly", 2000, 3600000}, Toa5Shape{"96", 96, 900000}),
       [](::testing::TestParamInfo<Toa5Shape> const &info) { return std::string("TOA5_") + info.param.name; });
+
+   // A line graph of one column of a generated file of millions of records
+   // (a tenth under the sanitizers), the window as wide as the file, with
+   // the one-shot timers run by the toolkit's loop as in the program.
+   struct GraphEnvelope: GraphFormEndTest
+   {
+      platform::WxMessagePump pump;
+      struct Services
+      {
+         Services() { StartQelMessageServices(); }
+         ~Services() { StopQelMessageServices(); }
+      } services;
+      Datagen::Toa5Options options;
+      std::uint32_t records = testsupport::long_file_lines;
+
+      GraphEnvelope()
+      {
+         toa5 = std::make_unique<readertest::Reader<TTOA5File>>();
+         options.lines = records;
+         options.fields = 2;
+         Datagen::write_toa5(toa5->path("long.dat"), options);
+         toa5->file->IndexFile(toa5->path("long.dat"));
+         controller.default_records = records;
+      }
+
+      double Value(std::uint32_t row) const { return std::stod(Datagen::toa5_value(options, row - 1, 2)); }
+   };
+
+   TEST_F(GraphEnvelope, AWholeFileOpensAsItsEnvelopeWithExactCursorAndStatistics)
+   {
+      ASSERT_TRUE(toa5->loaded(std::chrono::minutes(10)));
+      ASSERT_EQ(toa5->file->GetTotalLines(), records);
+      Graph(toa5->file, 2, "Value");
+      ASSERT_NE(selection->GetSeries(), nullptr);
+      Chart::Series const &series = *selection->GetSeries();
+      Chart::Chart const &chart = form->ChartView().GetChart();
+      // Drawn at another width than it was loaded for (the legend and the
+      // axes take their room as the chart is drawn), it is loaded anew.
+      auto const fits = [&] {
+         return TAxisModel::EnvelopeColumnsOf(series) == static_cast<std::uint32_t>(chart.PlotRect().Width());
+      };
+      wxImage picture = testsupport::plotwell::chart_picture(form->ChartView());
+      for(int again = 0; again < 5 && !fits(); ++again)
+      {
+         testsupport::pump_wx_until(fits);
+         picture = testsupport::plotwell::chart_picture(form->ChartView());
+      }
+
+      // What the repaint showed: the envelope of every record, no more
+      // points than four a pixel column, and nothing kept of the lines.
+      int const columns = chart.PlotRect().Width();
+      ASSERT_GT(columns, 100);
+      ASSERT_TRUE(fits());
+      EXPECT_TRUE(TAxisModel::IsEnvelope(series));
+      EXPECT_LE(series.Count(), 4u * static_cast<std::size_t>(columns));
+      EXPECT_GT(series.Count(), static_cast<std::size_t>(columns));
+      EXPECT_EQ(selection->GetFirstRowDisplayed(), 1u);
+      EXPECT_EQ(selection->GetLastRowDisplayed(), records);
+      std::size_t const series_bytes = series.Count() * (2 * sizeof(double) + 1);
+      EXPECT_LE(series_bytes, 4u * static_cast<std::size_t>(columns) * 17);
+      EXPECT_LE(toa5->file->IndexInfo()->LineIndexBytes(), std::size_t(16) << 20) << "the pass keeps no parsed lines";
+
+      // The extremes of all records are points of the series, and drawn.
+      double low = std::numeric_limits<double>::infinity(), high = -low;
+      std::uint32_t low_row = 0, high_row = 0;
+      long double sum = 0;
+      for(std::uint32_t row = 1; row <= records; ++row)
+      {
+         double const value = Value(row);
+         sum += value;
+         if(value < low)
+            low = value, low_row = row;
+         if(value > high)
+            high = value, high_row = row;
+      }
+      double y_low = 0, y_high = 0;
+      ASSERT_TRUE(series.YRange(y_low, y_high));
+      EXPECT_EQ(y_low, low);
+      EXPECT_EQ(y_high, high);
+      iAxisModel *const axis = selection->GetAxisModel();
+      wxColour const colour = Chart::WxColour(Chart::ColorToRGB(series.Color.Get()));
+      for(std::uint32_t row: {low_row, high_row})
+      {
+         int const x = static_cast<int>(std::lround(series.HorizAxis().ValueToPixel(axis->RowToPosition(selection, row))));
+         int const y = static_cast<int>(std::lround(series.VertAxis().ValueToPixel(Value(row))));
+         bool near = false;
+         for(int dx = -1; dx <= 1 && !near; ++dx)
+            for(int dy = -1; dy <= 1 && !near; ++dy)
+            {
+               int const px = x + dx, py = y + dy;
+               near = px >= 0 && py >= 0 && px < picture.GetWidth() && py < picture.GetHeight()
+                  && std::abs(picture.GetRed(px, py) - colour.Red()) < 48 && std::abs(picture.GetGreen(px, py) - colour.Green()) < 48
+                  && std::abs(picture.GetBlue(px, py) - colour.Blue()) < 48;
+            }
+         EXPECT_TRUE(near) << "row " << row << " at " << x << "," << y;
+      }
+
+      // The cursor reads the record under it, which need not be a point.
+      for(std::uint32_t row: {records / 3 + 1, records - 7})
+      {
+         form->Logic().CursorChange(0, 0, axis->RowToPosition(selection, row), 0, selection->GetSeries(), 0);
+         EXPECT_EQ(selection->GetCursorRow(), row);
+         EXPECT_EQ(selection->GetCursorValue(), Value(row)) << "row " << row;
+      }
+
+      // The statistics are those of the records.
+      IntfPtr<iSelectionStatistics> const statistics = selection->GetSelectionStatistics();
+      ASSERT_TRUE(statistics);
+      statistics->CalculateStats();
+      EXPECT_EQ(statistics->GetStartRow(), 1u);
+      EXPECT_EQ(statistics->GetStopRow(), records);
+      EXPECT_EQ(statistics->GetMinimum(), static_cast<double>(static_cast<float>(low)));
+      EXPECT_EQ(statistics->GetMaximum(), static_cast<double>(static_cast<float>(high)));
+      EXPECT_NEAR(static_cast<double>(statistics->GetAverage()), static_cast<double>(sum / records), 1e-3 * std::fabs(high));
+      EXPECT_FALSE(statistics->GetNanDetected());
+   }
 
    TEST_F(GraphFormEndTest, InTheRecordFieldHomeAndEndAreTheCarets)
    {

@@ -221,6 +221,8 @@ namespace
          testsupport::click(cancel);
          EXPECT_TRUE(scope.Cancelled());
       }
+      TBusyScope next("Reading rows", 1000);
+      EXPECT_FALSE(next.Cancelled()) << "a Cancel ends with its work";
    }
 
    TEST(ChartFonts, TheChartsFaceNamesBecomeTheDesktopsFaces)
