@@ -2,6 +2,7 @@
 
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/IntegerText.h"
+#include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/ReplaceFile.h"
 #include "plotwell/runtime/TextEncoding.h"
 #include "plotwell/runtime/TFormatSettings.h"
@@ -255,6 +256,8 @@ namespace Plotwell
       if(!ReplaceFileContents(FFilename, text.str(), error))
       {
          trace("TXMLInifile: " + error);
+         // the reason names the file
+         ShowPlainMessage("The settings could not be saved: " + error + ".");
          return false;
       }
       return true;

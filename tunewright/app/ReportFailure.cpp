@@ -4,6 +4,7 @@
 
 #include "core/OsException.h"
 #include "core/Trace.h"
+#include "settings/panel/ModalCounter.h"
 
 #include <wx/msgdlg.h>
 
@@ -20,6 +21,9 @@ namespace Tunewright
          {
             wxString const caption = wxString::FromUTF8(app_strings().get_string(app_zarvel_graph_error).c_str());
             wxMessageDialog box(nullptr, wxString::FromUTF8(text), caption, wxOK | wxICON_ERROR);
+            // a logout meanwhile ends the program instead of closing the
+            // windows under the box
+            ModalCounter const counter;
             run_modal(runner, box);
          }
          catch(std::exception const &e)

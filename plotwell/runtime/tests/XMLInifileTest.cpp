@@ -1,14 +1,17 @@
+#include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/TFormatSettings.h"
 #include "plotwell/runtime/TXMLInifile.h"
 
 #include "testsupport/FileSizeLimit.h"
 #include "testsupport/Files.h"
+#include "testsupport/SaveFaults.h"
 #include "testsupport/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace Plotwell;
 using testsupport::read_file;
@@ -227,6 +230,27 @@ namespace
       EXPECT_EQ(saved, 0);
       EXPECT_EQ(read_file(path), old);
       EXPECT_EQ(files_in_scratch(), 1u);
+   }
+
+   TEST_F(XMLInifile, EveryFaultOfTheDiskKeepsTheOldFileAndIsToldOnce)
+   {
+      write_file(path, "<settings><a>old</a></settings>");
+      std::vector<std::string> shown;
+      SetPlainMessageBox([&](std::string const &text) { shown.push_back(text); });
+      testsupport::expect_save_survives_faults(
+         path,
+         [&] {
+            shown.clear();
+            TXMLInifile settings(path, false);
+            settings.writeString("a", std::string(500, 'x'));
+            EXPECT_FALSE(settings.saveFile());
+            EXPECT_EQ(shown.size(), 1u) << "said once";
+            return shown.empty() ? std::string() : shown.front();
+         },
+         "settings.xml");
+      SetPlainMessageBox(nullptr);
+      ASSERT_FALSE(shown.empty());
+      EXPECT_EQ(shown[0].find(path), shown[0].rfind(path)) << "the file named once: " << shown[0];
    }
 
    TEST_F(XMLInifile, ANodeLessObjectReadsDefaultsAndWritesNothing)

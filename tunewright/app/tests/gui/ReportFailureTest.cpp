@@ -1,11 +1,17 @@
 // What escapes an event handler: a trace line and the program's error box,
 // and the window goes on taking clicks.
+#include "tunewright/app/AppServices.h"
 #include "tunewright/app/ReportFailure.h"
 
 #include "core/MsgExcept.h"
 #include "platform/Trace.h"
+#include "platform/wx/SignalExit.h"
+#include "testsupport/ConfigHome.h"
+#include "testsupport/EnvGuard.h"
+#include "testsupport/Files.h"
 #include "testsupport/wx/WxTestApp.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
@@ -13,8 +19,11 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -121,4 +130,39 @@ TEST(ReportFailure, AnExceptionOutOfAButtonHandlerIsShownAndTheWindowGoesOn)
       EXPECT_EQ(worked, 1) << "the window still takes clicks";
       EXPECT_EQ(box.shown, 1);
    }
+}
+
+// A logout or a kill while the error box is open ends the program as its
+// exit does, the settings written and status 0, instead of closing the
+// windows under the box. The ending leaves the process, so it runs in a
+// child run of this test, which writes to the parent's folder.
+TEST(ReportFailure, ALogoutWhileTheBoxIsOpenEndsTheProgramWithTheSettingsWritten)
+{
+   GTEST_FLAG_SET(death_test_style, "threadsafe");
+   char const *const parent_marker = "REPORT_FAILURE_TEST_HOME";
+   std::optional<testsupport::ScopedConfigHome> home;
+   std::optional<testsupport::EnvGuard> marker;
+   if(std::getenv(parent_marker) == nullptr)
+   {
+      home.emplace();
+      marker.emplace(parent_marker, home->path().c_str());
+   }
+   std::filesystem::path const settings =
+      std::filesystem::path(std::getenv(parent_marker)) / "home/BrenmoorInst/ZarvelGraph/1.0/sys/inifiles/tunewright.xml";
+   EXPECT_EXIT(
+      {
+         auto &services = Tunewright::AppServices::get();
+         services.config.bind(new Tunewright::AppConfig);
+         services.config->set_session_geometry("127.0.0.1_Stn1", 10, 20, 600, 500, false);
+         platform::SignalExit const ending([] {
+            Tunewright::end_at_signal();
+            std::_Exit(3);
+         });
+         // the box's loop meets the signal as soon as it runs
+         std::raise(SIGTERM);
+         Tunewright::report_failure("event handler", std::runtime_error("the device went away"));
+         std::_Exit(4);
+      },
+      ::testing::ExitedWithCode(0), ::testing::Not(::testing::ContainsRegex("Gtk-|GLib")));
+   EXPECT_NE(testsupport::read_file(settings).find("name=\"127.0.0.1_Stn1\""), std::string::npos);
 }
