@@ -575,7 +575,7 @@ TEST_F(SockConnectionTest, APeerSendingMoreBytesThanTheGuiTakesIsDroppedAtTheBou
    // Not pumping: the GUI thread takes nothing meanwhile. A blocking write
    // ends when the peer is dropped.
    std::thread writer([&] { peer.WriteUntilRefused(flood); });
-   auto const deadline = std::chrono::steady_clock::now() + 60s;
+   auto const deadline = std::chrono::steady_clock::now() + 120s;
    while(connection->Thread()->SocketValid() && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(1ms);
    writer.join();
@@ -584,7 +584,9 @@ TEST_F(SockConnectionTest, APeerSendingMoreBytesThanTheGuiTakesIsDroppedAtTheBou
    EXPECT_EQ(connection->ReceivedWaiting(), fits);
    EXPECT_LE(connection->MostReceivedBytesWaiting(), TSockConnection::MaxReceivedBytes);
 
-   ASSERT_TRUE(Pump([&] { return !session.closed.empty(); }));
+   // Megabytes a message through a Debug build's parse: the bound is
+   // against a hang, not a measure of speed.
+   ASSERT_TRUE(testsupport::plotwell::PumpInSlices([&] { return !session.closed.empty(); }, 120s));
    EXPECT_EQ(session.closed, (std::vector<std::string>{"3 Server object was deleted or shut down."}));
    ASSERT_EQ(session.heard.size(), fits) << "what was queued before the bound is delivered, in order";
    for(std::uint32_t i = 0; i < fits; ++i)
