@@ -215,8 +215,9 @@ TEST_F(MainWindow, ANarrowedWindowKeepsAThirdForTheGraphAndWidenedGivesThePanesB
       SCOPED_TRACE(width);
       frame->SetSize(wxSize(width, wide.y));
       ASSERT_TRUE(pump_until([&] { return frame->GetSize().x == std::max(width, frame->GetMinSize().x); }));
-      for(int i = 0; i < 10; ++i)
-         testsupport::pump_wx();
+      pump_until([&] {
+         return canvas->GetSize().x >= frame->GetClientSize().x / 3 - 2 && log_pane->GetSize().x < log_width;
+      });
       int const client = frame->GetClientSize().x;
       EXPECT_GE(canvas->GetSize().x, client / 3 - 2) << "the graph keeps a third of the width";
       EXPECT_LT(log_pane->GetSize().x, log_width) << "the log pane gave up width";
@@ -232,8 +233,9 @@ TEST_F(MainWindow, ANarrowedWindowKeepsAThirdForTheGraphAndWidenedGivesThePanesB
 
    frame->SetSize(wide);
    ASSERT_TRUE(pump_until([&] { return frame->GetSize() == wide; }));
-   for(int i = 0; i < 10; ++i)
-      testsupport::pump_wx();
+   // The panes take their widths back in the layouts the resize queues,
+   // however many passes a loaded machine needs for them.
+   pump_until([&] { return log_pane->GetSize().x == log_width && list_pane->GetSize().x == list_width; });
    EXPECT_EQ(log_pane->GetSize().x, log_width);
    EXPECT_EQ(list_pane->GetSize().x, list_width);
    EXPECT_EQ(hidden_tools(), std::vector<std::string>());
