@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,16 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
    }
 
    TViewerSettings first(path);
+   if(!first.GetIniFile().ReadError().empty())
+   {
+      // A file refused as no settings file is never written over.
+      first.WriteIniInfo();
+      std::ifstream back(path, std::ios::binary);
+      std::string const kept{std::istreambuf_iterator<char>(back), std::istreambuf_iterator<char>()};
+      if(kept != content)
+         std::abort();
+      return 0;
+   }
    MakeRecentEntriesBare(first.GetRecentFiles());
    int steps = 0;
    while(in.more() && ++steps < 64)

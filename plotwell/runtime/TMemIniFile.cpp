@@ -88,9 +88,10 @@ namespace Plotwell
          return std::string();
       }
 
+      // A line break, or a NUL that the reading refuses the whole file for.
       bool has_line_break(std::string_view text)
       {
-         return text.find_first_of("\r\n") != std::string_view::npos;
+         return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
       }
 
       bool is_utf8(std::string_view text)
@@ -200,7 +201,8 @@ namespace Plotwell
          std::string const key_line = std::string(Trim(Ident)) + "=" + std::string(Trim(Value));
          ParsedLine const as_key = parse_line(key_line);
          readable = as_section.kind == LineKind::section && as_section.name == Trim(Section)
-            && as_key.kind == LineKind::key && as_key.name == Trim(Ident) && as_key.value == Trim(Value);
+            && as_key.kind == LineKind::key && as_key.name == Trim(Ident) && as_key.value == Trim(Value)
+            && section_line.size() <= MaxLineBytes && key_line.size() <= MaxLineBytes;
       }
       if(!readable)
       {

@@ -186,6 +186,14 @@ namespace
          EXPECT_FALSE(ini.WriteString(c.section, c.key, c.value)) << c.key << "=" << c.value;
          EXPECT_EQ(ini.GetText(), "") << c.key << "=" << c.value;
       }
+      // What the reading refuses a whole file for: a NUL, a line too long.
+      std::string const with_nul("a\0b", 3);
+      EXPECT_FALSE(ini.WriteString("S", "k", with_nul));
+      EXPECT_FALSE(ini.WriteString("S", with_nul, "v"));
+      EXPECT_FALSE(ini.WriteString("S", "k", std::string(TMemIniFile::MaxLineBytes, 'x')));
+      EXPECT_EQ(ini.GetText(), "");
+      EXPECT_TRUE(ini.WriteString("S", "k", std::string(TMemIniFile::MaxLineBytes - 2, 'x')));
+      ini.Clear();
       EXPECT_TRUE(ini.WriteString("S", "", "empty key"));
       TMemIniFile copy;
       copy.SetText(ini.Encode());
