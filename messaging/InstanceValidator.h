@@ -32,7 +32,17 @@ namespace Qel
          if(object == nullptr)
             return false;
          std::lock_guard<std::recursive_mutex> guard(registry_lock());
+         // Asking about an object that is gone is what this is for: its
+         // address is only looked up, and the cast runs only on a live one;
+         // gcc's optimiser, seeing the delete inlined before, warns all the same.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
          return is_registered_locked(object) && dynamic_cast<T const *>(object) != nullptr;
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
       }
 
       // The object as a T when is_valid_instance<T> holds, else null.

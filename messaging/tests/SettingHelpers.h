@@ -6,6 +6,7 @@
 
 #include "core/OStrAscStream.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,11 @@ namespace settingtest
    { return {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)}; }
    inline Bytes text(std::string const &s)
    {
-      Bytes rtn = u4(std::uint32_t(s.size()));
-      rtn.insert(rtn.end(), s.begin(), s.end());
+      // Sized once: an insert that grows the vector draws a false bounds warning from gcc 12 at -O2.
+      Bytes rtn(4 + s.size());
+      Bytes const size = u4(std::uint32_t(s.size()));
+      std::copy(size.begin(), size.end(), rtn.begin());
+      std::copy(s.begin(), s.end(), rtn.begin() + 4);
       return rtn;
    }
    inline Bytes operator+(Bytes a, Bytes const &b)

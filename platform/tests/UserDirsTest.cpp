@@ -55,7 +55,9 @@ namespace
          ASSERT_EQ(::mkdir(planted.c_str(), 0700), 0);
          ASSERT_EQ(::chmod(planted.c_str(), c.mode), 0);
          if(c.other_owner)
+         {
             ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
+         }
 
          std::string const path = platform::runtime_directory_under(parent.str());
          EXPECT_NE(path, planted) << c.what;

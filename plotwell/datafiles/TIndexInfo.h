@@ -42,6 +42,10 @@ namespace Plotwell
       std::uint32_t PollMs = 25;           // the indexer's idle wait
       std::uint32_t PublishLines = 25000;  // the locator publishes after this many lines (0: by time alone) ...
       std::uint32_t PublishMs = 100;       // ... and this long
+      // Tests: when set, the locator thread holds after its 100th line until
+      // it is set (or the locator ends), so a test sees the file opened with
+      // its count unfinished. Not with a locator on the calling thread.
+      TEvent *CountGate = nullptr;
    };
 
    // One parsed line: the offsets from FLineStart of the first byte of each

@@ -267,6 +267,9 @@ namespace Plotwell
                   }
                   FLEvent->SetEvent();
                   signalled = true;
+                  while(waits.CountGate != nullptr && waits.CountGate->WaitFor(waits.PollMs) != TWaitResult::wrSignaled)
+                     if(Terminated())
+                        return false;
                }
                if(count >= next_publication)
                {

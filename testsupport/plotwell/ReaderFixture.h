@@ -133,6 +133,41 @@ namespace readertest
       check(static_cast<std::uint32_t>(records));
    }
 
+   // Opens the file of records rows (size bytes) as showing the id, its
+   // line count held after the 100th line: IndexFile returns with rows 1 to
+   // 100 parsed and the count unfinished; released, the count ends in the
+   // background as expect_all_rows says. Then a second reader, held there
+   // for good, is closed while it indexes: both its threads end with it.
+   template <class File, class Check>
+   void expect_opens_at_once_and_counts_in_the_background(Reader<File> &reader, std::string const &path,
+      std::uint32_t id, std::uint64_t records, std::uint64_t size, Check const &check)
+   {
+      Plotwell::TEvent gate;
+      Plotwell::TIndexWaits waits;
+      waits.CountGate = &gate;
+      waits.PublishMs = 0;   // each count published as it is due by lines, not by time
+      waits.PublishLines = 1000;
+      reader.file->SetWaits(waits);
+      index_array(reader, path, id);
+      EXPECT_TRUE(reader.file->GetLoading());
+      EXPECT_TRUE(reader.file->IndexerRunning());
+      expect_first_rows(reader, check);
+      EXPECT_LT(reader.file->GetTotalLines(), records);
+      EXPECT_FALSE(reader.listener.Heard(Plotwell::ViewFileMessage::LoadingFinished));
+      gate.SetEvent();
+      expect_all_rows(reader, records, size, check);
+
+      Plotwell::TEvent never;
+      auto *file = new File;
+      waits.CountGate = &never;
+      file->SetWaits(waits);
+      file->SetArrayID(File::AllArraysID);
+      file->SetAllArrays(true);
+      file->IndexFile(path);
+      EXPECT_TRUE(file->IndexerRunning());
+      file->Release();
+   }
+
    // Every row's cells from column 0 up to the first empty one past the widest record.
    template <class File>
    std::vector<std::vector<std::string>> cells(Reader<File> &reader)

@@ -2,7 +2,6 @@
 
 #include "plotwell/datafiles/FileTypeDetection.h"
 #include "testsupport/plotwell/ReaderFixture.h"
-#include "testsupport/BuildScale.h"
 #include "tools/datagen/TextArrayWriters.h"
 
 #include <gtest/gtest.h>
@@ -94,26 +93,17 @@ namespace
       }
    }
 
-   TEST(CDFGenerated, AGibibyteOfInterleavedArraysOpensAtOnceAndCountsInTheBackground)
+   TEST(CDFGenerated, InterleavedArraysOpenAtOnceAndAreCountedInTheBackground)
    {
-      std::uint64_t const size = testsupport::big_file_bytes;
+      std::uint64_t const size = 4u << 20;
       Reader reader;
       Datagen::CdfOptions options;
       options.records = 0;
       options.bytes = size;
       std::string const path = reader.path("big.dat");
       std::uint64_t const records = Datagen::write_cdf(path, options) / options.ids.size();
-      index_array(reader, path, 102u);
       auto const check = [&](std::uint32_t row) { expect_row(reader, options, row, 102, row - 1, 0); };
-      readertest::expect_first_rows(reader, check);
-      readertest::expect_all_rows(reader, records, size, check);
-
-      // Closed while it may still index: both threads end with it.
-      auto *file = new TCDFFile;
-      file->SetArrayID(all);
-      file->SetAllArrays(true);
-      file->IndexFile(path);
-      file->Release();
+      readertest::expect_opens_at_once_and_counts_in_the_background(reader, path, 102, records, size, check);
    }
 
    TEST(CDFGenerated, GeneratedFilesAreDetectedAsTheirType)

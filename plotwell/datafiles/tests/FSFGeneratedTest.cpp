@@ -1,7 +1,6 @@
 #include "plotwell/datafiles/TFSFFile.h"
 
 #include "plotwell/datafiles/tests/FSFBytes.h"
-#include "testsupport/BuildScale.h"
 #include "tools/datagen/ArrayWriters.h"
 
 #include <gtest/gtest.h>
@@ -129,28 +128,16 @@ namespace
       }
    }
 
-   TEST(FSFGenerated, AGibibyteOfInterleavedArraysOpensAtOnceAndCountsInTheBackground)
+   TEST(FSFGenerated, InterleavedArraysOpenAtOnceAndAreCountedInTheBackground)
    {
-      std::uint64_t const size = testsupport::big_file_bytes;
+      std::uint64_t const size = 4u << 20;
       Reader reader;
       Datagen::FsfOptions options;
       options.records = 0;
       options.bytes = size;
       std::string const path = reader.path("big.fsf");
       std::uint64_t const records = Datagen::write_fsf(path, options) / options.ids.size();
-      index(reader, path, 102);
-      // Rows 1 to 100 are parsed when IndexFile returns; the rest is still being counted.
-      EXPECT_TRUE(reader.file->GetLoading());
       auto const check = [&](std::uint32_t row) { expect_row(reader, options, row, 102, row - 1, 0); };
-      readertest::expect_first_rows(reader, check);
-      readertest::expect_all_rows(reader, records, size, check);
-
-      // Closed while it indexes: both threads end with it.
-      auto *file = new TFSFFile;
-      file->SetArrayID(TArrayFile::AllArraysID);
-      file->SetAllArrays(true);
-      file->IndexFile(path);
-      EXPECT_TRUE(file->IndexerRunning());
-      file->Release();
+      readertest::expect_opens_at_once_and_counts_in_the_background(reader, path, 102, records, size, check);
    }
 }

@@ -421,7 +421,9 @@ namespace
             ASSERT_GE(row, first);
             ASSERT_LE(row, last);
             if(i > 0)
+            {
                ASSERT_LT(series.XValue(i - 1), series.XValue(i));
+            }
             if(series.IsNull(i))
             {
                gap = gap || (row >= GapFrom && row <= GapTo);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace support;
 using Qel::Prydon::SettingComp::TlsCertificate;
 using Qel::Prydon::SettingComp::TlsKey;
@@ -39,8 +41,11 @@ namespace
 
    std::vector<std::uint8_t> block_of(std::string const &bytes)
    {
-      std::vector<std::uint8_t> rtn{ std::uint8_t(bytes.size() >> 8), std::uint8_t(bytes.size() & 0xFF) };
-      rtn.insert(rtn.end(), bytes.begin(), bytes.end());
+      // Sized once: an insert that grows the vector draws a false bounds warning from gcc 12 at -O2.
+      std::vector<std::uint8_t> rtn(2 + bytes.size());
+      rtn[0] = std::uint8_t(bytes.size() >> 8);
+      rtn[1] = std::uint8_t(bytes.size() & 0xFF);
+      std::copy(bytes.begin(), bytes.end(), rtn.begin() + 2);
       return rtn;
    }
 

@@ -286,7 +286,16 @@ TEST_P(CommResourceLoopback, WrongUseThrowsAtOnce)
    auto gone = std::make_unique<ResourceClient>();
    auto *const dead = gone.get();
    gone.reset();
+   // The address of a client that is gone is handed on purpose, to be refused
+   // unread; gcc 12 at -O2 sees the delete before and warns all the same.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
    EXPECT_EQ(what_of([&] { manager.start(dead, make_router()); }), "Invalid client pointer");
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
    manager.start(&client, make_router());
    EXPECT_THROW(manager.start(&client, make_router()), Ivra::ClientBase::exc_invalid_state);
    EXPECT_THROW(manager.set_option(1), Ivra::ClientBase::exc_invalid_state);

@@ -372,7 +372,7 @@ TEST_F(ProgramTest, TheWindowOpensWhereItWasWhileTheScreenShowsIt)
       ::kill(program->get_pid(), SIGTERM);
       ASSERT_TRUE(program->wait_for(seconds(20)));
       std::string const settings = testsupport::read_file(settings_file());
-      for(std::string const value: {"pos-x=\"" + std::to_string(c.shown.first) + "\"",
+      for(std::string const &value: {"pos-x=\"" + std::to_string(c.shown.first) + "\"",
              "pos-y=\"" + std::to_string(c.shown.second) + "\"", std::string("width=\"700\""),
              std::string("height=\"640\"")})
          EXPECT_NE(settings.find(value), std::string::npos) << value << " in " << settings;

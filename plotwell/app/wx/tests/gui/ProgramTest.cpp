@@ -315,7 +315,9 @@ namespace
       {
          placed = FramePlace(program.get_pid(), "Plotwell 4.2") == wxPoint(260, 140);
          if(!placed)
+         {
             ASSERT_FALSE(program.wait_for(10ms)) << testsupport::read_file(scratch / "err.txt");
+         }
       }
       EXPECT_TRUE(placed) << "the frame stands elsewhere";
       bool asked = false;
