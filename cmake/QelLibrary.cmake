@@ -32,6 +32,8 @@ endfunction()
 # target. Every other library is headless: it includes no toolkit header,
 # which qel_check_headless_includes() makes a test of.
 #
+# A folder with headers only (no *.cpp) makes an INTERFACE library.
+#
 # FOLDERS builds one library (a program's) from the listed sub-folders of the
 # calling folder instead, each with its families and tests as above; the
 # tests of all of them make the same two executables.
@@ -63,6 +65,20 @@ function(qel_library NAME)
     list(APPEND _tests ${_own_tests})
     list(APPEND _gui_tests ${_own_gui_tests})
   endforeach()
+  if(NOT _srcs)
+    # Headers only: nothing to compile, its users link what it names.
+    add_library(${NAME} INTERFACE)
+    target_include_directories(${NAME} INTERFACE "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${NAME} INTERFACE ${ARG_DEPS})
+    if(_tests OR _gui_tests)
+      message(FATAL_ERROR "qel_library(${NAME}): a header-only library has no tests of its own")
+    endif()
+    if(NOT ARG_GUI AND NOT ARG_WX)
+      set_property(GLOBAL APPEND PROPERTY QEL_HEADLESS_LIBS ${NAME})
+      set_property(GLOBAL APPEND PROPERTY QEL_HEADLESS_DIRS ${_dirs})
+    endif()
+    return()
+  endif()
   add_library(${NAME} STATIC ${_srcs})
   target_include_directories(${NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${NAME} PUBLIC ${ARG_DEPS})

@@ -1,7 +1,7 @@
 #ifndef PLOTWELL_APP_MAINFORMRULES_H
 #define PLOTWELL_APP_MAINFORMRULES_H
 
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iViewController.h"
 
 #include <cstdint>
 #include <exception>

@@ -2,7 +2,7 @@
 #define PLOTWELL_APP_THEXVIEWMODEL_H
 
 #include "plotwell/app/ViewLineText.h"
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iViewController.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 
 #include "plotwell/app/TTextViewIndexer.h"
 #include "plotwell/datafiles/TIndexInfo.h"
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iViewController.h"
 
 #include "platform/MessageWindow.h"
 

@@ -1,7 +1,7 @@
 #ifndef PLOTWELL_APP_TABLEPOPUPRULES_H
 #define PLOTWELL_APP_TABLEPOPUPRULES_H
 
-#include "plotwell/datafiles/GraphTypes.h"
+#include "plotwell/interfaces/GraphTypes.h"
 #include "plotwell/datafiles/ViewFileSupport.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 #define PLOTWELL_APP_TABLEWINDOWRULES_H
 
 #include "plotwell/datafiles/ViewFileSupport.h"
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iViewController.h"
 
 #include <cstdint>
 #include <optional>

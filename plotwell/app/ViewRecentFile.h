@@ -1,7 +1,7 @@
 #ifndef PLOTWELL_APP_VIEWRECENTFILE_H
 #define PLOTWELL_APP_VIEWRECENTFILE_H
 
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iViewController.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #ifndef PLOTWELL_APP_IGRAPHWINDOWFACTORY_H
 #define PLOTWELL_APP_IGRAPHWINDOWFACTORY_H
 
-#include "plotwell/datafiles/iGraphForm.h"
+#include "plotwell/interfaces/iGraphForm.h"
 #include "plotwell/runtime/iSubject.h"
 
 #include <string>

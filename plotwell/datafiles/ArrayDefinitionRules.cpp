@@ -2,7 +2,7 @@
 
 #include "plotwell/datafiles/ViewFileSupport.h"
 #include "plotwell/datafiles/iCDFFile.h"
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iViewController.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/runtime/TMemIniFile.h"
 

@@ -1,7 +1,7 @@
 #ifndef PLOTWELL_DATAFILES_TWINDVECTORINFO_H
 #define PLOTWELL_DATAFILES_TWINDVECTORINFO_H
 
-#include "plotwell/datafiles/TProcessFieldInfo.h"
+#include "plotwell/interfaces/TProcessFieldInfo.h"
 
 namespace Plotwell
 {

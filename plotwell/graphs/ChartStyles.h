@@ -1,7 +1,7 @@
 #ifndef PLOTWELL_GRAPHS_CHARTSTYLES_H
 #define PLOTWELL_GRAPHS_CHARTSTYLES_H
 
-#include "plotwell/datafiles/GraphTypes.h"
+#include "plotwell/interfaces/GraphTypes.h"
 #include "plotwell/graphs/chart/Pen.h"
 #include "plotwell/graphs/chart/Series.h"
 

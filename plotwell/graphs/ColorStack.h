@@ -1,7 +1,7 @@
 #ifndef PLOTWELL_GRAPHS_COLORSTACK_H
 #define PLOTWELL_GRAPHS_COLORSTACK_H
 
-#include "plotwell/datafiles/GraphTypes.h"
+#include "plotwell/interfaces/GraphTypes.h"
 
 #include <array>
 #include <cstddef>

@@ -1,8 +1,8 @@
 #ifndef PLOTWELL_GRAPHS_FFTFORMLOGIC_H
 #define PLOTWELL_GRAPHS_FFTFORMLOGIC_H
 
-#include "plotwell/datafiles/GraphTypes.h"
-#include "plotwell/datafiles/TProcessFieldInfo.h"
+#include "plotwell/interfaces/GraphTypes.h"
+#include "plotwell/interfaces/TProcessFieldInfo.h"
 #include "plotwell/runtime/TObject.h"
 #include "plotwell/runtime/iObserver.h"
 

@@ -1,6 +1,6 @@
 #include "plotwell/graphs/GraphFormLogic.h"
 
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iViewController.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/graphs/GraphScrolling.h"
 #include "plotwell/graphs/GraphZoomLayout.h"

@@ -1,7 +1,7 @@
 #ifndef PLOTWELL_GRAPHS_GRAPHFORMLOGIC_H
 #define PLOTWELL_GRAPHS_GRAPHFORMLOGIC_H
 
-#include "plotwell/datafiles/iGraphModel.h"
+#include "plotwell/interfaces/iGraphModel.h"
 #include "plotwell/graphs/TScrollBar.h"
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/graphs/chart/CursorTool.h"

@@ -1,8 +1,8 @@
 #include "plotwell/graphs/ProcessSelectorLogic.h"
 
 #include "plotwell/datafiles/DelimitedValues.h"
-#include "plotwell/datafiles/iBaseGraphModel.h"
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iBaseGraphModel.h"
+#include "plotwell/interfaces/iViewController.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/graphs/THistogramAxis.h"
 #include "plotwell/runtime/AsciiText.h"

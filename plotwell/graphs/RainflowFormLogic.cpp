@@ -1,7 +1,7 @@
 #include "plotwell/graphs/RainflowFormLogic.h"
 
-#include "plotwell/datafiles/iBaseGraphModel.h"
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iBaseGraphModel.h"
+#include "plotwell/interfaces/iViewController.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/graphs/TRainflowAxis.h"
 #include "plotwell/graphs/chart/Chart.h"

@@ -1,7 +1,7 @@
 #ifndef PLOTWELL_GRAPHS_SELECTIONDIALOGS_H
 #define PLOTWELL_GRAPHS_SELECTIONDIALOGS_H
 
-#include "plotwell/datafiles/TProcessFieldInfo.h"
+#include "plotwell/interfaces/TProcessFieldInfo.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "plotwell/graphs/StayOnTopLift.h"
 
-#include "plotwell/datafiles/iGraphForm.h"
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iGraphForm.h"
+#include "plotwell/interfaces/iViewController.h"
 
 namespace Plotwell
 {

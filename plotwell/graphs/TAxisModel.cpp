@@ -1,9 +1,9 @@
 #include "plotwell/graphs/TAxisModel.h"
 
 #include "plotwell/datafiles/iCDFFile.h"
-#include "plotwell/datafiles/iGraphForm.h"
-#include "plotwell/datafiles/iGraphModel.h"
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iGraphForm.h"
+#include "plotwell/interfaces/iGraphModel.h"
+#include "plotwell/interfaces/iViewController.h"
 #include "plotwell/graphs/ChartStyles.h"
 #include "plotwell/graphs/GraphScrolling.h"
 #include "plotwell/graphs/TScrollBar.h"

@@ -1,7 +1,7 @@
 #ifndef PLOTWELL_GRAPHS_TAXISMODEL_H
 #define PLOTWELL_GRAPHS_TAXISMODEL_H
 
-#include "plotwell/datafiles/iAxisModel.h"
+#include "plotwell/interfaces/iAxisModel.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/runtime/TStaticInterfacedObject.h"
 

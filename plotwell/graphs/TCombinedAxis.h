@@ -1,7 +1,7 @@
 #ifndef PLOTWELL_GRAPHS_TCOMBINEDAXIS_H
 #define PLOTWELL_GRAPHS_TCOMBINEDAXIS_H
 
-#include "plotwell/datafiles/iSelectionHolder.h"
+#include "plotwell/interfaces/iSelectionHolder.h"
 
 #include <vector>
 

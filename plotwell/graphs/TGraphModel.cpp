@@ -1,7 +1,7 @@
 #include "plotwell/graphs/TGraphModel.h"
 
-#include "plotwell/datafiles/iGraphForm.h"
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iGraphForm.h"
+#include "plotwell/interfaces/iViewController.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/graphs/TAxisModel.h"
 #include "plotwell/graphs/chart/Chart.h"

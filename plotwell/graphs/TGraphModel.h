@@ -1,7 +1,7 @@
 #ifndef PLOTWELL_GRAPHS_TGRAPHMODEL_H
 #define PLOTWELL_GRAPHS_TGRAPHMODEL_H
 
-#include "plotwell/datafiles/iGraphModel.h"
+#include "plotwell/interfaces/iGraphModel.h"
 #include "plotwell/graphs/TBaseGraphModel.h"
 
 #include <string>

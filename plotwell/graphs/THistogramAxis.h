@@ -3,7 +3,7 @@
 
 #include "plotwell/datafiles/TFFTInfo.h"
 #include "plotwell/datafiles/THistogramInfo.h"
-#include "plotwell/datafiles/iSelectionHolder.h"
+#include "plotwell/interfaces/iSelectionHolder.h"
 
 #include <cstdint>
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "plotwell/datafiles/TRainflowInfo.h"
 #include "plotwell/datafiles/iViewFile.h"
-#include "plotwell/datafiles/iViewSelection.h"
+#include "plotwell/interfaces/iViewSelection.h"
 #include "plotwell/graphs/THistogramAxis.h"
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/runtime/StringLookup.h"

@@ -1,7 +1,7 @@
 #include "plotwell/graphs/TSelectionStatistics.h"
 
-#include "plotwell/datafiles/iAxisModel.h"
-#include "plotwell/datafiles/iGraphModel.h"
+#include "plotwell/interfaces/iAxisModel.h"
+#include "plotwell/interfaces/iGraphModel.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/graphs/chart/Axis.h"
 #include "plotwell/runtime/AsciiText.h"

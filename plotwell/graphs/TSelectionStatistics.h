@@ -1,8 +1,8 @@
 #ifndef PLOTWELL_GRAPHS_TSELECTIONSTATISTICS_H
 #define PLOTWELL_GRAPHS_TSELECTIONSTATISTICS_H
 
-#include "plotwell/datafiles/iSelectionStatistics.h"
-#include "plotwell/datafiles/iViewSelection.h"
+#include "plotwell/interfaces/iSelectionStatistics.h"
+#include "plotwell/interfaces/iViewSelection.h"
 #include "plotwell/runtime/TInterfacedObject.h"
 #include "plotwell/runtime/iObserver.h"
 

@@ -1,7 +1,7 @@
 #include "plotwell/graphs/TSeriesData.h"
 
-#include "plotwell/datafiles/iAxisModel.h"
-#include "plotwell/datafiles/iViewSelection.h"
+#include "plotwell/interfaces/iAxisModel.h"
+#include "plotwell/interfaces/iViewSelection.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/graphs/TAxisModel.h"
 #include "plotwell/graphs/chart/Chart.h"

@@ -1,6 +1,6 @@
 #include "plotwell/graphs/TXYSeriesHolder.h"
 
-#include "plotwell/datafiles/iBaseGraphModel.h"
+#include "plotwell/interfaces/iBaseGraphModel.h"
 #include "plotwell/graphs/chart/Chart.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "plotwell/graphs/ToaExport.h"
 
 #include "plotwell/datafiles/ViewFileSupport.h"
-#include "plotwell/datafiles/iAxisModel.h"
+#include "plotwell/interfaces/iAxisModel.h"
 #include "plotwell/datafiles/iViewFile.h"
-#include "plotwell/datafiles/iViewSelection.h"
+#include "plotwell/interfaces/iViewSelection.h"
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/TBusyScope.h"
 

@@ -1,8 +1,8 @@
 #include "plotwell/graphs/WindRoseSelection.h"
 
-#include "plotwell/datafiles/iBaseGraphModel.h"
+#include "plotwell/interfaces/iBaseGraphModel.h"
 #include "plotwell/datafiles/iViewFile.h"
-#include "plotwell/datafiles/iViewSelection.h"
+#include "plotwell/interfaces/iViewSelection.h"
 #include "plotwell/runtime/TBusyScope.h"
 
 #include <algorithm>

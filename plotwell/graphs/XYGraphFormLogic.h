@@ -1,7 +1,7 @@
 #ifndef PLOTWELL_GRAPHS_XYGRAPHFORMLOGIC_H
 #define PLOTWELL_GRAPHS_XYGRAPHFORMLOGIC_H
 
-#include "plotwell/datafiles/iSelectionHolder.h"
+#include "plotwell/interfaces/iSelectionHolder.h"
 #include "plotwell/graphs/TXYSeriesHolder.h"
 #include "plotwell/runtime/TObject.h"
 #include "plotwell/runtime/iObserver.h"

@@ -1,7 +1,7 @@
 #include "plotwell/widgets/SelectionPanelRules.h"
 
 #include "plotwell/datafiles/TColumnSettingsObject.h"
-#include "plotwell/datafiles/iGraphModel.h"
+#include "plotwell/interfaces/iGraphModel.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/graphs/chart/Axis.h"
 #include "plotwell/graphs/chart/Series.h"

@@ -1,8 +1,8 @@
 #include "plotwell/widgets/SelectionRangeRules.h"
 
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iViewController.h"
 #include "plotwell/datafiles/iViewFile.h"
-#include "plotwell/datafiles/iViewSelection.h"
+#include "plotwell/interfaces/iViewSelection.h"
 #include "plotwell/runtime/AsciiText.h"
 
 #include <algorithm>

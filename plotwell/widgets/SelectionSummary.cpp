@@ -6,7 +6,7 @@
 #include "plotwell/datafiles/TRainflowInfo.h"
 #include "plotwell/datafiles/iCDFFile.h"
 #include "plotwell/datafiles/iViewFile.h"
-#include "plotwell/datafiles/iViewSelection.h"
+#include "plotwell/interfaces/iViewSelection.h"
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/Formatter.h"
 

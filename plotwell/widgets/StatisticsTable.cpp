@@ -1,9 +1,9 @@
 #include "plotwell/widgets/StatisticsTable.h"
 
-#include "plotwell/datafiles/iGraphModel.h"
-#include "plotwell/datafiles/iSelectionStatistics.h"
+#include "plotwell/interfaces/iGraphModel.h"
+#include "plotwell/interfaces/iSelectionStatistics.h"
 #include "plotwell/datafiles/iViewFile.h"
-#include "plotwell/datafiles/iViewSelection.h"
+#include "plotwell/interfaces/iViewSelection.h"
 #include "plotwell/graphs/TSelectionStatistics.h"
 #include "plotwell/graphs/chart/Series.h"
 #include "plotwell/runtime/Formatter.h"

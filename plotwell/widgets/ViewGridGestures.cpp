@@ -1,11 +1,11 @@
 #include "plotwell/widgets/ViewGridGestures.h"
 
-#include "plotwell/datafiles/TProcessFieldInfo.h"
+#include "plotwell/interfaces/TProcessFieldInfo.h"
 #include "plotwell/datafiles/TProcessFieldList.h"
 #include "plotwell/datafiles/ViewFileSupport.h"
-#include "plotwell/datafiles/iBaseGraphModel.h"
-#include "plotwell/datafiles/iGraphModel.h"
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iBaseGraphModel.h"
+#include "plotwell/interfaces/iGraphModel.h"
+#include "plotwell/interfaces/iViewController.h"
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/Trace.h"
 

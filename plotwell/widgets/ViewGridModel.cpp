@@ -1,7 +1,7 @@
 #include "plotwell/widgets/ViewGridModel.h"
 
-#include "plotwell/datafiles/iBaseGraphModel.h"
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iBaseGraphModel.h"
+#include "plotwell/interfaces/iViewController.h"
 #include "plotwell/runtime/TextEncoding.h"
 
 #include <algorithm>

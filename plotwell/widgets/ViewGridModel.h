@@ -1,8 +1,8 @@
 #ifndef PLOTWELL_WIDGETS_VIEWGRIDMODEL_H
 #define PLOTWELL_WIDGETS_VIEWGRIDMODEL_H
 
-#include "plotwell/datafiles/GraphTypes.h"
-#include "plotwell/datafiles/iSelectionHolder.h"
+#include "plotwell/interfaces/GraphTypes.h"
+#include "plotwell/interfaces/iSelectionHolder.h"
 #include "plotwell/datafiles/iViewFile.h"
 
 #include <cstdint>

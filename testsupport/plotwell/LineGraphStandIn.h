@@ -1,8 +1,8 @@
 #ifndef TESTSUPPORT_PLOTWELL_LINEGRAPHSTANDIN_H
 #define TESTSUPPORT_PLOTWELL_LINEGRAPHSTANDIN_H
 
-#include "plotwell/datafiles/iGraphForm.h"
-#include "plotwell/datafiles/iGraphModel.h"
+#include "plotwell/interfaces/iGraphForm.h"
+#include "plotwell/interfaces/iGraphModel.h"
 #include "plotwell/graphs/ColorStack.h"
 #include "plotwell/graphs/TGraphModel.h"
 #include "plotwell/graphs/chart/Chart.h"

@@ -6,7 +6,7 @@
 #include "plotwell/app/ViewRecentFile.h"
 #include "plotwell/app/wx/MainForm.h"
 #include "plotwell/datafiles/TArrayFile.h"
-#include "plotwell/datafiles/iBaseGraphModel.h"
+#include "plotwell/interfaces/iBaseGraphModel.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/graphs/chart/wx/SystemColours.h"
 #include "plotwell/graphs/chart/wx/WxPainter.h"

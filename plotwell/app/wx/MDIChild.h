@@ -4,7 +4,7 @@
 #include "plotwell/app/TablePopupRules.h"
 #include "plotwell/app/iDocumentWindowFactory.h"
 #include "plotwell/app/wx/ViewForm.h"
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iViewController.h"
 #include "plotwell/runtime/TStaticInterfacedObject.h"
 #include "plotwell/runtime/TSubject.h"
 #include "plotwell/runtime/iObserver.h"

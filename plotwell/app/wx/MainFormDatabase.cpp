@@ -4,7 +4,7 @@
 #include "plotwell/app/DatabaseLogins.h"
 #include "plotwell/datafiles/database/TQelDataSource.h"
 #include "plotwell/datafiles/database/wx/TQelDBTableSelectionDialog.h"
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iViewController.h"
 #include "plotwell/runtime/Trace.h"
 
 namespace Plotwell

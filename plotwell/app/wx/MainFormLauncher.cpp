@@ -3,7 +3,7 @@
 #include "plotwell/app/wx/MainForm.h"
 
 #include "plotwell/app/LauncherPort.h"
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iViewController.h"
 #include "plotwell/runtime/TQelSocketIPCClient.h"
 #include "plotwell/runtime/Trace.h"
 

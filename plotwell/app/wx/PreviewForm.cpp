@@ -4,7 +4,7 @@
 #include "plotwell/app/wx/ProgressForm.h"
 #include "plotwell/app/wx/ViewPrintSystem.h"
 #include "plotwell/app/ShellMessages.h"
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iViewController.h"
 #include "plotwell/runtime/Exceptions.h"
 #include "plotwell/widgets/wx/QelNumberEdit.h"
 #include "plotwell/widgets/wx/QelUpDown.h"

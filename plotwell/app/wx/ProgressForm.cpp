@@ -1,6 +1,6 @@
 #include "plotwell/app/wx/ProgressForm.h"
 
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iViewController.h"
 
 #include <wx/app.h>
 #include <wx/button.h>

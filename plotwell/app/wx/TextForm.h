@@ -1,7 +1,7 @@
 #ifndef PLOTWELL_APP_WX_TEXTFORM_H
 #define PLOTWELL_APP_WX_TEXTFORM_H
 
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iViewController.h"
 #include "plotwell/runtime/IInterface.h"
 
 #include <wx/dc.h>

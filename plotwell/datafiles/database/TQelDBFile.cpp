@@ -2,7 +2,7 @@
 
 #include "plotwell/datafiles/DelimitedValues.h"
 #include "plotwell/datafiles/TIndexInfo.h"
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iViewController.h"
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/Formatter.h"
 #include "plotwell/runtime/PlainMessage.h"

@@ -1,4 +1,4 @@
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iViewController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "plotwell/graphs/ProcessSelectorLogic.h"
 
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iViewController.h"
 #include "plotwell/graphs/ColorStack.h"
 #include "plotwell/graphs/TBaseGraphModel.h"
 #include "plotwell/runtime/AsciiText.h"

@@ -1,6 +1,6 @@
 #include "plotwell/graphs/wx/FFTPropertiesDialog.h"
 
-#include "plotwell/datafiles/iBaseGraphModel.h"
+#include "plotwell/interfaces/iBaseGraphModel.h"
 #include "plotwell/runtime/wx/QelHelp.h"
 
 #include <wx/button.h>

@@ -1,8 +1,8 @@
 #ifndef PLOTWELL_GRAPHS_WX_FFTSELECTIONFORM_H
 #define PLOTWELL_GRAPHS_WX_FFTSELECTIONFORM_H
 
-#include "plotwell/datafiles/GraphTypes.h"
-#include "plotwell/datafiles/TProcessFieldInfo.h"
+#include "plotwell/interfaces/GraphTypes.h"
+#include "plotwell/interfaces/TProcessFieldInfo.h"
 #include "plotwell/graphs/SeriesMarksSettings.h"
 #include "plotwell/runtime/wx/QelForm.h"
 

@@ -1,7 +1,7 @@
 #include "plotwell/graphs/wx/FFTSelectionPanel.h"
 
 #include "plotwell/datafiles/ViewFileSupport.h"
-#include "plotwell/datafiles/iBaseGraphModel.h"
+#include "plotwell/interfaces/iBaseGraphModel.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/graphs/SelectionDialogs.h"
 #include "plotwell/graphs/StayOnTopLift.h"

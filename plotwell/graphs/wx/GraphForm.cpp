@@ -1,7 +1,7 @@
 #include "plotwell/graphs/wx/GraphForm.h"
 
-#include "plotwell/datafiles/iGraphModel.h"
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iGraphModel.h"
+#include "plotwell/interfaces/iViewController.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/graphs/chart/wx/ChartClipboard.h"
 #include "plotwell/graphs/chart/wx/ChartPrintout.h"

@@ -1,7 +1,7 @@
 #include "plotwell/graphs/wx/GraphFormBase.h"
 
-#include "plotwell/datafiles/iBaseGraphModel.h"
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iBaseGraphModel.h"
+#include "plotwell/interfaces/iViewController.h"
 #include "plotwell/graphs/StayOnTopLift.h"
 #include "plotwell/graphs/chart/wx/ChartClipboard.h"
 #include "plotwell/graphs/chart/wx/ChartPrintout.h"

@@ -2,7 +2,7 @@
 #define PLOTWELL_GRAPHS_WX_GRAPHFORMBASE_H
 
 #include "plotwell/datafiles/ViewFileSupport.h"
-#include "plotwell/datafiles/iGraphForm.h"
+#include "plotwell/interfaces/iGraphForm.h"
 #include "plotwell/graphs/ChartPress.h"
 #include "plotwell/runtime/TStaticInterfacedObject.h"
 #include "plotwell/runtime/TSubject.h"

@@ -1,9 +1,9 @@
 #include "plotwell/graphs/wx/RainflowSelectionForm.h"
 
 #include "plotwell/datafiles/ViewFileSupport.h"
-#include "plotwell/datafiles/iBaseGraphModel.h"
-#include "plotwell/datafiles/iViewController.h"
-#include "plotwell/datafiles/iViewSelection.h"
+#include "plotwell/interfaces/iBaseGraphModel.h"
+#include "plotwell/interfaces/iViewController.h"
+#include "plotwell/interfaces/iViewSelection.h"
 #include "plotwell/graphs/chart/Axis.h"
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/runtime/PlainMessage.h"

@@ -1,7 +1,7 @@
 #ifndef PLOTWELL_GRAPHS_WX_RAINFLOWSELECTIONFORM_H
 #define PLOTWELL_GRAPHS_WX_RAINFLOWSELECTIONFORM_H
 
-#include "plotwell/datafiles/GraphTypes.h"
+#include "plotwell/interfaces/GraphTypes.h"
 #include "plotwell/graphs/SeriesMarksSettings.h"
 #include "plotwell/runtime/wx/QelForm.h"
 

@@ -1,7 +1,7 @@
 #include "plotwell/graphs/wx/ViewChartExportForm.h"
 
-#include "plotwell/datafiles/iBaseGraphModel.h"
-#include "plotwell/datafiles/iViewSelection.h"
+#include "plotwell/interfaces/iBaseGraphModel.h"
+#include "plotwell/interfaces/iViewSelection.h"
 #include "plotwell/graphs/TMySeriesDataXLS.h"
 #include "plotwell/graphs/TSeriesDataHTML.h"
 #include "plotwell/graphs/TSeriesDataText.h"

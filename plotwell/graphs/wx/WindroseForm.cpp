@@ -1,7 +1,7 @@
 #include "plotwell/graphs/wx/WindroseForm.h"
 
-#include "plotwell/datafiles/iBaseGraphModel.h"
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iBaseGraphModel.h"
+#include "plotwell/interfaces/iViewController.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/graphs/StayOnTopLift.h"
 #include "plotwell/graphs/WindRoseSelection.h"

@@ -1,8 +1,8 @@
 #include "plotwell/graphs/wx/WindroseSelectorForm.h"
 
 #include "plotwell/datafiles/ViewFileSupport.h"
-#include "plotwell/datafiles/iBaseGraphModel.h"
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iBaseGraphModel.h"
+#include "plotwell/interfaces/iViewController.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/graphs/WindRoseSelection.h"
 #include "plotwell/runtime/wx/QelHelp.h"

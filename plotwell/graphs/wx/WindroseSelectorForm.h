@@ -1,7 +1,7 @@
 #ifndef PLOTWELL_GRAPHS_WX_WINDROSESELECTORFORM_H
 #define PLOTWELL_GRAPHS_WX_WINDROSESELECTORFORM_H
 
-#include "plotwell/datafiles/iSelectionHolder.h"
+#include "plotwell/interfaces/iSelectionHolder.h"
 #include "plotwell/graphs/TProcessFieldHolder.h"
 #include "plotwell/runtime/TStaticInterfacedObject.h"
 #include "plotwell/runtime/iObserver.h"

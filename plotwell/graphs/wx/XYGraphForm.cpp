@@ -1,7 +1,7 @@
 #include "plotwell/graphs/wx/XYGraphForm.h"
 
-#include "plotwell/datafiles/iBaseGraphModel.h"
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iBaseGraphModel.h"
+#include "plotwell/interfaces/iViewController.h"
 #include "plotwell/graphs/SelectionPanelGeometry.h"
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/graphs/chart/wx/ChartWindow.h"

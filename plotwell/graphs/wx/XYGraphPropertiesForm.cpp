@@ -1,6 +1,6 @@
 #include "plotwell/graphs/wx/XYGraphPropertiesForm.h"
 
-#include "plotwell/datafiles/iBaseGraphModel.h"
+#include "plotwell/interfaces/iBaseGraphModel.h"
 #include "plotwell/graphs/XYSeriesSettings.h"
 #include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/StringLookup.h"

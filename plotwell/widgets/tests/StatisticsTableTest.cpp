@@ -1,7 +1,7 @@
 #include "plotwell/widgets/StatisticsTable.h"
 
-#include "plotwell/datafiles/iAxisModel.h"
-#include "plotwell/datafiles/iViewSelection.h"
+#include "plotwell/interfaces/iAxisModel.h"
+#include "plotwell/interfaces/iViewSelection.h"
 
 #include "testsupport/plotwell/GraphModelFake.h"
 #include "testsupport/plotwell/LineGraphStandIn.h"

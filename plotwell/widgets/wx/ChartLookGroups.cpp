@@ -1,8 +1,8 @@
 #include "plotwell/widgets/wx/ChartLookGroups.h"
 
-#include "plotwell/datafiles/iBaseGraphModel.h"
-#include "plotwell/datafiles/iGraphForm.h"
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iBaseGraphModel.h"
+#include "plotwell/interfaces/iGraphForm.h"
+#include "plotwell/interfaces/iViewController.h"
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/graphs/chart/wx/DialogRunner.h"
 #include "plotwell/graphs/chart/wx/SystemColours.h"

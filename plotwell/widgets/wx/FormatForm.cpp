@@ -1,7 +1,7 @@
 #include "plotwell/widgets/wx/FormatForm.h"
 
 #include "plotwell/datafiles/TArrayFile.h"
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iViewController.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/runtime/wx/QelHelp.h"
 #include "plotwell/widgets/FormatRules.h"

@@ -1,7 +1,7 @@
 #include "plotwell/widgets/wx/GraphPropertiesDialog.h"
 
-#include "plotwell/datafiles/iBaseGraphModel.h"
-#include "plotwell/datafiles/iGraphForm.h"
+#include "plotwell/interfaces/iBaseGraphModel.h"
+#include "plotwell/interfaces/iGraphForm.h"
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/runtime/wx/QelHelp.h"
 

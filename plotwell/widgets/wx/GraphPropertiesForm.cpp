@@ -1,10 +1,10 @@
 #include "plotwell/widgets/wx/GraphPropertiesForm.h"
 
 #include "plotwell/datafiles/ViewFileSupport.h"
-#include "plotwell/datafiles/iAxisModel.h"
-#include "plotwell/datafiles/iGraphForm.h"
-#include "plotwell/datafiles/iGraphModel.h"
-#include "plotwell/datafiles/iViewSelection.h"
+#include "plotwell/interfaces/iAxisModel.h"
+#include "plotwell/interfaces/iGraphForm.h"
+#include "plotwell/interfaces/iGraphModel.h"
+#include "plotwell/interfaces/iViewSelection.h"
 #include "plotwell/runtime/wx/QelHelp.h"
 #include "plotwell/widgets/wx/GradientEditor.h"
 

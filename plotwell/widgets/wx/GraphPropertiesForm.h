@@ -1,7 +1,7 @@
 #ifndef PLOTWELL_WIDGETS_WX_GRAPHPROPERTIESFORM_H
 #define PLOTWELL_WIDGETS_WX_GRAPHPROPERTIESFORM_H
 
-#include "plotwell/datafiles/GraphTypes.h"
+#include "plotwell/interfaces/GraphTypes.h"
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/runtime/wx/QelForm.h"
 #include "plotwell/widgets/wx/ChartLookGroups.h"

@@ -1,7 +1,7 @@
 #ifndef PLOTWELL_WIDGETS_WX_SELECTIONFORM_H
 #define PLOTWELL_WIDGETS_WX_SELECTIONFORM_H
 
-#include "plotwell/datafiles/GraphTypes.h"
+#include "plotwell/interfaces/GraphTypes.h"
 #include "plotwell/graphs/chart/Pen.h"
 #include "plotwell/graphs/chart/Series.h"
 #include "plotwell/runtime/wx/QelForm.h"

@@ -1,6 +1,6 @@
 #include "plotwell/widgets/wx/SelectionFormParts.h"
 
-#include "plotwell/datafiles/iViewSelection.h"
+#include "plotwell/interfaces/iViewSelection.h"
 #include "plotwell/graphs/chart/Series.h"
 #include "plotwell/graphs/chart/wx/DialogRunner.h"
 #include "plotwell/graphs/chart/wx/WxPainter.h"

@@ -1,6 +1,6 @@
 #include "plotwell/widgets/wx/SelectionPanel.h"
 
-#include "plotwell/datafiles/iGraphModel.h"
+#include "plotwell/interfaces/iGraphModel.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/graphs/StayOnTopLift.h"
 #include "plotwell/graphs/chart/Series.h"

@@ -1,7 +1,7 @@
 #ifndef PLOTWELL_WIDGETS_WX_SELECTIONPANELBASE_H
 #define PLOTWELL_WIDGETS_WX_SELECTIONPANELBASE_H
 
-#include "plotwell/datafiles/iSelectionHolder.h"
+#include "plotwell/interfaces/iSelectionHolder.h"
 #include "plotwell/graphs/SelectionPanelGeometry.h"
 #include "plotwell/graphs/chart/Colors.h"
 #include "plotwell/runtime/TStaticInterfacedObject.h"

@@ -1,8 +1,8 @@
 #include "plotwell/widgets/wx/StatisticsForm.h"
 
 #include "plotwell/datafiles/ViewFileSupport.h"
-#include "plotwell/datafiles/iGraphModel.h"
-#include "plotwell/datafiles/iViewSelection.h"
+#include "plotwell/interfaces/iGraphModel.h"
+#include "plotwell/interfaces/iViewSelection.h"
 #include "plotwell/runtime/wx/QelHelp.h"
 #include "plotwell/widgets/StatisticsTable.h"
 

@@ -1,6 +1,6 @@
 #include "plotwell/widgets/wx/TQelViewGrid.h"
 
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iViewController.h"
 #include "plotwell/graphs/chart/wx/SystemColours.h"
 #include "plotwell/graphs/chart/wx/WxPainter.h"
 #include "plotwell/runtime/Trace.h"

@@ -1,6 +1,6 @@
 #include "plotwell/widgets/wx/TRowSelectionDefinitionForm.h"
 
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iViewController.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/runtime/wx/QelHelp.h"

@@ -1,6 +1,6 @@
 #include "plotwell/widgets/wx/TSelectionDefinitionForm.h"
 
-#include "plotwell/datafiles/iViewController.h"
+#include "plotwell/interfaces/iViewController.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/graphs/chart/Series.h"
 #include "plotwell/graphs/chart/wx/DialogRunner.h"

@@ -6,8 +6,8 @@
 
 #include "plotwell/app/DatabaseLogins.h"
 #include "plotwell/app/TViewController.h"
-#include "plotwell/datafiles/iBaseGraphModel.h"
-#include "plotwell/datafiles/iViewSelection.h"
+#include "plotwell/interfaces/iBaseGraphModel.h"
+#include "plotwell/interfaces/iViewSelection.h"
 #include "plotwell/datafiles/DelimitedValues.h"
 #include "plotwell/datafiles/database/wx/TQELDBLoginForm.h"
 #include "plotwell/datafiles/database/wx/TTableSelectionForm.h"

@@ -1,7 +1,7 @@
 #include "plotwell/app/wx/tests/gui/ProgramWindows.h"
 
 #include "plotwell/app/ShellMessages.h"
-#include "plotwell/datafiles/iBaseGraphModel.h"
+#include "plotwell/interfaces/iBaseGraphModel.h"
 #include "plotwell/graphs/wx/GraphForm.h"
 #include "plotwell/graphs/wx/GraphFormBase.h"
 #include "plotwell/graphs/wx/XYGraphForm.h"

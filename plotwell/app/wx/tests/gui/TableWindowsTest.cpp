@@ -9,7 +9,7 @@
 #include "plotwell/app/TViewController.h"
 #include "plotwell/datafiles/TColumnSettingsObject.h"
 #include "plotwell/datafiles/wx/CSVImportForm.h"
-#include "plotwell/datafiles/iBaseGraphModel.h"
+#include "plotwell/interfaces/iBaseGraphModel.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/graphs/TBaseGraphModel.h"
 #include "plotwell/graphs/chart/wx/SystemColours.h"

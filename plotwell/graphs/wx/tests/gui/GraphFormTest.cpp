@@ -3,7 +3,7 @@
 #include "plotwell/graphs/wx/ViewChartExportForm.h"
 #include "plotwell/widgets/wx/GraphPropertiesForm.h"
 
-#include "plotwell/datafiles/iSelectionStatistics.h"
+#include "plotwell/interfaces/iSelectionStatistics.h"
 #include "plotwell/datafiles/TCDFFile.h"
 #include "plotwell/datafiles/TTOA5File.h"
 #include "plotwell/graphs/ColorStack.h"

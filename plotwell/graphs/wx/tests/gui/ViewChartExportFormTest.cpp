@@ -1,7 +1,7 @@
 #include "plotwell/graphs/wx/ViewChartExportForm.h"
 
-#include "plotwell/datafiles/iAxisModel.h"
-#include "plotwell/datafiles/iViewSelection.h"
+#include "plotwell/interfaces/iAxisModel.h"
+#include "plotwell/interfaces/iViewSelection.h"
 #include "plotwell/graphs/TextClipboard.h"
 #include "plotwell/graphs/ToaExport.h"
 #include "plotwell/graphs/chart/Chart.h"

@@ -1,8 +1,8 @@
 #ifndef PLOTWELL_WIDGETS_WX_TESTS_GUI_GRAPHDIALOGFIXTURE_H
 #define PLOTWELL_WIDGETS_WX_TESTS_GUI_GRAPHDIALOGFIXTURE_H
 
-#include "plotwell/datafiles/iAxisModel.h"
-#include "plotwell/datafiles/iViewSelection.h"
+#include "plotwell/interfaces/iAxisModel.h"
+#include "plotwell/interfaces/iViewSelection.h"
 #include "plotwell/graphs/chart/wx/ChartWindow.h"
 #include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/TStaticInterfacedObject.h"

@@ -1,7 +1,7 @@
 #include "plotwell/widgets/wx/GraphPropertiesForm.h"
 
 #include "plotwell/datafiles/ViewFileSupport.h"
-#include "plotwell/datafiles/iGraphModel.h"
+#include "plotwell/interfaces/iGraphModel.h"
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/widgets/wx/QelNumberEdit.h"
 #include "plotwell/widgets/wx/QelUpDown.h"

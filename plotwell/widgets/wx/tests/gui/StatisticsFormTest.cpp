@@ -1,7 +1,7 @@
 #include "plotwell/widgets/wx/StatisticsForm.h"
 
-#include "plotwell/datafiles/iAxisModel.h"
-#include "plotwell/datafiles/iViewSelection.h"
+#include "plotwell/interfaces/iAxisModel.h"
+#include "plotwell/interfaces/iViewSelection.h"
 #include "plotwell/graphs/chart/wx/ChartWindow.h"
 #include "plotwell/runtime/wx/QelHelp.h"
 #include "plotwell/widgets/StatisticsTable.h"

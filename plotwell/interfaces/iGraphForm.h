@@ -1,7 +1,7 @@
-#ifndef PLOTWELL_DATAFILES_IGRAPHFORM_H
-#define PLOTWELL_DATAFILES_IGRAPHFORM_H
+#ifndef PLOTWELL_INTERFACES_IGRAPHFORM_H
+#define PLOTWELL_INTERFACES_IGRAPHFORM_H
 
-#include "plotwell/datafiles/GraphTypes.h"
+#include "plotwell/interfaces/GraphTypes.h"
 #include "plotwell/runtime/iObserver.h"
 
 class wxWindow;

@@ -1,8 +1,8 @@
-#ifndef PLOTWELL_DATAFILES_IVIEWSELECTION_H
-#define PLOTWELL_DATAFILES_IVIEWSELECTION_H
+#ifndef PLOTWELL_INTERFACES_IVIEWSELECTION_H
+#define PLOTWELL_INTERFACES_IVIEWSELECTION_H
 
-#include "plotwell/datafiles/GraphTypes.h"
-#include "plotwell/datafiles/TProcessFieldInfo.h"
+#include "plotwell/interfaces/GraphTypes.h"
+#include "plotwell/interfaces/TProcessFieldInfo.h"
 #include "plotwell/runtime/IInterface.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
-#ifndef PLOTWELL_DATAFILES_IVIEWCONTROLLER_H
-#define PLOTWELL_DATAFILES_IVIEWCONTROLLER_H
+#ifndef PLOTWELL_INTERFACES_IVIEWCONTROLLER_H
+#define PLOTWELL_INTERFACES_IVIEWCONTROLLER_H
 
-#include "plotwell/datafiles/GraphTypes.h"
-#include "plotwell/datafiles/iSelectionHolder.h"
+#include "plotwell/interfaces/GraphTypes.h"
+#include "plotwell/interfaces/iSelectionHolder.h"
 #include "plotwell/runtime/iSubject.h"
 
 #include <cstdint>

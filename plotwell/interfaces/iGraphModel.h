@@ -1,8 +1,8 @@
-#ifndef PLOTWELL_DATAFILES_IGRAPHMODEL_H
-#define PLOTWELL_DATAFILES_IGRAPHMODEL_H
+#ifndef PLOTWELL_INTERFACES_IGRAPHMODEL_H
+#define PLOTWELL_INTERFACES_IGRAPHMODEL_H
 
-#include "plotwell/datafiles/iAxisModel.h"
-#include "plotwell/datafiles/iBaseGraphModel.h"
+#include "plotwell/interfaces/iAxisModel.h"
+#include "plotwell/interfaces/iBaseGraphModel.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
-#ifndef PLOTWELL_DATAFILES_IBASEGRAPHMODEL_H
-#define PLOTWELL_DATAFILES_IBASEGRAPHMODEL_H
+#ifndef PLOTWELL_INTERFACES_IBASEGRAPHMODEL_H
+#define PLOTWELL_INTERFACES_IBASEGRAPHMODEL_H
 
-#include "plotwell/datafiles/GraphTypes.h"
-#include "plotwell/datafiles/TProcessFieldInfo.h"
-#include "plotwell/datafiles/iSelectionHolder.h"
+#include "plotwell/interfaces/GraphTypes.h"
+#include "plotwell/interfaces/TProcessFieldInfo.h"
+#include "plotwell/interfaces/iSelectionHolder.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#ifndef PLOTWELL_DATAFILES_IAXISMODEL_H
-#define PLOTWELL_DATAFILES_IAXISMODEL_H
+#ifndef PLOTWELL_INTERFACES_IAXISMODEL_H
+#define PLOTWELL_INTERFACES_IAXISMODEL_H
 
-#include "plotwell/datafiles/GraphTypes.h"
+#include "plotwell/interfaces/GraphTypes.h"
 #include "plotwell/runtime/iObserver.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
-#ifndef PLOTWELL_DATAFILES_ISELECTIONHOLDER_H
-#define PLOTWELL_DATAFILES_ISELECTIONHOLDER_H
+#ifndef PLOTWELL_INTERFACES_ISELECTIONHOLDER_H
+#define PLOTWELL_INTERFACES_ISELECTIONHOLDER_H
 
-#include "plotwell/datafiles/iViewSelection.h"
+#include "plotwell/interfaces/iViewSelection.h"
 #include "plotwell/runtime/iSubject.h"
 
 #include <cstdint>
