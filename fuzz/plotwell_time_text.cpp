@@ -2,7 +2,7 @@
 // taken from the input's first bytes, and writes what it read back through
 // a format from the input; none of it may fail, and a time stamp written
 // in the readers' own format must scan back to the same millisecond.
-#include "plotwell/datafiles/QelDateTimeScan.h"
+#include "plotwell/runtime/QelDateTimeScan.h"
 #include "plotwell/datafiles/ValueConversions.h"
 #include "plotwell/runtime/Formatter.h"
 #include "plotwell/runtime/TDateTime.h"

@@ -1,6 +1,6 @@
 #include "plotwell/datafiles/CSVImportDetection.h"
 
-#include "plotwell/datafiles/QelDateTimeScan.h"
+#include "plotwell/runtime/QelDateTimeScan.h"
 #include "plotwell/datafiles/TCSVFile.h"
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/TFormatSettings.h"
@@ -513,11 +513,11 @@ namespace Plotwell
       std::string const &format)
    {
       TTimeStringParts const parts = SplitTimeString(format);
-      SetShortDateFormat(parts.ShortDateFormat);
-      SetLongTimeFormat(parts.LongTimeFormat);
-      SetDateSeparator(parts.DateSeparator);
-      SetTimeSeparator(parts.TimeSeparator);
-      TFormatSettings const settings = FormatSettings();
+      TFormatSettings settings = FormatSettings();
+      settings.ShortDateFormat = parts.ShortDateFormat;
+      settings.LongTimeFormat = parts.LongTimeFormat;
+      settings.DateSeparator = parts.DateSeparator;
+      settings.TimeSeparator = parts.TimeSeparator;
       // A number too big for 32 bits stops the scan short of a verdict, and
       // such a cell passes.
       auto const overflows = [](std::string const &cell) {

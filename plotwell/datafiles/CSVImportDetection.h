@@ -142,8 +142,8 @@ namespace Plotwell
    TDateTimeDetection DetectDateTimeFormat(TCSVPreview const &preview, std::int32_t header_lines);
 
    // Whether every read data row's cell of the column scans by the format,
-   // split as the CSV reader splits it; the process-wide separators and
-   // formats are set from it, as the reader sets them.
+   // split as the CSV reader splits it and read by those formats alone:
+   // the process-wide ones are neither read for them nor changed.
    bool CSVTimeStampsScan(TCSVPreview const &preview, std::int32_t header_lines, std::int32_t column,
       std::string const &format);
 }

@@ -1,7 +1,7 @@
 #include "plotwell/datafiles/TCSVFile.h"
 
 #include "plotwell/datafiles/FileTypeDetection.h"
-#include "plotwell/datafiles/QelDateTimeScan.h"
+#include "plotwell/runtime/QelDateTimeScan.h"
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/StringLookup.h"
 
@@ -453,10 +453,6 @@ namespace Plotwell
    {
       if(!FHasTimeStamp || row == 0 || !FIndexInfo)
          return 0;
-      SetDateSeparator(FDateSeparator);
-      SetTimeSeparator(FTimeSeparator);
-      SetShortDateFormat(FShortDateFormat);
-      SetLongTimeFormat(FLongTimeFormat);
       TIndexInfo::TCellCopy line;
       if(!FindCell(row, std::min(row + 1, FTotalLines), -1, line))
          return 0;

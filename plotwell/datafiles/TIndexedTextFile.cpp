@@ -1,6 +1,6 @@
 #include "plotwell/datafiles/TIndexedTextFile.h"
 
-#include "plotwell/datafiles/QelDateTimeScan.h"
+#include "plotwell/runtime/QelDateTimeScan.h"
 #include "plotwell/datafiles/TLineWalker.h"
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/TextEncoding.h"
@@ -291,6 +291,16 @@ namespace Plotwell
          FLoading = false;
          NotifySubscribers(this, ViewFileMessage::LoadingFinished, reinterpret_cast<TObserverTag>(static_cast<TObject *>(this)));
       }
+   }
+
+   TFormatSettings TIndexedTextFile::TableStampSettings(char const *long_time)
+   {
+      TFormatSettings settings = FormatSettings();
+      settings.DateSeparator = '-';
+      settings.TimeSeparator = ':';
+      settings.ShortDateFormat = "yyyy-mm-dd";
+      settings.LongTimeFormat = long_time;
+      return settings;
    }
 
    TDateTime TIndexedTextFile::StampOfRow(std::uint32_t row, std::uint32_t ask_last, TFormatSettings const &settings)

@@ -63,6 +63,11 @@ namespace Plotwell
       // scan of its text (0 when it does not scan), kept from then on.
       TDateTime StampOfRow(std::uint32_t row, std::uint32_t ask_last, TFormatSettings const &settings);
 
+      // The settings a table file's stamps scan by: "yyyy-mm-dd", then the
+      // time format. The reader's own, not the process-wide ones, which
+      // another reader may set at any time.
+      static TFormatSettings TableStampSettings(char const *long_time);
+
       // Reload: the file closed, a new index, IndexFile again with FReloading
       // set, then 217.
       void ReloadFile();

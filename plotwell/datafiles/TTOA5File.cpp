@@ -1,7 +1,7 @@
 #include "plotwell/datafiles/TTOA5File.h"
 
 #include "plotwell/datafiles/FileTypeDetection.h"
-#include "plotwell/datafiles/QelDateTimeScan.h"
+#include "plotwell/runtime/QelDateTimeScan.h"
 #include "plotwell/datafiles/TLineWalker.h"
 #include "plotwell/datafiles/TTOA5Indexer.h"
 #include "plotwell/runtime/AsciiText.h"
@@ -207,11 +207,7 @@ namespace Plotwell
 
    TDateTime TTOA5File::GetTimeStamp(std::uint32_t row)
    {
-      SetDateSeparator('-');
-      SetTimeSeparator(':');
-      SetShortDateFormat("yyyy-mm-dd");
-      SetLongTimeFormat("hh:mm:ss.zzzz");
-      return StampOfRow(row, row + 1, FormatSettings());
+      return StampOfRow(row, row + 1, TableStampSettings("hh:mm:ss.zzzz"));
    }
 
    namespace
@@ -305,10 +301,7 @@ namespace Plotwell
    {
       if(!FIndexInfo || !FFileStream)
          return TIndexedTextFile::GetTimeStamps(rows);
-      SetDateSeparator('-');
-      SetTimeSeparator(':');
-      SetShortDateFormat("yyyy-mm-dd");
-      SetLongTimeFormat("hh:mm:ss.zzzz");
+      TFormatSettings const settings = TableStampSettings("hh:mm:ss.zzzz");
       std::vector<TDateTime> stamps;
       stamps.reserve(rows.size());
       std::vector<std::uint64_t> starts;
@@ -329,7 +322,7 @@ namespace Plotwell
             std::size_t const close = at < line.size() && line[at] == '"' ? line.find_first_of("\"\r\n", at + 1) : std::string_view::npos;
             if(close != std::string_view::npos && line[close] == '"')
             {
-               if(!TryStrToDateTime(line.substr(at + 1, close - at - 1), stamp, FormatSettings()))
+               if(!TryStrToDateTime(line.substr(at + 1, close - at - 1), stamp, settings))
                   stamp = 0;
             }
             else

@@ -142,11 +142,7 @@ namespace Plotwell
 
    TDateTime TTOACI1File::GetTimeStamp(std::uint32_t row)
    {
-      SetDateSeparator('-');
-      SetTimeSeparator(':');
-      SetShortDateFormat("yyyy-mm-dd");
-      SetLongTimeFormat("hh:mm:ss.zzz");
-      return StampOfRow(row, row + 1, FormatSettings());
+      return StampOfRow(row, row + 1, TableStampSettings("hh:mm:ss.zzz"));
    }
 
    std::uint32_t TTOACI1File::GetRecordNumber(std::uint32_t row)

@@ -29,9 +29,10 @@ namespace Plotwell
    };
 
    // The process-wide settings, shared by every open file: the readers set
-   // the date and time formats before they parse or show time stamps, and
-   // they stay as the last one left them. Safe on any thread; each reading
-   // is a copy.
+   // the date and time formats they show time stamps by, and they stay as
+   // the last one left them. A reader scans its stamps by a copy with its
+   // own formats in (QelDateTimeScan.h), never by these. Safe on any
+   // thread; each reading is a copy.
    TFormatSettings FormatSettings();
    void SetFormatSettings(TFormatSettings const &settings);
    void SetDateSeparator(char separator);

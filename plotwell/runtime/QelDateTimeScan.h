@@ -1,5 +1,5 @@
-#ifndef PLOTWELL_DATAFILES_QELDATETIMESCAN_H
-#define PLOTWELL_DATAFILES_QELDATETIMESCAN_H
+#ifndef PLOTWELL_RUNTIME_QELDATETIMESCAN_H
+#define PLOTWELL_RUNTIME_QELDATETIMESCAN_H
 
 #include "plotwell/runtime/TDateTime.h"
 #include "plotwell/runtime/TFormatSettings.h"
@@ -8,8 +8,9 @@
 
 namespace Plotwell
 {
-   // The scanner of the text files' time stamps, by the format settings
-   // (the process-wide ones unless given): date and time separators, the
+   // The scanner of the text files' time stamps, by the format settings it
+   // is handed: each reader hands it its own, so that no reader's formats
+   // change what another reads. It reads the date and time separators, the
    // decimal separator, the order of day, month and year in the short date
    // format, the AM and PM designators, the century window of two-digit
    // years and the current year. Blanks are spaces only; letters compare
@@ -22,11 +23,9 @@ namespace Plotwell
    // A date, then (unless the text ends) a time, of which what follows is
    // not looked at; failing that the whole text as a time on day 0.
    bool TryStrToDateTime(std::string_view text, TDateTime &value, TFormatSettings const &settings) noexcept;
-   bool TryStrToDateTime(std::string_view text, TDateTime &value) noexcept;
 
    // A time that uses the whole text.
    bool TryStrToTime(std::string_view text, TDateTime &value, TFormatSettings const &settings) noexcept;
-   bool TryStrToTime(std::string_view text, TDateTime &value) noexcept;
 
    // A date from the first character; what follows it is not looked at.
    bool TryStrToDate(std::string_view text, TDateTime &value, TFormatSettings const &settings) noexcept;
@@ -34,7 +33,6 @@ namespace Plotwell
    // As TryStrToDateTime; a text that does not scan raises EConvertError
    // "'<text>' is not a valid date and time".
    TDateTime StrToDateTime(std::string_view text, TFormatSettings const &settings);
-   TDateTime StrToDateTime(std::string_view text);
 }
 
 #endif

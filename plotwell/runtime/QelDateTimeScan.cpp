@@ -1,4 +1,4 @@
-#include "plotwell/datafiles/QelDateTimeScan.h"
+#include "plotwell/runtime/QelDateTimeScan.h"
 
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/Exceptions.h"
@@ -207,18 +207,6 @@ namespace Plotwell
       return true;
    }
 
-   bool TryStrToTime(std::string_view text, TDateTime &value) noexcept
-   {
-      try
-      {
-         return TryStrToTime(text, value, FormatSettings());
-      }
-      catch(...)
-      {
-         return false;
-      }
-   }
-
    bool TryStrToDateTime(std::string_view text, TDateTime &value, TFormatSettings const &settings) noexcept
    {
       Scanner scanner{text, settings};
@@ -241,28 +229,11 @@ namespace Plotwell
       return true;
    }
 
-   bool TryStrToDateTime(std::string_view text, TDateTime &value) noexcept
-   {
-      try
-      {
-         return TryStrToDateTime(text, value, FormatSettings());
-      }
-      catch(...)
-      {
-         return false;
-      }
-   }
-
    TDateTime StrToDateTime(std::string_view text, TFormatSettings const &settings)
    {
       TDateTime value = 0;
       if(!TryStrToDateTime(text, value, settings))
          throw EConvertError("'" + std::string(text) + "' is not a valid date and time");
       return value;
-   }
-
-   TDateTime StrToDateTime(std::string_view text)
-   {
-      return StrToDateTime(text, FormatSettings());
    }
 }
