@@ -19,6 +19,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include "testsupport/BuildPaths.h"
@@ -246,6 +247,10 @@ TEST_F(DlgSessionPanelTest, ThePanelShowsTheStationsSettings)
    EXPECT_TRUE(panel->get_summary_button()->IsEnabled());
    EXPECT_FALSE(panel->get_apply_button()->IsEnabled());
    EXPECT_EQ(dialog->get_help_text(), "") << "the started panel empties its help pane";
+   // With TUNEWRIGHT_SCREENSHOT_DIR set, the started window is kept there
+   // for the documents and a look by eye.
+   if(char const *const folder = std::getenv("TUNEWRIGHT_SCREENSHOT_DIR"); folder != nullptr)
+      testsupport::save_picture(*dialog, folder, "session_window.png");
 }
 
 // Cancel keeps editing; Yes commits and the window waits for the commit's
