@@ -210,7 +210,8 @@ namespace Datagen
              "       header_only no_line_end no_final_line_end\n"
              "       datagen tob1|tob2|tob3 [--frames N] [--records-per-frame N] [--spare N] [--types T,T,...]\n"
              "                    [--stamp N] [--wrapped N] [--minor N,N,... --minor-after N] [--interval SECONDS]\n"
-             "                    [--flaw NAME] FILE\n"
+             "                    [--header-pad BYTES] [--interval-unit SEC|MIN|HR] [--erased N] [--zero-frames N]\n"
+             "                    [--first-record N] [--flaw NAME] FILE\n"
              "(tob1: frames x records-per-frame records) tob flaws: none header_cut unknown_type fewer_types\n"
              "       last_frame_cut bad_stamps\n"
              "       datagen fsf [--records N | --bytes N] [--ids ID,ID,...] [--values N] [--no-text-runs]\n"
@@ -224,7 +225,7 @@ namespace Datagen
              "cdf flaws: none cut_line blank_lines junk_line empty\n"
              "       datagen pra [--records N | --bytes N] [--ids ID,ID,...] [--values N] [--crlf] [--flaw NAME] FILE\n"
              "pra flaws: none gaps wide cut_token junk empty\n"
-             "       datagen twdb [--rows N] [--interval SECONDS] [--table NAME] [--shape NAME] FILE\n"
+             "       datagen twdb [--rows N] [--interval SECONDS] [--table NAME] [--shape NAME] [--odd-stamps] FILE\n"
              "(the SQL text of a TWDB schema with one table) shapes: regular interval_change event_driven\n"
              "       duplicate_stamps (the change or the duplicate half-way)\n";
    }
@@ -359,6 +360,37 @@ namespace Datagen
                if(!in.value(n, 86400))
                   return false;
                tob.interval_seconds = static_cast<std::uint32_t>(n);
+            }
+            else if(arg == "--header-pad")
+            {
+               if(!in.value(n, 65536))
+                  return false;
+               tob.header_pad = static_cast<std::uint32_t>(n);
+            }
+            else if(arg == "--interval-unit")
+            {
+               std::string const unit = in.has_value() ? in.args[in.i + 1] : "";
+               if(unit != "SEC" && unit != "MIN" && unit != "HR")
+               {
+                  in.error = "--interval-unit takes SEC, MIN or HR";
+                  return false;
+               }
+               tob.interval_unit = in.args[++in.i];
+            }
+            else if(arg == "--erased")
+            {
+               if(!in.value(tob.erased_frames, 1ull << 32))
+                  return false;
+            }
+            else if(arg == "--zero-frames")
+            {
+               if(!in.value(tob.zero_frames, 1ull << 32))
+                  return false;
+            }
+            else if(arg == "--first-record")
+            {
+               if(!in.value(tob.first_record, 0xFFFFFFFFu))
+                  return false;
             }
             else if(!take_rest(arg, request.format, request, in.error))
                return false;
@@ -632,6 +664,8 @@ namespace Datagen
                }
                table.name = in.args[++in.i];
             }
+            else if(arg == "--odd-stamps")
+               table.odd_stamps = true;
             else if(arg == "--shape")
             {
                if(!in.has_value() || !twdb_shape_from_name(in.args[in.i + 1], table.shape))

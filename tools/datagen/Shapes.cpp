@@ -79,7 +79,21 @@ namespace Datagen
             {"tob3-minor", "tob3", "TOB3 with a slot of minor frames", {"--frames", "12", "--minor", "3,2", "--minor-after", "4"}},
             {"tob3-small-frames", "tob3", "TOB3 frames of one record", {"--records-per-frame", "1", "--frames", "40"}},
             {"tob3-big-frames", "tob3", "TOB3 frames of 1002 bytes", {"--records-per-frame", "83", "--types", "IEEE4,FP2,ULONG"}},
-            {"tob3-intervals", "tob3", "TOB3 of a 30 MIN interval", {"--interval", "1800"}},
+            {"tob3-30-min", "tob3", "TOB3 of a \"30 MIN\" interval", {"--interval", "1800", "--interval-unit", "MIN"}},
+            {"tob3-24-hr", "tob3", "TOB3 of a \"24 HR\" interval", {"--interval", "86400", "--interval-unit", "HR"}},
+            {"tob3-header-1024", "tob3", "a TOB3 header padded to 1024 bytes", {"--header-pad", "1024"}},
+            {"tob3-header-4096", "tob3", "a TOB3 header padded with blanks to 4096 bytes, its last line ending in blanks",
+               {"--header-pad", "4096"}},
+            {"tob3-old-frames", "tob3", "a TOB3 ring holding frames left from an earlier table (other stamps)",
+               {"--frames", "30", "--flaw", "bad_stamps"}},
+            {"tob3-zero-tail", "tob3", "zero-filled frames at the end of a TOB3 file", {"--zero-frames", "6"}},
+            {"tob3-erased", "tob3", "a TOB3 file most of whose frames are erased (all 0xFF bytes)",
+               {"--frames", "30", "--erased", "20"}},
+            {"tob3-far-record", "tob3", "a TOB3 file whose first frame begins at record 5,255,000",
+               {"--first-record", "5255000"}},
+            {"tob3-lived-ring", "tob3", "a TOB3 ring that has lived: wrapped, minor frames, erased frames and a zero tail",
+               {"--frames", "24", "--wrapped", "9", "--minor", "3,2", "--minor-after", "14", "--erased", "3",
+                  "--zero-frames", "2"}},
             // Array files
             {"fsf-one-id", "fsf", "a final-storage file of one array id (101)", {"--ids", "101"}},
             {"fsf-mixed", "fsf", "a final-storage file of mixed arrays (101, 102, 103)", {"--ids", "101,102,103"}},
@@ -95,7 +109,9 @@ namespace Datagen
             {"db-duplicate-stamps", "twdb", "a table whose stamps repeat half-way", {"--shape", "duplicate_stamps"}},
             {"db-interval-change", "twdb", "a table whose interval changes half-way", {"--shape", "interval_change"}},
             {"db-event-driven", "twdb", "a table of irregular stamps", {"--shape", "event_driven"}},
-            {"db-odd-name", "twdb", "a table name with an underscore and a quote", {"--table", "Weir_North's"}},
+            {"db-odd-name", "twdb", "a table name with an underscore, a quote, a backslash and a backtick",
+               {"--table", "Weir_North's\\Tab`1"}},
+            {"db-odd-stamps", "twdb", "NULL time stamps and stamps in the years 1000 and 9999", {"--odd-stamps"}},
          };
       }
 
