@@ -1,5 +1,7 @@
 #include "tools/datagen/Options.h"
 
+#include "tools/datagen/Shapes.h"
+
 #include <charconv>
 #include <set>
 
@@ -191,18 +193,25 @@ namespace Datagen
 
    std::string usage()
    {
-      return "usage: datagen toa5|toaci1|csv [--lines N | --bytes N] [--crlf] [--varying] [--fields N] [--seed N]\n"
+      return "usage: datagen shapes   (lists the named shapes; --shape NAME[,NAME...] makes them)\n"
+             "       datagen toa5|toaci1|csv [--shape NAME,...] [--lines N | --records N | --bytes N] [--crlf] [--varying]\n"
+             "                    [--fields N] [--seed N]\n"
              "                    [--interval SECONDS] [--delimiter C] [--quoted-stamps] [--flaw NAME]\n"
              "                    [--name-width N] FILE\n"
              "(--flaw and --name-width for toa5 only: --name-width makes each value field's name N\n"
              " characters long, for a field-name line longer than the data lines; --quoted-stamps\n"
              " for csv only: the time stamps in double quotes;\n"
              " toaci1 files end lines with CR LF)\n"
+             "toa5 field shapes: [--bom] [--no-record] [--nan-columns N] [--nan-some] [--nan-stamps]\n"
+             "       [--interval-us N] [--start-year Y] [--record-start N] [--duplicate-stamp] [--short-numbers]\n"
+             "       [--text-values] [--odd-names] [--empty-units] [--station|--model|--serial|--os|--program|--table TEXT]\n"
+             "csv shapes: [--bom] [--quoted-names] [--other-maker] [--record-numbers]\n"
              "flaws: none header_commas_missing last_line_cut last_line_half bom long_lines empty\n"
-             "       header_only no_line_end\n"
+             "       header_only no_line_end no_final_line_end\n"
              "       datagen tob1|tob2|tob3 [--frames N] [--records-per-frame N] [--spare N] [--types T,T,...]\n"
              "                    [--stamp N] [--wrapped N] [--minor N,N,... --minor-after N] [--interval SECONDS]\n"
-             "                    [--flaw NAME] FILE\n"
+             "                    [--header-pad BYTES] [--interval-unit SEC|MIN|HR] [--erased N] [--zero-frames N]\n"
+             "                    [--first-record N] [--flaw NAME] FILE\n"
              "(tob1: frames x records-per-frame records) tob flaws: none header_cut unknown_type fewer_types\n"
              "       last_frame_cut bad_stamps\n"
              "       datagen fsf [--records N | --bytes N] [--ids ID,ID,...] [--values N] [--no-text-runs]\n"
@@ -216,7 +225,7 @@ namespace Datagen
              "cdf flaws: none cut_line blank_lines junk_line empty\n"
              "       datagen pra [--records N | --bytes N] [--ids ID,ID,...] [--values N] [--crlf] [--flaw NAME] FILE\n"
              "pra flaws: none gaps wide cut_token junk empty\n"
-             "       datagen twdb [--rows N] [--interval SECONDS] [--table NAME] [--shape NAME] FILE\n"
+             "       datagen twdb [--rows N] [--interval SECONDS] [--table NAME] [--shape NAME] [--odd-stamps] FILE\n"
              "(the SQL text of a TWDB schema with one table) shapes: regular interval_change event_driven\n"
              "       duplicate_stamps (the change or the duplicate half-way)\n";
    }
@@ -352,6 +361,37 @@ namespace Datagen
                   return false;
                tob.interval_seconds = static_cast<std::uint32_t>(n);
             }
+            else if(arg == "--header-pad")
+            {
+               if(!in.value(n, 65536))
+                  return false;
+               tob.header_pad = static_cast<std::uint32_t>(n);
+            }
+            else if(arg == "--interval-unit")
+            {
+               std::string const unit = in.has_value() ? in.args[in.i + 1] : "";
+               if(unit != "SEC" && unit != "MIN" && unit != "HR")
+               {
+                  in.error = "--interval-unit takes SEC, MIN or HR";
+                  return false;
+               }
+               tob.interval_unit = in.args[++in.i];
+            }
+            else if(arg == "--erased")
+            {
+               if(!in.value(tob.erased_frames, 1ull << 32))
+                  return false;
+            }
+            else if(arg == "--zero-frames")
+            {
+               if(!in.value(tob.zero_frames, 1ull << 32))
+                  return false;
+            }
+            else if(arg == "--first-record")
+            {
+               if(!in.value(tob.first_record, 0xFFFFFFFFu))
+                  return false;
+            }
             else if(!take_rest(arg, request.format, request, in.error))
                return false;
          }
@@ -366,6 +406,69 @@ namespace Datagen
          return true;
       }
 
+      // A TOA5 field shape's option: true when arg is one (in.error then
+      // says whether its value was bad).
+      bool parse_toa5_trait(Arguments &in, Toa5Options &shape)
+      {
+         std::string const &arg = in.arg();
+         std::uint64_t n = 0;
+         std::pair<char const *, bool Toa5Options::*> const flags[] = {{"--no-record", nullptr},
+            {"--nan-some", &Toa5Options::nan_some}, {"--nan-stamps", &Toa5Options::nan_stamps},
+            {"--duplicate-stamp", &Toa5Options::duplicate_stamp}, {"--short-numbers", &Toa5Options::short_numbers},
+            {"--text-values", &Toa5Options::text_values}, {"--odd-names", &Toa5Options::odd_names},
+            {"--empty-units", &Toa5Options::empty_units}};
+         for(auto const &[name, member]: flags)
+            if(arg == name)
+            {
+               if(member == nullptr)
+                  shape.record_column = false;
+               else
+                  shape.*member = true;
+               return true;
+            }
+         std::pair<char const *, std::string Toa5Station::*> const texts[] = {{"--station", &Toa5Station::station},
+            {"--model", &Toa5Station::model}, {"--serial", &Toa5Station::serial}, {"--os", &Toa5Station::os},
+            {"--program", &Toa5Station::program}, {"--table", &Toa5Station::table}};
+         for(auto const &[name, member]: texts)
+            if(arg == name)
+            {
+               std::string const *const next = in.has_value() ? &in.args[in.i + 1] : nullptr;
+               if(next == nullptr || next->size() > 256 || next->find_first_of("\"\r\n") != std::string::npos)
+                  in.error = arg + " takes a text of at most 256 bytes without quotes or line ends";
+               else
+                  shape.station.*member = in.args[++in.i];
+               return true;
+            }
+         if(arg == "--nan-columns")
+         {
+            if(in.value(n, 10000))
+               shape.nan_columns = static_cast<int>(n);
+            return true;
+         }
+         if(arg == "--interval-us")
+         {
+            if(in.value(n, 86400000000ull) && n == 0)
+               in.error = "--interval-us takes a number from 1";
+            shape.interval_us = static_cast<std::uint32_t>(std::min<std::uint64_t>(n, 0xFFFFFFFFu));
+            if(n > 0xFFFFFFFFu)
+               in.error = "--interval-us takes a number up to 4294967295";
+            return true;
+         }
+         if(arg == "--start-year")
+         {
+            if(in.value(n, 9999) && n < 1000)
+               in.error = "--start-year takes a year from 1000 to 9999";
+            shape.start_year = static_cast<int>(n);
+            return true;
+         }
+         if(arg == "--record-start")
+         {
+            in.value(shape.record_start, 1ull << 40);
+            return true;
+         }
+         return false;
+      }
+
       // The options of toa5, toaci1 and csv after the format.
       bool parse_text_arguments(Arguments &in, Request &request)
       {
@@ -374,11 +477,25 @@ namespace Datagen
          {
             std::string const &arg = in.arg();
             std::uint64_t n = 0;
-            if(arg == "--lines")
+            bool const toa5 = request.format == "toa5", csv = request.format == "csv";
+            if(arg == "--lines" || arg == "--records")
             {
                if(!in.value(shape.lines, 1ull << 40))
                   return false;
             }
+            else if(toa5 && parse_toa5_trait(in, shape))
+            {
+               if(!in.error.empty())
+                  return false;
+            }
+            else if((toa5 || csv) && arg == "--bom")
+               shape.bom = true;
+            else if(csv && arg == "--quoted-names")
+               request.quoted_names = true;
+            else if(csv && arg == "--other-maker")
+               request.other_maker = true;
+            else if(csv && arg == "--record-numbers")
+               request.record_numbers = true;
             else if(arg == "--bytes")
             {
                if(!in.value(shape.bytes, 1ull << 44))
@@ -547,6 +664,8 @@ namespace Datagen
                }
                table.name = in.args[++in.i];
             }
+            else if(arg == "--odd-stamps")
+               table.odd_stamps = true;
             else if(arg == "--shape")
             {
                if(!in.has_value() || !twdb_shape_from_name(in.args[in.i + 1], table.shape))
@@ -566,8 +685,11 @@ namespace Datagen
       }
    }
 
-   bool parse_arguments(std::vector<std::string> const &args, Request &request, std::string &error)
+   bool parse_arguments(std::vector<std::string> const &given, Request &request, std::string &error)
    {
+      std::vector<std::string> args = given;
+      if(!expand_shapes(args, error))
+         return false;
       if(!args.empty() && args[0] == "twdb")
       {
          request.format = args[0];
@@ -636,6 +758,10 @@ namespace Datagen
          options.interval_seconds = shape.interval_seconds;
          options.delimiter = request.delimiter;
          options.quoted_stamps = request.quoted_stamps;
+         options.bom = shape.bom;
+         options.quoted_names = request.quoted_names;
+         options.other_maker = request.other_maker;
+         options.time_stamps = !request.record_numbers;
          return write_csv(request.path, options);
       }
       return write_toa5(request.path, shape);

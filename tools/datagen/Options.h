@@ -26,6 +26,9 @@ namespace Datagen
       TwdbOptions twdb;     // one table, as the command line describes it
       char delimiter = ',';
       bool quoted_stamps = false;   // csv: the time stamps in double quotes
+      bool quoted_names = false;    // csv: names in quotes with commas inside
+      bool other_maker = false;     // csv: another maker's export
+      bool record_numbers = false;  // csv: the first field counts records
       std::string path;
    };
 

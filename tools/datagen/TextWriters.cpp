@@ -73,6 +73,8 @@ namespace Datagen
    std::string csv_time_stamp(CsvOptions const &options, std::uint64_t record)
    {
       std::string const iso = toa5_time_stamp(as_toa5(options.seed, options.varying, options.interval_seconds), record);
+      if(options.other_maker)   // yyyy-mm-dd hh:nn:ss to dd/mm/yy hh:nn
+         return iso.substr(8, 2) + "/" + iso.substr(5, 2) + "/" + iso.substr(2, 2) + iso.substr(10, 6);
       if(!options.us_time)
          return iso;
       // yyyy-mm-dd hh:nn:ss to mm/dd/yyyy hh:nn:ss
@@ -93,13 +95,18 @@ namespace Datagen
          line.append(1, options.delimiter).append(csv_value(options, record, k + 1));
       if(options.flaw == CsvFlaw::delimiter_at_line_end)
          line.append(1, options.delimiter);
+      if(options.other_maker)
+         line.append(2, options.delimiter);
       return line.append(options.crlf ? "\r\n" : "\n");
    }
 
    std::string csv_header(CsvOptions const &options)
    {
       std::string const end = options.crlf ? "\r\n" : "\n";
-      std::string header;
+      std::string header = options.bom ? "\xEF\xBB\xBF" : "";
+      if(options.other_maker)
+         header += "Weather station export" + end;
+      bool const quoted = options.quoted_names || options.other_maker;
       for(int line = 1; line <= options.header_lines; ++line)
       {
          if(line != options.names_line)
@@ -107,9 +114,12 @@ namespace Datagen
             header += "Generated file, header line " + std::to_string(line) + end;
             continue;
          }
-         header += options.time_stamps ? "TIMESTAMP" : "RECORD";
+         header += quoted ? "\"Date, time\"" : options.time_stamps ? "TIMESTAMP" : "RECORD";
          for(int k = 0; k < options.fields; ++k)
-            header.append(1, options.delimiter).append("Value" + std::to_string(k + 1));
+            header.append(1, options.delimiter)
+               .append(quoted ? "\"Temp " + std::to_string(k + 1) + ", air (\xC2\xB0" "C)\"" : "Value" + std::to_string(k + 1));
+         if(options.other_maker)
+            header.append(1, options.delimiter).append("\"Wind, gust (m/s)\"").append(1, options.delimiter).append("\"Comment\"");
          header += end;
       }
       return header;

@@ -57,6 +57,10 @@ namespace Datagen
       bool us_time = false;          // "mm/dd/yyyy hh:nn:ss" time stamps, else "yyyy-mm-dd hh:nn:ss"
       bool time_stamps = true;       // else the first field is the record number
       bool quoted_stamps = false;    // the time stamps in double quotes
+      bool bom = false;              // a UTF-8 byte-order mark first
+      bool quoted_names = false;     // names in double quotes, commas and degree signs inside
+      bool other_maker = false;      // another maker's export: a one-field title line, dd/mm/yy dates,
+                                     // quoted names, two empty fields at each line's end
       std::uint32_t seed = 1;
       std::uint32_t interval_seconds = 60;
       CsvFlaw flaw = CsvFlaw::none;

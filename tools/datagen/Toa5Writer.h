@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Datagen
 {
@@ -17,7 +18,20 @@ namespace Datagen
       long_lines,              // the first two data lines hold a text of 70,000 bytes
       empty,                   // 0 bytes
       header_only,             // the four header lines alone
-      no_line_end              // "TOA5" and then bytes without a line end
+      no_line_end,             // "TOA5" and then bytes without a line end
+      no_final_line_end        // the last record whole but without its line end
+   };
+
+   // The environment line's fields after "TOA5".
+   struct Toa5Station
+   {
+      std::string station = "Station";
+      std::string model = "CR1000X";
+      std::string serial = "4242";
+      std::string os = "CR1000X.Std.05";
+      std::string program = "CPU:gen.cr1x";
+      std::string signature = "1234";
+      std::string table = "Table1";
    };
 
    // The shape of a generated TOA5 file. Values are a function of the seed,
@@ -35,6 +49,22 @@ namespace Datagen
       // Each value field's name as long as this at least ("Value7_abc..."),
       // for a field-name line far longer than the data lines; 0: "Value7".
       int name_width = 0;
+      // The shapes of loggers' files in the field; each changes what the
+      // functions below give, so a test still knows every cell.
+      Toa5Station station;
+      bool bom = false;                  // a UTF-8 byte-order mark, whatever the flaw
+      bool record_column = true;         // else TIMESTAMP then the values
+      int nan_columns = 0;               // the last value fields "NAN" in every record
+      bool nan_some = false;             // the first value field "NAN" in about 3 records of 10
+      bool nan_stamps = false;           // every time stamp "NAN" (a statistics file)
+      std::uint32_t interval_us = 0;     // an interval below a second: stamps with fractions, ".0" dropped
+      int start_year = 2020;             // the first record's year (1939: a clock never set)
+      std::uint64_t record_start = 0;    // the first record's number
+      bool duplicate_stamp = false;      // records 0 and 1 share their stamp
+      bool short_numbers = false;        // values below 1 written ".427", "-.037"
+      bool text_values = false;          // a text field first among the values
+      bool odd_names = false;            // quoted commas, array elements, a trailing underscore; odd units and codes
+      bool empty_units = false;          // units and processing lines of empty strings
    };
 
    // Days since 1970-01-01 to a civil date.
@@ -45,8 +75,13 @@ namespace Datagen
    // "2020-01-01 00:00:00" plus record x interval.
    std::string toa5_time_stamp(Toa5Options const &options, std::uint64_t record);
 
-   // Field 1 is the record number; fields from 2 on the values.
+   // Field 1 is the record number; fields from 2 on the values (the text
+   // field, with text_values, is field 2; NAN fields give "\"NAN\"").
    std::string toa5_value(Toa5Options const &options, std::uint64_t record, int field);
+
+   // The fields of the names line as the file spells them, quotes
+   // included, TIMESTAMP first.
+   std::vector<std::string> toa5_names(Toa5Options const &options);
 
    // The data line of a record (0-based), its line end included.
    std::string toa5_line(Toa5Options const &options, std::uint64_t record);

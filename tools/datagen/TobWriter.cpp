@@ -133,7 +133,8 @@ namespace Datagen
       std::string header = quoted_line(environment);
       if(options.format != 1)
       {
-         std::vector<std::string> table{"Table1", std::to_string(options.interval_seconds) + " SEC",
+         std::uint32_t const unit = options.interval_unit == "HR" ? 3600 : options.interval_unit == "MIN" ? 60 : 1;
+         std::vector<std::string> table{"Table1", std::to_string(options.interval_seconds / unit) + " " + options.interval_unit,
             std::to_string(tob_frame_size(options)), std::to_string(options.frames * options.records_per_frame),
             std::to_string(options.stamp), "Sec100Usec", "0"};
          if(options.format == 3)
@@ -142,7 +143,10 @@ namespace Datagen
       }
       if(options.flaw == TobFlaw::header_cut)
          return header;
-      return header + quoted_line(names) + quoted_line(units) + quoted_line(processing) + quoted_line(types);
+      header += quoted_line(names) + quoted_line(units) + quoted_line(processing) + quoted_line(types);
+      if(header.size() < options.header_pad)
+         header.insert(header.size() - 2, options.header_pad - header.size(), ' ');
+      return header;
    }
 
    std::uint64_t write_tob(std::string const &path, TobOptions const &options)
@@ -169,7 +173,7 @@ namespace Datagen
             std::string out;
             put(out, tob_record_seconds(options, r), 4);
             put(out, 0, 4);
-            put(out, r, 4);
+            put(out, options.first_record + r, 4);
             out += record_bytes(r);
             if(options.flaw == TobFlaw::last_frame_cut && r + 1 == records)
                out.resize(out.size() / 2);
@@ -196,6 +200,7 @@ namespace Datagen
       // Slots in file order; slot s holds time-order frame t: the first pass's
       // frames still there (slots wrapped .. n - 1), then the second pass's.
       std::string out;
+      std::uint64_t erased = 0;   // records of erased slots
       for(std::uint64_t s = 0; s < n; ++s)
       {
          std::uint64_t const t = (s + n - options.wrapped % (n ? n : 1)) % n;
@@ -209,7 +214,7 @@ namespace Datagen
             put(out, tob_record_seconds(options, first_record), 4);
             put(out, 0, 4);
             if(options.format == 3)
-               put(out, first_record, 4);
+               put(out, options.first_record + first_record, 4);
          };
          if(minors && t == options.minor_after)
          {
@@ -237,11 +242,18 @@ namespace Datagen
             out.append(options.spare_bytes, '\0');
             put(out, std::uint32_t(stamp) << 16, 4);
          }
+         if(s + options.erased_frames >= n)
+         {
+            erased += record - first_of(t);
+            out.assign(frame, '\xFF');
+         }
          if(options.flaw == TobFlaw::last_frame_cut && s + 1 == n)
             out.resize(out.size() / 2);
          sink.append(out);
       }
+      for(std::uint64_t z = 0; z < options.zero_frames; ++z)
+         sink.append(std::string(frame, '\0'));
       sink.flush();
-      return total;
+      return total - erased;
    }
 }

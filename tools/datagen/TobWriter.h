@@ -34,6 +34,12 @@ namespace Datagen
       std::uint64_t minor_after = 0;
       std::uint32_t interval_seconds = 60;
       TobFlaw flaw = TobFlaw::none;
+      // The shapes of rings that have lived in the field.
+      std::uint32_t header_pad = 0;          // the header blank-padded to this size before its last CR LF
+      std::string interval_unit = "SEC";     // the interval as "N SEC", "N MIN" or "N HR"
+      std::uint64_t erased_frames = 0;       // the last slots erased: all 0xFF bytes
+      std::uint64_t zero_frames = 0;         // zero-filled frames after the slots
+      std::uint64_t first_record = 0;        // the record number of the first record
    };
 
    // Bytes of one record's field (field from 0 among the value fields), and
@@ -44,7 +50,8 @@ namespace Datagen
    std::uint32_t tob_frame_size(TobOptions const &options);
    std::string tob_header(TobOptions const &options);
 
-   // Writes the file; returns the records written (TOB1: whole ones; TOB2/TOB3: a cut last frame's too).
+   // Writes the file; returns the records written (TOB1: whole ones; TOB2/TOB3: a cut last frame's too,
+   // an erased frame's not).
    std::uint64_t write_tob(std::string const &path, TobOptions const &options);
 }
 

@@ -36,10 +36,26 @@ namespace Datagen
          return result + "'";
       }
 
+      // A table name as an identifier: backticks doubled inside backticks.
+      std::string identifier(std::string const &name)
+      {
+         std::string result = "`";
+         for(char c: name)
+            result.append(c == '`' ? 2 : 1, c);
+         return result + "`";
+      }
+
+      std::string stamp_value(TwdbTable const &table, std::uint64_t row)
+      {
+         if(table.odd_stamps && row >= 1 && row <= 3)
+            return row == 1 ? "NULL" : row == 2 ? "'1000-01-01 00:00:00'" : "'9999-12-31 23:59:59'";
+         return "'" + twdb_time_stamp(table, row) + "'";
+      }
+
       std::string row_values(TwdbTable const &table, std::uint64_t row)
       {
          std::uint64_t const record = table.first_record + row;
-         std::string values = "('" + twdb_time_stamp(table, row) + "'," + std::to_string(record) + ",";
+         std::string values = "(" + stamp_value(table, row) + "," + std::to_string(record) + ",";
          if(row % 7 == 3)
             values += "NULL";
          else
@@ -120,13 +136,13 @@ namespace Datagen
       std::uint32_t const batch = options.rows_per_insert ? options.rows_per_insert : 1;
       for(TwdbTable const &table: options.tables)
       {
-         std::string create = "CREATE TABLE `" + table.name + "` (TmStamp DATETIME(6), RecNum INT UNSIGNED";
+         std::string create = "CREATE TABLE " + identifier(table.name) + " (TmStamp DATETIME(6), RecNum INT UNSIGNED";
          for(Column const &column: value_columns)
             create += std::string(", ") + column.name + " " + column.type;
          each(create + ", INDEX (TmStamp, RecNum))");
          for(std::uint64_t first = 0; first < table.rows; first += batch)
          {
-            std::string insert = "INSERT INTO `" + table.name + "` VALUES ";
+            std::string insert = "INSERT INTO " + identifier(table.name) + " VALUES ";
             std::uint64_t const end = std::min<std::uint64_t>(table.rows, first + batch);
             for(std::uint64_t row = first; row < end; ++row)
                insert += (row > first ? "," : "") + row_values(table, row);

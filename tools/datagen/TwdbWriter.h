@@ -33,6 +33,7 @@ namespace Datagen
       std::uint64_t duplicate_at = 1;
       std::uint32_t first_record = 1;
       bool registered = true;   // listed in TWDBTableMeta
+      bool odd_stamps = false;  // rows 1, 2 and 3 stamped NULL, in the year 1000 and in 9999
    };
 
    // A schema: the metadata tables (TWDBStationMeta, TWDBTableMeta,

@@ -1,5 +1,7 @@
 #include "tools/tdwlsim/Options.h"
 
+#include "tools/tdwlsim/Presets.h"
+
 #include <stdexcept>
 
 namespace tdwlsim
@@ -34,11 +36,12 @@ namespace tdwlsim
 
    char const *usage()
    {
-      return "usage: tdwlsim [--port N] [--scenario FILE] [--server-name TEXT]\n"
+      return "usage: tdwlsim [--port N] [--scenario FILE | --preset NAME] [--server-name TEXT]\n"
              "               [--interface-version TEXT] [--account NAME:PASSWORD[:LEVEL]]...\n"
              "               [--refuse-logons] [--unanswered-logons] [--quiet-after-logon]\n"
              "               [--idle-timeout SECONDS] [--max-connections N] [--max-unsent BYTES]\n"
              "               [--record-limit N]\n"
+             "       tdwlsim --presets   (lists the named networks --preset makes)\n"
              "  --unanswered-logons  answer the interface query but never a logon\n"
              "  --quiet-after-logon  answer a logon, then nothing more on its connection\n"
              "  --idle-timeout    close a connection that has not logged on after this long\n"
@@ -66,6 +69,13 @@ namespace tdwlsim
             options.scenario = load_scenario(options.scenario_file);
             accounts_given = false;
          }
+         else if(name == "--preset")
+         {
+            options.scenario = preset_scenario(option.value());
+            accounts_given = false;
+         }
+         else if(name == "--presets")
+            options.list_presets = true;
          else if(name == "--server-name")
             options.scenario.server_name = from_utf8(option.value());
          else if(name == "--interface-version")

@@ -23,6 +23,7 @@ namespace tdwlsim
       // The program keeps the last 10,000 messages it received.
       Server::Limits limits = program_limits();
       bool help = false;
+      bool list_presets = false;
 
       static Server::Limits program_limits()
       {
@@ -80,7 +81,8 @@ namespace tdwlsim
 
    // Throws std::invalid_argument with a text for the user on a bad command
    // line, and what the loader throws for a bad scenario file. Options:
-   //   --port N  --scenario FILE  --server-name TEXT  --interface-version TEXT
+   //   --port N  --scenario FILE  --preset NAME (a scenario made by name, as a
+   //   file would be)  --presets  --server-name TEXT  --interface-version TEXT
    //   --account NAME:PASSWORD[:LEVEL] (repeatable; the first replaces the
    //   accounts so far)  --refuse-logons  --unanswered-logons
    //   --quiet-after-logon

@@ -1,5 +1,6 @@
 // Writes generated data files for tests, benchmarks and the demo.
 #include "tools/datagen/Options.h"
+#include "tools/datagen/Shapes.h"
 
 #include <exception>
 #include <iostream>
@@ -10,6 +11,11 @@ int main(int argc, char **argv)
    if(!args.empty() && (args[0] == "--help" || args[0] == "-h"))
    {
       std::cout << Datagen::usage();
+      return 0;
+   }
+   if(args.size() == 1 && args[0] == "shapes")
+   {
+      std::cout << Datagen::shape_list();
       return 0;
    }
    Datagen::Request request;

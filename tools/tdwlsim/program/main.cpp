@@ -2,6 +2,7 @@
 // clients by hand. It prints the port it listens on and serves until it is
 // interrupted.
 #include "tools/tdwlsim/Options.h"
+#include "tools/tdwlsim/Presets.h"
 #include "tools/tdwlsim/Server.h"
 
 #include <csignal>
@@ -39,6 +40,11 @@ int main(int argc, char **argv)
    if(options.help)
    {
       std::cout << tdwlsim::usage();
+      return 0;
+   }
+   if(options.list_presets)
+   {
+      std::cout << tdwlsim::preset_list();
       return 0;
    }
    try
