@@ -6,6 +6,7 @@
 #include "plotwell/app/TViewerSettings.h"
 #include "plotwell/app/wx/AboutBox.h"
 #include "plotwell/app/wx/Guarded.h"
+#include "plotwell/app/wx/LauncherLink.h"
 #include "plotwell/app/wx/ProgramIcon.h"
 #include "plotwell/app/wx/ViewForm.h"
 #include "plotwell/datafiles/iCDFFile.h"
@@ -21,6 +22,8 @@
 #include "plotwell/runtime/wx/QelHelp.h"
 #include "plotwell/widgets/ProgramFileFilter.h"
 #include "plotwell/widgets/wx/GradientPanel.h"
+
+#include "platform/wx/CommandBar.h"
 
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
@@ -88,7 +91,7 @@ namespace Plotwell
          GotoGraph
       };
 
-      wxBitmap Picture(TPicture which)
+      wxBitmap DrawPicture(TPicture which)
       {
          wxBitmap bitmap(PictureSize, PictureSize, 32);
          bitmap.UseAlpha();
@@ -190,27 +193,27 @@ namespace Plotwell
          return bitmap;
       }
 
-      struct TTool
+      // The pictures the command table names.
+      wxBitmap Picture(std::string_view name)
       {
-         int Id;
-         char const *Hint;
-         TPicture Which;
-         bool SeparatorBefore;
-      };
-
-      TTool const Tools[] = {
-         {TMainForm::idOpen, "Open", TPicture::Open, false},
-         {TMainForm::idCopyButton, "Copy", TPicture::Copy, true},
-         {TMainForm::idCascade, "Cascade", TPicture::Cascade, true},
-         {TMainForm::idTileVertically, "Tile Vertically", TPicture::TileVertical, false},
-         {TMainForm::idTileHorizontally, "Tile Horizontally", TPicture::TileHorizontal, false},
-         {TMainForm::idRefresh, "Refresh current file", TPicture::Refresh, true},
-         {TMainForm::idPrintPreview, "Print Preview", TPicture::PrintPreview, true},
-         {TMainForm::idPrint, "Print", TPicture::Print, false},
-         {TMainForm::idGraph, "New Line Graph", TPicture::Graph, true},
-         {TMainForm::idStayOnTop, "Keep selected graph on top", TPicture::StayOnTop, false},
-         {TMainForm::idClearSelections, "Reset Grid for new selections", TPicture::ClearSelections, false},
-      };
+         static std::pair<std::string_view, TPicture> const names[] = {
+            {"open", TPicture::Open},
+            {"copy", TPicture::Copy},
+            {"cascade", TPicture::Cascade},
+            {"tile vertically", TPicture::TileVertical},
+            {"tile horizontally", TPicture::TileHorizontal},
+            {"refresh", TPicture::Refresh},
+            {"print preview", TPicture::PrintPreview},
+            {"print", TPicture::Print},
+            {"line graph", TPicture::Graph},
+            {"stay on top", TPicture::StayOnTop},
+            {"clear selections", TPicture::ClearSelections},
+         };
+         for(auto const &[each, which]: names)
+            if(each == name)
+               return DrawPicture(which);
+         return wxBitmap(PictureSize, PictureSize, 32);
+      }
    }
 
    namespace
@@ -299,14 +302,13 @@ namespace Plotwell
       FMessageHWnd = CreateHiddenWindow(MessageClass, &TMainForm::MessageCatcher, this);
 
       Bind(wxEVT_CLOSE_WINDOW, &TMainForm::FormCloseQuery, this);
-      Bind(wxEVT_CHAR_HOOK, &TMainForm::FormKeyDown, this);
       SetIcons(PlotwellIcons());
       CreateForwardWindow();
       FAboutBox = std::make_unique<TQelAboutBox>(this);
-      CreateLauncherClient();
+      FLauncher = std::make_unique<TLauncherLink>(*this, this, FController);
       OnRestore = [this](wxObject *) { ApplicationEvents1Restore(); };
-      BindArrayCommands();
-      BindViewCommands();
+      BindArrayPrompts();
+      BindFindDialog();
       CreateGraphSelector();
       UpdateButtons();
    }
@@ -319,7 +321,7 @@ namespace Plotwell
    TMainForm::~TMainForm()
    {
       // No order of the launcher reaches a frame on its way out.
-      FIPCClient.reset();
+      FLauncher.reset();
       // The document windows, closed ones not yet freed among them, go
       // while the frame is whole: the toolkit's frame would free them after
       // its own parts.
@@ -335,7 +337,7 @@ namespace Plotwell
          }
       // FormDestroy: nothing the controller or the hidden window sends
       // reaches the frame any more.
-      UnbindArrayCommands();
+      UnbindArrayPrompts();
       ForgetGraphTimers();
       if(FZOrderSource != nullptr)
          FZOrderSource->SetZOrderHook({});
@@ -390,111 +392,15 @@ namespace Plotwell
       event.Skip();
    }
 
-   void TMainForm::FormKeyDown(wxKeyEvent &event)
-   {
-      if(event.GetModifiers() == wxMOD_NONE)
-      {
-         // F1 is the Help item's key: the index, whatever has the focus.
-         if(event.GetKeyCode() == WXK_F1)
-         {
-            HelpShowIndex();
-            return;
-         }
-         if(event.GetKeyCode() == WXK_F8)
-         {
-            Guarded([this] { RecordNumberTest(); });
-            return;
-         }
-         if(event.GetKeyCode() == WXK_F12)
-         {
-            NewPrintPreview();
-            return;
-         }
-      }
-      event.Skip();
-   }
-
    void TMainForm::CreateMenus()
    {
-      auto *const bar = new wxMenuBar;
+      FCommandBar = std::make_unique<platform::CommandBar>(CommandsWithHandlers(),
+         [](platform::CommandText const &text) { return getStr(text.id, Context, text.english); });
+      SetMenuBar(FCommandBar->make_menu_bar(MainFormMenus()));
+      FRecentMenu = FCommandBar->submenu(idRecentFiles);
+      FWindowMenu = FCommandBar->menu(mnWindow);
+      FCommandBar->bind(*this, [](std::function<void()> const &work) { Guarded(work); });
 
-      auto *const file = new wxMenu;
-      file->Append(idOpen, "&Open\tCtrl+O");
-      file->Append(idOpenAsText, "Open As Text");
-      file->Append(idOpenAsHex, "Open As Hex");
-      file->Append(idDatabase, "View Tidewell Database Table");
-      file->Append(idImportCSV, "Import CSV");
-      file->Append(idClose, "&Close");
-      file->Append(idCloseAll, "Close &All");
-      file->AppendSeparator();
-      file->Append(idPrintSetup, "Print &Setup");
-      file->Append(idPrintPreview, "&Print Preview...");
-      file->Append(idPrint, "Print");
-      file->AppendSeparator();
-      FRecentMenu = new wxMenu;
-      file->Append(idRecentFiles, "Recent Files", FRecentMenu);
-      file->AppendSeparator();
-      file->Append(idExit, "E&xit");
-      bar->Append(file, "&File");
-
-      auto *const edit = new wxMenu;
-      edit->Append(idCopy, "&Copy\tCtrl+C");
-      edit->Append(idFind, "&Find\tCtrl+F");
-      bar->Append(edit, "&Edit");
-
-      auto *const view = new wxMenu;
-      view->Append(idAutosizeColumns, "Autosize Columns");
-      view->AppendCheckItem(idShowFullHeader, "Show Full Header");
-      view->AppendCheckItem(idRowShading, "Row Shading");
-      view->AppendCheckItem(idLockTimeStamp, "Lock TimeStamp Column");
-      view->Append(idViewFileInfo, "View File Information");
-      view->Append(idArrayDefinitions, "Array Definitions");
-      view->AppendSeparator();
-      view->AppendCheckItem(idKeepGraphOnTop, "Keep Graph On Top");
-      view->AppendCheckItem(idKeepDataOnTop, "Keep Data On Top");
-      view->AppendSeparator();
-      view->Append(idBackgroundColor, "Background Color...");
-      view->Append(idFont, "Font...");
-      bar->Append(view, "&View");
-
-      FWindowMenu = new wxMenu;
-      FWindowMenu->Append(idCascade, "&Cascade");
-      FWindowMenu->Append(idTileHorizontally, "Tile &Horizontally");
-      FWindowMenu->Append(idTileVertically, "Tile &Vertically");
-      bar->Append(FWindowMenu, "&Window");
-
-      auto *const help = new wxMenu;
-      help->Append(idHelp, wxString::FromUTF8(getStr("PlotwellHelpCaption", Context, "&Plotwell Help")) + "\tF1");
-      help->AppendSeparator();
-      help->Append(idAbout, wxString::FromUTF8(getStr("plotwellAboutHelpCaption", Context, "&About Plotwell")));
-      bar->Append(help, "&Help");
-
-      SetMenuBar(bar);
-
-      auto command = [this](int id, auto work) {
-         Bind(wxEVT_MENU, [work](wxCommandEvent &) { Guarded(work); }, id);
-      };
-      command(idOpen, [this] { FileOpen1Execute(); });
-      command(idOpenAsText, [this] { OpenAsText1Click(); });
-      command(idOpenAsHex, [this] { OpenAsHex1Click(); });
-      command(idDatabase, [this] { TidewellDatabase1Click(); });
-      command(idExit, [this] { wxAuiMDIParentFrame::Close(false); });
-      command(idHelp, [] { HelpShowIndex(); });
-      command(idAbout, [this] { FAboutBox->Execute(); });
-      command(idCloseAll, [this] { CloseAll(); });
-      command(idClose, [this] {
-         if(wxAuiMDIChildFrame *const child = GetActiveChild())
-            child->Close(false);
-         UpdateButtons();
-         UpdateControls();
-      });
-      command(idCascade, [this] { Cascade(); });
-      command(idTileHorizontally, [this] { Tile(wxHORIZONTAL); });
-      command(idTileVertically, [this] { Tile(wxVERTICAL); });
-      command(idRefresh, [this] { RefreshButtonClick(); });
-      command(idPrintPreview, [this] { PrintPreview1Click(); });
-      command(idPrint, [this] { PrintButtonClick(); });
-      command(idPrintSetup, [this] { PrintSetupClick(); });
       Bind(wxEVT_MENU, &TMainForm::RecentFilesClick, this, idFirstRecent, idFirstRecent + MaxRecentItems - 1);
       Bind(wxEVT_MENU, &TMainForm::WindowItemClick, this, idFirstWindow, idFirstWindow + MaxWindowItems - 1);
       Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent &event) {
@@ -520,12 +426,7 @@ namespace Plotwell
       FToolBar = new wxToolBar(FToolPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
          wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER, "ToolBar1");
       FToolBar->SetToolBitmapSize(wxSize(PictureSize, PictureSize));
-      for(TTool const &tool: Tools)
-      {
-         if(tool.SeparatorBefore)
-            FToolBar->AddSeparator();
-         FToolBar->AddTool(tool.Id, tool.Hint, Picture(tool.Which), tool.Hint);
-      }
+      FCommandBar->fill_tool_bar(*FToolBar, &Picture);
       FToolBar->Realize();
 
       auto *const row = new wxBoxSizer(wxHORIZONTAL);
@@ -543,10 +444,13 @@ namespace Plotwell
 
    void TMainForm::Enable(int id, bool on)
    {
-      if(wxMenuItem *const item = GetMenuBar()->FindItem(id))
-         item->Enable(on);
-      if(FToolBar->FindById(id) != nullptr)
-         FToolBar->EnableTool(id, on);
+      platform::CommandBar::enable(GetMenuBar(), FToolBar, id, on);
+   }
+
+   void TMainForm::SetEnabled(int id, bool on)
+   {
+      FCommands.Set(id, on);
+      Enable(id, on);
    }
 
    void TMainForm::Check(int id, bool on)
@@ -557,41 +461,40 @@ namespace Plotwell
 
    void TMainForm::ApplyCommands()
    {
-      TMainFormCommands const &c = FCommands;
-      Enable(idStayOnTop, c.StayOnTopButton);
-      Enable(idClearSelections, c.ClearSelectionsButton);
-      Enable(idKeepGraphOnTop, c.KeepGraphOnTop);
-      Enable(idKeepDataOnTop, c.KeepDataOnTop);
-      Enable(idGraph, c.GraphButton);
-      Enable(idArrayDefinitions, c.ArrayDefinitions);
-      Enable(idCopy, c.CopyItem);
-      Enable(idCopyButton, c.CopyButton);
-      Enable(idViewFileInfo, c.ViewFileInformation);
-      Enable(idAutosizeColumns, c.AutosizeColumns);
-      Enable(idShowFullHeader, c.ShowFullHeader);
-      Enable(idFont, c.Font);
-      Enable(idBackgroundColor, c.BackgroundColor);
-      Enable(idCascade, c.Cascade);
-      Enable(idTileHorizontally, c.TileHorizontally);
-      Enable(idTileVertically, c.TileVertically);
-      Enable(idRefresh, c.Refresh);
-      Enable(idPrintPreview, c.PrintPreview);
-      Enable(idPrint, c.Print);
-      Enable(idClose, c.Close);
-      Enable(idCloseAll, c.CloseAll);
-      GraphComboBox->Enable(c.GraphList);
-      GotoGraphButton->Enable(c.GotoGraphButton);
-      // The Window menu's own items stay enabled; only the buttons follow.
-      for(int id: {idCascade, idTileHorizontally, idTileVertically})
-         if(wxMenuItem *const item = GetMenuBar()->FindItem(id))
-            item->Enable(true);
-      if(wxMenuItem *const item = GetMenuBar()->FindItem(idDatabase))
-         item->Enable(true);
-      if(FSelectorPanel->IsShown() != c.SelectorPanelShown)
+      FCommandBar->apply(FCommands.Items, GetMenuBar(), FToolBar);
+      GraphComboBox->Enable(FCommands.GraphList);
+      GotoGraphButton->Enable(FCommands.GotoGraphButton);
+      if(FSelectorPanel->IsShown() != FCommands.SelectorPanelShown)
       {
-         FSelectorPanel->Show(c.SelectorPanelShown);
+         FSelectorPanel->Show(FCommands.SelectorPanelShown);
          FToolPanel->Layout();
       }
+   }
+
+   TQelSocketIPCClient &TMainForm::QelSocketIPCClient() const noexcept
+   {
+      return FLauncher->Client();
+   }
+
+   void TMainForm::ApplicationEvents1Restore()
+   {
+      if(FController != nullptr)
+         FController->ShowForms();
+   }
+
+   bool TMainForm::RunEnabledCommand(int id)
+   {
+      platform::CommandFace const *const face = FCommandBar->face(id);
+      if(face == nullptr)
+         return false;
+      bool enabled = false;
+      if(face->tool != platform::no_place)
+         enabled = FToolBar->GetToolEnabled(id);
+      else if(wxMenuItem *const item = GetMenuBar()->FindItem(id))
+         enabled = item->IsEnabled();
+      else
+         enabled = true;
+      return enabled && FCommandBar->run(id);
    }
 
    TViewForm *TMainForm::ActiveViewForm() const
@@ -629,15 +532,9 @@ namespace Plotwell
       return state;
    }
 
-   void TMainForm::UpdateButtons()
+   void TMainForm::UpdateCommands()
    {
-      Plotwell::UpdateButtons(CurrentState(), FCommands);
-      ApplyCommands();
-   }
-
-   void TMainForm::UpdateControls()
-   {
-      Plotwell::UpdateControls(CurrentState(), FCommands);
+      FCommands = MainFormCommands(CurrentState());
       ApplyCommands();
    }
 
@@ -669,8 +566,7 @@ namespace Plotwell
          if(mode == vmGrid)
             SetSelectedToNone();
       }
-      UpdateButtons();
-      UpdateControls();
+      UpdateCommands();
    }
 
    void TMainForm::CloseAllIfOpen()
@@ -713,17 +609,15 @@ namespace Plotwell
          {
             // Nothing opened: the name stays where it was.
             ShowPlainMessage(error.what());
-            UpdateButtons();
-            UpdateControls();
+            UpdateCommands();
             return;
          }
          // The recent list holds the files that are not open.
          FController->RemoveRecentFilename(Name, ViewMode);
       }
       if(ViewMode == vmGrid)
-         Enable(idGraph, true);
-      UpdateButtons();
-      UpdateControls();
+         Enable(idNewLineGraph, true);
+      UpdateCommands();
       FUpdatedOnce = false;
    }
 
@@ -736,8 +630,7 @@ namespace Plotwell
       if(FController != nullptr)
          FController->CloseGraphs();
       ObserverNotify(this, vcRecentFilesChanged, 1);
-      UpdateButtons();
-      UpdateControls();
+      UpdateCommands();
    }
 
    void TMainForm::Cascade()
@@ -791,8 +684,7 @@ namespace Plotwell
          else if(form->Kind() == TWindowKind::Text)
             form->Reload();
       }
-      UpdateButtons();
-      UpdateControls();
+      UpdateCommands();
    }
 
    void TMainForm::RecordNumberTest()
@@ -878,8 +770,7 @@ namespace Plotwell
             CreateMDIChild(name, mode, ftUnknown);
          SetSelectedToNone();
       });
-      UpdateButtons();
-      UpdateControls();
+      UpdateCommands();
    }
 
    void TMainForm::UpdateWindowMenu()
@@ -921,12 +812,12 @@ namespace Plotwell
 
    wxBitmap TMainForm::StayOnTopPicture(bool on)
    {
-      return Picture(on ? TPicture::StayOnTopOn : TPicture::StayOnTop);
+      return DrawPicture(on ? TPicture::StayOnTopOn : TPicture::StayOnTop);
    }
 
    wxBitmap TMainForm::GotoGraphPicture()
    {
-      return Picture(TPicture::GotoGraph);
+      return DrawPicture(TPicture::GotoGraph);
    }
 
    void TMainForm::SetStayOnTop(bool on)

@@ -1,9 +1,11 @@
 #ifndef PLOTWELL_APP_WX_MAINFORM_H
 #define PLOTWELL_APP_WX_MAINFORM_H
 
+#include "plotwell/app/MainFormCommands.h"
 #include "plotwell/app/MainFormRules.h"
 #include "plotwell/app/TableFind.h"
 #include "plotwell/app/TViewerSettings.h"
+#include "plotwell/app/iDocumentHost.h"
 #include "plotwell/app/iShellPrompts.h"
 #include "plotwell/datafiles/ViewFileSupport.h"
 #include "plotwell/runtime/TStaticInterfacedObject.h"
@@ -27,6 +29,10 @@
 #include <vector>
 
 class wxBitmapButton;
+namespace platform
+{
+   class CommandBar;
+}
 class wxChoice;
 class wxStaticText;
 
@@ -35,6 +41,7 @@ namespace Plotwell
    class iTextForm;
    class iBaseGraphModel;
    class TGradientPanel;
+   class TLauncherLink;
    class TMDIChild;
    class TMDITextForm;
    class TQelAboutBox;
@@ -58,54 +65,14 @@ namespace Plotwell
    class TMainForm: public TQelForm<wxAuiMDIParentFrame>,
                     public TStaticInterfacedObject,
                     public iObserver,
-                    public iShellPrompts
+                    public iShellPrompts,
+                    public iDocumentHost
    {
    public:
-      // More than the settings ever keep.
-      static constexpr int MaxRecentItems = 64;
-      // The Window menu lists at most this many windows.
-      static constexpr int MaxWindowItems = 100;
-
-      // The commands, menu items and tool buttons alike.
-      enum TCommandId : int
-      {
-         idOpen = wxID_HIGHEST + 1,
-         idOpenAsText,
-         idOpenAsHex,
-         idDatabase,
-         idImportCSV,
-         idClose,
-         idCloseAll,
-         idPrintSetup,
-         idPrintPreview,
-         idPrint,
-         idRecentFiles,
-         idExit,
-         idCopy,
-         idCopyButton,   // the tool button: its own rule
-         idFind,
-         idAutosizeColumns,
-         idShowFullHeader,
-         idRowShading,
-         idLockTimeStamp,
-         idViewFileInfo,
-         idArrayDefinitions,
-         idKeepGraphOnTop,
-         idKeepDataOnTop,
-         idBackgroundColor,
-         idFont,
-         idCascade,
-         idTileHorizontally,
-         idTileVertically,
-         idHelp,
-         idAbout,
-         idRefresh,
-         idGraph,
-         idStayOnTop,
-         idClearSelections,
-         idFirstRecent,
-         idFirstWindow = idFirstRecent + MaxRecentItems
-      };
+      static constexpr int MaxRecentItems = MainFormMaxRecentItems;
+      static constexpr int MaxWindowItems = MainFormMaxWindowItems;
+      // The commands, menu items and tool buttons alike (MainFormCommands.h).
+      using enum TMainFormCommandId;
 
       // Without a controller the frame opens nothing and counts as empty;
       // a controller outlives the frame.
@@ -185,12 +152,19 @@ namespace Plotwell
       std::function<TMainFormState()> StateSource;
       TMainFormState CurrentState() const;
 
-      void UpdateButtons();
-      void UpdateControls();
+      // Each command's rule over the current state, in one pass; the two
+      // names are the callers' of old and do the same.
+      void UpdateCommands();
+      void UpdateButtons() { UpdateCommands(); }
+      void UpdateControls() { UpdateCommands(); }
       TMainFormCommands const &Commands() const noexcept { return FCommands; }
+      // The document windows' host: a command runs as a click on its
+      // button, or its item when it has no button, would, while that is
+      // enabled.
+      bool RunEnabledCommand(int id) override;
 
       // How far background work has come; empty text clears the panel.
-      void ShowProgress(std::string const &text);
+      void ShowProgress(std::string const &text) override;
 
       // Rebuilds the Recent Files submenu, newest entry first.
       void LoadRecentDocuments(std::vector<TRecentEntry> const &entries);
@@ -277,20 +251,10 @@ namespace Plotwell
       void ForwardedParams();
       static constexpr std::uint32_t ForwardWaitLimit = 1000;
 
-      // The link with the launcher tool bar, registered as "Plotwell"; the
-      // deferred start activates it when "ToolbarPort" is set.
-      TQelSocketIPCClient &QelSocketIPCClient() const noexcept { return *FIPCClient; }
-      // The launcher's orders. Show: the frame, then the floating windows
-      // unless the frame is minimised; restore: the frame restored and
-      // brought forward, then the floating windows; hide: the floating
-      // windows, then the frame. Each leaves success as the client set it.
-      void QelSocketIPCClientShow(bool &success);
-      void QelSocketIPCClientHide(bool &success);
-      void QelSocketIPCClientRestore(bool &success);
-      // The toolkit carries no visual styles to switch: the name is traced.
-      void QelSocketIPCClientThemeChanged(std::string const &ThemeName);
-      // As Exit: the frame closes through its own close checks.
-      void QelSocketIPCClientClose(TQelSocketIPCClient *client);
+      // The link with the launcher tool bar (LauncherLink.h); the deferred
+      // start activates it when "ToolbarPort" is set.
+      TLauncherLink &LauncherLink() const noexcept { return *FLauncher; }
+      TQelSocketIPCClient &QelSocketIPCClient() const noexcept;
       // The frame came back from the task bar: the floating windows too.
       void ApplicationEvents1Restore();
 
@@ -333,10 +297,14 @@ namespace Plotwell
          std::uintptr_t wparam, std::intptr_t lparam);
       void MainFormLoaded();
       void AfterLoaded();
+      // The table of commands with a handler for each (MainFormCommands.cpp).
+      std::vector<TMainFormCommand> CommandsWithHandlers();
       void CreateMenus();
       void CreateToolBar();
       void ApplyCommands();
       void Enable(int id, bool on);
+      // Enables the command's item and button until the next pass.
+      void SetEnabled(int id, bool on);
       void Check(int id, bool on);
       void OpenChosen(int filter_index, TViewMode mode);
       void CloseAllIfOpen();
@@ -344,7 +312,6 @@ namespace Plotwell
       void FillRecentMenu(std::vector<TRecentEntry> const &entries, bool traced);
       void RecentFilesClick(wxCommandEvent &event);
       void WindowItemClick(wxCommandEvent &event);
-      void FormKeyDown(wxKeyEvent &event);
       void FormCloseQuery(wxCloseEvent &event);
       static std::intptr_t ForwardCatcher(
          platform::WindowHandle window, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);
@@ -353,13 +320,11 @@ namespace Plotwell
       void OpenAsTable(std::string name);
       bool ActiveTableLoading();
       void ComeForward();
-      void CreateLauncherClient();
-      void ActivateLauncherClient();
-      // Import CSV and Array Definitions, and what the controller asks.
-      void BindArrayCommands();
-      void UnbindArrayCommands() noexcept;
+      // What the controller asks, over this frame, and its progress.
+      void BindArrayPrompts();
+      void UnbindArrayPrompts() noexcept;
       void ImportCSV(std::string const &Name);
-      void BindViewCommands();
+      void BindFindDialog();
       // The graph selector in its panel, the graph commands bound.
       void CreateGraphSelector();
       // No delayed update or close reaches a frame on its way out.
@@ -372,6 +337,7 @@ namespace Plotwell
 
       iViewController *FController = nullptr;
       TViewController *FZOrderSource = nullptr;
+      std::unique_ptr<platform::CommandBar> FCommandBar;
       TMainFormCommands FCommands;
       TGradientPanel *FToolPanel = nullptr;
       TGradientPanel *FSelectorPanel = nullptr;
@@ -387,7 +353,7 @@ namespace Plotwell
       bool FPlaced = false;
       bool FInForwardedParams = false;
       platform::WindowHandle FForwardHWnd = platform::WindowHandle::none;
-      std::unique_ptr<TQelSocketIPCClient> FIPCClient;
+      std::unique_ptr<TLauncherLink> FLauncher;
       std::unique_ptr<TQelAboutBox> FAboutBox;
       bool FPrintingCancelled = false;
       bool FPaginationCancelled = false;

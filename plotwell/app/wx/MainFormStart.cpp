@@ -5,6 +5,7 @@
 #include "plotwell/app/ForwardedParams.h"
 #include "plotwell/app/ShellMessages.h"
 #include "plotwell/app/iViewForm.h"
+#include "plotwell/app/wx/LauncherLink.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/runtime/TAppMutex.h"
 #include "plotwell/runtime/TQelOneShot.h"
@@ -73,7 +74,7 @@ namespace Plotwell
          trace("Opening " + first + " from the command line");
          OpenAsTable(first);
       }
-      ActivateLauncherClient();
+      FLauncher->Activate();
       UpdateControls();
       TQelOneShot::start(TQelOneShotMethod(this, &TMainForm::ContinueParams), ContinueParamsDelay);
    }

@@ -166,7 +166,7 @@ namespace Plotwell
          event.Skip();
       });
       // The text and hex views the controller opens are the main window's children.
-      FDocuments = std::make_unique<TDocumentWindowFactory>(FMainForm);
+      FDocuments = std::make_unique<TDocumentWindowFactory>(FMainForm, FMainForm);
       FController->SetDocumentWindowFactory(FDocuments.get());
       FLoginPrompt = std::make_unique<TDatabaseLoginPrompt>(FMainForm);
       FController->SetDatabaseLoginPrompt(FLoginPrompt.get());

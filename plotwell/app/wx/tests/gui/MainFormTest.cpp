@@ -83,7 +83,7 @@ namespace
    TEST_F(MainFormTest, EmptyFrameDisablesFileCommandsThenFollowsTheState)
    {
       ShowIt();
-      for(int id: {Id::idCopyButton, Id::idRefresh, Id::idPrint, Id::idPrintPreview, Id::idGraph})
+      for(int id: {Id::idCopyButton, Id::idRefresh, Id::idPrint, Id::idPrintPreview, Id::idNewLineGraph})
          EXPECT_FALSE(ToolOn(id)) << id;
       for(int id: {Id::idClose, Id::idCloseAll, Id::idFont, Id::idAutosizeColumns})
          EXPECT_FALSE(ItemOn(id)) << id;
@@ -100,7 +100,7 @@ namespace
       form->StateSource = [&state] { return state; };
       form->UpdateButtons();
       form->UpdateControls();
-      for(int id: {Id::idCopyButton, Id::idRefresh, Id::idPrint, Id::idGraph, Id::idClearSelections})
+      for(int id: {Id::idCopyButton, Id::idRefresh, Id::idPrint, Id::idNewLineGraph, Id::idClearSelections})
          EXPECT_TRUE(ToolOn(id)) << id;
       EXPECT_TRUE(ItemOn(Id::idCopy));
       for(int id: {Id::idClose, Id::idCloseAll, Id::idFont, Id::idAutosizeColumns, Id::idPrint})
@@ -115,6 +115,36 @@ namespace
       form->UpdateControls();
       EXPECT_FALSE(ItemOn(Id::idCopy));
       EXPECT_TRUE(ToolOn(Id::idCopyButton));
+   }
+
+   // What the document windows ask of the frame: a command runs while the
+   // button (or, without one, the item) that shows it is enabled.
+   TEST_F(MainFormTest, ACommandRunByItsIdRunsOnlyWhileEnabled)
+   {
+      TMainFormState open;
+      open.OpenFileCount = 1;
+      struct
+      {
+         char const *Name;
+         int Id;
+         bool Open;
+         bool Runs;
+      } const cases[] = {
+         {"button, no file", Id::idRefresh, false, false},
+         {"button, a file open", Id::idRefresh, true, true},
+         {"item without a rule", Id::idCascade, false, true},
+         {"item, no file", Id::idCloseAll, false, false},
+         {"submenu: no handler", Id::idRecentFiles, true, false},
+         {"no such command", 1, true, false},
+      };
+      for(auto const &c: cases)
+      {
+         SCOPED_TRACE(c.Name);
+         form->StateSource = [&c, &open] { return c.Open ? open : TMainFormState(); };
+         form->UpdateCommands();
+         EXPECT_EQ(form->RunEnabledCommand(c.Id), c.Runs);
+      }
+      form->StateSource = {};
    }
 
    TEST_F(MainFormTest, RecentFilesNewestFirstAndARebuildReplacesThem)
