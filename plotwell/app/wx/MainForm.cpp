@@ -48,7 +48,6 @@ namespace Plotwell
    namespace
    {
       char const *const Context = "MainUnit";
-      char const *const MessageClass = "TMainFormMessages";
       int const PictureSize = 24;
       // Cascade and the two Tile items come before the list of windows.
       std::size_t const WindowMenuItems = 3;
@@ -299,11 +298,11 @@ namespace Plotwell
          if(FZOrderSource != nullptr)
             FZOrderSource->SetZOrderHook([this](bool on) { SetStayOnTop(on); });
       }
-      FMessageHWnd = CreateHiddenWindow(MessageClass, &TMainForm::MessageCatcher, this);
 
       Bind(wxEVT_CLOSE_WINDOW, &TMainForm::FormCloseQuery, this);
       SetIcons(PlotwellIcons());
-      CreateForwardWindow();
+      iStartUpHost &start_up_host = *this;
+      FStartUp = std::make_unique<TStartUpRoads>(start_up_host, FController);
       FAboutBox = std::make_unique<TQelAboutBox>(this);
       FLauncher = std::make_unique<TLauncherLink>(*this, this, FController);
       OnRestore = [this](wxObject *) { ApplicationEvents1Restore(); };
@@ -343,9 +342,7 @@ namespace Plotwell
          FZOrderSource->SetZOrderHook({});
       if(FController != nullptr)
          FController->UnSubscribe(this);
-      if(FMessageHWnd != platform::WindowHandle::none)
-         DestroyHiddenWindow(std::exchange(FMessageHWnd, platform::WindowHandle::none), MessageClass);
-      ForgetStartUp();
+      FStartUp.reset();
    }
 
    bool TMainForm::Show(bool show)
@@ -356,31 +353,41 @@ namespace Plotwell
          LoadSizeInfo("MainForm");
       }
       bool const changed = TQelForm<wxAuiMDIParentFrame>::Show(show);
-      if(show && FMessageHWnd != platform::WindowHandle::none)
-         platform::post_message(FMessageHWnd, WM_MAINFORMLOADED, 0, 0);
+      if(show)
+         FStartUp->FrameShown();
       return changed;
    }
 
-   std::intptr_t TMainForm::MessageCatcher(platform::WindowHandle window, std::uint32_t message,
-      std::uintptr_t wparam, std::intptr_t lparam)
+   void TMainForm::OpenStartFile(std::string &Name, TViewMode ViewMode, TViewFileType FileType, char Delimiter,
+      std::uint32_t HeaderLines, std::string const &TimeString, std::int32_t HeaderLine)
    {
-      TMainForm *const form = HiddenWindowOwner<TMainForm>(window);
-      if(message != WM_MAINFORMLOADED || form == nullptr)
-         return platform::default_window_proc(window, message, wparam, lparam);
-      form->MainFormLoaded();
-      return 1;
+      CreateMDIChild(Name, ViewMode, FileType, Delimiter, HeaderLines, TimeString, HeaderLine);
    }
 
-   void TMainForm::MainFormLoaded()
+   bool TMainForm::ActiveTableLoading()
    {
-      // The window goes before the deferred start runs, so that nothing it
-      // shows can bring a second start.
-      if(FMessageHWnd != platform::WindowHandle::none)
-         DestroyHiddenWindow(std::exchange(FMessageHWnd, platform::WindowHandle::none), MessageClass);
-      if(FAlreadyLoaded)
-         return;
-      FAlreadyLoaded = true;
-      Guarded([this] { AfterLoaded(); });
+      auto *const view = dynamic_cast<iViewForm *>(GetActiveChild());
+      iViewFile *const file = view != nullptr ? view->GetViewFile() : nullptr;
+      return file != nullptr && file->GetLoading();
+   }
+
+   void TMainForm::ComeForward()
+   {
+      if(IsIconized())
+         Iconize(false);
+      Show();
+      // No request for the user's attention when the window manager keeps
+      // the activation: the toolkit's request lets only its own window
+      // events run and takes the idle wake-up away (a modal form's queued
+      // calls would wait for the next input), and its timer outlives a
+      // frame closed within five seconds.
+      BringToFront();
+   }
+
+   void TMainForm::StartUpOpened()
+   {
+      FLauncher->Activate();
+      UpdateCommands();
    }
 
    void TMainForm::FormCloseQuery(wxCloseEvent &event)

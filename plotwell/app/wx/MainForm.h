@@ -7,6 +7,7 @@
 #include "plotwell/app/TViewerSettings.h"
 #include "plotwell/app/iDocumentHost.h"
 #include "plotwell/app/iShellPrompts.h"
+#include "plotwell/app/wx/StartUpRoads.h"
 #include "plotwell/datafiles/ViewFileSupport.h"
 #include "plotwell/runtime/TStaticInterfacedObject.h"
 #include "plotwell/runtime/iObserver.h"
@@ -66,7 +67,8 @@ namespace Plotwell
                     public TStaticInterfacedObject,
                     public iObserver,
                     public iShellPrompts,
-                    public iDocumentHost
+                    public iDocumentHost,
+                    private iStartUpHost
    {
    public:
       static constexpr int MaxRecentItems = MainFormMaxRecentItems;
@@ -220,36 +222,17 @@ namespace Plotwell
       void SetStayOnTop(bool on);
 
       // The first show places the frame as the "MainForm" section keeps it
-      // and posts the deferred start to the hidden window.
+      // and posts the deferred start.
       bool Show(bool show = true) override;
-      // The hidden window that hears the deferred start once; none after.
-      platform::WindowHandle MessageWindow() const noexcept { return FMessageHWnd; }
-      bool AlreadyLoaded() const noexcept { return FAlreadyLoaded; }
 
       wxToolBar *ToolBar() const noexcept { return FToolBar; }
       TGradientPanel *ToolPanel() const noexcept { return FToolPanel; }
       // Right of the tool bar: where the graph selector goes.
       TGradientPanel *SelectorPanel() const noexcept { return FSelectorPanel; }
 
-      // What the deferred start opens: the saved desktop's files, then the
-      // first file of the command line (the others are not opened).
-      std::vector<TDesktopFile> DesktopFiles;
-      std::vector<std::string> CommandLineFiles;
-      // The hidden window that later instances wake (WM_FORWARDPARAMS); the
-      // program hands it to the single-instance guard.
-      platform::WindowHandle ForwardWindow() const noexcept { return FForwardHWnd; }
-      // The deferred start (AfterLoaded) ends by asking for ContinueParams
-      // ContinueParamsDelay ms later.
-      static constexpr std::uint32_t ContinueParamsDelay = 500;
-      // What later instances stored before this window could be woken.
-      void ContinueParams();
-      // Opens as tables, closing nothing, the existing files of the command
-      // lines that later instances handed over, then comes forward. While
-      // the active table loads it first waits, up to ForwardWaitLimit ms by
-      // the tick count, letting the messages run; called again meanwhile
-      // it returns at once, and the waiting call takes everything.
-      void ForwardedParams();
-      static constexpr std::uint32_t ForwardWaitLimit = 1000;
+      // The deferred start and the command lines of later instances
+      // (StartUpRoads.h).
+      TStartUpRoads &StartUp() const noexcept { return *FStartUp; }
 
       // The link with the launcher tool bar (LauncherLink.h); the deferred
       // start activates it when "ToolbarPort" is set.
@@ -293,10 +276,12 @@ namespace Plotwell
       wxAuiMDIClientWindow *OnCreateClient() override;
 
    private:
-      static std::intptr_t MessageCatcher(platform::WindowHandle window, std::uint32_t message,
-         std::uintptr_t wparam, std::intptr_t lparam);
-      void MainFormLoaded();
-      void AfterLoaded();
+      // The start-up roads' host.
+      void OpenStartFile(std::string &Name, TViewMode ViewMode, TViewFileType FileType, char Delimiter,
+         std::uint32_t HeaderLines, std::string const &TimeString, std::int32_t HeaderLine) override;
+      bool ActiveTableLoading() override;
+      void ComeForward() override;
+      void StartUpOpened() override;
       // The table of commands with a handler for each (MainFormCommands.cpp).
       std::vector<TMainFormCommand> CommandsWithHandlers();
       void CreateMenus();
@@ -313,13 +298,6 @@ namespace Plotwell
       void RecentFilesClick(wxCommandEvent &event);
       void WindowItemClick(wxCommandEvent &event);
       void FormCloseQuery(wxCloseEvent &event);
-      static std::intptr_t ForwardCatcher(
-         platform::WindowHandle window, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);
-      void CreateForwardWindow();
-      void ForgetStartUp() noexcept;
-      void OpenAsTable(std::string name);
-      bool ActiveTableLoading();
-      void ComeForward();
       // What the controller asks, over this frame, and its progress.
       void BindArrayPrompts();
       void UnbindArrayPrompts() noexcept;
@@ -348,11 +326,8 @@ namespace Plotwell
       // The windows the Window menu listed, only compared.
       std::vector<wxWindow *> FWindowItems;
       std::string FOpenFolder;
-      platform::WindowHandle FMessageHWnd = platform::WindowHandle::none;
-      bool FAlreadyLoaded = false;
       bool FPlaced = false;
-      bool FInForwardedParams = false;
-      platform::WindowHandle FForwardHWnd = platform::WindowHandle::none;
+      std::unique_ptr<TStartUpRoads> FStartUp;
       std::unique_ptr<TLauncherLink> FLauncher;
       std::unique_ptr<TQelAboutBox> FAboutBox;
       bool FPrintingCancelled = false;

@@ -318,9 +318,9 @@ namespace
    {
       OpeningController controller;
       std::unique_ptr<TMainForm, testsupport::WindowCloser> form{new TMainForm(&controller)};
-      platform::WindowHandle const hidden = form->MessageWindow();
+      platform::WindowHandle const hidden = form->StartUp().MessageWindow();
       ASSERT_NE(hidden, platform::WindowHandle::none);
-      EXPECT_FALSE(form->AlreadyLoaded());
+      EXPECT_FALSE(form->StartUp().AlreadyLoaded());
       // The deferred start updates the commands: each update asks the state.
       int updates = 0;
       form->StateSource = [&updates] {
@@ -329,9 +329,9 @@ namespace
       };
       form->Show();
       EXPECT_EQ(updates, 0) << "nothing runs before the posted message arrives";
-      ASSERT_TRUE(platform::pump_until([&form] { return form->AlreadyLoaded(); }, 10s));
+      ASSERT_TRUE(platform::pump_until([&form] { return form->StartUp().AlreadyLoaded(); }, 10s));
       EXPECT_EQ(updates, 1);
-      EXPECT_EQ(form->MessageWindow(), platform::WindowHandle::none);
+      EXPECT_EQ(form->StartUp().MessageWindow(), platform::WindowHandle::none);
       EXPECT_FALSE(platform::is_window(hidden));
       form->Show(false);
       form->Show();
@@ -339,7 +339,7 @@ namespace
       EXPECT_EQ(updates, 1) << "a later show starts nothing";
 
       auto *const early = new TMainForm(&controller);
-      platform::WindowHandle const early_hidden = early->MessageWindow();
+      platform::WindowHandle const early_hidden = early->StartUp().MessageWindow();
       early->Show();
       delete early;
       EXPECT_FALSE(platform::is_window(early_hidden));
