@@ -1,15 +1,13 @@
 #include "platform/wx/CommandBar.h"
+#include "platform/wx/tests/gui/ToolkitSuite.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,25 +27,8 @@ namespace
    class CommandBarTest: public ::testing::Test
    {
    protected:
-      static void SetUpTestSuite()
-      {
-         wxApp::SetInstance(new wxApp);
-         static char name[] = "platform_wx_gui_tests";
-         static char *argv[] = {name, nullptr};
-         int argc = 1;
-         if(!wxEntryStart(argc, argv))
-         {
-            std::fputs("the toolkit could not start: no display\n", stderr);
-            std::_Exit(1);
-         }
-         ASSERT_TRUE(wxTheApp->CallOnInit());
-      }
-
-      static void TearDownTestSuite()
-      {
-         wxTheApp->OnExit();
-         wxEntryCleanup();
-      }
+      static void SetUpTestSuite() { platform_wx_tests::start_toolkit(new wxApp); }
+      static void TearDownTestSuite() { platform_wx_tests::end_toolkit(); }
 
       void SetUp() override
       {
