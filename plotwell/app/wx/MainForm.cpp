@@ -71,26 +71,10 @@ namespace Plotwell
          return std::filesystem::is_directory(folder, error) ? folder.string() : std::string();
       }
 
-      // The tool bar's pictures, drawn here: the marks of the commands in
-      // a few strokes.
-      enum class TPicture
-      {
-         Open,
-         Copy,
-         Cascade,
-         TileVertical,
-         TileHorizontal,
-         Refresh,
-         PrintPreview,
-         Print,
-         Graph,
-         StayOnTop,
-         StayOnTopOn,
-         ClearSelections,
-         GotoGraph
-      };
-
-      wxBitmap DrawPicture(TPicture which)
+      // The tool bar's pictures by the names the command table gives: the
+      // marks of the commands in a few strokes. A name drawn by none is an
+      // empty square.
+      wxBitmap Picture(std::string_view name)
       {
          wxBitmap bitmap(PictureSize, PictureSize, 32);
          bitmap.UseAlpha();
@@ -104,114 +88,102 @@ namespace Plotwell
             dc.SetBrush(wxBrush(fill));
             dc.DrawRectangle(x, y, w, h);
          };
-         switch(which)
+         if(name == "open")
          {
-            case TPicture::Open:
-               page(2, 7, 20, 14, wxColour(240, 200, 80));
-               page(2, 4, 9, 4, wxColour(240, 200, 80));
-               break;
-            case TPicture::Copy:
-               page(3, 3, 12, 14, *wxWHITE);
-               page(9, 7, 12, 14, *wxWHITE);
-               break;
-            case TPicture::Cascade:
-               page(2, 2, 13, 10, wxColour(170, 200, 240));
-               page(6, 7, 13, 10, wxColour(170, 200, 240));
-               page(10, 12, 13, 10, wxColour(170, 200, 240));
-               break;
-            case TPicture::TileVertical:
-               page(2, 3, 10, 18, wxColour(170, 200, 240));
-               page(12, 3, 10, 18, wxColour(170, 200, 240));
-               break;
-            case TPicture::TileHorizontal:
-               page(2, 3, 20, 9, wxColour(170, 200, 240));
-               page(2, 12, 20, 9, wxColour(170, 200, 240));
-               break;
-            case TPicture::Refresh:
-               dc.SetPen(wxPen(wxColour(30, 140, 60), 3));
-               dc.SetBrush(*wxTRANSPARENT_BRUSH);
-               dc.DrawArc(18, 12, 6, 12, 12, 12);
-               dc.SetBrush(wxBrush(wxColour(30, 140, 60)));
-               {
-                  wxPoint const head[] = {{14, 6}, {21, 6}, {18, 12}};
-                  dc.DrawPolygon(3, head);
-               }
-               break;
-            case TPicture::PrintPreview:
-               page(3, 2, 14, 19, *wxWHITE);
-               dc.SetPen(wxPen(wxColour(40, 40, 40), 2));
-               dc.SetBrush(wxBrush(wxColour(200, 230, 250)));
-               dc.DrawCircle(14, 13, 5);
-               dc.DrawLine(17, 17, 22, 22);
-               break;
-            case TPicture::Print:
-               page(6, 2, 12, 8, *wxWHITE);
-               page(2, 9, 20, 9, wxColour(160, 160, 160));
-               page(6, 15, 12, 7, *wxWHITE);
-               break;
-            case TPicture::Graph:
-               page(2, 2, 20, 20, *wxWHITE);
-               dc.SetPen(wxPen(wxColour(200, 30, 30), 2));
-               {
-                  wxPoint const line[] = {{4, 18}, {9, 10}, {13, 14}, {20, 5}};
-                  dc.DrawLines(4, line);
-               }
-               break;
-            case TPicture::StayOnTop:
-               page(2, 8, 14, 13, wxColour(170, 200, 240));
-               page(8, 3, 14, 11, wxColour(250, 220, 120));
-               break;
-            case TPicture::StayOnTopOn:
-               // The graph held above the other window, pinned.
-               page(2, 8, 14, 13, wxColour(170, 200, 240));
-               page(8, 3, 14, 11, wxColour(250, 160, 40));
-               dc.SetPen(wxPen(wxColour(200, 30, 30), 2));
-               dc.SetBrush(wxBrush(wxColour(200, 30, 30)));
-               dc.DrawCircle(15, 8, 3);
-               dc.DrawLine(15, 11, 15, 16);
-               break;
-            case TPicture::ClearSelections:
-               page(2, 2, 20, 20, *wxWHITE);
-               dc.SetPen(wxPen(wxColour(200, 30, 30), 3));
-               dc.DrawLine(6, 6, 18, 18);
-               dc.DrawLine(18, 6, 6, 18);
-               break;
-            case TPicture::GotoGraph:
-               // An arrow pointing at a window.
-               page(10, 3, 12, 11, wxColour(170, 200, 240));
-               dc.SetPen(wxPen(wxColour(30, 110, 40), 3));
-               dc.DrawLine(3, 20, 12, 11);
-               dc.SetBrush(wxBrush(wxColour(30, 110, 40)));
-               {
-                  wxPoint const head[] = {{14, 8}, {15, 15}, {8, 10}};
-                  dc.DrawPolygon(3, head);
-               }
-               break;
+            page(2, 7, 20, 14, wxColour(240, 200, 80));
+            page(2, 4, 9, 4, wxColour(240, 200, 80));
+         }
+         else if(name == "copy")
+         {
+            page(3, 3, 12, 14, *wxWHITE);
+            page(9, 7, 12, 14, *wxWHITE);
+         }
+         else if(name == "cascade")
+         {
+            page(2, 2, 13, 10, wxColour(170, 200, 240));
+            page(6, 7, 13, 10, wxColour(170, 200, 240));
+            page(10, 12, 13, 10, wxColour(170, 200, 240));
+         }
+         else if(name == "tile vertically")
+         {
+            page(2, 3, 10, 18, wxColour(170, 200, 240));
+            page(12, 3, 10, 18, wxColour(170, 200, 240));
+         }
+         else if(name == "tile horizontally")
+         {
+            page(2, 3, 20, 9, wxColour(170, 200, 240));
+            page(2, 12, 20, 9, wxColour(170, 200, 240));
+         }
+         else if(name == "refresh")
+         {
+            dc.SetPen(wxPen(wxColour(30, 140, 60), 3));
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            dc.DrawArc(18, 12, 6, 12, 12, 12);
+            dc.SetBrush(wxBrush(wxColour(30, 140, 60)));
+            {
+               wxPoint const head[] = {{14, 6}, {21, 6}, {18, 12}};
+               dc.DrawPolygon(3, head);
+            }
+         }
+         else if(name == "print preview")
+         {
+            page(3, 2, 14, 19, *wxWHITE);
+            dc.SetPen(wxPen(wxColour(40, 40, 40), 2));
+            dc.SetBrush(wxBrush(wxColour(200, 230, 250)));
+            dc.DrawCircle(14, 13, 5);
+            dc.DrawLine(17, 17, 22, 22);
+         }
+         else if(name == "print")
+         {
+            page(6, 2, 12, 8, *wxWHITE);
+            page(2, 9, 20, 9, wxColour(160, 160, 160));
+            page(6, 15, 12, 7, *wxWHITE);
+         }
+         else if(name == "line graph")
+         {
+            page(2, 2, 20, 20, *wxWHITE);
+            dc.SetPen(wxPen(wxColour(200, 30, 30), 2));
+            {
+               wxPoint const line[] = {{4, 18}, {9, 10}, {13, 14}, {20, 5}};
+               dc.DrawLines(4, line);
+            }
+         }
+         else if(name == "stay on top")
+         {
+            page(2, 8, 14, 13, wxColour(170, 200, 240));
+            page(8, 3, 14, 11, wxColour(250, 220, 120));
+         }
+         else if(name == "stay on top, on")
+         {
+            // The graph held above the other window, pinned.
+            page(2, 8, 14, 13, wxColour(170, 200, 240));
+            page(8, 3, 14, 11, wxColour(250, 160, 40));
+            dc.SetPen(wxPen(wxColour(200, 30, 30), 2));
+            dc.SetBrush(wxBrush(wxColour(200, 30, 30)));
+            dc.DrawCircle(15, 8, 3);
+            dc.DrawLine(15, 11, 15, 16);
+         }
+         else if(name == "clear selections")
+         {
+            page(2, 2, 20, 20, *wxWHITE);
+            dc.SetPen(wxPen(wxColour(200, 30, 30), 3));
+            dc.DrawLine(6, 6, 18, 18);
+            dc.DrawLine(18, 6, 6, 18);
+         }
+         else if(name == "go to graph")
+         {
+            // An arrow pointing at a window.
+            page(10, 3, 12, 11, wxColour(170, 200, 240));
+            dc.SetPen(wxPen(wxColour(30, 110, 40), 3));
+            dc.DrawLine(3, 20, 12, 11);
+            dc.SetBrush(wxBrush(wxColour(30, 110, 40)));
+            {
+               wxPoint const head[] = {{14, 8}, {15, 15}, {8, 10}};
+               dc.DrawPolygon(3, head);
+            }
          }
          dc.SelectObject(wxNullBitmap);
          return bitmap;
-      }
-
-      // The pictures the command table names.
-      wxBitmap Picture(std::string_view name)
-      {
-         static std::pair<std::string_view, TPicture> const names[] = {
-            {"open", TPicture::Open},
-            {"copy", TPicture::Copy},
-            {"cascade", TPicture::Cascade},
-            {"tile vertically", TPicture::TileVertical},
-            {"tile horizontally", TPicture::TileHorizontal},
-            {"refresh", TPicture::Refresh},
-            {"print preview", TPicture::PrintPreview},
-            {"print", TPicture::Print},
-            {"line graph", TPicture::Graph},
-            {"stay on top", TPicture::StayOnTop},
-            {"clear selections", TPicture::ClearSelections},
-         };
-         for(auto const &[each, which]: names)
-            if(each == name)
-               return DrawPicture(which);
-         return wxBitmap(PictureSize, PictureSize, 32);
       }
    }
 
@@ -819,12 +791,12 @@ namespace Plotwell
 
    wxBitmap TMainForm::StayOnTopPicture(bool on)
    {
-      return DrawPicture(on ? TPicture::StayOnTopOn : TPicture::StayOnTop);
+      return Picture(on ? "stay on top, on" : "stay on top");
    }
 
    wxBitmap TMainForm::GotoGraphPicture()
    {
-      return DrawPicture(TPicture::GotoGraph);
+      return Picture("go to graph");
    }
 
    void TMainForm::SetStayOnTop(bool on)

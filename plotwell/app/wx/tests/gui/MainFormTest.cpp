@@ -80,6 +80,29 @@ namespace
       EXPECT_EQ(form->ToolPanel()->GetPosition().y, 0);
    }
 
+   // A tool's picture is drawn from the name its record gives: a name the
+   // drawing does not know would leave an empty square on the bar.
+   TEST_F(MainFormTest, EveryToolShowsAPicture)
+   {
+      wxToolBar *const tools = form->ToolBar();
+      int pictures = 0;
+      for(std::size_t i = 0; i < tools->GetToolsCount(); ++i)
+      {
+         wxToolBarToolBase const *const tool = tools->GetToolByPos(static_cast<int>(i));
+         if(tool->IsSeparator())
+            continue;
+         ++pictures;
+         wxImage const image = tool->GetNormalBitmap().ConvertToImage();
+         ASSERT_TRUE(image.HasAlpha()) << tool->GetShortHelp();
+         bool drawn = false;
+         for(int y = 0; y < image.GetHeight() && !drawn; ++y)
+            for(int x = 0; x < image.GetWidth() && !drawn; ++x)
+               drawn = image.GetAlpha(x, y) != 0;
+         EXPECT_TRUE(drawn) << tool->GetShortHelp();
+      }
+      EXPECT_EQ(pictures, 11);
+   }
+
    TEST_F(MainFormTest, EmptyFrameDisablesFileCommandsThenFollowsTheState)
    {
       ShowIt();
