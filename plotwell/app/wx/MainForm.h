@@ -30,12 +30,13 @@
 #include <vector>
 
 class wxBitmapButton;
+class wxChoice;
+class wxStaticText;
+
 namespace platform
 {
    class CommandBar;
 }
-class wxChoice;
-class wxStaticText;
 
 namespace Plotwell
 {
@@ -154,15 +155,15 @@ namespace Plotwell
       std::function<TMainFormState()> StateSource;
       TMainFormState CurrentState() const;
 
-      // Each command's rule over the current state, in one pass; the two
-      // names are the callers' of old and do the same.
+      // Each command's rule over the current state, in one pass.
+      // UpdateButtons and UpdateControls, the names the callers use, run
+      // the same pass.
       void UpdateCommands();
       void UpdateButtons() { UpdateCommands(); }
       void UpdateControls() { UpdateCommands(); }
       TMainFormCommands const &Commands() const noexcept { return FCommands; }
-      // The document windows' host: a command runs as a click on its
-      // button, or its item when it has no button, would, while that is
-      // enabled.
+      // For the document windows: a command runs as a click on it would,
+      // while its button (or, without one, its menu item) is enabled.
       bool RunEnabledCommand(int id) override;
 
       // How far background work has come; empty text clears the panel.

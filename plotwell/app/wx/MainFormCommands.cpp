@@ -12,6 +12,8 @@
 
 namespace Plotwell
 {
+   static_assert(int{idOpen} > int{wxID_HIGHEST}, "the commands' ids lie above the toolkit's");
+
    std::vector<TMainFormCommand> TMainForm::CommandsWithHandlers()
    {
       std::map<int, std::function<void()>> const handlers = {
