@@ -43,43 +43,6 @@ namespace Plotwell
       bool MemoHasSelection = false;
    };
 
-   // The enabled (or shown) state of each command the rules set.
-   struct TMainFormCommands
-   {
-      bool StayOnTopButton = false;
-      bool ClearSelectionsButton = false;
-      bool KeepGraphOnTop = false;
-      bool KeepDataOnTop = false;
-      bool GraphList = false;
-      bool GotoGraphButton = false;
-      bool GraphButton = false;
-      bool ArrayDefinitions = false;
-      bool CopyItem = false;
-      bool CopyButton = false;
-      bool ViewFileInformation = false;
-      bool AutosizeColumns = false;
-      bool ShowFullHeader = false;
-      bool Font = false;
-      bool BackgroundColor = false;
-      bool SelectorPanelShown = false;
-      bool Cascade = false;
-      bool TileHorizontally = false;
-      bool TileVertically = false;
-      bool Refresh = false;
-      bool PrintPreview = false;
-      bool Print = false;
-      bool Close = false;
-      bool CloseAll = false;
-      bool DatabaseVisible = true;
-      bool operator==(TMainFormCommands const &) const = default;
-   };
-
-   // The two rule sets; both change only the items they set, so running
-   // UpdateControls after UpdateButtons lets its rules decide the shared
-   // ones.
-   void UpdateButtons(TMainFormState const &State, TMainFormCommands &Commands);
-   void UpdateControls(TMainFormState const &State, TMainFormCommands &Commands);
-
    // The array id of an array file that holds all its arrays together.
    constexpr std::int32_t AllArraysId = 9999;
 

@@ -15,6 +15,7 @@
 #include "settings/panel/HtmlPrinter.h"
 #include "settings/panel/ModalCounter.h"
 #include "platform/ReplaceFile.h"
+#include "platform/wx/CommandBar.h"
 
 #include "core/FileUtils.h"
 #include "core/LanguageChoice.h"
@@ -43,6 +44,7 @@
 #include <wx/wrapsizer.h>
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <sstream>
 #include <string>
@@ -190,19 +192,7 @@ namespace ZarvelGraph
       EVT_CHECKBOX(id_show_hop_metrics, MyFrame::on_show_hop_metrics)
       EVT_CHECKBOX(id_sort_by_name, MyFrame::on_sort_by_name)
       EVT_CHECKBOX(id_pause_log, MyFrame::on_pause_log)
-      EVT_MENU(id_show_list, MyFrame::on_show_list)
-      EVT_MENU(id_show_log, MyFrame::on_show_log)
-      EVT_MENU(id_show_hop_metrics, MyFrame::on_show_hop_metrics)
-      EVT_MENU(id_select_server, MyFrame::on_select_server)
-      EVT_MENU(id_print, MyFrame::on_print)
-      EVT_MENU(wxID_EXIT, MyFrame::on_exit)
-      EVT_MENU(wxID_ABOUT, MyFrame::on_about)
       EVT_MENU_RANGE(id_first_router, id_last_router, MyFrame::on_router_menu)
-      EVT_MENU(id_show_toolbar, MyFrame::on_show_toolbar)
-      EVT_MENU(id_show_status_bar, MyFrame::on_show_status_bar)
-      EVT_MENU(id_help, MyFrame::on_help)
-      EVT_MENU(id_restore_default_view, MyFrame::on_restore_default_view)
-      EVT_MENU(id_unlock_all, MyFrame::on_unlock_all)
       EVT_CHAR_HOOK(MyFrame::on_char_hook)
       EVT_CLOSE(MyFrame::on_close)
       EVT_MAXIMIZE(MyFrame::on_maximize)
@@ -210,8 +200,6 @@ namespace ZarvelGraph
       EVT_UPDATE_UI_RANGE(id_update_ui_first, id_update_ui_last, MyFrame::on_update_ui)
       EVT_COMBOBOX(id_zoom_box, MyFrame::on_zoom_text)
       EVT_TEXT_ENTER(id_zoom_box, MyFrame::on_zoom_text)
-      EVT_MENU(id_zoom_in, MyFrame::on_zoom)
-      EVT_MENU(id_zoom_out, MyFrame::on_zoom)
    wxEND_EVENT_TABLE()
 
    MyFrame::MyFrame(
@@ -321,34 +309,68 @@ namespace ZarvelGraph
       return *config;
    }
 
+   std::vector<MyFrame::FrameCommand> MyFrame::frame_commands()
+   {
+      // A menu item's handler as the event table would call it, checked as
+      // its item is.
+      auto handler = [this](int id, void (MyFrame::*method)(wxCommandEvent &)) {
+         return [this, id, method] {
+            wxCommandEvent event(wxEVT_MENU, id);
+            if(wxMenuItem const *const item = GetMenuBar()->FindItem(id); item != nullptr && item->IsCheckable())
+               event.SetInt(item->IsChecked() ? 1 : 0);
+            (this->*method)(event);
+         };
+      };
+      using platform::CommandStyle;
+      return {
+         {.id = id_select_server, .caption = {"1"}, .hint = {"2"}, .menu = menu_file,
+            .run = handler(id_select_server, &MyFrame::on_select_server)},
+         {.id = id_print, .caption = {"3"}, .hint = {"4"}, .menu = menu_file, .run = handler(id_print, &MyFrame::on_print)},
+         {.id = wxID_EXIT, .caption = {"5"}, .hint = {"6"}, .menu = menu_file, .run = handler(wxID_EXIT, &MyFrame::on_exit)},
+         {.id = id_show_list, .caption = {"7"}, .hint = {"8"}, .menu = menu_view, .style = CommandStyle::check,
+            .run = handler(id_show_list, &MyFrame::on_show_list)},
+         {.id = id_show_log, .caption = {"9"}, .hint = {"10"}, .menu = menu_view, .style = CommandStyle::check,
+            .run = handler(id_show_log, &MyFrame::on_show_log)},
+         {.id = id_show_hop_metrics, .caption = {"11"}, .hint = {"12"}, .menu = menu_view, .style = CommandStyle::check,
+            .run = handler(id_show_hop_metrics, &MyFrame::on_show_hop_metrics)},
+         {.id = id_show_toolbar, .caption = {"13"}, .hint = {"14"}, .menu = menu_view, .separator_before_item = true,
+            .style = CommandStyle::check, .run = handler(id_show_toolbar, &MyFrame::on_show_toolbar)},
+         {.id = id_show_status_bar, .caption = {"15"}, .hint = {"16"}, .menu = menu_view, .style = CommandStyle::check,
+            .run = handler(id_show_status_bar, &MyFrame::on_show_status_bar)},
+         {.id = id_unlock_all, .caption = {"17"}, .hint = {"18"}, .menu = menu_view, .separator_before_item = true,
+            .run = handler(id_unlock_all, &MyFrame::on_unlock_all)},
+         {.id = id_restore_default_view, .caption = {"39"}, .hint = {"40"}, .menu = menu_view,
+            .separator_before_item = true, .run = handler(id_restore_default_view, &MyFrame::on_restore_default_view)},
+         {.id = id_help, .caption = {"21"}, .hint = {"22"}, .menu = menu_help, .run = handler(id_help, &MyFrame::on_help)},
+         {.id = wxID_ABOUT, .caption = {"23"}, .hint = {"24"}, .menu = menu_help, .separator_before_item = true,
+            .run = handler(wxID_ABOUT, &MyFrame::on_about)},
+         // The tool bar's own: after its controls (build_toolbar).
+         {.id = id_zoom_out, .caption = {"45"}, .hint = {"46"}, .picture = wxART_MINUS, .tool = 0,
+            .run = handler(id_zoom_out, &MyFrame::on_zoom)},
+         {.id = id_zoom_in, .caption = {"43"}, .hint = {"44"}, .picture = wxART_PLUS, .tool = 1,
+            .run = handler(id_zoom_in, &MyFrame::on_zoom)},
+      };
+   }
+
    void MyFrame::build_menus()
    {
-      auto *menu_bar = new wxMenuBar;
-      file_menu = new wxMenu;
-      select_server_item = file_menu->Append(id_select_server, text(1), text(2));
-      file_menu->Append(id_print, text(3), text(4));
-      file_menu->Append(wxID_EXIT, text(5), text(6));
-      view_menu = new wxMenu;
-      view_menu->AppendCheckItem(id_show_list, text(7), text(8));
-      view_menu->AppendCheckItem(id_show_log, text(9), text(10));
-      view_menu->AppendCheckItem(id_show_hop_metrics, text(11), text(12));
-      view_menu->AppendSeparator();
-      view_menu->AppendCheckItem(id_show_toolbar, text(13), text(14));
-      view_menu->AppendCheckItem(id_show_status_bar, text(15), text(16));
-      view_menu->AppendSeparator();
-      view_menu->Append(id_unlock_all, text(17), text(18));
-      view_menu->AppendSeparator();
-      view_menu->Append(id_restore_default_view, text(39), text(40));
-      network_menu = new wxMenu;
-      auto *help_menu = new wxMenu;
-      help_menu->Append(id_help, text(21), text(22));
-      help_menu->AppendSeparator();
-      help_menu->Append(wxID_ABOUT, text(23), text(24));
-      menu_bar->Append(file_menu, text(25));
-      menu_bar->Append(view_menu, text(26));
-      menu_bar->Append(network_menu, text(27));
-      menu_bar->Append(help_menu, text(28));
+      static platform::MenuRecord const menus[] = {{{"25"}}, {{"26"}}, {{"27"}}, {{"28"}}};
+      commands = std::make_unique<platform::CommandBar>(frame_commands(), [](platform::CommandText const &words) {
+         std::uint32_t id = 0;
+         std::from_chars(words.id.data(), words.id.data() + words.id.size(), id);
+         return text(id).utf8_string();
+      });
+      wxMenuBar *const menu_bar = commands->make_menu_bar(menus);
+      // Each item's hint is its help text in the status bar.
+      for(platform::CommandFace const &face: commands->faces())
+         if(face.menu != platform::no_place)
+            menu_bar->SetHelpString(face.id, commands->text(face.hint));
+      file_menu = commands->menu(menu_file);
+      view_menu = commands->menu(menu_view);
+      network_menu = commands->menu(menu_network);
+      select_server_item = menu_bar->FindItem(id_select_server);
       SetMenuBar(menu_bar);
+      commands->bind(*this, {});
       menu_bar->EnableTop(2, false);
    }
 
@@ -378,8 +400,10 @@ namespace ZarvelGraph
       log_check = check_box(id_show_log, 31);
       hop_metrics_check = check_box(id_show_hop_metrics, 32);
       tool_bar->AddSeparator();
-      tool_bar->AddTool(id_zoom_out, text(45), wxArtProvider::GetBitmap(wxART_MINUS, wxART_TOOLBAR), text(46));
-      tool_bar->AddTool(id_zoom_in, text(43), wxArtProvider::GetBitmap(wxART_PLUS, wxART_TOOLBAR), text(44));
+      for(platform::CommandFace const *const face: commands->tools())
+         tool_bar->AddTool(face->id, commands->text(face->caption),
+            wxArtProvider::GetBitmap(wxString(face->picture.data(), face->picture.size()), wxART_TOOLBAR),
+            commands->text(face->hint));
       wxArrayString labels;
       for(ZoomStep const *step = zoom_steps; step->scale > 0; ++step)
          labels.Add(step->label);

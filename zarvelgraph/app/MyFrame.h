@@ -14,6 +14,8 @@
 #include "core/SharedPtr.h"
 #include "core/StrAsc.h"
 
+#include "platform/CommandRecord.h"
+
 #include <wx/aui/aui.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
@@ -36,6 +38,11 @@ class wxPanel;
 namespace PanelTunewright2
 {
    class HtmlPrinter;
+}
+
+namespace platform
+{
+   class CommandBar;
 }
 
 namespace ZarvelGraph
@@ -157,6 +164,19 @@ namespace ZarvelGraph
 
    private:
       void build_menus();
+      // The menus' items and the tool bar's tools, one record each.
+      struct FrameState
+      {
+      };
+      using FrameCommand = platform::CommandRecord<FrameState>;
+      enum frame_menu : int
+      {
+         menu_file,
+         menu_view,
+         menu_network,
+         menu_help
+      };
+      std::vector<FrameCommand> frame_commands();
       void build_toolbar();
       void build_log_pane();
       void build_node_list_pane();
@@ -206,6 +226,7 @@ namespace ZarvelGraph
 
       std::uint32_t frame_timer;
       FrameManager manager;
+      std::unique_ptr<platform::CommandBar> commands;
       wxMenu *file_menu;
       wxMenuItem *select_server_item;
       wxMenu *view_menu;

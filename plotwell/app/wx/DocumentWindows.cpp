@@ -9,9 +9,10 @@ namespace Plotwell
    namespace
    {
       template <class Form, class Load>
-      iViewForm *Open(wxAuiMDIParentFrame *parent, std::string const &caption, Load &&load)
+      iViewForm *Open(wxAuiMDIParentFrame *parent, iDocumentHost *host, std::string const &caption, Load &&load)
       {
          auto *const form = new Form(parent);
+         form->SetHost(host);
          form->SetTitle(wxString::FromUTF8(caption));
          try
          {
@@ -28,17 +29,18 @@ namespace Plotwell
 
    iViewForm *TDocumentWindowFactory::OpenTextView(std::string const &Caption, std::string const &Filename)
    {
-      return Open<TMDITextForm>(FParent, Caption, [&](TMDITextForm &form) { form.LoadFile(Filename); });
+      return Open<TMDITextForm>(FParent, FHost, Caption, [&](TMDITextForm &form) { form.LoadFile(Filename); });
    }
 
    iViewForm *TDocumentWindowFactory::OpenHexView(std::string const &Caption, std::string const &Filename)
    {
-      return Open<TMDIHexForm>(FParent, Caption, [&](TMDIHexForm &form) { form.ViewFileAsHex(Filename); });
+      return Open<TMDIHexForm>(FParent, FHost, Caption, [&](TMDIHexForm &form) { form.ViewFileAsHex(Filename); });
    }
 
    iViewForm *TDocumentWindowFactory::OpenTableWindow(std::string const &Caption, TTableLoad const &Load)
    {
       auto *const form = new TMDIChild(FParent);
+      form->SetHost(FHost);
       form->SetTitle(wxString::FromUTF8(Caption));
       // It closes itself when the load fails or opens nothing.
       form->LoadFile(Load.Filename, Load.FSLFilename, Load.ArrayID, Load.FileType, Load.Delimiter, Load.HeaderLines,

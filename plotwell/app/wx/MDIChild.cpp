@@ -4,7 +4,7 @@
 #include "plotwell/app/ShellMessages.h"
 #include "plotwell/app/TableWindowRules.h"
 #include "plotwell/app/ViewRecentFile.h"
-#include "plotwell/app/wx/MainForm.h"
+#include "plotwell/app/MainFormCommands.h"
 #include "plotwell/datafiles/TArrayFile.h"
 #include "plotwell/interfaces/iBaseGraphModel.h"
 #include "plotwell/datafiles/iViewFile.h"
@@ -429,7 +429,7 @@ namespace Plotwell
          case 'G':
          case 'L':
             if(ctrl)
-               ClickGraphButton();
+               NewLineGraph();
             break;
          case WXK_F8:
             if(ctrl && FViewFile != nullptr)
@@ -515,15 +515,10 @@ namespace Plotwell
             model->SelectionChanged(selection);
    }
 
-   void TMDIChild::ClickGraphButton()
+   void TMDIChild::NewLineGraph()
    {
-      auto *const main = dynamic_cast<TMainForm *>(GetMDIParentFrame());
-      wxToolBar *const tools = main != nullptr ? main->ToolBar() : nullptr;
-      if(tools == nullptr || !tools->GetToolEnabled(TMainForm::idGraph))
-         return;
-      wxCommandEvent click(wxEVT_TOOL, TMainForm::idGraph);
-      click.SetEventObject(tools);
-      main->ProcessWindowEvent(click);
+      if(iDocumentHost *const host = Host())
+         host->RunEnabledCommand(idNewLineGraph);
    }
 
    void TMDIChild::QelViewGridKeyDown(wxKeyEvent &event)

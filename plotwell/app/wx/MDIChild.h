@@ -173,7 +173,8 @@ namespace Plotwell
       void BuildPopupMenu();
       void PopupCommand(wxCommandEvent &event);
       void MoveRowSelection(int by);
-      void ClickGraphButton();
+      // Ctrl+G and Ctrl+L: the main window's New Line Graph, while it is enabled.
+      void NewLineGraph();
       void ShowCaption(std::string const &caption);
       // The array id of an array file, else 0.
       std::uint32_t ShownArrayID();

@@ -1,7 +1,6 @@
 #include "plotwell/app/wx/MDITextForm.h"
 
 #include "plotwell/app/ShellMessages.h"
-#include "plotwell/app/wx/MainForm.h"
 #include "plotwell/runtime/Trace.h"
 
 #include <wx/sizer.h>
@@ -108,8 +107,8 @@ namespace Plotwell
       if(text == shown_progress)
          return;
       shown_progress = text;
-      if(auto *const main = dynamic_cast<TMainForm *>(GetMDIParentFrame()))
-         main->ShowProgress(text);
+      if(iDocumentHost *const host = Host())
+         host->ShowProgress(text);
    }
 
    int TMDITextForm::LineHeight()

@@ -6,6 +6,7 @@
 #include "plotwell/app/TViewerSettings.h"
 #include "plotwell/app/wx/AboutBox.h"
 #include "plotwell/app/wx/Guarded.h"
+#include "plotwell/app/wx/LauncherLink.h"
 #include "plotwell/app/wx/ProgramIcon.h"
 #include "plotwell/app/wx/ViewForm.h"
 #include "plotwell/datafiles/iCDFFile.h"
@@ -21,6 +22,8 @@
 #include "plotwell/runtime/wx/QelHelp.h"
 #include "plotwell/widgets/ProgramFileFilter.h"
 #include "plotwell/widgets/wx/GradientPanel.h"
+
+#include "platform/wx/CommandBar.h"
 
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
@@ -45,7 +48,6 @@ namespace Plotwell
    namespace
    {
       char const *const Context = "MainUnit";
-      char const *const MessageClass = "TMainFormMessages";
       int const PictureSize = 24;
       // Cascade and the two Tile items come before the list of windows.
       std::size_t const WindowMenuItems = 3;
@@ -69,26 +71,10 @@ namespace Plotwell
          return std::filesystem::is_directory(folder, error) ? folder.string() : std::string();
       }
 
-      // The tool bar's pictures, drawn here: the marks of the commands in
-      // a few strokes.
-      enum class TPicture
-      {
-         Open,
-         Copy,
-         Cascade,
-         TileVertical,
-         TileHorizontal,
-         Refresh,
-         PrintPreview,
-         Print,
-         Graph,
-         StayOnTop,
-         StayOnTopOn,
-         ClearSelections,
-         GotoGraph
-      };
-
-      wxBitmap Picture(TPicture which)
+      // The tool bar's pictures by the names the command table gives: the
+      // marks of the commands in a few strokes. A name drawn by none is an
+      // empty square.
+      wxBitmap Picture(std::string_view name)
       {
          wxBitmap bitmap(PictureSize, PictureSize, 32);
          bitmap.UseAlpha();
@@ -102,115 +88,103 @@ namespace Plotwell
             dc.SetBrush(wxBrush(fill));
             dc.DrawRectangle(x, y, w, h);
          };
-         switch(which)
+         if(name == "open")
          {
-            case TPicture::Open:
-               page(2, 7, 20, 14, wxColour(240, 200, 80));
-               page(2, 4, 9, 4, wxColour(240, 200, 80));
-               break;
-            case TPicture::Copy:
-               page(3, 3, 12, 14, *wxWHITE);
-               page(9, 7, 12, 14, *wxWHITE);
-               break;
-            case TPicture::Cascade:
-               page(2, 2, 13, 10, wxColour(170, 200, 240));
-               page(6, 7, 13, 10, wxColour(170, 200, 240));
-               page(10, 12, 13, 10, wxColour(170, 200, 240));
-               break;
-            case TPicture::TileVertical:
-               page(2, 3, 10, 18, wxColour(170, 200, 240));
-               page(12, 3, 10, 18, wxColour(170, 200, 240));
-               break;
-            case TPicture::TileHorizontal:
-               page(2, 3, 20, 9, wxColour(170, 200, 240));
-               page(2, 12, 20, 9, wxColour(170, 200, 240));
-               break;
-            case TPicture::Refresh:
-               dc.SetPen(wxPen(wxColour(30, 140, 60), 3));
-               dc.SetBrush(*wxTRANSPARENT_BRUSH);
-               dc.DrawArc(18, 12, 6, 12, 12, 12);
-               dc.SetBrush(wxBrush(wxColour(30, 140, 60)));
-               {
-                  wxPoint const head[] = {{14, 6}, {21, 6}, {18, 12}};
-                  dc.DrawPolygon(3, head);
-               }
-               break;
-            case TPicture::PrintPreview:
-               page(3, 2, 14, 19, *wxWHITE);
-               dc.SetPen(wxPen(wxColour(40, 40, 40), 2));
-               dc.SetBrush(wxBrush(wxColour(200, 230, 250)));
-               dc.DrawCircle(14, 13, 5);
-               dc.DrawLine(17, 17, 22, 22);
-               break;
-            case TPicture::Print:
-               page(6, 2, 12, 8, *wxWHITE);
-               page(2, 9, 20, 9, wxColour(160, 160, 160));
-               page(6, 15, 12, 7, *wxWHITE);
-               break;
-            case TPicture::Graph:
-               page(2, 2, 20, 20, *wxWHITE);
-               dc.SetPen(wxPen(wxColour(200, 30, 30), 2));
-               {
-                  wxPoint const line[] = {{4, 18}, {9, 10}, {13, 14}, {20, 5}};
-                  dc.DrawLines(4, line);
-               }
-               break;
-            case TPicture::StayOnTop:
-               page(2, 8, 14, 13, wxColour(170, 200, 240));
-               page(8, 3, 14, 11, wxColour(250, 220, 120));
-               break;
-            case TPicture::StayOnTopOn:
-               // The graph held above the other window, pinned.
-               page(2, 8, 14, 13, wxColour(170, 200, 240));
-               page(8, 3, 14, 11, wxColour(250, 160, 40));
-               dc.SetPen(wxPen(wxColour(200, 30, 30), 2));
-               dc.SetBrush(wxBrush(wxColour(200, 30, 30)));
-               dc.DrawCircle(15, 8, 3);
-               dc.DrawLine(15, 11, 15, 16);
-               break;
-            case TPicture::ClearSelections:
-               page(2, 2, 20, 20, *wxWHITE);
-               dc.SetPen(wxPen(wxColour(200, 30, 30), 3));
-               dc.DrawLine(6, 6, 18, 18);
-               dc.DrawLine(18, 6, 6, 18);
-               break;
-            case TPicture::GotoGraph:
-               // An arrow pointing at a window.
-               page(10, 3, 12, 11, wxColour(170, 200, 240));
-               dc.SetPen(wxPen(wxColour(30, 110, 40), 3));
-               dc.DrawLine(3, 20, 12, 11);
-               dc.SetBrush(wxBrush(wxColour(30, 110, 40)));
-               {
-                  wxPoint const head[] = {{14, 8}, {15, 15}, {8, 10}};
-                  dc.DrawPolygon(3, head);
-               }
-               break;
+            page(2, 7, 20, 14, wxColour(240, 200, 80));
+            page(2, 4, 9, 4, wxColour(240, 200, 80));
+         }
+         else if(name == "copy")
+         {
+            page(3, 3, 12, 14, *wxWHITE);
+            page(9, 7, 12, 14, *wxWHITE);
+         }
+         else if(name == "cascade")
+         {
+            page(2, 2, 13, 10, wxColour(170, 200, 240));
+            page(6, 7, 13, 10, wxColour(170, 200, 240));
+            page(10, 12, 13, 10, wxColour(170, 200, 240));
+         }
+         else if(name == "tile vertically")
+         {
+            page(2, 3, 10, 18, wxColour(170, 200, 240));
+            page(12, 3, 10, 18, wxColour(170, 200, 240));
+         }
+         else if(name == "tile horizontally")
+         {
+            page(2, 3, 20, 9, wxColour(170, 200, 240));
+            page(2, 12, 20, 9, wxColour(170, 200, 240));
+         }
+         else if(name == "refresh")
+         {
+            dc.SetPen(wxPen(wxColour(30, 140, 60), 3));
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            dc.DrawArc(18, 12, 6, 12, 12, 12);
+            dc.SetBrush(wxBrush(wxColour(30, 140, 60)));
+            {
+               wxPoint const head[] = {{14, 6}, {21, 6}, {18, 12}};
+               dc.DrawPolygon(3, head);
+            }
+         }
+         else if(name == "print preview")
+         {
+            page(3, 2, 14, 19, *wxWHITE);
+            dc.SetPen(wxPen(wxColour(40, 40, 40), 2));
+            dc.SetBrush(wxBrush(wxColour(200, 230, 250)));
+            dc.DrawCircle(14, 13, 5);
+            dc.DrawLine(17, 17, 22, 22);
+         }
+         else if(name == "print")
+         {
+            page(6, 2, 12, 8, *wxWHITE);
+            page(2, 9, 20, 9, wxColour(160, 160, 160));
+            page(6, 15, 12, 7, *wxWHITE);
+         }
+         else if(name == "line graph")
+         {
+            page(2, 2, 20, 20, *wxWHITE);
+            dc.SetPen(wxPen(wxColour(200, 30, 30), 2));
+            {
+               wxPoint const line[] = {{4, 18}, {9, 10}, {13, 14}, {20, 5}};
+               dc.DrawLines(4, line);
+            }
+         }
+         else if(name == "stay on top")
+         {
+            page(2, 8, 14, 13, wxColour(170, 200, 240));
+            page(8, 3, 14, 11, wxColour(250, 220, 120));
+         }
+         else if(name == "stay on top, on")
+         {
+            // The graph held above the other window, pinned.
+            page(2, 8, 14, 13, wxColour(170, 200, 240));
+            page(8, 3, 14, 11, wxColour(250, 160, 40));
+            dc.SetPen(wxPen(wxColour(200, 30, 30), 2));
+            dc.SetBrush(wxBrush(wxColour(200, 30, 30)));
+            dc.DrawCircle(15, 8, 3);
+            dc.DrawLine(15, 11, 15, 16);
+         }
+         else if(name == "clear selections")
+         {
+            page(2, 2, 20, 20, *wxWHITE);
+            dc.SetPen(wxPen(wxColour(200, 30, 30), 3));
+            dc.DrawLine(6, 6, 18, 18);
+            dc.DrawLine(18, 6, 6, 18);
+         }
+         else if(name == "go to graph")
+         {
+            // An arrow pointing at a window.
+            page(10, 3, 12, 11, wxColour(170, 200, 240));
+            dc.SetPen(wxPen(wxColour(30, 110, 40), 3));
+            dc.DrawLine(3, 20, 12, 11);
+            dc.SetBrush(wxBrush(wxColour(30, 110, 40)));
+            {
+               wxPoint const head[] = {{14, 8}, {15, 15}, {8, 10}};
+               dc.DrawPolygon(3, head);
+            }
          }
          dc.SelectObject(wxNullBitmap);
          return bitmap;
       }
-
-      struct TTool
-      {
-         int Id;
-         char const *Hint;
-         TPicture Which;
-         bool SeparatorBefore;
-      };
-
-      TTool const Tools[] = {
-         {TMainForm::idOpen, "Open", TPicture::Open, false},
-         {TMainForm::idCopyButton, "Copy", TPicture::Copy, true},
-         {TMainForm::idCascade, "Cascade", TPicture::Cascade, true},
-         {TMainForm::idTileVertically, "Tile Vertically", TPicture::TileVertical, false},
-         {TMainForm::idTileHorizontally, "Tile Horizontally", TPicture::TileHorizontal, false},
-         {TMainForm::idRefresh, "Refresh current file", TPicture::Refresh, true},
-         {TMainForm::idPrintPreview, "Print Preview", TPicture::PrintPreview, true},
-         {TMainForm::idPrint, "Print", TPicture::Print, false},
-         {TMainForm::idGraph, "New Line Graph", TPicture::Graph, true},
-         {TMainForm::idStayOnTop, "Keep selected graph on top", TPicture::StayOnTop, false},
-         {TMainForm::idClearSelections, "Reset Grid for new selections", TPicture::ClearSelections, false},
-      };
    }
 
    namespace
@@ -296,17 +270,16 @@ namespace Plotwell
          if(FZOrderSource != nullptr)
             FZOrderSource->SetZOrderHook([this](bool on) { SetStayOnTop(on); });
       }
-      FMessageHWnd = CreateHiddenWindow(MessageClass, &TMainForm::MessageCatcher, this);
 
       Bind(wxEVT_CLOSE_WINDOW, &TMainForm::FormCloseQuery, this);
-      Bind(wxEVT_CHAR_HOOK, &TMainForm::FormKeyDown, this);
       SetIcons(PlotwellIcons());
-      CreateForwardWindow();
+      iStartUpHost &start_up_host = *this;
+      FStartUp = std::make_unique<TStartUpRoads>(start_up_host, FController);
       FAboutBox = std::make_unique<TQelAboutBox>(this);
-      CreateLauncherClient();
+      FLauncher = std::make_unique<TLauncherLink>(*this, this, FController);
       OnRestore = [this](wxObject *) { ApplicationEvents1Restore(); };
-      BindArrayCommands();
-      BindViewCommands();
+      BindArrayPrompts();
+      BindFindDialog();
       CreateGraphSelector();
       UpdateButtons();
    }
@@ -319,7 +292,7 @@ namespace Plotwell
    TMainForm::~TMainForm()
    {
       // No order of the launcher reaches a frame on its way out.
-      FIPCClient.reset();
+      FLauncher.reset();
       // The document windows, closed ones not yet freed among them, go
       // while the frame is whole: the toolkit's frame would free them after
       // its own parts.
@@ -335,15 +308,13 @@ namespace Plotwell
          }
       // FormDestroy: nothing the controller or the hidden window sends
       // reaches the frame any more.
-      UnbindArrayCommands();
+      UnbindArrayPrompts();
       ForgetGraphTimers();
       if(FZOrderSource != nullptr)
          FZOrderSource->SetZOrderHook({});
       if(FController != nullptr)
          FController->UnSubscribe(this);
-      if(FMessageHWnd != platform::WindowHandle::none)
-         DestroyHiddenWindow(std::exchange(FMessageHWnd, platform::WindowHandle::none), MessageClass);
-      ForgetStartUp();
+      FStartUp.reset();
    }
 
    bool TMainForm::Show(bool show)
@@ -354,31 +325,41 @@ namespace Plotwell
          LoadSizeInfo("MainForm");
       }
       bool const changed = TQelForm<wxAuiMDIParentFrame>::Show(show);
-      if(show && FMessageHWnd != platform::WindowHandle::none)
-         platform::post_message(FMessageHWnd, WM_MAINFORMLOADED, 0, 0);
+      if(show)
+         FStartUp->FrameShown();
       return changed;
    }
 
-   std::intptr_t TMainForm::MessageCatcher(platform::WindowHandle window, std::uint32_t message,
-      std::uintptr_t wparam, std::intptr_t lparam)
+   void TMainForm::OpenStartFile(std::string &Name, TViewMode ViewMode, TViewFileType FileType, char Delimiter,
+      std::uint32_t HeaderLines, std::string const &TimeString, std::int32_t HeaderLine)
    {
-      TMainForm *const form = HiddenWindowOwner<TMainForm>(window);
-      if(message != WM_MAINFORMLOADED || form == nullptr)
-         return platform::default_window_proc(window, message, wparam, lparam);
-      form->MainFormLoaded();
-      return 1;
+      CreateMDIChild(Name, ViewMode, FileType, Delimiter, HeaderLines, TimeString, HeaderLine);
    }
 
-   void TMainForm::MainFormLoaded()
+   bool TMainForm::ActiveTableLoading()
    {
-      // The window goes before the deferred start runs, so that nothing it
-      // shows can bring a second start.
-      if(FMessageHWnd != platform::WindowHandle::none)
-         DestroyHiddenWindow(std::exchange(FMessageHWnd, platform::WindowHandle::none), MessageClass);
-      if(FAlreadyLoaded)
-         return;
-      FAlreadyLoaded = true;
-      Guarded([this] { AfterLoaded(); });
+      auto *const view = dynamic_cast<iViewForm *>(GetActiveChild());
+      iViewFile *const file = view != nullptr ? view->GetViewFile() : nullptr;
+      return file != nullptr && file->GetLoading();
+   }
+
+   void TMainForm::ComeForward()
+   {
+      if(IsIconized())
+         Iconize(false);
+      Show();
+      // No request for the user's attention when the window manager keeps
+      // the activation: the toolkit's request lets only its own window
+      // events run and takes the idle wake-up away (a modal form's queued
+      // calls would wait for the next input), and its timer outlives a
+      // frame closed within five seconds.
+      BringToFront();
+   }
+
+   void TMainForm::StartUpOpened()
+   {
+      FLauncher->Activate();
+      UpdateCommands();
    }
 
    void TMainForm::FormCloseQuery(wxCloseEvent &event)
@@ -390,111 +371,15 @@ namespace Plotwell
       event.Skip();
    }
 
-   void TMainForm::FormKeyDown(wxKeyEvent &event)
-   {
-      if(event.GetModifiers() == wxMOD_NONE)
-      {
-         // F1 is the Help item's key: the index, whatever has the focus.
-         if(event.GetKeyCode() == WXK_F1)
-         {
-            HelpShowIndex();
-            return;
-         }
-         if(event.GetKeyCode() == WXK_F8)
-         {
-            Guarded([this] { RecordNumberTest(); });
-            return;
-         }
-         if(event.GetKeyCode() == WXK_F12)
-         {
-            NewPrintPreview();
-            return;
-         }
-      }
-      event.Skip();
-   }
-
    void TMainForm::CreateMenus()
    {
-      auto *const bar = new wxMenuBar;
+      FCommandBar = std::make_unique<platform::CommandBar>(CommandsWithHandlers(),
+         [](platform::CommandText const &text) { return getStr(text.id, Context, text.english); });
+      SetMenuBar(FCommandBar->make_menu_bar(MainFormMenus()));
+      FRecentMenu = FCommandBar->submenu(idRecentFiles);
+      FWindowMenu = FCommandBar->menu(mnWindow);
+      FCommandBar->bind(*this, [](std::function<void()> const &work) { Guarded(work); });
 
-      auto *const file = new wxMenu;
-      file->Append(idOpen, "&Open\tCtrl+O");
-      file->Append(idOpenAsText, "Open As Text");
-      file->Append(idOpenAsHex, "Open As Hex");
-      file->Append(idDatabase, "View Tidewell Database Table");
-      file->Append(idImportCSV, "Import CSV");
-      file->Append(idClose, "&Close");
-      file->Append(idCloseAll, "Close &All");
-      file->AppendSeparator();
-      file->Append(idPrintSetup, "Print &Setup");
-      file->Append(idPrintPreview, "&Print Preview...");
-      file->Append(idPrint, "Print");
-      file->AppendSeparator();
-      FRecentMenu = new wxMenu;
-      file->Append(idRecentFiles, "Recent Files", FRecentMenu);
-      file->AppendSeparator();
-      file->Append(idExit, "E&xit");
-      bar->Append(file, "&File");
-
-      auto *const edit = new wxMenu;
-      edit->Append(idCopy, "&Copy\tCtrl+C");
-      edit->Append(idFind, "&Find\tCtrl+F");
-      bar->Append(edit, "&Edit");
-
-      auto *const view = new wxMenu;
-      view->Append(idAutosizeColumns, "Autosize Columns");
-      view->AppendCheckItem(idShowFullHeader, "Show Full Header");
-      view->AppendCheckItem(idRowShading, "Row Shading");
-      view->AppendCheckItem(idLockTimeStamp, "Lock TimeStamp Column");
-      view->Append(idViewFileInfo, "View File Information");
-      view->Append(idArrayDefinitions, "Array Definitions");
-      view->AppendSeparator();
-      view->AppendCheckItem(idKeepGraphOnTop, "Keep Graph On Top");
-      view->AppendCheckItem(idKeepDataOnTop, "Keep Data On Top");
-      view->AppendSeparator();
-      view->Append(idBackgroundColor, "Background Color...");
-      view->Append(idFont, "Font...");
-      bar->Append(view, "&View");
-
-      FWindowMenu = new wxMenu;
-      FWindowMenu->Append(idCascade, "&Cascade");
-      FWindowMenu->Append(idTileHorizontally, "Tile &Horizontally");
-      FWindowMenu->Append(idTileVertically, "Tile &Vertically");
-      bar->Append(FWindowMenu, "&Window");
-
-      auto *const help = new wxMenu;
-      help->Append(idHelp, wxString::FromUTF8(getStr("PlotwellHelpCaption", Context, "&Plotwell Help")) + "\tF1");
-      help->AppendSeparator();
-      help->Append(idAbout, wxString::FromUTF8(getStr("plotwellAboutHelpCaption", Context, "&About Plotwell")));
-      bar->Append(help, "&Help");
-
-      SetMenuBar(bar);
-
-      auto command = [this](int id, auto work) {
-         Bind(wxEVT_MENU, [work](wxCommandEvent &) { Guarded(work); }, id);
-      };
-      command(idOpen, [this] { FileOpen1Execute(); });
-      command(idOpenAsText, [this] { OpenAsText1Click(); });
-      command(idOpenAsHex, [this] { OpenAsHex1Click(); });
-      command(idDatabase, [this] { TidewellDatabase1Click(); });
-      command(idExit, [this] { wxAuiMDIParentFrame::Close(false); });
-      command(idHelp, [] { HelpShowIndex(); });
-      command(idAbout, [this] { FAboutBox->Execute(); });
-      command(idCloseAll, [this] { CloseAll(); });
-      command(idClose, [this] {
-         if(wxAuiMDIChildFrame *const child = GetActiveChild())
-            child->Close(false);
-         UpdateButtons();
-         UpdateControls();
-      });
-      command(idCascade, [this] { Cascade(); });
-      command(idTileHorizontally, [this] { Tile(wxHORIZONTAL); });
-      command(idTileVertically, [this] { Tile(wxVERTICAL); });
-      command(idRefresh, [this] { RefreshButtonClick(); });
-      command(idPrintPreview, [this] { PrintPreview1Click(); });
-      command(idPrint, [this] { PrintButtonClick(); });
-      command(idPrintSetup, [this] { PrintSetupClick(); });
       Bind(wxEVT_MENU, &TMainForm::RecentFilesClick, this, idFirstRecent, idFirstRecent + MaxRecentItems - 1);
       Bind(wxEVT_MENU, &TMainForm::WindowItemClick, this, idFirstWindow, idFirstWindow + MaxWindowItems - 1);
       Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent &event) {
@@ -520,12 +405,7 @@ namespace Plotwell
       FToolBar = new wxToolBar(FToolPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
          wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER, "ToolBar1");
       FToolBar->SetToolBitmapSize(wxSize(PictureSize, PictureSize));
-      for(TTool const &tool: Tools)
-      {
-         if(tool.SeparatorBefore)
-            FToolBar->AddSeparator();
-         FToolBar->AddTool(tool.Id, tool.Hint, Picture(tool.Which), tool.Hint);
-      }
+      FCommandBar->fill_tool_bar(*FToolBar, &Picture);
       FToolBar->Realize();
 
       auto *const row = new wxBoxSizer(wxHORIZONTAL);
@@ -543,10 +423,13 @@ namespace Plotwell
 
    void TMainForm::Enable(int id, bool on)
    {
-      if(wxMenuItem *const item = GetMenuBar()->FindItem(id))
-         item->Enable(on);
-      if(FToolBar->FindById(id) != nullptr)
-         FToolBar->EnableTool(id, on);
+      platform::CommandBar::enable(GetMenuBar(), FToolBar, id, on);
+   }
+
+   void TMainForm::SetEnabled(int id, bool on)
+   {
+      FCommands.Set(id, on);
+      Enable(id, on);
    }
 
    void TMainForm::Check(int id, bool on)
@@ -557,41 +440,40 @@ namespace Plotwell
 
    void TMainForm::ApplyCommands()
    {
-      TMainFormCommands const &c = FCommands;
-      Enable(idStayOnTop, c.StayOnTopButton);
-      Enable(idClearSelections, c.ClearSelectionsButton);
-      Enable(idKeepGraphOnTop, c.KeepGraphOnTop);
-      Enable(idKeepDataOnTop, c.KeepDataOnTop);
-      Enable(idGraph, c.GraphButton);
-      Enable(idArrayDefinitions, c.ArrayDefinitions);
-      Enable(idCopy, c.CopyItem);
-      Enable(idCopyButton, c.CopyButton);
-      Enable(idViewFileInfo, c.ViewFileInformation);
-      Enable(idAutosizeColumns, c.AutosizeColumns);
-      Enable(idShowFullHeader, c.ShowFullHeader);
-      Enable(idFont, c.Font);
-      Enable(idBackgroundColor, c.BackgroundColor);
-      Enable(idCascade, c.Cascade);
-      Enable(idTileHorizontally, c.TileHorizontally);
-      Enable(idTileVertically, c.TileVertically);
-      Enable(idRefresh, c.Refresh);
-      Enable(idPrintPreview, c.PrintPreview);
-      Enable(idPrint, c.Print);
-      Enable(idClose, c.Close);
-      Enable(idCloseAll, c.CloseAll);
-      GraphComboBox->Enable(c.GraphList);
-      GotoGraphButton->Enable(c.GotoGraphButton);
-      // The Window menu's own items stay enabled; only the buttons follow.
-      for(int id: {idCascade, idTileHorizontally, idTileVertically})
-         if(wxMenuItem *const item = GetMenuBar()->FindItem(id))
-            item->Enable(true);
-      if(wxMenuItem *const item = GetMenuBar()->FindItem(idDatabase))
-         item->Enable(true);
-      if(FSelectorPanel->IsShown() != c.SelectorPanelShown)
+      FCommandBar->apply(FCommands.Items, GetMenuBar(), FToolBar);
+      GraphComboBox->Enable(FCommands.GraphList);
+      GotoGraphButton->Enable(FCommands.GotoGraphButton);
+      if(FSelectorPanel->IsShown() != FCommands.SelectorPanelShown)
       {
-         FSelectorPanel->Show(c.SelectorPanelShown);
+         FSelectorPanel->Show(FCommands.SelectorPanelShown);
          FToolPanel->Layout();
       }
+   }
+
+   TQelSocketIPCClient &TMainForm::QelSocketIPCClient() const noexcept
+   {
+      return FLauncher->Client();
+   }
+
+   void TMainForm::ApplicationEvents1Restore()
+   {
+      if(FController != nullptr)
+         FController->ShowForms();
+   }
+
+   bool TMainForm::RunEnabledCommand(int id)
+   {
+      platform::CommandFace const *const face = FCommandBar->face(id);
+      if(face == nullptr)
+         return false;
+      bool enabled = false;
+      if(face->tool != platform::no_place)
+         enabled = FToolBar->GetToolEnabled(id);
+      else if(wxMenuItem *const item = GetMenuBar()->FindItem(id))
+         enabled = item->IsEnabled();
+      else
+         enabled = true;
+      return enabled && FCommandBar->run(id);
    }
 
    TViewForm *TMainForm::ActiveViewForm() const
@@ -629,15 +511,9 @@ namespace Plotwell
       return state;
    }
 
-   void TMainForm::UpdateButtons()
+   void TMainForm::UpdateCommands()
    {
-      Plotwell::UpdateButtons(CurrentState(), FCommands);
-      ApplyCommands();
-   }
-
-   void TMainForm::UpdateControls()
-   {
-      Plotwell::UpdateControls(CurrentState(), FCommands);
+      FCommands = MainFormCommands(CurrentState());
       ApplyCommands();
    }
 
@@ -669,8 +545,7 @@ namespace Plotwell
          if(mode == vmGrid)
             SetSelectedToNone();
       }
-      UpdateButtons();
-      UpdateControls();
+      UpdateCommands();
    }
 
    void TMainForm::CloseAllIfOpen()
@@ -713,17 +588,15 @@ namespace Plotwell
          {
             // Nothing opened: the name stays where it was.
             ShowPlainMessage(error.what());
-            UpdateButtons();
-            UpdateControls();
+            UpdateCommands();
             return;
          }
          // The recent list holds the files that are not open.
          FController->RemoveRecentFilename(Name, ViewMode);
       }
       if(ViewMode == vmGrid)
-         Enable(idGraph, true);
-      UpdateButtons();
-      UpdateControls();
+         Enable(idNewLineGraph, true);
+      UpdateCommands();
       FUpdatedOnce = false;
    }
 
@@ -736,8 +609,7 @@ namespace Plotwell
       if(FController != nullptr)
          FController->CloseGraphs();
       ObserverNotify(this, vcRecentFilesChanged, 1);
-      UpdateButtons();
-      UpdateControls();
+      UpdateCommands();
    }
 
    void TMainForm::Cascade()
@@ -791,8 +663,7 @@ namespace Plotwell
          else if(form->Kind() == TWindowKind::Text)
             form->Reload();
       }
-      UpdateButtons();
-      UpdateControls();
+      UpdateCommands();
    }
 
    void TMainForm::RecordNumberTest()
@@ -878,8 +749,7 @@ namespace Plotwell
             CreateMDIChild(name, mode, ftUnknown);
          SetSelectedToNone();
       });
-      UpdateButtons();
-      UpdateControls();
+      UpdateCommands();
    }
 
    void TMainForm::UpdateWindowMenu()
@@ -921,12 +791,12 @@ namespace Plotwell
 
    wxBitmap TMainForm::StayOnTopPicture(bool on)
    {
-      return Picture(on ? TPicture::StayOnTopOn : TPicture::StayOnTop);
+      return Picture(on ? "stay on top, on" : "stay on top");
    }
 
    wxBitmap TMainForm::GotoGraphPicture()
    {
-      return Picture(TPicture::GotoGraph);
+      return Picture("go to graph");
    }
 
    void TMainForm::SetStayOnTop(bool on)

@@ -1,10 +1,13 @@
 #ifndef PLOTWELL_APP_WX_MAINFORM_H
 #define PLOTWELL_APP_WX_MAINFORM_H
 
+#include "plotwell/app/MainFormCommands.h"
 #include "plotwell/app/MainFormRules.h"
 #include "plotwell/app/TableFind.h"
 #include "plotwell/app/TViewerSettings.h"
+#include "plotwell/app/iDocumentHost.h"
 #include "plotwell/app/iShellPrompts.h"
+#include "plotwell/app/wx/StartUpRoads.h"
 #include "plotwell/datafiles/ViewFileSupport.h"
 #include "plotwell/runtime/TStaticInterfacedObject.h"
 #include "plotwell/runtime/iObserver.h"
@@ -30,11 +33,17 @@ class wxBitmapButton;
 class wxChoice;
 class wxStaticText;
 
+namespace platform
+{
+   class CommandBar;
+}
+
 namespace Plotwell
 {
    class iTextForm;
    class iBaseGraphModel;
    class TGradientPanel;
+   class TLauncherLink;
    class TMDIChild;
    class TMDITextForm;
    class TQelAboutBox;
@@ -58,54 +67,15 @@ namespace Plotwell
    class TMainForm: public TQelForm<wxAuiMDIParentFrame>,
                     public TStaticInterfacedObject,
                     public iObserver,
-                    public iShellPrompts
+                    public iShellPrompts,
+                    public iDocumentHost,
+                    private iStartUpHost
    {
    public:
-      // More than the settings ever keep.
-      static constexpr int MaxRecentItems = 64;
-      // The Window menu lists at most this many windows.
-      static constexpr int MaxWindowItems = 100;
-
-      // The commands, menu items and tool buttons alike.
-      enum TCommandId : int
-      {
-         idOpen = wxID_HIGHEST + 1,
-         idOpenAsText,
-         idOpenAsHex,
-         idDatabase,
-         idImportCSV,
-         idClose,
-         idCloseAll,
-         idPrintSetup,
-         idPrintPreview,
-         idPrint,
-         idRecentFiles,
-         idExit,
-         idCopy,
-         idCopyButton,   // the tool button: its own rule
-         idFind,
-         idAutosizeColumns,
-         idShowFullHeader,
-         idRowShading,
-         idLockTimeStamp,
-         idViewFileInfo,
-         idArrayDefinitions,
-         idKeepGraphOnTop,
-         idKeepDataOnTop,
-         idBackgroundColor,
-         idFont,
-         idCascade,
-         idTileHorizontally,
-         idTileVertically,
-         idHelp,
-         idAbout,
-         idRefresh,
-         idGraph,
-         idStayOnTop,
-         idClearSelections,
-         idFirstRecent,
-         idFirstWindow = idFirstRecent + MaxRecentItems
-      };
+      static constexpr int MaxRecentItems = MainFormMaxRecentItems;
+      static constexpr int MaxWindowItems = MainFormMaxWindowItems;
+      // The commands, menu items and tool buttons alike (MainFormCommands.h).
+      using enum TMainFormCommandId;
 
       // Without a controller the frame opens nothing and counts as empty;
       // a controller outlives the frame.
@@ -185,12 +155,19 @@ namespace Plotwell
       std::function<TMainFormState()> StateSource;
       TMainFormState CurrentState() const;
 
-      void UpdateButtons();
-      void UpdateControls();
+      // Each command's rule over the current state, in one pass.
+      // UpdateButtons and UpdateControls, the names the callers use, run
+      // the same pass.
+      void UpdateCommands();
+      void UpdateButtons() { UpdateCommands(); }
+      void UpdateControls() { UpdateCommands(); }
       TMainFormCommands const &Commands() const noexcept { return FCommands; }
+      // For the document windows: a command runs as a click on it would,
+      // while its button (or, without one, its menu item) is enabled.
+      bool RunEnabledCommand(int id) override;
 
       // How far background work has come; empty text clears the panel.
-      void ShowProgress(std::string const &text);
+      void ShowProgress(std::string const &text) override;
 
       // Rebuilds the Recent Files submenu, newest entry first.
       void LoadRecentDocuments(std::vector<TRecentEntry> const &entries);
@@ -246,51 +223,22 @@ namespace Plotwell
       void SetStayOnTop(bool on);
 
       // The first show places the frame as the "MainForm" section keeps it
-      // and posts the deferred start to the hidden window.
+      // and posts the deferred start.
       bool Show(bool show = true) override;
-      // The hidden window that hears the deferred start once; none after.
-      platform::WindowHandle MessageWindow() const noexcept { return FMessageHWnd; }
-      bool AlreadyLoaded() const noexcept { return FAlreadyLoaded; }
 
       wxToolBar *ToolBar() const noexcept { return FToolBar; }
       TGradientPanel *ToolPanel() const noexcept { return FToolPanel; }
       // Right of the tool bar: where the graph selector goes.
       TGradientPanel *SelectorPanel() const noexcept { return FSelectorPanel; }
 
-      // What the deferred start opens: the saved desktop's files, then the
-      // first file of the command line (the others are not opened).
-      std::vector<TDesktopFile> DesktopFiles;
-      std::vector<std::string> CommandLineFiles;
-      // The hidden window that later instances wake (WM_FORWARDPARAMS); the
-      // program hands it to the single-instance guard.
-      platform::WindowHandle ForwardWindow() const noexcept { return FForwardHWnd; }
-      // The deferred start (AfterLoaded) ends by asking for ContinueParams
-      // ContinueParamsDelay ms later.
-      static constexpr std::uint32_t ContinueParamsDelay = 500;
-      // What later instances stored before this window could be woken.
-      void ContinueParams();
-      // Opens as tables, closing nothing, the existing files of the command
-      // lines that later instances handed over, then comes forward. While
-      // the active table loads it first waits, up to ForwardWaitLimit ms by
-      // the tick count, letting the messages run; called again meanwhile
-      // it returns at once, and the waiting call takes everything.
-      void ForwardedParams();
-      static constexpr std::uint32_t ForwardWaitLimit = 1000;
+      // The deferred start and the command lines of later instances
+      // (StartUpRoads.h).
+      TStartUpRoads &StartUp() const noexcept { return *FStartUp; }
 
-      // The link with the launcher tool bar, registered as "Plotwell"; the
-      // deferred start activates it when "ToolbarPort" is set.
-      TQelSocketIPCClient &QelSocketIPCClient() const noexcept { return *FIPCClient; }
-      // The launcher's orders. Show: the frame, then the floating windows
-      // unless the frame is minimised; restore: the frame restored and
-      // brought forward, then the floating windows; hide: the floating
-      // windows, then the frame. Each leaves success as the client set it.
-      void QelSocketIPCClientShow(bool &success);
-      void QelSocketIPCClientHide(bool &success);
-      void QelSocketIPCClientRestore(bool &success);
-      // The toolkit carries no visual styles to switch: the name is traced.
-      void QelSocketIPCClientThemeChanged(std::string const &ThemeName);
-      // As Exit: the frame closes through its own close checks.
-      void QelSocketIPCClientClose(TQelSocketIPCClient *client);
+      // The link with the launcher tool bar (LauncherLink.h); the deferred
+      // start activates it when "ToolbarPort" is set.
+      TLauncherLink &LauncherLink() const noexcept { return *FLauncher; }
+      TQelSocketIPCClient &QelSocketIPCClient() const noexcept;
       // The frame came back from the task bar: the floating windows too.
       void ApplicationEvents1Restore();
 
@@ -329,14 +277,20 @@ namespace Plotwell
       wxAuiMDIClientWindow *OnCreateClient() override;
 
    private:
-      static std::intptr_t MessageCatcher(platform::WindowHandle window, std::uint32_t message,
-         std::uintptr_t wparam, std::intptr_t lparam);
-      void MainFormLoaded();
-      void AfterLoaded();
+      // The start-up roads' host.
+      void OpenStartFile(std::string &Name, TViewMode ViewMode, TViewFileType FileType, char Delimiter,
+         std::uint32_t HeaderLines, std::string const &TimeString, std::int32_t HeaderLine) override;
+      bool ActiveTableLoading() override;
+      void ComeForward() override;
+      void StartUpOpened() override;
+      // The table of commands with a handler for each (MainFormCommands.cpp).
+      std::vector<TMainFormCommand> CommandsWithHandlers();
       void CreateMenus();
       void CreateToolBar();
       void ApplyCommands();
       void Enable(int id, bool on);
+      // Enables the command's item and button until the next pass.
+      void SetEnabled(int id, bool on);
       void Check(int id, bool on);
       void OpenChosen(int filter_index, TViewMode mode);
       void CloseAllIfOpen();
@@ -344,22 +298,12 @@ namespace Plotwell
       void FillRecentMenu(std::vector<TRecentEntry> const &entries, bool traced);
       void RecentFilesClick(wxCommandEvent &event);
       void WindowItemClick(wxCommandEvent &event);
-      void FormKeyDown(wxKeyEvent &event);
       void FormCloseQuery(wxCloseEvent &event);
-      static std::intptr_t ForwardCatcher(
-         platform::WindowHandle window, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);
-      void CreateForwardWindow();
-      void ForgetStartUp() noexcept;
-      void OpenAsTable(std::string name);
-      bool ActiveTableLoading();
-      void ComeForward();
-      void CreateLauncherClient();
-      void ActivateLauncherClient();
-      // Import CSV and Array Definitions, and what the controller asks.
-      void BindArrayCommands();
-      void UnbindArrayCommands() noexcept;
+      // What the controller asks, over this frame, and its progress.
+      void BindArrayPrompts();
+      void UnbindArrayPrompts() noexcept;
       void ImportCSV(std::string const &Name);
-      void BindViewCommands();
+      void BindFindDialog();
       // The graph selector in its panel, the graph commands bound.
       void CreateGraphSelector();
       // No delayed update or close reaches a frame on its way out.
@@ -372,6 +316,7 @@ namespace Plotwell
 
       iViewController *FController = nullptr;
       TViewController *FZOrderSource = nullptr;
+      std::unique_ptr<platform::CommandBar> FCommandBar;
       TMainFormCommands FCommands;
       TGradientPanel *FToolPanel = nullptr;
       TGradientPanel *FSelectorPanel = nullptr;
@@ -382,12 +327,9 @@ namespace Plotwell
       // The windows the Window menu listed, only compared.
       std::vector<wxWindow *> FWindowItems;
       std::string FOpenFolder;
-      platform::WindowHandle FMessageHWnd = platform::WindowHandle::none;
-      bool FAlreadyLoaded = false;
       bool FPlaced = false;
-      bool FInForwardedParams = false;
-      platform::WindowHandle FForwardHWnd = platform::WindowHandle::none;
-      std::unique_ptr<TQelSocketIPCClient> FIPCClient;
+      std::unique_ptr<TStartUpRoads> FStartUp;
+      std::unique_ptr<TLauncherLink> FLauncher;
       std::unique_ptr<TQelAboutBox> FAboutBox;
       bool FPrintingCancelled = false;
       bool FPaginationCancelled = false;

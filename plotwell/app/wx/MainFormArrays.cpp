@@ -34,25 +34,8 @@ namespace Plotwell
       }
    }
 
-   void TMainForm::BindArrayCommands()
+   void TMainForm::BindArrayPrompts()
    {
-      auto command = [this](int id, void (TMainForm::*work)()) {
-         Bind(
-            wxEVT_MENU,
-            [this, work](wxCommandEvent &) {
-               try
-               {
-                  (this->*work)();
-               }
-               catch(std::exception const &error)
-               {
-                  ShowPlainMessage(error.what());
-               }
-            },
-            id);
-      };
-      command(idImportCSV, &TMainForm::OpenCSV1Click);
-      command(idArrayDefinitions, &TMainForm::ArrayDefinitionsMenuItemClick);
       if(FZOrderSource != nullptr)
       {
          FZOrderSource->SetShellPrompts(this);
@@ -60,7 +43,7 @@ namespace Plotwell
       }
    }
 
-   void TMainForm::UnbindArrayCommands() noexcept
+   void TMainForm::UnbindArrayPrompts() noexcept
    {
       if(FZOrderSource == nullptr)
          return;
@@ -92,8 +75,7 @@ namespace Plotwell
          CreateMDIChild(filename, vmGrid, ftCSV, delimiter, static_cast<std::uint32_t>(std::max(header_lines, 0)),
             time_format, header_row);
       }
-      UpdateButtons();
-      UpdateControls();
+      UpdateCommands();
    }
 
    void TMainForm::ArrayDefinitionsMenuItemClick()
@@ -110,8 +92,7 @@ namespace Plotwell
          return;
       if(auto *const arrays = dynamic_cast<iCDFFile *>(file))
          arrays->ArrayTimeOptionsChange();
-      UpdateButtons();
-      UpdateControls();
+      UpdateCommands();
       if(auto *const table = dynamic_cast<TMDIChild *>(form); table != nullptr && table->QelViewGrid != nullptr)
          table->QelViewGrid->ColumnAutoSize();
    }

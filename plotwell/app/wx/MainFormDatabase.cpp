@@ -40,7 +40,6 @@ namespace Plotwell
       // Cancelled or not, no login stays that is not to be remembered.
       if(!FController->GetRememberConnection())
          FController->SetConnectionString(WithoutLogin(FController->GetConnectionString()));
-      UpdateButtons();
-      UpdateControls();
+      UpdateCommands();
    }
 }

@@ -71,13 +71,6 @@ namespace Plotwell
 
       GraphComboBox->Bind(wxEVT_CHOICE, [this](wxCommandEvent &) { Guarded([this] { GraphComboBoxChange(); }); });
       GotoGraphButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { Guarded([this] { GraphComboBoxChange(); }); });
-      auto command = [this](int id, auto work) {
-         Bind(wxEVT_MENU, [work](wxCommandEvent &) { Guarded(work); }, id);
-      };
-      command(idGraph, [this] { GraphButtonClick(); });
-      command(idClearSelections, [this] { ClearSelectionsButtonClick(); });
-      command(idStayOnTop, [this] { StayOnTopButtonClick(); });
-      command(idKeepGraphOnTop, [this] { StayOnTopButtonClick(); });
       ShowStayOnTopImage(false);
    }
 
@@ -107,8 +100,7 @@ namespace Plotwell
       if(GraphComboBox->GetCount() > 0)
          GraphComboBox->SetSelection(0);
       GraphComboBoxChange();
-      UpdateButtons();
-      UpdateControls();
+      UpdateCommands();
    }
 
    void TMainForm::GraphComboBoxChange()
@@ -176,12 +168,8 @@ namespace Plotwell
       GraphComboBox->Enable(several);
       FCommands.GotoGraphButton = false;
       GotoGraphButton->Disable();
-      FCommands.StayOnTopButton = several;
-      FCommands.KeepGraphOnTop = several;
-      FCommands.KeepDataOnTop = several;
-      Enable(idStayOnTop, several);
-      Enable(idKeepGraphOnTop, several);
-      Enable(idKeepDataOnTop, several);
+      for(int id: {idStayOnTop, idKeepGraphOnTop, idKeepDataOnTop})
+         SetEnabled(id, several);
       for(iBaseGraphModel *const model: models)
          GraphComboBox->Append(wxString::FromUTF8(model->GetName()), new TGraphModelHolder(model));
       // The list is as wide as its longest name.
@@ -301,8 +289,7 @@ namespace Plotwell
       case ActiveFileChanged:
       case ShellMessage::TextViewActivated:
          TQelOneShot::start(TQelOneShotMethod(this, &TMainForm::UpdateButtons), ActiveChangeDelay);
-         UpdateButtons();
-         UpdateControls();
+         UpdateCommands();
          trace("Obsmessage: " + std::to_string(ObsMessage));
          return;
       case ShellMessage::PrintingCancelled:
@@ -317,8 +304,7 @@ namespace Plotwell
          // The model just selected decides, not the list's last one.
          if(iBaseGraphModel *const selected = EntryModel(*GraphComboBox, GraphComboBox->GetSelection()))
          {
-            FCommands.ClearSelectionsButton = !selected->GetSelections().empty();
-            Enable(idClearSelections, FCommands.ClearSelectionsButton);
+            SetEnabled(idClearSelections, !selected->GetSelections().empty());
          }
          return;
       }
@@ -329,8 +315,7 @@ namespace Plotwell
          Check(idKeepDataOnTop, FController != nullptr && FController->GetTableStayOnTop());
          return;
       case ShellMessage::DocumentWindowClosed:
-         UpdateButtons();
-         UpdateControls();
+         UpdateCommands();
          return;
       case ViewFileMessage::HeaderUnreadable:
       case ViewFileMessage::ReadNotice:

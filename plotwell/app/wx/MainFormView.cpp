@@ -56,23 +56,8 @@ namespace Plotwell
       };
    }
 
-   void TMainForm::BindViewCommands()
+   void TMainForm::BindFindDialog()
    {
-      auto command = [this](int id, void (TMainForm::*work)()) {
-         Bind(wxEVT_MENU, [this, work](wxCommandEvent &) { Guarded([this, work] { (this->*work)(); }); }, id);
-      };
-      command(idCopy, &TMainForm::CopyButtonClick);
-      command(idCopyButton, &TMainForm::CopyButtonClick);
-      command(idFind, &TMainForm::Find1Click);
-      command(idAutosizeColumns, &TMainForm::AutosizeColumns1Click);
-      command(idShowFullHeader, &TMainForm::ShowFullHeaderMenuItemClick);
-      command(idRowShading, &TMainForm::RowShadingMenuItemClick);
-      command(idLockTimeStamp, &TMainForm::LockTimeStampColumnMenuItemClick);
-      command(idViewFileInfo, &TMainForm::ViewFileInfoMenuItemClick);
-      command(idKeepDataOnTop, &TMainForm::KeepDataOnTop1Click);
-      command(idBackgroundColor, &TMainForm::BackgroundColor1Click);
-      command(idFont, &TMainForm::Font1Click);
-
       // "&Find" follows the window that was active when the Edit menu last opened.
       Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent &event) {
          wxMenuItem *const find = GetMenuBar()->FindItem(idFind);
@@ -201,8 +186,7 @@ namespace Plotwell
    {
       if(auto *const table = dynamic_cast<TMDIChild *>(ActiveViewForm()); table != nullptr && table->QelViewGrid)
          table->QelViewGrid->ColumnAutoSize();
-      UpdateButtons();
-      UpdateControls();
+      UpdateCommands();
    }
 
    void TMainForm::ShowFullHeaderMenuItemClick()
@@ -223,8 +207,7 @@ namespace Plotwell
          if(changes)
             table->ViewGridTrack->OffsetBookmarks(on ? 2 : -2);
       }
-      UpdateButtons();
-      UpdateControls();
+      UpdateCommands();
    }
 
    void TMainForm::RowShadingMenuItemClick()
@@ -248,8 +231,7 @@ namespace Plotwell
          iViewFile *const file = table->GetViewFile();
          table->SetGridFixedCols(on && file != nullptr && file->GetHasTimeStamp() ? 1 : 0);
       }
-      UpdateButtons();
-      UpdateControls();
+      UpdateCommands();
    }
 
    void TMainForm::ViewFileInfoMenuItemClick()
@@ -292,8 +274,7 @@ namespace Plotwell
             view->TextMemo->Refresh();
          }
       });
-      UpdateButtons();
-      UpdateControls();
+      UpdateCommands();
    }
 
    void TMainForm::Font1Click()
@@ -326,7 +307,6 @@ namespace Plotwell
          for(TMDITextForm *const view: TextViews())
             view->TextMemo->SetFont(*chosen);
       });
-      UpdateButtons();
-      UpdateControls();
+      UpdateCommands();
    }
 }

@@ -37,6 +37,7 @@
 #include "platform/wx/SignalExit.h"
 #include "platform/wx/WxMessagePump.h"
 
+#include <wx/evtloop.h>
 #include <wx/stdpaths.h>
 
 #include <exception>
@@ -166,12 +167,12 @@ namespace Plotwell
          event.Skip();
       });
       // The text and hex views the controller opens are the main window's children.
-      FDocuments = std::make_unique<TDocumentWindowFactory>(FMainForm);
+      FDocuments = std::make_unique<TDocumentWindowFactory>(FMainForm, FMainForm);
       FController->SetDocumentWindowFactory(FDocuments.get());
       FLoginPrompt = std::make_unique<TDatabaseLoginPrompt>(FMainForm);
       FController->SetDatabaseLoginPrompt(FLoginPrompt.get());
-      FMainForm->DesktopFiles = FController->Settings().DesktopFiles();
-      FMainForm->CommandLineFiles = CommandLineFiles();
+      FMainForm->StartUp().DesktopFiles = FController->Settings().DesktopFiles();
+      FMainForm->StartUp().CommandLineFiles = CommandLineFiles();
       SetTopWindow(FMainForm);
       FormatForm = new TFormatForm;
       RowSelectionDefinitionForm = new TRowSelectionDefinitionForm;
@@ -179,7 +180,7 @@ namespace Plotwell
       // The wind rose prints through the program's preview window.
       SetPreviewFormFactory(MakePreviewForm);
       if(TAppMutex *const guard = ApplicationMutex())
-         guard->MainFormCreated(FMainForm->ForwardWindow());
+         guard->MainFormCreated(FMainForm->StartUp().ForwardWindow());
       FPrintSystem->SetOwner(FMainForm);
       FMainForm->Show();
    }

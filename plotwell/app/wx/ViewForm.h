@@ -2,6 +2,7 @@
 #define PLOTWELL_APP_WX_VIEWFORM_H
 
 #include "plotwell/app/MainFormRules.h"
+#include "plotwell/app/iDocumentHost.h"
 #include "plotwell/app/iViewForm.h"
 #include "plotwell/runtime/wx/QelForm.h"
 
@@ -55,10 +56,18 @@ namespace Plotwell
       // frame; a hex view is not refreshed).
       virtual void Reload() {}
 
+      // The main window as its windows know it; none for a window alone.
+      // The factory sets it before the window loads.
+      void SetHost(iDocumentHost *host) noexcept { FHost = host; }
+      iDocumentHost *Host() const noexcept { return FHost; }
+
    protected:
       // The window's icon, shown on its tab too: what draw puts on a white
       // square of 16 pixels.
       void ShowIcon(std::function<void(wxDC &dc)> const &draw);
+
+   private:
+      iDocumentHost *FHost = nullptr;
    };
 }
 

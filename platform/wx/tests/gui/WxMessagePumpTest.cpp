@@ -1,4 +1,5 @@
 #include "platform/wx/WxMessagePump.h"
+#include "platform/wx/tests/gui/ToolkitSuite.h"
 
 #include "messaging/Event.h"
 #include "messaging/EventReceiver.h"
@@ -15,7 +16,6 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 #include <wx/timer.h>
 
 #include <unistd.h>
@@ -93,24 +93,10 @@ namespace
       static void SetUpTestSuite()
       {
          app = new TestApp;
-         wxApp::SetInstance(app);
-         static char name[] = "platform_wx_gui_tests";
-         static char *argv[] = {name, nullptr};
-         int argc = 1;
-         // no display: fail the run rather than end a toolkit that never started
-         if(!wxEntryStart(argc, argv))
-         {
-            std::fputs("the toolkit could not start: no display\n", stderr);
-            std::_Exit(1);
-         }
-         ASSERT_TRUE(wxTheApp->CallOnInit());
+         platform_wx_tests::start_toolkit(app);
       }
 
-      static void TearDownTestSuite()
-      {
-         wxTheApp->OnExit();
-         wxEntryCleanup();
-      }
+      static void TearDownTestSuite() { platform_wx_tests::end_toolkit(); }
 
       void SetUp() override
       {

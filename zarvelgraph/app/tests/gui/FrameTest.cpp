@@ -307,3 +307,62 @@ TEST_F(Frame, TheHelpPageLiesNextToTheProgramAndAMissingOneIsToldInABox)
    ASSERT_EQ(boxes.messages.size(), 1u);
    EXPECT_EQ(boxes.messages[0], "The help file is missing: /nonexistent/zarvelgraph.html");
 }
+
+// The menus and the zoom tools come from the frame's command records: each
+// item in its place with its text and help, a check item checked as its pane
+// is, and a click that follows the item's mark.
+TEST_F(Frame, TheMenusAndZoomToolsAreTheCommandRecords)
+{
+   struct
+   {
+      std::size_t menu;
+      std::size_t position;
+      int id;
+      char const *label;
+      char const *help;
+      bool checkable;
+   } const items[] = {
+      {0, 0, ZarvelGraph::id_select_server, "&Select Server...", "Change server connection", false},
+      {0, 1, ZarvelGraph::id_print, "&Print...", "Print the graph representation", false},
+      {0, 2, wxID_EXIT, "E&xit", "Exit this program", false},
+      {1, 0, ZarvelGraph::id_show_list, "Show List &View", "Show a list of all nodes", true},
+      {1, 2, ZarvelGraph::id_show_hop_metrics, "Show &Hop Metrics", "Show link response times", true},
+      {1, 3, wxID_SEPARATOR, "", "", false},
+      {1, 5, ZarvelGraph::id_show_status_bar, "Show &Status Bar", "Show the Zarvel Graph status bar", true},
+      {1, 7, ZarvelGraph::id_unlock_all, "Unlock All Positions",
+         "Unlock any nodes that have had their position locked", false},
+      {1, 9, ZarvelGraph::id_restore_default_view, "Restore Default View",
+         "Restores the default view of all the tool bars and windows", false},
+      {3, 1, wxID_SEPARATOR, "", "", false},
+      {3, 2, wxID_ABOUT, "&About Zarvel Graph", "Display the about box", false},
+   };
+   wxMenuBar *const bar = frame->GetMenuBar();
+   ASSERT_EQ(bar->GetMenuCount(), 4u);
+   EXPECT_EQ(bar->GetMenuLabel(2), "&Zarvel Network");
+   EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 10u);
+   for(auto const &i: items)
+   {
+      SCOPED_TRACE(i.label);
+      wxMenuItem *const item = bar->GetMenu(i.menu)->FindItemByPosition(i.position);
+      EXPECT_EQ(item->GetId(), i.id);
+      if(i.id == wxID_SEPARATOR)
+         continue;
+      EXPECT_EQ(item->GetItemLabel(), i.label);
+      EXPECT_EQ(item->GetHelp(), i.help);
+      EXPECT_EQ(item->IsCheckable(), i.checkable);
+   }
+   wxAuiToolBar *const tools = frame->get_tool_bar();
+   ASSERT_NE(tools->FindTool(ZarvelGraph::id_zoom_in), nullptr);
+   EXPECT_EQ(tools->FindTool(ZarvelGraph::id_zoom_in)->GetShortHelp(), "Zoom In");
+   EXPECT_EQ(tools->FindTool(ZarvelGraph::id_zoom_out)->GetShortHelp(), "Zoom Out");
+   EXPECT_LT(tools->GetToolIndex(ZarvelGraph::id_zoom_out), tools->GetToolIndex(ZarvelGraph::id_zoom_in));
+
+   for(bool shown: {false, true})
+   {
+      SCOPED_TRACE(shown);
+      bar->Check(ZarvelGraph::id_show_log, shown);
+      wxCommandEvent click(wxEVT_MENU, ZarvelGraph::id_show_log);
+      frame->ProcessWindowEvent(click);
+      EXPECT_EQ(frame->get_manager().GetPane(ZarvelGraph::pane_log).IsShown(), shown);
+   }
+}

@@ -136,9 +136,9 @@ namespace
 
       // Array Definitions: for one array, never for all of them together.
       Activate(*tables.back());
-      EXPECT_FALSE(frame->Commands().ArrayDefinitions);
+      EXPECT_FALSE(frame->Commands().Enabled(TMainForm::idArrayDefinitions));
       Activate(*second);
-      EXPECT_TRUE(frame->Commands().ArrayDefinitions);
+      EXPECT_TRUE(frame->Commands().Enabled(TMainForm::idArrayDefinitions));
       frame->Tile(wxHORIZONTAL);
       Shoot("array-fsf-windows.png");
 
@@ -160,7 +160,7 @@ namespace
       EXPECT_EQ(ArrayOf(*Tables().front()), 9999u);
       EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Finding arrays in classic.dat: 0 found");
       Activate(*Tables().front());
-      EXPECT_FALSE(frame->Commands().ArrayDefinitions);
+      EXPECT_FALSE(frame->Commands().Enabled(TMainForm::idArrayDefinitions));
 
       ASSERT_TRUE(testsupport::pump_wx_until([this] { return controller->ArrayIdSearchCount() == 0; },
          std::chrono::seconds(20)));
@@ -310,7 +310,7 @@ namespace
       TMDIChild &first = *Tables().front();
       Loaded(first);
       Activate(first);
-      ASSERT_TRUE(frame->Commands().ArrayDefinitions);
+      ASSERT_TRUE(frame->Commands().Enabled(TMainForm::idArrayDefinitions));
       testsupport::ModalAnswers modal;
       iViewFile *shown = nullptr;
       modal.Expect([&shown](wxDialog &dialog) {

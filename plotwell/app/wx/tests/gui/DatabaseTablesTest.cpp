@@ -110,7 +110,7 @@ namespace
          controller = IntfPtr<TViewController>(new TViewController(graphs, (home.path() / "plotwell.ini").string()));
          SetViewControl(controller.get());
          frame.reset(new TMainForm(controller.get()));
-         documents = std::make_unique<TDocumentWindowFactory>(frame.get());
+         documents = std::make_unique<TDocumentWindowFactory>(frame.get(), frame.get());
          controller->SetDocumentWindowFactory(documents.get());
          login = std::make_unique<TDatabaseLoginPrompt>(frame.get());
          controller->SetDatabaseLoginPrompt(login.get());
@@ -452,7 +452,7 @@ namespace
       none->AddSelection(none->NewSelection(file, static_cast<std::uint32_t>(flag), 1, 20));
 
       testsupport::ToolkitComplaints complaints;
-      wxCommandEvent press(wxEVT_TOOL, TMainForm::idGraph);
+      wxCommandEvent press(wxEVT_TOOL, TMainForm::idNewLineGraph);
       press.SetEventObject(frame->ToolBar());
       frame->ProcessWindowEvent(press);
       wxWindow *graph = nullptr;

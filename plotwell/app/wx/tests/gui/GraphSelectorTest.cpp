@@ -134,10 +134,10 @@ namespace
       EXPECT_EQ(frame->GotoGraphButton->GetToolTipText(), "Bring the selected graph to the front");
       EXPECT_EQ(GraphEntries(), (std::vector<std::string>{"None"}));
 
-      Press(Id::idGraph);
+      Press(Id::idNewLineGraph);
       TGraphFormBase *const first = GraphWindow("Graph1");
       ASSERT_NE(first, nullptr);
-      Press(Id::idGraph);
+      Press(Id::idNewLineGraph);
       TGraphFormBase *const second = GraphWindow("Graph2");
       ASSERT_NE(second, nullptr);
       EXPECT_TRUE(dynamic_cast<TGraphForm *>(first) != nullptr && dynamic_cast<TGraphForm *>(second) != nullptr);
@@ -196,8 +196,8 @@ namespace
    {
       testsupport::ToolkitComplaints complaints;
       ASSERT_NE(OpenTable(Toa5("CR1000_Table1.dat", 40)), nullptr);
-      Press(Id::idGraph);
-      Press(Id::idGraph);
+      Press(Id::idNewLineGraph);
+      Press(Id::idNewLineGraph);
       ASSERT_NE(GraphWindow("Graph2"), nullptr);
       Choose(1);
       ASSERT_EQ(SelectedName(), "Graph1");
@@ -244,7 +244,7 @@ namespace
       ASSERT_EQ(table->QelViewGrid->Model().GetSelectionHolder(), none);
       none->AddSelection(none->NewSelection(file, 3, 1, 20));
 
-      Press(Id::idGraph);
+      Press(Id::idNewLineGraph);
       ASSERT_NE(GraphWindow("Graph1"), nullptr);
       iBaseGraphModel *const graph = controller->GetGraphModel();
       ASSERT_EQ(graph->GetName(), "Graph1");
@@ -268,9 +268,9 @@ namespace
    TEST_F(GraphSelectorTest, ClosingTheGraphThatStaysOnTopTurnsStayOnTopOffAndRemovesItsEntry)
    {
       ASSERT_NE(OpenTable(Toa5("CR1000_Table1.dat", 40)), nullptr);
-      Press(Id::idGraph);
+      Press(Id::idNewLineGraph);
       ASSERT_NE(GraphWindow("Graph1"), nullptr);
-      Press(Id::idGraph);
+      Press(Id::idNewLineGraph);
       wxWeakRef<TGraphFormBase> second = GraphWindow("Graph2");
       ASSERT_TRUE(second);
       EXPECT_EQ(frame->StayOnTopImage(), 16);
@@ -410,9 +410,9 @@ namespace
    TEST_F(GraphSelectorTest, ClosingTheProgramWithGraphWindowsOpen)
    {
       ASSERT_NE(OpenTable(Toa5("CR1000_Table1.dat", 40)), nullptr);
-      Press(Id::idGraph);
+      Press(Id::idNewLineGraph);
       ASSERT_NE(GraphWindow("Graph1"), nullptr);
-      Press(Id::idGraph);
+      Press(Id::idNewLineGraph);
       ASSERT_NE(GraphWindow("Graph2"), nullptr);
       controller->CreateNewXYGraph(controller->GetActiveViewFile(), nullptr);
       ASSERT_NE(GraphWindow("XY Plot3"), nullptr);

@@ -74,7 +74,7 @@ namespace
          wxTheApp->SetTopWindow(form.get());
          EXPECT_FALSE(form->QelSocketIPCClient().Active()) << "not before the deferred start";
          form->Show();
-         ASSERT_TRUE(testsupport::pump_wx_until([this] { return form->AlreadyLoaded(); }));
+         ASSERT_TRUE(testsupport::pump_wx_until([this] { return form->StartUp().AlreadyLoaded(); }));
       }
 
       void StartRegistered()

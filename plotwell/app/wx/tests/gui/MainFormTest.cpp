@@ -80,10 +80,33 @@ namespace
       EXPECT_EQ(form->ToolPanel()->GetPosition().y, 0);
    }
 
+   // A tool's picture is drawn from the name its record gives: a name the
+   // drawing does not know would leave an empty square on the bar.
+   TEST_F(MainFormTest, EveryToolShowsAPicture)
+   {
+      wxToolBar *const tools = form->ToolBar();
+      int pictures = 0;
+      for(std::size_t i = 0; i < tools->GetToolsCount(); ++i)
+      {
+         wxToolBarToolBase const *const tool = tools->GetToolByPos(static_cast<int>(i));
+         if(tool->IsSeparator())
+            continue;
+         ++pictures;
+         wxImage const image = tool->GetNormalBitmap().ConvertToImage();
+         ASSERT_TRUE(image.HasAlpha()) << tool->GetShortHelp();
+         bool drawn = false;
+         for(int y = 0; y < image.GetHeight() && !drawn; ++y)
+            for(int x = 0; x < image.GetWidth() && !drawn; ++x)
+               drawn = image.GetAlpha(x, y) != 0;
+         EXPECT_TRUE(drawn) << tool->GetShortHelp();
+      }
+      EXPECT_EQ(pictures, 11);
+   }
+
    TEST_F(MainFormTest, EmptyFrameDisablesFileCommandsThenFollowsTheState)
    {
       ShowIt();
-      for(int id: {Id::idCopyButton, Id::idRefresh, Id::idPrint, Id::idPrintPreview, Id::idGraph})
+      for(int id: {Id::idCopyButton, Id::idRefresh, Id::idPrint, Id::idPrintPreview, Id::idNewLineGraph})
          EXPECT_FALSE(ToolOn(id)) << id;
       for(int id: {Id::idClose, Id::idCloseAll, Id::idFont, Id::idAutosizeColumns})
          EXPECT_FALSE(ItemOn(id)) << id;
@@ -100,7 +123,7 @@ namespace
       form->StateSource = [&state] { return state; };
       form->UpdateButtons();
       form->UpdateControls();
-      for(int id: {Id::idCopyButton, Id::idRefresh, Id::idPrint, Id::idGraph, Id::idClearSelections})
+      for(int id: {Id::idCopyButton, Id::idRefresh, Id::idPrint, Id::idNewLineGraph, Id::idClearSelections})
          EXPECT_TRUE(ToolOn(id)) << id;
       EXPECT_TRUE(ItemOn(Id::idCopy));
       for(int id: {Id::idClose, Id::idCloseAll, Id::idFont, Id::idAutosizeColumns, Id::idPrint})
@@ -115,6 +138,36 @@ namespace
       form->UpdateControls();
       EXPECT_FALSE(ItemOn(Id::idCopy));
       EXPECT_TRUE(ToolOn(Id::idCopyButton));
+   }
+
+   // What the document windows ask of the frame: a command runs while the
+   // button (or, without one, the item) that shows it is enabled.
+   TEST_F(MainFormTest, ACommandRunByItsIdRunsOnlyWhileEnabled)
+   {
+      TMainFormState open;
+      open.OpenFileCount = 1;
+      struct
+      {
+         char const *Name;
+         int Id;
+         bool Open;
+         bool Runs;
+      } const cases[] = {
+         {"button, no file", Id::idRefresh, false, false},
+         {"button, a file open", Id::idRefresh, true, true},
+         {"item without a rule", Id::idCascade, false, true},
+         {"item, no file", Id::idCloseAll, false, false},
+         {"submenu: no handler", Id::idRecentFiles, true, false},
+         {"no such command", 1, true, false},
+      };
+      for(auto const &c: cases)
+      {
+         SCOPED_TRACE(c.Name);
+         form->StateSource = [&c, &open] { return c.Open ? open : TMainFormState(); };
+         form->UpdateCommands();
+         EXPECT_EQ(form->RunEnabledCommand(c.Id), c.Runs);
+      }
+      form->StateSource = {};
    }
 
    TEST_F(MainFormTest, RecentFilesNewestFirstAndARebuildReplacesThem)
@@ -288,9 +341,9 @@ namespace
    {
       OpeningController controller;
       std::unique_ptr<TMainForm, testsupport::WindowCloser> form{new TMainForm(&controller)};
-      platform::WindowHandle const hidden = form->MessageWindow();
+      platform::WindowHandle const hidden = form->StartUp().MessageWindow();
       ASSERT_NE(hidden, platform::WindowHandle::none);
-      EXPECT_FALSE(form->AlreadyLoaded());
+      EXPECT_FALSE(form->StartUp().AlreadyLoaded());
       // The deferred start updates the commands: each update asks the state.
       int updates = 0;
       form->StateSource = [&updates] {
@@ -299,9 +352,9 @@ namespace
       };
       form->Show();
       EXPECT_EQ(updates, 0) << "nothing runs before the posted message arrives";
-      ASSERT_TRUE(platform::pump_until([&form] { return form->AlreadyLoaded(); }, 10s));
+      ASSERT_TRUE(platform::pump_until([&form] { return form->StartUp().AlreadyLoaded(); }, 10s));
       EXPECT_EQ(updates, 1);
-      EXPECT_EQ(form->MessageWindow(), platform::WindowHandle::none);
+      EXPECT_EQ(form->StartUp().MessageWindow(), platform::WindowHandle::none);
       EXPECT_FALSE(platform::is_window(hidden));
       form->Show(false);
       form->Show();
@@ -309,7 +362,7 @@ namespace
       EXPECT_EQ(updates, 1) << "a later show starts nothing";
 
       auto *const early = new TMainForm(&controller);
-      platform::WindowHandle const early_hidden = early->MessageWindow();
+      platform::WindowHandle const early_hidden = early->StartUp().MessageWindow();
       early->Show();
       delete early;
       EXPECT_FALSE(platform::is_window(early_hidden));

@@ -227,15 +227,15 @@ namespace
       form->SetActiveChild(text);
       form->UpdateButtons();
       form->UpdateControls();
-      EXPECT_TRUE(form->Commands().Close);
-      EXPECT_TRUE(form->Commands().Refresh);
-      EXPECT_FALSE(form->Commands().AutosizeColumns);
-      EXPECT_FALSE(form->Commands().GraphButton);
+      EXPECT_TRUE(form->Commands().Enabled(TMainForm::idClose));
+      EXPECT_TRUE(form->Commands().Enabled(TMainForm::idRefresh));
+      EXPECT_FALSE(form->Commands().Enabled(TMainForm::idAutosizeColumns));
+      EXPECT_FALSE(form->Commands().Enabled(TMainForm::idNewLineGraph));
 
       form->SetActiveChild(table);
       form->UpdateButtons();
-      EXPECT_TRUE(form->Commands().AutosizeColumns);
-      EXPECT_EQ(form->Commands().GraphButton, file.GetGraphable());
+      EXPECT_TRUE(form->Commands().Enabled(TMainForm::idAutosizeColumns));
+      EXPECT_EQ(form->Commands().Enabled(TMainForm::idNewLineGraph), file.GetGraphable());
       EXPECT_TRUE(form->SelectorPanel()->IsShown());
    }
 
@@ -264,7 +264,7 @@ namespace
       form->Update();
       testsupport::pump_wx();
       ASSERT_EQ(Groups().size(), 3u);
-      EXPECT_TRUE(form->ToolBar()->GetToolEnabled(TMainForm::idCascade));
+      EXPECT_TRUE(form->ToolBar()->GetToolEnabled(TMainForm::idCascadeButton));
       wxInitAllImageHandlers();
       wxFileName::Mkdir(APP_SCREENSHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
       // Read through the window: the screen may still show an earlier

@@ -52,7 +52,7 @@ namespace mainform_tests
          Plotwell::SetViewControl(controller.get());
          frame.reset(new Plotwell::TMainForm(controller.get()));
          graphs.SetOwner(frame.get());
-         documents = std::make_unique<Plotwell::TDocumentWindowFactory>(frame.get());
+         documents = std::make_unique<Plotwell::TDocumentWindowFactory>(frame.get(), frame.get());
          controller->SetDocumentWindowFactory(documents.get());
          frame->SetClientSize(frame->FromDIP(wxSize(1000, 640)));
          frame->Show();

@@ -147,7 +147,7 @@ namespace
       void ShowAndStart()
       {
          form->Show();
-         ASSERT_TRUE(testsupport::pump_wx_until([this] { return form->AlreadyLoaded(); }));
+         ASSERT_TRUE(testsupport::pump_wx_until([this] { return form->StartUp().AlreadyLoaded(); }));
       }
 
       // A table window of the file, active.
@@ -175,7 +175,7 @@ namespace
 
    TEST_F(StartUpTest, TwoFilesOfALaterInstanceOpenAsTablesClosingNothing)
    {
-      ApplicationMutex()->MainFormCreated(form->ForwardWindow());
+      ApplicationMutex()->MainFormCreated(form->StartUp().ForwardWindow());
       ShowAndStart();
       std::string const a = Made(channels.scratch / "a.dat");
       std::string const b = Made(channels.scratch / "with blank.dat");
@@ -193,7 +193,7 @@ namespace
 
    TEST_F(StartUpTest, FilesThatDoNotExistAreSkippedSilently)
    {
-      ApplicationMutex()->MainFormCreated(form->ForwardWindow());
+      ApplicationMutex()->MainFormCreated(form->StartUp().ForwardWindow());
       ShowAndStart();
       std::string const there = Made(channels.scratch / "there.dat");
       std::string const gone = (channels.scratch / "gone.dat").string();
@@ -207,7 +207,7 @@ namespace
    TEST_F(StartUpTest, WithoutFilesTheFirstInstanceComesForward)
    {
       testsupport::WindowManager manager;
-      ApplicationMutex()->MainFormCreated(form->ForwardWindow());
+      ApplicationMutex()->MainFormCreated(form->StartUp().ForwardWindow());
       ShowAndStart();
       // asked again until the manager, which may not have framed it yet, does it
       ASSERT_TRUE(testsupport::pump_wx_until([this] {
@@ -239,7 +239,7 @@ namespace
       // No attention request is left whose timer would outlive the frame
       // (asked of the desktop toolkit the frame stands on, whose headers the
       // build does not have).
-      form->ContinueParams();
+      form->StartUp().ContinueParams();
       using TUrgencyHint = int (*)(void *);
       auto const urgency = reinterpret_cast<TUrgencyHint>(dlsym(RTLD_DEFAULT, "gtk_window_get_urgency_hint"));
       ASSERT_NE(urgency, nullptr);
@@ -260,7 +260,7 @@ namespace
       });
       bound.StartOnce(10000);
       // Heard in the form's loop, before its first idle time.
-      platform::post_message(form->ForwardWindow(), WM_FORWARDPARAMS, 0, 0);
+      platform::post_message(form->StartUp().ForwardWindow(), WM_FORWARDPARAMS, 0, 0);
       EXPECT_EQ(dialog.ShowModal(), wxID_OK) << "the form's answer waited for the time-out";
       EXPECT_TRUE(answered);
       EXPECT_TRUE(Traced("ParameterList count = 0"));
@@ -270,10 +270,10 @@ namespace
    {
       std::string const early = Made(channels.scratch / "early.dat");
       Forward({early});
-      ApplicationMutex()->MainFormCreated(form->ForwardWindow());
+      ApplicationMutex()->MainFormCreated(form->StartUp().ForwardWindow());
       ShowAndStart();
       testsupport::pump_wx();
-      clock.advance(TMainForm::ContinueParamsDelay - 1);
+      clock.advance(TStartUpRoads::ContinueParamsDelay - 1);
       TimerPass();
       testsupport::pump_wx();
       EXPECT_TRUE(controller.asked.empty()) << "nothing woke the window, and 499 ms are not yet 500";
@@ -285,7 +285,7 @@ namespace
 
    TEST_F(StartUpTest, ARelativeNameArrivesAsTheFileOfTheLaterInstance)
    {
-      ApplicationMutex()->MainFormCreated(form->ForwardWindow());
+      ApplicationMutex()->MainFormCreated(form->StartUp().ForwardWindow());
       ShowAndStart();
       std::string const file = Made(channels.scratch / "elsewhere" / "rel.dat");
       Forward({"rel.dat"}, (channels.scratch / "elsewhere").string());
@@ -306,9 +306,9 @@ namespace
       // nobody takes them yet: the block shows what the later instance wrote
       Forward(files);
       EXPECT_EQ(ApplicationMutex()->EntryCount(), 3);
-      ApplicationMutex()->MainFormCreated(form->ForwardWindow());
+      ApplicationMutex()->MainFormCreated(form->StartUp().ForwardWindow());
       ShowAndStart();
-      clock.advance(TMainForm::ContinueParamsDelay);
+      clock.advance(TStartUpRoads::ContinueParamsDelay);
       TimerPass();
       ASSERT_TRUE(testsupport::pump_wx_until([this] { return controller.Opened() == 3; }));
       EXPECT_EQ(controller.asked, (Strings{Open(files[0]), Forget(files[0]), Open(files[1]), Forget(files[1]),
@@ -321,7 +321,7 @@ namespace
       std::string const a = Made(channels.scratch / "a.dat");
       std::string const b = Made(channels.scratch / "b.dat");
       std::string const c = Made(channels.scratch / "c.dat");
-      form->CommandLineFiles = {a, b, c};
+      form->StartUp().CommandLineFiles = {a, b, c};
       ShowAndStart();
       EXPECT_EQ(controller.asked, (Strings{"none", Open(a), Forget(a)}));
       EXPECT_TRUE(Traced("Opening " + a + " from the command line"));
@@ -331,7 +331,7 @@ namespace
    TEST_F(StartUpTest, AMissingCommandLineFileIsSaidAndTheFrameStaysEmpty)
    {
       std::string const gone = (channels.scratch / "gone.dat").string();
-      form->CommandLineFiles = {gone};
+      form->StartUp().CommandLineFiles = {gone};
       ShowAndStart();
       EXPECT_EQ(shown, Strings{"The file " + gone + " cannot be found."});
       EXPECT_EQ(controller.asked, (Strings{"none", Forget(gone)}));
@@ -345,8 +345,8 @@ namespace
       TDesktopFile desktop;
       desktop.Name = saved;
       desktop.Mode = vmText;
-      form->DesktopFiles = {desktop};
-      form->CommandLineFiles = {first};
+      form->StartUp().DesktopFiles = {desktop};
+      form->StartUp().CommandLineFiles = {first};
       ShowAndStart();
       EXPECT_EQ(controller.asked,
          (Strings{"open " + saved + " 1 0", "forget " + saved + " 1", "none", Open(first), Forget(first)}));
@@ -362,11 +362,11 @@ namespace
 
       Strings seen_inside;
       form->CallAfter([&] {
-         form->ForwardedParams();
+         form->StartUp().ForwardedParams();
          seen_inside = controller.asked;
          file.SetLoading(false);
       });
-      form->ForwardedParams();
+      form->StartUp().ForwardedParams();
       EXPECT_TRUE(seen_inside.empty()) << "the inner call returned without taking anything";
       EXPECT_FALSE(file.GetLoading()) << "the outer call waited for the load to end";
       EXPECT_EQ(controller.asked, (Strings{Open(a), Forget(a)}));
@@ -381,13 +381,13 @@ namespace
       ASSERT_TRUE(ApplicationMutex()->ForwardParams("\"" + a + "\""));
 
       bool gave_up = false;
-      form->CallAfter([&] { clock.advance(TMainForm::ForwardWaitLimit - 1); });
+      form->CallAfter([&] { clock.advance(TStartUpRoads::ForwardWaitLimit - 1); });
       form->CallAfter([&] {
          EXPECT_TRUE(controller.asked.empty());
          clock.advance(1);
          gave_up = true;
       });
-      form->ForwardedParams();
+      form->StartUp().ForwardedParams();
       EXPECT_TRUE(gave_up);
       EXPECT_TRUE(file.GetLoading());
       EXPECT_EQ(controller.asked, (Strings{Open(a), Forget(a)}));

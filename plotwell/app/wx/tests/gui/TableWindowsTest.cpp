@@ -553,16 +553,26 @@ namespace
       Press(*form, WXK_F8, true);
       EXPECT_EQ(said, (std::vector<std::string>{"No Incongruities"}));
 
-      // Ctrl+G and Ctrl+L click "New Line Graph" only while it is enabled.
-      int clicks = 0;
-      frame->Bind(wxEVT_TOOL, [&](wxCommandEvent &) { ++clicks; }, TMainForm::idGraph);
-      frame->ToolBar()->EnableTool(TMainForm::idGraph, false);
-      Press(*form, 'G', true);
-      EXPECT_EQ(clicks, 0);
-      frame->ToolBar()->EnableTool(TMainForm::idGraph, true);
+      // Ctrl+G and Ctrl+L ask the main window for "New Line Graph", which
+      // it runs only while the button is enabled.
+      struct TAskedHost: iDocumentHost
+      {
+         std::vector<int> asked;
+         void ShowProgress(std::string const &) override {}
+         bool RunEnabledCommand(int id) override
+         {
+            asked.push_back(id);
+            return false;
+         }
+      } asked;
+      ASSERT_EQ(form->Host(), frame.get());
+      form->SetHost(&asked);
       Press(*form, 'G', true);
       Press(*form, 'L', true);
-      EXPECT_EQ(clicks, 2);
+      form->SetHost(frame.get());
+      EXPECT_EQ(asked.asked, (std::vector<int>{TMainForm::idNewLineGraph, TMainForm::idNewLineGraph}));
+      frame->ToolBar()->EnableTool(TMainForm::idNewLineGraph, false);
+      EXPECT_FALSE(frame->RunEnabledCommand(TMainForm::idNewLineGraph));
 
       // F5: the grid's file reloads. End's release leaves the grid where
       // End took it. Both are traced.

@@ -99,7 +99,7 @@ namespace
          frame.reset(new TMainForm(&controller));
          frame->Show();
          EXPECT_TRUE(testsupport::pump_wx_until([this] { return frame->IsShownOnScreen(); }));
-         factory_owner = std::make_unique<TDocumentWindowFactory>(frame.get());
+         factory_owner = std::make_unique<TDocumentWindowFactory>(frame.get(), frame.get());
          factory = factory_owner.get();
       }
       ~TextViewsTest() override
@@ -1035,7 +1035,7 @@ namespace
          IntfPtr<TViewController> controller(new TViewController(graphs, (home.path() / "plotwell.ini").string()));
          SetViewControl(controller.get());
          std::unique_ptr<TMainForm, testsupport::WindowCloser> frame(new TMainForm(controller.get()));
-         TDocumentWindowFactory factory(frame.get());
+         TDocumentWindowFactory factory(frame.get(), frame.get());
          controller->SetDocumentWindowFactory(&factory);
          frame->Show();
          std::string empty = (home.path() / "empty.dat").string();

@@ -1,11 +1,9 @@
-// The main window's start-up roads: the deferred start after the first show
-// and the command lines that later instances hand over.
-#include "plotwell/app/wx/MainForm.h"
+#include "plotwell/app/wx/StartUpRoads.h"
 
 #include "plotwell/app/ForwardedParams.h"
 #include "plotwell/app/ShellMessages.h"
-#include "plotwell/app/iViewForm.h"
-#include "plotwell/datafiles/iViewFile.h"
+#include "plotwell/app/wx/Guarded.h"
+#include "plotwell/interfaces/iViewController.h"
 #include "plotwell/runtime/TAppMutex.h"
 #include "plotwell/runtime/TQelOneShot.h"
 #include "plotwell/runtime/Trace.h"
@@ -24,45 +22,78 @@ namespace Plotwell
 {
    namespace
    {
+      char const *const MessageClass = "TMainFormMessages";
       char const *const ForwardClass = "TMainForm.Forwarded";
       // How long one round of the wait for a loading table blocks when no
       // message has come.
       unsigned long const WaitRound = 10;
    }
 
-   void TMainForm::CreateForwardWindow()
+   TStartUpRoads::TStartUpRoads(iStartUpHost &host, iViewController *controller):
+      FHost(host), FController(controller)
    {
-      FForwardHWnd = CreateHiddenWindow(ForwardClass, &TMainForm::ForwardCatcher, this);
+      FMessageHWnd = CreateHiddenWindow(MessageClass, &TStartUpRoads::MessageCatcher, this);
+      FForwardHWnd = CreateHiddenWindow(ForwardClass, &TStartUpRoads::ForwardCatcher, this);
    }
 
-   void TMainForm::ForgetStartUp() noexcept
+   TStartUpRoads::~TStartUpRoads()
    {
-      TQelOneShot::cancel(TQelOneShotMethod(this, &TMainForm::ContinueParams));
+      if(FMessageHWnd != platform::WindowHandle::none)
+         DestroyHiddenWindow(std::exchange(FMessageHWnd, platform::WindowHandle::none), MessageClass);
+      TQelOneShot::cancel(TQelOneShotMethod(this, &TStartUpRoads::ContinueParams));
       if(FForwardHWnd != platform::WindowHandle::none)
          DestroyHiddenWindow(std::exchange(FForwardHWnd, platform::WindowHandle::none), ForwardClass);
    }
 
-   std::intptr_t TMainForm::ForwardCatcher(
+   void TStartUpRoads::FrameShown()
+   {
+      if(FMessageHWnd != platform::WindowHandle::none)
+         platform::post_message(FMessageHWnd, WM_MAINFORMLOADED, 0, 0);
+   }
+
+   std::intptr_t TStartUpRoads::MessageCatcher(platform::WindowHandle window, std::uint32_t message,
+      std::uintptr_t wparam, std::intptr_t lparam)
+   {
+      TStartUpRoads *const roads = HiddenWindowOwner<TStartUpRoads>(window);
+      if(message != WM_MAINFORMLOADED || roads == nullptr)
+         return platform::default_window_proc(window, message, wparam, lparam);
+      roads->MainFormLoaded();
+      return 1;
+   }
+
+   void TStartUpRoads::MainFormLoaded()
+   {
+      // The window goes before the deferred start runs, so that nothing it
+      // shows can bring a second start.
+      if(FMessageHWnd != platform::WindowHandle::none)
+         DestroyHiddenWindow(std::exchange(FMessageHWnd, platform::WindowHandle::none), MessageClass);
+      if(FAlreadyLoaded)
+         return;
+      FAlreadyLoaded = true;
+      Guarded([this] { AfterLoaded(); });
+   }
+
+   std::intptr_t TStartUpRoads::ForwardCatcher(
       platform::WindowHandle window, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
    {
-      TMainForm *const self = HiddenWindowOwner<TMainForm>(window);
+      TStartUpRoads *const self = HiddenWindowOwner<TStartUpRoads>(window);
       if(message != WM_FORWARDPARAMS || self == nullptr)
          return platform::default_window_proc(window, message, wparam, lparam);
       self->ForwardedParams();
       return 0;
    }
 
-   void TMainForm::OpenAsTable(std::string name)
+   void TStartUpRoads::OpenAsTable(std::string name)
    {
-      CreateMDIChild(name, vmGrid, ftUnknown);
+      FHost.OpenStartFile(name, vmGrid, ftUnknown, ',', 0, {}, 1);
    }
 
-   void TMainForm::AfterLoaded()
+   void TStartUpRoads::AfterLoaded()
    {
       for(TDesktopFile const &file: DesktopFiles)
       {
          std::string name = file.Name;
-         CreateMDIChild(name, static_cast<TViewMode>(file.Mode), file.FileType, file.Delimiter,
+         FHost.OpenStartFile(name, static_cast<TViewMode>(file.Mode), file.FileType, file.Delimiter,
             static_cast<std::uint32_t>(file.HeaderLines), file.TimeString, file.HeaderLine);
       }
       if(!CommandLineFiles.empty())
@@ -73,24 +104,16 @@ namespace Plotwell
          trace("Opening " + first + " from the command line");
          OpenAsTable(first);
       }
-      ActivateLauncherClient();
-      UpdateControls();
-      TQelOneShot::start(TQelOneShotMethod(this, &TMainForm::ContinueParams), ContinueParamsDelay);
+      FHost.StartUpOpened();
+      TQelOneShot::start(TQelOneShotMethod(this, &TStartUpRoads::ContinueParams), ContinueParamsDelay);
    }
 
-   void TMainForm::ContinueParams()
+   void TStartUpRoads::ContinueParams()
    {
       ForwardedParams();
    }
 
-   bool TMainForm::ActiveTableLoading()
-   {
-      auto *const view = dynamic_cast<iViewForm *>(GetActiveChild());
-      iViewFile *const file = view != nullptr ? view->GetViewFile() : nullptr;
-      return file != nullptr && file->GetLoading();
-   }
-
-   void TMainForm::ForwardedParams()
+   void TStartUpRoads::ForwardedParams()
    {
       if(FInForwardedParams)
          return;
@@ -102,10 +125,10 @@ namespace Plotwell
       } const leave{FInForwardedParams};
 
       std::uint32_t const began = platform::tick_count();
-      while(ActiveTableLoading() && platform::tick_count() - began < ForwardWaitLimit)
+      while(FHost.ActiveTableLoading() && platform::tick_count() - began < ForwardWaitLimit)
       {
          wxTheApp->Yield(true);
-         if(wxEventLoopBase *const loop = wxEventLoopBase::GetActive(); loop != nullptr && ActiveTableLoading())
+         if(wxEventLoopBase *const loop = wxEventLoopBase::GetActive(); loop != nullptr && FHost.ActiveTableLoading())
             loop->DispatchTimeout(WaitRound);
       }
 
@@ -123,19 +146,6 @@ namespace Plotwell
             if(std::filesystem::exists(std::filesystem::path(name), error))
                OpenAsTable(name);
          }
-      ComeForward();
-   }
-
-   void TMainForm::ComeForward()
-   {
-      if(IsIconized())
-         Iconize(false);
-      Show();
-      // No request for the user's attention when the window manager keeps
-      // the activation: the toolkit's request lets only its own window
-      // events run and takes the idle wake-up away (a modal form's queued
-      // calls would wait for the next input), and its timer outlives a
-      // frame closed within five seconds.
-      BringToFront();
+      FHost.ComeForward();
    }
 }
