@@ -39,9 +39,6 @@ endfunction()
 # tests of all of them make the same two executables.
 function(qel_library NAME)
   cmake_parse_arguments(ARG "GUI;WX" "" "FOLDERS;DEPS;TEST_DEPS" ${ARGN})
-  if(ARG_GUI AND QEL_HEADLESS_ONLY)
-    return()
-  endif()
   set(_dirs "")
   foreach(_folder ${ARG_FOLDERS})
     if(NOT IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${_folder}")
@@ -51,6 +48,15 @@ function(qel_library NAME)
   endforeach()
   if(NOT _dirs)
     set(_dirs "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  # Every declaration, in order, for the layering test: a headless build
+  # leaves out the GUI libraries but still checks their place in the order.
+  string(REPLACE ";" "|" _dir_field "${_dirs}")
+  string(REPLACE ";" "|" _dep_field "${ARG_DEPS}")
+  set_property(GLOBAL APPEND PROPERTY QEL_LIBRARY_DECLARATIONS
+    "decl\t${NAME}\t${_dir_field}\t${_dep_field}")
+  if(ARG_GUI AND QEL_HEADLESS_ONLY)
+    return()
   endif()
   list(GET _dirs 0 _first)
   set(_srcs "")
@@ -162,6 +168,54 @@ function(qel_check_headless_includes)
   add_test(NAME Layout.HeadlessIncludesNoToolkit
     COMMAND "${CMAKE_COMMAND}" "-DROOT=${PROJECT_SOURCE_DIR}" "-DDIRS=${_joined}"
             -P "${PROJECT_SOURCE_DIR}/cmake/CheckHeadlessIncludes.cmake")
+endfunction()
+
+# The targets of FOLDER and of the folders below it, for the layering test.
+function(_qel_folder_targets OUT FOLDER)
+  get_property(_found DIRECTORY "${FOLDER}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(_subs DIRECTORY "${FOLDER}" PROPERTY SUBDIRECTORIES)
+  foreach(_sub ${_subs})
+    _qel_folder_targets(_deeper "${_sub}")
+    list(APPEND _found ${_deeper})
+  endforeach()
+  set(${OUT} ${_found} PARENT_SCOPE)
+endfunction()
+
+# A test that fails when a file includes a header of a library its target
+# does not link (directly or through the libraries it links), or when a
+# library links one declared after it. Called last: it writes down every
+# target's sources and links as the configuration left them.
+function(qel_check_layering)
+  _qel_folder_targets(_targets "${PROJECT_SOURCE_DIR}")
+  get_property(_lines GLOBAL PROPERTY QEL_LIBRARY_DECLARATIONS)
+  foreach(_target ${_targets})
+    get_target_property(_type ${_target} TYPE)
+    if(_type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(_dir ${_target} SOURCE_DIR)
+    if(_type STREQUAL "INTERFACE_LIBRARY")
+      set(_sources "")
+      get_target_property(_links ${_target} INTERFACE_LINK_LIBRARIES)
+    else()
+      get_target_property(_sources ${_target} SOURCES)
+      get_target_property(_links ${_target} LINK_LIBRARIES)
+    endif()
+    if(NOT _sources)
+      set(_sources "")
+    endif()
+    if(NOT _links)
+      set(_links "")
+    endif()
+    string(REPLACE ";" "|" _sources "${_sources}")
+    string(REPLACE ";" "|" _links "${_links}")
+    list(APPEND _lines "target\t${_target}\t${_dir}\t${_sources}\t${_links}")
+  endforeach()
+  string(REPLACE ";" "\n" _text "${_lines}")
+  file(WRITE "${PROJECT_BINARY_DIR}/layering.txt" "${_text}\n")
+  add_test(NAME Layout.IncludesStayInLinkClosure
+    COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/cmake/CheckLayering.py"
+            "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}/layering.txt")
 endfunction()
 
 # qel_test_path(TEST_TARGET DEFINE PATH)

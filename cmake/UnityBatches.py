@@ -52,19 +52,24 @@ def strip_text(text):
     return NOISE.sub(lambda m: ' "" ' if m.group(0)[:1] in "\"'uULR" else " ", text)
 
 
+def closing(head, k, opening, closing_token):
+    """The index of the token that closes the bracket at head[k]."""
+    depth = 0
+    while k < len(head):
+        if head[k] == opening:
+            depth += 1
+        elif head[k] == closing_token:
+            depth -= 1
+            if depth == 0:
+                break
+        k += 1
+    return k
+
+
 def skip_template_head(head):
     """The head without its leading template<...> parts."""
     while len(head) >= 2 and head[0] == "template" and head[1] == "<":
-        depth, k = 0, 1
-        while k < len(head):
-            if head[k] == "<":
-                depth += 1
-            elif head[k] == ">":
-                depth -= 1
-                if depth == 0:
-                    break
-            k += 1
-        head = head[k + 1:]
+        head = head[closing(head, 1, "<", ">") + 1:]
     return head
 
 
@@ -82,8 +87,13 @@ KEYWORDS = {
 
 
 def strip_attributes(head):
+    """The head without its [[attributes]] and its thread-safety annotations
+    (QEL_GUARDED_BY(lock) and the like, platform/ThreadSafety.h)."""
     out, k = [], 0
     while k < len(head):
+        if head[k].startswith("QEL_") and MACRO.match(head[k]) and k + 1 < len(head) and head[k + 1] == "(":
+            k = closing(head, k + 1, "(", ")") + 1
+            continue
         if head[k] == "[" and k + 1 < len(head) and head[k + 1] == "[":
             end = k + 2
             while end + 1 < len(head) and not (head[end] == "]" and head[end + 1] == "]"):

@@ -13,7 +13,7 @@ namespace Qel::Win32
    {
       // Notified under the lock: a waiter that wakes and destroys the object
       // cannot do so while set still touches it.
-      std::lock_guard<std::mutex> guard(lock);
+      platform::LockGuard guard(lock);
       signalled = true;
       if(manual_reset)
          changed.notify_all();
@@ -23,18 +23,26 @@ namespace Qel::Win32
 
    void Condition::reset()
    {
-      std::lock_guard<std::mutex> guard(lock);
+      platform::LockGuard guard(lock);
       signalled = false;
    }
 
    bool Condition::wait(std::uint32_t milliseconds)
    {
-      std::unique_lock<std::mutex> guard(lock);
-      auto const is_set = [this] { return signalled; };
+      // The waits take the mutex itself, so the analysis sees it held.
+      platform::LockGuard guard(lock);
       if(milliseconds == infinite)
-         changed.wait(guard, is_set);
-      else if(!changed.wait_for(guard, std::chrono::milliseconds(milliseconds), is_set))
-         return false;
+      {
+         while(!signalled)
+            changed.wait(lock);
+      }
+      else
+      {
+         auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+         while(!signalled)
+            if(changed.wait_until(lock, deadline) == std::cv_status::timeout && !signalled)
+               return false;
+      }
       if(!manual_reset)
          signalled = false;
       return true;

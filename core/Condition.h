@@ -1,9 +1,10 @@
 #ifndef CORE_CONDITION_H
 #define CORE_CONDITION_H
 
+#include "platform/Mutex.h"
+
 #include <condition_variable>
 #include <cstdint>
-#include <mutex>
 
 namespace Qel::Win32
 {
@@ -31,9 +32,9 @@ namespace Qel::Win32
       bool wait(std::uint32_t milliseconds);
 
    private:
-      std::mutex lock;
-      std::condition_variable changed;
-      bool signalled;
+      platform::Mutex lock;
+      std::condition_variable_any changed;
+      bool signalled QEL_GUARDED_BY(lock);
       bool const manual_reset;
    };
 }

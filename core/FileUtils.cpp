@@ -4,6 +4,7 @@
 #include "core/MsgExcept.h"
 #include "core/OsException.h"
 #include "core/UtilsStrings.h"
+#include "platform/Mutex.h"
 #include "platform/ReplaceFile.h"
 
 #include <cerrno>
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <list>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -195,9 +195,9 @@ namespace Qel
 
    char const *get_command_line()
    {
-      static std::mutex lock;
+      static platform::Mutex lock;
       static StrAsc command_line;
-      std::lock_guard<std::mutex> guard(lock);
+      platform::LockGuard guard(lock);
       if(command_line.length() == 0)
       {
          std::ifstream in("/proc/self/cmdline", std::ios::binary);

@@ -1,11 +1,12 @@
 #include "core/NodePool.h"
 
+#include "platform/Mutex.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <thread>
 
 namespace Qel::NodePool
@@ -30,10 +31,10 @@ namespace Qel::NodePool
 
       // A pop or push under it takes a few instructions; a mutex's lock and
       // unlock cost several times that on every block of a tree.
-      class SpinLock
+      class QEL_CAPABILITY("mutex") SpinLock
       {
       public:
-         void lock() noexcept
+         void lock() noexcept QEL_ACQUIRE()
          {
             while(held.exchange(true, std::memory_order_acquire))
             {
@@ -41,7 +42,7 @@ namespace Qel::NodePool
                   std::this_thread::yield();
             }
          }
-         void unlock() noexcept
+         void unlock() noexcept QEL_RELEASE()
          { held.store(false, std::memory_order_release); }
 
       private:
@@ -51,12 +52,12 @@ namespace Qel::NodePool
       struct SizeClass
       {
          SpinLock lock;
-         FreeBlock *free = nullptr;
-         std::size_t free_count = 0;
-         char *fresh = nullptr;
-         char *fresh_end = nullptr;
-         Slab *slabs = nullptr;
-         std::size_t slab_count = 0;
+         FreeBlock *free QEL_GUARDED_BY(lock) = nullptr;
+         std::size_t free_count QEL_GUARDED_BY(lock) = 0;
+         char *fresh QEL_GUARDED_BY(lock) = nullptr;
+         char *fresh_end QEL_GUARDED_BY(lock) = nullptr;
+         Slab *slabs QEL_GUARDED_BY(lock) = nullptr;
+         std::size_t slab_count QEL_GUARDED_BY(lock) = 0;
       };
 
       // Never destroyed: blocks may be released while statics go down.
@@ -81,7 +82,7 @@ namespace Qel::NodePool
       std::size_t const index = class_of(bytes);
       std::size_t const block_size = (index + 1) * granularity;
       SizeClass &c = classes()[index];
-      std::lock_guard<SpinLock> guard(c.lock);
+      platform::LockGuard<SpinLock> guard(c.lock);
       if(c.free != nullptr)
       {
          FreeBlock *const rtn = c.free;
@@ -112,7 +113,7 @@ namespace Qel::NodePool
       if(block == nullptr)
          return;
       SizeClass &c = classes()[class_of(bytes)];
-      std::lock_guard<SpinLock> guard(c.lock);
+      platform::LockGuard<SpinLock> guard(c.lock);
       c.free = new(block) FreeBlock{ c.free };
       ++c.free_count;
    }
@@ -284,7 +285,7 @@ namespace Qel::NodePool
    Usage usage(std::size_t bytes)
    {
       SizeClass &c = classes()[class_of(bytes)];
-      std::lock_guard<SpinLock> guard(c.lock);
+      platform::LockGuard<SpinLock> guard(c.lock);
       Usage rtn;
       rtn.slab_bytes = c.slab_count * slab_size;
       rtn.free_blocks = c.free_count;

@@ -5,10 +5,10 @@
 #include "core/ConfiguredKey.h"
 #include "core/SecureString.h"
 #include "core/StrBin.h"
+#include "platform/Mutex.h"
 
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 
 #include <string.h>
 
@@ -36,8 +36,8 @@ namespace Qel
       // caller a fresh one while earlier callers finish with theirs.
       struct CodecCache
       {
-         std::mutex lock;
-         std::shared_ptr<Blowfish const> codec;
+         platform::Mutex lock;
+         std::shared_ptr<Blowfish const> codec QEL_GUARDED_BY(lock);
       };
 
       CodecCache &codec_cache()
@@ -49,7 +49,7 @@ namespace Qel
       std::shared_ptr<Blowfish const> password_codec()
       {
          CodecCache &cache = codec_cache();
-         std::lock_guard<std::mutex> guard(cache.lock);
+         platform::LockGuard guard(cache.lock);
          if(!cache.codec)
          {
             StrAsc const key(password_key_setting());
@@ -71,7 +71,7 @@ namespace Qel
    void reset_password_codec()
    {
       CodecCache &cache = codec_cache();
-      std::lock_guard<std::mutex> guard(cache.lock);
+      platform::LockGuard guard(cache.lock);
       cache.codec.reset();
    }
 

@@ -1,10 +1,11 @@
 #include "core/WinsockException.h"
 
+#include "platform/Mutex.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <netdb.h>
 
 namespace Qel::Win32
@@ -196,14 +197,14 @@ namespace Qel::Win32
 
    namespace
    {
-      std::mutex initialisor_lock;
-      unsigned initialisor_count = 0;
-      struct sigaction previous_pipe_action;
+      platform::Mutex initialisor_lock;
+      unsigned initialisor_count QEL_GUARDED_BY(initialisor_lock) = 0;
+      struct sigaction previous_pipe_action QEL_GUARDED_BY(initialisor_lock);
    }
 
    WinsockInitialisor::WinsockInitialisor()
    {
-      std::lock_guard<std::mutex> guard(initialisor_lock);
+      platform::LockGuard guard(initialisor_lock);
       if(initialisor_count == 0)
       {
          struct sigaction ignore = {};
@@ -217,7 +218,7 @@ namespace Qel::Win32
 
    WinsockInitialisor::~WinsockInitialisor()
    {
-      std::lock_guard<std::mutex> guard(initialisor_lock);
+      platform::LockGuard guard(initialisor_lock);
       if(--initialisor_count == 0)
          sigaction(SIGPIPE, &previous_pipe_action, nullptr);
    }

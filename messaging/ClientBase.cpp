@@ -150,6 +150,7 @@ namespace Ivra
 
    void ClientBase::set_logon_name(Qel::StrUni const &name)
    {
+      owner.check("Ivra::ClientBase::set_logon_name");
       if(state != state_standby)
          throw exc_invalid_state();
       logon_name = name;
@@ -157,6 +158,7 @@ namespace Ivra
 
    void ClientBase::set_logon_password(Qel::StrUni const &password)
    {
+      owner.check("Ivra::ClientBase::set_logon_password");
       if(state != state_standby)
          throw exc_invalid_state();
       logon_password = password;
@@ -164,6 +166,7 @@ namespace Ivra
 
    void ClientBase::set_application_name(Qel::StrUni const &name)
    {
+      owner.check("Ivra::ClientBase::set_application_name");
       if(state != state_standby)
          throw exc_invalid_state();
       application_name = name;
@@ -171,6 +174,7 @@ namespace Ivra
 
    void ClientBase::start(Qel::SharedPtr<Qel::Messaging::Router> router_)
    {
+      owner.check("Ivra::ClientBase::start");
       if(state != state_standby)
          throw exc_invalid_state();
       if(router_.get_rep() == nullptr || router_->session_count() != 0)
@@ -202,6 +206,7 @@ namespace Ivra
 
    void ClientBase::start(ClientBase *other_client, bool re_logon)
    {
+      owner.check("Ivra::ClientBase::start");
       if(state != state_standby)
          throw exc_invalid_state();
       if(!Qel::InstanceValidator::is_valid_instance<ClientBase>(other_client) ||
@@ -277,6 +282,7 @@ namespace Ivra
 
    void ClientBase::send_message(Qel::Messaging::Message &message)
    {
+      owner.check("Ivra::ClientBase::send_message");
       if(router.get_rep() != nullptr)
          router->send(message);
    }

@@ -8,6 +8,7 @@
 #include "core/SharedPtr.h"
 #include "core/StrUni.h"
 #include "core/VersionNumber.h"
+#include "platform/ThreadOwner.h"
 
 #include <cstdint>
 #include <exception>
@@ -22,7 +23,8 @@ namespace Ivra
    // on a router, logged on with the plain or the challenge logon by the
    // server's interface version, or sharing the logon of another client's
    // session. Derived clients handle their own messages and pass the rest to
-   // on_message here. Used on the GUI thread only.
+   // on_message here. Used on the GUI thread only: its starts, its logon
+   // settings and its sends throw std::logic_error on another thread.
    class ClientBase: public Qel::Messaging::Node
    {
    public:
@@ -171,6 +173,7 @@ namespace Ivra
       std::uint32_t state;
       VersionNumber interface_version;
       Qel::StrUni server_name;
+      platform::ThreadOwner const owner;
    };
 }
 

@@ -5,11 +5,11 @@
 
 #include "core/Checksums.h"
 #include "core/Trace.h"
+#include "platform/Mutex.h"
 
 #include <condition_variable>
 #include <cstring>
 #include <map>
-#include <mutex>
 
 namespace Qel
 {
@@ -21,11 +21,11 @@ namespace Qel
       struct Installed
       {
          // Guards everything below.
-         std::mutex lock;
-         std::condition_variable use_ended;
-         EventDispatcher *dispatcher = nullptr;
-         std::map<EventDispatcher *, unsigned> uses;
-         unsigned ends_waiting = 0;
+         platform::Mutex lock;
+         std::condition_variable_any use_ended;
+         EventDispatcher *dispatcher QEL_GUARDED_BY(lock) = nullptr;
+         std::map<EventDispatcher *, unsigned> uses QEL_GUARDED_BY(lock);
+         unsigned ends_waiting QEL_GUARDED_BY(lock) = 0;
       };
 
       // Never destroyed: threads may still post while statics go.
@@ -41,7 +41,7 @@ namespace Qel
          Use()
          {
             Installed &s = installed();
-            std::lock_guard<std::mutex> guard(s.lock);
+            platform::LockGuard guard(s.lock);
             dispatcher = s.dispatcher;
             if(dispatcher != nullptr)
                ++s.uses[dispatcher];
@@ -52,7 +52,7 @@ namespace Qel
             if(dispatcher == nullptr)
                return;
             Installed &s = installed();
-            std::lock_guard<std::mutex> guard(s.lock);
+            platform::LockGuard guard(s.lock);
             auto const it = s.uses.find(dispatcher);
             if(--it->second == 0)
             {
@@ -108,13 +108,15 @@ namespace Qel
       Installed &s = installed();
       EventDispatcher *old;
       {
-         std::unique_lock<std::mutex> guard(s.lock);
+         // The wait takes the mutex itself, so the analysis sees it held.
+         platform::LockGuard guard(s.lock);
          old = s.dispatcher;
          if(old == dispatcher)
             return;
          s.dispatcher = dispatcher;
          ++s.ends_waiting;
-         s.use_ended.wait(guard, [&] { return s.uses.count(old) == 0; });
+         while(s.uses.count(old) != 0)
+            s.use_ended.wait(s.lock);
          --s.ends_waiting;
       }
       delete old;
@@ -123,14 +125,14 @@ namespace Qel
    EventDispatcher *Event::get_dispatcher()
    {
       Installed &s = installed();
-      std::lock_guard<std::mutex> guard(s.lock);
+      platform::LockGuard guard(s.lock);
       return s.dispatcher;
    }
 
    bool Event::is_end_waiting()
    {
       Installed &s = installed();
-      std::lock_guard<std::mutex> guard(s.lock);
+      platform::LockGuard guard(s.lock);
       return s.ends_waiting != 0;
    }
 

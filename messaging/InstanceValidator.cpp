@@ -1,5 +1,7 @@
 #include "messaging/InstanceValidator.h"
 
+#include "platform/Mutex.h"
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -15,7 +17,7 @@ namespace Qel
       // may register before it would be built and leave after it would die.
       struct Registry
       {
-         std::recursive_mutex lock;
+         platform::RecursiveMutex lock;
          std::unordered_set<InstanceValidator const *> objects;
       };
 
@@ -29,7 +31,7 @@ namespace Qel
    InstanceValidator::InstanceValidator()
    {
       Registry &r = registry();
-      std::lock_guard<std::recursive_mutex> guard(r.lock);
+      platform::LockGuard guard(r.lock);
       r.objects.insert(this);
    }
 
@@ -40,11 +42,11 @@ namespace Qel
    InstanceValidator::~InstanceValidator()
    {
       Registry &r = registry();
-      std::lock_guard<std::recursive_mutex> guard(r.lock);
+      platform::LockGuard guard(r.lock);
       r.objects.erase(this);
    }
 
-   std::recursive_mutex &InstanceValidator::registry_lock()
+   platform::RecursiveMutex &InstanceValidator::registry_lock()
    {
       return registry().lock;
    }
@@ -66,7 +68,7 @@ namespace Qel
    void InstanceValidator::write_instances(std::ostream &out)
    {
       Registry &r = registry();
-      std::lock_guard<std::recursive_mutex> guard(r.lock);
+      platform::LockGuard guard(r.lock);
       for(InstanceValidator const *object: r.objects)
          out << class_name_of(*object) << "\n";
    }

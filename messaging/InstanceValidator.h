@@ -1,7 +1,8 @@
 #ifndef MESSAGING_INSTANCEVALIDATOR_H
 #define MESSAGING_INSTANCEVALIDATOR_H
 
-#include <mutex>
+#include "platform/Mutex.h"
+
 #include <ostream>
 #include <string>
 
@@ -31,7 +32,7 @@ namespace Qel
       {
          if(object == nullptr)
             return false;
-         std::lock_guard<std::recursive_mutex> guard(registry_lock());
+         platform::LockGuard guard(registry_lock());
          // Asking about an object that is gone is what this is for: its
          // address is only looked up, and the cast runs only on a live one;
          // gcc's optimiser, seeing the delete inlined before, warns all the same.
@@ -51,7 +52,7 @@ namespace Qel
       {
          if(object == nullptr)
             return nullptr;
-         std::lock_guard<std::recursive_mutex> guard(registry_lock());
+         platform::LockGuard guard(registry_lock());
          return is_registered_locked(object) ? dynamic_cast<T *>(object) : nullptr;
       }
 
@@ -63,7 +64,7 @@ namespace Qel
       static std::string class_name_of(InstanceValidator const &object);
 
    private:
-      static std::recursive_mutex &registry_lock();
+      static platform::RecursiveMutex &registry_lock();
       static bool is_registered_locked(InstanceValidator const *object);
    };
 }

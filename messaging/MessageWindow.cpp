@@ -1,10 +1,10 @@
 #include "messaging/MessageWindow.h"
 
 #include "messaging/ReportFile.h"
+#include "platform/Mutex.h"
 
 #include <cinttypes>
 #include <cstdio>
-#include <mutex>
 #include <string>
 
 namespace Qel
@@ -13,10 +13,10 @@ namespace Qel
    {
       struct ClassState
       {
-         std::mutex lock;
-         bool registered = false;
-         void *module_instance = nullptr;
-         std::string class_name;
+         platform::Mutex lock;
+         bool registered QEL_GUARDED_BY(lock) = false;
+         void *module_instance QEL_GUARDED_BY(lock) = nullptr;
+         std::string class_name QEL_GUARDED_BY(lock);
       };
 
       ClassState &class_state()
@@ -79,7 +79,7 @@ namespace Qel
    void MessageWindow::initialise(void *module_instance, char const *class_name)
    {
       ClassState &s = class_state();
-      std::lock_guard<std::mutex> guard(s.lock);
+      platform::LockGuard guard(s.lock);
       if(s.registered)
          return;
       s.module_instance = module_instance;
@@ -95,7 +95,7 @@ namespace Qel
    void MessageWindow::uninitialise()
    {
       ClassState &s = class_state();
-      std::lock_guard<std::mutex> guard(s.lock);
+      platform::LockGuard guard(s.lock);
       if(!s.registered)
          return;
       s.registered = false;
@@ -106,7 +106,7 @@ namespace Qel
    bool MessageWindow::is_initialised()
    {
       ClassState &s = class_state();
-      std::lock_guard<std::mutex> guard(s.lock);
+      platform::LockGuard guard(s.lock);
       return s.registered;
    }
 
@@ -116,7 +116,7 @@ namespace Qel
       std::string class_name;
       {
          ClassState &s = class_state();
-         std::lock_guard<std::mutex> guard(s.lock);
+         platform::LockGuard guard(s.lock);
          if(!s.registered)
             throw ExcNotInitialised();
          class_name = s.class_name;

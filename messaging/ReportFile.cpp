@@ -1,11 +1,12 @@
 #include "messaging/ReportFile.h"
 
+#include "platform/Mutex.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <mutex>
 #include <system_error>
 
 namespace Qel
@@ -16,9 +17,9 @@ namespace Qel
 
       struct ReportState
       {
-         std::mutex lock;
-         std::string name;
-         std::string version;
+         platform::Mutex lock;
+         std::string name QEL_GUARDED_BY(lock);
+         std::string version QEL_GUARDED_BY(lock);
       };
 
       ReportState &state()
@@ -49,13 +50,13 @@ namespace Qel
 
    void set_report_file_name(char const *name)
    {
-      std::lock_guard<std::mutex> guard(state().lock);
+      platform::LockGuard guard(state().lock);
       state().name = std::string(name ? name : "").substr(0, max_text);
    }
 
    std::string get_report_file_name()
    {
-      std::lock_guard<std::mutex> guard(state().lock);
+      platform::LockGuard guard(state().lock);
       std::string &name = state().name;
       if(name.empty())
       {
@@ -68,13 +69,13 @@ namespace Qel
 
    void set_version_info(char const *text)
    {
-      std::lock_guard<std::mutex> guard(state().lock);
+      platform::LockGuard guard(state().lock);
       state().version = std::string(text ? text : "").substr(0, max_text);
    }
 
    std::string get_version_info()
    {
-      std::lock_guard<std::mutex> guard(state().lock);
+      platform::LockGuard guard(state().lock);
       return state().version;
    }
 

@@ -1,6 +1,7 @@
 #include "core/OsException.h"
 #include "core/Win32CriticalSection.h"
 #include "core/WinsockException.h"
+#include "platform/Mutex.h"
 #include "platform/ThreadSafety.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <mutex>
 #include <netdb.h>
 #include <string>
 #include <sys/socket.h>
@@ -129,7 +129,7 @@ TEST(Win32CriticalSection, IsReentrantAndExcludesOtherThreads)
    EXPECT_FALSE(other_got_it);
    unlock_twice(section);
    std::thread later([&] {
-      std::lock_guard<Qel::Win32::Win32CriticalSection> guard(section);
+      platform::LockGuard<Qel::Win32::Win32CriticalSection> guard(section);
       other_got_it = true;
    });
    later.join();

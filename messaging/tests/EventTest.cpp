@@ -6,6 +6,7 @@
 #include "messaging/OneShot.h"
 
 #include "platform/MessageLoop.h"
+#include "platform/Mutex.h"
 #include "platform/ThreadId.h"
 
 #include "testsupport/DispatchFixture.h"
@@ -18,7 +19,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <sstream>
 #include <stdexcept>
@@ -264,12 +264,12 @@ namespace
    // whether it was destroyed with that poster still inside.
    struct HoldState
    {
-      std::mutex lock;
-      std::condition_variable changed;
-      bool inside = false;
-      bool let_go = false;
-      bool destroyed = false;
-      bool destroyed_while_inside = false;
+      platform::Mutex lock;
+      std::condition_variable_any changed;
+      bool inside QEL_GUARDED_BY(lock) = false;
+      bool let_go QEL_GUARDED_BY(lock) = false;
+      bool destroyed QEL_GUARDED_BY(lock) = false;
+      bool destroyed_while_inside QEL_GUARDED_BY(lock) = false;
    };
 
    class HoldingDispatcher: public Qel::EventDispatcher
@@ -279,7 +279,7 @@ namespace
 
       ~HoldingDispatcher() override
       {
-         std::lock_guard<std::mutex> guard(state.lock);
+         platform::LockGuard guard(state.lock);
          state.destroyed = true;
          state.destroyed_while_inside = state.inside;
          state.changed.notify_all();
@@ -287,10 +287,11 @@ namespace
 
       void post(Event *event) override
       {
-         std::unique_lock<std::mutex> guard(state.lock);
+         platform::LockGuard guard(state.lock);
          state.inside = true;
          state.changed.notify_all();
-         state.changed.wait(guard, [&] { return state.let_go || state.destroyed; });
+         while(!state.let_go && !state.destroyed)
+            state.changed.wait(state.lock);
          delete event;
          ++posted;
          state.inside = false;
@@ -313,8 +314,9 @@ TEST(DispatcherEndTest, WaitsForAPostStillInsideTheDispatcher)
    Recorder receiver;
    std::thread poster([&] { post(&receiver, 1, 1); });
    {
-      std::unique_lock<std::mutex> guard(state.lock);
-      state.changed.wait(guard, [&] { return state.inside; });
+      platform::LockGuard guard(state.lock);
+      while(!state.inside)
+         state.changed.wait(state.lock);
    }
    std::atomic<bool> ended{false};
    std::thread ender([&] {
@@ -324,12 +326,13 @@ TEST(DispatcherEndTest, WaitsForAPostStillInsideTheDispatcher)
    while(!ended && !Event::is_end_waiting())
       std::this_thread::yield();
    {
-      std::lock_guard<std::mutex> guard(state.lock);
+      platform::LockGuard guard(state.lock);
       state.let_go = true;
       state.changed.notify_all();
    }
    poster.join();
    ender.join();
+   platform::LockGuard guard(state.lock);
    EXPECT_TRUE(state.destroyed);
    EXPECT_FALSE(state.destroyed_while_inside);
    EXPECT_EQ(Event::get_dispatcher(), nullptr);

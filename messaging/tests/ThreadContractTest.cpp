@@ -1,4 +1,5 @@
 // The GUI-thread classes refuse calls from other threads by name.
+#include "messaging/ClientBase.h"
 #include "messaging/Router.h"
 #include "messaging/SocketConnection.h"
 #include "messaging/Win32Dispatch.h"
@@ -88,4 +89,29 @@ TEST_F(ThreadContract, TheDispatcherDeliversOnItsThreadOnly)
    EXPECT_EQ(refused_elsewhere([&] { dispatch.on_message(Qel::Win32Dispatch::dispatch_message(), 0, 0); }),
              "Qel::Win32Dispatch::on_message");
    EXPECT_EQ(dispatch.on_message(Qel::Win32Dispatch::dispatch_message(), 0, 0), 0);
+}
+
+// Every server transaction (mappers, enumerators, setters, the settings
+// model's sessions) is a client: its state machine runs on the GUI thread.
+TEST_F(ThreadContract, AClientBelongsToItsThread)
+{
+   auto *connection = new FakeConnection;
+   Qel::SharedPtr<Qel::Messaging::Router> router(new Qel::Messaging::Router(connection));
+   RecordingClient client;
+   RecordingClient other;
+   EXPECT_EQ(refused_elsewhere([&] { client.set_logon_name(Qel::StrUni(L"admin")); }),
+             "Ivra::ClientBase::set_logon_name");
+   EXPECT_EQ(refused_elsewhere([&] { client.set_logon_password(Qel::StrUni(L"ab")); }),
+             "Ivra::ClientBase::set_logon_password");
+   EXPECT_EQ(refused_elsewhere([&] { client.set_application_name(Qel::StrUni(L"app")); }),
+             "Ivra::ClientBase::set_application_name");
+   EXPECT_EQ(refused_elsewhere([&] { client.start(router); }), "Ivra::ClientBase::start");
+   EXPECT_EQ(refused_elsewhere([&] { client.start(&other); }), "Ivra::ClientBase::start");
+   EXPECT_EQ(client.get_state(), Ivra::ClientBase::state_standby);
+   EXPECT_EQ(client.get_logon_name().length(), 0u);
+   EXPECT_EQ(router->session_count(), 0u);
+   EXPECT_TRUE(connection->sent.empty());
+   client.start(router);
+   EXPECT_NE(client.get_state(), Ivra::ClientBase::state_standby) << "its own thread is served";
+   client.finish();
 }

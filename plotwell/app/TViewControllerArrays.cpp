@@ -13,6 +13,7 @@
 #include "plotwell/runtime/StringLookup.h"
 #include "plotwell/runtime/TBusyScope.h"
 #include "plotwell/runtime/Trace.h"
+#include "platform/Mutex.h"
 
 #include <algorithm>
 #include <atomic>
@@ -22,7 +23,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 namespace Plotwell
@@ -57,8 +57,8 @@ namespace Plotwell
          busy.AllowCancel();
          std::atomic<bool> stop{false};
          std::atomic<std::uint64_t> read{0};
-         std::mutex guard;
-         std::condition_variable ended;
+         platform::Mutex guard;
+         std::condition_variable_any ended;
          bool done = false;
          std::unique_ptr<TQelIntList> ids;
          std::exception_ptr failure;
@@ -74,7 +74,7 @@ namespace Plotwell
             {
                failure = std::current_exception();
             }
-            std::lock_guard<std::mutex> const lock(guard);
+            platform::LockGuard const lock(guard);
             done = true;
             ended.notify_one();
          });
@@ -82,10 +82,13 @@ namespace Plotwell
          {
             if(busy.Cancelled())
                stop.store(true);
-            std::unique_lock<std::mutex> lock(guard);
-            if(ended.wait_for(lock, std::chrono::milliseconds(100), [&done] { return done; }))
-               break;
-            lock.unlock();
+            {
+               platform::LockGuard const lock(guard);
+               if(!done)
+                  ended.wait_for(guard, std::chrono::milliseconds(100));
+               if(done)
+                  break;
+            }
             busy.Step(static_cast<std::int64_t>(read.load()));
          }
          worker.join();

@@ -5,11 +5,11 @@
 #include "plotwell/runtime/StringLookup.h"
 #include "plotwell/runtime/TFormatSettings.h"
 #include "plotwell/runtime/Trace.h"
+#include "platform/Mutex.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <mutex>
 
 namespace Plotwell
 {
@@ -18,8 +18,8 @@ namespace Plotwell
       constexpr std::uint64_t read_block = 2048;
       constexpr std::uint8_t CR = 13, LF = 10, Blank = 32, Quote = '"';
 
-      std::mutex reporter_lock;
-      TViewFile::TReporter &reporter()
+      platform::Mutex reporter_lock;
+      TViewFile::TReporter &reporter() QEL_REQUIRES(reporter_lock)
       {
          static TViewFile::TReporter current;
          return current;
@@ -53,7 +53,7 @@ namespace Plotwell
 
    void TViewFile::SetRecordNumberTestReporter(TReporter report)
    {
-      std::lock_guard<std::mutex> guard(reporter_lock);
+      platform::LockGuard guard(reporter_lock);
       reporter() = std::move(report);
    }
 
@@ -176,7 +176,7 @@ namespace Plotwell
          text = getStr("STR_NoIncongruities", "TViewFile", "No Incongruities");
       TReporter report;
       {
-         std::lock_guard<std::mutex> guard(reporter_lock);
+         platform::LockGuard guard(reporter_lock);
          report = reporter();
       }
       if(report)

@@ -2,8 +2,8 @@
 
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/ReplaceFile.h"
+#include "platform/Mutex.h"
 
-#include <mutex>
 #include <optional>
 
 namespace Plotwell
@@ -12,8 +12,8 @@ namespace Plotwell
    {
       struct Kept
       {
-         std::mutex lock;
-         std::optional<std::vector<std::string>> parameters;
+         platform::Mutex lock;
+         std::optional<std::vector<std::string>> parameters QEL_GUARDED_BY(lock);
       };
       Kept &kept()
       {
@@ -55,14 +55,14 @@ namespace Plotwell
    void SetCommandLineParameters(std::vector<std::string> parameters)
    {
       Kept &current = kept();
-      std::lock_guard<std::mutex> guard(current.lock);
+      platform::LockGuard guard(current.lock);
       current.parameters = std::move(parameters);
    }
 
    std::vector<std::string> CommandLineParameters()
    {
       Kept &current = kept();
-      std::lock_guard<std::mutex> guard(current.lock);
+      platform::LockGuard guard(current.lock);
       if(!current.parameters)
          current.parameters = read_own_command_line();
       return *current.parameters;

@@ -1,15 +1,14 @@
 #include "plotwell/runtime/TFormatSettings.h"
 
+#include "platform/Mutex.h"
 #include "platform/SystemTime.h"
-
-#include <mutex>
 
 namespace Plotwell
 {
    namespace
    {
-      std::mutex settings_lock;
-      TFormatSettings &shared_settings()
+      platform::Mutex settings_lock;
+      TFormatSettings &shared_settings() QEL_REQUIRES(settings_lock)
       {
          static TFormatSettings settings;
          return settings;
@@ -23,37 +22,37 @@ namespace Plotwell
 
    TFormatSettings FormatSettings()
    {
-      std::lock_guard<std::mutex> guard(settings_lock);
+      platform::LockGuard guard(settings_lock);
       return shared_settings();
    }
 
    void SetFormatSettings(TFormatSettings const &settings)
    {
-      std::lock_guard<std::mutex> guard(settings_lock);
+      platform::LockGuard guard(settings_lock);
       shared_settings() = settings;
    }
 
    void SetDateSeparator(char separator)
    {
-      std::lock_guard<std::mutex> guard(settings_lock);
+      platform::LockGuard guard(settings_lock);
       shared_settings().DateSeparator = separator;
    }
 
    void SetTimeSeparator(char separator)
    {
-      std::lock_guard<std::mutex> guard(settings_lock);
+      platform::LockGuard guard(settings_lock);
       shared_settings().TimeSeparator = separator;
    }
 
    void SetShortDateFormat(std::string const &format)
    {
-      std::lock_guard<std::mutex> guard(settings_lock);
+      platform::LockGuard guard(settings_lock);
       shared_settings().ShortDateFormat = format;
    }
 
    void SetLongTimeFormat(std::string const &format)
    {
-      std::lock_guard<std::mutex> guard(settings_lock);
+      platform::LockGuard guard(settings_lock);
       shared_settings().LongTimeFormat = format;
    }
 

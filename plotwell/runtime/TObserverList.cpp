@@ -1,29 +1,19 @@
 #include "plotwell/runtime/TObserverList.h"
 
-#include "platform/ThreadId.h"
-
-#include <cassert>
 #include <utility>
 
 namespace Plotwell
 {
-   TObserverList::TObserverList(): owner_thread(platform::current_thread_id())
-   {
-   }
+   TObserverList::TObserverList() = default;
 
    TObserverList::~TObserverList()
    {
       Clear();
    }
 
-   void TObserverList::CheckThread() const noexcept
-   {
-      assert(platform::current_thread_id() == owner_thread && "observers belong to the GUI thread");
-   }
-
    void TObserverList::Append(iObserver *observer)
    {
-      CheckThread();
+      owner.check("TObserverList::Append (observers belong to the GUI thread)");
       IntfPtr<iObserver> held(observer);
       platform::LockGuard guard(lock);
       observers.push_back(std::move(held));
@@ -40,7 +30,7 @@ namespace Plotwell
 
    bool TObserverList::RemoveFirst(iObserver *observer)
    {
-      CheckThread();
+      owner.check("TObserverList::RemoveFirst (observers belong to the GUI thread)");
       // The reference is dropped outside the lock: a counted observer freed
       // by it may unsubscribe from this very list in its destructor.
       IntfPtr<iObserver> removed;
@@ -80,7 +70,7 @@ namespace Plotwell
 
    void TObserverList::Notify(TObject *Sender, std::uint32_t ObsMessage, TObserverTag tag) const
    {
-      CheckThread();
+      owner.check("TObserverList::Notify (observers belong to the GUI thread)");
       if(ObsMessage > 255)
          return;
       for(std::size_t i = Count(); i-- > 0;)

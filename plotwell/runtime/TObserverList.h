@@ -4,6 +4,7 @@
 #include "plotwell/runtime/iObserver.h"
 
 #include "platform/Mutex.h"
+#include "platform/ThreadOwner.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +17,9 @@ namespace Plotwell
    // holds no lock while it calls observers, so they may subscribe and
    // unsubscribe (themselves or others) from inside a notification.
    //
-   // Everything here belongs to the thread that made the list (the GUI
-   // thread); debug builds assert it.
+   // Everything that changes the list or tells it belongs to the thread that
+   // made the list (the GUI thread): a call from another thread throws
+   // std::logic_error, in every build, instead of racing a notification.
    class TObserverList
    {
    public:
@@ -48,11 +50,9 @@ namespace Plotwell
       void Notify(TObject *Sender, std::uint32_t ObsMessage, TObserverTag tag) const;
 
    private:
-      void CheckThread() const noexcept;
-
       mutable platform::Mutex lock;
       std::vector<IntfPtr<iObserver>> observers QEL_GUARDED_BY(lock);
-      std::uint32_t const owner_thread;
+      platform::ThreadOwner const owner;
    };
 }
 

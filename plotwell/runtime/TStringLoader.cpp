@@ -4,6 +4,7 @@
 #include "plotwell/runtime/LanguageTags.h"
 #include "plotwell/runtime/TQelAppInfo.h"
 #include "plotwell/runtime/Trace.h"
+#include "platform/Mutex.h"
 
 #include <pugixml.hpp>
 #include <expat.h>
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <set>
 #include <system_error>
 
@@ -21,8 +21,8 @@ namespace Plotwell
 {
    namespace
    {
-      std::mutex creation;
-      TStringLoader *instance = nullptr;
+      platform::Mutex creation;
+      TStringLoader *instance QEL_GUARDED_BY(creation) = nullptr;
       iFormWalker *walker = nullptr;
 
       // The header scan's state, handed to the parser's callbacks.
@@ -104,7 +104,7 @@ namespace Plotwell
 
    TStringLoader *TStringLoader::Create()
    {
-      std::lock_guard<std::mutex> const guard(creation);
+      platform::LockGuard const guard(creation);
       if(instance == nullptr)
       {
          instance = new TStringLoader();
@@ -116,7 +116,7 @@ namespace Plotwell
 
    void TStringLoader::Free()
    {
-      std::lock_guard<std::mutex> const guard(creation);
+      platform::LockGuard const guard(creation);
       if(--users > 0)
          return;
       SetStringLookup(nullptr);
@@ -126,7 +126,7 @@ namespace Plotwell
 
    TStringLoader *TStringLoader::Instance() noexcept
    {
-      std::lock_guard<std::mutex> const guard(creation);
+      platform::LockGuard const guard(creation);
       return instance;
    }
 
@@ -294,7 +294,7 @@ namespace Plotwell
 
    void TStringLoader::replaceStrings(TTransGroups &&groups, bool append)
    {
-      std::unique_lock<std::shared_mutex> const exclusive(lock);
+      platform::LockGuard const exclusive(lock);
       if(!append)
          FAppStrings.Clear();
       FAppStrings.Absorb(std::move(groups));
@@ -323,7 +323,7 @@ namespace Plotwell
 
    std::string TStringLoader::getString(std::string_view id, std::string_view group, std::string_view Default)
    {
-      std::shared_lock<std::shared_mutex> const shared(lock);
+      platform::SharedLockGuard const shared(lock);
       TTransGroup const *found = FAppStrings.Find(group);
       TTransString const *entry = found != nullptr ? found->Find(id) : nullptr;
       if(entry == nullptr)
@@ -333,7 +333,7 @@ namespace Plotwell
 
    std::string TStringLoader::getStrFromEnglish(std::string_view english)
    {
-      std::shared_lock<std::shared_mutex> const shared(lock);
+      platform::SharedLockGuard const shared(lock);
       auto const found = FAppStringsByEnglish.find(english);
       if(found == FAppStringsByEnglish.end() || found->second->TransText.empty())
          return std::string(english);
@@ -342,7 +342,7 @@ namespace Plotwell
 
    std::string TStringLoader::getStrFromEnglish(std::string_view english, std::string_view group)
    {
-      std::shared_lock<std::shared_mutex> const shared(lock);
+      platform::SharedLockGuard const shared(lock);
       if(TTransGroup const *found = FAppStrings.Find(group))
          for(std::size_t i = 0; i < found->Count(); ++i)
             if(SameText((*found)[i].EngText, english))
@@ -352,20 +352,20 @@ namespace Plotwell
 
    std::string TStringLoader::getEnglish(std::string_view translated)
    {
-      std::shared_lock<std::shared_mutex> const shared(lock);
+      platform::SharedLockGuard const shared(lock);
       auto const found = FAppStringsByTranslation.find(std::string(translated));
       return found != FAppStringsByTranslation.end() ? found->second->EngText : std::string(translated);
    }
 
    std::size_t TStringLoader::AppStringCount() const
    {
-      std::shared_lock<std::shared_mutex> const shared(lock);
+      platform::SharedLockGuard const shared(lock);
       return FAppStrings.EntryCount();
    }
 
    void TStringLoader::WithAppStrings(std::function<void(TTransGroups const &)> const &visit) const
    {
-      std::shared_lock<std::shared_mutex> const shared(lock);
+      platform::SharedLockGuard const shared(lock);
       visit(FAppStrings);
    }
 

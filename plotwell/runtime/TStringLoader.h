@@ -5,12 +5,12 @@
 #include "plotwell/runtime/StringLookup.h"
 #include "plotwell/runtime/TLanguageFile.h"
 #include "plotwell/runtime/TTransString.h"
+#include "platform/Mutex.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -167,7 +167,7 @@ namespace Plotwell
       ~TStringLoader();
 
       bool checkSupportedStringFile(std::string const &path, TProduct const &product);
-      void rebuildIndexes();
+      void rebuildIndexes() QEL_REQUIRES(lock);
       void replaceStrings(TTransGroups &&groups, bool append);
 
       std::vector<TProduct> FProducts;
@@ -177,10 +177,10 @@ namespace Plotwell
       std::atomic<std::int32_t> FLanguageID{0};
       std::atomic<std::uint8_t> FCharSet{1};
 
-      mutable std::shared_mutex lock;
-      TTransGroups FAppStrings;
-      TCaseBlindMap<TTransString const *> FAppStringsByEnglish;
-      std::unordered_map<std::string, TTransString const *> FAppStringsByTranslation;
+      mutable platform::SharedMutex lock;
+      TTransGroups FAppStrings QEL_GUARDED_BY(lock);
+      TCaseBlindMap<TTransString const *> FAppStringsByEnglish QEL_GUARDED_BY(lock);
+      std::unordered_map<std::string, TTransString const *> FAppStringsByTranslation QEL_GUARDED_BY(lock);
 
       int users = 0;
    };

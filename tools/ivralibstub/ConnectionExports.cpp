@@ -4,6 +4,7 @@
 // the connection callback, without their length, from a thread per
 // connection, and the server closing is reported as kind 2.
 #include "tools/ivralibstub/Exports.h"
+#include "platform/Mutex.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -15,7 +16,6 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -33,7 +33,7 @@ namespace
       std::uint32_t id = 0;
       int fd = -1;
       ivralibstub::ConnectionCallback callback = nullptr;
-      std::mutex write_lock;
+      platform::Mutex write_lock;
       bool ended = false;   // by the client: no kind 2 then
       std::thread reader;
    };
@@ -43,9 +43,9 @@ namespace
    // be lost each time the module is unloaded.
    struct State
    {
-      std::mutex lock;
-      std::map<std::uint32_t, std::shared_ptr<Connection>> connections;
-      std::uint32_t last_id = 0;
+      platform::Mutex lock;
+      std::map<std::uint32_t, std::shared_ptr<Connection>> connections QEL_GUARDED_BY(lock);
+      std::uint32_t last_id QEL_GUARDED_BY(lock) = 0;
    };
 
    State *&state_pointer()
@@ -110,7 +110,7 @@ namespace
       }
       bool ended;
       {
-         std::lock_guard<std::mutex> guard(connection->write_lock);
+         platform::LockGuard guard(connection->write_lock);
          ended = connection->ended;
       }
       if(!ended)
@@ -119,7 +119,7 @@ namespace
 
    std::shared_ptr<Connection> find(std::uint32_t id)
    {
-      std::lock_guard<std::mutex> guard(state().lock);
+      platform::LockGuard guard(state().lock);
       auto const found = state().connections.find(id);
       return found != state().connections.end() ? found->second : nullptr;
    }
@@ -127,7 +127,7 @@ namespace
    void end(std::shared_ptr<Connection> const &connection)
    {
       {
-         std::lock_guard<std::mutex> guard(connection->write_lock);
+         platform::LockGuard guard(connection->write_lock);
          connection->ended = true;
       }
       ::shutdown(connection->fd, SHUT_RDWR);
@@ -142,7 +142,7 @@ namespace
    {
       std::map<std::uint32_t, std::shared_ptr<Connection>> left;
       {
-         std::lock_guard<std::mutex> guard(state().lock);
+         platform::LockGuard guard(state().lock);
          left.swap(state().connections);
       }
       for(auto &entry: left)
@@ -175,7 +175,7 @@ IVRALIBSTUB_EXPORT std::uint32_t ivra_start_connection(ivralibstub::ConnectionCa
    connection->fd = fd;
    connection->callback = callback;
    {
-      std::lock_guard<std::mutex> guard(state().lock);
+      platform::LockGuard guard(state().lock);
       connection->id = ++state().last_id;
       state().connections[connection->id] = connection;
    }
@@ -192,7 +192,7 @@ IVRALIBSTUB_EXPORT void ivra_messaging_call_forward(
    if(kind == 2)
    {
       {
-         std::lock_guard<std::mutex> guard(state().lock);
+         platform::LockGuard guard(state().lock);
          state().connections.erase(id);
       }
       end(connection);
@@ -204,7 +204,7 @@ IVRALIBSTUB_EXPORT void ivra_messaging_call_forward(
       static_cast<std::uint8_t>(count >> 24), static_cast<std::uint8_t>(count >> 16),
       static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count)};
    frame.insert(frame.end(), buffer, buffer + count);
-   std::lock_guard<std::mutex> guard(connection->write_lock);
+   platform::LockGuard guard(connection->write_lock);
    if(!connection->ended)
       write_all(connection->fd, frame.data(), frame.size());
 }

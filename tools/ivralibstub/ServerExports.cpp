@@ -1,29 +1,29 @@
 // The in-process server's exports: a server that only keeps its state
 // (started, paused, stopped) and records each call, for the client's tests.
 #include "tools/ivralibstub/Exports.h"
+#include "platform/Mutex.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <mutex>
 #include <string>
 
 namespace
 {
-   std::mutex lock;
-   std::string calls;            // names of the calls so far, each followed by ";"
-   std::u16string version = u"3.1.0.7";
-   std::u16string build_date = u"2026-12-01";
-   std::u16string bind_address;
-   bool bind_address_set = false;
-   ivralibstub::Hook started_hook = nullptr;
-   ivralibstub::Hook stopped_hook = nullptr;
+   platform::Mutex lock;
+   std::string calls QEL_GUARDED_BY(lock);            // names of the calls so far, each followed by ";"
+   std::u16string const version = u"3.1.0.7";
+   std::u16string const build_date = u"2026-12-01";
+   std::u16string bind_address QEL_GUARDED_BY(lock);
+   bool bind_address_set QEL_GUARDED_BY(lock) = false;
+   ivralibstub::Hook started_hook QEL_GUARDED_BY(lock) = nullptr;
+   ivralibstub::Hook stopped_hook QEL_GUARDED_BY(lock) = nullptr;
    std::atomic<bool> started{false};
    std::atomic<bool> paused{false};
 
    void record(char const *name)
    {
-      std::lock_guard<std::mutex> guard(lock);
+      platform::LockGuard guard(lock);
       calls.append(name).append(";");
    }
 
@@ -52,7 +52,7 @@ namespace
       paused = !with_automation;
       ivralibstub::Hook hook;
       {
-         std::lock_guard<std::mutex> guard(lock);
+         platform::LockGuard guard(lock);
          hook = started_hook;
       }
       if(hook != nullptr)
@@ -89,7 +89,7 @@ IVRALIBSTUB_EXPORT void ivra_stop_server()
       return;
    ivralibstub::Hook hook;
    {
-      std::lock_guard<std::mutex> guard(lock);
+      platform::LockGuard guard(lock);
       hook = stopped_hook;
    }
    if(hook != nullptr)
@@ -117,7 +117,7 @@ IVRALIBSTUB_EXPORT char16_t const *ivra_get_build_date()
 IVRALIBSTUB_EXPORT void ivra_get_ip_bind_address(char16_t *buffer, std::int32_t length)
 {
    record("ivra_get_ip_bind_address");
-   std::lock_guard<std::mutex> guard(lock);
+   platform::LockGuard guard(lock);
    copy_out(bind_address_set ? bind_address : widen(ivralibstub::setting("IVRALIBSTUB_BIND_ADDRESS")), buffer, length);
 }
 
@@ -130,7 +130,7 @@ IVRALIBSTUB_EXPORT void ivra_get_start_server_error(char16_t *buffer, std::int32
 IVRALIBSTUB_EXPORT void ivra_set_ip_bind_address(char16_t const *address)
 {
    record("ivra_set_ip_bind_address");
-   std::lock_guard<std::mutex> guard(lock);
+   platform::LockGuard guard(lock);
    bind_address = address != nullptr ? address : u"";
    bind_address_set = true;
 }
@@ -143,14 +143,14 @@ IVRALIBSTUB_EXPORT void ivra_set_log_file_directory(char16_t const *)
 IVRALIBSTUB_EXPORT void ivra_register_start_hook(ivralibstub::Hook hook)
 {
    record("ivra_register_start_hook");
-   std::lock_guard<std::mutex> guard(lock);
+   platform::LockGuard guard(lock);
    started_hook = hook;
 }
 
 IVRALIBSTUB_EXPORT void ivra_register_stop_hook(ivralibstub::Hook hook)
 {
    record("ivra_register_stop_hook");
-   std::lock_guard<std::mutex> guard(lock);
+   platform::LockGuard guard(lock);
    stopped_hook = hook;
 }
 
@@ -164,7 +164,7 @@ IVRALIBSTUB_EXPORT void ivra_use_default_creation_map() { record("ivra_use_defau
 IVRALIBSTUB_EXPORT char const *ivralibstub_calls()
 {
    static std::string copy;
-   std::lock_guard<std::mutex> guard(lock);
+   platform::LockGuard guard(lock);
    copy = calls;
    return copy.c_str();
 }
@@ -173,7 +173,7 @@ IVRALIBSTUB_EXPORT std::int32_t ivralibstub_paused() { return paused ? 1 : 0; }
 
 IVRALIBSTUB_EXPORT void ivralibstub_reset()
 {
-   std::lock_guard<std::mutex> guard(lock);
+   platform::LockGuard guard(lock);
    calls.clear();
    bind_address.clear();
    bind_address_set = false;

@@ -1,6 +1,7 @@
 #include "tools/launchersim/Launcher.h"
 
 #include "platform/ChildProcess.h"
+#include "platform/Mutex.h"
 #include "tools/launchersim/Protocol.h"
 
 #include <sstream>
@@ -44,7 +45,7 @@ namespace launchersim
 
    void Launcher::set_registration(Registration registration_)
    {
-      std::lock_guard guard(mutex());
+      platform::LockGuard guard(mutex());
       registration = std::move(registration_);
    }
 
@@ -53,7 +54,7 @@ namespace launchersim
 
    std::optional<Program> Launcher::registered(std::uint32_t connection) const
    {
-      std::lock_guard guard(mutex());
+      platform::LockGuard guard(mutex());
       auto const found = programs.find(live_connection(connection));
       if(found == programs.end())
          return std::nullopt;
@@ -62,13 +63,13 @@ namespace launchersim
 
    void Launcher::set_listener(Listener listener_)
    {
-      std::lock_guard guard(mutex());
+      platform::LockGuard guard(mutex());
       listener = std::move(listener_);
    }
 
    bool Launcher::send_to_program(std::uint32_t connection, std::uint32_t message_type, Bytes const &body)
    {
-      std::lock_guard guard(mutex());
+      platform::LockGuard guard(mutex());
       auto const id = live_connection(connection);
       auto const found = programs.find(id);
       if(found == programs.end())

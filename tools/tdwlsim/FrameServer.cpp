@@ -1,6 +1,7 @@
 #include "tools/tdwlsim/FrameServer.h"
 
 #include "platform/MessageLoop.h"
+#include "platform/Mutex.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -64,7 +65,7 @@ namespace tdwlsim
 
    void FrameServer::listen(std::uint16_t wanted_port)
    {
-      std::lock_guard guard(lock);
+      platform::LockGuard guard(lock);
       int const fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
       if(fd < 0)
          throw_errno("socket");
@@ -117,7 +118,7 @@ namespace tdwlsim
       if(thread.joinable() && thread.get_id() != std::this_thread::get_id())
          thread.join();
       detach_from_loop();
-      std::lock_guard guard(lock);
+      platform::LockGuard guard(lock);
       while(!connections.empty())
          close_connection(connections.begin()->first);
       changed();
@@ -164,7 +165,7 @@ namespace tdwlsim
       fds.clear();
       ids.clear();
       fds.push_back(pollfd{wake_fd, POLLIN, 0});
-      std::lock_guard guard(lock);
+      platform::LockGuard guard(lock);
       // a negative descriptor is left out by poll
       fds.push_back(pollfd{accepting() ? listen_fd : -1, POLLIN, 0});
       auto const now = Clock::now();
@@ -206,7 +207,7 @@ namespace tdwlsim
       std::vector<Arrival> arrivals;
       std::vector<std::uint32_t> ending;
       {
-         std::lock_guard guard(lock);
+         platform::LockGuard guard(lock);
          sweep();
          if(fds[1].fd >= 0 && (fds[1].revents & POLLIN))
             accept_all();
@@ -229,7 +230,7 @@ namespace tdwlsim
       if(!ending.empty())
       {
          // what the last messages of an ending connection were answered is lost with it
-         std::lock_guard guard(lock);
+         platform::LockGuard guard(lock);
          for(auto const id: ending)
             close_connection(id);
       }
@@ -240,7 +241,7 @@ namespace tdwlsim
    {
       std::vector<std::function<void()>> due;
       {
-         std::lock_guard guard(lock);
+         platform::LockGuard guard(lock);
          auto const now = Clock::now();
          while(!jobs.empty() && jobs.begin()->first <= now)
          {
@@ -257,7 +258,7 @@ namespace tdwlsim
    void FrameServer::schedule(Clock::time_point when, std::function<void()> job)
    {
       {
-         std::lock_guard guard(lock);
+         platform::LockGuard guard(lock);
          jobs.emplace(when, std::move(job));
          changed();
       }
@@ -269,7 +270,7 @@ namespace tdwlsim
 
    std::size_t FrameServer::scheduled_jobs() const
    {
-      std::lock_guard guard(lock);
+      platform::LockGuard guard(lock);
       return jobs.size();
    }
 
@@ -315,7 +316,7 @@ namespace tdwlsim
       std::map<int, unsigned> wanted{{wake_fd, platform::fd_read}, {timer_fd, platform::fd_read}};
       std::optional<Clock::time_point> next;
       {
-         std::lock_guard guard(lock);
+         platform::LockGuard guard(lock);
          if(accepting())
             wanted[listen_fd] = platform::fd_read;
          auto const now = Clock::now();
@@ -496,14 +497,14 @@ namespace tdwlsim
 
    std::uint32_t FrameServer::live_connection(std::uint32_t id) const
    {
-      std::lock_guard guard(lock);
+      platform::LockGuard guard(lock);
       auto const *found = find(id);
       return found == nullptr ? 0 : found->id;
    }
 
    std::vector<std::uint32_t> FrameServer::connection_ids() const
    {
-      std::lock_guard guard(lock);
+      platform::LockGuard guard(lock);
       std::vector<std::uint32_t> rtn;
       for(auto const &entry: connections)
          rtn.push_back(entry.first);
@@ -528,7 +529,7 @@ namespace tdwlsim
 
    void FrameServer::mark_logged_on(std::uint32_t connection_id)
    {
-      std::lock_guard guard(lock);
+      platform::LockGuard guard(lock);
       if(auto *connection = find(connection_id))
       {
          connection->logged_on = true;
@@ -538,7 +539,7 @@ namespace tdwlsim
 
    bool FrameServer::queue_message(std::uint32_t connection_id, std::uint32_t session, std::uint32_t type, Bytes const &body)
    {
-      std::lock_guard guard(lock);
+      platform::LockGuard guard(lock);
       auto *connection = find(connection_id);
       if(connection == nullptr)
          return false;
@@ -550,7 +551,7 @@ namespace tdwlsim
    {
       std::function<void()> job;
       {
-         std::lock_guard guard(lock);
+         platform::LockGuard guard(lock);
          records.push_back(Received{arrival.connection, arrival.frame.message, std::move(arrival.frame.frame)});
          if(limits.record_limit > 0)
             while(records.size() > limits.record_limit)
@@ -566,13 +567,13 @@ namespace tdwlsim
 
    std::vector<FrameServer::Received> FrameServer::received() const
    {
-      std::lock_guard guard(lock);
+      platform::LockGuard guard(lock);
       return std::vector<Received>(records.begin(), records.end());
    }
 
    std::vector<FrameServer::Received> FrameServer::received_of_type(std::uint32_t type) const
    {
-      std::lock_guard guard(lock);
+      platform::LockGuard guard(lock);
       std::vector<Received> result;
       std::copy_if(records.begin(), records.end(), std::back_inserter(result), [type](Received const &record) {
          return record.message.type == type;
@@ -582,56 +583,61 @@ namespace tdwlsim
 
    void FrameServer::clear_received()
    {
-      std::lock_guard guard(lock);
+      platform::LockGuard guard(lock);
       records.clear();
    }
 
    std::size_t FrameServer::live_connections() const
    {
-      std::lock_guard guard(lock);
+      platform::LockGuard guard(lock);
       return connections.size();
    }
 
    std::uint32_t FrameServer::accepted_connections() const
    {
-      std::lock_guard guard(lock);
+      platform::LockGuard guard(lock);
       return last_connection;
    }
 
    bool FrameServer::wait_until(std::function<bool()> const &predicate, std::chrono::milliseconds timeout) const
    {
-      std::unique_lock guard(lock);
-      return change.wait_for(guard, timeout, predicate);
+      // The waits take the mutex itself, so the analysis sees it held.
+      platform::LockGuard guard(lock);
+      auto const deadline = std::chrono::steady_clock::now() + timeout;
+      while(!predicate())
+         if(change.wait_until(lock, deadline) == std::cv_status::timeout)
+            return predicate();
+      return true;
    }
 
    void FrameServer::set_limits(Limits const &limits_)
    {
-      std::lock_guard guard(lock);
+      platform::LockGuard guard(lock);
       limits = limits_;
       wake();
    }
 
    FrameServer::Limits FrameServer::get_limits() const
    {
-      std::lock_guard guard(lock);
+      platform::LockGuard guard(lock);
       return limits;
    }
 
    std::uint32_t FrameServer::turned_away() const
    {
-      std::lock_guard guard(lock);
+      platform::LockGuard guard(lock);
       return refused_connections;
    }
 
    void FrameServer::set_socket_buffers(int bytes)
    {
-      std::lock_guard guard(lock);
+      platform::LockGuard guard(lock);
       socket_buffers = bytes;
    }
 
    std::uint32_t FrameServer::add_unconnected()
    {
-      std::lock_guard guard(lock);
+      platform::LockGuard guard(lock);
       auto connection = std::make_unique<Connection>();
       connection->id = ++last_connection;
       connection->accepted = Clock::now();
@@ -648,7 +654,7 @@ namespace tdwlsim
 
    Bytes FrameServer::take_output(std::uint32_t connection_id)
    {
-      std::lock_guard guard(lock);
+      platform::LockGuard guard(lock);
       Bytes rtn;
       if(auto *connection = find(connection_id))
          rtn.swap(connection->output);
@@ -657,7 +663,7 @@ namespace tdwlsim
 
    void FrameServer::set_split_writes(std::size_t bytes)
    {
-      std::lock_guard guard(lock);
+      platform::LockGuard guard(lock);
       split_writes = bytes;
    }
 
@@ -666,7 +672,7 @@ namespace tdwlsim
 
    void FrameServer::send_raw(Bytes const &bytes, std::uint32_t connection_id)
    {
-      std::lock_guard guard(lock);
+      platform::LockGuard guard(lock);
       if(auto *connection = find(connection_id))
          queue(*connection, bytes);
    }
@@ -676,7 +682,7 @@ namespace tdwlsim
 
    void FrameServer::drop_connection(std::uint32_t connection_id)
    {
-      std::lock_guard guard(lock);
+      platform::LockGuard guard(lock);
       if(auto *connection = find(connection_id))
          close_connection(connection->id);
    }

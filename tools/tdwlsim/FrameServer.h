@@ -2,6 +2,7 @@
 #define TDWLSIM_FRAMESERVER_H
 
 #include "tools/tdwlsim/Wire.h"
+#include "platform/Mutex.h"
 
 #include <atomic>
 #include <chrono>
@@ -11,7 +12,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -158,7 +158,7 @@ namespace tdwlsim
       virtual void on_closed(std::uint32_t)
       { }
 
-      std::recursive_mutex &mutex() const
+      platform::RecursiveMutex &mutex() const QEL_RETURN_CAPABILITY(lock)
       { return lock; }
       // Wakes wait_until; the lock is held.
       void changed();
@@ -184,36 +184,36 @@ namespace tdwlsim
       int collect(std::vector<pollfd> &fds, std::vector<std::uint32_t> &ids);
       // Closes the connections whose logon time is up or whose output
       // overflowed, and ends the listener's rest when it is over.
-      void sweep();
+      void sweep() QEL_REQUIRES(lock);
       bool accepting() const;
       void step(bool block);
       void run_due_jobs();
       void on_loop_ready();
       void sync_watches();
-      void accept_all();
+      void accept_all() QEL_REQUIRES(lock);
       // Takes what the peer sent; false when the connection is to end once
       // that is handled.
       bool read_from(Connection &connection, std::vector<Arrival> &arrivals);
-      void write_to(Connection &connection);
-      void close_connection(std::uint32_t id);
+      void write_to(Connection &connection) QEL_REQUIRES(lock);
+      void close_connection(std::uint32_t id) QEL_REQUIRES(lock);
       void dispatch(Arrival &arrival);
-      void queue(Connection &connection, Bytes const &bytes);
-      Connection *find(std::uint32_t id);
-      Connection const *find(std::uint32_t id) const;
+      void queue(Connection &connection, Bytes const &bytes) QEL_REQUIRES(lock);
+      Connection *find(std::uint32_t id) QEL_REQUIRES(lock);
+      Connection const *find(std::uint32_t id) const QEL_REQUIRES(lock);
       // The earliest of the next paced write, the next job, the next logon
       // time-out and the end of the listener's rest; the lock is held.
-      std::optional<Clock::time_point> next_wake(Clock::time_point now) const;
+      std::optional<Clock::time_point> next_wake(Clock::time_point now) const QEL_REQUIRES(lock);
       void wake() noexcept;
 
-      mutable std::recursive_mutex lock;
+      mutable platform::RecursiveMutex lock;
       mutable std::condition_variable_any change;
-      std::map<std::uint32_t, std::unique_ptr<Connection>> connections;
-      std::deque<Received> records;
-      std::multimap<Clock::time_point, std::function<void()>> jobs;
-      std::uint32_t last_connection = 0;
-      std::uint32_t refused_connections = 0;
-      std::size_t split_writes = 0;
-      Limits limits;
+      std::map<std::uint32_t, std::unique_ptr<Connection>> connections QEL_GUARDED_BY(lock);
+      std::deque<Received> records QEL_GUARDED_BY(lock);
+      std::multimap<Clock::time_point, std::function<void()>> jobs QEL_GUARDED_BY(lock);
+      std::uint32_t last_connection QEL_GUARDED_BY(lock) = 0;
+      std::uint32_t refused_connections QEL_GUARDED_BY(lock) = 0;
+      std::size_t split_writes QEL_GUARDED_BY(lock) = 0;
+      Limits limits QEL_GUARDED_BY(lock);
       int socket_buffers = 0;
       // Out of descriptors: the listener is not watched until then.
       std::optional<Clock::time_point> accept_paused_until;

@@ -2,6 +2,7 @@
 
 #include "tools/tdwlsim/Protocol.h"
 #include "tools/tdwlsim/handlers/Handlers.h"
+#include "platform/Mutex.h"
 
 #include <algorithm>
 
@@ -9,13 +10,13 @@ namespace tdwlsim
 {
    void Exchange::with_scenario(std::function<void(Scenario &)> const &use)
    {
-      std::lock_guard guard(server.mutex());
+      platform::LockGuard guard(server.mutex());
       use(server.scenario);
    }
 
    SessionState Exchange::get_session(std::uint32_t session) const
    {
-      std::lock_guard guard(server.mutex());
+      platform::LockGuard guard(server.mutex());
       auto const found = server.sessions.find(connection);
       if(found != server.sessions.end())
       {
@@ -28,7 +29,7 @@ namespace tdwlsim
 
    void Exchange::set_session(std::uint32_t session, SessionState const &state)
    {
-      std::lock_guard guard(server.mutex());
+      platform::LockGuard guard(server.mutex());
       auto const found = server.sessions.find(connection);
       if(found != server.sessions.end())
       {
@@ -41,7 +42,7 @@ namespace tdwlsim
 
    bool Exchange::share_logon(std::uint32_t session)
    {
-      std::lock_guard guard(server.mutex());
+      platform::LockGuard guard(server.mutex());
       SessionState const from = get_session();
       if(!from.logged_on)
          return false;
@@ -149,7 +150,7 @@ namespace tdwlsim
 
    std::vector<std::uint32_t> Server::open_sessions(std::uint32_t connection) const
    {
-      std::lock_guard guard(mutex());
+      platform::LockGuard guard(mutex());
       std::vector<std::uint32_t> result;
       auto const found = sessions.find(live_connection(connection));
       if(found != sessions.end())
@@ -160,7 +161,7 @@ namespace tdwlsim
 
    std::optional<SessionState> Server::session_state(std::uint32_t session, std::uint32_t connection) const
    {
-      std::lock_guard guard(mutex());
+      platform::LockGuard guard(mutex());
       auto const found = sessions.find(live_connection(connection));
       if(found == sessions.end())
          return std::nullopt;
@@ -178,7 +179,7 @@ namespace tdwlsim
 
    void Server::update_scenario(std::function<void(Scenario &)> const &update)
    {
-      std::lock_guard guard(mutex());
+      platform::LockGuard guard(mutex());
       Scenario const before = scenario;
       update(scenario);
       Broadcast broadcast(*this);
@@ -197,25 +198,25 @@ namespace tdwlsim
 
    Scenario Server::get_scenario() const
    {
-      std::lock_guard guard(mutex());
+      platform::LockGuard guard(mutex());
       return scenario;
    }
 
    void Server::set_handler(std::uint32_t type, Handler handler, Admits admits)
    {
-      std::lock_guard guard(mutex());
+      platform::LockGuard guard(mutex());
       handlers[type] = Registered{std::move(handler), admits};
    }
 
    void Server::add_watcher(Watcher watcher)
    {
-      std::lock_guard guard(mutex());
+      platform::LockGuard guard(mutex());
       watchers.push_back(std::move(watcher));
    }
 
    void Server::close_session(std::uint32_t session, std::uint32_t reason, std::uint32_t connection)
    {
-      std::lock_guard guard(mutex());
+      platform::LockGuard guard(mutex());
       auto const id = live_connection(connection);
       if(id == 0)
          return;
@@ -230,7 +231,7 @@ namespace tdwlsim
       body.u4(code);
       if(code == protocol::refusal::unknown_session)
          body.u4(static_cast<std::uint32_t>(rejected.size())).raw(rejected);
-      std::lock_guard guard(mutex());
+      platform::LockGuard guard(mutex());
       auto const id = live_connection(connection);
       if(id == 0)
          return;

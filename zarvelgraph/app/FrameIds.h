@@ -1,6 +1,8 @@
 #ifndef ZARVELGRAPH_APP_FRAMEIDS_H
 #define ZARVELGRAPH_APP_FRAMEIDS_H
 
+#include "zarvelgraph/app/logic/Product.h"
+
 namespace ZarvelGraph
 {
    // Window and command ids of the main frame, its panes and menus.
@@ -37,12 +39,6 @@ namespace ZarvelGraph
    inline constexpr char const pane_log[] = "log-window";
    inline constexpr char const pane_toolbar[] = "toolbar";
    inline constexpr char const pane_status_bar[] = "statusbar";
-
-   // Product and versions of the program's string tables and files.
-   inline constexpr char const product_name[] = "ZarvelGraph";
-   inline constexpr char const strings_version[] = "2.06";
-   inline constexpr char const work_dir_version[] = "2.06.01";
-   inline constexpr char const program_title[] = "Zarvel Graph 2.06";
 }
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/StringLookup.h"
+#include "platform/Mutex.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -119,7 +120,7 @@ namespace Plotwell
       SQLHDBC Connection = SQL_NULL_HDBC;
       bool Open = false;
       // The record set: open while it has a result, at Eof when no row is current.
-      std::mutex StatementLock;
+      platform::Mutex StatementLock;
       SQLHSTMT Statement = SQL_NULL_HSTMT;
       bool RecordSetOpen = false;
       bool Eof = true;
@@ -135,7 +136,7 @@ namespace Plotwell
 
       void FreeStatement()
       {
-         std::lock_guard lock(StatementLock);
+         platform::LockGuard lock(StatementLock);
          if(Statement != SQL_NULL_HSTMT)
             SQLFreeHandle(SQL_HANDLE_STMT, Statement);
          Statement = SQL_NULL_HSTMT;
@@ -211,7 +212,7 @@ namespace Plotwell
          }
          SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT,
             reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(statement_timeout.load())), 0);
-         std::lock_guard lock(StatementLock);
+         platform::LockGuard lock(StatementLock);
          Statement = statement;
          return true;
       }
@@ -522,7 +523,7 @@ namespace Plotwell
 
    void TQelDBConnection::Cancel()
    {
-      std::lock_guard lock(FHandles->StatementLock);
+      platform::LockGuard lock(FHandles->StatementLock);
       if(FHandles->Statement != SQL_NULL_HSTMT)
          SQLCancel(FHandles->Statement);
    }

@@ -1,8 +1,7 @@
 #include "plotwell/datafiles/database/TSQLCreator.h"
 
 #include "plotwell/runtime/AsciiText.h"
-
-#include <mutex>
+#include "platform/Mutex.h"
 
 namespace Plotwell
 {
@@ -15,9 +14,9 @@ namespace Plotwell
       // Connections on any thread change these while tables build statements.
       struct ClassState
       {
-         std::mutex Lock;
-         TSQLServerVersion Version = v2008;
-         std::string TimeStamp = TSQLCreator::SQLServerTimeStampNanoseconds;
+         platform::Mutex Lock;
+         TSQLServerVersion Version QEL_GUARDED_BY(Lock) = v2008;
+         std::string TimeStamp QEL_GUARDED_BY(Lock) = TSQLCreator::SQLServerTimeStampNanoseconds;
       };
 
       ClassState &State()
@@ -397,31 +396,31 @@ namespace Plotwell
 
    TSQLServerVersion TSQLCreator::GetClassSQLServerVersion()
    {
-      std::lock_guard lock(State().Lock);
+      platform::LockGuard lock(State().Lock);
       return State().Version;
    }
 
    void TSQLCreator::SetClassSQLServerVersion(TSQLServerVersion Version)
    {
-      std::lock_guard lock(State().Lock);
+      platform::LockGuard lock(State().Lock);
       State().Version = Version;
    }
 
    std::string TSQLCreator::GetClassSQLServerTimeStamp()
    {
-      std::lock_guard lock(State().Lock);
+      platform::LockGuard lock(State().Lock);
       return State().TimeStamp;
    }
 
    void TSQLCreator::SetClassSQLServerTimeStamp(std::string const &Expression)
    {
-      std::lock_guard lock(State().Lock);
+      platform::LockGuard lock(State().Lock);
       State().TimeStamp = Expression;
    }
 
    void TSQLCreator::SetClassSQLServerInfo(TSQLServerVersion Version, std::string const &Expression)
    {
-      std::lock_guard lock(State().Lock);
+      platform::LockGuard lock(State().Lock);
       State().Version = Version;
       State().TimeStamp = Expression;
    }

@@ -249,6 +249,42 @@ namespace
       EXPECT_TRUE(inner_gone);
    }
 
+   // The check holds in every build: a call from another thread would race a
+   // notification pass of the GUI thread over the same list.
+   TEST_F(ObserverPass, ACallFromAnotherThreadThrowsAndLeavesTheListAsItWas)
+   {
+      subject.Subscribe(&a);
+      struct Case
+      {
+         char const *name;
+         std::function<void()> call;
+      };
+      Case const cases[] = {
+         {"subscribe", [&] { subject.Subscribe(&b); }},
+         {"unsubscribe", [&] { subject.UnSubscribe(&a); }},
+         {"notify", [&] { subject.NotifySubscribers(nullptr, 1, 0); }},
+      };
+      for(Case const &test: cases)
+      {
+         bool threw = false;
+         std::thread other([&] {
+            try
+            {
+               test.call();
+            }
+            catch(std::logic_error const &)
+            {
+               threw = true;
+            }
+         });
+         other.join();
+         EXPECT_TRUE(threw) << test.name;
+      }
+      EXPECT_TRUE(journal.empty());
+      subject.NotifySubscribers(nullptr, 2, 0);
+      EXPECT_EQ(journal, std::vector<std::string>{"a:2"});
+   }
+
 #ifndef NDEBUG
    TEST(ObserverThreadDeathTest, ANotificationFromAnotherThreadIsCaught)
    {

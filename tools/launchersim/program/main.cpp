@@ -3,6 +3,7 @@
 // send, takes commands on its input, and can start a program with the port in
 // its environment. It ends on "quit", a signal, or the end of that program.
 #include "platform/ChildProcess.h"
+#include "platform/Mutex.h"
 #include "tools/launchersim/Launcher.h"
 #include "tools/launchersim/Options.h"
 #include "tools/launchersim/Record.h"
@@ -13,7 +14,6 @@
 #include <exception>
 #include <iostream>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <poll.h>
 #include <string>
@@ -97,7 +97,7 @@ int main(int argc, char **argv)
    }
    try
    {
-      std::mutex output;
+      platform::Mutex output;
       launchersim::Launcher launcher(options.registration);
       launcher.listen(options.port);
       // what arrives is printed; the record need not keep it all
@@ -105,14 +105,14 @@ int main(int argc, char **argv)
       limits.record_limit = 10000;
       launcher.set_limits(limits);
       launcher.set_listener([&](std::uint32_t connection, tdwlsim::Message const &message) {
-         std::lock_guard guard(output);
+         platform::LockGuard guard(output);
          std::cout << "connection " << connection << " " << launchersim::describe(message) << std::endl;
       });
       std::signal(SIGINT, on_signal);
       std::signal(SIGTERM, on_signal);
       launcher.start();
       {
-         std::lock_guard guard(output);
+         platform::LockGuard guard(output);
          std::cout << "launchersim listening on 127.0.0.1:" << launcher.get_port() << std::endl;
       }
 
@@ -130,7 +130,7 @@ int main(int argc, char **argv)
             contents.application_directory = tail->application_directory.value_or("");
          }
          record = std::make_unique<launchersim::Record>(contents);
-         std::lock_guard guard(output);
+         platform::LockGuard guard(output);
          std::cout << "launcher record at " << launchersim::Record::path() << std::endl;
       }
 
@@ -197,13 +197,13 @@ int main(int argc, char **argv)
             }
             if(!sent)
             {
-               std::lock_guard guard(output);
+               platform::LockGuard guard(output);
                std::cout << "no program has registered" << std::endl;
             }
          }
          catch(std::invalid_argument &e)
          {
-            std::lock_guard guard(output);
+            platform::LockGuard guard(output);
             std::cout << e.what() << "\n" << launchersim::commands_help() << std::flush;
          }
       }

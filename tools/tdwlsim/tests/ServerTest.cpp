@@ -2,6 +2,7 @@
 
 #include "core/MD5.h"
 #include "tools/tdwlsim/tests/RawClient.h"
+#include "platform/Mutex.h"
 
 #include <gtest/gtest.h>
 
@@ -731,18 +732,18 @@ TEST(Server, JobsRunAtTheirTimeInTheirOrder)
 {
    Started sim;
    std::vector<int> order;
-   std::mutex guard;
+   platform::Mutex guard;
    std::promise<void> all_ran;
    auto const now = tdwlsim::FrameServer::Clock::now();
    for(int i: {3, 1, 2})
       sim.server.schedule(now + std::chrono::milliseconds(10 * i), [&, i] {
-         std::lock_guard hold(guard);
+         platform::LockGuard hold(guard);
          order.push_back(i);
          if(order.size() == 3)
             all_ran.set_value();
       });
    ASSERT_EQ(all_ran.get_future().wait_for(5s), std::future_status::ready);
-   std::lock_guard hold(guard);
+   platform::LockGuard hold(guard);
    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
    EXPECT_EQ(sim.server.scheduled_jobs(), 0u);
 }

@@ -1,6 +1,6 @@
 #include "zarvelgraph/app/logic/ViewText.h"
 
-#include "zarvelgraph/app/FrameIds.h"
+#include "zarvelgraph/app/logic/Product.h"
 
 #include "core/LocalStringLoader.h"
 

@@ -6,7 +6,7 @@ namespace Plotwell
    {
       savedOnError = std::move(dbConnection.OnError);
       dbConnection.OnError = [this](TQelDBStatus, std::string const &Reason) {
-         std::lock_guard lock(reasonLock);
+         platform::LockGuard lock(reasonLock);
          if(!reason.empty())
             reason += "\r\n";
          reason += Reason;
@@ -29,7 +29,7 @@ namespace Plotwell
    void TDBConnectThread::Execute()
    {
       {
-         std::lock_guard lock(criticalSection);
+         platform::LockGuard lock(criticalSection);
          dbConnection.SetConnected(true);
       }
       finished = true;
@@ -39,7 +39,7 @@ namespace Plotwell
 
    std::string TDBConnectThread::Reason() const
    {
-      std::lock_guard lock(reasonLock);
+      platform::LockGuard lock(reasonLock);
       return reason;
    }
 }

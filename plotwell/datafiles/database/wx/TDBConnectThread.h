@@ -2,10 +2,10 @@
 #define PLOTWELL_DATAFILES_DATABASE_WX_TDBCONNECTTHREAD_H
 
 #include "plotwell/datafiles/database/TQelDBConnection.h"
+#include "platform/Mutex.h"
 
 #include <atomic>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -38,12 +38,12 @@ namespace Plotwell
    private:
       void Execute();
 
-      std::mutex criticalSection;
+      platform::Mutex criticalSection;
       TQelDBConnection &dbConnection;
       TQELDBErrorEvent savedOnError;
       std::function<void()> onTerminate;
-      mutable std::mutex reasonLock;
-      std::string reason;
+      mutable platform::Mutex reasonLock;
+      std::string reason QEL_GUARDED_BY(reasonLock);
       std::atomic<bool> finished{false};
       std::thread worker;
    };

@@ -6,6 +6,7 @@
 #include "plotwell/runtime/TTraceListener.h"
 
 #include "platform/ChildProcess.h"
+#include "platform/Mutex.h"
 
 #include "testsupport/BuildPaths.h"
 #include "testsupport/EnvGuard.h"
@@ -30,7 +31,6 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -59,13 +59,18 @@ namespace
       // Whether the line has come, waiting for it at most the time.
       bool Has(std::string const &line, std::chrono::milliseconds timeout = 0ms) const
       {
-         std::unique_lock<std::mutex> guard(lock);
-         return arrived.wait_for(guard, timeout, [&] { return std::find(lines.begin(), lines.end(), line) != lines.end(); });
+         // The wait takes the mutex itself, so the analysis sees it held.
+         platform::LockGuard const guard(lock);
+         auto const deadline = std::chrono::steady_clock::now() + timeout;
+         while(std::find(lines.begin(), lines.end(), line) == lines.end())
+            if(arrived.wait_until(lock, deadline) == std::cv_status::timeout)
+               return std::find(lines.begin(), lines.end(), line) != lines.end();
+         return true;
       }
 
       Strings All() const
       {
-         std::lock_guard<std::mutex> const guard(lock);
+         platform::LockGuard const guard(lock);
          return lines;
       }
 
@@ -75,16 +80,16 @@ namespace
          while(!stopping)
             if(std::optional<std::string> line = listener.Receive(20ms))
             {
-               std::lock_guard<std::mutex> const guard(lock);
+               platform::LockGuard const guard(lock);
                lines.push_back(*line);
                arrived.notify_all();
             }
       }
 
       Plotwell::TTraceListener listener{"trace"};
-      mutable std::mutex lock;
-      mutable std::condition_variable arrived;
-      Strings lines;
+      mutable platform::Mutex lock;
+      mutable std::condition_variable_any arrived;
+      Strings lines QEL_GUARDED_BY(lock);
       std::atomic<bool> stopping{false};
       std::thread reader;
    };
