@@ -15,15 +15,10 @@
 #include "plotwell/runtime/Trace.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace Plotwell
 {
@@ -53,45 +48,12 @@ namespace Plotwell
       {
          std::error_code error;
          std::uintmax_t const size = std::filesystem::file_size(std::filesystem::path(Name), error);
-         TBusyScope busy("Finding arrays in " + PlainName(Name), error ? 0 : static_cast<std::int64_t>(size));
-         busy.AllowCancel();
-         std::atomic<bool> stop{false};
-         std::atomic<std::uint64_t> read{0};
-         std::mutex guard;
-         std::condition_variable ended;
-         bool done = false;
          std::unique_ptr<TQelIntList> ids;
-         std::exception_ptr failure;
-         std::thread worker([&] {
-            try
-            {
-               ids = scan([&](std::uint64_t at, std::uint64_t) {
-                  read.store(at);
-                  return !stop.load();
-               });
-            }
-            catch(...)
-            {
-               failure = std::current_exception();
-            }
-            std::lock_guard<std::mutex> const lock(guard);
-            done = true;
-            ended.notify_one();
-         });
-         for(;;)
-         {
-            if(busy.Cancelled())
-               stop.store(true);
-            std::unique_lock<std::mutex> lock(guard);
-            if(ended.wait_for(lock, std::chrono::milliseconds(100), [&done] { return done; }))
-               break;
-            lock.unlock();
-            busy.Step(static_cast<std::int64_t>(read.load()));
-         }
-         worker.join();
-         if(failure)
-            std::rethrow_exception(failure);
-         if(stop.load())
+         bool const ended = RunCancellable("Finding arrays in " + PlainName(Name), error ? 0 : static_cast<std::int64_t>(size),
+            [&](std::function<bool(std::uint64_t)> const &progress) {
+               ids = scan([&progress](std::uint64_t at, std::uint64_t) { return progress(at); });
+            });
+         if(!ended)
             return nullptr;
          return ids;
       }

@@ -2,8 +2,13 @@
 
 #include "plotwell/runtime/Trace.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace Plotwell
 {
@@ -92,5 +97,55 @@ namespace Plotwell
       {
          trace(std::string("Busy resume failed: ") + e.what());
       }
+   }
+
+   bool RunCancellable(std::string const &text, std::int64_t total, TCancellableWork const &work)
+   {
+      if(busy_handler == nullptr)
+      {
+         work([](std::uint64_t) { return true; });
+         return true;
+      }
+      TBusyScope busy(text, total);
+      busy.AllowCancel();
+      std::atomic<bool> stop{false};
+      std::atomic<std::uint64_t> done_so_far{0};
+      std::mutex guard;
+      std::condition_variable ended;
+      bool done = false;
+      std::exception_ptr failure;
+      // A stop asked before the start is seen at the work's first progress.
+      stop.store(busy.Cancelled());
+      std::thread worker([&] {
+         try
+         {
+            work([&](std::uint64_t at) {
+               done_so_far.store(at);
+               return !stop.load();
+            });
+         }
+         catch(...)
+         {
+            failure = std::current_exception();
+         }
+         std::lock_guard<std::mutex> const lock(guard);
+         done = true;
+         ended.notify_one();
+      });
+      // The wait only paces the progress: the end is the worker's signal.
+      for(;;)
+      {
+         if(busy.Cancelled())
+            stop.store(true);
+         std::unique_lock<std::mutex> lock(guard);
+         if(ended.wait_for(lock, std::chrono::milliseconds(100), [&done] { return done; }))
+            break;
+         lock.unlock();
+         busy.Step(static_cast<std::int64_t>(done_so_far.load()));
+      }
+      worker.join();
+      if(failure)
+         std::rethrow_exception(failure);
+      return !stop.load();
    }
 }
