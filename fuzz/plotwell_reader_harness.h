@@ -66,15 +66,15 @@ namespace fuzzharness
          {
             for(std::int32_t column = -1; column <= columns + 1; ++column)
             {
-               file->GetElement(row, column);
+               std::string const first = file->GetElement(row, column);
                file->GetElementDouble(row, column);
-               // What a view shows: a start of the cell, no longer than asked.
-               // Compared with a read after it: a binary reader's first read
-               // of a row it has not located yet may answer empty.
+               // What a view shows: a start of the cell, no longer than asked;
+               // and a cell reads alike whatever was read before it.
                bool cut = false;
                std::string const part = file->GetElementPart(row, column, 7, cut);
                std::string const whole = file->GetElement(row, column);
-               if(part.size() > 7 || whole.compare(0, part.size(), part) != 0 || cut != (part.size() < whole.size()))
+               if(part.size() > 7 || whole.compare(0, part.size(), part) != 0 || cut != (part.size() < whole.size())
+                  || first != whole)
                   std::abort();
             }
             file->GetTimeStamp(row);

@@ -13,17 +13,12 @@
 #include "plotwell/runtime/StringLookup.h"
 #include "plotwell/runtime/TBusyScope.h"
 #include "plotwell/runtime/Trace.h"
-#include "platform/Mutex.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <thread>
 
 namespace Plotwell
 {
@@ -53,48 +48,12 @@ namespace Plotwell
       {
          std::error_code error;
          std::uintmax_t const size = std::filesystem::file_size(std::filesystem::path(Name), error);
-         TBusyScope busy("Finding arrays in " + PlainName(Name), error ? 0 : static_cast<std::int64_t>(size));
-         busy.AllowCancel();
-         std::atomic<bool> stop{false};
-         std::atomic<std::uint64_t> read{0};
-         platform::Mutex guard;
-         std::condition_variable_any ended;
-         bool done = false;
          std::unique_ptr<TQelIntList> ids;
-         std::exception_ptr failure;
-         std::thread worker([&] {
-            try
-            {
-               ids = scan([&](std::uint64_t at, std::uint64_t) {
-                  read.store(at);
-                  return !stop.load();
-               });
-            }
-            catch(...)
-            {
-               failure = std::current_exception();
-            }
-            platform::LockGuard const lock(guard);
-            done = true;
-            ended.notify_one();
-         });
-         for(;;)
-         {
-            if(busy.Cancelled())
-               stop.store(true);
-            {
-               platform::LockGuard const lock(guard);
-               if(!done)
-                  ended.wait_for(guard, std::chrono::milliseconds(100));
-               if(done)
-                  break;
-            }
-            busy.Step(static_cast<std::int64_t>(read.load()));
-         }
-         worker.join();
-         if(failure)
-            std::rethrow_exception(failure);
-         if(stop.load())
+         bool const ended = RunCancellable("Finding arrays in " + PlainName(Name), error ? 0 : static_cast<std::int64_t>(size),
+            [&](std::function<bool(std::uint64_t)> const &progress) {
+               ids = scan([&progress](std::uint64_t at, std::uint64_t) { return progress(at); });
+            });
+         if(!ended)
             return nullptr;
          return ids;
       }

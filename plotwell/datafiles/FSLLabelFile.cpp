@@ -2,8 +2,11 @@
 
 #include "plotwell/datafiles/TFileStream.h"
 #include "plotwell/runtime/AsciiText.h"
+#include "plotwell/runtime/TBusyScope.h"
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <limits>
 
 namespace Plotwell
@@ -151,34 +154,46 @@ namespace Plotwell
       return labels;
    }
 
-   std::string ReadFSLText(std::string const &filename, bool &too_large)
+   std::string ReadFSLText(std::string const &filename, TFSLRead &outcome)
    {
-      too_large = false;
+      outcome = TFSLRead::Read;
       std::string text;
       try
       {
          TFileStream const stream(filename);
-         if(stream.Size() > FSLTextLimit)
+         std::uint64_t const size = stream.Size();
+         if(size > FSLTextLimit)
          {
-            too_large = true;
+            outcome = TFSLRead::TooLarge;
             return text;
          }
-         std::uint64_t at = 0;
-         char chunk[65536];
-         for(;;)
+         bool too_large = false;
+         std::string const caption = "Reading " + std::filesystem::path(filename).filename().string();
+         bool const ended = RunCancellable(caption, static_cast<std::int64_t>(size),
+            [&](std::function<bool(std::uint64_t)> const &progress) {
+               std::uint64_t at = 0;
+               char chunk[65536];
+               for(;;)
+               {
+                  std::size_t const got = stream.ReadAt(at, chunk, sizeof chunk);
+                  if(got == 0)
+                     break;
+                  // It may grow while it is read.
+                  if(at + got > FSLTextLimit)
+                  {
+                     too_large = true;
+                     break;
+                  }
+                  text.append(chunk, got);
+                  at += got;
+                  if(!progress(at))
+                     break;
+               }
+            });
+         if(!ended || too_large)
          {
-            std::size_t const got = stream.ReadAt(at, chunk, sizeof chunk);
-            if(got == 0)
-               break;
-            // It may grow while it is read.
-            if(at + got > FSLTextLimit)
-            {
-               too_large = true;
-               text.clear();
-               break;
-            }
-            text.append(chunk, got);
-            at += got;
+            outcome = ended ? TFSLRead::TooLarge : TFSLRead::Stopped;
+            text.clear();
          }
       }
       catch(std::exception const &)

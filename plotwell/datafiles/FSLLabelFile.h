@@ -44,9 +44,17 @@ namespace Plotwell
    // store, many times over.
    constexpr std::uint64_t FSLTextLimit = 16 << 20;
 
-   // The label file's text; empty when it cannot be read, and when it is
-   // larger than FSLTextLimit (too_large then tells so; it is not read).
-   std::string ReadFSLText(std::string const &filename, bool &too_large);
+   enum class TFSLRead
+   {
+      Read,       // or unreadable: then the text is empty
+      TooLarge,   // larger than FSLTextLimit: not read
+      Stopped     // the user stopped the read
+   };
+
+   // The label file's text: read on a worker while the progress offers
+   // Cancel (a slow disk may take long even for a bounded read); empty
+   // unless it was read.
+   std::string ReadFSLText(std::string const &filename, TFSLRead &outcome);
 
    // The interval in nanoseconds by its unit word, any case: "Sec" seconds,
    // "MSec" milliseconds, "USec" microseconds, any other word seconds; 0 for

@@ -129,14 +129,15 @@ namespace Plotwell
          return;
       }
       FHasTimeStamp = true;
-      bool too_large = false;
-      TFSLLabels labels = ParseFSLLabels(ReadFSLText(name, too_large), FArrayID);
+      TFSLRead outcome = TFSLRead::Read;
+      TFSLLabels labels = ParseFSLLabels(ReadFSLText(name, outcome), FArrayID);
       FFieldNames.clear();
-      if(too_large)
+      if(outcome != TFSLRead::Read)
       {
          // Told, and the data shown with numbered columns, as without labels for the array.
-         std::string const text = getStrFormat("STR_LabelFileTooLarge", "TArrayFile",
-            "%s is too large for a label file: the columns are numbered.", {name});
+         std::string const text = outcome == TFSLRead::TooLarge
+            ? getStrFormat("STR_LabelFileTooLarge", "TArrayFile", "%s is too large for a label file: the columns are numbered.", {name})
+            : getStrFormat("STR_LabelFileStopped", "TArrayFile", "The labels of %s were not read: the columns are numbered.", {name});
          NotifySubscribers(this, ViewFileMessage::ReadNotice, reinterpret_cast<TObserverTag>(text.c_str()));
       }
       else if(!labels.HeaderOk)

@@ -570,25 +570,26 @@ namespace Plotwell
       std::uint32_t const index = row == 0 ? 0 : row - 1;
       if(FBufferValid && index == FLastRow)
          return true;
-      if(!FBufferValid || index != FLastRow + 1)
+      // The library reads on by its own walk of the records, which may part
+      // from the reader's in a damaged file (record sizes, frames): a row is
+      // always sought where the reader puts it, so that it reads alike
+      // whatever row came before. Seeking only moves a position.
+      std::int64_t position = 0;
+      if(FFileType == ftTOB1)
+         position = static_cast<std::int64_t>(std::uint64_t(index) * FFrameSize);
+      else
       {
-         std::int64_t position = 0;
-         if(FFileType == ftTOB1)
-            position = static_cast<std::int64_t>(std::uint64_t(index) * FFrameSize);
-         else
-         {
-            platform::LockGuard guard(FRLEListCriticalSection);
-            position = FRLEList ? static_cast<std::int64_t>(FRLEList->GetDataPosition(index)) : 0;
-         }
-         try
-         {
-            FDFTDLL->SeekDataEx(FFileHandle, position);
-         }
-         catch(TDFTSeekException const &)
-         {
-            FBufferValid = false;
-            throw TFileLoadException(getStrFormat("STR_FailedToLoad", "TDFTFile", "Failed to load %s", {FFilename}));
-         }
+         platform::LockGuard guard(FRLEListCriticalSection);
+         position = FRLEList ? static_cast<std::int64_t>(FRLEList->GetDataPosition(index)) : 0;
+      }
+      try
+      {
+         FDFTDLL->SeekDataEx(FFileHandle, position);
+      }
+      catch(TDFTSeekException const &)
+      {
+         FBufferValid = false;
+         throw TFileLoadException(getStrFormat("STR_FailedToLoad", "TDFTFile", "Failed to load %s", {FFilename}));
       }
       std::int32_t word1 = 0, word2 = 0;
       std::int64_t stamp = 0;

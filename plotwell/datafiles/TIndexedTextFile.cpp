@@ -157,7 +157,7 @@ namespace Plotwell
    }
 
    std::string TIndexedTextFile::ReadField(std::uint64_t position, bool at_line_start, std::uint8_t separator,
-      bool track_quotes)
+      bool track_quotes, TUtf8Check *check)
    {
       // A block at a time, as the line's text.
       std::string text;
@@ -172,7 +172,7 @@ namespace Plotwell
          if(i < bytes.size())
             break;
       }
-      bool quoted = false;
+      bool quoted = false, cut = false;
       for(std::string_view bytes = BytesAt(at); !bytes.empty(); bytes = BytesAt(at))
       {
          // memchr from stop to stop, rather than a test of every byte
@@ -193,15 +193,21 @@ namespace Plotwell
             if(next_quote < end)
                quoted = !quoted;
          }
-         if(i > FFieldLimit - text.size())
+         if(check != nullptr)
+            check->Feed(bytes.substr(0, i));
+         if(cut)
+            ;   // past the bound only the check reads on
+         else if(i > FFieldLimit - text.size())
          {
             // One byte past the bound tells whether the bound splits a character.
             text.append(bytes.data(), FFieldLimit + 1 - text.size());
             text.resize(Utf8CutPoint(text, FFieldLimit));
-            FFieldCut = true;
-            break;
+            FFieldCut = cut = true;
+            if(check == nullptr)
+               break;
          }
-         text.append(bytes.data(), i);
+         else
+            text.append(bytes.data(), i);
          if(i < bytes.size())
             break;
          at += bytes.size();

@@ -16,6 +16,8 @@
 
 namespace Plotwell
 {
+   class TUtf8Check;
+
    // What the text readers share: the indexing state, the indexer thread,
    // the hidden window that turns the indexer's news into notifications on
    // the GUI thread, row requests with their bounded waits, and the field
@@ -92,10 +94,11 @@ namespace Plotwell
       // when they are tracked), a line end or the end of the file; quotes
       // kept. At a line's start the line ends before it are passed over; a
       // field after a separator starts right there (an empty last field does
-      // not read the next line). No more than FFieldLimit bytes are read;
-      // FFieldCut then tells that the field goes on.
+      // not read the next line). No more than FFieldLimit bytes are kept;
+      // FFieldCut then tells that the field goes on. A check is fed the
+      // whole field, past the bound too.
       std::string ReadField(std::uint64_t position, bool at_line_start, std::uint8_t separator = ',',
-         bool track_quotes = true);
+         bool track_quotes = true, TUtf8Check *check = nullptr);
       // The bytes from the position (the first always) up to a line end.
       std::string ReadLineText(std::uint64_t position);
 

@@ -1,9 +1,15 @@
 #include "plotwell/runtime/TBusyScope.h"
 
+#include "platform/Mutex.h"
+
 #include "plotwell/runtime/Trace.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <string>
+#include <thread>
 
 namespace Plotwell
 {
@@ -92,5 +98,56 @@ namespace Plotwell
       {
          trace(std::string("Busy resume failed: ") + e.what());
       }
+   }
+
+   bool RunCancellable(std::string const &text, std::int64_t total, TCancellableWork const &work)
+   {
+      if(busy_handler == nullptr)
+      {
+         work([](std::uint64_t) { return true; });
+         return true;
+      }
+      TBusyScope busy(text, total);
+      busy.AllowCancel();
+      std::atomic<bool> stop{false};
+      std::atomic<std::uint64_t> done_so_far{0};
+      platform::Mutex guard;
+      std::condition_variable_any ended;
+      bool done = false;
+      std::exception_ptr failure;
+      // A stop asked before the start is seen at the work's first progress.
+      stop.store(busy.Cancelled());
+      std::thread worker([&] {
+         try
+         {
+            work([&](std::uint64_t at) {
+               done_so_far.store(at);
+               return !stop.load();
+            });
+         }
+         catch(...)
+         {
+            failure = std::current_exception();
+         }
+         platform::LockGuard const lock(guard);
+         done = true;
+         ended.notify_one();
+      });
+      // The wait only paces the progress: the end is the worker's signal.
+      for(;;)
+      {
+         if(busy.Cancelled())
+            stop.store(true);
+         {
+            platform::LockGuard const lock(guard);
+            if(ended.wait_for(guard, std::chrono::milliseconds(100), [&done] { return done; }))
+               break;
+         }
+         busy.Step(static_cast<std::int64_t>(done_so_far.load()));
+      }
+      worker.join();
+      if(failure)
+         std::rethrow_exception(failure);
+      return !stop.load();
    }
 }

@@ -2,6 +2,7 @@
 #define PLOTWELL_RUNTIME_TBUSYSCOPE_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Plotwell
@@ -54,6 +55,15 @@ namespace Plotwell
       std::int64_t total;
       std::int64_t reported = 0;
    };
+
+   // Work that may be long and reads no state of the GUI thread: it runs on
+   // a worker while the GUI thread shows how far it has come (what it passes
+   // to its progress, of total) and offers Cancel; once the user asks, its
+   // next progress answers false and it is to stop. False when it was
+   // stopped; what it raises reaches the caller. Without a handler it runs
+   // on the calling thread.
+   using TCancellableWork = std::function<void(std::function<bool(std::uint64_t done)> const &progress)>;
+   bool RunCancellable(std::string const &text, std::int64_t total, TCancellableWork const &work);
 
    // While one lives, the work of any scope waits for the user (a dialog
    // it asks), shown with the normal cursor.

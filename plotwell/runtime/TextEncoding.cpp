@@ -194,6 +194,61 @@ namespace Plotwell
       return replaced != 0 ? Cp1252ToUtf8(bytes) : text;
    }
 
+   namespace
+   {
+      bool continuation(char c) noexcept { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+      bool judged_valid(std::string_view bytes)
+      {
+         std::size_t replaced = 0;
+         ValidUtf8(bytes, replaced);
+         return replaced == 0;
+      }
+   }
+
+   // Before a byte that is no continuation byte a character ends, whole or
+   // broken: the pieces before it are judged alone.
+   void TUtf8Check::Feed(std::string_view bytes)
+   {
+      if(!ok || bytes.empty())
+         return;
+      std::size_t start = bytes.size();
+      while(start > 0 && continuation(bytes[start - 1]))
+         --start;
+      if(start == 0)
+      {
+         carry.append(bytes);
+         ok = carry.size() <= 4;
+         return;
+      }
+      --start;
+      if(!carry.empty())
+      {
+         // The carry ends at the first byte here that starts a character.
+         std::size_t first = 0;
+         while(first < bytes.size() && continuation(bytes[first]))
+            ++first;
+         carry.append(bytes.substr(0, first));
+         ok = judged_valid(carry);
+         bytes.remove_prefix(first);
+         start -= first;
+      }
+      if(ok)
+         ok = judged_valid(bytes.substr(0, start));
+      carry.assign(bytes.substr(start));
+      ok = ok && carry.size() <= 4;
+   }
+
+   bool TUtf8Check::Valid()
+   {
+      if(ok && !carry.empty())
+      {
+         ok = judged_valid(carry);
+         carry.clear();
+      }
+      return ok;
+   }
+
    std::u16string Utf8ToUtf16(std::string_view bytes, std::size_t &replaced)
    {
       std::u16string out;

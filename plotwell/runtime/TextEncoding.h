@@ -38,6 +38,20 @@ namespace Plotwell
    // them read as code page 1252.
    std::string Utf8OrCp1252(std::string bytes);
 
+   // Whether bytes fed a piece at a time are UTF-8 as ValidUtf8 judges them
+   // whole, in memory of a few bytes: a field read in part is decoded as its
+   // whole would be.
+   class TUtf8Check
+   {
+   public:
+      void Feed(std::string_view bytes);
+      bool Valid();   // of everything fed so far
+
+   private:
+      bool ok = true;
+      std::string carry;   // from the last byte that may start a character on
+   };
+
    // Which encoding a byte-order mark at the start names, and how long it is.
    enum class TTextEncoding
    {

@@ -3,6 +3,7 @@
 #include "plotwell/app/wx/MDIChild.h"
 #include "plotwell/app/wx/MDIHexForm.h"
 #include "plotwell/app/wx/MDITextForm.h"
+#include "plotwell/runtime/TextEncoding.h"
 
 namespace Plotwell
 {
@@ -13,7 +14,7 @@ namespace Plotwell
       {
          auto *const form = new Form(parent);
          form->SetHost(host);
-         form->SetTitle(wxString::FromUTF8(caption));
+         form->SetTitle(wxString::FromUTF8(Utf8OrCp1252(caption)));
          try
          {
             load(*form);
@@ -41,7 +42,7 @@ namespace Plotwell
    {
       auto *const form = new TMDIChild(FParent);
       form->SetHost(FHost);
-      form->SetTitle(wxString::FromUTF8(Caption));
+      form->SetTitle(wxString::FromUTF8(Utf8OrCp1252(Caption)));
       // It closes itself when the load fails or opens nothing.
       form->LoadFile(Load.Filename, Load.FSLFilename, Load.ArrayID, Load.FileType, Load.Delimiter, Load.HeaderLines,
          Load.TimeString, Load.HeaderLine);

@@ -10,6 +10,7 @@
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/graphs/chart/wx/SystemColours.h"
 #include "plotwell/graphs/chart/wx/WxPainter.h"
+#include "plotwell/runtime/TextEncoding.h"
 #include "plotwell/runtime/Trace.h"
 #include "plotwell/widgets/wx/ScreenCursor.h"
 #include "plotwell/widgets/wx/TQelViewGrid.h"
@@ -262,7 +263,7 @@ namespace Plotwell
 
    void TMDIChild::ShowCaption(std::string const &caption)
    {
-      SetTitle(wxString::FromUTF8(caption));
+      SetTitle(wxString::FromUTF8(Utf8OrCp1252(caption)));
    }
 
    std::uint32_t TMDIChild::ShownArrayID()

@@ -213,7 +213,7 @@ namespace Plotwell
          {
             std::vector<std::string> paths;
             for(wxString const &name: names)
-               paths.push_back(name.utf8_string());
+               paths.push_back(Chart::FileSystemName(name));
             FForm.DropFiles(paths);
             return true;
          }

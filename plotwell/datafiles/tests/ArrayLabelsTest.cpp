@@ -223,16 +223,76 @@ namespace
          ASSERT_TRUE(reader.loaded());
          EXPECT_TRUE(reader.listener.Heard(ViewFileMessage::ReadNotice));
          EXPECT_EQ(names(reader), (std::vector<std::string>{"(1)", "(2)", "(3)", "(4)", "(5)"}));
-         bool too_large = false;
-         EXPECT_EQ(ReadFSLText(fsl, too_large), "");
-         EXPECT_TRUE(too_large);
+         TFSLRead outcome = TFSLRead::Read;
+         EXPECT_EQ(ReadFSLText(fsl, outcome), "");
+         EXPECT_EQ(outcome, TFSLRead::TooLarge);
       }
       // One of the largest size is read.
       Reader reader;
       std::string const fsl = reader.write("labels.fsl", labels);
       ASSERT_EQ(::truncate(fsl.c_str(), static_cast<off_t>(FSLTextLimit)), 0);
-      bool too_large = true;
-      EXPECT_EQ(ReadFSLText(fsl, too_large).size(), FSLTextLimit);
-      EXPECT_FALSE(too_large);
+      TFSLRead outcome = TFSLRead::TooLarge;
+      EXPECT_EQ(ReadFSLText(fsl, outcome).size(), FSLTextLimit);
+      EXPECT_EQ(outcome, TFSLRead::Read);
+   }
+}
+
+#include "plotwell/runtime/TBusyScope.h"
+
+#include <thread>
+
+namespace
+{
+   // The progress a user sees; Cancel pressed from the start when asked.
+   struct Progress: iBusyHandler
+   {
+      explicit Progress(bool cancel_): cancel(cancel_) { before = SetBusyHandler(this); }
+      ~Progress() override { SetBusyHandler(before); }
+      void BusyBegin(std::string const &text, std::int64_t total) override
+      {
+         texts.push_back(text);
+         totals.push_back(total);
+      }
+      void BusyStep(std::int64_t) override {}
+      void BusyEnd() override {}
+      void BusyAllowCancel() override { offered = true; }
+      bool BusyCancelled() override { return offered && cancel; }
+      bool cancel, offered = false;
+      std::vector<std::string> texts;
+      std::vector<std::int64_t> totals;
+      iBusyHandler *before = nullptr;
+   };
+
+   // The label file is read off the GUI thread under a progress that offers
+   // Cancel; a stopped read is told and numbers the columns.
+   TEST(ArrayLabels, TheLabelFileIsReadOnAWorkerAndCanBeStopped)
+   {
+      for(bool cancel: {false, true})
+      {
+         SCOPED_TRACE(cancel ? "stopped" : "read");
+         Progress progress(cancel);
+         Reader reader;
+         std::string const fsl = reader.write("labels.fsl", labels);
+         std::thread::id reading;
+         TFSLRead outcome = TFSLRead::Read;
+         bool const ended = RunCancellable("work", 1, [&](std::function<bool(std::uint64_t)> const &step) {
+            reading = std::this_thread::get_id();
+            step(1);
+         });
+         EXPECT_EQ(ended, !cancel);
+         EXPECT_NE(reading, std::this_thread::get_id());
+         EXPECT_EQ(ReadFSLText(fsl, outcome), cancel ? "" : labels);
+         EXPECT_EQ(outcome, cancel ? TFSLRead::Stopped : TFSLRead::Read);
+         EXPECT_EQ(progress.texts, (std::vector<std::string>{"work", "Reading labels.fsl"}));
+         EXPECT_EQ(progress.totals, (std::vector<std::int64_t>{1, static_cast<std::int64_t>(labels.size())}));
+
+         reader.file->SetArrayID(102);
+         reader.file->SetFSLFilename(fsl);
+         reader.file->IndexFile(reader.write("data.fsf", data));
+         ASSERT_TRUE(reader.loaded());
+         EXPECT_EQ(reader.listener.Heard(ViewFileMessage::ReadNotice), cancel);
+         std::vector<std::string> const numbered{"(1)", "(2)", "(3)", "(4)", "(5)"};
+         EXPECT_EQ(names(reader) == numbered, cancel);
+      }
    }
 }

@@ -4,6 +4,7 @@
 #include "plotwell/runtime/TTraceListener.h"
 #include "tools/datagen/TobWriter.h"
 
+#include "testsupport/Files.h"
 #include "testsupport/plotwell/ReaderFixture.h"
 
 #include "testsupport/plotwell/TraceChannels.h"
@@ -15,6 +16,8 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <string>
+#include <vector>
 
 using namespace Plotwell;
 
@@ -263,9 +266,11 @@ namespace
 
    // Stand-ins of the library's entry points for the failures ours never gives.
    Dft::TDFTFileType invalid_handle(Dft::THandle) { return Dft::dftTypeInvalidHandle; }
-   std::int64_t seek_only_to_start(Dft::THandle handle, std::int64_t const *offset, std::int64_t &position)
+   // A library that cannot seek past its first records.
+   std::int64_t seek_limit = 0;
+   std::int64_t seek_only_near_start(Dft::THandle handle, std::int64_t const *offset, std::int64_t &position)
    {
-      if(*offset != 0)
+      if(*offset > seek_limit)
       {
          position = 0;
          return 0;
@@ -316,13 +321,17 @@ namespace
       }
       {
          TDftExports exports = TDftExports::Ours();
-         exports.seek_data_ex = seek_only_to_start;
+         exports.seek_data_ex = seek_only_near_start;
          TDFTFile file(ftTOB1, exports);
          testsupport::ScratchDir scratch;
          std::string const name = (scratch / "t.dat").string();
-         Datagen::write_tob(name, tob(1, 6, 1));
+         Datagen::TobOptions const options = tob(1, 6, 1);
+         seek_limit = 2 * std::int64_t(Datagen::tob_record_size(options));
+         Datagen::write_tob(name, options);
          file.IndexFile(name);
-         EXPECT_EQ(file.GetElement(2, 2), "1.00");   // read on, no seek
+         EXPECT_EQ(file.GetElement(3, 2), "2.00");
+         // every row is sought, the one after the last read too
+         EXPECT_EQ(refusal([&] { file.GetElement(4, 2); }), "Failed to load " + name);
          EXPECT_EQ(refusal([&] { file.GetElement(5, 2); }), "Failed to load " + name);
       }
    }
@@ -375,3 +384,114 @@ namespace
       EXPECT_LT(file.FrameIndexBytes(), 1024u);
    }
 }
+
+namespace
+{
+   // Damaged files the fuzz target found, whose records the library read on
+   // to other bytes than the reader seeks: a TOB2 file whose first type is
+   // no type, and a TOB1 file of odd types.
+   char const odd_tob2[] =
+      "22544f4232222c2253746174696f6e222c2243523130303058222c2231323334222c22435231303030582e5374642e30"
+      "36222c224350553a70726f672e43523158222c2234333231220d0a225461626c6531222c22363020534543222c223332"
+      "222c2236222c2234363630222c2253656331303055736563222c2230220d0a2256616c756531222c2256616c75653222"
+      "2c2256616c756533220d0a2256222c2256222c2256220d0a22536d70222c22536d70222c22536d70220d0a2249454545"
+      "34226f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f"
+      "6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f2c22465032222c22554c4f4e47220d0a80436d38000000000000"
+      "00002000020000000000803f200a0c00000000003412f8436d38000000000000004020141600000000004040201e2000"
+      "00000000341270446d38000000000000804020282a0000000000a04020323400000000003412";
+   char const odd_tob1[] =
+      "22544f4231222c2253746174696f6e222c2243523130303058222c2231323334222c22435231303030582e5374642e30"
+      "36222c224350553a70726f672e4352315858585858585858585858585858585858585858585858585858585858585858"
+      "585858222c2234333232222c225461626c6531220d0a225345434f4e447a222c224e414e4f5345434f4e445858544f42"
+      "31222c225374617458222c2234333232222c225461626c6531220d0a225345434f4e4453222c224e414e4f5345434f4e"
+      "4453222c225245434f5244222c2256616c4e4453222c22524e222c2256222c2256222c2256220d0a22222c22222c2222"
+      "2c22536d70222c22536d70222c22536d70220d0a22554c4f4e47222c22554c4f4e4722d4e6554c4f4e47222c22494545"
+      "4534222c22465032222c22554c4f4e471f0d0a80436d38000000000000000000000000200002002e00bc43e738000000"
+      "00010000000000803f200a0c000000f8436d3800000000020000000000004020141600000034446d3800000000030000"
+      "0000004040201e2000000070446d3827000000290000000000804020282a000000ac446d3800000000050000000000a0"
+      "40203234000000";
+
+   std::string bytes_of_hex(std::string const &hex)
+   {
+      std::string bytes;
+      for(std::size_t i = 0; i + 1 < hex.size(); i += 2)
+         bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+      return bytes;
+   }
+
+   // Each row's cells, read row after row from the first or from the last.
+   std::vector<std::vector<std::string>> rows_read(Binary &reader, bool forward)
+   {
+      TDFTFile &file = *reader.file;
+      std::uint32_t const rows = file.GetTotalLines();
+      auto const columns = static_cast<std::int32_t>(file.GetMaxColumns());
+      std::vector<std::vector<std::string>> read(rows + 1);
+      for(std::uint32_t i = 0; i < rows; ++i)
+      {
+         std::uint32_t const row = forward ? i + 1 : rows - i;
+         for(std::int32_t column = 0; column <= columns; ++column)
+         {
+            read[row].push_back(file.GetElement(row, column));
+            EXPECT_EQ(file.GetElement(row, column), read[row].back()) << "read again: row " << row << ", column " << column;
+         }
+      }
+      return read;
+   }
+
+   // A row reads alike whichever row was read before it, and when read
+   // again: after the one before it as after a seek, across a wrap of the
+   // ring, minor frames, frames of another table, a cut last frame, and in
+   // damaged files.
+   TEST(DFTFile, ARowReadsAlikeAfterItsNeighbourAsAfterASeek)
+   {
+      struct Case
+      {
+         char const *name;
+         Datagen::TobOptions options;
+         char const *bytes = nullptr;   // in hexadecimal, instead of the options
+      };
+      std::vector<Case> cases;
+      cases.push_back({"plain", tob(3, 6, 4)});
+      cases.push_back({"wrapped", tob(3, 9, 4)});
+      cases.back().options.wrapped = 4;
+      cases.push_back({"minor frames", tob(2, 8, 10)});
+      cases.back().options.minor_records = {2, 3};
+      cases.back().options.minor_after = 4;
+      cases.push_back({"bad stamps", tob(3, 30, 3)});
+      cases.back().options.flaw = Datagen::TobFlaw::bad_stamps;
+      cases.push_back({"last frame cut", tob(3, 6, 5)});
+      cases.back().options.flaw = Datagen::TobFlaw::last_frame_cut;
+      cases.push_back({"spare bytes", tob(3, 5, 2)});
+      cases.back().options.spare_bytes = 30;
+      cases.push_back({"an odd TOB2 file", {}, odd_tob2});
+      cases.push_back({"an odd TOB1 file", {}, odd_tob1});
+      for(Case const &c: cases)
+      {
+         SCOPED_TRACE(c.name);
+         Binary forward, backward;
+         if(c.bytes != nullptr)
+         {
+            forward.name = forward.path("odd.dat");
+            testsupport::write_file(forward.name, bytes_of_hex(c.bytes));
+            ASSERT_EQ(forward.index(), "");
+         }
+         else
+            ASSERT_EQ(forward.open(c.options), "");
+         ASSERT_TRUE(forward.loaded());
+         backward.name = forward.name;
+         ASSERT_EQ(backward.index(), "");
+         ASSERT_TRUE(backward.loaded());
+         ASSERT_EQ(forward.file->GetTotalLines(), backward.file->GetTotalLines());
+         auto const one = rows_read(forward, true), other = rows_read(backward, false);
+         for(std::uint32_t row = 1; row < one.size(); ++row)
+         {
+            EXPECT_EQ(one[row], other[row]) << row;
+            if(c.bytes == nullptr)
+            {
+               EXPECT_FALSE(one[row].at(1).empty()) << row;
+            }
+         }
+      }
+   }
+}
+

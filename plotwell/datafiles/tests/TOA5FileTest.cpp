@@ -7,6 +7,7 @@
 #include "plotwell/runtime/Exceptions.h"
 #include "plotwell/runtime/TObserver.h"
 #include "plotwell/runtime/TFormatSettings.h"
+#include "plotwell/runtime/TextEncoding.h"
 
 #include "platform/MessageLoop.h"
 
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -776,5 +778,44 @@ namespace
          return row < 2;
       }));
       EXPECT_EQ(rows, (std::vector<std::uint32_t>{1, 2}));
+   }
+}
+
+namespace
+{
+   // What a view shows of a cell, however short, is the start of the whole
+   // cell: decoded as UTF-8 or code page 1252 as the whole cell is, though
+   // only its start is kept.
+   TEST(TOA5, AStartOfACellIsDecodedAsTheWholeCell)
+   {
+      std::string const cells[] = {
+         "\"Gr\xC3\xBC\xC3\x9F" "e und mehr\"",            // UTF-8 throughout
+         "\"\xC3\xBC\xC3\xBC\xC3\xBC and then \xFC\"",     // UTF-8 first, then a byte of code page 1252
+         "\"\xFC\xDF and then \xC3\xBC\"",                 // code page 1252 first
+         "\"plain at first, then \xFC\"",                   // ASCII first
+         std::string("\"a\0\xC3\xBC then \xFC\"", sizeof "\"a\0\xC3\xBC then \xFC\"" - 1),   // a NUL before them
+      };
+      std::string body;
+      for(std::size_t i = 0; i < std::size(cells); ++i)
+         body += "\"2020-01-15 12:0" + std::to_string(i) + ":00\"," + std::to_string(i) + "," + cells[i] + "\n";
+      Reader reader;
+      reader.file->IndexFile(reader.write("starts.dat", sample_header + body));
+      ASSERT_TRUE(reader.loaded());
+      for(std::uint32_t row = 1; row <= reader.file->GetTotalLines(); ++row)
+      {
+         std::string const whole = reader.file->GetElement(row, 2);
+         if(row <= std::size(cells))
+         {
+            EXPECT_EQ(whole, Utf8OrCp1252(cells[row - 1])) << row;
+         }
+         for(std::size_t bound: {1u, 3u, 7u, 12u})
+         {
+            bool cut = false;
+            std::string const part = reader.file->GetElementPart(row, 2, bound, cut);
+            EXPECT_LE(part.size(), bound);
+            EXPECT_EQ(whole.compare(0, part.size(), part), 0) << row << " " << bound << ": " << part;
+            EXPECT_EQ(cut, part.size() < whole.size()) << row << " " << bound;
+         }
+      }
    }
 }

@@ -27,6 +27,12 @@ namespace Plotwell::Chart
          return wxString::FromUTF8(text.data(), text.size());
       }
 
+      // A folder or file name as the toolkit takes it, whatever its bytes.
+      wxString wx_name(std::string const &name)
+      {
+         return wxString(name.c_str(), *wxConvFileName);
+      }
+
       // The answerer's answer, when there is one.
       std::optional<DialogAnswer> answered(DialogRequest const &request)
       {
@@ -41,6 +47,14 @@ namespace Plotwell::Chart
       {
          return answered(DialogRequest{kind, title, text});
       }
+   }
+
+   std::string FileSystemName(wxString const &name)
+   {
+      wxCharBuffer const bytes = name.fn_str();
+      if(bytes.data() == nullptr || (bytes.length() == 0 && !name.empty()))
+         return name.utf8_string();
+      return std::string(bytes.data(), bytes.length());
    }
 
    char const *DialogKindName(DialogKind kind) noexcept
@@ -101,12 +115,12 @@ namespace Plotwell::Chart
       if(std::optional<DialogAnswer> const answer =
             answered(DialogRequest{DialogKind::OpenFile, title, folder, filter_index}))
          return answer->Accepted ? std::optional<std::string>(answer->Path) : std::nullopt;
-      wxFileDialog dialog(parent, wx_text(title), wx_text(folder), wxString(), wx_text(wildcard),
+      wxFileDialog dialog(parent, wx_text(title), wx_name(folder), wxString(), wx_text(wildcard),
          wxFD_OPEN | wxFD_FILE_MUST_EXIST);
       dialog.SetFilterIndex(filter_index);
       if(dialog.ShowModal() != wxID_OK)
          return std::nullopt;
-      return dialog.GetPath().utf8_string();
+      return FileSystemName(dialog.GetPath());
    }
 
    std::optional<std::string> DialogRunner::SaveFile(wxWindow *parent, std::string const &title, std::string const &folder,
@@ -114,11 +128,11 @@ namespace Plotwell::Chart
    {
       if(std::optional<DialogAnswer> const answer = answered(DialogKind::SaveFile, title, folder))
          return answer->Accepted ? std::optional<std::string>(answer->Path) : std::nullopt;
-      wxFileDialog dialog(parent, wx_text(title), wx_text(folder), wx_text(name), wx_text(wildcard),
+      wxFileDialog dialog(parent, wx_text(title), wx_name(folder), wx_name(name), wx_text(wildcard),
          wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
       if(dialog.ShowModal() != wxID_OK)
          return std::nullopt;
-      return dialog.GetPath().utf8_string();
+      return FileSystemName(dialog.GetPath());
    }
 
    namespace
@@ -162,13 +176,13 @@ namespace Plotwell::Chart
             filterIndex = answer->FilterIndex;
          return WithExtension(answer->Path, wildcard, filterIndex);
       }
-      wxFileDialog dialog(parent, wx_text(title), wx_text(folder), wx_text(name), wx_text(wildcard),
+      wxFileDialog dialog(parent, wx_text(title), wx_name(folder), wx_name(name), wx_text(wildcard),
          wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
       dialog.SetFilterIndex(filterIndex);
       if(dialog.ShowModal() != wxID_OK)
          return std::nullopt;
       filterIndex = dialog.GetFilterIndex();
-      return WithExtension(dialog.GetPath().utf8_string(), wildcard, filterIndex);
+      return WithExtension(FileSystemName(dialog.GetPath()), wildcard, filterIndex);
    }
 
    int DialogRunner::Message(wxWindow *parent, std::string const &text, std::string const &caption, long style)

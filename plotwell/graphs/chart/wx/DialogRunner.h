@@ -4,6 +4,7 @@
 #include <wx/colour.h>
 #include <wx/font.h>
 #include <wx/gdicmn.h>
+#include <wx/string.h>
 
 #include <cstdint>
 #include <optional>
@@ -94,6 +95,11 @@ namespace Plotwell::Chart
       virtual ~iDialogAnswerer() = default;
       virtual bool Answer(DialogRequest const &request, DialogAnswer &answer) = 0;
    };
+
+   // The bytes the system knows a file by, of a name the toolkit hands over
+   // (a dialog's, a drop's): the toolkit shows bytes that are not UTF-8 in
+   // its own way, which its file-name conversion undoes.
+   std::string FileSystemName(wxString const &name);
 
    // The one way the viewer opens the desktop's own dialogs, so that a test
    // can answer each of them. GUI thread only.

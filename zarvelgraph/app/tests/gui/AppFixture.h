@@ -179,6 +179,8 @@ namespace app_tests
             size.IsFullySpecified() ? size : wxSize(services().config->width, services().config->height),
             wxDEFAULT_FRAME_STYLE);
          services().frame = frame;
+         opened = frame;
+         opened_frame = frame;
          canvas = frame->get_canvas();
          if(before_start)
             before_start(*canvas);
@@ -187,6 +189,8 @@ namespace app_tests
 
       void close_frame()
       {
+         if(frame != nullptr && frame == opened_frame && opened.get() == nullptr)
+            frame = nullptr;   // gone already
          if(frame != nullptr)
          {
             delete frame;
@@ -200,7 +204,10 @@ namespace app_tests
       // true once it is gone.
       bool frame_gone(std::chrono::milliseconds timeout = 20s)
       {
-         wxWeakRef<wxFrame> const alive(frame);
+         // A frame that went while the test waited for something else
+         // leaves `frame` pointing at freed memory: the reference taken
+         // when it opened tells so.
+         wxWeakRef<wxFrame> const alive = frame == opened_frame ? opened : wxWeakRef<wxFrame>(frame);
          if(!pump_until([&] { return alive.get() == nullptr; }, timeout))
             return false;
          frame = nullptr;
@@ -276,6 +283,8 @@ namespace app_tests
       std::wstring password = L"admin";
       Qel::SharedPtr<Qel::LoginManager> logins;
       ZarvelGraph::MyFrame *frame = nullptr;
+      wxWeakRef<wxFrame> opened;   // the frame open_frame made, while it lives
+      ZarvelGraph::MyFrame *opened_frame = nullptr;
       MyCanvas *canvas = nullptr;
    };
 }

@@ -25,6 +25,7 @@
 #include "testsupport/plotwell/ViewStandIns.h"
 #include "testsupport/plotwell/WindFile.h"
 #include "testsupport/wx/DialogAnswers.h"
+#include "testsupport/wx/ModalAnswers.h"
 #include "testsupport/wx/PrintedFile.h"
 #include "testsupport/wx/WxTestApp.h"
 
@@ -505,9 +506,13 @@ namespace
    TEST_F(WindRosePrinting, TheRoseShowsOnItsPageAndDrawsItselfAgainInLandscape)
    {
       bool seen = false;
-      rose->CallAfter([&] {
+      // Driven once its modal loop runs, and ended by the driver or, when an
+      // assertion stops the driver, by the hook: a failure is told, not a hang.
+      testsupport::ModalAnswers modal;
+      modal.Expect([&](wxDialog &shown) {
          TPreviewForm *const preview = PreviewForm;
          ASSERT_NE(preview, nullptr);
+         ASSERT_EQ(static_cast<wxDialog *>(preview), &shown);
          ASSERT_TRUE(preview->IsModal());
          testsupport::pump_wx_until([&] { return preview->IsShownOnScreen(); });
          TPrintPreview &component = preview->Component();
