@@ -22,13 +22,9 @@ namespace Plotwell
    {
       TCDFLines lines(stream, size);
       std::uint64_t at = start;
-      for(;;)
-      {
-         std::uint64_t const next = lines.NextRecord(at, FArrayID, FAllArrays);
-         if(next == TCDFLines::None || !sink(next, next - at))
-            break;
-         at = next;
-      }
+      lines.ForEachRecord(start, FArrayID, FAllArrays, [&](std::uint64_t const *starts, std::size_t count) {
+         return HandOn(sink, starts, count, at);
+      });
       start = at;
       return true;
    }

@@ -22,14 +22,9 @@ namespace Plotwell
    {
       TFSFWordReader words(stream, size);
       std::uint64_t at = start;
-      auto const going = [this] { return !Terminated(); };
-      for(;;)
-      {
-         std::uint64_t const next = words.FindArray(at + 2, FArrayID, FAllArrays, going);
-         if(next == TFSFWordReader::None || !sink(next, next - at))
-            break;
-         at = next;
-      }
+      words.ForEachArray(start, FArrayID, FAllArrays, [&](std::uint64_t const *positions, std::size_t count) {
+         return HandOn(sink, positions, count, at);
+      });
       start = at;
       return true;
    }

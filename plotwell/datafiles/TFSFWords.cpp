@@ -1,6 +1,11 @@
 #include "plotwell/datafiles/TFSFWords.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -49,6 +54,30 @@ namespace Plotwell
             }
          }
          return text;
+      }
+   }
+
+   namespace
+   {
+      // Which words of data[0, 64) start with 0xFC or 0x7D: bit 2k for word k.
+      std::uint64_t WordMarks(std::uint8_t const *data) noexcept
+      {
+         std::uint64_t mask = 0;
+#if defined(__SSE2__)
+         __m128i const id = _mm_set1_epi8(static_cast<char>(0xFC)), run = _mm_set1_epi8(0x7D);
+         for(int k = 0; k < 4; ++k)
+         {
+            __m128i const v = _mm_loadu_si128(reinterpret_cast<__m128i const *>(data + 16 * k));
+            auto const bits = static_cast<std::uint32_t>(
+               _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, id), _mm_cmpeq_epi8(v, run))));
+            mask |= std::uint64_t(bits) << (16 * k);
+         }
+#else
+         for(std::size_t i = 0; i < 64; ++i)
+            if(data[i] == 0xFC || data[i] == 0x7D)
+               mask |= std::uint64_t(1) << i;
+#endif
+         return mask & 0x5555555555555555ull;
       }
    }
 
@@ -144,6 +173,63 @@ namespace Plotwell
          at = run ? SkipRun(origin + offset + 2) : origin + offset;
       }
       return None;
+   }
+
+   void TFSFWordReader::ForEachArray(std::uint64_t start, std::uint8_t id, bool any,
+      std::function<bool(std::uint64_t const *positions, std::size_t count)> const &take)
+   {
+      std::uint64_t found[Batch];
+      std::size_t n = 0;
+      std::uint64_t at = start + 2;
+      while(at < size && size - at >= 2)
+      {
+         if(at < origin || at + 2 > origin + length)
+            if(!Load(at))
+               break;
+         std::uint8_t const *const data = buffer.get();
+         std::size_t offset = static_cast<std::size_t>(at - origin);
+         std::size_t const held = length;
+         bool run = false;
+         while(!run && offset + 2 <= held)
+         {
+            // The first bytes of 32 words at once: only an array id or a
+            // text run stops the walk.
+            std::uint64_t marks = offset + 64 <= held ? WordMarks(data + offset) : 0;
+            std::size_t const span = offset + 64 <= held ? 64 : 2;
+            if(span == 2 && (data[offset] == 0xFC || data[offset] == 0x7D))
+               marks = 1;
+            for(; marks != 0; marks &= marks - 1)
+            {
+               std::size_t const word = offset + static_cast<std::size_t>(std::countr_zero(marks));
+               if(data[word] == 0x7D)
+               {
+                  run = true;
+                  offset = word;
+                  break;
+               }
+               if(!any && data[word + 1] != id)
+                  continue;
+               found[n++] = origin + word;
+               if(n == Batch)
+               {
+                  if(!take(found, n))
+                     return;
+                  n = 0;
+               }
+            }
+            if(!run)
+               offset += span;
+         }
+         at = run ? SkipRun(origin + offset + 2) : origin + offset;
+         // A block's records, and at a run's end those before it.
+         if(!run || n > 0)
+         {
+            if(!take(found, n))
+               return;
+            n = 0;
+         }
+      }
+      take(found, n);
    }
 
    std::vector<std::uint32_t> TFSFWordReader::RecordValues(std::uint64_t start, bool with_id)
