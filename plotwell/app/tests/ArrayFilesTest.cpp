@@ -274,6 +274,66 @@ namespace
       EXPECT_EQ(offered.back(), at_once + static_cast<std::int32_t>(TViewController::OfferedArraysAtMost));
    }
 
+   // The threads of this process now.
+   std::size_t ThreadCount()
+   {
+      std::size_t count = 0;
+      for(auto const &entry: std::filesystem::directory_iterator("/proc/self/task"))
+      {
+         (void)entry;
+         ++count;
+      }
+      return count;
+   }
+
+   TEST_F(ArrayFilesTest, AFileOfThousandsOfArraysStartsAFewThreadsForItsWindowsAndNoneForEachId)
+   {
+      // Each window loads its array as a table window does.
+      struct Loading: FakeDocumentFactory
+      {
+         iViewForm *OpenTableWindow(std::string const &caption, TTableLoad const &load) override
+         {
+            iViewForm *const form = FakeDocumentFactory::OpenTableWindow(caption, load);
+            if(iViewFile *const file = vc->OpenFile(load.Filename, load.FSLFilename, load.ArrayID, load.FileType,
+                  load.Delimiter, load.HeaderLines, load.TimeString, load.HeaderLine))
+               files.push_back(file);
+            return form;
+         }
+         TViewController *vc = nullptr;
+         std::vector<iViewFile *> files;
+      } loading;
+      loading.vc = vc.get();
+      vc->SetDocumentWindowFactory(&loading);
+      std::string const classic = Path("thousands.dat");
+      Datagen::CdfOptions cdf;
+      cdf.ids = Datagen::numbered_ids(5000);
+      cdf.records = 2;
+      Datagen::write_cdf(classic, cdf);
+      std::string const labels = Path("thousands.fsl");
+      testsupport::write_file(labels, "labels");
+      ASSERT_TRUE(StoreFSLAssociation(vc->GetIniFile(), classic, labels));
+
+      std::size_t const before = ThreadCount();
+      std::size_t most = before;
+      Open(classic);
+      auto const loaded = [&] {
+         most = std::max(most, ThreadCount());
+         return std::all_of(loading.files.begin(), loading.files.end(), [](iViewFile *file) { return !file->GetLoading(); });
+      };
+      ASSERT_TRUE(platform::pump_until([&] { return !prompts.offered.empty() && loaded(); }, std::chrono::seconds(60)));
+      // The windows at once and the combined one; each reader indexes on a
+      // thread of its own and locates on another for a while, the finder
+      // has one: none per id found.
+      ASSERT_EQ(loading.files.size(), 5u);
+      EXPECT_LE(most - before, 3 * loading.files.size() + 2);
+      for(iViewFile *file: loading.files)
+      {
+         vc->CloseFile(file);
+         file->Release();
+      }
+      vc->SetDocumentWindowFactory(&documents);
+   }
+
    TEST_F(ArrayFilesTest, AnIdScanOfAZeroFilledTailCanBeCancelledAndThenOpensNothing)
    {
       // The user presses Cancel as soon as the progress shows.
