@@ -166,6 +166,15 @@ namespace Plotwell
    {
       SetDigits(id);
       std::size_t const width = digits.size();
+      // An id of up to 8 digits is compared as one word.
+      std::uint64_t id_word = 0, id_mask = 0;
+      if(width <= 8)
+      {
+         std::uint8_t ones[8] = {};
+         std::memset(ones, 0xFF, width);
+         std::memcpy(&id_word, digits.data(), width);
+         std::memcpy(&id_mask, ones, sizeof ones);
+      }
       std::uint64_t found[Batch];
       std::size_t n = 0;
       // With all arrays: the record that starts after the last line end
@@ -174,6 +183,8 @@ namespace Plotwell
       // Whether the byte before the window is CR or LF; the record's own
       // first byte counts as a line's start, which is no next record.
       bool after_end = true;
+      // Whether text follows the pending record's first byte.
+      bool text_after = false;
       std::uint64_t at = start;
       while(at < size)
       {
@@ -192,43 +203,61 @@ namespace Plotwell
             std::uint64_t const texts = ~ends & before & valid;
             std::uint64_t const closes = ends & ~before;
             after_end = (ends >> (count - 1) & 1) != 0;
-            for(std::uint64_t events = all ? texts | closes : texts; events != 0; events &= events - 1)
+            if(all)
+            {
+               // Each close after the first makes the one before a record:
+               // text stood between them. The last waits for text after it.
+               if(n > Batch - 64)
+               {
+                  if(!take(found, n))
+                     return;
+                  n = 0;
+               }
+               std::uint64_t rest = closes;
+               if(pending == None && rest != 0)
+               {
+                  pending = origin + w + static_cast<std::size_t>(std::countr_zero(rest)) + 1;
+                  rest &= rest - 1;
+               }
+               for(; rest != 0; rest &= rest - 1)
+               {
+                  found[n++] = pending;
+                  pending = origin + w + static_cast<std::size_t>(std::countr_zero(rest)) + 1;
+               }
+               if(closes != 0)
+                  text_after = (texts >> (63 - std::countl_zero(closes))) != 0;
+               else
+                  text_after = text_after || texts != 0;
+               continue;
+            }
+            for(std::uint64_t events = texts; events != 0; events &= events - 1)
             {
                auto const bit = static_cast<std::size_t>(std::countr_zero(events));
                std::uint64_t const position = origin + w + bit;
-               if((closes >> bit & 1) != 0)
-               {
-                  pending = position + 1;
+               if(position == start)
                   continue;
-               }
-               if(all)
+               std::size_t const offset = w + bit;
+               bool matches = false;
+               if(id_mask != 0 && offset + 8 < held)
                {
-                  if(pending == None)
-                     continue;
-                  found[n++] = pending;
-                  pending = None;
+                  std::uint64_t word = 0;
+                  std::memcpy(&word, data + offset, 8);
+                  matches = ((word ^ id_word) & id_mask) == 0 && !is_digit(data[offset + width]);
                }
+               else if(offset + width < held)
+                  matches = std::memcmp(data + offset, digits.data(), width) == 0 && !is_digit(data[offset + width]);
                else
                {
-                  if(position == start)
-                     continue;
-                  std::size_t const offset = w + bit;
-                  bool matches = false;
-                  if(offset + width < held)
-                     matches = std::memcmp(data + offset, digits.data(), width) == 0 && !is_digit(data[offset + width]);
-                  else
-                  {
-                     // The id runs past the block: read its bytes alone.
-                     std::uint8_t text[12] = {};
-                     std::size_t const want = static_cast<std::size_t>(std::min<std::uint64_t>(width + 1, size - position));
-                     std::size_t const got = stream.ReadAt(position, text, want);
-                     matches = got >= width && std::memcmp(text, digits.data(), width) == 0
-                        && (got == width || !is_digit(text[width]));
-                  }
-                  if(!matches)
-                     continue;
-                  found[n++] = position;
+                  // The id runs past the block: read its bytes alone.
+                  std::uint8_t text[12] = {};
+                  std::size_t const want = static_cast<std::size_t>(std::min<std::uint64_t>(width + 1, size - position));
+                  std::size_t const got = stream.ReadAt(position, text, want);
+                  matches = got >= width && std::memcmp(text, digits.data(), width) == 0
+                     && (got == width || !is_digit(text[width]));
                }
+               if(!matches)
+                  continue;
+               found[n++] = position;
                if(n == Batch)
                {
                   if(!take(found, n))
@@ -241,6 +270,11 @@ namespace Plotwell
          if(!take(found, n))
             return;
          n = 0;
+      }
+      if(all && pending != None && text_after)
+      {
+         found[n++] = pending;
+         take(found, n);
       }
    }
 

@@ -59,25 +59,42 @@ namespace Plotwell
 
    namespace
    {
-      // Which words of data[0, 64) start with 0xFC or 0x7D: bit 2k for word k.
-      std::uint64_t WordMarks(std::uint8_t const *data) noexcept
+      // Of the 32 words of data[0, 64), bit 2k for word k: those that start
+      // an array (0xFC), those whose second byte is the id, and text runs (0x7D).
+      struct TWordMarks
       {
-         std::uint64_t mask = 0;
+         std::uint64_t ids = 0, own = 0, runs = 0;
+      };
+
+      TWordMarks WordMarks(std::uint8_t const *data, std::uint8_t id) noexcept
+      {
+         TWordMarks marks;
 #if defined(__SSE2__)
-         __m128i const id = _mm_set1_epi8(static_cast<char>(0xFC)), run = _mm_set1_epi8(0x7D);
+         __m128i const array = _mm_set1_epi8(static_cast<char>(0xFC)), run = _mm_set1_epi8(0x7D),
+            wanted = _mm_set1_epi8(static_cast<char>(id));
          for(int k = 0; k < 4; ++k)
          {
             __m128i const v = _mm_loadu_si128(reinterpret_cast<__m128i const *>(data + 16 * k));
-            auto const bits = static_cast<std::uint32_t>(
-               _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, id), _mm_cmpeq_epi8(v, run))));
-            mask |= std::uint64_t(bits) << (16 * k);
+            auto const bits = [&v](__m128i byte) {
+               return std::uint64_t(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, byte))));
+            };
+            marks.ids |= bits(array) << (16 * k);
+            marks.runs |= bits(run) << (16 * k);
+            marks.own |= bits(wanted) << (16 * k);
          }
 #else
          for(std::size_t i = 0; i < 64; ++i)
-            if(data[i] == 0xFC || data[i] == 0x7D)
-               mask |= std::uint64_t(1) << i;
+         {
+            marks.ids |= std::uint64_t(data[i] == 0xFC) << i;
+            marks.runs |= std::uint64_t(data[i] == 0x7D) << i;
+            marks.own |= std::uint64_t(data[i] == id) << i;
+         }
 #endif
-         return mask & 0x5555555555555555ull;
+         constexpr std::uint64_t first_bytes = 0x5555555555555555ull;
+         marks.ids &= first_bytes;
+         marks.runs &= first_bytes;
+         marks.own = (marks.own >> 1) & first_bytes;
+         return marks;
       }
    }
 
@@ -190,26 +207,37 @@ namespace Plotwell
          std::size_t offset = static_cast<std::size_t>(at - origin);
          std::size_t const held = length;
          bool run = false;
-         while(!run && offset + 2 <= held)
+         // 32 words at a time: the array ids of the id and the first text
+         // run, each a bit, so that a record costs no branch of its own.
+         for(; offset + 64 <= held; offset += 64)
          {
-            // The first bytes of 32 words at once: only an array id or a
-            // text run stops the walk.
-            std::uint64_t marks = offset + 64 <= held ? WordMarks(data + offset) : 0;
-            std::size_t const span = offset + 64 <= held ? 64 : 2;
-            if(span == 2 && (data[offset] == 0xFC || data[offset] == 0x7D))
-               marks = 1;
-            for(; marks != 0; marks &= marks - 1)
+            if(n > Batch - 32)
             {
-               std::size_t const word = offset + static_cast<std::size_t>(std::countr_zero(marks));
-               if(data[word] == 0x7D)
-               {
-                  run = true;
-                  offset = word;
-                  break;
-               }
-               if(!any && data[word + 1] != id)
-                  continue;
-               found[n++] = origin + word;
+               if(!take(found, n))
+                  return;
+               n = 0;
+            }
+            TWordMarks const marks = WordMarks(data + offset, id);
+            std::uint64_t records = any ? marks.ids : marks.ids & marks.own;
+            if(marks.runs != 0)
+               records &= (marks.runs & (~marks.runs + 1)) - 1;
+            for(; records != 0; records &= records - 1)
+               found[n++] = origin + offset + static_cast<std::size_t>(std::countr_zero(records));
+            if(marks.runs != 0)
+            {
+               run = true;
+               offset += static_cast<std::size_t>(std::countr_zero(marks.runs));
+               break;
+            }
+         }
+         // The words at the block's end one by one.
+         for(; !run && offset + 2 <= held; offset += 2)
+         {
+            if(data[offset] == 0x7D)
+               run = true;
+            else if(data[offset] == 0xFC && (any || data[offset + 1] == id))
+            {
+               found[n++] = origin + offset;
                if(n == Batch)
                {
                   if(!take(found, n))
@@ -217,8 +245,8 @@ namespace Plotwell
                   n = 0;
                }
             }
-            if(!run)
-               offset += span;
+            if(run)
+               break;
          }
          at = run ? SkipRun(origin + offset + 2) : origin + offset;
          // A block's records, and at a run's end those before it.
