@@ -20,7 +20,8 @@ namespace Plotwell
    bool TFSFLineLocator::WalkRecords(TFileStream const &stream, std::uint64_t &start, std::uint64_t size,
       TRecordSink const &sink)
    {
-      TFSFWordReader words(stream, size);
+      // A block read is scanned while it is still in the core's own cache.
+      TFSFWordReader words(stream, size, 256 * 1024);
       std::uint64_t at = start;
       words.ForEachArray(start, FArrayID, FAllArrays, [&](std::uint64_t const *positions, std::size_t count) {
          return HandOn(sink, positions, count, at);

@@ -365,18 +365,20 @@ namespace Plotwell
                if(room >= 2)
                {
                   std::uint64_t const step = many.Step();
-                  std::uint64_t before = line_start, last = line_start;
-                  std::size_t k = 0;
-                  for(; k < room && taken + k < n; ++k)
+                  std::size_t k = std::min(room, n - taken);
+                  // Lines of any length (an irregular block) need no look each.
+                  if(step != 0)
                   {
-                     std::uint64_t const end = ends[taken + k];
-                     if(step != 0 && end - last != step)
-                        break;
-                     before = last;
-                     last = end;
+                     std::uint64_t last = line_start;
+                     std::size_t same = 0;
+                     for(; same < k && ends[taken + same] - last == step; ++same)
+                        last = ends[taken + same];
+                     k = same;
                   }
                   if(k > 0)
                   {
+                     std::uint64_t const last = ends[taken + k - 1];
+                     std::uint64_t const before = k >= 2 ? ends[taken + k - 2] : line_start;
                      many.Take(k, last, last - before);
                      taken += k;
                      continue;
