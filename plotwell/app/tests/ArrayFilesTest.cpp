@@ -6,6 +6,7 @@
 #include "plotwell/datafiles/ArrayIds.h"
 #include "plotwell/datafiles/FileTypeDetection.h"
 #include "plotwell/datafiles/TArrayFile.h"
+#include "plotwell/datafiles/TIndexHost.h"
 #include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/TBusyScope.h"
 #include "plotwell/runtime/TObserver.h"
@@ -286,7 +287,7 @@ namespace
       return count;
    }
 
-   TEST_F(ArrayFilesTest, AFileOfThousandsOfArraysStartsAFewThreadsForItsWindowsAndNoneForEachId)
+   TEST_F(ArrayFilesTest, AFileOfThousandsOfArraysAndAHundredWindowsStartsAFewThreads)
    {
       // Each window loads its array as a table window does.
       struct Loading: FakeDocumentFactory
@@ -312,6 +313,9 @@ namespace
       std::string const labels = Path("thousands.fsl");
       testsupport::write_file(labels, "labels");
       ASSERT_TRUE(StoreFSLAssociation(vc->GetIniFile(), classic, labels));
+      // The user opens a hundred of the arrays offered.
+      for(std::int32_t id = 10; id < 110; ++id)
+         prompts.arrays.push_back(id);
 
       std::size_t const before = ThreadCount();
       std::size_t most = before;
@@ -321,11 +325,11 @@ namespace
          return std::all_of(loading.files.begin(), loading.files.end(), [](iViewFile *file) { return !file->GetLoading(); });
       };
       ASSERT_TRUE(platform::pump_until([&] { return !prompts.offered.empty() && loaded(); }, std::chrono::seconds(60)));
-      // The windows at once and the combined one; each reader indexes on a
-      // thread of its own and locates on another for a while, the finder
-      // has one: none per id found.
-      ASSERT_EQ(loading.files.size(), 5u);
-      EXPECT_LE(most - before, 3 * loading.files.size() + 2);
+      // The windows at once, the combined one and those chosen: their
+      // indexers and locators on the shared host's threads, the finder on
+      // one of its own, the id scan on another; none for each id or window.
+      ASSERT_EQ(loading.files.size(), 105u);
+      EXPECT_LE(most - before, TIndexHost::Hosts + TIndexHost::Locators + 2);
       for(iViewFile *file: loading.files)
       {
          vc->CloseFile(file);
