@@ -40,19 +40,27 @@ namespace
       return starts;
    }
 
-   Starts cdf_by_blocks(TFileStream const &stream, std::uint32_t id, bool all, std::size_t block)
+   // The first record (none: no record) and those a scan from it hands on.
+   template <class Scan>
+   Starts first_and_scanned(std::uint64_t first, std::uint64_t none, Scan &&scan)
    {
-      TCDFLines lines(stream, stream.Size(), block);
       Starts starts;
-      std::uint64_t const first = lines.FirstRecord(id, all);
-      if(first == TCDFLines::None)
+      if(first == none)
          return starts;
       starts.push_back(first);
-      lines.ForEachRecord(first, id, all, [&](std::uint64_t const *found, std::size_t count) {
+      scan(first, [&](std::uint64_t const *found, std::size_t count) {
          starts.insert(starts.end(), found, found + count);
          return true;
       });
       return starts;
+   }
+
+   Starts cdf_by_blocks(TFileStream const &stream, std::uint32_t id, bool all, std::size_t block)
+   {
+      TCDFLines lines(stream, stream.Size(), block);
+      return first_and_scanned(lines.FirstRecord(id, all), TCDFLines::None, [&](std::uint64_t first, auto const &take) {
+         lines.ForEachRecord(first, id, all, take);
+      });
    }
 
    // Lines of the three ids, of lengths that change, with CR LF and blank lines among them.
@@ -132,16 +140,8 @@ namespace
    Starts fsf_by_blocks(TFileStream const &stream, std::uint8_t id, bool any, std::size_t block)
    {
       TFSFWordReader words(stream, stream.Size(), block);
-      Starts starts;
-      std::uint64_t const first = words.FindArray(0, id, any);
-      if(first == TFSFWordReader::None)
-         return starts;
-      starts.push_back(first);
-      words.ForEachArray(first, id, any, [&](std::uint64_t const *found, std::size_t count) {
-         starts.insert(starts.end(), found, found + count);
-         return true;
-      });
-      return starts;
+      return first_and_scanned(words.FindArray(0, id, any), TFSFWordReader::None,
+         [&](std::uint64_t first, auto const &take) { words.ForEachArray(first, id, any, take); });
    }
 
    // Records of ids 1 and 2 with text runs of odd and even lengths (which
