@@ -20,6 +20,13 @@ namespace
    // Block sizes that put block ends inside ids, line ends and words.
    constexpr std::size_t block_sizes[] = {1, 3, 7, 64, 65, 200, TCDFLines::BlockSize};
 
+   // A file's bytes, named for the failure message.
+   struct ScanCase
+   {
+      char const *name;
+      std::string bytes;
+   };
+
    struct ScanFile
    {
       testsupport::ScratchDir scratch;
@@ -81,11 +88,7 @@ namespace
 
 TEST(ArrayRecordScan, CommaRecordsFoundByBlocksAreThoseFoundOneByOne)
 {
-   struct Case
-   {
-      char const *name;
-      std::string text;
-   } const cases[] = {
+   ScanCase const cases[] = {
       {"plain", "102,1\n103,2\n102,3\n"},
       {"ids sharing digits", "1020,1\r\n102,2\r\n10,3\r\n102"},
       {"blank lines first", "\r\n\r\n102,1\r\n\r\n102,2\n"},
@@ -95,9 +98,9 @@ TEST(ArrayRecordScan, CommaRecordsFoundByBlocksAreThoseFoundOneByOne)
       {"an id alone at the end", "7,1\n102"},
       {"mixed", mixed_lines(400)},
    };
-   for(Case const &c: cases)
+   for(ScanCase const &c: cases)
    {
-      ScanFile const file(c.text);
+      ScanFile const file(c.bytes);
       TFileStream const stream(file.path);
       for(std::uint32_t const id: {102u, 10u, 1020u, 7u, 4000000000u})
          for(bool const all: {false, true})
@@ -162,11 +165,7 @@ namespace
 
 TEST(ArrayRecordScan, StorageRecordsFoundByBlocksAreThoseFoundOneByOne)
 {
-   struct Case
-   {
-      char const *name;
-      std::string bytes;
-   } const cases[] = {
+   ScanCase const cases[] = {
       {"plain", fsftest::words({0xFC01, 0x0001, 0xFC02, 0x0002, 0xFC01, 0x0003})},
       {"id in a second byte", fsftest::words({0x00FC, 0xFC01, 0x01FC, 0x0001})},
       {"a run with an id inside", fsftest::words({0xFC01, 0x7D00}) + "\xFC\x01\xFF" + fsftest::words({0xFC01})},
@@ -175,7 +174,7 @@ TEST(ArrayRecordScan, StorageRecordsFoundByBlocksAreThoseFoundOneByOne)
       {"mixed", mixed_words(300)},
       {"mixed, odd start", "\x01" + mixed_words(300)},
    };
-   for(Case const &c: cases)
+   for(ScanCase const &c: cases)
    {
       ScanFile const file(c.bytes);
       TFileStream const stream(file.path);
