@@ -1,7 +1,6 @@
 #include "plotwell/datafiles/TIndexHost.h"
 
 #include "plotwell/datafiles/TTextIndexer.h"
-#include "plotwell/datafiles/TTextLineLocator.h"
 #include "plotwell/runtime/Trace.h"
 
 #include "platform/MessageLoop.h"
@@ -53,8 +52,13 @@ namespace Plotwell
 
       std::mutex locator_lock;
       std::condition_variable locator_queued, locator_done;
-      std::deque<TTextLineLocator *> queue;
-      std::set<TTextLineLocator *> running;
+      struct Task
+      {
+         TThread *thread;
+         bool free;   // the worker frees it once run; no one waits for it
+      };
+      std::deque<Task> queue;
+      std::set<TThread *> running;
       std::thread locators[Locators];
    };
 
@@ -178,17 +182,23 @@ namespace Plotwell
       Impl &state = *impl;
       for(;;)
       {
-         TTextLineLocator *locator = nullptr;
+         Impl::Task task{};
          {
             std::unique_lock<std::mutex> guard(state.locator_lock);
             state.locator_queued.wait(guard, [&state] { return !state.queue.empty(); });
-            locator = state.queue.front();
+            task = state.queue.front();
             state.queue.pop_front();
-            state.running.insert(locator);
+            if(!task.free)
+               state.running.insert(task.thread);
          }
-         locator->RunHere();
+         task.thread->RunHere();
+         if(task.free)
+         {
+            delete task.thread;
+            continue;
+         }
          std::lock_guard<std::mutex> const guard(state.locator_lock);
-         state.running.erase(locator);
+         state.running.erase(task.thread);
          state.locator_done.notify_all();
       }
    }
@@ -231,24 +241,32 @@ namespace Plotwell
       host.gone.erase(&indexer);
    }
 
-   void TIndexHost::Locate(TTextLineLocator &locator)
+   void TIndexHost::Locate(TThread &task)
    {
       std::lock_guard<std::mutex> const guard(impl->locator_lock);
-      impl->queue.push_back(&locator);
+      impl->queue.push_back({&task, false});
       impl->locator_queued.notify_one();
    }
 
-   void TIndexHost::Finish(TTextLineLocator &locator, bool stop)
+   void TIndexHost::RunAndFree(TThread *task)
+   {
+      std::lock_guard<std::mutex> const guard(impl->locator_lock);
+      impl->queue.push_back({task, true});
+      impl->locator_queued.notify_one();
+   }
+
+   void TIndexHost::Finish(TThread &task, bool stop)
    {
       if(stop)
-         locator.Terminate();
+         task.Terminate();
       std::unique_lock<std::mutex> guard(impl->locator_lock);
-      auto const queued = std::find(impl->queue.begin(), impl->queue.end(), &locator);
+      auto const queued = std::find_if(impl->queue.begin(), impl->queue.end(),
+         [&task](Impl::Task const &each) { return each.thread == &task; });
       if(queued != impl->queue.end())
       {
          impl->queue.erase(queued);
          return;
       }
-      impl->locator_done.wait(guard, [&] { return impl->running.count(&locator) == 0; });
+      impl->locator_done.wait(guard, [&] { return impl->running.count(&task) == 0; });
    }
 }

@@ -6,19 +6,19 @@
 namespace Plotwell
 {
    class TTextIndexer;
-   class TTextLineLocator;
+   class TThread;
 
    // The threads the indexers of array files share, so that a file of
    // thousands of arrays, each in a window of its own, costs no thread per
    // window: each indexer lives on one of a few host threads, which take the
    // messages of all of theirs and give each a pass in turn, and the
-   // locators run one after another on a few more. The threads start with
-   // the first indexer and stay until the program ends.
+   // locators and the id finders run one after another on a few more. The
+   // threads start with the first use and stay until the program ends.
    class TIndexHost
    {
    public:
       static constexpr std::size_t Hosts = 2;
-      static constexpr std::size_t Locators = 2;
+      static constexpr std::size_t Locators = 3;
 
       static TIndexHost &Instance();
 
@@ -29,11 +29,14 @@ namespace Plotwell
       // Once for each Enter.
       void Leave(TTextIndexer &indexer);
 
-      // Runs the locator on a locator thread once those before it have run.
-      void Locate(TTextLineLocator &locator);
-      // Waits until the locator has run, or takes it from the queue when it
+      // Runs the task (a locator, an id finder) on a worker once those
+      // before it have run.
+      void Locate(TThread &task);
+      // The same for a task no one waits for: freed once it has run.
+      void RunAndFree(TThread *task);
+      // Waits until the task has run, or takes it from the queue when it
       // has not begun; with stop, asks it to end first.
-      void Finish(TTextLineLocator &locator, bool stop);
+      void Finish(TThread &task, bool stop);
 
    private:
       struct Impl;

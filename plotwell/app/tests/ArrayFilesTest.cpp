@@ -326,10 +326,10 @@ namespace
       };
       ASSERT_TRUE(platform::pump_until([&] { return !prompts.offered.empty() && loaded(); }, std::chrono::seconds(60)));
       // The windows at once, the combined one and those chosen: their
-      // indexers and locators on the shared host's threads, the finder on
-      // one of its own, the id scan on another; none for each id or window.
+      // indexers, their locators and the finder on the shared host's
+      // threads, the first id scan on one of its own; none for each id or window.
       ASSERT_EQ(loading.files.size(), 105u);
-      EXPECT_LE(most - before, TIndexHost::Hosts + TIndexHost::Locators + 2);
+      EXPECT_LE(most - before, TIndexHost::Hosts + TIndexHost::Locators + 1);
       for(iViewFile *file: loading.files)
       {
          vc->CloseFile(file);
