@@ -325,10 +325,11 @@ namespace Plotwell
          return std::string();
       if(FHasTimeStamp && column == 0)
          return GetTimeStampString(row);
-      TIndexInfo::TLineCopy line;
-      if(!FindLine(row, std::min(row + 100, FTotalLines), line))
+      // One offset of the line, not all of them: a wide record's cell costs what the cell costs.
+      TIndexInfo::TCellCopy cell;
+      if(!FindCell(row, std::min(row + 100, FTotalLines), FHasTimeStamp ? column - 1 : column, cell) || !cell.HasOffset)
          return std::string();
-      return ElementOf(line, FHasTimeStamp ? column - 1 : column);
+      return ReadValue(cell.LineStart + cell.Offset);
    }
 
    namespace

@@ -143,6 +143,9 @@ namespace Plotwell
       // A format's own line on "trace" when the column formats are told; none when empty.
       virtual std::string DetectTrace() const { return std::string(); }
       void HandleNews(std::uint32_t news, std::intptr_t data) override;
+      // A file of thousands of arrays opens a window for each it shows:
+      // their indexers share the host's threads.
+      bool IndexesOnHost() const override { return true; }
       // All arrays: by the flag or by the id 9999.
       bool ShowsAllArrays() const noexcept { return FAllArrays || FArrayID == AllArraysID; }
 

@@ -29,11 +29,10 @@ namespace Plotwell
       Shutdown();
    }
 
-   void TCDFIndexer::Execute()
+   void TCDFIndexer::Entering()
    {
       if(TraceListening("trace"))
          trace("$" + IntToHex(reinterpret_cast<std::uintptr_t>(this), 16) + " procedure tcdfindexer.execute Entering");
-      TTextIndexer::Execute();
    }
 
    std::uint64_t TCDFIndexer::SkipHeader(TFileParser &)

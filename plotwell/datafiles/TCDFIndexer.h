@@ -22,7 +22,7 @@ namespace Plotwell
       ~TCDFIndexer() override;
 
    protected:
-      void Execute() override;
+      void Entering() override;
       bool ReparsesPastFewerLines() const override { return true; }
       // The first record's start, after a sample of up to 101 lines (the
       // last one's commas + 1 are the capacity hint); NoData when there is none.

@@ -20,15 +20,12 @@ namespace Plotwell
    bool TCDFLineLocator::WalkRecords(TFileStream const &stream, std::uint64_t &start, std::uint64_t size,
       TRecordSink const &sink)
    {
-      TCDFLines lines(stream, size);
+      // A block read is scanned while it is still in the core's own cache.
+      TCDFLines lines(stream, size, 256 * 1024);
       std::uint64_t at = start;
-      for(;;)
-      {
-         std::uint64_t const next = lines.NextRecord(at, FArrayID, FAllArrays);
-         if(next == TCDFLines::None || !sink(next, next - at))
-            break;
-         at = next;
-      }
+      lines.ForEachRecord(start, FArrayID, FAllArrays, [&](std::uint64_t const *starts, std::size_t count) {
+         return HandOn(sink, starts, count, at);
+      });
       start = at;
       return true;
    }

@@ -1,6 +1,11 @@
 #include "plotwell/datafiles/TCDFLines.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -16,10 +21,35 @@ namespace Plotwell
       {
          return c >= '0' && c <= '9';
       }
+
+      // Which of data[0, count) (64 at most) are CR or LF, bit i for byte i.
+      std::uint64_t LineEndMask(std::uint8_t const *data, std::size_t count) noexcept
+      {
+         std::uint64_t mask = 0;
+#if defined(__SSE2__)
+         if(count == 64)
+         {
+            __m128i const cr = _mm_set1_epi8(CR), lf = _mm_set1_epi8(LF);
+            for(int k = 0; k < 4; ++k)
+            {
+               __m128i const v = _mm_loadu_si128(reinterpret_cast<__m128i const *>(data + 16 * k));
+               auto const bits = static_cast<std::uint32_t>(
+                  _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+               mask |= std::uint64_t(bits) << (16 * k);
+            }
+            return mask;
+         }
+#endif
+         for(std::size_t i = 0; i < count; ++i)
+            if(data[i] == CR || data[i] == LF)
+               mask |= std::uint64_t(1) << i;
+         return mask;
+      }
    }
 
-   TCDFLines::TCDFLines(TFileStream const &stream_, std::uint64_t size_):
-      stream(stream_), size(size_), capacity(static_cast<std::size_t>(std::clamp<std::uint64_t>(size_, 1, BlockSize))),
+   TCDFLines::TCDFLines(TFileStream const &stream_, std::uint64_t size_, std::size_t block_size):
+      stream(stream_), size(size_),
+      capacity(static_cast<std::size_t>(std::clamp<std::uint64_t>(size_, 1, std::max<std::size_t>(block_size, 1)))),
       buffer(new std::uint8_t[capacity])
    {
    }
@@ -65,13 +95,18 @@ namespace Plotwell
       return size;
    }
 
-   bool TCDFLines::MatchesId(std::uint64_t position, std::uint32_t id)
+   void TCDFLines::SetDigits(std::uint32_t id)
    {
       if(digits_of != id)
       {
          digits = std::to_string(id);
          digits_of = id;
       }
+   }
+
+   bool TCDFLines::MatchesId(std::uint64_t position, std::uint32_t id)
+   {
+      SetDigits(id);
       // Mostly the line's first bytes are in the block.
       if(position - origin + digits.size() < length)
       {
@@ -124,6 +159,123 @@ namespace Plotwell
          end = LineEnd(line);
       }
       return None;
+   }
+
+   void TCDFLines::ForEachRecord(std::uint64_t start, std::uint32_t id, bool all,
+      std::function<bool(std::uint64_t const *starts, std::size_t count)> const &take)
+   {
+      SetDigits(id);
+      std::size_t const width = digits.size();
+      // An id of up to 8 digits is compared as one word.
+      std::uint64_t id_word = 0, id_mask = 0;
+      if(width <= 8)
+      {
+         std::uint8_t ones[8] = {};
+         std::memset(ones, 0xFF, width);
+         std::memcpy(&id_word, digits.data(), width);
+         std::memcpy(&id_mask, ones, sizeof ones);
+      }
+      std::uint64_t found[Batch];
+      std::size_t n = 0;
+      // With all arrays: the record that starts after the last line end
+      // byte that closed a text, once more text follows.
+      std::uint64_t pending = None;
+      // Whether the byte before the window is CR or LF; the record's own
+      // first byte counts as a line's start, which is no next record.
+      bool after_end = true;
+      // Whether text follows the pending record's first byte.
+      bool text_after = false;
+      std::uint64_t at = start;
+      while(at < size)
+      {
+         if(!Held(at) && !Load(at))
+            break;
+         std::uint8_t const *const data = buffer.get();
+         std::size_t const held = length;
+         // The CR and LF bytes of each window of 64, bit i for byte i: a line
+         // costs a bit or two, not a search of its own.
+         for(std::size_t w = static_cast<std::size_t>(at - origin); w < held; w += 64)
+         {
+            std::size_t const count = std::min<std::size_t>(64, held - w);
+            std::uint64_t const ends = LineEndMask(data + w, count);
+            std::uint64_t const valid = count == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << count) - 1;
+            std::uint64_t const before = ends << 1 | (after_end ? 1 : 0);
+            std::uint64_t const texts = ~ends & before & valid;
+            std::uint64_t const closes = ends & ~before;
+            after_end = (ends >> (count - 1) & 1) != 0;
+            if(all)
+            {
+               // Each close after the first makes the one before a record:
+               // text stood between them. The last waits for text after it.
+               if(n > Batch - 64)
+               {
+                  if(!take(found, n))
+                     return;
+                  n = 0;
+               }
+               std::uint64_t rest = closes;
+               if(pending == None && rest != 0)
+               {
+                  pending = origin + w + static_cast<std::size_t>(std::countr_zero(rest)) + 1;
+                  rest &= rest - 1;
+               }
+               for(; rest != 0; rest &= rest - 1)
+               {
+                  found[n++] = pending;
+                  pending = origin + w + static_cast<std::size_t>(std::countr_zero(rest)) + 1;
+               }
+               if(closes != 0)
+                  text_after = (texts >> (63 - std::countl_zero(closes))) != 0;
+               else
+                  text_after = text_after || texts != 0;
+               continue;
+            }
+            for(std::uint64_t events = texts; events != 0; events &= events - 1)
+            {
+               auto const bit = static_cast<std::size_t>(std::countr_zero(events));
+               std::uint64_t const position = origin + w + bit;
+               if(position == start)
+                  continue;
+               std::size_t const offset = w + bit;
+               bool matches = false;
+               if(id_mask != 0 && offset + 8 < held)
+               {
+                  std::uint64_t word = 0;
+                  std::memcpy(&word, data + offset, 8);
+                  matches = ((word ^ id_word) & id_mask) == 0 && !is_digit(data[offset + width]);
+               }
+               else if(offset + width < held)
+                  matches = std::memcmp(data + offset, digits.data(), width) == 0 && !is_digit(data[offset + width]);
+               else
+               {
+                  // The id runs past the block: read its bytes alone.
+                  std::uint8_t text[12] = {};
+                  std::size_t const want = static_cast<std::size_t>(std::min<std::uint64_t>(width + 1, size - position));
+                  std::size_t const got = stream.ReadAt(position, text, want);
+                  matches = got >= width && std::memcmp(text, digits.data(), width) == 0
+                     && (got == width || !is_digit(text[width]));
+               }
+               if(!matches)
+                  continue;
+               found[n++] = position;
+               if(n == Batch)
+               {
+                  if(!take(found, n))
+                     return;
+                  n = 0;
+               }
+            }
+         }
+         at = origin + held;
+         if(!take(found, n))
+            return;
+         n = 0;
+      }
+      if(all && pending != None && text_after)
+      {
+         found[n++] = pending;
+         take(found, n);
+      }
    }
 
    template <class OnComma>

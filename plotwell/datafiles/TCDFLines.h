@@ -25,7 +25,7 @@ namespace Plotwell
       static constexpr std::uint64_t None = UINT64_MAX;
       static constexpr std::size_t BlockSize = 1 << 20;
 
-      TCDFLines(TFileStream const &stream, std::uint64_t size);
+      TCDFLines(TFileStream const &stream, std::uint64_t size, std::size_t block_size = BlockSize);
       ~TCDFLines();
       TCDFLines(TCDFLines const &) = delete;
       TCDFLines &operator=(TCDFLines const &) = delete;
@@ -37,6 +37,14 @@ namespace Plotwell
       // The start of the record after the one at start; None at the end,
       // or when the search passes the limit.
       std::uint64_t NextRecord(std::uint64_t start, std::uint32_t id, bool all, std::uint64_t limit = UINT64_MAX);
+
+      // The records after the one at start, as NextRecord finds them one
+      // by one, found a block at a time: take(starts, count) gets the starts
+      // of each block's records in order (at most Batch at once, none for a
+      // block without one) and answers false to stop.
+      static constexpr std::size_t Batch = 1024;
+      void ForEachRecord(std::uint64_t start, std::uint32_t id, bool all,
+         std::function<bool(std::uint64_t const *starts, std::size_t count)> const &take);
 
       // The offsets from start of the record's values: after each comma of
       // its line (and 0 first with all arrays). At most limit of them.
@@ -73,6 +81,7 @@ namespace Plotwell
       template <class OnComma>
       void ForEachComma(std::uint64_t at, OnComma &&on_comma);
       bool Held(std::uint64_t at) const noexcept { return at >= origin && at < origin + length; }
+      void SetDigits(std::uint32_t id);
 
       TFileStream const &stream;
       std::uint64_t const size;

@@ -20,16 +20,12 @@ namespace Plotwell
    bool TFSFLineLocator::WalkRecords(TFileStream const &stream, std::uint64_t &start, std::uint64_t size,
       TRecordSink const &sink)
    {
-      TFSFWordReader words(stream, size);
+      // A block read is scanned while it is still in the core's own cache.
+      TFSFWordReader words(stream, size, 256 * 1024);
       std::uint64_t at = start;
-      auto const going = [this] { return !Terminated(); };
-      for(;;)
-      {
-         std::uint64_t const next = words.FindArray(at + 2, FArrayID, FAllArrays, going);
-         if(next == TFSFWordReader::None || !sink(next, next - at))
-            break;
-         at = next;
-      }
+      words.ForEachArray(start, FArrayID, FAllArrays, [&](std::uint64_t const *positions, std::size_t count) {
+         return HandOn(sink, positions, count, at);
+      });
       start = at;
       return true;
    }

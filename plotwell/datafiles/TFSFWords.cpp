@@ -1,6 +1,11 @@
 #include "plotwell/datafiles/TFSFWords.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -49,6 +54,47 @@ namespace Plotwell
             }
          }
          return text;
+      }
+   }
+
+   namespace
+   {
+      // Of the 32 words of data[0, 64), bit 2k for word k: those that start
+      // an array (0xFC), those whose second byte is the id, and text runs (0x7D).
+      struct TWordMarks
+      {
+         std::uint64_t ids = 0, own = 0, runs = 0;
+      };
+
+      TWordMarks WordMarks(std::uint8_t const *data, std::uint8_t id) noexcept
+      {
+         TWordMarks marks;
+#if defined(__SSE2__)
+         __m128i const array = _mm_set1_epi8(static_cast<char>(0xFC)), run = _mm_set1_epi8(0x7D),
+            wanted = _mm_set1_epi8(static_cast<char>(id));
+         for(int k = 0; k < 4; ++k)
+         {
+            __m128i const v = _mm_loadu_si128(reinterpret_cast<__m128i const *>(data + 16 * k));
+            auto const bits = [&v](__m128i byte) {
+               return std::uint64_t(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, byte))));
+            };
+            marks.ids |= bits(array) << (16 * k);
+            marks.runs |= bits(run) << (16 * k);
+            marks.own |= bits(wanted) << (16 * k);
+         }
+#else
+         for(std::size_t i = 0; i < 64; ++i)
+         {
+            marks.ids |= std::uint64_t(data[i] == 0xFC) << i;
+            marks.runs |= std::uint64_t(data[i] == 0x7D) << i;
+            marks.own |= std::uint64_t(data[i] == id) << i;
+         }
+#endif
+         constexpr std::uint64_t first_bytes = 0x5555555555555555ull;
+         marks.ids &= first_bytes;
+         marks.runs &= first_bytes;
+         marks.own = (marks.own >> 1) & first_bytes;
+         return marks;
       }
    }
 
@@ -144,6 +190,74 @@ namespace Plotwell
          at = run ? SkipRun(origin + offset + 2) : origin + offset;
       }
       return None;
+   }
+
+   void TFSFWordReader::ForEachArray(std::uint64_t start, std::uint8_t id, bool any,
+      std::function<bool(std::uint64_t const *positions, std::size_t count)> const &take)
+   {
+      std::uint64_t found[Batch];
+      std::size_t n = 0;
+      std::uint64_t at = start + 2;
+      while(at < size && size - at >= 2)
+      {
+         if(at < origin || at + 2 > origin + length)
+            if(!Load(at))
+               break;
+         std::uint8_t const *const data = buffer.get();
+         std::size_t offset = static_cast<std::size_t>(at - origin);
+         std::size_t const held = length;
+         bool run = false;
+         // 32 words at a time: the array ids of the id and the first text
+         // run, each a bit, so that a record costs no branch of its own.
+         for(; offset + 64 <= held; offset += 64)
+         {
+            if(n > Batch - 32)
+            {
+               if(!take(found, n))
+                  return;
+               n = 0;
+            }
+            TWordMarks const marks = WordMarks(data + offset, id);
+            std::uint64_t records = any ? marks.ids : marks.ids & marks.own;
+            if(marks.runs != 0)
+               records &= (marks.runs & (~marks.runs + 1)) - 1;
+            for(; records != 0; records &= records - 1)
+               found[n++] = origin + offset + static_cast<std::size_t>(std::countr_zero(records));
+            if(marks.runs != 0)
+            {
+               run = true;
+               offset += static_cast<std::size_t>(std::countr_zero(marks.runs));
+               break;
+            }
+         }
+         // The words at the block's end one by one.
+         for(; !run && offset + 2 <= held; offset += 2)
+         {
+            if(data[offset] == 0x7D)
+               run = true;
+            else if(data[offset] == 0xFC && (any || data[offset + 1] == id))
+            {
+               found[n++] = origin + offset;
+               if(n == Batch)
+               {
+                  if(!take(found, n))
+                     return;
+                  n = 0;
+               }
+            }
+            if(run)
+               break;
+         }
+         at = run ? SkipRun(origin + offset + 2) : origin + offset;
+         // A block's records, and at a run's end those before it.
+         if(!run || n > 0)
+         {
+            if(!take(found, n))
+               return;
+            n = 0;
+         }
+      }
+      take(found, n);
    }
 
    std::vector<std::uint32_t> TFSFWordReader::RecordValues(std::uint64_t start, bool with_id)

@@ -90,6 +90,14 @@ namespace Plotwell
       std::uint64_t FindArray(std::uint64_t from, std::uint8_t id, bool any,
          std::function<bool()> const &keep_going = {});
 
+      // The array-id words of the id (any when any is set) after the word
+      // at start, as FindArray finds them one by one, found a block at a
+      // time: take(positions, count) gets each block's in order (at most
+      // Batch at once, none for a block without one) and answers false to stop.
+      static constexpr std::size_t Batch = 1024;
+      void ForEachArray(std::uint64_t start, std::uint8_t id, bool any,
+         std::function<bool(std::uint64_t const *positions, std::size_t count)> const &take);
+
       // The offsets from start of the values of the record whose array-id
       // word stands at start, up to the next array-id word or the end (the
       // id word itself first when with_id is set).

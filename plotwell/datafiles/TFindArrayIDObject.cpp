@@ -2,6 +2,7 @@
 
 #include "plotwell/datafiles/ArrayIds.h"
 #include "plotwell/datafiles/TFileStream.h"
+#include "plotwell/datafiles/TIndexHost.h"
 #include "plotwell/runtime/Trace.h"
 
 #include <mutex>
@@ -76,9 +77,8 @@ namespace Plotwell
       // The thread takes the name at its creation; the suspended one stands in until now.
       delete FFindArrayIDThread;
       FFindArrayIDThread = nullptr;
-      auto *thread = new TFindArrayIDThread(FFilename, FMessageHWnd, stop);
-      thread->Start();
-      thread->ReleaseWhenDone();
+      // On the workers the array windows' indexers share: a thread of its own each would add up.
+      TIndexHost::Instance().RunAndFree(new TFindArrayIDThread(FFilename, FMessageHWnd, stop));
    }
 
    void TFindArrayIDObject::Destroy()

@@ -29,7 +29,7 @@ namespace Plotwell
 
    // Reads a comma-delimited array file to its end (or its
    // FoundArrayIdsAtMost-th id), line by line, and posts each leading id it
-   // has not seen before to the owner window, then the end. Frees itself when done (ReleaseWhenDone).
+   // has not seen before to the owner window, then the end. Run and freed by TIndexHost.
    class TFindArrayIDThread: public TThread
    {
    public:

@@ -63,6 +63,8 @@ namespace Plotwell
       FIndexer = MakeIndexer(FIndexInfo, FMessageHWnd);
       if(FIndexOnCallingThread)
          FIndexer->StartHere();
+      else if(IndexesOnHost())
+         FIndexer->StartHosted();
       else
          FIndexer->Start();
       FIndexer->WaitQueue(FWaits.ReadyMs);

@@ -55,6 +55,8 @@ namespace Plotwell
    protected:
       virtual std::unique_ptr<TTextIndexer> MakeIndexer(std::shared_ptr<TIndexInfo> info,
          platform::WindowHandle owner) = 0;
+      // Whether the indexer lives on a shared host thread (TIndexHost), not one of its own.
+      virtual bool IndexesOnHost() const { return false; }
 
       // One news of the indexer, on the GUI thread: 195 takes the count, 220
       // also drops a last line indexed without a time stamp (it is no record

@@ -43,9 +43,8 @@ namespace Plotwell
       while(!Terminated())
       {
          std::uint64_t const next = reader->NextRecord(at, FArrayID, FAllArrays);
-         if(next == TPAReader::None || !sink(next, next - at))
+         if(next == TPAReader::None || !HandOn(sink, &next, 1, at))
             break;
-         at = next;
       }
       start = at;
       return true;

@@ -1,6 +1,7 @@
 #include "plotwell/datafiles/TTextIndexer.h"
 
 #include "plotwell/datafiles/FileTypeDetection.h"
+#include "plotwell/datafiles/TIndexHost.h"
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/Trace.h"
 
@@ -43,6 +44,15 @@ namespace Plotwell
    void TTextIndexer::Shutdown()
    {
       Terminate();
+      if(hosted)
+      {
+         if(entered)
+         {
+            entered = false;
+            TIndexHost::Instance().Leave(*this);
+         }
+         return;
+      }
       if(on_calling_thread)
       {
          if(here_running)
@@ -79,6 +89,16 @@ namespace Plotwell
       here_running = Open();
       if(!here_running)
          Close();
+   }
+
+   void TTextIndexer::StartHosted()
+   {
+      if(Started() || on_calling_thread || hosted)
+         return;
+      hosted = true;
+      entered = true;
+      host_running.store(true);
+      TIndexHost::Instance().Enter(*this);
    }
 
    bool TTextIndexer::Post(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
@@ -120,6 +140,7 @@ namespace Plotwell
 
    void TTextIndexer::Execute()
    {
+      Entering();
       bool const working = Open();
       std::shared_ptr<platform::MessageLoop> const loop = platform::MessageLoop::current();
       while(working && !Terminated())
@@ -185,6 +206,8 @@ namespace Plotwell
       FIndexInfo->FReadyEvent.SetEvent();
       if(LineLocator)
       {
+         if(hosted)
+            TIndexHost::Instance().Finish(*LineLocator, true);
          LineLocator->Terminate();
          LineLocator->WaitFor();
          LineLocator.reset();
@@ -282,6 +305,8 @@ namespace Plotwell
       LineLocator->FinishedTrace = LocatorFinishedTrace();
       if(on_calling_thread)
          LineLocator->RunHere();
+      else if(hosted)
+         TIndexHost::Instance().Locate(*LineLocator);
       else
          LineLocator->Start();
    }
@@ -328,6 +353,8 @@ namespace Plotwell
          }
          else if(message.wparam == IndexerNews::LocatingFinished && LineLocator)
          {
+            if(hosted)
+               TIndexHost::Instance().Finish(*LineLocator, false);
             LineLocator->WaitFor();
             resume = LineLocator->ResumePoint();
             located_once = true;

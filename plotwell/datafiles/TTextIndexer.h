@@ -50,8 +50,14 @@ namespace Plotwell
       // brings, through the passes the thread makes. That thread only.
       void StartHere();
       bool OnCallingThread() const noexcept { return on_calling_thread; }
+      // In place of Start: the indexer lives on a thread of TIndexHost, with
+      // others, and its locators run on the host's locator threads.
+      void StartHosted();
       // Started and not ended: it takes messages.
-      bool Running() const noexcept { return on_calling_thread ? here_running : Started() && !Finished(); }
+      bool Running() const noexcept
+      {
+         return on_calling_thread ? here_running : hosted ? host_running.load() : Started() && !Finished();
+      }
       // Hands it a message: queued for its thread, or handled at once on the
       // calling thread. False when it takes none.
       bool Post(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);
@@ -67,6 +73,8 @@ namespace Plotwell
 
    protected:
       void Execute() override;
+      // Called first on the indexer's thread, whichever runs it.
+      virtual void Entering() { }
 
       // The position just after the header, found with a parser that reads
       // no further than the first MiB; NoData when the header does not end there.
@@ -117,6 +125,8 @@ namespace Plotwell
       std::int32_t FExpectedElementCount = 10;
 
    private:
+      friend class TIndexHost;
+
       struct BlockState
       {
          std::shared_ptr<TReadingJob> job;
@@ -165,6 +175,10 @@ namespace Plotwell
       std::vector<std::shared_ptr<TReadingJob>> FJobQueue;
       std::vector<std::unique_ptr<TJobRequest>> FRequestQueue;
       std::atomic<std::size_t> job_bytes{0};
+      bool hosted = false;
+      bool entered = false;   // taken in by the host, not yet left
+      std::atomic<bool> host_running{false};
+      void *host = nullptr;   // the host thread it lives on
       bool on_calling_thread = false;
       bool here_running = false;
       bool driving = false;

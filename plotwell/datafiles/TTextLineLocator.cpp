@@ -164,6 +164,15 @@ namespace Plotwell
       WaitFor();
    }
 
+   bool TTextLineLocator::HandOn(TRecordSink const &sink, std::uint64_t const *ends, std::size_t count,
+      std::uint64_t &start) const
+   {
+      std::size_t const taken = sink(ends, count);
+      if(taken > 0)
+         start = ends[taken - 1];
+      return taken == count && !Terminated();
+   }
+
    void TTextLineLocator::Publish(std::int32_t count)
    {
       FIndexInfo->SetTotalLines(count);
@@ -339,7 +348,49 @@ namespace Plotwell
             }
          } many{*this, runs, count, line_start, last_length, expect, block_last, next_publication, signalled,
             FLEvent != nullptr};
-         if(!WalkRecords(*stream, piece_start, size, std::ref(on_piece)))
+         // A format's own walk hands its records on a block at a time: runs
+         // of lines that need no run of their own are taken at once.
+         auto on_records = [&](std::uint64_t const *ends, std::size_t n) -> std::size_t {
+            if(n == 0)
+            {
+               std::uint32_t const now = platform::tick_count();
+               if(now - published_at >= waits.PublishMs)
+                  publish_settled(now);
+               return 0;
+            }
+            std::size_t taken = 0;
+            while(taken < n)
+            {
+               std::size_t const room = many.Room();
+               if(room >= 2)
+               {
+                  std::uint64_t const step = many.Step();
+                  std::size_t k = std::min(room, n - taken);
+                  // Lines of any length (an irregular block) need no look each.
+                  if(step != 0)
+                  {
+                     std::uint64_t last = line_start;
+                     std::size_t same = 0;
+                     for(; same < k && ends[taken + same] - last == step; ++same)
+                        last = ends[taken + same];
+                     k = same;
+                  }
+                  if(k > 0)
+                  {
+                     std::uint64_t const last = ends[taken + k - 1];
+                     std::uint64_t const before = k >= 2 ? ends[taken + k - 2] : line_start;
+                     many.Take(k, last, last - before);
+                     taken += k;
+                     continue;
+                  }
+               }
+               if(!on_piece(ends[taken], ends[taken] - line_start))
+                  break;
+               ++taken;
+            }
+            return taken;
+         };
+         if(!WalkRecords(*stream, piece_start, size, on_records))
             piece_start = walker.Walk(piece_start, size, on_piece, many);
       }
       ending_position = piece_start;

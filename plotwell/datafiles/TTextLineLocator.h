@@ -51,9 +51,15 @@ namespace Plotwell
    protected:
       void Execute() override;
 
-      // Takes each record that ends before size: its end (the next one's
-      // start) and its length; false stops the walk.
-      using TRecordSink = std::function<bool(std::uint64_t end, std::uint64_t length)>;
+      // Takes the records that end before size, many at once: their ends
+      // (each the next one's start) in order, the first record starting
+      // where the walk stands; answers how many it took, and fewer stops the
+      // walk. A walk hands on what it found at least once a block, none
+      // too, so that a long stretch without records still publishes.
+      using TRecordSink = std::function<std::size_t(std::uint64_t const *ends, std::size_t count)>;
+      // Hands ends[0, count) to the sink and moves start to the end of the
+      // last one it took; false when the walk is to stop.
+      bool HandOn(TRecordSink const &sink, std::uint64_t const *ends, std::size_t count, std::uint64_t &start) const;
       // A format whose records have markers of their own walks them here
       // from start (the first record's), leaves in start the start of the
       // record it stopped in (the one that runs to the end of the file, or

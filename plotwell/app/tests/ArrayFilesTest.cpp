@@ -6,6 +6,7 @@
 #include "plotwell/datafiles/ArrayIds.h"
 #include "plotwell/datafiles/FileTypeDetection.h"
 #include "plotwell/datafiles/TArrayFile.h"
+#include "plotwell/datafiles/TIndexHost.h"
 #include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/TBusyScope.h"
 #include "plotwell/runtime/TObserver.h"
@@ -272,6 +273,69 @@ namespace
       ASSERT_EQ(offered.size(), TViewController::OfferedArraysAtMost);
       EXPECT_EQ(offered.front(), at_once + 1);
       EXPECT_EQ(offered.back(), at_once + static_cast<std::int32_t>(TViewController::OfferedArraysAtMost));
+   }
+
+   // The threads of this process now.
+   std::size_t ThreadCount()
+   {
+      std::size_t count = 0;
+      for(auto const &entry: std::filesystem::directory_iterator("/proc/self/task"))
+      {
+         (void)entry;
+         ++count;
+      }
+      return count;
+   }
+
+   TEST_F(ArrayFilesTest, AFileOfThousandsOfArraysAndAHundredWindowsStartsAFewThreads)
+   {
+      // Each window loads its array as a table window does.
+      struct Loading: FakeDocumentFactory
+      {
+         iViewForm *OpenTableWindow(std::string const &caption, TTableLoad const &load) override
+         {
+            iViewForm *const form = FakeDocumentFactory::OpenTableWindow(caption, load);
+            if(iViewFile *const file = vc->OpenFile(load.Filename, load.FSLFilename, load.ArrayID, load.FileType,
+                  load.Delimiter, load.HeaderLines, load.TimeString, load.HeaderLine))
+               files.push_back(file);
+            return form;
+         }
+         TViewController *vc = nullptr;
+         std::vector<iViewFile *> files;
+      } loading;
+      loading.vc = vc.get();
+      vc->SetDocumentWindowFactory(&loading);
+      std::string const classic = Path("thousands.dat");
+      Datagen::CdfOptions cdf;
+      cdf.ids = Datagen::numbered_ids(5000);
+      cdf.records = 2;
+      Datagen::write_cdf(classic, cdf);
+      std::string const labels = Path("thousands.fsl");
+      testsupport::write_file(labels, "labels");
+      ASSERT_TRUE(StoreFSLAssociation(vc->GetIniFile(), classic, labels));
+      // The user opens a hundred of the arrays offered.
+      for(std::int32_t id = 10; id < 110; ++id)
+         prompts.arrays.push_back(id);
+
+      std::size_t const before = ThreadCount();
+      std::size_t most = before;
+      Open(classic);
+      auto const loaded = [&] {
+         most = std::max(most, ThreadCount());
+         return std::all_of(loading.files.begin(), loading.files.end(), [](iViewFile *file) { return !file->GetLoading(); });
+      };
+      ASSERT_TRUE(platform::pump_until([&] { return !prompts.offered.empty() && loaded(); }, std::chrono::seconds(60)));
+      // The windows at once, the combined one and those chosen: their
+      // indexers, their locators and the finder on the shared host's
+      // threads, the first id scan on one of its own; none for each id or window.
+      ASSERT_EQ(loading.files.size(), 105u);
+      EXPECT_LE(most - before, TIndexHost::Hosts + TIndexHost::Locators + 1);
+      for(iViewFile *file: loading.files)
+      {
+         vc->CloseFile(file);
+         file->Release();
+      }
+      vc->SetDocumentWindowFactory(&documents);
    }
 
    TEST_F(ArrayFilesTest, AnIdScanOfAZeroFilledTailCanBeCancelledAndThenOpensNothing)

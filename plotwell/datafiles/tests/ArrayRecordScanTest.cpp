@@ -1,0 +1,190 @@
+#include "plotwell/datafiles/TCDFLines.h"
+#include "plotwell/datafiles/TFSFWords.h"
+#include "plotwell/datafiles/tests/FSFBytes.h"
+
+#include "testsupport/Files.h"
+#include "testsupport/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace Plotwell;
+
+namespace
+{
+   using Starts = std::vector<std::uint64_t>;
+
+   // Block sizes that put block ends inside ids, line ends and words.
+   constexpr std::size_t block_sizes[] = {1, 3, 7, 64, 65, 200, TCDFLines::BlockSize};
+
+   // A file's bytes, named for the failure message.
+   struct ScanCase
+   {
+      char const *name;
+      std::string bytes;
+   };
+
+   struct ScanFile
+   {
+      testsupport::ScratchDir scratch;
+      std::string path;
+      explicit ScanFile(std::string const &bytes): path((scratch / "a.dat").string())
+      {
+         testsupport::write_file(path, bytes);
+      }
+   };
+
+   // The records one NextRecord at a time, from the first.
+   Starts cdf_one_by_one(TFileStream const &stream, std::uint32_t id, bool all)
+   {
+      TCDFLines lines(stream, stream.Size());
+      Starts starts;
+      for(std::uint64_t at = lines.FirstRecord(id, all); at != TCDFLines::None; at = lines.NextRecord(at, id, all))
+         starts.push_back(at);
+      return starts;
+   }
+
+   // The first record (none: no record) and those a scan from it hands on.
+   template <class Scan>
+   Starts first_and_scanned(std::uint64_t first, std::uint64_t none, Scan &&scan)
+   {
+      Starts starts;
+      if(first == none)
+         return starts;
+      starts.push_back(first);
+      scan(first, [&](std::uint64_t const *found, std::size_t count) {
+         starts.insert(starts.end(), found, found + count);
+         return true;
+      });
+      return starts;
+   }
+
+   Starts cdf_by_blocks(TFileStream const &stream, std::uint32_t id, bool all, std::size_t block)
+   {
+      TCDFLines lines(stream, stream.Size(), block);
+      return first_and_scanned(lines.FirstRecord(id, all), TCDFLines::None, [&](std::uint64_t first, auto const &take) {
+         lines.ForEachRecord(first, id, all, take);
+      });
+   }
+
+   // Lines of the three ids, of lengths that change, with CR LF and blank lines among them.
+   std::string mixed_lines(int count)
+   {
+      std::string text;
+      char const *const ids[] = {"102", "1020", "10"};
+      char const *const ends[] = {"\n", "\r\n", "\r", "\r\n\r\n", "\n\n\n"};
+      for(int i = 0; i < count; ++i)
+      {
+         text += ids[i % 3];
+         text += "," + std::string(static_cast<std::size_t>(i * 7 % 61), '5');
+         text += ends[i % 5];
+      }
+      return text;
+   }
+}
+
+TEST(ArrayRecordScan, CommaRecordsFoundByBlocksAreThoseFoundOneByOne)
+{
+   ScanCase const cases[] = {
+      {"plain", "102,1\n103,2\n102,3\n"},
+      {"ids sharing digits", "1020,1\r\n102,2\r\n10,3\r\n102"},
+      {"blank lines first", "\r\n\r\n102,1\r\n\r\n102,2\n"},
+      {"line ends last", "102,1\n102,2\r\n\r\n\n"},
+      {"no line end", "102,1,2,3"},
+      {"only line ends", "\r\n\n\r"},
+      {"an id alone at the end", "7,1\n102"},
+      {"mixed", mixed_lines(400)},
+   };
+   for(ScanCase const &c: cases)
+   {
+      ScanFile const file(c.bytes);
+      TFileStream const stream(file.path);
+      for(std::uint32_t const id: {102u, 10u, 1020u, 7u, 4000000000u})
+         for(bool const all: {false, true})
+         {
+            Starts const expected = cdf_one_by_one(stream, id, all);
+            for(std::size_t const block: block_sizes)
+               EXPECT_EQ(cdf_by_blocks(stream, id, all, block), expected)
+                  << c.name << ", id " << id << (all ? ", all" : "") << ", block " << block;
+         }
+   }
+}
+
+TEST(ArrayRecordScan, ACommaScanStopsWhenItsTakerSaysSo)
+{
+   ScanFile const file(mixed_lines(3000));
+   TFileStream const stream(file.path);
+   TCDFLines lines(stream, stream.Size());
+   std::size_t calls = 0, taken = 0;
+   lines.ForEachRecord(0, 102, true, [&](std::uint64_t const *, std::size_t count) {
+      ++calls;
+      taken += count;
+      return false;
+   });
+   EXPECT_EQ(calls, 1u);
+   EXPECT_LE(taken, TCDFLines::Batch);
+}
+
+namespace
+{
+   Starts fsf_one_by_one(TFileStream const &stream, std::uint8_t id, bool any)
+   {
+      TFSFWordReader words(stream, stream.Size());
+      Starts starts;
+      for(std::uint64_t at = words.FindArray(0, id, any); at != TFSFWordReader::None;
+          at = words.FindArray(at + 2, id, any))
+         starts.push_back(at);
+      return starts;
+   }
+
+   Starts fsf_by_blocks(TFileStream const &stream, std::uint8_t id, bool any, std::size_t block)
+   {
+      TFSFWordReader words(stream, stream.Size(), block);
+      return first_and_scanned(words.FindArray(0, id, any), TFSFWordReader::None,
+         [&](std::uint64_t first, auto const &take) { words.ForEachArray(first, id, any, take); });
+   }
+
+   // Records of ids 1 and 2 with text runs of odd and even lengths (which
+   // move the words by a byte) and words whose second byte is 0xFC or 0x7D.
+   std::string mixed_words(int count)
+   {
+      std::string bytes;
+      for(int i = 0; i < count; ++i)
+      {
+         bytes += fsftest::words({static_cast<std::uint16_t>(0xFC00 | (1 + i % 2)), 0x01FC, 0x107D});
+         if(i % 3 == 0)
+            bytes += fsftest::words({0x7D41}) + std::string(static_cast<std::size_t>(i % 4), 'x') + "\xFF";
+         bytes += fsftest::words({0x0203, 0xFD01});
+      }
+      return bytes;
+   }
+}
+
+TEST(ArrayRecordScan, StorageRecordsFoundByBlocksAreThoseFoundOneByOne)
+{
+   ScanCase const cases[] = {
+      {"plain", fsftest::words({0xFC01, 0x0001, 0xFC02, 0x0002, 0xFC01, 0x0003})},
+      {"id in a second byte", fsftest::words({0x00FC, 0xFC01, 0x01FC, 0x0001})},
+      {"a run with an id inside", fsftest::words({0xFC01, 0x7D00}) + "\xFC\x01\xFF" + fsftest::words({0xFC01})},
+      {"a run to the end", fsftest::words({0xFC01, 0x7D00}) + "\xFC\x01\xFC\x01"},
+      {"a lone last byte", fsftest::words({0xFC01, 0x0001}) + "\xFC"},
+      {"mixed", mixed_words(300)},
+      {"mixed, odd start", "\x01" + mixed_words(300)},
+   };
+   for(ScanCase const &c: cases)
+   {
+      ScanFile const file(c.bytes);
+      TFileStream const stream(file.path);
+      for(std::uint8_t const id: {1, 2, 3})
+         for(bool const any: {false, true})
+         {
+            Starts const expected = fsf_one_by_one(stream, id, any);
+            for(std::size_t const block: block_sizes)
+               EXPECT_EQ(fsf_by_blocks(stream, id, any, block), expected)
+                  << c.name << ", id " << int(id) << (any ? ", any" : "") << ", block " << block;
+         }
+   }
+}
