@@ -5,9 +5,9 @@
 namespace Plotwell
 {
    TIQThread::TIQThread(std::string TableName, std::string CreationString, platform::WindowHandle OwnerWindow,
-      std::vector<std::string> Columns):
+      std::int32_t Rows):
       TDBThread(std::move(CreationString)),
-      FTableName(std::move(TableName)), FOwnerWindowHandle(OwnerWindow), FColumnText(std::move(Columns))
+      FTableName(std::move(TableName)), FOwnerWindowHandle(OwnerWindow), FRows(Rows)
    {
    }
 
@@ -28,11 +28,15 @@ namespace Plotwell
       auto rows = std::make_unique<TQelDBQueryResult>(FTableName);
       if(TQelDBConnection *connection = OpenConnection())
       {
+         connection->GetColumns(FColumnText, FTableName, false);
          TColumnList columns = FColumnText;
-         if(connection->DataSource().GetDBType() == SQLServerCompact)
-            connection->GetDataFromFirstTime(*rows, FTableName, columns, 20);
-         else
-            connection->GetDataFirst(*rows, FTableName, columns, 20);
+         if(!FColumnText.empty() && !Terminated())
+         {
+            if(connection->DataSource().GetDBType() == SQLServerCompact)
+               connection->GetDataFromFirstTime(*rows, FTableName, columns, FRows);
+            else
+               connection->GetDataFirst(*rows, FTableName, columns, FRows);
+         }
       }
       if(!Terminated())
          failure = LastFailure();

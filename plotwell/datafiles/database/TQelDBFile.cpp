@@ -30,7 +30,8 @@ namespace Plotwell
       constexpr std::int32_t short_page_tag = 9;
       constexpr std::size_t kept_pages = 50;
       constexpr std::uint32_t release_delay_ms = 5000;
-      constexpr std::uint32_t first_page_wait_ms = 5000;
+      // The first rows that tell whether a table is event-driven.
+      constexpr std::int32_t rhythm_rows = 20;
       constexpr std::uint32_t advance_pages = 20;
       constexpr std::size_t max_info_lines = 1000;
       constexpr std::int32_t query_rows = DBPageRows + 1;
@@ -121,12 +122,13 @@ namespace Plotwell
       }
    }
 
-   bool IsEventDrivenResult(TQelDBQueryResult const &Result)
+   bool IsEventDrivenResult(TQelDBQueryResult const &Result, std::int32_t Rows)
    {
       // Exact nanoseconds: day counts as doubles would make equal intervals differ.
       std::uint64_t previous_time = 0, previous_difference = 0;
       std::int32_t changes = 0;
-      for(std::int32_t row = 0; row < Result.GetNumRows(); ++row)
+      std::int32_t const rows = std::min(Rows, Result.GetNumRows());
+      for(std::int32_t row = 0; row < rows; ++row)
       {
          auto const t = static_cast<std::uint64_t>(Result.GetTimeStamp(row).Value);
          std::uint64_t const difference = t - previous_time;
@@ -135,7 +137,7 @@ namespace Plotwell
          previous_time = t;
          previous_difference = difference;
       }
-      return changes >= Result.GetNumRows() - 1;
+      return changes >= rows - 1;
    }
 
    void SortDBResult(TQelDBQueryResult &Result)
@@ -212,7 +214,12 @@ namespace Plotwell
          if(FIQThread)
          {
             auto result = FIQThread->TakeResult();
-            std::string const failure = FIQThread->Failure();
+            std::string failure = FIQThread->Failure();
+            if(failure.empty() && FIQThread->Columns() != Columns)
+            {
+               failure = "The columns of " + FTableName + " changed while it opened.";
+               result.reset();
+            }
             FIQThread.reset();
             if(!failure.empty())
             {
@@ -225,12 +232,13 @@ namespace Plotwell
          }
          break;
       case DBTableNews::RowsIndexed:
+         // While the walk goes on, the first page shows whole.
          if(DBTableIndexer)
-            FTotalLines = DBTableIndexer->RecordCount();
-         FLastBuffer = FTotalLines / DBPageRows;
-         NotifySubscribers(this, ViewFileMessage::LinesCounted, static_cast<TObserverTag>(data));
+            CountRows(std::max(DBTableIndexer->RecordCount(), FFirstPageRows));
          break;
       case DBTableNews::IndexingFinished:
+         if(DBTableIndexer)
+            CountRows(DBTableIndexer->RecordCount());
          FLoading = false;
          NotifySubscribers(this, ViewFileMessage::LoadingFinished,
             reinterpret_cast<TObserverTag>(static_cast<TObject *>(this)));
@@ -244,6 +252,7 @@ namespace Plotwell
          NotifySubscribers(this, ViewFileMessage::DuplicateTimeStamps, 0);
          break;
       case DBTableNews::CutShort:
+         CountRows(static_cast<std::uint32_t>(data));
          ShowPlainMessage("The table " + FTableName + " was cut short: only " + IntToStr(static_cast<std::int64_t>(data)) +
                           " rows could be read.");
          NotifySubscribers(this, ViewFileMessage::ConnectionLost, 0);
@@ -303,13 +312,16 @@ namespace Plotwell
       }
       FDataBuffer = nullptr;
       FUnstoredBuffer = std::make_unique<TQelDBQueryResult>(FTableName);
+      // The first page is asked for at once, on its own connection, while
+      // this one checks the table and reads its metadata.
+      StartFirstRows();
       DBConnection->SetDataSource(*DataSource);
       DBConnection->OnError = [this](TQelDBStatus code, std::string const &reason) { DBConnectionError(code, reason); };
-      // Until the first rows are asked for on their own thread.
       TBusyScope const busy("Connecting to " + FTableName);
       DBConnection->Open();
       if(!DBConnection->Connected() || !TableExists(FTableName))
       {
+         StopThreads();
          FConnected = false;
          FLoading = false;
          return;
@@ -325,7 +337,6 @@ namespace Plotwell
       FFieldNames = Columns;
       ReadMetadata();
       CreateProcessFields();
-      StartFirstRows();
    }
 
    bool TQelDBFile::TableExists(std::string const &table)
@@ -392,7 +403,7 @@ namespace Plotwell
 
    void TQelDBFile::StartFirstRows()
    {
-      FIQThread = std::make_unique<TIQThread>(FTableName, FCreationString, FMessageHWnd, Columns);
+      FIQThread = std::make_unique<TIQThread>(FTableName, FCreationString, FMessageHWnd, query_rows);
       FIQThread->Start();
    }
 
@@ -417,7 +428,7 @@ namespace Plotwell
       SetInterval(FExpectedInterval);
       FFirstRecordNumber = static_cast<std::uint32_t>(DBValueToInt64(result->GetRowColumnValue(0, 2)));
       DetectDataTypes(*result);
-      if(isEventDrivenTable(*result))
+      if(IsEventDrivenResult(*result, rhythm_rows))
       {
          FIndexingMode = pimRecordNumber;
          AddFileInfoLine("Event driven table");
@@ -425,12 +436,29 @@ namespace Plotwell
       else
          FIndexingMode = pimTimeStamp;
       // Nulls and stamps before any time sort first: the whole table goes by position.
-      if(!result->AllTimeStampsReadable())
+      bool const readable = result->AllTimeStampsReadable();
+      if(!readable)
          FShared.PositionalFrom = 0;
+      // The first page is the walk's first: it shows before the walk begins.
+      FFirstPageRows = 0;
+      if(readable)
+      {
+         FFirstPageRows = std::min<std::uint32_t>(static_cast<std::uint32_t>(result->GetNumRows()), DBPageRows);
+         result->FTag = static_cast<std::int32_t>(platform::tick_count());
+         FShared.Store(0, result);
+      }
       result.reset();
       InitTableIndexThread();
-      FTotalLines = DBTableIndexer->RecordCount();
-      FLastBuffer = FTotalLines / DBPageRows;
+      CountRows(FFirstPageRows);
+   }
+
+   void TQelDBFile::CountRows(std::uint32_t Rows)
+   {
+      FLastBuffer = Rows / DBPageRows;
+      if(Rows == FTotalLines)
+         return;
+      FTotalLines = Rows;
+      NotifySubscribers(this, ViewFileMessage::LinesCounted, static_cast<TObserverTag>(Rows));
    }
 
    void TQelDBFile::DetectDataTypes(TQelDBQueryResult const &result)
@@ -466,9 +494,7 @@ namespace Plotwell
       start.FirstTimeStamp = FFirstQelTimeStamp.Value;
       start.Formats = FormatSettings();
       DBTableIndexer = std::make_unique<TDBTableIndexer>(std::move(start), FShared, FMessageHWnd);
-      FShared.LCEvent.ResetEvent();
       DBTableIndexer->Start();
-      FShared.LCEvent.WaitFor(first_page_wait_ms);
    }
 
    void TQelDBFile::StopThreads()

@@ -24,9 +24,9 @@ namespace Plotwell
    std::string DBElementText(TDBValue const &Value, TColumnSettingsObject const &Settings);
    // As a number: rounded for cfInt, NaN for a Null float, 0 for other formats.
    double DBElementDouble(TDBValue const &Value, TColumnFormatType Format);
-   // Whether the first rows break their rhythm nearly everywhere (their
+   // Whether the first Rows rows break their rhythm nearly everywhere (their
    // stamps compared to the nanosecond).
-   bool IsEventDrivenResult(TQelDBQueryResult const &Result);
+   bool IsEventDrivenResult(TQelDBQueryResult const &Result, std::int32_t Rows = 0x7FFFFFFF);
    // Rows ascending by time stamp, then by record number.
    void SortDBResult(TQelDBQueryResult &Result);
 
@@ -104,7 +104,8 @@ namespace Plotwell
       void StartFirstRows();
       void FinishIndexing(std::unique_ptr<TQelDBQueryResult> result);
       void DetectDataTypes(TQelDBQueryResult const &result);
-      bool isEventDrivenTable(TQelDBQueryResult const &result) const { return IsEventDrivenResult(result); }
+      // The rows the table shows now; subscribers hear of a change.
+      void CountRows(std::uint32_t Rows);
       void InitTableIndexThread();
       void StopThreads();
       void FreeBuffers();
@@ -139,6 +140,8 @@ namespace Plotwell
       bool FHasDuplicates = false;
       bool FConnectionErrorShown = false;
       std::uint32_t FLastBuffer = 0;
+      // The rows of the first page, shown until the walk counts more.
+      std::uint32_t FFirstPageRows = 0;
       TIndexingMode FIndexingMode = pimTimeStamp;
       std::int64_t FExpectedInterval = 0;
    };
