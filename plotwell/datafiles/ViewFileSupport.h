@@ -64,6 +64,7 @@ namespace Plotwell
       constexpr std::uint32_t DuplicateTimeStamps = 227;
       constexpr std::uint32_t TableInformation = 228; // data: text during the call
       constexpr std::uint32_t ReadNotice = 233;       // data: UTF-8 text during the call; the file stays open
+      constexpr std::uint32_t RowsArrived = 234;      // rows that showed as loading can be read; data: none
    }
 
    // The observer messages that files, holders, models, windows and the
@@ -111,6 +112,11 @@ namespace Plotwell
       constexpr std::uint32_t XYPairVisibilityChanged = 230;   // the pair
       constexpr std::uint32_t XYPairSelected = 231;            // the pair or none
    }
+
+   // Whether a row can be read at once: a reader that fetches rows on a
+   // thread of its own says Loading while the row is on its way (news 234
+   // follows), and Unread for a row it can no longer fetch.
+   enum class TRowState : std::uint8_t { Ready, Loading, Unread };
 
    // An interface as the data of a message, and back. The receiver turns
    // a tag back only into the interface the message number names.

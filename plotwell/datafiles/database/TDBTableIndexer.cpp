@@ -52,6 +52,45 @@ namespace Plotwell
       return added;
    }
 
+   bool QueryDBPage(TQelDBConnection &Connection, TDBTableShared &Shared, TDBPageQuery const &Query, std::uint32_t Page,
+      TQelDBQueryResult &Result)
+   {
+      std::uint32_t const first = Page * DBPageRows;
+      TTimeStampAndRecordNumber begin, end;
+      {
+         platform::LockGuard guard(Shared.FRLEListCriticalSection);
+         TDBRLEList const &runs = Shared.FDBRLEList;
+         if(Query.IndexingMode == pimTimeStamp)
+         {
+            begin = runs.GetDBTimeStamp(first);
+            end = runs.GetDBTimeStamp(first + query_rows);
+         }
+         else
+         {
+            begin = runs.GetDBRecordNumber(first);
+            end = runs.GetDBRecordNumber(first + DBPageRows);
+         }
+      }
+      Result.Clear(Query.TableName);
+      TColumnList columns = Query.Columns;
+      if(Shared.Positional(first))
+      {
+         // The server's order is the table's: stamps that read as 0 must not reorder it.
+         Connection.GetDataPage(Result, Query.TableName, columns, first, query_rows);
+         return Result.GetNumRows() >= query_rows;
+      }
+      if(!Shared.Duplicates.load())
+         Connection.GetDataFromTime(Result, Query.TableName, columns, TQelDateTime(begin.QelTime), query_rows, true, true);
+      else if(end.RecordNumber - begin.RecordNumber >= 2)
+         Connection.GetDataBeginEnd(Query.TableName, columns, TQelDateTime(begin.QelTime), TQelDateTime(end.QelTime),
+            begin.RecordNumber, end.RecordNumber, query_rows, Result, false);
+      else
+         Connection.GetDataBeginEnd(Query.TableName, columns, TQelDateTime(begin.QelTime), TQelDateTime(end.QelTime),
+            query_rows, Result, true, false);
+      SortDBResult(Result);
+      return Result.GetNumRows() >= query_rows;
+   }
+
    bool TDBTableShared::IsStored(std::int64_t Page)
    {
       platform::LockGuard guard(FBufferListCriticalSection);

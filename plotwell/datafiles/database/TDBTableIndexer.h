@@ -43,12 +43,31 @@ namespace Plotwell
       // the table's order, not by a stamp: past a stamp no time can hold.
       std::atomic<std::uint32_t> PositionalFrom{NoPosition};
       static constexpr std::uint32_t NoPosition = 0xFFFFFFFF;
+      // Set once the walk has met a stamp twice: pages are then located by record too.
+      std::atomic<bool> Duplicates{false};
       bool Positional(std::uint32_t FirstRow) const noexcept { return FirstRow >= PositionalFrom.load(); }
 
       // Stores the page unless one is stored under its number; true when stored.
       bool Store(std::int64_t Page, std::unique_ptr<TQelDBQueryResult> &Result);
       bool IsStored(std::int64_t Page);
    };
+
+   // Rows ascending by time stamp, then by record number.
+   void SortDBResult(TQelDBQueryResult &Result);
+
+   // What locates a page of a table: its name, its columns and how its rows are found.
+   struct TDBPageQuery
+   {
+      std::string TableName;
+      std::vector<std::string> Columns;
+      TIndexingMode IndexingMode = pimTimeStamp;
+   };
+
+   // Queries page Page (1001 rows from its first, by the run list or by
+   // position) into Result, in the table's order. False when fewer rows
+   // came than asked for; the connection's status tells a failure.
+   bool QueryDBPage(TQelDBConnection &Connection, TDBTableShared &Shared, TDBPageQuery const &Query, std::uint32_t Page,
+      TQelDBQueryResult &Result);
 
    // What the indexer starts from: the first rows' findings.
    struct TDBIndexerStart

@@ -22,6 +22,9 @@ namespace Plotwell
       constexpr std::uint32_t DuplicateFound = 227;
       constexpr std::uint32_t InfoLine = 228;          // a line waits in the indexer's queue
       constexpr std::uint32_t CutShort = 229;          // data: the rows read before a query failed
+      constexpr std::uint32_t PageLoaded = 230;        // data: the page the page loader read
+      constexpr std::uint32_t PagesFailed = 231;       // the page loader's connection failed; it reads no more
+      constexpr std::uint32_t PageDropped = 232;       // data: a page asked for that newer asks pushed out
    }
 
    // From the reader to its indexer: the first parameter is a page number.

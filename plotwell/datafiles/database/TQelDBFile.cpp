@@ -244,6 +244,7 @@ namespace Plotwell
             reinterpret_cast<TObserverTag>(static_cast<TObject *>(this)));
          break;
       case DBTableNews::DuplicateFound:
+         FShared.Duplicates = true;
          if(!FHasDuplicates)
          {
             FHasDuplicates = true;
@@ -257,6 +258,31 @@ namespace Plotwell
                           " rows could be read.");
          NotifySubscribers(this, ViewFileMessage::ConnectionLost, 0);
          break;
+      case DBTableNews::PageLoaded:
+      case DBTableNews::PageDropped:
+      {
+         auto const page = static_cast<std::uint32_t>(data);
+         FPendingPages.erase(page);
+         if(news == DBTableNews::PageLoaded && FPageLoader)
+            if(auto result = FPageLoader->TakeShort(page))
+            {
+               FUnstoredBuffer = std::move(result);
+               FDataBuffer = FUnstoredBuffer.get();
+               FBufferID = page;
+               FShortPageCount = FTotalLines;
+            }
+         NotifySubscribers(this, ViewFileMessage::RowsArrived, 0);
+         break;
+      }
+      case DBTableNews::PagesFailed:
+      {
+         FPendingPages.clear();
+         std::string const failure = FPageLoader ? FPageLoader->Failure() : std::string();
+         AddFileInfoLine("Rows not stored could not be read: " + failure);
+         DBConnectionError(dbNotConnected, failure);
+         NotifySubscribers(this, ViewFileMessage::RowsArrived, 0);
+         break;
+      }
       case DBTableNews::InfoLine:
       {
          std::string line;
@@ -353,6 +379,7 @@ namespace Plotwell
    void TQelDBFile::DBConnectionError(TQelDBStatus, std::string const &Reason)
    {
       trace(FTableName + ": " + Reason);
+      FPagesUnread = true;
       if(!FConnectionErrorShown)
       {
          FConnectionErrorShown = true;
@@ -495,6 +522,9 @@ namespace Plotwell
       start.Formats = FormatSettings();
       DBTableIndexer = std::make_unique<TDBTableIndexer>(std::move(start), FShared, FMessageHWnd);
       DBTableIndexer->Start();
+      FPageLoader = std::make_unique<TDBPageLoader>(TDBPageQuery{FTableName, Columns, FIndexingMode}, FCreationString,
+         FShared, FMessageHWnd);
+      FPageLoader->Start();
    }
 
    void TQelDBFile::StopThreads()
@@ -509,6 +539,12 @@ namespace Plotwell
          DBTableIndexer->Shutdown();
          DBTableIndexer.reset();
       }
+      if(FPageLoader)
+      {
+         FPageLoader->Shutdown();
+         FPageLoader.reset();
+      }
+      FPendingPages.clear();
    }
 
    void TQelDBFile::FreeBuffers()
@@ -534,14 +570,17 @@ namespace Plotwell
       }
       FFileInfo.clear();
       FShared.PositionalFrom = TDBTableShared::NoPosition;
+      FPagesUnread = false;
       StartFirstRows();
    }
 
    void TQelDBFile::CheckBuffer(std::uint32_t r)
    {
       std::int64_t const page = r / DBPageRows;
+      // A short page is read again for a row it does not hold.
       bool const partial = FDataBuffer != nullptr && FDataBuffer->GetNumRows() >= 1 &&
-                           FDataBuffer->GetNumRows() < static_cast<std::int32_t>(DBPageRows);
+                           FDataBuffer->GetNumRows() < static_cast<std::int32_t>(DBPageRows) &&
+                           static_cast<std::int32_t>(r % DBPageRows) >= FDataBuffer->GetNumRows();
       if(page != FBufferID || FDataBuffer == nullptr || partial)
       {
          platform::LockGuard guard(FShared.FBufferListCriticalSection);
@@ -583,7 +622,10 @@ namespace Plotwell
                FDataBuffer = kept;
             }
             else
+            {
                FUnstoredBuffer = std::move(loaded);
+               FShortPageCount = FTotalLines;
+            }
             FBufferID = page;
          }
       }
@@ -594,23 +636,7 @@ namespace Plotwell
 
    void TQelDBFile::LoadBuffer(TQelDBQueryResult &result, std::uint32_t r)
    {
-      std::uint32_t const first = r / DBPageRows * DBPageRows;
       FBufferID = r / DBPageRows;
-      TTimeStampAndRecordNumber begin, end;
-      {
-         platform::LockGuard guard(FShared.FRLEListCriticalSection);
-         TDBRLEList const &runs = FShared.FDBRLEList;
-         if(FIndexingMode == pimTimeStamp)
-         {
-            begin = runs.GetDBTimeStamp(first);
-            end = runs.GetDBTimeStamp(first + query_rows);
-         }
-         else
-         {
-            begin = runs.GetDBRecordNumber(first);
-            end = runs.GetDBRecordNumber(first + DBPageRows);
-         }
-      }
       result.Clear(FTableName);
       result.FTag = 0;
       if(!DBConnection->Connected())
@@ -618,26 +644,8 @@ namespace Plotwell
          NotifySubscribers(this, ViewFileMessage::ConnectionLost, 0);
          return;
       }
-      TColumnList columns = Columns;
-      if(FShared.Positional(first))
-      {
-         // The server's order is the table's: stamps that read as 0 must not reorder it.
-         DBConnection->GetDataPage(result, FTableName, columns, first, query_rows);
-         if(result.GetNumRows() < query_rows)
-            result.FTag = short_page_tag;
-         return;
-      }
-      if(!FHasDuplicates)
-         DBConnection->GetDataFromTime(result, FTableName, columns, TQelDateTime(begin.QelTime), query_rows, true, true);
-      else if(end.RecordNumber - begin.RecordNumber >= 2)
-         DBConnection->GetDataBeginEnd(FTableName, columns, TQelDateTime(begin.QelTime), TQelDateTime(end.QelTime),
-            begin.RecordNumber, end.RecordNumber, query_rows, result, false);
-      else
-         DBConnection->GetDataBeginEnd(FTableName, columns, TQelDateTime(begin.QelTime), TQelDateTime(end.QelTime),
-            query_rows, result, true, false);
-      if(result.GetNumRows() < query_rows)
+      if(!QueryDBPage(*DBConnection, FShared, {FTableName, Columns, FIndexingMode}, r / DBPageRows, result))
          result.FTag = short_page_tag;
-      SortResult(result);
    }
 
    void TQelDBFile::ReleaseUnusedBuffers()
@@ -688,6 +696,24 @@ namespace Plotwell
       if(FDataBuffer == nullptr || position >= FDataBuffer->GetNumRows())
          return {};
       return FDataBuffer->GetRowColumnValue(position, result_column);
+   }
+
+   TRowState TQelDBFile::RowState(std::uint32_t row)
+   {
+      // Without a loader a row is read as it is asked for, or shows nothing.
+      if(!FPageLoader || row == 0 || row > FTotalLines)
+         return TRowState::Ready;
+      std::uint32_t const r = row - 1;
+      std::uint32_t const page = r / DBPageRows;
+      auto const position = static_cast<std::int32_t>(r % DBPageRows);
+      bool const current = FDataBuffer != nullptr && FBufferID == static_cast<std::int64_t>(page);
+      if((current && position < FDataBuffer->GetNumRows()) || FShared.IsStored(page))
+         return TRowState::Ready;
+      if(FPagesUnread || (current && FShortPageCount == FTotalLines))
+         return TRowState::Unread;
+      if(FPendingPages.insert(page).second)
+         FPageLoader->Ask(page, page == (FTotalLines - 1) / DBPageRows && !FLoading);
+      return TRowState::Loading;
    }
 
    bool TQelDBFile::HoldsRow(std::uint32_t row)

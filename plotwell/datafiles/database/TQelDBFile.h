@@ -2,6 +2,7 @@
 #define PLOTWELL_DATAFILES_DATABASE_TQELDBFILE_H
 
 #include "plotwell/datafiles/TViewFile.h"
+#include "plotwell/datafiles/database/TDBPageLoader.h"
 #include "plotwell/datafiles/database/TDBTableIndexer.h"
 #include "plotwell/datafiles/database/TIQThread.h"
 #include "plotwell/datafiles/database/TQelDBConnection.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,8 +29,6 @@ namespace Plotwell
    // Whether the first Rows rows break their rhythm nearly everywhere (their
    // stamps compared to the nanosecond).
    bool IsEventDrivenResult(TQelDBQueryResult const &Result, std::int32_t Rows = 0x7FFFFFFF);
-   // Rows ascending by time stamp, then by record number.
-   void SortDBResult(TQelDBQueryResult &Result);
 
    // A table of a TWDB database as an open data file. Its name is the table
    // name, ";" and the creation string of a data source. Rows are fetched in
@@ -37,7 +37,9 @@ namespace Plotwell
    // after the last page change. A first-rows thread learns the interval,
    // the column formats and whether the table is event-driven; then the
    // table indexer walks the table, builds the run list that locates every
-   // page, stores the first 50 pages and loads pages in advance.
+   // page, stores the first 50 pages and loads pages in advance. A view
+   // asks RowState before it reads a row: a page not stored is then read
+   // by the page loader, and the row shows as loading until it comes.
    //
    // Viewer column 0 is the time stamp; column c ≥ 1 is result column
    // c + 1 (the results hold TmStamp, NANOSECONDS, RecNum, then the fields),
@@ -54,6 +56,7 @@ namespace Plotwell
       void OpenFile(std::string const &) override {}
       void CloseFile() override;
       std::string GetElement(std::uint32_t row, std::int32_t column) override;
+      TRowState RowState(std::uint32_t row) override;
       double GetElementDouble(std::uint32_t row, std::int32_t column) override;
       TDateTime GetTimeStamp(std::uint32_t row) override;
       std::string GetTimeStampString(std::uint32_t row) override;
@@ -128,6 +131,14 @@ namespace Plotwell
       platform::WindowHandle FMessageHWnd = platform::WindowHandle::none;
       std::unique_ptr<TIQThread> FIQThread;
       std::unique_ptr<TDBTableIndexer> DBTableIndexer;
+      std::unique_ptr<TDBPageLoader> FPageLoader;
+      // Pages asked of the loader and not come yet.
+      std::set<std::uint32_t> FPendingPages;
+      // Once a read has failed, pages not stored are not asked for again.
+      bool FPagesUnread = false;
+      // The count when the current page came back short: its missing rows
+      // are asked for again only once the count changes.
+      std::uint32_t FShortPageCount = 0;
       // The run list, the stored pages and their locks, shared with the indexer.
       TDBTableShared FShared;
       std::int64_t FBufferID = 2147483647;

@@ -119,6 +119,13 @@ namespace
          return file;
       }
 
+      // Pumps until a page the loader read has come.
+      bool Arrived()
+      {
+         return platform::pump_until([&] { return listener.Heard(ViewFileMessage::RowsArrived); },
+            std::chrono::seconds(60));
+      }
+
       bool Loaded()
       {
          return platform::pump_until([&] { return listener.Heard(ViewFileMessage::LoadingFinished); },
@@ -581,4 +588,88 @@ TEST_F(DBFile, AServerKilledMidReadInventsNoRows)
    ASSERT_EQ(boxes.size(), 1u);
    EXPECT_EQ(boxes[0].rfind("The table Big cannot be read further.", 0), 0u) << boxes[0];
    EXPECT_EQ(file->GetElement(1, 5), "r1");
+}
+
+// A view asks a row's state before it reads it: a row of a page not stored
+// is loading, on the page loader's own connection, while the server is
+// stopped, and can be read once its page has come; the stored rows read
+// meanwhile.
+TEST_F(DBFile, ARowOfAPageNotStoredLoadsWhileTheServerIsStopped)
+{
+   dbtest::OwnServer server;
+   std::unique_ptr<TQelDataSource> ownSource;
+   OwnSchema(server, ownSource, Table("Big", 52000));
+   ASSERT_FALSE(HasFatalFailure());
+   TQelDBFile *file = Open("Big;" + ownSource->GetDataSourceCreationString());
+   ASSERT_TRUE(Loaded());
+   ASSERT_EQ(file->StoredPages().size(), 50u);
+   EXPECT_EQ(file->RowState(1), TRowState::Ready);
+   EXPECT_EQ(file->RowState(50000), TRowState::Ready);
+
+   server.Pause();
+   listener.heard.clear();
+   EXPECT_EQ(file->RowState(50001), TRowState::Loading);
+   EXPECT_EQ(file->RowState(50999), TRowState::Loading);
+   EXPECT_EQ(file->GetElement(1, 5), "r1");
+   EXPECT_EQ(file->GetElement(49001, 5), "r49001");
+   EXPECT_FALSE(listener.Heard(ViewFileMessage::RowsArrived));
+   server.Resume();
+   ASSERT_TRUE(Arrived());
+   EXPECT_EQ(file->RowState(50001), TRowState::Ready);
+   EXPECT_EQ(file->StoredPages().at(50), 1001);
+   EXPECT_EQ(file->GetElement(50001, 5), "r50001");
+   EXPECT_EQ(file->GetElement(50999, 0), "2024-01-01 14:09:58");
+
+   // The last page, short, is stored too.
+   listener.heard.clear();
+   EXPECT_EQ(file->RowState(52000), TRowState::Loading);
+   ASSERT_TRUE(Arrived());
+   EXPECT_EQ(file->RowState(52000), TRowState::Ready);
+   EXPECT_EQ(file->StoredPages().at(51), 1000);
+   EXPECT_EQ(file->GetElement(52000, 5), "r52000");
+   EXPECT_FALSE(listener.Heard(ViewFileMessage::ConnectionLost));
+   EXPECT_TRUE(boxes.empty());
+}
+
+// A server that stops answering past the bound, or dies, while a page is
+// on its way: the table says so once, its rows not stored are unread (no
+// stamp of day 0, no empty row), and the stored ones still read.
+TEST_F(DBFile, APageThatCannotComeLeavesItsRowsUnread)
+{
+   struct Case
+   {
+      char const *what;
+      void (dbtest::OwnServer::*act)();
+      std::string told;
+   } const cases[] = {
+      {"stopped", &dbtest::OwnServer::Pause, " did not answer within 1 s."},
+      {"killed", &dbtest::OwnServer::Kill, ""},
+   };
+   for(Case const &c: cases)
+   {
+      dbtest::OwnServer server;
+      std::unique_ptr<TQelDataSource> ownSource;
+      OwnSchema(server, ownSource, Table("Big", 52000));
+      ASSERT_FALSE(HasFatalFailure());
+      dbtest::OwnServer::Bound bound(1);
+      boxes.clear();
+      listener.heard.clear();
+      TQelDBFile *file = Open("Big;" + ownSource->GetDataSourceCreationString());
+      ASSERT_TRUE(Loaded()) << c.what;
+      (server.*c.act)();
+      EXPECT_EQ(file->RowState(51001), TRowState::Loading) << c.what;
+      ASSERT_TRUE(platform::pump_until([&] { return listener.Heard(ViewFileMessage::ConnectionLost); },
+         std::chrono::seconds(60))) << c.what;
+      EXPECT_EQ(file->RowState(51001), TRowState::Unread) << c.what;
+      EXPECT_EQ(file->RowState(50001), TRowState::Unread) << c.what;
+      EXPECT_EQ(file->GetElement(51001, 0), "") << c.what;
+      EXPECT_EQ(file->RowState(1), TRowState::Ready) << c.what;
+      EXPECT_EQ(file->GetElement(1, 5), "r1") << c.what;
+      ASSERT_EQ(boxes.size(), 1u) << c.what;
+      EXPECT_EQ(boxes[0].rfind("The table Big cannot be read further.", 0), 0u) << boxes[0];
+      std::string const info = file->GetFileInfo();
+      EXPECT_NE(info.find("Rows not stored could not be read: " + (c.told.empty() ? "" : Env("PLOTWELL_TEST_DSN") + c.told)),
+         std::string::npos) << c.what << ": " << info;
+      server.Resume();
+   }
 }
