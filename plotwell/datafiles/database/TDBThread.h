@@ -16,7 +16,8 @@ namespace Plotwell
    // (the news code in the first parameter).
    namespace DBTableNews
    {
-      constexpr std::uint32_t FirstRows = 97;          // the first-rows thread has its result
+      constexpr std::uint32_t FirstRows = 97;          // the opening thread has the first rows
+      constexpr std::uint32_t Described = 98;          // the opening thread has checked the table, and ended
       constexpr std::uint32_t RowsIndexed = 195;       // data: the rows indexed so far
       constexpr std::uint32_t IndexingFinished = 220;
       constexpr std::uint32_t DuplicateFound = 227;

@@ -124,6 +124,9 @@ namespace Plotwell
       bool RecordSetOpen = false;
       bool Eof = true;
       std::vector<int> FieldTypes;
+      // The fields' names as described; a name too long for the buffer is none.
+      std::vector<std::string> FieldNames;
+      bool FieldNamesWhole = true;
 
       ~Handles()
       {
@@ -142,6 +145,8 @@ namespace Plotwell
          RecordSetOpen = false;
          Eof = true;
          FieldTypes.clear();
+         FieldNames.clear();
+         FieldNamesWhole = true;
       }
 
       void FreeConnection()
@@ -252,7 +257,12 @@ namespace Plotwell
             SQLSMALLINT type = 0, digits = 0, nullable = 0, nameLength = 0;
             SQLULEN size = 0;
             SQLCHAR name[256];
-            SQLDescribeCol(Statement, i, name, sizeof name, &nameLength, &type, &size, &digits, &nullable);
+            if(!SQL_SUCCEEDED(SQLDescribeCol(Statement, i, name, sizeof name, &nameLength, &type, &size, &digits,
+                  &nullable)) ||
+               nameLength < 0 || static_cast<std::size_t>(nameLength) >= sizeof name)
+               FieldNamesWhole = false;
+            else
+               FieldNames.emplace_back(reinterpret_cast<char const *>(name), static_cast<std::size_t>(nameLength));
             SQLLEN isUnsigned = SQL_FALSE;
             SQLColAttribute(Statement, i, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
             bool integer = type == SQL_SMALLINT || type == SQL_TINYINT || type == SQL_INTEGER || type == SQL_BIGINT;
@@ -916,6 +926,19 @@ namespace Plotwell
          result.GetStringListForColumn(List, 0);
          isColumnQuery = false;
       }
+   }
+
+   void TQelDBConnection::GetColumnsOfTable(std::vector<std::string> &List, std::string const &Table)
+   {
+      List.clear();
+      RunSQLCommand("SELECT * FROM " + TSQLCreator::QuoteName(FDBDataSource->GetDBType(), Table) + " WHERE 1=0", false);
+      bool const whole = FHandles->FieldNamesWhole && !FHandles->FieldNames.empty();
+      if(FLastDBStatusForQuery == dbSuccess && whole)
+         List = FHandles->FieldNames;
+      ReleaseRecordSet();
+      // Names the description cannot hold whole come from the catalogue.
+      if(FLastDBStatusForQuery == dbSuccess && !whole)
+         GetColumns(List, Table, false);
    }
 
    void TQelDBConnection::ListQuery(std::vector<std::string> &List, std::string const &SQL, std::string const &Marker,

@@ -103,6 +103,9 @@ namespace Plotwell
          std::int32_t Rows);
 
       void GetColumns(std::vector<std::string> &List, std::string const &Table, bool Buffered);
+      // The table's columns as a query of it describes them: one round trip
+      // where the catalogue takes several. Empty when the table cannot be read.
+      void GetColumnsOfTable(std::vector<std::string> &List, std::string const &Table);
       void GetInitialCatalog(std::vector<std::string> &List, bool Buffered);
       void GetTables(std::vector<std::string> &List, bool Buffered);
       void GetTablesFromMetaTable(std::vector<std::string> &List, bool Buffered);

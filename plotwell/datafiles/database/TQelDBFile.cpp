@@ -32,6 +32,8 @@ namespace Plotwell
       constexpr std::uint32_t release_delay_ms = 5000;
       // The first rows that tell whether a table is event-driven.
       constexpr std::int32_t rhythm_rows = 20;
+      // The rows asked for first: what a window shows before the walk's first page.
+      constexpr std::int32_t first_rows = 50;
       constexpr std::uint32_t advance_pages = 20;
       constexpr std::size_t max_info_lines = 1000;
       constexpr std::int32_t query_rows = DBPageRows + 1;
@@ -211,25 +213,10 @@ namespace Plotwell
       switch(news)
       {
       case DBTableNews::FirstRows:
-         if(FIQThread)
-         {
-            auto result = FIQThread->TakeResult();
-            std::string failure = FIQThread->Failure();
-            if(failure.empty() && FIQThread->Columns() != Columns)
-            {
-               failure = "The columns of " + FTableName + " changed while it opened.";
-               result.reset();
-            }
-            FIQThread.reset();
-            if(!failure.empty())
-            {
-               AddFileInfoLine(failure);
-               ShowPlainMessage("The table " + FTableName + " could not be read." + "\r\n" + failure);
-            }
-            FinishIndexing(std::move(result));
-            if(!failure.empty())
-               NotifySubscribers(this, ViewFileMessage::ConnectionLost, 0);
-         }
+         FirstRowsCame();
+         break;
+      case DBTableNews::Described:
+         TableDescribed();
          break;
       case DBTableNews::RowsIndexed:
          // While the walk goes on, the first page shows whole.
@@ -338,42 +325,91 @@ namespace Plotwell
       }
       FDataBuffer = nullptr;
       FUnstoredBuffer = std::make_unique<TQelDBQueryResult>(FTableName);
-      // The first page is asked for at once, on its own connection, while
-      // this one checks the table and reads its metadata.
-      StartFirstRows();
       DBConnection->SetDataSource(*DataSource);
       DBConnection->OnError = [this](TQelDBStatus code, std::string const &reason) { DBConnectionError(code, reason); };
-      TBusyScope const busy("Connecting to " + FTableName);
-      DBConnection->Open();
-      if(!DBConnection->Connected() || !TableExists(FTableName))
-      {
-         StopThreads();
-         FConnected = false;
-         FLoading = false;
-         return;
-      }
       FConnected = true;
       FAxisType = atDateTimeAxis;
       FHasTimeStamp = true;
       FHasRecordNumber = true;
-      Columns.clear();
-      DBConnection->GetColumns(Columns, FTableName, false);
-      // Not SetMaxColumns: its trace line would carry the creation string.
-      FMaxColumns = Columns.empty() ? 0 : static_cast<std::uint32_t>(Columns.size() - 1);
-      FFieldNames = Columns;
-      ReadMetadata();
-      CreateProcessFields();
+      // Nothing here waits for the server: the first page is asked for at
+      // once on the opening thread's connection, the checks follow there.
+      StartFirstRows();
    }
 
-   bool TQelDBFile::TableExists(std::string const &table)
+   TQelDBConnection &TQelDBFile::Connection()
    {
-      std::vector<std::string> registered, listed;
-      DBConnection->GetTablesFromMetaTable(registered, false);
-      DBConnection->GetTables(listed, false);
-      auto const named = [&](std::vector<std::string> const &names) {
-         return std::any_of(names.begin(), names.end(), [&](std::string const &name) { return SameText(name, table); });
-      };
-      return named(registered) && named(listed);
+      if(!FConnectionOpened && DataSource)
+      {
+         FConnectionOpened = true;
+         DBConnection->Open();
+      }
+      return *DBConnection;
+   }
+
+   void TQelDBFile::FirstRowsCame()
+   {
+      if(!FIQThread)
+         return;
+      auto result = FIQThread->TakeResult();
+      std::string const failure = FIQThread->Failure();
+      if(!failure.empty() || !result || result->GetNumRows() == 0)
+      {
+         FIQThread->WaitFor();
+         FIQThread.reset();
+         if(!failure.empty())
+            OpenFailed(failure);
+         else
+         {
+            // No rows: nothing to walk, and no longer connected.
+            FConnected = false;
+            FLoading = false;
+         }
+         return;
+      }
+      std::vector<std::string> const columns = FIQThread->Columns();
+      if(Columns != columns)
+      {
+         Columns = columns;
+         FFieldNames = Columns;
+         // Not SetMaxColumns: its trace line would carry the creation string.
+         FMaxColumns = Columns.empty() ? 0 : static_cast<std::uint32_t>(Columns.size() - 1);
+         NotifySubscribers(this, ViewFileMessage::ColumnsChanged, InterfaceTag<iViewFile>(this));
+      }
+      TakeFirstRows(std::move(result));
+   }
+
+   void TQelDBFile::TableDescribed()
+   {
+      if(!FIQThread)
+         return;
+      FIQThread->WaitFor();
+      std::string const failure = FIQThread->Failure();
+      bool const exists = FIQThread->Exists();
+      std::unique_ptr<TQelDBQueryResult> const meta = FIQThread->TakeMetadata();
+      FIQThread.reset();
+      if(!FConnected || !FLoading)
+         return;
+      if(!failure.empty() || !exists || !meta)
+      {
+         OpenFailed(!failure.empty() ? failure : "It is not a table of the database's metadata.");
+         return;
+      }
+      ReadMetadata(*meta);
+      CreateProcessFields();
+      NotifySubscribers(this, ViewFileMessage::ColumnsChanged, InterfaceTag<iViewFile>(this));
+      InitTableIndexThread();
+   }
+
+   void TQelDBFile::OpenFailed(std::string const &Reason)
+   {
+      StopThreads();
+      FreeBuffers();
+      AddFileInfoLine(Reason);
+      ShowPlainMessage("The table " + FTableName + " could not be read." + "\r\n" + Reason);
+      FConnected = false;
+      FLoading = false;
+      CountRows(0);
+      NotifySubscribers(this, ViewFileMessage::ConnectionLost, 0);
    }
 
    void TQelDBFile::DBConnectionError(TQelDBStatus, std::string const &Reason)
@@ -395,10 +431,8 @@ namespace Plotwell
          DBConnection->Close();
    }
 
-   void TQelDBFile::ReadMetadata()
+   void TQelDBFile::ReadMetadata(TQelDBQueryResult const &meta)
    {
-      TQelDBQueryResult meta;
-      DBConnection->GetProcessAndUnitsForTable(meta, Columns, FTableName);
       FProcessStrings.clear();
       FFieldUnits.clear();
       for(std::string const &name: Columns)
@@ -430,18 +464,12 @@ namespace Plotwell
 
    void TQelDBFile::StartFirstRows()
    {
-      FIQThread = std::make_unique<TIQThread>(FTableName, FCreationString, FMessageHWnd, query_rows);
+      FIQThread = std::make_unique<TIQThread>(FTableName, FCreationString, FMessageHWnd, first_rows);
       FIQThread->Start();
    }
 
-   void TQelDBFile::FinishIndexing(std::unique_ptr<TQelDBQueryResult> result)
+   void TQelDBFile::TakeFirstRows(std::unique_ptr<TQelDBQueryResult> result)
    {
-      if(!result || result->GetNumRows() == 0)
-      {
-         FConnected = false;
-         FLoading = false;
-         return;
-      }
       TDBValue const stamp = result->GetRowColumnValue(0, 0);
       auto const *days = std::get_if<TDBDateTime>(&stamp);
       FFirstTimeStamp = days != nullptr ? days->Days : 0;
@@ -466,16 +494,18 @@ namespace Plotwell
       bool const readable = result->AllTimeStampsReadable();
       if(!readable)
          FShared.PositionalFrom = 0;
-      // The first page is the walk's first: it shows before the walk begins.
+      // The first rows show at once, before the checks and the walk; the
+      // walk's first page takes their place.
       FFirstPageRows = 0;
       if(readable)
       {
          FFirstPageRows = std::min<std::uint32_t>(static_cast<std::uint32_t>(result->GetNumRows()), DBPageRows);
          result->FTag = static_cast<std::int32_t>(platform::tick_count());
-         FShared.Store(0, result);
+         FUnstoredBuffer = std::move(result);
+         FDataBuffer = FUnstoredBuffer.get();
+         FBufferID = 0;
+         FShortPageCount = FFirstPageRows;
       }
-      result.reset();
-      InitTableIndexThread();
       CountRows(FFirstPageRows);
    }
 
@@ -639,7 +669,7 @@ namespace Plotwell
       FBufferID = r / DBPageRows;
       result.Clear(FTableName);
       result.FTag = 0;
-      if(!DBConnection->Connected())
+      if(!Connection().Connected())
       {
          NotifySubscribers(this, ViewFileMessage::ConnectionLost, 0);
          return;

@@ -82,8 +82,9 @@ namespace Plotwell
       // The number of the current page; 2147483647 while there is none.
       std::int64_t CurrentPage() const noexcept { return FBufferID; }
       std::int64_t ExpectedInterval() const noexcept { return FExpectedInterval; }
-      // The reader's own connection, that of the GUI thread.
-      TQelDBConnection &Connection() noexcept { return *DBConnection; }
+      // The reader's own connection, that of the GUI thread, opened the
+      // first time it is needed: reads that may wait (Find, export) go through it.
+      TQelDBConnection &Connection();
 
       // Frees all but the 50 most recently used pages once 50 or more are
       // stored; never the current one. Runs from a one-shot timer 5 s after
@@ -100,12 +101,16 @@ namespace Plotwell
          std::intptr_t lparam);
       void HandleNews(std::uint32_t news, std::intptr_t data);
 
-      bool TableExists(std::string const &table);
       void DBConnectionError(TQelDBStatus Code, std::string const &Reason);
-      void ReadMetadata();
+      // The opening thread's news: the first rows, then its checks.
+      void FirstRowsCame();
+      void TableDescribed();
+      // The table cannot be opened: it shows no row, and says why.
+      void OpenFailed(std::string const &Reason);
+      void ReadMetadata(TQelDBQueryResult const &meta);
       void CreateProcessFields();
       void StartFirstRows();
-      void FinishIndexing(std::unique_ptr<TQelDBQueryResult> result);
+      void TakeFirstRows(std::unique_ptr<TQelDBQueryResult> result);
       void DetectDataTypes(TQelDBQueryResult const &result);
       // The rows the table shows now; subscribers hear of a change.
       void CountRows(std::uint32_t Rows);
@@ -150,6 +155,7 @@ namespace Plotwell
       bool FConnected = false;
       bool FHasDuplicates = false;
       bool FConnectionErrorShown = false;
+      bool FConnectionOpened = false;
       std::uint32_t FLastBuffer = 0;
       // The rows of the first page, shown until the walk counts more.
       std::uint32_t FFirstPageRows = 0;

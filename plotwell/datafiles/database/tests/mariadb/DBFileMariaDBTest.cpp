@@ -171,10 +171,18 @@ TEST_F(DBFile, ANameWithoutAConnectionOrATableOutsideTheMetadataStaysUnconnected
    EXPECT_TRUE(listener.Heard(ViewFileMessage::Destroying));
    EXPECT_FALSE(alone->Connected());
 
+   // Opening waits for no server: a table outside the metadata is found
+   // out on the opening thread, says so and shows no row.
    listener.heard.clear();
    TQelDBFile *outside = Open(FileName("Hidden"));
+   EXPECT_TRUE(platform::pump_until([&] { return !outside->GetLoading(); }, std::chrono::seconds(20)));
    EXPECT_FALSE(outside->Connected());
    EXPECT_EQ(outside->GetTableName(), "Hidden");
+   EXPECT_EQ(outside->GetTotalLines(), 0u);
+   EXPECT_TRUE(listener.Heard(ViewFileMessage::ConnectionLost));
+   EXPECT_EQ(boxes, std::vector<std::string>{"The table Hidden could not be read.\r\n"
+                                             "It is not a table of the database's metadata."});
+   listener.heard.clear();
 
    // No first rows: no indexer, and the table is no longer connected.
    TQelDBFile *empty = Open(FileName("Empty"));
@@ -200,8 +208,9 @@ TEST_F(DBFile, ARegularTableIsWalkedInPagesAndReadRowByRow)
    ASSERT_TRUE(file->Connected());
    ASSERT_TRUE(Loaded());
 
-   // Pages of 1001, 1001 and 500 rows: each adds what the one before left.
-   EXPECT_EQ(listener.counts, (std::vector<std::uint32_t>{1000, 2000, 2499, 2500}));
+   // The first rows show before the walk; then pages of 1001, 1001 and
+   // 500 rows: each adds what the one before left.
+   EXPECT_EQ(listener.counts, (std::vector<std::uint32_t>{50, 1000, 2000, 2499, 2500}));
    EXPECT_EQ(file->GetTotalLines(), 2500u);
    EXPECT_EQ(file->LastBuffer(), 2u);
    EXPECT_EQ(file->StoredPages(), (std::map<std::int64_t, std::int32_t>{{0, 1001}, {1, 1001}}));
