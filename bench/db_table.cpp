@@ -203,7 +203,7 @@ namespace
 int main(int argc, char **argv)
 {
    std::uint64_t rows = 1000000;
-   int rounds = 9;
+   int rounds = 21;
    for(int i = 1; i + 1 < argc; ++i)
    {
       if(std::string(argv[i]) == "--rows")

@@ -73,14 +73,17 @@ namespace Plotwell
       std::vector<std::string> columns;
       if(connection != nullptr)
       {
-         connection->GetColumnsOfTable(columns, FTableName);
-         TColumnList asked = columns;
-         if(!columns.empty() && !Terminated())
+         if(!connection->GetDataFirstWithColumns(*rows, FTableName, columns, FRows))
          {
-            if(connection->DataSource().GetDBType() == SQLServerCompact)
-               connection->GetDataFromFirstTime(*rows, FTableName, asked, FRows);
-            else
-               connection->GetDataFirst(*rows, FTableName, asked, FRows);
+            connection->GetColumnsOfTable(columns, FTableName);
+            TColumnList asked = columns;
+            if(!columns.empty() && !Terminated())
+            {
+               if(connection->DataSource().GetDBType() == SQLServerCompact)
+                  connection->GetDataFromFirstTime(*rows, FTableName, asked, FRows);
+               else
+                  connection->GetDataFirst(*rows, FTableName, asked, FRows);
+            }
          }
       }
       bool read = false;

@@ -928,6 +928,46 @@ namespace Plotwell
       }
    }
 
+   bool TQelDBConnection::GetDataFirstWithColumns(TQelDBQueryResult &Result, std::string const &Table,
+      std::vector<std::string> &Columns, std::int32_t Rows)
+   {
+      Columns.clear();
+      Result.Clear(Table);
+      std::string const sql = TSQLCreator::GetDataFirstAllColumns(FDBDataSource->GetDBType(), Table, Rows);
+      if(sql.empty())
+         return false;
+      maxColumnSize = Rows;
+      RunSQLCommand(sql, false);
+      maxColumnSize = -1;
+      // A failed query is the answer: the status says why.
+      if(FLastDBStatusForQuery != dbSuccess)
+         return true;
+      std::vector<std::string> const described = FHandles->FieldNames;
+      auto const at = [&](char const *name) {
+         for(std::size_t i = 2; i < described.size(); ++i)
+            if(SameText(described[i], name))
+               return static_cast<std::int32_t>(i);
+         return std::int32_t(-1);
+      };
+      std::int32_t const stamp = at("TmStamp"), record = at("RecNum");
+      if(!FHandles->FieldNamesWhole || stamp < 0 || record < 0)
+      {
+         ReleaseRecordSet();
+         return false;
+      }
+      maxColumnSize = Rows;
+      BuildQueryTable(Table, Result, described);
+      maxColumnSize = -1;
+      // As the column list of the other queries: the stamp, its nanoseconds, the record, the rest.
+      std::vector<std::int32_t> order{0, 1, record};
+      for(std::int32_t i = 2; i < static_cast<std::int32_t>(described.size()); ++i)
+         if(i != stamp && i != record)
+            order.push_back(i);
+      Result.KeepColumns(order);
+      Columns.assign(described.begin() + 2, described.end());
+      return true;
+   }
+
    void TQelDBConnection::GetColumnsOfTable(std::vector<std::string> &List, std::string const &Table)
    {
       List.clear();

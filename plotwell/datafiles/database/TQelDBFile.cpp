@@ -33,7 +33,7 @@ namespace Plotwell
       // The first rows that tell whether a table is event-driven.
       constexpr std::int32_t rhythm_rows = 20;
       // The rows asked for first: what a window shows before the walk's first page.
-      constexpr std::int32_t first_rows = 50;
+      constexpr std::int32_t first_rows = 20;
       constexpr std::uint32_t advance_pages = 20;
       constexpr std::size_t max_info_lines = 1000;
       constexpr std::int32_t query_rows = DBPageRows + 1;

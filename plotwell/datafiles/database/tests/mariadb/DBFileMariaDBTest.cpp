@@ -210,7 +210,7 @@ TEST_F(DBFile, ARegularTableIsWalkedInPagesAndReadRowByRow)
 
    // The first rows show before the walk; then pages of 1001, 1001 and
    // 500 rows: each adds what the one before left.
-   EXPECT_EQ(listener.counts, (std::vector<std::uint32_t>{50, 1000, 2000, 2499, 2500}));
+   EXPECT_EQ(listener.counts, (std::vector<std::uint32_t>{20, 1000, 2000, 2499, 2500}));
    EXPECT_EQ(file->GetTotalLines(), 2500u);
    EXPECT_EQ(file->LastBuffer(), 2u);
    EXPECT_EQ(file->StoredPages(), (std::map<std::int64_t, std::int32_t>{{0, 1001}, {1, 1001}}));
