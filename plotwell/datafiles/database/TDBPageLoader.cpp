@@ -9,10 +9,10 @@
 
 namespace Plotwell
 {
-   TDBPageLoader::TDBPageLoader(TDBPageQuery Query, std::string CreationString, TDBTableShared &Shared,
+   TDBPageLoader::TDBPageLoader(TDBPageQuery Query, std::string CreationString, std::shared_ptr<TDBTableShared> Shared,
       platform::WindowHandle Owner):
       TDBThread(std::move(CreationString)),
-      FQuery(std::move(Query)), FShared(Shared), FOwnerWindowHandle(Owner)
+      FQuery(std::move(Query)), FSharedOwner(std::move(Shared)), FShared(*FSharedOwner), FOwnerWindowHandle(Owner)
    {
    }
 
@@ -49,6 +49,16 @@ namespace Plotwell
       }
       wake.notify_one();
       Stop();
+   }
+
+   void TDBPageLoader::Leave()
+   {
+      {
+         platform::LockGuard guard(lock);
+         ending = true;
+      }
+      wake.notify_one();
+      Abandon();
    }
 
    std::unique_ptr<TQelDBQueryResult> TDBPageLoader::TakeShort(std::uint32_t Page)

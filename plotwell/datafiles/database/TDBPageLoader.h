@@ -26,13 +26,16 @@ namespace Plotwell
    public:
       static constexpr std::size_t MaxAsks = 64;
 
-      TDBPageLoader(TDBPageQuery Query, std::string CreationString, TDBTableShared &Shared, platform::WindowHandle Owner);
+      TDBPageLoader(TDBPageQuery Query, std::string CreationString, std::shared_ptr<TDBTableShared> Shared,
+         platform::WindowHandle Owner);
       ~TDBPageLoader() override;
 
       // Asks for the page; Last when it is the table's last, stored however short. Any thread.
       void Ask(std::uint32_t Page, bool Last);
       // Ends the thread and its statement, and waits for it; any thread but its own.
       void Shutdown();
+      // Ends the thread without waiting for it (see Abandon).
+      void Leave();
       // A short page that came (news 230), once; none when it was stored. Any thread.
       std::unique_ptr<TQelDBQueryResult> TakeShort(std::uint32_t Page);
       // Why the reads ended (news 231). Any thread.
@@ -50,6 +53,7 @@ namespace Plotwell
       void News(std::uint32_t Code, std::uint32_t Page);
 
       TDBPageQuery const FQuery;
+      std::shared_ptr<TDBTableShared> const FSharedOwner;
       TDBTableShared &FShared;
       platform::WindowHandle const FOwnerWindowHandle;
       platform::Mutex lock;

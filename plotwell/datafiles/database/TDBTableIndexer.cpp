@@ -97,9 +97,10 @@ namespace Plotwell
       return FStoredBuffers.count(Page) != 0;
    }
 
-   TDBTableIndexer::TDBTableIndexer(TDBIndexerStart Start, TDBTableShared &Shared, platform::WindowHandle Owner):
+   TDBTableIndexer::TDBTableIndexer(TDBIndexerStart Start, std::shared_ptr<TDBTableShared> Shared,
+      platform::WindowHandle Owner):
       TDBThread(Start.CreationString),
-      FStart(std::move(Start)), FShared(Shared), FOwnerWindowHandle(Owner)
+      FStart(std::move(Start)), FSharedOwner(std::move(Shared)), FShared(*FSharedOwner), FOwnerWindowHandle(Owner)
    {
       static std::once_flag registered;
       std::call_once(registered, [] { platform::register_window_class(queue_class, QueueProc); });
@@ -117,6 +118,13 @@ namespace Plotwell
       Terminate();
       platform::post_message(queue_window.load(), wake_message, 0, 0);
       Stop();
+   }
+
+   void TDBTableIndexer::Leave()
+   {
+      Terminate();
+      platform::post_message(queue_window.load(), wake_message, 0, 0);
+      Abandon();
    }
 
    bool TDBTableIndexer::PostLoadPage(std::uint32_t Page)

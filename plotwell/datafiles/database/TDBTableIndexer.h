@@ -133,7 +133,7 @@ namespace Plotwell
    class TDBTableIndexer: public TDBThread
    {
    public:
-      TDBTableIndexer(TDBIndexerStart Start, TDBTableShared &Shared, platform::WindowHandle Owner);
+      TDBTableIndexer(TDBIndexerStart Start, std::shared_ptr<TDBTableShared> Shared, platform::WindowHandle Owner);
       ~TDBTableIndexer() override;
 
       // Rows indexed so far; any thread.
@@ -142,6 +142,8 @@ namespace Plotwell
       bool PostLoadPage(std::uint32_t Page);
       // Ends the thread and waits for it; any thread but its own.
       void Shutdown();
+      // Ends the thread without waiting for it (see Abandon). GUI thread.
+      void Leave();
       // The oldest info line not yet taken (news 228); false when none waits. Any thread.
       bool TakeInfoLine(std::string &Line);
 
@@ -162,6 +164,7 @@ namespace Plotwell
       static std::intptr_t QueueProc(platform::WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t);
 
       TDBIndexerStart const FStart;
+      std::shared_ptr<TDBTableShared> const FSharedOwner;
       TDBTableShared &FShared;
       platform::WindowHandle const FOwnerWindowHandle;
       std::atomic<std::uint32_t> FRecordCount{0};

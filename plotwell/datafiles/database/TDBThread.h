@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <string>
 
 namespace Plotwell
@@ -45,6 +46,12 @@ namespace Plotwell
       void Cancel();
       // Cancels until the thread has ended, then joins it; any thread but its own.
       void Stop();
+      // Lets the thread go without waiting for it, for a server that may not
+      // answer: terminated, its statement cancelled from a thread of its own
+      // (a driver's cancel may itself wait for the server), and the object
+      // freed once Execute has ended. Do not touch it after; whatever
+      // Execute uses must outlive it or be shared with it.
+      void Abandon();
 
    protected:
       // The thread's connection, opened; none when the creation string
@@ -59,6 +66,7 @@ namespace Plotwell
    private:
       platform::Mutex lock;
       std::unique_ptr<TQelDBConnection> DBConnection QEL_GUARDED_BY(lock);
+      std::thread canceller;
    };
 }
 

@@ -550,30 +550,22 @@ namespace Plotwell
       start.FirstRecordNumber = FFirstRecordNumber;
       start.FirstTimeStamp = FFirstQelTimeStamp.Value;
       start.Formats = FormatSettings();
-      DBTableIndexer = std::make_unique<TDBTableIndexer>(std::move(start), FShared, FMessageHWnd);
+      DBTableIndexer = std::make_unique<TDBTableIndexer>(std::move(start), FSharedOwner, FMessageHWnd);
       DBTableIndexer->Start();
       FPageLoader = std::make_unique<TDBPageLoader>(TDBPageQuery{FTableName, Columns, FIndexingMode}, FCreationString,
-         FShared, FMessageHWnd);
+         FSharedOwner, FMessageHWnd);
       FPageLoader->Start();
    }
 
    void TQelDBFile::StopThreads()
    {
+      // Not waited for: a server that does not answer must not hold the GUI thread.
       if(FIQThread)
-      {
-         FIQThread->Stop();
-         FIQThread.reset();
-      }
+         FIQThread.release()->Abandon();
       if(DBTableIndexer)
-      {
-         DBTableIndexer->Shutdown();
-         DBTableIndexer.reset();
-      }
+         DBTableIndexer.release()->Leave();
       if(FPageLoader)
-      {
-         FPageLoader->Shutdown();
-         FPageLoader.reset();
-      }
+         FPageLoader.release()->Leave();
       FPendingPages.clear();
    }
 

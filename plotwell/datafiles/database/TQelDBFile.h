@@ -144,8 +144,10 @@ namespace Plotwell
       // The count when the current page came back short: its missing rows
       // are asked for again only once the count changes.
       std::uint32_t FShortPageCount = 0;
-      // The run list, the stored pages and their locks, shared with the indexer.
-      TDBTableShared FShared;
+      // The run list, the stored pages and their locks, shared with the
+      // indexer and the page loader, which may outlive the reader.
+      std::shared_ptr<TDBTableShared> const FSharedOwner = std::make_shared<TDBTableShared>();
+      TDBTableShared &FShared = *FSharedOwner;
       std::int64_t FBufferID = 2147483647;
       // The current page: a stored one, or FUnstoredBuffer.
       TQelDBQueryResult *FDataBuffer = nullptr;

@@ -439,6 +439,9 @@ TEST_F(DBFile, DestroyedWhileItsFirstQueryRunsItEndsAtOnce)
    file->Release();
    auto const took = std::chrono::steady_clock::now() - before;
    EXPECT_LT(took, std::chrono::seconds(1));
+   // The statement is cancelled from a thread of its own.
+   for(int i = 0; i < 2000 && waiting() != 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
    EXPECT_EQ(waiting(), 0);
    dbtest::Exec(*locker, "UNLOCK TABLES");
 }
@@ -638,6 +641,23 @@ TEST_F(DBFile, ARowOfAPageNotStoredLoadsWhileTheServerIsStopped)
    EXPECT_EQ(file->GetElement(52000, 5), "r52000");
    EXPECT_FALSE(listener.Heard(ViewFileMessage::ConnectionLost));
    EXPECT_TRUE(boxes.empty());
+}
+
+// Closed while a page is on its way from a stopped server, long before the
+// bound: the page loader's statement is cancelled and the file goes.
+TEST_F(DBFile, ATableClosedWhileAPageIsOnItsWayEndsAtOnce)
+{
+   dbtest::OwnServer server;
+   std::unique_ptr<TQelDataSource> ownSource;
+   OwnSchema(server, ownSource, Table("Big", 52000));
+   ASSERT_FALSE(HasFatalFailure());
+   auto *file = new TQelDBFile;
+   file->IndexFile("Big;" + ownSource->GetDataSourceCreationString());
+   ASSERT_TRUE(platform::pump_until([&] { return !file->GetLoading(); }, std::chrono::seconds(60)));
+   server.Pause();
+   EXPECT_EQ(file->RowState(51001), TRowState::Loading);
+   file->Release();
+   server.Resume();
 }
 
 // A server that stops answering past the bound, or dies, while a page is
