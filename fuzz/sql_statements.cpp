@@ -27,6 +27,7 @@ namespace
       static std::vector<Build> const builders{
          [](auto d, auto const &n, TColumnList c, auto &) { return TSQLCreator::GetDataFirst(d, n, c, 5); },
          [](auto d, auto const &n, TColumnList c, auto &) { return TSQLCreator::GetDataFirst(d, n, c, 1); },
+         [](auto d, auto const &n, TColumnList, auto &) { return TSQLCreator::GetDataFirstAllColumns(d, n, 5); },
          [](auto d, auto const &n, TColumnList c, auto &) { return TSQLCreator::GetDataLast(d, n, c, 5); },
          [](auto d, auto const &n, TColumnList c, auto &) { return TSQLCreator::GetDataLast(d, n, c, 1); },
          [](auto d, auto const &n, TColumnList c, auto &) { return TSQLCreator::GetDataFromFirstTime(d, n, c, 5); },

@@ -48,6 +48,11 @@ namespace Plotwell
       cfBool8 = 5
    };
 
+   // Whether a row can be read at once: a reader that fetches rows on a
+   // thread of its own says Loading while the row is on its way (news 234
+   // follows), and Unread for a row it can no longer fetch.
+   enum class TRowState : std::uint8_t { Ready, Loading, Unread };
+
    // The station header of table files.
    class iMinimumHeader: public virtual IInterface
    {

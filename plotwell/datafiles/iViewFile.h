@@ -60,6 +60,9 @@ namespace Plotwell
             text.resize(Utf8CutPoint(text, max_bytes));
          return text;
       }
+      // Never waits; a view that shows rows asks it first and reads only a
+      // Ready row. Readers that read in the calling thread are always Ready.
+      virtual TRowState RowState(std::uint32_t) { return TRowState::Ready; }
       virtual double GetElementDouble(std::uint32_t row, std::int32_t column) = 0;
       virtual std::vector<double> GetElementArray(std::uint32_t first, std::uint32_t last, std::int32_t column) = 0;
       virtual std::uint32_t GetRowIndex(std::uint32_t record_number) = 0;

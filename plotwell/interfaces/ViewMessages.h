@@ -24,6 +24,7 @@ namespace Plotwell
       constexpr std::uint32_t DuplicateTimeStamps = 227;
       constexpr std::uint32_t TableInformation = 228; // data: text during the call
       constexpr std::uint32_t ReadNotice = 233;       // data: UTF-8 text during the call; the file stays open
+      constexpr std::uint32_t RowsArrived = 234;      // rows that showed as loading can be read; data: none
    }
 
    // The observer messages that files, holders, models, windows and the

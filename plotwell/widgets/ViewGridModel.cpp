@@ -113,6 +113,20 @@ namespace Plotwell
       return cut ? DisplayText(text) + "\xE2\x80\xA6" : text;
    }
 
+   std::string ViewGridModel::ShownRowCell(iViewFile &file, std::uint32_t row, std::int32_t column)
+   {
+      switch(file.RowState(row))
+      {
+      case TRowState::Ready:
+         break;
+      case TRowState::Loading:
+         return column == 0 ? "Loading\xE2\x80\xA6" : "\xE2\x80\xA6";
+      case TRowState::Unread:
+         return column == 0 ? "Not read" : "\xE2\x80\x93";
+      }
+      return ShownCell(file, row, column);
+   }
+
    std::string ViewGridModel::CellText(std::int64_t row, std::int32_t column) const
    {
       if(FViewFile == nullptr || row < 0)
@@ -127,7 +141,7 @@ namespace Plotwell
             return FViewFile->GetProcessString(column);
       }
       std::uint32_t const record = RecordOfGridRow(row);
-      return record == 0 ? std::string() : ShownCell(*FViewFile, record, column);
+      return record == 0 ? std::string() : ShownRowCell(*FViewFile, record, column);
    }
 
    bool ViewGridModel::LinesCounted(std::uint32_t total)
@@ -358,7 +372,7 @@ namespace Plotwell
             width = std::max({width, needs(1, FViewFile->GetFieldUnits(i)), needs(2, FViewFile->GetProcessString(i))});
          for(std::uint64_t r = std::max<std::uint32_t>(first_record, 1); first_record != 0 && r <= last; ++r)
             width = std::max(width, needs(GridRowOfRecord(static_cast<std::uint32_t>(r)),
-               ShownCell(*FViewFile, static_cast<std::uint32_t>(r), i)));
+               ShownRowCell(*FViewFile, static_cast<std::uint32_t>(r), i)));
          widths.push_back(width);
       }
       return widths;

@@ -69,6 +69,9 @@ namespace Plotwell
       // DisplayText makes it, and an ellipsis when there is more.
       static constexpr std::size_t ShownCellBytes = 4096;
       static std::string ShownCell(iViewFile &file, std::uint32_t row, std::int32_t column);
+      // ShownCell of a row the file can give at once; what stands for a
+      // row on its way or one that cannot be read, without reading it.
+      static std::string ShownRowCell(iViewFile &file, std::uint32_t row, std::int32_t column);
 
       // The file's total lines changed; true the first time, when the
       // columns are to be sized.

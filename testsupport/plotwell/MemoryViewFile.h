@@ -80,6 +80,11 @@ namespace testsupport::plotwell
          return CellText(row, column);
       }
 
+      Plotwell::TRowState RowState(std::uint32_t row) override
+      {
+         return state ? state(row) : Plotwell::TRowState::Ready;
+      }
+
       double GetElementDouble(std::uint32_t row, std::int32_t column) override
       {
          ++double_reads;
@@ -105,6 +110,8 @@ namespace testsupport::plotwell
       std::vector<std::vector<std::string>> rows;
       std::function<std::string(std::uint32_t row, std::int32_t column)> cell;
       std::function<std::uint32_t(std::uint32_t row)> record;
+      // Whether a row can be read at once; Ready without it.
+      std::function<Plotwell::TRowState(std::uint32_t row)> state;
       Plotwell::TDateTime first_time = 0;
       Plotwell::TDateTime time_step = 1.0 / 86400;
       std::size_t element_reads = 0;

@@ -52,15 +52,55 @@ namespace Plotwell
       return added;
    }
 
+   bool QueryDBPage(TQelDBConnection &Connection, TDBTableShared &Shared, TDBPageQuery const &Query, std::uint32_t Page,
+      TQelDBQueryResult &Result)
+   {
+      std::uint32_t const first = Page * DBPageRows;
+      TTimeStampAndRecordNumber begin, end;
+      {
+         platform::LockGuard guard(Shared.FRLEListCriticalSection);
+         TDBRLEList const &runs = Shared.FDBRLEList;
+         if(Query.IndexingMode == pimTimeStamp)
+         {
+            begin = runs.GetDBTimeStamp(first);
+            end = runs.GetDBTimeStamp(first + query_rows);
+         }
+         else
+         {
+            begin = runs.GetDBRecordNumber(first);
+            end = runs.GetDBRecordNumber(first + DBPageRows);
+         }
+      }
+      Result.Clear(Query.TableName);
+      TColumnList columns = Query.Columns;
+      if(Shared.Positional(first))
+      {
+         // The server's order is the table's: stamps that read as 0 must not reorder it.
+         Connection.GetDataPage(Result, Query.TableName, columns, first, query_rows);
+         return Result.GetNumRows() >= query_rows;
+      }
+      if(!Shared.Duplicates.load())
+         Connection.GetDataFromTime(Result, Query.TableName, columns, TQelDateTime(begin.QelTime), query_rows, true, true);
+      else if(end.RecordNumber - begin.RecordNumber >= 2)
+         Connection.GetDataBeginEnd(Query.TableName, columns, TQelDateTime(begin.QelTime), TQelDateTime(end.QelTime),
+            begin.RecordNumber, end.RecordNumber, query_rows, Result, false);
+      else
+         Connection.GetDataBeginEnd(Query.TableName, columns, TQelDateTime(begin.QelTime), TQelDateTime(end.QelTime),
+            query_rows, Result, true, false);
+      SortDBResult(Result);
+      return Result.GetNumRows() >= query_rows;
+   }
+
    bool TDBTableShared::IsStored(std::int64_t Page)
    {
       platform::LockGuard guard(FBufferListCriticalSection);
       return FStoredBuffers.count(Page) != 0;
    }
 
-   TDBTableIndexer::TDBTableIndexer(TDBIndexerStart Start, TDBTableShared &Shared, platform::WindowHandle Owner):
+   TDBTableIndexer::TDBTableIndexer(TDBIndexerStart Start, std::shared_ptr<TDBTableShared> Shared,
+      platform::WindowHandle Owner):
       TDBThread(Start.CreationString),
-      FStart(std::move(Start)), FShared(Shared), FOwnerWindowHandle(Owner)
+      FStart(std::move(Start)), FSharedOwner(std::move(Shared)), FShared(*FSharedOwner), FOwnerWindowHandle(Owner)
    {
       static std::once_flag registered;
       std::call_once(registered, [] { platform::register_window_class(queue_class, QueueProc); });
@@ -78,6 +118,13 @@ namespace Plotwell
       Terminate();
       platform::post_message(queue_window.load(), wake_message, 0, 0);
       Stop();
+   }
+
+   void TDBTableIndexer::Leave()
+   {
+      Terminate();
+      platform::post_message(queue_window.load(), wake_message, 0, 0);
+      Abandon();
    }
 
    bool TDBTableIndexer::PostLoadPage(std::uint32_t Page)

@@ -43,12 +43,31 @@ namespace Plotwell
       // the table's order, not by a stamp: past a stamp no time can hold.
       std::atomic<std::uint32_t> PositionalFrom{NoPosition};
       static constexpr std::uint32_t NoPosition = 0xFFFFFFFF;
+      // Set once the walk has met a stamp twice: pages are then located by record too.
+      std::atomic<bool> Duplicates{false};
       bool Positional(std::uint32_t FirstRow) const noexcept { return FirstRow >= PositionalFrom.load(); }
 
       // Stores the page unless one is stored under its number; true when stored.
       bool Store(std::int64_t Page, std::unique_ptr<TQelDBQueryResult> &Result);
       bool IsStored(std::int64_t Page);
    };
+
+   // Rows ascending by time stamp, then by record number.
+   void SortDBResult(TQelDBQueryResult &Result);
+
+   // What locates a page of a table: its name, its columns and how its rows are found.
+   struct TDBPageQuery
+   {
+      std::string TableName;
+      std::vector<std::string> Columns;
+      TIndexingMode IndexingMode = pimTimeStamp;
+   };
+
+   // Queries page Page (1001 rows from its first, by the run list or by
+   // position) into Result, in the table's order. False when fewer rows
+   // came than asked for; the connection's status tells a failure.
+   bool QueryDBPage(TQelDBConnection &Connection, TDBTableShared &Shared, TDBPageQuery const &Query, std::uint32_t Page,
+      TQelDBQueryResult &Result);
 
    // What the indexer starts from: the first rows' findings.
    struct TDBIndexerStart
@@ -114,7 +133,7 @@ namespace Plotwell
    class TDBTableIndexer: public TDBThread
    {
    public:
-      TDBTableIndexer(TDBIndexerStart Start, TDBTableShared &Shared, platform::WindowHandle Owner);
+      TDBTableIndexer(TDBIndexerStart Start, std::shared_ptr<TDBTableShared> Shared, platform::WindowHandle Owner);
       ~TDBTableIndexer() override;
 
       // Rows indexed so far; any thread.
@@ -123,6 +142,8 @@ namespace Plotwell
       bool PostLoadPage(std::uint32_t Page);
       // Ends the thread and waits for it; any thread but its own.
       void Shutdown();
+      // Ends the thread without waiting for it (see Abandon). GUI thread.
+      void Leave();
       // The oldest info line not yet taken (news 228); false when none waits. Any thread.
       bool TakeInfoLine(std::string &Line);
 
@@ -143,6 +164,7 @@ namespace Plotwell
       static std::intptr_t QueueProc(platform::WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t);
 
       TDBIndexerStart const FStart;
+      std::shared_ptr<TDBTableShared> const FSharedOwner;
       TDBTableShared &FShared;
       platform::WindowHandle const FOwnerWindowHandle;
       std::atomic<std::uint32_t> FRecordCount{0};

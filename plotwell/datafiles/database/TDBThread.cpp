@@ -11,7 +11,19 @@ namespace Plotwell
    {
    }
 
-   TDBThread::~TDBThread() = default;
+   TDBThread::~TDBThread()
+   {
+      if(canceller.joinable())
+         canceller.join();
+   }
+
+   void TDBThread::Abandon()
+   {
+      Terminate();
+      if(Started() && !Finished())
+         canceller = std::thread([this] { Cancel(); });
+      ReleaseWhenDone();
+   }
 
    void TDBThread::Stop()
    {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <string>
 
 namespace Plotwell
@@ -16,12 +17,16 @@ namespace Plotwell
    // (the news code in the first parameter).
    namespace DBTableNews
    {
-      constexpr std::uint32_t FirstRows = 97;          // the first-rows thread has its result
+      constexpr std::uint32_t FirstRows = 97;          // the opening thread has the first rows
+      constexpr std::uint32_t Described = 98;          // the opening thread has checked the table, and ended
       constexpr std::uint32_t RowsIndexed = 195;       // data: the rows indexed so far
       constexpr std::uint32_t IndexingFinished = 220;
       constexpr std::uint32_t DuplicateFound = 227;
       constexpr std::uint32_t InfoLine = 228;          // a line waits in the indexer's queue
       constexpr std::uint32_t CutShort = 229;          // data: the rows read before a query failed
+      constexpr std::uint32_t PageLoaded = 230;        // data: the page the page loader read
+      constexpr std::uint32_t PagesFailed = 231;       // the page loader's connection failed; it reads no more
+      constexpr std::uint32_t PageDropped = 232;       // data: a page asked for that newer asks pushed out
    }
 
    // From the reader to its indexer: the first parameter is a page number.
@@ -41,6 +46,12 @@ namespace Plotwell
       void Cancel();
       // Cancels until the thread has ended, then joins it; any thread but its own.
       void Stop();
+      // Lets the thread go without waiting for it, for a server that may not
+      // answer: terminated, its statement cancelled from a thread of its own
+      // (a driver's cancel may itself wait for the server), and the object
+      // freed once Execute has ended. Do not touch it after; whatever
+      // Execute uses must outlive it or be shared with it.
+      void Abandon();
 
    protected:
       // The thread's connection, opened; none when the creation string
@@ -55,6 +66,7 @@ namespace Plotwell
    private:
       platform::Mutex lock;
       std::unique_ptr<TQelDBConnection> DBConnection QEL_GUARDED_BY(lock);
+      std::thread canceller;
    };
 }
 

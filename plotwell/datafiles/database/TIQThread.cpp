@@ -1,13 +1,16 @@
 #include "plotwell/datafiles/database/TIQThread.h"
 
 #include "plotwell/datafiles/TIndexInfo.h"
+#include "plotwell/runtime/AsciiText.h"
+
+#include <algorithm>
 
 namespace Plotwell
 {
    TIQThread::TIQThread(std::string TableName, std::string CreationString, platform::WindowHandle OwnerWindow,
-      std::vector<std::string> Columns):
+      std::int32_t Rows):
       TDBThread(std::move(CreationString)),
-      FTableName(std::move(TableName)), FOwnerWindowHandle(OwnerWindow), FColumnText(std::move(Columns))
+      FTableName(std::move(TableName)), FOwnerWindowHandle(OwnerWindow), FRows(Rows)
    {
    }
 
@@ -18,27 +21,99 @@ namespace Plotwell
 
    std::unique_ptr<TQelDBQueryResult> TIQThread::TakeResult()
    {
-      // The news is posted after Execute is done with the result.
-      WaitFor();
+      platform::LockGuard guard(lock);
       return std::move(result);
+   }
+
+   std::string TIQThread::Failure()
+   {
+      platform::LockGuard guard(lock);
+      return failure;
+   }
+
+   std::vector<std::string> TIQThread::Columns()
+   {
+      platform::LockGuard guard(lock);
+      return FColumnText;
+   }
+
+   bool TIQThread::Exists()
+   {
+      platform::LockGuard guard(lock);
+      return exists;
+   }
+
+   std::unique_ptr<TQelDBQueryResult> TIQThread::TakeMetadata()
+   {
+      platform::LockGuard guard(lock);
+      return std::move(metadata);
+   }
+
+   void TIQThread::Tell(std::uint32_t News)
+   {
+      if(!Terminated())
+         platform::post_message(FOwnerWindowHandle, TM_INDEXER_NEWS, News, 0);
+   }
+
+   bool TIQThread::TableExists(TQelDBConnection &Connection)
+   {
+      std::vector<std::string> registered, listed;
+      Connection.GetTablesFromMetaTable(registered, false);
+      Connection.GetTables(listed, false);
+      auto const named = [&](std::vector<std::string> const &names) {
+         return std::any_of(names.begin(), names.end(), [&](std::string const &name) { return SameText(name, FTableName); });
+      };
+      return named(registered) && named(listed);
    }
 
    void TIQThread::Execute()
    {
       auto rows = std::make_unique<TQelDBQueryResult>(FTableName);
-      if(TQelDBConnection *connection = OpenConnection())
+      TQelDBConnection *const connection = OpenConnection();
+      std::vector<std::string> columns;
+      if(connection != nullptr)
       {
-         TColumnList columns = FColumnText;
-         if(connection->DataSource().GetDBType() == SQLServerCompact)
-            connection->GetDataFromFirstTime(*rows, FTableName, columns, 20);
-         else
-            connection->GetDataFirst(*rows, FTableName, columns, 20);
+         if(!connection->GetDataFirstWithColumns(*rows, FTableName, columns, FRows))
+         {
+            connection->GetColumnsOfTable(columns, FTableName);
+            TColumnList asked = columns;
+            if(!columns.empty() && !Terminated())
+            {
+               if(connection->DataSource().GetDBType() == SQLServerCompact)
+                  connection->GetDataFromFirstTime(*rows, FTableName, asked, FRows);
+               else
+                  connection->GetDataFirst(*rows, FTableName, asked, FRows);
+            }
+         }
       }
-      if(!Terminated())
-         failure = LastFailure();
+      bool read = false;
+      {
+         platform::LockGuard guard(lock);
+         if(!Terminated())
+            failure = LastFailure();
+         read = failure.empty();
+         FColumnText = columns;
+         result = std::move(rows);
+      }
+      Tell(DBTableNews::FirstRows);
+      if(connection == nullptr || columns.empty() || !read || Terminated())
+      {
+         CloseConnection();
+         Tell(DBTableNews::Described);
+         return;
+      }
+      bool const found = TableExists(*connection);
+      auto meta = std::make_unique<TQelDBQueryResult>(FTableName);
+      if(found && !Terminated())
+         connection->GetProcessAndUnitsForTable(*meta, columns, FTableName);
+      {
+         platform::LockGuard guard(lock);
+         if(!Terminated())
+            failure = LastFailure();
+         exists = found;
+         metadata = std::move(meta);
+      }
       CloseConnection();
-      result = std::move(rows);
-      if(!Terminated())
-         platform::post_message(FOwnerWindowHandle, TM_INDEXER_NEWS, DBTableNews::FirstRows, 0);
+      Tell(DBTableNews::Described);
    }
 }

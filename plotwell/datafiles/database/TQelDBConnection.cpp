@@ -125,6 +125,9 @@ namespace Plotwell
       bool RecordSetOpen = false;
       bool Eof = true;
       std::vector<int> FieldTypes;
+      // The fields' names as described; a name too long for the buffer is none.
+      std::vector<std::string> FieldNames;
+      bool FieldNamesWhole = true;
 
       ~Handles()
       {
@@ -143,6 +146,8 @@ namespace Plotwell
          RecordSetOpen = false;
          Eof = true;
          FieldTypes.clear();
+         FieldNames.clear();
+         FieldNamesWhole = true;
       }
 
       void FreeConnection()
@@ -253,7 +258,12 @@ namespace Plotwell
             SQLSMALLINT type = 0, digits = 0, nullable = 0, nameLength = 0;
             SQLULEN size = 0;
             SQLCHAR name[256];
-            SQLDescribeCol(Statement, i, name, sizeof name, &nameLength, &type, &size, &digits, &nullable);
+            if(!SQL_SUCCEEDED(SQLDescribeCol(Statement, i, name, sizeof name, &nameLength, &type, &size, &digits,
+                  &nullable)) ||
+               nameLength < 0 || static_cast<std::size_t>(nameLength) >= sizeof name)
+               FieldNamesWhole = false;
+            else
+               FieldNames.emplace_back(reinterpret_cast<char const *>(name), static_cast<std::size_t>(nameLength));
             SQLLEN isUnsigned = SQL_FALSE;
             SQLColAttribute(Statement, i, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
             bool integer = type == SQL_SMALLINT || type == SQL_TINYINT || type == SQL_INTEGER || type == SQL_BIGINT;
@@ -917,6 +927,59 @@ namespace Plotwell
          result.GetStringListForColumn(List, 0);
          isColumnQuery = false;
       }
+   }
+
+   bool TQelDBConnection::GetDataFirstWithColumns(TQelDBQueryResult &Result, std::string const &Table,
+      std::vector<std::string> &Columns, std::int32_t Rows)
+   {
+      Columns.clear();
+      Result.Clear(Table);
+      std::string const sql = TSQLCreator::GetDataFirstAllColumns(FDBDataSource->GetDBType(), Table, Rows);
+      if(sql.empty())
+         return false;
+      maxColumnSize = Rows;
+      RunSQLCommand(sql, false);
+      maxColumnSize = -1;
+      // A failed query is the answer: the status says why.
+      if(FLastDBStatusForQuery != dbSuccess)
+         return true;
+      std::vector<std::string> const described = FHandles->FieldNames;
+      auto const at = [&](char const *name) {
+         for(std::size_t i = 2; i < described.size(); ++i)
+            if(SameText(described[i], name))
+               return static_cast<std::int32_t>(i);
+         return std::int32_t(-1);
+      };
+      std::int32_t const stamp = at("TmStamp"), record = at("RecNum");
+      if(!FHandles->FieldNamesWhole || stamp < 0 || record < 0)
+      {
+         ReleaseRecordSet();
+         return false;
+      }
+      maxColumnSize = Rows;
+      BuildQueryTable(Table, Result, described);
+      maxColumnSize = -1;
+      // As the column list of the other queries: the stamp, its nanoseconds, the record, the rest.
+      std::vector<std::int32_t> order{0, 1, record};
+      for(std::int32_t i = 2; i < static_cast<std::int32_t>(described.size()); ++i)
+         if(i != stamp && i != record)
+            order.push_back(i);
+      Result.KeepColumns(order);
+      Columns.assign(described.begin() + 2, described.end());
+      return true;
+   }
+
+   void TQelDBConnection::GetColumnsOfTable(std::vector<std::string> &List, std::string const &Table)
+   {
+      List.clear();
+      RunSQLCommand("SELECT * FROM " + TSQLCreator::QuoteName(FDBDataSource->GetDBType(), Table) + " WHERE 1=0", false);
+      bool const whole = FHandles->FieldNamesWhole && !FHandles->FieldNames.empty();
+      if(FLastDBStatusForQuery == dbSuccess && whole)
+         List = FHandles->FieldNames;
+      ReleaseRecordSet();
+      // Names the description cannot hold whole come from the catalogue.
+      if(FLastDBStatusForQuery == dbSuccess && !whole)
+         GetColumns(List, Table, false);
    }
 
    void TQelDBConnection::ListQuery(std::vector<std::string> &List, std::string const &SQL, std::string const &Marker,

@@ -103,6 +103,14 @@ namespace Plotwell
          std::int32_t Rows);
 
       void GetColumns(std::vector<std::string> &List, std::string const &Table, bool Buffered);
+      // The first Rows rows, as GetDataFirst gives them for the columns it
+      // gives in Columns, in one query; false, with nothing read, where the
+      // dialect or the names do not allow it.
+      bool GetDataFirstWithColumns(TQelDBQueryResult &Result, std::string const &Table, std::vector<std::string> &Columns,
+         std::int32_t Rows);
+      // The table's columns as a query of it describes them: one round trip
+      // where the catalogue takes several. Empty when the table cannot be read.
+      void GetColumnsOfTable(std::vector<std::string> &List, std::string const &Table);
       void GetInitialCatalog(std::vector<std::string> &List, bool Buffered);
       void GetTables(std::vector<std::string> &List, bool Buffered);
       void GetTablesFromMetaTable(std::vector<std::string> &List, bool Buffered);

@@ -30,7 +30,10 @@ namespace Plotwell
       constexpr std::int32_t short_page_tag = 9;
       constexpr std::size_t kept_pages = 50;
       constexpr std::uint32_t release_delay_ms = 5000;
-      constexpr std::uint32_t first_page_wait_ms = 5000;
+      // The first rows that tell whether a table is event-driven.
+      constexpr std::int32_t rhythm_rows = 20;
+      // The rows asked for first: what a window shows before the walk's first page.
+      constexpr std::int32_t first_rows = 20;
       constexpr std::uint32_t advance_pages = 20;
       constexpr std::size_t max_info_lines = 1000;
       constexpr std::int32_t query_rows = DBPageRows + 1;
@@ -121,12 +124,13 @@ namespace Plotwell
       }
    }
 
-   bool IsEventDrivenResult(TQelDBQueryResult const &Result)
+   bool IsEventDrivenResult(TQelDBQueryResult const &Result, std::int32_t Rows)
    {
       // Exact nanoseconds: day counts as doubles would make equal intervals differ.
       std::uint64_t previous_time = 0, previous_difference = 0;
       std::int32_t changes = 0;
-      for(std::int32_t row = 0; row < Result.GetNumRows(); ++row)
+      std::int32_t const rows = std::min(Rows, Result.GetNumRows());
+      for(std::int32_t row = 0; row < rows; ++row)
       {
          auto const t = static_cast<std::uint64_t>(Result.GetTimeStamp(row).Value);
          std::uint64_t const difference = t - previous_time;
@@ -135,7 +139,7 @@ namespace Plotwell
          previous_time = t;
          previous_difference = difference;
       }
-      return changes >= Result.GetNumRows() - 1;
+      return changes >= rows - 1;
    }
 
    void SortDBResult(TQelDBQueryResult &Result)
@@ -209,33 +213,25 @@ namespace Plotwell
       switch(news)
       {
       case DBTableNews::FirstRows:
-         if(FIQThread)
-         {
-            auto result = FIQThread->TakeResult();
-            std::string const failure = FIQThread->Failure();
-            FIQThread.reset();
-            if(!failure.empty())
-            {
-               AddFileInfoLine(failure);
-               ShowPlainMessage("The table " + FTableName + " could not be read." + "\r\n" + failure);
-            }
-            FinishIndexing(std::move(result));
-            if(!failure.empty())
-               NotifySubscribers(this, ViewFileMessage::ConnectionLost, 0);
-         }
+         FirstRowsCame();
+         break;
+      case DBTableNews::Described:
+         TableDescribed();
          break;
       case DBTableNews::RowsIndexed:
+         // While the walk goes on, the first page shows whole.
          if(DBTableIndexer)
-            FTotalLines = DBTableIndexer->RecordCount();
-         FLastBuffer = FTotalLines / DBPageRows;
-         NotifySubscribers(this, ViewFileMessage::LinesCounted, static_cast<TObserverTag>(data));
+            CountRows(std::max(DBTableIndexer->RecordCount(), FFirstPageRows));
          break;
       case DBTableNews::IndexingFinished:
+         if(DBTableIndexer)
+            CountRows(DBTableIndexer->RecordCount());
          FLoading = false;
          NotifySubscribers(this, ViewFileMessage::LoadingFinished,
             reinterpret_cast<TObserverTag>(static_cast<TObject *>(this)));
          break;
       case DBTableNews::DuplicateFound:
+         FShared.Duplicates = true;
          if(!FHasDuplicates)
          {
             FHasDuplicates = true;
@@ -244,10 +240,36 @@ namespace Plotwell
          NotifySubscribers(this, ViewFileMessage::DuplicateTimeStamps, 0);
          break;
       case DBTableNews::CutShort:
+         CountRows(static_cast<std::uint32_t>(data));
          ShowPlainMessage("The table " + FTableName + " was cut short: only " + IntToStr(static_cast<std::int64_t>(data)) +
                           " rows could be read.");
          NotifySubscribers(this, ViewFileMessage::ConnectionLost, 0);
          break;
+      case DBTableNews::PageLoaded:
+      case DBTableNews::PageDropped:
+      {
+         auto const page = static_cast<std::uint32_t>(data);
+         FPendingPages.erase(page);
+         if(news == DBTableNews::PageLoaded && FPageLoader)
+            if(auto result = FPageLoader->TakeShort(page))
+            {
+               FUnstoredBuffer = std::move(result);
+               FDataBuffer = FUnstoredBuffer.get();
+               FBufferID = page;
+               FShortPageCount = FTotalLines;
+            }
+         NotifySubscribers(this, ViewFileMessage::RowsArrived, 0);
+         break;
+      }
+      case DBTableNews::PagesFailed:
+      {
+         FPendingPages.clear();
+         std::string const failure = FPageLoader ? FPageLoader->Failure() : std::string();
+         AddFileInfoLine("Rows not stored could not be read: " + failure);
+         DBConnectionError(dbNotConnected, failure);
+         NotifySubscribers(this, ViewFileMessage::RowsArrived, 0);
+         break;
+      }
       case DBTableNews::InfoLine:
       {
          std::string line;
@@ -305,43 +327,95 @@ namespace Plotwell
       FUnstoredBuffer = std::make_unique<TQelDBQueryResult>(FTableName);
       DBConnection->SetDataSource(*DataSource);
       DBConnection->OnError = [this](TQelDBStatus code, std::string const &reason) { DBConnectionError(code, reason); };
-      // Until the first rows are asked for on their own thread.
-      TBusyScope const busy("Connecting to " + FTableName);
-      DBConnection->Open();
-      if(!DBConnection->Connected() || !TableExists(FTableName))
-      {
-         FConnected = false;
-         FLoading = false;
-         return;
-      }
       FConnected = true;
       FAxisType = atDateTimeAxis;
       FHasTimeStamp = true;
       FHasRecordNumber = true;
-      Columns.clear();
-      DBConnection->GetColumns(Columns, FTableName, false);
-      // Not SetMaxColumns: its trace line would carry the creation string.
-      FMaxColumns = Columns.empty() ? 0 : static_cast<std::uint32_t>(Columns.size() - 1);
-      FFieldNames = Columns;
-      ReadMetadata();
-      CreateProcessFields();
+      // Nothing here waits for the server: the first page is asked for at
+      // once on the opening thread's connection, the checks follow there.
       StartFirstRows();
    }
 
-   bool TQelDBFile::TableExists(std::string const &table)
+   TQelDBConnection &TQelDBFile::Connection()
    {
-      std::vector<std::string> registered, listed;
-      DBConnection->GetTablesFromMetaTable(registered, false);
-      DBConnection->GetTables(listed, false);
-      auto const named = [&](std::vector<std::string> const &names) {
-         return std::any_of(names.begin(), names.end(), [&](std::string const &name) { return SameText(name, table); });
-      };
-      return named(registered) && named(listed);
+      if(!FConnectionOpened && DataSource)
+      {
+         FConnectionOpened = true;
+         DBConnection->Open();
+      }
+      return *DBConnection;
+   }
+
+   void TQelDBFile::FirstRowsCame()
+   {
+      if(!FIQThread)
+         return;
+      auto result = FIQThread->TakeResult();
+      std::string const failure = FIQThread->Failure();
+      if(!failure.empty() || !result || result->GetNumRows() == 0)
+      {
+         FIQThread->WaitFor();
+         FIQThread.reset();
+         if(!failure.empty())
+            OpenFailed(failure);
+         else
+         {
+            // No rows: nothing to walk, and no longer connected.
+            FConnected = false;
+            FLoading = false;
+         }
+         return;
+      }
+      std::vector<std::string> const columns = FIQThread->Columns();
+      if(Columns != columns)
+      {
+         Columns = columns;
+         FFieldNames = Columns;
+         // Not SetMaxColumns: its trace line would carry the creation string.
+         FMaxColumns = Columns.empty() ? 0 : static_cast<std::uint32_t>(Columns.size() - 1);
+         NotifySubscribers(this, ViewFileMessage::ColumnsChanged, InterfaceTag<iViewFile>(this));
+      }
+      TakeFirstRows(std::move(result));
+   }
+
+   void TQelDBFile::TableDescribed()
+   {
+      if(!FIQThread)
+         return;
+      FIQThread->WaitFor();
+      std::string const failure = FIQThread->Failure();
+      bool const exists = FIQThread->Exists();
+      std::unique_ptr<TQelDBQueryResult> const meta = FIQThread->TakeMetadata();
+      FIQThread.reset();
+      if(!FConnected || !FLoading)
+         return;
+      if(!failure.empty() || !exists || !meta)
+      {
+         OpenFailed(!failure.empty() ? failure : "It is not a table of the database's metadata.");
+         return;
+      }
+      ReadMetadata(*meta);
+      CreateProcessFields();
+      NotifySubscribers(this, ViewFileMessage::ColumnsChanged, InterfaceTag<iViewFile>(this));
+      InitTableIndexThread();
+   }
+
+   void TQelDBFile::OpenFailed(std::string const &Reason)
+   {
+      StopThreads();
+      FreeBuffers();
+      AddFileInfoLine(Reason);
+      ShowPlainMessage("The table " + FTableName + " could not be read." + "\r\n" + Reason);
+      FConnected = false;
+      FLoading = false;
+      CountRows(0);
+      NotifySubscribers(this, ViewFileMessage::ConnectionLost, 0);
    }
 
    void TQelDBFile::DBConnectionError(TQelDBStatus, std::string const &Reason)
    {
       trace(FTableName + ": " + Reason);
+      FPagesUnread = true;
       if(!FConnectionErrorShown)
       {
          FConnectionErrorShown = true;
@@ -357,10 +431,8 @@ namespace Plotwell
          DBConnection->Close();
    }
 
-   void TQelDBFile::ReadMetadata()
+   void TQelDBFile::ReadMetadata(TQelDBQueryResult const &meta)
    {
-      TQelDBQueryResult meta;
-      DBConnection->GetProcessAndUnitsForTable(meta, Columns, FTableName);
       FProcessStrings.clear();
       FFieldUnits.clear();
       for(std::string const &name: Columns)
@@ -392,18 +464,12 @@ namespace Plotwell
 
    void TQelDBFile::StartFirstRows()
    {
-      FIQThread = std::make_unique<TIQThread>(FTableName, FCreationString, FMessageHWnd, Columns);
+      FIQThread = std::make_unique<TIQThread>(FTableName, FCreationString, FMessageHWnd, first_rows);
       FIQThread->Start();
    }
 
-   void TQelDBFile::FinishIndexing(std::unique_ptr<TQelDBQueryResult> result)
+   void TQelDBFile::TakeFirstRows(std::unique_ptr<TQelDBQueryResult> result)
    {
-      if(!result || result->GetNumRows() == 0)
-      {
-         FConnected = false;
-         FLoading = false;
-         return;
-      }
       TDBValue const stamp = result->GetRowColumnValue(0, 0);
       auto const *days = std::get_if<TDBDateTime>(&stamp);
       FFirstTimeStamp = days != nullptr ? days->Days : 0;
@@ -417,7 +483,7 @@ namespace Plotwell
       SetInterval(FExpectedInterval);
       FFirstRecordNumber = static_cast<std::uint32_t>(DBValueToInt64(result->GetRowColumnValue(0, 2)));
       DetectDataTypes(*result);
-      if(isEventDrivenTable(*result))
+      if(IsEventDrivenResult(*result, rhythm_rows))
       {
          FIndexingMode = pimRecordNumber;
          AddFileInfoLine("Event driven table");
@@ -425,12 +491,31 @@ namespace Plotwell
       else
          FIndexingMode = pimTimeStamp;
       // Nulls and stamps before any time sort first: the whole table goes by position.
-      if(!result->AllTimeStampsReadable())
+      bool const readable = result->AllTimeStampsReadable();
+      if(!readable)
          FShared.PositionalFrom = 0;
-      result.reset();
-      InitTableIndexThread();
-      FTotalLines = DBTableIndexer->RecordCount();
-      FLastBuffer = FTotalLines / DBPageRows;
+      // The first rows show at once, before the checks and the walk; the
+      // walk's first page takes their place.
+      FFirstPageRows = 0;
+      if(readable)
+      {
+         FFirstPageRows = std::min<std::uint32_t>(static_cast<std::uint32_t>(result->GetNumRows()), DBPageRows);
+         result->FTag = static_cast<std::int32_t>(platform::tick_count());
+         FUnstoredBuffer = std::move(result);
+         FDataBuffer = FUnstoredBuffer.get();
+         FBufferID = 0;
+         FShortPageCount = FFirstPageRows;
+      }
+      CountRows(FFirstPageRows);
+   }
+
+   void TQelDBFile::CountRows(std::uint32_t Rows)
+   {
+      FLastBuffer = Rows / DBPageRows;
+      if(Rows == FTotalLines)
+         return;
+      FTotalLines = Rows;
+      NotifySubscribers(this, ViewFileMessage::LinesCounted, static_cast<TObserverTag>(Rows));
    }
 
    void TQelDBFile::DetectDataTypes(TQelDBQueryResult const &result)
@@ -465,24 +550,23 @@ namespace Plotwell
       start.FirstRecordNumber = FFirstRecordNumber;
       start.FirstTimeStamp = FFirstQelTimeStamp.Value;
       start.Formats = FormatSettings();
-      DBTableIndexer = std::make_unique<TDBTableIndexer>(std::move(start), FShared, FMessageHWnd);
-      FShared.LCEvent.ResetEvent();
+      DBTableIndexer = std::make_unique<TDBTableIndexer>(std::move(start), FSharedOwner, FMessageHWnd);
       DBTableIndexer->Start();
-      FShared.LCEvent.WaitFor(first_page_wait_ms);
+      FPageLoader = std::make_unique<TDBPageLoader>(TDBPageQuery{FTableName, Columns, FIndexingMode}, FCreationString,
+         FSharedOwner, FMessageHWnd);
+      FPageLoader->Start();
    }
 
    void TQelDBFile::StopThreads()
    {
+      // Not waited for: a server that does not answer must not hold the GUI thread.
       if(FIQThread)
-      {
-         FIQThread->Stop();
-         FIQThread.reset();
-      }
+         FIQThread.release()->Abandon();
       if(DBTableIndexer)
-      {
-         DBTableIndexer->Shutdown();
-         DBTableIndexer.reset();
-      }
+         DBTableIndexer.release()->Leave();
+      if(FPageLoader)
+         FPageLoader.release()->Leave();
+      FPendingPages.clear();
    }
 
    void TQelDBFile::FreeBuffers()
@@ -508,14 +592,17 @@ namespace Plotwell
       }
       FFileInfo.clear();
       FShared.PositionalFrom = TDBTableShared::NoPosition;
+      FPagesUnread = false;
       StartFirstRows();
    }
 
    void TQelDBFile::CheckBuffer(std::uint32_t r)
    {
       std::int64_t const page = r / DBPageRows;
+      // A short page is read again for a row it does not hold.
       bool const partial = FDataBuffer != nullptr && FDataBuffer->GetNumRows() >= 1 &&
-                           FDataBuffer->GetNumRows() < static_cast<std::int32_t>(DBPageRows);
+                           FDataBuffer->GetNumRows() < static_cast<std::int32_t>(DBPageRows) &&
+                           static_cast<std::int32_t>(r % DBPageRows) >= FDataBuffer->GetNumRows();
       if(page != FBufferID || FDataBuffer == nullptr || partial)
       {
          platform::LockGuard guard(FShared.FBufferListCriticalSection);
@@ -557,7 +644,10 @@ namespace Plotwell
                FDataBuffer = kept;
             }
             else
+            {
                FUnstoredBuffer = std::move(loaded);
+               FShortPageCount = FTotalLines;
+            }
             FBufferID = page;
          }
       }
@@ -568,50 +658,16 @@ namespace Plotwell
 
    void TQelDBFile::LoadBuffer(TQelDBQueryResult &result, std::uint32_t r)
    {
-      std::uint32_t const first = r / DBPageRows * DBPageRows;
       FBufferID = r / DBPageRows;
-      TTimeStampAndRecordNumber begin, end;
-      {
-         platform::LockGuard guard(FShared.FRLEListCriticalSection);
-         TDBRLEList const &runs = FShared.FDBRLEList;
-         if(FIndexingMode == pimTimeStamp)
-         {
-            begin = runs.GetDBTimeStamp(first);
-            end = runs.GetDBTimeStamp(first + query_rows);
-         }
-         else
-         {
-            begin = runs.GetDBRecordNumber(first);
-            end = runs.GetDBRecordNumber(first + DBPageRows);
-         }
-      }
       result.Clear(FTableName);
       result.FTag = 0;
-      if(!DBConnection->Connected())
+      if(!Connection().Connected())
       {
          NotifySubscribers(this, ViewFileMessage::ConnectionLost, 0);
          return;
       }
-      TColumnList columns = Columns;
-      if(FShared.Positional(first))
-      {
-         // The server's order is the table's: stamps that read as 0 must not reorder it.
-         DBConnection->GetDataPage(result, FTableName, columns, first, query_rows);
-         if(result.GetNumRows() < query_rows)
-            result.FTag = short_page_tag;
-         return;
-      }
-      if(!FHasDuplicates)
-         DBConnection->GetDataFromTime(result, FTableName, columns, TQelDateTime(begin.QelTime), query_rows, true, true);
-      else if(end.RecordNumber - begin.RecordNumber >= 2)
-         DBConnection->GetDataBeginEnd(FTableName, columns, TQelDateTime(begin.QelTime), TQelDateTime(end.QelTime),
-            begin.RecordNumber, end.RecordNumber, query_rows, result, false);
-      else
-         DBConnection->GetDataBeginEnd(FTableName, columns, TQelDateTime(begin.QelTime), TQelDateTime(end.QelTime),
-            query_rows, result, true, false);
-      if(result.GetNumRows() < query_rows)
+      if(!QueryDBPage(*DBConnection, FShared, {FTableName, Columns, FIndexingMode}, r / DBPageRows, result))
          result.FTag = short_page_tag;
-      SortResult(result);
    }
 
    void TQelDBFile::ReleaseUnusedBuffers()
@@ -662,6 +718,24 @@ namespace Plotwell
       if(FDataBuffer == nullptr || position >= FDataBuffer->GetNumRows())
          return {};
       return FDataBuffer->GetRowColumnValue(position, result_column);
+   }
+
+   TRowState TQelDBFile::RowState(std::uint32_t row)
+   {
+      // Without a loader a row is read as it is asked for, or shows nothing.
+      if(!FPageLoader || row == 0 || row > FTotalLines)
+         return TRowState::Ready;
+      std::uint32_t const r = row - 1;
+      std::uint32_t const page = r / DBPageRows;
+      auto const position = static_cast<std::int32_t>(r % DBPageRows);
+      bool const current = FDataBuffer != nullptr && FBufferID == static_cast<std::int64_t>(page);
+      if((current && position < FDataBuffer->GetNumRows()) || FShared.IsStored(page))
+         return TRowState::Ready;
+      if(FPagesUnread || (current && FShortPageCount == FTotalLines))
+         return TRowState::Unread;
+      if(FPendingPages.insert(page).second)
+         FPageLoader->Ask(page, page == (FTotalLines - 1) / DBPageRows && !FLoading);
+      return TRowState::Loading;
    }
 
    bool TQelDBFile::HoldsRow(std::uint32_t row)

@@ -2,6 +2,7 @@
 #define PLOTWELL_DATAFILES_DATABASE_TQELDBFILE_H
 
 #include "plotwell/datafiles/TViewFile.h"
+#include "plotwell/datafiles/database/TDBPageLoader.h"
 #include "plotwell/datafiles/database/TDBTableIndexer.h"
 #include "plotwell/datafiles/database/TIQThread.h"
 #include "plotwell/datafiles/database/TQelDBConnection.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,11 +26,9 @@ namespace Plotwell
    std::string DBElementText(TDBValue const &Value, TColumnSettingsObject const &Settings);
    // As a number: rounded for cfInt, NaN for a Null float, 0 for other formats.
    double DBElementDouble(TDBValue const &Value, TColumnFormatType Format);
-   // Whether the first rows break their rhythm nearly everywhere (their
+   // Whether the first Rows rows break their rhythm nearly everywhere (their
    // stamps compared to the nanosecond).
-   bool IsEventDrivenResult(TQelDBQueryResult const &Result);
-   // Rows ascending by time stamp, then by record number.
-   void SortDBResult(TQelDBQueryResult &Result);
+   bool IsEventDrivenResult(TQelDBQueryResult const &Result, std::int32_t Rows = 0x7FFFFFFF);
 
    // A table of a TWDB database as an open data file. Its name is the table
    // name, ";" and the creation string of a data source. Rows are fetched in
@@ -37,7 +37,9 @@ namespace Plotwell
    // after the last page change. A first-rows thread learns the interval,
    // the column formats and whether the table is event-driven; then the
    // table indexer walks the table, builds the run list that locates every
-   // page, stores the first 50 pages and loads pages in advance.
+   // page, stores the first 50 pages and loads pages in advance. A view
+   // asks RowState before it reads a row: a page not stored is then read
+   // by the page loader, and the row shows as loading until it comes.
    //
    // Viewer column 0 is the time stamp; column c ≥ 1 is result column
    // c + 1 (the results hold TmStamp, NANOSECONDS, RecNum, then the fields),
@@ -54,6 +56,7 @@ namespace Plotwell
       void OpenFile(std::string const &) override {}
       void CloseFile() override;
       std::string GetElement(std::uint32_t row, std::int32_t column) override;
+      TRowState RowState(std::uint32_t row) override;
       double GetElementDouble(std::uint32_t row, std::int32_t column) override;
       TDateTime GetTimeStamp(std::uint32_t row) override;
       std::string GetTimeStampString(std::uint32_t row) override;
@@ -79,8 +82,9 @@ namespace Plotwell
       // The number of the current page; 2147483647 while there is none.
       std::int64_t CurrentPage() const noexcept { return FBufferID; }
       std::int64_t ExpectedInterval() const noexcept { return FExpectedInterval; }
-      // The reader's own connection, that of the GUI thread.
-      TQelDBConnection &Connection() noexcept { return *DBConnection; }
+      // The reader's own connection, that of the GUI thread, opened the
+      // first time it is needed: reads that may wait (Find, export) go through it.
+      TQelDBConnection &Connection();
 
       // Frees all but the 50 most recently used pages once 50 or more are
       // stored; never the current one. Runs from a one-shot timer 5 s after
@@ -97,14 +101,19 @@ namespace Plotwell
          std::intptr_t lparam);
       void HandleNews(std::uint32_t news, std::intptr_t data);
 
-      bool TableExists(std::string const &table);
       void DBConnectionError(TQelDBStatus Code, std::string const &Reason);
-      void ReadMetadata();
+      // The opening thread's news: the first rows, then its checks.
+      void FirstRowsCame();
+      void TableDescribed();
+      // The table cannot be opened: it shows no row, and says why.
+      void OpenFailed(std::string const &Reason);
+      void ReadMetadata(TQelDBQueryResult const &meta);
       void CreateProcessFields();
       void StartFirstRows();
-      void FinishIndexing(std::unique_ptr<TQelDBQueryResult> result);
+      void TakeFirstRows(std::unique_ptr<TQelDBQueryResult> result);
       void DetectDataTypes(TQelDBQueryResult const &result);
-      bool isEventDrivenTable(TQelDBQueryResult const &result) const { return IsEventDrivenResult(result); }
+      // The rows the table shows now; subscribers hear of a change.
+      void CountRows(std::uint32_t Rows);
       void InitTableIndexThread();
       void StopThreads();
       void FreeBuffers();
@@ -127,8 +136,18 @@ namespace Plotwell
       platform::WindowHandle FMessageHWnd = platform::WindowHandle::none;
       std::unique_ptr<TIQThread> FIQThread;
       std::unique_ptr<TDBTableIndexer> DBTableIndexer;
-      // The run list, the stored pages and their locks, shared with the indexer.
-      TDBTableShared FShared;
+      std::unique_ptr<TDBPageLoader> FPageLoader;
+      // Pages asked of the loader and not come yet.
+      std::set<std::uint32_t> FPendingPages;
+      // Once a read has failed, pages not stored are not asked for again.
+      bool FPagesUnread = false;
+      // The count when the current page came back short: its missing rows
+      // are asked for again only once the count changes.
+      std::uint32_t FShortPageCount = 0;
+      // The run list, the stored pages and their locks, shared with the
+      // indexer and the page loader, which may outlive the reader.
+      std::shared_ptr<TDBTableShared> const FSharedOwner = std::make_shared<TDBTableShared>();
+      TDBTableShared &FShared = *FSharedOwner;
       std::int64_t FBufferID = 2147483647;
       // The current page: a stored one, or FUnstoredBuffer.
       TQelDBQueryResult *FDataBuffer = nullptr;
@@ -138,7 +157,10 @@ namespace Plotwell
       bool FConnected = false;
       bool FHasDuplicates = false;
       bool FConnectionErrorShown = false;
+      bool FConnectionOpened = false;
       std::uint32_t FLastBuffer = 0;
+      // The rows of the first page, shown until the walk counts more.
+      std::uint32_t FFirstPageRows = 0;
       TIndexingMode FIndexingMode = pimTimeStamp;
       std::int64_t FExpectedInterval = 0;
    };

@@ -110,6 +110,16 @@ namespace Plotwell
       return *FColumns.back();
    }
 
+   void TQelDBQueryResult::KeepColumns(std::vector<std::int32_t> const &Order)
+   {
+      std::vector<std::unique_ptr<TQelDBColumn>> kept;
+      kept.reserve(Order.size());
+      for(std::int32_t index: Order)
+         if(index >= 0 && static_cast<std::size_t>(index) < FColumns.size() && FColumns[static_cast<std::size_t>(index)])
+            kept.push_back(std::move(FColumns[static_cast<std::size_t>(index)]));
+      FColumns = std::move(kept);
+   }
+
    TQelDBColumn *TQelDBQueryResult::Column(std::int32_t Index) const noexcept
    {
       if(Index < 0 || static_cast<std::size_t>(Index) >= FColumns.size())

@@ -81,6 +81,9 @@ namespace Plotwell
       std::int32_t GetNumRows() const noexcept { return FColumns.empty() ? 0 : FColumns.front()->ColumnLength(); }
       TQelDBColumn &AddColumn(std::string Name, TTob1DataType Type, std::int32_t InitialLength);
       TQelDBColumn *Column(std::int32_t Index) const noexcept;
+      // Keeps the columns at the indices given, in their order; an index
+      // out of range or given twice keeps nothing more.
+      void KeepColumns(std::vector<std::int32_t> const &Order);
 
       // Null when there is no such column or the row is past its length.
       TDBValue GetRowColumnValue(std::int32_t Row, std::int32_t Column) const;

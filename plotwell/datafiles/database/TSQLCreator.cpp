@@ -115,6 +115,14 @@ namespace Plotwell
       return Select(Dialect, Table, Columns, {}, ByTimeAndRecord, true, Rows);
    }
 
+   std::string TSQLCreator::GetDataFirstAllColumns(TQelDatabaseType Dialect, std::string const &Table, std::int32_t Rows)
+   {
+      if(Dialect != MySQL)
+         return {};
+      return std::string("SELECT ") + MySQLTimeStamp + ", t.* FROM " + QuoteName(Dialect, Table) +
+             " t ORDER BY t.TmStamp, t.RecNum" + Limit(Dialect, std::max(Rows, 1));
+   }
+
    std::string TSQLCreator::GetDataLast(TQelDatabaseType Dialect, std::string const &Table, TColumnList &Columns,
       std::int32_t Rows)
    {

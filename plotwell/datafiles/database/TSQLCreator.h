@@ -38,6 +38,10 @@ namespace Plotwell
       TSQLCreator() = delete;
 
       static std::string GetDataFirst(TQelDatabaseType Dialect, std::string const &Table, TColumnList &Columns, std::int32_t Rows);
+      // The first rows with all the table's columns after the stamp and its
+      // nanoseconds, so that one query tells the columns too; MySQL only,
+      // empty for the other dialects.
+      static std::string GetDataFirstAllColumns(TQelDatabaseType Dialect, std::string const &Table, std::int32_t Rows);
       static std::string GetDataLast(TQelDatabaseType Dialect, std::string const &Table, TColumnList &Columns, std::int32_t Rows);
       static std::string GetDataFromFirstTime(TQelDatabaseType Dialect, std::string const &Table, TColumnList &Columns, std::int32_t Rows);
       static std::string GetDataFromTime(TQelDatabaseType Dialect, std::string const &Table, TColumnList &Columns,

@@ -121,6 +121,43 @@ namespace
       EXPECT_EQ(other.GridRowOfRecord(1), 1);
    }
 
+   // A row the file cannot give at once shows what it is waiting for, and
+   // neither a paint nor the column widths read it; a row that comes shows
+   // its values.
+   TEST_F(Grid, RowsOnTheirWayOrUnreadAreShownSoAndNotRead)
+   {
+      std::map<std::uint32_t, TRowState> states{{2, TRowState::Loading}, {3, TRowState::Unread}};
+      toa5.state = [&](std::uint32_t row) {
+         auto const at = states.find(row);
+         return at == states.end() ? TRowState::Ready : at->second;
+      };
+      grid.SetViewFile(&toa5);
+      struct Case
+      {
+         std::uint32_t record;
+         std::int32_t column;
+         std::string shown;
+      } const cases[] = {
+         {1, 0, "1"},
+         {1, 2, "1"},
+         {2, 0, "Loading\xE2\x80\xA6"},
+         {2, 3, "\xE2\x80\xA6"},
+         {3, 0, "Not read"},
+         {3, 1, "\xE2\x80\x93"},
+      };
+      for(Case const &c: cases)
+         EXPECT_EQ(grid.CellText(grid.GridRowOfRecord(c.record), c.column), c.shown) << c.record << " " << c.column;
+      CountingMeasure measure;
+      std::size_t const reads = toa5.element_reads;
+      grid.ColumnWidths(measure, 4, 2, 3);
+      EXPECT_EQ(toa5.element_reads, reads);
+
+      states.erase(2);
+      EXPECT_EQ(grid.CellText(grid.GridRowOfRecord(2), 3), "2");
+      EXPECT_EQ(toa5.element_reads, reads + 1);
+      grid.SetViewFile(nullptr);
+   }
+
    TEST_F(Grid, SmallFilesKeepOneRecordRow)
    {
       for(std::uint32_t lines: {0u, 1u})

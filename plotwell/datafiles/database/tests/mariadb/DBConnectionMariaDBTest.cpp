@@ -4,6 +4,7 @@
 #include "plotwell/datafiles/database/tests/TestServer.h"
 
 #include "plotwell/datafiles/QelTypes.h"
+#include "plotwell/runtime/AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -353,12 +354,84 @@ TEST_F(MariaDB, EveryStatementOfTheBuilderRuns)
       TSQLCreator::GetProcessAndUnitsForTable(d, "Tbl1", {"Temp", "La_el"}, units),
       TSQLCreator::GetMetaDataForTable(d, "Tbl1", meta, metadata),
       "SELECT '' from TWDBStationMeta where 1=0",
+      TSQLCreator::GetDataFirstAllColumns(d, "Tbl1", 5),
    };
    for(auto const &sql: statements)
    {
       auto const &parameters = sql == statements[15] ? units : sql == statements[16] ? metadata : TSQLParameters{};
       db->RunSQLCommand(sql, parameters, false);
       EXPECT_EQ(db->LastDBStatusForQuery(), dbSuccess) << sql << ": " << db->LastErrorMessage();
+   }
+}
+
+// The first rows in one query hold what the column query and the first
+// rows' query give, whatever the order of the table's columns and however
+// hostile or long their names; a table without a record column fails the
+// query, as the first rows' query would.
+TEST_F(MariaDB, FirstRowsWithTheirColumnsInOneQuery)
+{
+   struct Case
+   {
+      char const *table;
+      char const *columns;
+      bool read;
+   } const cases[] = {
+      {"Plain", "TmStamp DATETIME(6), RecNum INT UNSIGNED, Temp DOUBLE, Label VARCHAR(20)", true},
+      {"Reordered", "Label VARCHAR(20), RecNum INT UNSIGNED, Temp DOUBLE, TmStamp DATETIME(6)", true},
+      {"Hostile", "TmStamp DATETIME(6), RecNum INT UNSIGNED, `z\\') UNION SELECT 1 -- x` DOUBLE, `tick``q\"` VARCHAR(20)",
+         true},
+      {"LongNames", "TmStamp DATETIME(6), RecNum INT UNSIGNED, Temp DOUBLE, Label VARCHAR(20)", true},
+      {"NoRecord", "TmStamp DATETIME(6), Temp DOUBLE, Label VARCHAR(20)", false},
+   };
+   for(Case const &c: cases)
+   {
+      SCOPED_TRACE(c.table);
+      std::string columns = c.columns;
+      if(std::string(c.table) == "LongNames")
+         columns += ", `" + std::string(64, 'n') + "` INT, `" + std::string(64, 'm') + "` INT";
+      Exec(*db, std::string("CREATE TABLE ") + c.table + " (" + columns + ")");
+      std::vector<std::string> names;
+      db->GetColumns(names, c.table, false);
+      std::string values;
+      for(int row = 3; row >= 1; --row)
+      {
+         std::string line;
+         for(std::string const &name: names)
+         {
+            std::string const value = SameText(name, "TmStamp") ? "'2024-01-01 00:00:0" + std::to_string(row) + ".25'"
+                                      : SameText(name, "Label") ? "'L" + std::to_string(row) + "'"
+                                                                : std::to_string(row * 10);
+            line += (line.empty() ? "" : ", ") + value;
+         }
+         values += (values.empty() ? "(" : ", (") + line + ")";
+      }
+      Exec(*db, std::string("INSERT INTO ") + c.table + " VALUES " + values);
+
+      TQelDBQueryResult one;
+      std::vector<std::string> described;
+      ASSERT_TRUE(db->GetDataFirstWithColumns(one, c.table, described, 2));
+      if(!c.read)
+      {
+         EXPECT_NE(db->LastDBStatusForQuery(), dbSuccess);
+         EXPECT_TRUE(described.empty());
+         EXPECT_EQ(one.GetNumColumns(), 0);
+         continue;
+      }
+      EXPECT_EQ(described, names);
+      TQelDBQueryResult two;
+      TColumnList asked = names;
+      db->GetDataFirst(two, c.table, asked, 2);
+      ASSERT_EQ(one.GetNumColumns(), two.GetNumColumns());
+      ASSERT_EQ(one.GetNumRows(), 2);
+      ASSERT_EQ(two.GetNumRows(), 2);
+      for(std::int32_t column = 0; column < two.GetNumColumns(); ++column)
+      {
+         EXPECT_EQ(one.Column(column)->DBDataType(), two.Column(column)->DBDataType()) << column;
+         for(std::int32_t row = 0; row < 2; ++row)
+            EXPECT_EQ(one.GetRowColumnValue(row, column), two.GetRowColumnValue(row, column)) << row << " " << column;
+      }
+      EXPECT_EQ(one.GetTimeStamp(0), At(1, 250000000));
+      EXPECT_EQ(DBValueToInt64(one.GetRowColumnValue(1, 2)), 20);
    }
 }
 

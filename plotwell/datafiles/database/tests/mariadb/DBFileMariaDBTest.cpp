@@ -119,6 +119,13 @@ namespace
          return file;
       }
 
+      // Pumps until a page the loader read has come.
+      bool Arrived()
+      {
+         return platform::pump_until([&] { return listener.Heard(ViewFileMessage::RowsArrived); },
+            std::chrono::seconds(60));
+      }
+
       bool Loaded()
       {
          return platform::pump_until([&] { return listener.Heard(ViewFileMessage::LoadingFinished); },
@@ -164,10 +171,18 @@ TEST_F(DBFile, ANameWithoutAConnectionOrATableOutsideTheMetadataStaysUnconnected
    EXPECT_TRUE(listener.Heard(ViewFileMessage::Destroying));
    EXPECT_FALSE(alone->Connected());
 
+   // Opening waits for no server: a table outside the metadata is found
+   // out on the opening thread, says so and shows no row.
    listener.heard.clear();
    TQelDBFile *outside = Open(FileName("Hidden"));
+   EXPECT_TRUE(platform::pump_until([&] { return !outside->GetLoading(); }, std::chrono::seconds(20)));
    EXPECT_FALSE(outside->Connected());
    EXPECT_EQ(outside->GetTableName(), "Hidden");
+   EXPECT_EQ(outside->GetTotalLines(), 0u);
+   EXPECT_TRUE(listener.Heard(ViewFileMessage::ConnectionLost));
+   EXPECT_EQ(boxes, std::vector<std::string>{"The table Hidden could not be read.\r\n"
+                                             "It is not a table of the database's metadata."});
+   listener.heard.clear();
 
    // No first rows: no indexer, and the table is no longer connected.
    TQelDBFile *empty = Open(FileName("Empty"));
@@ -193,8 +208,9 @@ TEST_F(DBFile, ARegularTableIsWalkedInPagesAndReadRowByRow)
    ASSERT_TRUE(file->Connected());
    ASSERT_TRUE(Loaded());
 
-   // Pages of 1001, 1001 and 500 rows: each adds what the one before left.
-   EXPECT_EQ(listener.counts, (std::vector<std::uint32_t>{1000, 2000, 2499, 2500}));
+   // The first rows show before the walk; then pages of 1001, 1001 and
+   // 500 rows: each adds what the one before left.
+   EXPECT_EQ(listener.counts, (std::vector<std::uint32_t>{20, 1000, 2000, 2499, 2500}));
    EXPECT_EQ(file->GetTotalLines(), 2500u);
    EXPECT_EQ(file->LastBuffer(), 2u);
    EXPECT_EQ(file->StoredPages(), (std::map<std::int64_t, std::int32_t>{{0, 1001}, {1, 1001}}));
@@ -423,6 +439,9 @@ TEST_F(DBFile, DestroyedWhileItsFirstQueryRunsItEndsAtOnce)
    file->Release();
    auto const took = std::chrono::steady_clock::now() - before;
    EXPECT_LT(took, std::chrono::seconds(1));
+   // The statement is cancelled from a thread of its own.
+   for(int i = 0; i < 2000 && waiting() != 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
    EXPECT_EQ(waiting(), 0);
    dbtest::Exec(*locker, "UNLOCK TABLES");
 }
@@ -581,4 +600,105 @@ TEST_F(DBFile, AServerKilledMidReadInventsNoRows)
    ASSERT_EQ(boxes.size(), 1u);
    EXPECT_EQ(boxes[0].rfind("The table Big cannot be read further.", 0), 0u) << boxes[0];
    EXPECT_EQ(file->GetElement(1, 5), "r1");
+}
+
+// A view asks a row's state before it reads it: a row of a page not stored
+// is loading, on the page loader's own connection, while the server is
+// stopped, and can be read once its page has come; the stored rows read
+// meanwhile.
+TEST_F(DBFile, ARowOfAPageNotStoredLoadsWhileTheServerIsStopped)
+{
+   dbtest::OwnServer server;
+   std::unique_ptr<TQelDataSource> ownSource;
+   OwnSchema(server, ownSource, Table("Big", 52000));
+   ASSERT_FALSE(HasFatalFailure());
+   TQelDBFile *file = Open("Big;" + ownSource->GetDataSourceCreationString());
+   ASSERT_TRUE(Loaded());
+   ASSERT_EQ(file->StoredPages().size(), 50u);
+   EXPECT_EQ(file->RowState(1), TRowState::Ready);
+   EXPECT_EQ(file->RowState(50000), TRowState::Ready);
+
+   server.Pause();
+   listener.heard.clear();
+   EXPECT_EQ(file->RowState(50001), TRowState::Loading);
+   EXPECT_EQ(file->RowState(50999), TRowState::Loading);
+   EXPECT_EQ(file->GetElement(1, 5), "r1");
+   EXPECT_EQ(file->GetElement(49001, 5), "r49001");
+   EXPECT_FALSE(listener.Heard(ViewFileMessage::RowsArrived));
+   server.Resume();
+   ASSERT_TRUE(Arrived());
+   EXPECT_EQ(file->RowState(50001), TRowState::Ready);
+   EXPECT_EQ(file->StoredPages().at(50), 1001);
+   EXPECT_EQ(file->GetElement(50001, 5), "r50001");
+   EXPECT_EQ(file->GetElement(50999, 0), "2024-01-01 14:09:58");
+
+   // The last page, short, is stored too.
+   listener.heard.clear();
+   EXPECT_EQ(file->RowState(52000), TRowState::Loading);
+   ASSERT_TRUE(Arrived());
+   EXPECT_EQ(file->RowState(52000), TRowState::Ready);
+   EXPECT_EQ(file->StoredPages().at(51), 1000);
+   EXPECT_EQ(file->GetElement(52000, 5), "r52000");
+   EXPECT_FALSE(listener.Heard(ViewFileMessage::ConnectionLost));
+   EXPECT_TRUE(boxes.empty());
+}
+
+// Closed while a page is on its way from a stopped server, long before the
+// bound: the page loader's statement is cancelled and the file goes.
+TEST_F(DBFile, ATableClosedWhileAPageIsOnItsWayEndsAtOnce)
+{
+   dbtest::OwnServer server;
+   std::unique_ptr<TQelDataSource> ownSource;
+   OwnSchema(server, ownSource, Table("Big", 52000));
+   ASSERT_FALSE(HasFatalFailure());
+   auto *file = new TQelDBFile;
+   file->IndexFile("Big;" + ownSource->GetDataSourceCreationString());
+   ASSERT_TRUE(platform::pump_until([&] { return !file->GetLoading(); }, std::chrono::seconds(60)));
+   server.Pause();
+   EXPECT_EQ(file->RowState(51001), TRowState::Loading);
+   file->Release();
+   server.Resume();
+}
+
+// A server that stops answering past the bound, or dies, while a page is
+// on its way: the table says so once, its rows not stored are unread (no
+// stamp of day 0, no empty row), and the stored ones still read.
+TEST_F(DBFile, APageThatCannotComeLeavesItsRowsUnread)
+{
+   struct Case
+   {
+      char const *what;
+      void (dbtest::OwnServer::*act)();
+      std::string told;
+   } const cases[] = {
+      {"stopped", &dbtest::OwnServer::Pause, " did not answer within 1 s."},
+      {"killed", &dbtest::OwnServer::Kill, ""},
+   };
+   for(Case const &c: cases)
+   {
+      dbtest::OwnServer server;
+      std::unique_ptr<TQelDataSource> ownSource;
+      OwnSchema(server, ownSource, Table("Big", 52000));
+      ASSERT_FALSE(HasFatalFailure());
+      dbtest::OwnServer::Bound bound(1);
+      boxes.clear();
+      listener.heard.clear();
+      TQelDBFile *file = Open("Big;" + ownSource->GetDataSourceCreationString());
+      ASSERT_TRUE(Loaded()) << c.what;
+      (server.*c.act)();
+      EXPECT_EQ(file->RowState(51001), TRowState::Loading) << c.what;
+      ASSERT_TRUE(platform::pump_until([&] { return listener.Heard(ViewFileMessage::ConnectionLost); },
+         std::chrono::seconds(60))) << c.what;
+      EXPECT_EQ(file->RowState(51001), TRowState::Unread) << c.what;
+      EXPECT_EQ(file->RowState(50001), TRowState::Unread) << c.what;
+      EXPECT_EQ(file->GetElement(51001, 0), "") << c.what;
+      EXPECT_EQ(file->RowState(1), TRowState::Ready) << c.what;
+      EXPECT_EQ(file->GetElement(1, 5), "r1") << c.what;
+      ASSERT_EQ(boxes.size(), 1u) << c.what;
+      EXPECT_EQ(boxes[0].rfind("The table Big cannot be read further.", 0), 0u) << boxes[0];
+      std::string const info = file->GetFileInfo();
+      EXPECT_NE(info.find("Rows not stored could not be read: " + (c.told.empty() ? "" : Env("PLOTWELL_TEST_DSN") + c.told)),
+         std::string::npos) << c.what << ": " << info;
+      server.Resume();
+   }
 }
