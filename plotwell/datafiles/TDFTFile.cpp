@@ -669,6 +669,23 @@ namespace Plotwell
       return bytes == nullptr ? nan : TobFieldNumber(field->FDataType, bytes);
    }
 
+   bool TDFTFile::ReadColumn(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnTake const &take)
+   {
+      TField const *const field = FieldOfColumn(column);
+      if(field == nullptr || (column == 0 && FHasTimeStamp) || column == FRecordIndex)
+         return TViewFile::ReadColumn(first, last, column, take);
+      double const nan = std::numeric_limits<double>::quiet_NaN();
+      last = std::min(last, FTotalLines);
+      for(std::uint64_t at = std::max(first, 1u); at <= last; ++at)
+      {
+         auto const row = static_cast<std::uint32_t>(at);
+         std::uint8_t const *const bytes = ReadFileRecord(row) ? FieldBytes(*field) : nullptr;
+         if(!take(row, bytes == nullptr ? nan : TobFieldNumber(field->FDataType, bytes)))
+            return false;
+      }
+      return true;
+   }
+
    TDateTime TDFTFile::GetTimeStamp(std::uint32_t row)
    {
       if(row == 0 || !FHasTimeStamp || !FUseBuffer || !ReadFileRecord(row))

@@ -49,6 +49,9 @@ namespace Plotwell
       TDateTime GetTimeStamp(std::uint32_t row) override;
       std::string GetTimeStampString(std::uint32_t row) override;
       std::uint32_t GetRecordNumber(std::uint32_t row) override;
+      // The records in file order, each read once and its field decoded:
+      // no text, and no seek but where a record cannot be read.
+      bool ReadColumn(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnTake const &take) override;
       std::uint32_t GetRowIndex(std::uint32_t record_number) override { return RowOfRecord(record_number); }
       std::uint32_t GetRowIndex(TDateTime time) override { return RowOfTime(time, false); }
       std::string GetFieldName(std::int32_t index) override;
