@@ -12,8 +12,10 @@
 
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -282,13 +284,27 @@ namespace Plotwell
       ReadValueLine(skipped);
       ReadValueLine(types);
       std::uint64_t size = 0;
-      for(std::string const &name: types)
+      FTob1ValueFields.clear();
+      bool seconds = false, nanoseconds = false, known = types.size() == names.size();
+      for(std::size_t i = 0; i < types.size(); ++i)
       {
          TTobTypeName type;
-         type_of(name, type, "Error reading string length in TOB1 File Header", [this](std::string_view text) { DoOnError(text); });
+         known = type_of(types[i], type, "Error reading string length in TOB1 File Header",
+                    [this](std::string_view text) { DoOnError(text); })
+            && known;
+         // The first SECONDS and NANOSECONDS are the stamp, as the library takes them.
+         std::string const name = i < names.size() ? names[i] : std::string();
+         if(!seconds && SameText(name, "SECONDS"))
+            seconds = true;
+         else if(!nanoseconds && SameText(name, "NANOSECONDS"))
+            nanoseconds = true;
+         else if(size <= 0x7FFFFFFF)
+            FTob1ValueFields.push_back({static_cast<std::uint32_t>(size), type.Width, type.BigEndian8});
          size += type.Width;
       }
       FFrameSize = size > 0x7FFFFFFF ? 0 : static_cast<std::uint32_t>(size);
+      if(!known || FFrameSize == 0)
+         FTob1ValueFields.clear();
       EndOwnHeader();
    }
 
@@ -669,11 +685,58 @@ namespace Plotwell
       return bytes == nullptr ? nan : TobFieldNumber(field->FDataType, bytes);
    }
 
+   bool TDFTFile::ReadTob1Column(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnTake const &take,
+      bool &whole)
+   {
+      TField const *const field = FieldOfColumn(column);
+      std::size_t const value_field = static_cast<std::size_t>(column) - (FHasTimeStamp ? 1 : 0);
+      if(FFileType != ftTOB1 || !FFileStream || field == nullptr || field->FFrameField || value_field >= FTob1ValueFields.size())
+         return false;
+      TFileField const place = FTob1ValueFields[value_field];
+      // The formatted field must be the file's: else the library's reading stands.
+      if(place.Width != field->FFieldSize || place.Width == 0 || place.Width > 8 || FFrameSize > (1u << 20))
+         return false;
+      double const nan = std::numeric_limits<double>::quiet_NaN();
+      std::vector<std::uint8_t> block(std::size_t(1) << 20);
+      std::uint64_t origin = 0;
+      std::size_t held = 0;
+      whole = true;
+      last = std::min(last, FTotalLines);
+      for(std::uint64_t at = std::max(first, 1u); at <= last; ++at)
+      {
+         auto const row = static_cast<std::uint32_t>(at);
+         std::uint64_t const start = FDataPosition + (at - 1) * FFrameSize;
+         if(start < origin || start + FFrameSize > origin + held)
+         {
+            origin = start;
+            held = FFileStream->ReadAt(start, block.data(), block.size());
+         }
+         double value = nan;
+         if(start + FFrameSize <= origin + held)
+         {
+            std::uint8_t bytes[8];
+            std::memcpy(bytes, block.data() + (start - origin) + place.Offset, place.Width);
+            if(place.Reversed)
+               std::reverse(bytes, bytes + place.Width);
+            value = TobFieldNumber(field->FDataType, bytes);
+         }
+         if(!take(row, value))
+         {
+            whole = false;
+            break;
+         }
+      }
+      return true;
+   }
+
    bool TDFTFile::ReadColumn(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnTake const &take)
    {
       TField const *const field = FieldOfColumn(column);
       if(field == nullptr || (column == 0 && FHasTimeStamp) || column == FRecordIndex)
          return TViewFile::ReadColumn(first, last, column, take);
+      bool whole = true;
+      if(ReadTob1Column(first, last, column, take, whole))
+         return whole;
       double const nan = std::numeric_limits<double>::quiet_NaN();
       last = std::min(last, FTotalLines);
       for(std::uint64_t at = std::max(first, 1u); at <= last; ++at)

@@ -118,6 +118,20 @@ namespace Plotwell
       bool FBufferValid = false;
 
       std::vector<TField> FFields;   // by column
+      // TOB1: where each value field lies in the file's own records (the
+      // library formats them without the stamp's two words), by value
+      // field; empty when the header's fields cannot be told apart so.
+      struct TFileField
+      {
+         std::uint32_t Offset = 0;
+         std::uint32_t Width = 0;
+         bool Reversed = false;   // IEEE8B: formatted with its bytes turned
+      };
+      std::vector<TFileField> FTob1ValueFields;
+      // A TOB1 pass straight over the file's records; false when the column
+      // is not one it can read so (nothing was taken then).
+      bool ReadTob1Column(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnTake const &take,
+         bool &whole);
       std::int32_t FRecordIndex = -1;
 
       std::string FTableRecordInterval, FResolution;
