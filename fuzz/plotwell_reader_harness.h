@@ -11,8 +11,10 @@
 #include "platform/MessageLoop.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/mman.h>
@@ -85,8 +87,23 @@ namespace fuzzharness
          std::vector<std::uint32_t> all;
          for(std::uint32_t row = 0; row <= rows + 1; ++row)
             all.push_back(row);
+         // Each value of the pass is the cell's, where the cell reads as something.
          for(std::int32_t column = -1; column <= columns + 1; ++column)
-            file->ReadColumn(0, rows + 1, column, [](std::uint32_t, double) { return true; });
+         {
+            std::vector<std::pair<std::uint32_t, double>> taken;
+            file->ReadColumn(0, rows + 1, column, [&](std::uint32_t row, double value) {
+               taken.emplace_back(row, value);
+               return true;
+            });
+            for(auto const &[row, value]: taken)
+            {
+               if(file->GetElement(row, column).empty())
+                  continue;
+               double const cell = file->GetElementDouble(row, column);
+               if(!(cell == value || (std::isnan(cell) && std::isnan(value))))
+                  std::abort();
+            }
+         }
          file->GetTimeStamps(all);
       }
       catch(Plotwell::TFileLoadException const &)

@@ -550,13 +550,20 @@ namespace Plotwell::Dft
       TDftFile &file = *handle;
       if(!file.have_record)
          return dftFormatNoRecord;
+      // Sized once and written in place: a column pass formats every record.
+      bool const stamped = options == 3 && (file.type != dftTypeTOB1 || file.seconds_field >= 0 || file.nanoseconds_field >= 0);
+      std::size_t size = (stamped ? 8 : 0) + (file.type == dftTypeTOB3 ? 4 : 0);
+      for(std::size_t i = 0; i < file.fields.size(); ++i)
+         if(static_cast<int>(i) != file.seconds_field && static_cast<int>(i) != file.nanoseconds_field)
+            size += file.fields[i].type.Width;
       std::string &out = file.format;
-      out.clear();
-      auto put32 = [&out](std::uint64_t value) {
+      out.resize(size);
+      char *at = out.data();
+      auto put32 = [&at](std::uint64_t value) {
          for(int b = 0; b < 4; ++b)
-            out.push_back(static_cast<char>((value >> (8 * b)) & 0xFF));
+            *at++ = static_cast<char>((value >> (8 * b)) & 0xFF);
       };
-      if(options == 3 && (file.type != dftTypeTOB1 || file.seconds_field >= 0 || file.nanoseconds_field >= 0))
+      if(stamped)
       {
          put32(static_cast<std::uint64_t>(file.record_time) / 1000000000ull);
          put32(static_cast<std::uint64_t>(file.record_time) % 1000000000ull);
@@ -571,9 +578,12 @@ namespace Plotwell::Dft
          char const *bytes = reinterpret_cast<char const *>(file.record.data() + field.offset);
          if(field.type.BigEndian8)
             for(int b = 7; b >= 0; --b)
-               out.push_back(bytes[b]);
+               *at++ = bytes[b];
          else
-            out.append(bytes, field.type.Width);
+         {
+            std::memcpy(at, bytes, field.type.Width);
+            at += field.type.Width;
+         }
       }
       return dftFormatSuccess;
    }

@@ -439,6 +439,14 @@ namespace Plotwell
       return ReadField(cell.LineStart + cell.Offset, false, static_cast<std::uint8_t>(FFileDelimiter), true);
    }
 
+   TIndexedTextFile::TLineFields TCSVFile::LineFields() const
+   {
+      // The first field, the stamp, is quoted whole or not at all.
+      char const delimiter = FFileDelimiter;
+      bool const walkable = delimiter != '"' && delimiter != '\r' && delimiter != '\n';
+      return TLineFields{walkable, delimiter, true, true, false};
+   }
+
    TFormatSettings TCSVFile::StampSettings() const
    {
       TFormatSettings settings = FormatSettings();

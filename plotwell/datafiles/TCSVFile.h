@@ -95,6 +95,7 @@ namespace Plotwell
 
    protected:
       std::unique_ptr<TTextIndexer> MakeIndexer(std::shared_ptr<TIndexInfo> info, platform::WindowHandle owner) override;
+      TLineFields LineFields() const override;
       void HandleNews(std::uint32_t news, std::intptr_t data) override;
 
    private:

@@ -12,8 +12,10 @@
 
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -282,13 +284,28 @@ namespace Plotwell
       ReadValueLine(skipped);
       ReadValueLine(types);
       std::uint64_t size = 0;
-      for(std::string const &name: types)
+      FTob1ValueFields.clear();
+      FTob1PlacesAgree = -1;
+      bool seconds = false, nanoseconds = false, known = types.size() == names.size();
+      for(std::size_t i = 0; i < types.size(); ++i)
       {
          TTobTypeName type;
-         type_of(name, type, "Error reading string length in TOB1 File Header", [this](std::string_view text) { DoOnError(text); });
+         known = type_of(types[i], type, "Error reading string length in TOB1 File Header",
+                    [this](std::string_view text) { DoOnError(text); })
+            && known;
+         // The first SECONDS and NANOSECONDS are the stamp, as the library takes them.
+         std::string const name = i < names.size() ? names[i] : std::string();
+         if(!seconds && SameText(name, "SECONDS"))
+            seconds = true;
+         else if(!nanoseconds && SameText(name, "NANOSECONDS"))
+            nanoseconds = true;
+         else if(size <= 0x7FFFFFFF)
+            FTob1ValueFields.push_back({name, type.Type, static_cast<std::uint32_t>(size), type.Width, type.BigEndian8});
          size += type.Width;
       }
       FFrameSize = size > 0x7FFFFFFF ? 0 : static_cast<std::uint32_t>(size);
+      if(!known || FFrameSize == 0)
+         FTob1ValueFields.clear();
       EndOwnHeader();
    }
 
@@ -668,6 +685,104 @@ namespace Plotwell
          return nan;
       std::uint8_t const *bytes = FieldBytes(*field);
       return bytes == nullptr ? nan : TobFieldNumber(field->FDataType, bytes);
+   }
+
+   bool TDFTFile::Tob1PlacesAgree()
+   {
+      if(FTob1PlacesAgree < 0)
+      {
+         // The two readings of the header (the library's and this one) agree
+         // field for field, or the library's reading stands.
+         std::size_t const skip = FHasTimeStamp ? 1 : 0;
+         bool agree = FFileType == ftTOB1 && !FTob1ValueFields.empty() && FFields.size() == FTob1ValueFields.size() + skip;
+         for(std::size_t k = 0; agree && k < FTob1ValueFields.size(); ++k)
+         {
+            TField const &field = FFields[k + skip];
+            TFileField const &place = FTob1ValueFields[k];
+            agree = !field.FFrameField && field.FFieldName == place.Name && field.FDataType == place.Type
+               && field.FFieldSize == place.Width && place.Width > 0 && place.Width <= 8;
+         }
+         FTob1PlacesAgree = agree && FFrameSize > 0 && FFrameSize <= (1u << 20) ? 1 : 0;
+      }
+      return FTob1PlacesAgree == 1;
+   }
+
+   bool TDFTFile::Tob1RecordAgrees(std::uint32_t row, std::uint8_t const *record)
+   {
+      std::size_t const skip = FHasTimeStamp ? 1 : 0;
+      if(!ReadFileRecord(row))
+         return false;
+      for(std::size_t k = 0; k < FTob1ValueFields.size(); ++k)
+      {
+         TFileField const &place = FTob1ValueFields[k];
+         std::uint8_t const *const formatted = FieldBytes(FFields[k + skip]);
+         std::uint8_t bytes[8];
+         std::memcpy(bytes, record + place.Offset, place.Width);
+         if(place.Reversed)
+            std::reverse(bytes, bytes + place.Width);
+         if(formatted == nullptr || std::memcmp(formatted, bytes, place.Width) != 0)
+            return false;
+      }
+      return true;
+   }
+
+   bool TDFTFile::ReadTob1Column(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnTake const &take,
+      std::uint64_t &rest)
+   {
+      rest = std::max(first, 1u);
+      TField const *const field = FieldOfColumn(column);
+      if(!FFileStream || field == nullptr || !Tob1PlacesAgree())
+         return true;
+      TFileField const place = FTob1ValueFields[static_cast<std::size_t>(column) - (FHasTimeStamp ? 1 : 0)];
+      std::vector<std::uint8_t> block(std::size_t(1) << 20);
+      std::uint64_t origin = 0;
+      std::size_t held = 0;
+      last = std::min(last, FTotalLines);
+      for(; rest <= last; ++rest)
+      {
+         std::uint64_t const start = FDataPosition + (rest - 1) * FFrameSize;
+         if(start < origin || start + FFrameSize > origin + held)
+         {
+            origin = start;
+            held = FFileStream->ReadAt(start, block.data(), block.size());
+            // The first two records of each block are checked against the
+            // library's reading of them (the second read on from the first,
+            // as the library steps from record to record): where they
+            // differ, the library reads on.
+            if(held < FFrameSize || !Tob1RecordAgrees(static_cast<std::uint32_t>(rest), block.data()))
+               return true;
+            if(rest < last && held >= 2 * std::size_t(FFrameSize)
+               && !Tob1RecordAgrees(static_cast<std::uint32_t>(rest + 1), block.data() + FFrameSize))
+               return true;
+         }
+         std::uint8_t bytes[8];
+         std::memcpy(bytes, block.data() + (start - origin) + place.Offset, place.Width);
+         if(place.Reversed)
+            std::reverse(bytes, bytes + place.Width);
+         if(!take(static_cast<std::uint32_t>(rest), TobFieldNumber(field->FDataType, bytes)))
+            return false;
+      }
+      return true;
+   }
+
+   bool TDFTFile::ReadColumn(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnTake const &take)
+   {
+      TField const *const field = FieldOfColumn(column);
+      if(field == nullptr || (column == 0 && FHasTimeStamp) || column == FRecordIndex)
+         return TViewFile::ReadColumn(first, last, column, take);
+      std::uint64_t rest = std::max(first, 1u);
+      if(FFileType == ftTOB1 && !ReadTob1Column(first, last, column, take, rest))
+         return false;
+      double const nan = std::numeric_limits<double>::quiet_NaN();
+      last = std::min(last, FTotalLines);
+      for(std::uint64_t at = rest; at <= last; ++at)
+      {
+         auto const row = static_cast<std::uint32_t>(at);
+         std::uint8_t const *const bytes = ReadFileRecord(row) ? FieldBytes(*field) : nullptr;
+         if(!take(row, bytes == nullptr ? nan : TobFieldNumber(field->FDataType, bytes)))
+            return false;
+      }
+      return true;
    }
 
    TDateTime TDFTFile::GetTimeStamp(std::uint32_t row)

@@ -49,6 +49,9 @@ namespace Plotwell
       TDateTime GetTimeStamp(std::uint32_t row) override;
       std::string GetTimeStampString(std::uint32_t row) override;
       std::uint32_t GetRecordNumber(std::uint32_t row) override;
+      // The records in file order, each read once and its field decoded:
+      // no text, and no seek but where a record cannot be read.
+      bool ReadColumn(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnTake const &take) override;
       std::uint32_t GetRowIndex(std::uint32_t record_number) override { return RowOfRecord(record_number); }
       std::uint32_t GetRowIndex(TDateTime time) override { return RowOfTime(time, false); }
       std::string GetFieldName(std::int32_t index) override;
@@ -115,6 +118,29 @@ namespace Plotwell
       bool FBufferValid = false;
 
       std::vector<TField> FFields;   // by column
+      // TOB1: where each value field lies in the file's own records (the
+      // library formats them without the stamp's two words), by value
+      // field, as this reader reads the header; empty when it cannot.
+      struct TFileField
+      {
+         std::string Name;
+         TFieldDataType Type = dtIEEE4;
+         std::uint32_t Offset = 0;
+         std::uint32_t Width = 0;
+         bool Reversed = false;   // IEEE8B: formatted with its bytes turned
+      };
+      std::vector<TFileField> FTob1ValueFields;
+      // Whether those places are the library's fields, name for name (-1: not asked yet).
+      int FTob1PlacesAgree = -1;
+      bool Tob1PlacesAgree();
+      // Whether the library formats the record of row as the bytes of its
+      // place in the file give it.
+      bool Tob1RecordAgrees(std::uint32_t row, std::uint8_t const *record);
+      // A TOB1 pass straight over the file's records from first on. Gives
+      // the row from which the library is to read the rest (past last: none);
+      // false when take said to stop.
+      bool ReadTob1Column(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnTake const &take,
+         std::uint64_t &rest);
       std::int32_t FRecordIndex = -1;
 
       std::string FTableRecordInterval, FResolution;

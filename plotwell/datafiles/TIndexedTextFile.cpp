@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <mutex>
 
 namespace Plotwell
@@ -370,5 +371,183 @@ namespace Plotwell
       }
       NotifySubscribers(this, ViewFileMessage::Reloaded, reinterpret_cast<TObserverTag>(static_cast<iViewFile *>(this)));
       FReloading = false;
+   }
+}
+
+namespace Plotwell
+{
+   namespace
+   {
+      constexpr std::size_t ColumnBlock = std::size_t(1) << 20;
+      constexpr std::uint32_t ColumnRows = 4096;   // rows looked up under one hold of the runs
+
+      enum class TFieldFound
+      {
+         Whole,     // text is the field
+         Missing,   // the line ends first
+         Short,     // the bytes end first
+      };
+
+      // Field n (0: the first) of the line at the start of data, as the
+      // indexer counts the fields and ReadField reads the one found.
+      template <class Fields>
+      TFieldFound FieldOfLine(std::string_view data, std::int32_t n, Fields const &how, std::string_view &text) noexcept
+      {
+         std::size_t const size = data.size();
+         std::size_t i = 0;
+         // Line ends before the line are passed over, as a read at a line's start does.
+         while(i < size && (data[i] == '\r' || data[i] == '\n'))
+            ++i;
+         if(i >= size)
+            return TFieldFound::Short;
+         auto const ends_line = [&how](char c) { return c == '\r' || (c == '\n' && !how.CrOnlyEnds); };
+         bool track = how.TrackQuotes && !how.PlainFirstField;
+         bool quoted = false;
+         if(n > 0 && data[i] == '"')
+         {
+            // A quoted first field: to its closing quote, separators and all.
+            std::size_t at = i + 1;
+            while(at < size && data[at] != '"' && !ends_line(data[at]))
+               ++at;
+            if(at >= size)
+               return TFieldFound::Short;
+            if(data[at] != '"')
+               return TFieldFound::Missing;
+            i = at + 1;
+            track = how.TrackQuotes;
+         }
+         for(std::int32_t passed = 0; passed < n; ++i)
+         {
+            if(i >= size)
+               return TFieldFound::Short;
+            char const c = data[i];
+            if(track && c == '"')
+               quoted = !quoted;
+            else if(ends_line(c))
+               return TFieldFound::Missing;
+            else if(c == how.Separator && !quoted)
+            {
+               ++passed;
+               track = how.TrackQuotes;
+            }
+         }
+         // The field itself: up to a separator outside quotes or any line end.
+         std::size_t const start = i;
+         quoted = false;
+         for(; i < size; ++i)
+         {
+            char const c = data[i];
+            if(how.TrackQuotes && c == '"')
+               quoted = !quoted;
+            else if(c == '\r' || c == '\n' || (c == how.Separator && !quoted))
+               break;
+         }
+         if(i >= size)
+            return TFieldFound::Short;
+         text = data.substr(start, i - start);
+         return TFieldFound::Whole;
+      }
+   }
+
+   void TIndexedTextFile::LineStarts(std::uint32_t begin, std::uint32_t to, std::vector<std::uint64_t> &starts,
+      std::vector<bool> &located)
+   {
+      std::vector<TRLEList::TLineLookup> found;
+      FIndexInfo->WithRuns([&](TRLEList &runs) {
+         for(std::uint64_t row = begin; row <= to; ++row)
+            found.push_back(runs.Lookup(static_cast<std::int32_t>(row)));
+      });
+      std::size_t const count = found.size();
+      starts.assign(count, 0);
+      located.assign(count, false);
+      for(std::size_t i = 0; i < count;)
+      {
+         if(!found[i].Found)
+            break;
+         if(!found[i].Irregular)
+         {
+            starts[i] = found[i].Position;
+            located[i++] = true;
+            continue;
+         }
+         // Later lines of an irregular run: walked to from the run's first line.
+         std::size_t j = i;
+         while(j + 1 < count && found[j + 1].Irregular && found[j + 1].RunFirstLine == found[i].RunFirstLine)
+            ++j;
+         // A walker over the stream of now: a reload opens another.
+         if(!FColumnWalker || FColumnWalkerStream != FFileStream.get())
+         {
+            // The indexer's own line ends: a delimited file's blanks after a line end are of that end.
+            FColumnWalker = Indexer() != nullptr ? std::make_unique<TLineWalker>(*FFileStream, Indexer()->RecordDelimiter(),
+                                                      TLineWalker::DefaultBlock, Indexer()->LineEnds())
+                                                : std::make_unique<TLineWalker>(*FFileStream, std::uint8_t('\n'));
+            FColumnWalkerStream = FFileStream.get();
+         }
+         std::vector<std::uint64_t> const walked = FColumnWalker->LineStarts(found[i].RunFirstLine, found[i].Position,
+            static_cast<std::int32_t>(begin + i), static_cast<std::int32_t>(begin + j), FFileStream->Size());
+         for(std::size_t k = 0; k < walked.size() && i + k <= j; ++k)
+         {
+            starts[i + k] = walked[k];
+            located[i + k] = true;
+         }
+         i = j + 1;
+      }
+   }
+
+   bool TIndexedTextFile::ReadColumn(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnTake const &take)
+   {
+      TLineFields const how = LineFields();
+      if(column <= 0 || !how.Walkable || !FIndexInfo || !FFileStream)
+         return TViewFile::ReadColumn(first, last, column, take);
+      first = std::max(first, 1u);
+      last = std::min(last, FTotalLines);
+      double const nan = std::numeric_limits<double>::quiet_NaN();
+      std::vector<char> block(ColumnBlock);
+      std::uint64_t origin = 0;
+      std::size_t held = 0;
+      // The bytes from at to the end of the block, read anew when at is not held or lies near its end.
+      auto bytes_at = [&](std::uint64_t at, bool again) -> std::string_view {
+         if(again || at < origin || at >= origin + held)
+         {
+            origin = at;
+            held = FFileStream->ReadAt(at, block.data(), block.size());
+         }
+         return std::string_view(block.data() + (at - origin), held - (at - origin));
+      };
+      auto field_at = [&](std::uint64_t start, bool again, std::string_view &text) {
+         std::string_view data = bytes_at(start, again);
+         // The indexer passes over a byte order mark at the file's start.
+         if(start == 0 && data.substr(0, Utf8ByteOrderMark.size()) == Utf8ByteOrderMark)
+            data.remove_prefix(Utf8ByteOrderMark.size());
+         return FieldOfLine(data, column, how, text);
+      };
+      std::vector<std::uint64_t> starts;
+      std::vector<bool> located;
+      for(std::uint64_t from = first; from <= last; from += ColumnRows)
+      {
+         auto const to = static_cast<std::uint32_t>(std::min<std::uint64_t>(last, from + ColumnRows - 1));
+         auto const begin = static_cast<std::uint32_t>(from);
+         LineStarts(begin, to, starts, located);
+         std::size_t const count = starts.size();
+         for(std::size_t i = 0; i < count; ++i)
+         {
+            std::uint32_t const row = begin + static_cast<std::uint32_t>(i);
+            double value = nan;
+            if(located[i])
+            {
+               std::string_view text;
+               TFieldFound found = field_at(starts[i], false, text);
+               if(found == TFieldFound::Short)
+                  found = field_at(starts[i], true, text);
+               if(found == TFieldFound::Short)
+                  value = GetElementDouble(row, column);   // a line longer than a block, or the file's last
+               else if(found == TFieldFound::Missing || !TryStrToFloat(text, value))
+                  value = nan;
+            }
+            if(!take(row, value))
+               return false;
+         }
+      }
+      return true;
    }
 }

@@ -2,6 +2,7 @@
 #define PLOTWELL_DATAFILES_TINDEXEDTEXTFILE_H
 
 #include "plotwell/datafiles/TIndexInfo.h"
+#include "plotwell/datafiles/TLineWalker.h"
 #include "plotwell/datafiles/TTextIndexer.h"
 #include "plotwell/datafiles/TViewFile.h"
 #include "plotwell/runtime/TFormatSettings.h"
@@ -40,6 +41,10 @@ namespace Plotwell
       std::string GetTimeStampString(std::uint32_t row) override;
       std::uint32_t GetRowIndex(std::uint32_t record_number) override { return RowOfRecord(record_number); }
       std::uint32_t GetRowIndex(TDateTime time) override { return RowOfTime(time, true); }
+      // One pass over the lines from the index's positions, each cell read
+      // as GetElement reads it, without parsing or keeping the lines; the
+      // cell at a time for a reader whose lines it cannot walk.
+      bool ReadColumn(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnTake const &take) override;
       void Reload() override { ReloadFile(); }
       void IndexNewRecords() override;
       void ReloadIfChanged() override;
@@ -75,6 +80,27 @@ namespace Plotwell
       // Reload: the file closed, a new index, IndexFile again with FReloading
       // set, then 217.
       void ReloadFile();
+
+      // How a column pass finds column n (n >= 1) of a line: as field n of
+      // its separated fields, line ends ending the line.
+      struct TLineFields
+      {
+         bool Walkable = true;   // false: the pass reads a cell at a time
+         char Separator = ',';
+         // Quotes hide separators after the first field.
+         bool TrackQuotes = true;
+         // An unquoted first field ends at the first separator, quotes or not;
+         // else its quotes count as the later fields' do.
+         bool PlainFirstField = false;
+         // Only a CR ends a line for the indexer: a line with an LF before
+         // the field is read a cell at a time.
+         bool CrOnlyEnds = false;
+      };
+      virtual TLineFields LineFields() const { return TLineFields{false}; }
+
+      // Where the rows begin to to start, from the runs (walked within an
+      // irregular run); located tells which were found.
+      void LineStarts(std::uint32_t begin, std::uint32_t to, std::vector<std::uint64_t> &starts, std::vector<bool> &located);
 
       void InitializeIndexInfo();
       void FinalizeIndexInfo();
@@ -129,6 +155,8 @@ namespace Plotwell
       bool Found(std::uint32_t row, std::uint32_t ask_last, Copy const &copy);
       static std::intptr_t MessageCatcher(platform::WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t);
 
+      std::unique_ptr<TLineWalker> FColumnWalker;
+      TFileStream const *FColumnWalkerStream = nullptr;
       std::map<std::intptr_t, std::unique_ptr<TLineRequestInfo>> pending_requests;
       std::intptr_t next_request = 1;
    };

@@ -200,6 +200,9 @@ namespace Plotwell
       std::vector<std::uint64_t> starts;
       if(last < first)
          return starts;
+      // A walk may start before where the last one ended: what that one
+      // found ahead in the block is searched for again, the block kept.
+      next_cr = next_lf = first_nul = SIZE_MAX;
       std::uint64_t const bound = std::min(size, limit);
       std::int32_t line = from_line;
       std::uint64_t line_start = from_position;

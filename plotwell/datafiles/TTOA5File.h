@@ -3,7 +3,6 @@
 
 #include "plotwell/datafiles/TCommonHeader.h"
 #include "plotwell/datafiles/TIndexedTextFile.h"
-#include "plotwell/datafiles/TLineWalker.h"
 
 #include <memory>
 #include <string>
@@ -29,9 +28,6 @@ namespace Plotwell
       std::string GetElement(std::uint32_t row, std::int32_t column) override;
       TDateTime GetTimeStamp(std::uint32_t row) override;
       std::uint32_t GetRecordNumber(std::uint32_t row) override;
-      // One pass over the lines from the index's positions, the cells read
-      // as GetElement reads them, without parsing or keeping the lines.
-      bool ReadColumn(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnTake const &take) override;
       // The stamps read from the lines themselves: no line is parsed or kept.
       std::vector<TDateTime> GetTimeStamps(std::vector<std::uint32_t> const &rows) override;
 
@@ -39,16 +35,12 @@ namespace Plotwell
 
    protected:
       std::unique_ptr<TTextIndexer> MakeIndexer(std::shared_ptr<TIndexInfo> info, platform::WindowHandle owner) override;
+      TLineFields LineFields() const override { return TLineFields{}; }
 
    private:
       void ReadHeader();
       void DetectColumnTypes();
       void SendHeaderError(std::string const &text);
-      // Where rows begin to to start, from the runs (walked within an irregular run).
-      void LineStarts(std::uint32_t begin, std::uint32_t to, std::vector<std::uint64_t> &starts, std::vector<bool> &located);
-
-      std::unique_ptr<TLineWalker> FColumnWalker;
-
       std::int32_t FRecordIndex = -1;
       bool FHasRecordNumber = false;
    };

@@ -71,6 +71,9 @@ namespace Plotwell
       // Bytes of the jobs held, for the memory budget.
       std::size_t JobBytes() const noexcept { return job_bytes.load(); }
 
+      // How the format's lines end; the same on any thread.
+      virtual TLineEnds LineEnds() const { return TLineEnds::Record; }
+
    protected:
       void Execute() override;
       // Called first on the indexer's thread, whichever runs it.
@@ -82,7 +85,6 @@ namespace Plotwell
 
       // The record delimiter when the format fixes it; 0: found from the file.
       virtual std::uint8_t FixedDelimiter() const { return 0; }
-      virtual TLineEnds LineEnds() const { return TLineEnds::Record; }
       // Whether TM_LOCATE_NEW_LINES is served.
       virtual bool LocatesNewLines() const { return true; }
       // Whether the reader looks at the last line when loading ends (it is

@@ -105,11 +105,20 @@ namespace Plotwell
          return series;
       }
 
-      // Series that hold the envelope of their rows displayed, not their
-      // rows, with the pixel columns it was made for.
-      std::unordered_map<Chart::Series const *, std::uint32_t> &EnvelopeSeries()
+      // An envelope shown, with the pixel columns it was made for and,
+      // when it was read whole, what a scroll of its window keeps of it.
+      struct TShownEnvelope
       {
-         static std::unordered_map<Chart::Series const *, std::uint32_t> series;
+         std::uint32_t Columns = 0;
+         std::shared_ptr<TSeriesEnvelope const> Envelope;
+         iViewFile const *File = nullptr;
+         std::int32_t Column = 0;
+      };
+
+      // Series that hold the envelope of their rows displayed, not their rows.
+      std::unordered_map<Chart::Series const *, TShownEnvelope> &EnvelopeSeries()
+      {
+         static std::unordered_map<Chart::Series const *, TShownEnvelope> series;
          return series;
       }
 
@@ -854,14 +863,26 @@ namespace Plotwell
       first = std::max(first, 1u);
       last = std::min(last, lines);
       bool const scrolling_rows = operation == TLoad::Back || operation == TLoad::Forward;
-      if(!scrolling_rows && EnvelopeSeries().erase(&series) != 0 && series.Count() > 0)
-         series.Clear();   // an envelope is of its window only: nothing of it joins another's
+      std::shared_ptr<TSeriesEnvelope const> before;
+      if(!scrolling_rows)
+      {
+         auto const shown = EnvelopeSeries().find(&series);
+         if(shown != EnvelopeSeries().end())
+         {
+            // A scrolled window may keep columns of the envelope it had.
+            if(FKeepEnvelopeColumns && shown->second.File == file && shown->second.Column == column)
+               before = shown->second.Envelope;
+            EnvelopeSeries().erase(shown);
+            if(series.Count() > 0)
+               series.Clear();   // an envelope is of its window only: nothing of it joins another's
+         }
+      }
       if(last < first)
          return result;
       // A chart of no size yet has no resolution to load to: every row.
       std::uint32_t const columns = EnvelopeColumns(series);
       if(!scrolling_rows && columns > 0 && std::uint64_t(last) - first + 1 > std::uint64_t(EnvelopePointsPerColumn) * columns)
-         return LoadEnvelope(operation, selection, series, first, last, columns);
+         return LoadEnvelope(operation, selection, series, first, last, columns, before.get());
       bool const time_axis = FAxisType == atDateTimeAxis;
       bool const ignore_nulls = FGraphModel != nullptr && FGraphModel->GetIgnoreNulls();
       bool const scrolling = operation == TLoad::Back || operation == TLoad::Forward;
@@ -1076,7 +1097,7 @@ namespace Plotwell
    std::uint32_t TAxisModel::EnvelopeColumnsOf(Chart::Series const &series)
    {
       auto const found = EnvelopeSeries().find(&series);
-      return found != EnvelopeSeries().end() ? found->second : 0;
+      return found != EnvelopeSeries().end() ? found->second.Columns : 0;
    }
 
    void TAxisModel::EnvelopeDrawn(Chart::Series const &series)
@@ -1110,30 +1131,43 @@ namespace Plotwell
    }
 
    TAxisModel::TLoadResult TAxisModel::LoadEnvelope(TLoad operation, iViewSelection *selection, Chart::Series &series,
-      std::uint32_t first, std::uint32_t last, std::uint32_t columns)
+      std::uint32_t first, std::uint32_t last, std::uint32_t columns, TSeriesEnvelope const *before)
    {
       TLoadResult result;
       result.one_per_row = false;
       iViewFile *const file = selection->GetViewFile();
-      TSeriesEnvelope envelope(first, last, columns);
-      std::uint64_t const count = static_cast<std::uint64_t>(last) - first + 1;
+      std::int32_t const column = selection->GetColumnIndex();
+      auto envelope = std::make_shared<TSeriesEnvelope>(first, last, columns);
+      std::vector<std::pair<std::uint32_t, std::uint32_t>> unread{{first, last}};
+      if(before != nullptr)
+         unread = envelope->KeepFrom(*before);
+      std::uint64_t count = 0;
+      for(auto const &range: unread)
+         count += std::uint64_t(range.second) - range.first + 1;
+      bool whole = true;
+      if(count > 0)
       {
          TBusyScope busy("Reading rows", static_cast<std::int64_t>(count));
          busy.AllowCancel();
          std::uint64_t done = 0;
          // Cancel stops the pass: what was read is shown.
-         file->ReadColumn(first, last, selection->GetColumnIndex(), [&](std::uint32_t row, double value) {
-            envelope.Add(row, value);
-            if(++done % SeriesBusyStep != 0)
-               return true;
-            busy.Step(static_cast<std::int64_t>(done));
-            return !busy.Cancelled();
-         });
+         for(auto const &range: unread)
+         {
+            whole = file->ReadColumn(range.first, range.second, column, [&](std::uint32_t row, double value) {
+               envelope->Add(row, value);
+               if(++done % SeriesBusyStep != 0)
+                  return true;
+               busy.Step(static_cast<std::int64_t>(done));
+               return !busy.Cancelled();
+            });
+            if(!whole)
+               break;
+         }
          busy.Step(static_cast<std::int64_t>(count));
       }
       bool const time_axis = FAxisType == atDateTimeAxis;
       bool const ignore_nulls = FGraphModel != nullptr && FGraphModel->GetIgnoreNulls();
-      std::vector<TSeriesEnvelope::TPoint> const points = envelope.Points();
+      std::vector<TSeriesEnvelope::TPoint> const points = envelope->Points();
       // The stamps of the points alone, in one call: a reader need not parse
       // (and keep) the lines around each.
       std::vector<TDateTime> stamps;
@@ -1167,7 +1201,8 @@ namespace Plotwell
          result.lowest_x = std::min(result.lowest_x, x);
          result.highest_x = std::max(result.highest_x, x);
       }
-      EnvelopeSeries()[&series] = columns;
+      // Only an envelope read whole lends its columns to the next window.
+      EnvelopeSeries()[&series] = TShownEnvelope{columns, whole ? std::move(envelope) : nullptr, file, column};
       return result;
    }
 
@@ -1527,7 +1562,11 @@ namespace Plotwell
 
       if(rebuild)
       {
+         // The same rows of the same column: the columns the new window
+         // shares with the envelope shown are kept, not read again.
+         FKeepEnvelopeColumns = IsEnvelope(series) && !selection->GetDrawAllPointsNextTime();
          AddAllPoints(selection->GetColumnIndex(), selection, first, last, series);
+         FKeepEnvelopeColumns = false;
          selection->SetDrawAllPointsNextTime(false);
       }
       else if(backwards && first < last_shown)

@@ -13,6 +13,7 @@
 
 namespace Plotwell
 {
+   class TSeriesEnvelope;
    // The model of one horizontal axis of a line graph: its files, its window
    // and how the window moves, the line series of the column selections on
    // it (filled window by window; a scroll reads only the rows that enter
@@ -183,9 +184,11 @@ namespace Plotwell
       // Adds the points of rows first to last by the rules of the operation.
       TLoadResult LoadRows(TLoad operation, iViewSelection *selection, Chart::Series &series, std::uint32_t first,
          std::uint32_t last);
-      // The window's envelope: one pass over the column, at most four points a column.
+      // The window's envelope: one pass over the column, at most four points
+      // a column; the columns it shares with before (of a window of as many
+      // rows) are taken, not read.
       TLoadResult LoadEnvelope(TLoad operation, iViewSelection *selection, Chart::Series &series, std::uint32_t first,
-         std::uint32_t last, std::uint32_t columns);
+         std::uint32_t last, std::uint32_t columns, TSeriesEnvelope const *before);
       void ScrollSeries(iViewSelection *selection, Chart::Series &series, bool backwards, double &stop_position,
          std::uint32_t &start_row);
       void DeleteBlock(Chart::Series &series, std::size_t start, std::size_t count);
@@ -232,6 +235,8 @@ namespace Plotwell
       std::uint32_t FStoredNumberOfRecords = 0;
       bool FStoredVisible = false;
       TDeleteCounts FDeleteCounts;
+      // While a scroll loads a window anew: an envelope keeps what it can.
+      bool FKeepEnvelopeColumns = false;
    };
 }
 

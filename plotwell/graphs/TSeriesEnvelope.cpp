@@ -7,18 +7,35 @@
 namespace Plotwell
 {
    TSeriesEnvelope::TSeriesEnvelope(std::uint32_t first_row, std::uint32_t last_row, std::uint32_t column_count)
-      : first(first_row), rows(last_row >= first_row ? std::uint64_t(last_row) - first_row + 1 : 0)
+      : first(first_row), last(last_row), anchor(first_row == 0 ? 0 : 1)
    {
-      // No more columns than rows: a column of no row would stay empty.
-      std::uint64_t const wanted = std::max<std::uint64_t>(1, std::min<std::uint64_t>(column_count, std::max<std::uint64_t>(rows, 1)));
-      columns.resize(static_cast<std::size_t>(wanted));
+      std::uint64_t const rows = last >= first ? last - first + 1 : 0;
+      std::uint64_t const wanted = std::max<std::uint32_t>(column_count, 1);
+      if(rows <= wanted)
+         step = 1;   // a column a row: no more columns than rows
+      else if(wanted == 1)
+      {
+         step = rows;
+         anchor = first;
+      }
+      else
+         step = (rows + wanted - 2) / (wanted - 1);   // a window at any offset spans no more than wanted
+      std::uint64_t const count = rows == 0 ? 1 : (last - anchor) / step - (first - anchor) / step + 1;
+      base = (first - anchor) / step;
+      columns.resize(static_cast<std::size_t>(count));
+   }
+
+   std::pair<std::uint64_t, std::uint64_t> TSeriesEnvelope::RowsOf(std::uint64_t index) const noexcept
+   {
+      std::uint64_t const from = anchor + (base + index) * step;
+      return {std::max(from, first), std::min(from + step - 1, last)};
    }
 
    void TSeriesEnvelope::Add(std::uint32_t row, double value) noexcept
    {
-      if(row < first || row - first >= rows)
+      if(row < first || row > last)
          return;
-      std::size_t const index = static_cast<std::size_t>((std::uint64_t(row) - first) * columns.size() / rows);
+      std::size_t const index = static_cast<std::size_t>((row - anchor) / step - base);
       TColumn &column = columns[index];
       if(column.ReadRow == 0)
          column.ReadRow = row;
@@ -42,6 +59,36 @@ namespace Plotwell
       }
       column.Last = value;
       column.LastRow = row;
+   }
+
+   std::vector<std::pair<std::uint32_t, std::uint32_t>> TSeriesEnvelope::KeepFrom(TSeriesEnvelope const &before)
+   {
+      std::vector<std::pair<std::uint32_t, std::uint32_t>> unread;
+      if(last < first)
+         return unread;
+      bool const same_grid = before.step == step && before.anchor == anchor && before.last >= before.first;
+      for(std::uint64_t index = 0; index < columns.size(); ++index)
+      {
+         std::pair<std::uint64_t, std::uint64_t> const rows = RowsOf(index);
+         std::uint64_t const grid = base + index;
+         bool kept = false;
+         if(same_grid && grid >= before.base && grid - before.base < before.columns.size())
+         {
+            std::uint64_t const there = grid - before.base;
+            if(before.RowsOf(there) == rows)
+            {
+               columns[static_cast<std::size_t>(index)] = before.columns[static_cast<std::size_t>(there)];
+               kept = true;
+            }
+         }
+         if(kept)
+            continue;
+         if(!unread.empty() && unread.back().second + std::uint64_t(1) == rows.first)
+            unread.back().second = static_cast<std::uint32_t>(rows.second);
+         else
+            unread.emplace_back(static_cast<std::uint32_t>(rows.first), static_cast<std::uint32_t>(rows.second));
+      }
+      return unread;
    }
 
    std::vector<TSeriesEnvelope::TPoint> TSeriesEnvelope::Points() const

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Plotwell
@@ -11,14 +12,23 @@ namespace Plotwell
    // pixel columns: for the rows each column covers, the first, the lowest,
    // the highest and the last finite value, each with its row. At most four
    // points a column, whatever the rows; memory of the columns alone.
+   //
+   // A column holds a whole number of rows counted from row 1, the same for
+   // every window of as many rows at that width: a scrolled window keeps the
+   // columns it still covers whole and reads only the rows of the others.
    class TSeriesEnvelope
    {
    public:
-      // Rows first to last over columns pixel columns (at least one).
+      // Rows first to last over at most columns pixel columns (at least one).
       TSeriesEnvelope(std::uint32_t first, std::uint32_t last, std::uint32_t columns);
 
-      // Rows come in ascending order; non-finite values count as read only.
+      // Rows come in ascending order within a column; non-finite values count as read only.
       void Add(std::uint32_t row, double value) noexcept;
+
+      // Takes the columns of before that cover the same rows here: before
+      // must be of the same rows of the same column, read whole. Gives the
+      // row ranges still to read, ascending.
+      std::vector<std::pair<std::uint32_t, std::uint32_t>> KeepFrom(TSeriesEnvelope const &before);
 
       struct TPoint
       {
@@ -30,6 +40,7 @@ namespace Plotwell
       std::vector<TPoint> Points() const;
 
       std::uint32_t Columns() const noexcept { return static_cast<std::uint32_t>(columns.size()); }
+      std::uint64_t RowsPerColumn() const noexcept { return step; }
       std::size_t MemoryBytes() const noexcept { return columns.capacity() * sizeof(TColumn); }
 
    private:
@@ -40,9 +51,13 @@ namespace Plotwell
          std::uint32_t ReadRow = 0;   // the first row read, finite or not; 0: none
          bool Finite = false;
       };
+      // The rows of column index (of this window) that lie in it.
+      std::pair<std::uint64_t, std::uint64_t> RowsOf(std::uint64_t index) const noexcept;
 
-      std::uint32_t first;
-      std::uint64_t rows;
+      std::uint64_t first, last;   // last < first: no rows
+      std::uint64_t step = 1;      // rows a column
+      std::uint64_t anchor = 1;    // the row the columns count from
+      std::uint64_t base = 0;      // the column of the first row, counted from the anchor
       std::vector<TColumn> columns;
    };
 }

@@ -3,6 +3,7 @@
 
 #include "plotwell/datafiles/TIndexInfo.h"
 #include "plotwell/datafiles/ViewFileSupport.h"
+#include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/runtime/TObserver.h"
 
 #include "platform/MessageLoop.h"
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +76,41 @@ namespace readertest
          return platform::pump_until([&] { return listener.Heard(Plotwell::ViewFileMessage::LoadingFinished); }, timeout);
       }
    };
+
+   // A column pass over rows first to last checked against the cell reads:
+   // every row once, in order, each value as GetElementDouble reads it (NaN
+   // as NaN). The rows past the file's end give nothing.
+   inline void expect_pass_reads_cells(Plotwell::iViewFile &file, std::uint32_t first, std::uint32_t last,
+      std::int32_t column)
+   {
+      std::vector<std::pair<std::uint32_t, double>> taken;
+      EXPECT_TRUE(file.ReadColumn(first, last, column, [&](std::uint32_t row, double value) {
+         taken.emplace_back(row, value);
+         return true;
+      }));
+      std::uint32_t const end = std::min(last, file.GetTotalLines());
+      ASSERT_EQ(taken.size(), end >= first ? end - first + 1 : 0u) << "column " << column;
+      for(std::size_t i = 0; i < taken.size(); ++i)
+      {
+         ASSERT_EQ(taken[i].first, first + i);
+         double const cell = file.GetElementDouble(taken[i].first, column);
+         ASSERT_TRUE((std::isnan(cell) && std::isnan(taken[i].second)) || cell == taken[i].second)
+            << "row " << taken[i].first << ", column " << column << ": " << taken[i].second << " against " << cell;
+      }
+   }
+
+   // A pass over rows first to last leaves row probe unparsed: it reads the
+   // lines, not the cells (which would ask the indexer for them).
+   template <class File>
+   void expect_pass_parses_no_line(File &file, std::uint32_t first, std::uint32_t last, std::int32_t column,
+      std::int32_t probe)
+   {
+      ASSERT_FALSE(file.IndexInfo()->HasLine(probe));
+      std::size_t rows = 0;
+      file.ReadColumn(first, last, column, [&](std::uint32_t, double) { return ++rows, true; });
+      EXPECT_GT(rows, 0u);
+      EXPECT_FALSE(file.IndexInfo()->HasLine(probe)) << "the pass parsed line " << probe;
+   }
 
    // Opens the bytes as an array file showing the id (all arrays for
    // File::AllArraysID), with the label text as its label file (none when

@@ -397,3 +397,58 @@ namespace
       EXPECT_LT(at("CSVFile Data Position = "), at("CSVFile Indexer LineLocate finished"));
    }
 }
+
+namespace
+{
+   // The column pass walks the lines itself: it finds every field where the
+   // indexer does (a stamp quoted whole or not at all, quoted delimiters
+   // later on, a byte order mark) and reads it as a cell read does.
+   TEST(CSV, AColumnPassReadsWhatCellReadsRead)
+   {
+      std::string const lines = "2020-01-15 12:30:00,1.5,\"x,y\",2\n"
+                                "\"2020-01-15 12:31:00\",2.5,3,4\n"
+                                "\"2020-01-15, 12:32:00\",3.5,,5\n"
+                                "ab\"c,4.5,6,7\n"
+                                "  \"2020, 1\",5.5,8,9\n"
+                                "2020-01-15 12:35:00,6.5,\"q\"r,s\",10\n"
+                                "2020-01-15 12:36:00,7.5\r\n"
+                                "2020-01-15 12:37:00,8.5,9,10,\n"
+                                "2020-01-15 12:38:00,9.5,1e3,-2";
+      for(std::string const &bytes: {"Time,A,B,C\n" + lines, "\xEF\xBB\xBF\"2020-01-15, 12:29:00\",0.5,1,\"2\"\n" + lines})
+      {
+         SCOPED_TRACE(bytes.substr(0, 12));
+         Reader reader;
+         reader.file->IndexFile(reader.write("quirks.csv", bytes));
+         ASSERT_TRUE(reader.loaded());
+         ASSERT_GE(reader.file->GetTotalLines(), 9u);
+         for(std::int32_t column = 1; column <= 5; ++column)
+            readertest::expect_pass_reads_cells(*reader.file, 1, 20, column);
+      }
+      struct Case
+      {
+         char delimiter;
+         bool crlf, varying, quoted_stamps;
+      };
+      for(Case const c: {Case{',', false, true, false}, Case{';', true, true, true}, Case{' ', false, false, true},
+             Case{'\t', true, false, true}})
+      {
+         SCOPED_TRACE(testing::Message() << "delimiter " << int(c.delimiter) << (c.crlf ? ", CR LF" : ", LF")
+                                         << (c.varying ? ", varying" : ", equal"));
+         Reader reader;
+         Datagen::CsvOptions options;
+         options.lines = 6000;
+         options.delimiter = c.delimiter;
+         options.crlf = c.crlf;
+         options.varying = c.varying;
+         options.quoted_stamps = c.quoted_stamps;
+         reader.file->SetFileDelimiter(c.delimiter);
+         reader.file->IndexFile(generate(reader, options));
+         ASSERT_TRUE(reader.loaded(600s));
+         ASSERT_EQ(reader.file->GetTotalLines(), 6000u);
+         readertest::expect_pass_parses_no_line(*reader.file, 777, 6050, 2, 5500);
+         for(std::int32_t column: {1, 3})
+            readertest::expect_pass_reads_cells(*reader.file, 777, 6050, column);
+         ASSERT_EQ(reader.file->GetElement(5000, 2), Datagen::csv_value(options, 4999, 2));
+      }
+   }
+}

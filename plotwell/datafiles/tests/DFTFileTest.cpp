@@ -214,6 +214,48 @@ namespace
       }
    }
 
+   // A column pass reads each record once, in file order, as the cell reads
+   // do: across a wrapped ring, minor frames, a cut last record and frames
+   // of bad stamps; it starts anywhere and stops at the count.
+   TEST(DFTFile, AColumnPassReadsWhatCellReadsRead)
+   {
+      struct Case
+      {
+         char const *name;
+         Datagen::TobOptions options;
+      };
+      std::vector<Case> cases{{"TOB1", tob(1, 300, 1)}, {"TOB3 wrapped", tob(3, 40, 7)}, {"TOB2 minor frames", tob(2, 30, 10)},
+         {"TOB3 bad stamps", tob(3, 30, 4)}, {"TOB1 cut", tob(1, 50, 1)}};
+      cases[0].options.types = {"IEEE4", "FP2", "ULONG", "IEEE8B", "BOOL"};
+      cases[1].options.wrapped = 9;
+      cases[2].options.minor_records = {3, 2};
+      cases[2].options.minor_after = 4;
+      cases[3].options.flaw = Datagen::TobFlaw::bad_stamps;
+      cases[4].options.flaw = Datagen::TobFlaw::last_frame_cut;
+      for(Case const &c: cases)
+      {
+         SCOPED_TRACE(c.name);
+         Binary reader;
+         ASSERT_EQ(reader.open(c.options), "");
+         ASSERT_TRUE(reader.loaded());
+         TDFTFile &file = *reader.file;
+         std::uint32_t const total = file.GetTotalLines();
+         ASSERT_GT(total, 7u);
+         for(std::int32_t column = 1; column <= static_cast<std::int32_t>(file.GetMaxColumns()) + 1; ++column)
+         {
+            readertest::expect_pass_reads_cells(file, 1, total + 5, column);
+            readertest::expect_pass_reads_cells(file, total / 2, total, column);
+         }
+         // The values are the records', not the last one read again.
+         std::int32_t const value = file.HasRecordNumbers() ? 2 : 1;
+         std::vector<double> seen;
+         EXPECT_TRUE(file.ReadColumn(1, total, value, [&](std::uint32_t, double v) { return seen.push_back(v), true; }));
+         ASSERT_EQ(seen.size(), total);
+         for(std::uint32_t row = 1; row <= total; ++row)
+            ASSERT_EQ(seen[row - 1], row - 1) << row;
+      }
+   }
+
    TEST(DFTFile, BadStampsEndTheWalkWithAnInfoLine)
    {
       Binary reader;

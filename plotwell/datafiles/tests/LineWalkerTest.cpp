@@ -96,6 +96,33 @@ namespace
       EXPECT_EQ(starts.LineStarts(1, 0, 1, 1000, bytes.size()), (std::vector<std::uint64_t>{0, 4, 10}));
    }
 
+   // One walker walks again from an earlier line, within the block it
+   // holds: each walk gives the starts a fresh walker gives, whichever ends.
+   TEST(LineWalker, AWalkFromAnEarlierLineIsTheWalkOfAFreshWalker)
+   {
+      std::string const bytes = "a1\n  b22\r\nc3\n"s + zeros(3) + "\nd4444\ne5\r\nf6\n";
+      WalkerFile const file(bytes);
+      TFileStream stream(file.path);
+      struct Walk
+      {
+         std::int32_t from_line;
+         std::uint64_t from;
+         std::int32_t first, last;
+      };
+      for(TLineEnds const ends: {TLineEnds::Record, TLineEnds::Delimited})
+      {
+         TLineWalker reused(stream, 10, 4096, ends);
+         for(Walk const w: {Walk{1, 0, 2, 6}, Walk{1, 0, 1, 3}, Walk{1, 0, 4, 8}, Walk{1, 0, 1, 8}})
+         {
+            TLineWalker fresh(stream, 10, 4096, ends);
+            std::vector<std::uint64_t> const want = fresh.LineStarts(w.from_line, w.from, w.first, w.last, bytes.size());
+            EXPECT_FALSE(want.empty());
+            EXPECT_EQ(reused.LineStarts(w.from_line, w.from, w.first, w.last, bytes.size()), want)
+               << (ends == TLineEnds::Delimited ? "delimited" : "record") << ", lines " << w.first << " to " << w.last;
+         }
+      }
+   }
+
    // Searched a window at a time: an end in a later window, a CR after an
    // LF of an earlier one, and LF passed over when only CR ends a line.
    TEST(LineWalker, LineEndInFindsTheFirstCrOrLf)

@@ -163,3 +163,41 @@ namespace
       }
    }
 }
+
+namespace
+{
+   // The column pass finds the fields where the indexer does: commas split
+   // inside quotes too, a quoted stamp is one field, an LF inside a line
+   // does not end it; each is read as a cell read does.
+   TEST(TOACI1, AColumnPassReadsWhatCellReadsRead)
+   {
+      {
+         Reader reader;
+         std::string const bytes = "\"TOACI1\",\"Station\",\"Table1\"\r\n\"TMSTAMP\",\"RECNBR\",\"A\",\"B\"\r\n"
+                                   "\"2020-01-15 12:30:00\",1,\"a,b\",2.5\r\n"
+                                   "\"2020-01-15 12:31:00\",2,3.5,4\n5\r\n"
+                                   "\"2020-01-15, 12:32:00\",3,4.5,6\r\n"
+                                   "\"2020-01-15 12:33:00\"x\"y,4,5.5,7\r\n"
+                                   "\"2020-01-15 12:34:00\",5\r\n"
+                                   "\"2020-01-15 12:35:00\",6,7.5,-1e2";
+         reader.file->IndexFile(reader.write("quirks.dat", bytes));
+         ASSERT_TRUE(reader.loaded());
+         ASSERT_GE(reader.file->GetTotalLines(), 6u);
+         for(std::int32_t column = 1; column <= 4; ++column)
+            readertest::expect_pass_reads_cells(*reader.file, 1, 10, column);
+      }
+      for(bool varying: {false, true})
+      {
+         Reader reader;
+         Datagen::Toaci1Options options;
+         options.lines = 6000;
+         options.varying = varying;
+         reader.file->IndexFile(generate(reader, options));
+         ASSERT_TRUE(reader.loaded(600s));
+         ASSERT_EQ(reader.file->GetTotalLines(), 6000u);
+         readertest::expect_pass_parses_no_line(*reader.file, 999, 6010, 2, 5500);
+         for(std::int32_t column: {1, 2, 4})
+            readertest::expect_pass_reads_cells(*reader.file, 999, 6010, column);
+      }
+   }
+}

@@ -426,7 +426,8 @@ namespace
             }
             if(series.IsNull(i))
             {
-               gap = gap || (row >= GapFrom && row <= GapTo);
+               ASSERT_TRUE(row >= GapFrom && row <= GapTo) << "a gap at row " << row;
+               gap = true;
                continue;
             }
             ASSERT_EQ(series.YValue(i), ValueOf(row)) << row;
@@ -435,7 +436,15 @@ namespace
          }
          EXPECT_EQ(high, first <= High && High <= last);
          EXPECT_EQ(low, first <= Low && Low <= last);
-         EXPECT_EQ(gap, first <= GapFrom && GapTo <= last);
+         // A window that holds part of the run may end in a column of gaps alone.
+         if(first <= GapFrom && GapTo <= last)
+         {
+            EXPECT_TRUE(gap);
+         }
+         if(last < GapFrom || first > GapTo)
+         {
+            EXPECT_FALSE(gap);
+         }
       }
    };
 
@@ -526,5 +535,51 @@ namespace
       axis.Scroll(50001.0);
       EXPECT_GE(selection->GetFirstRowDisplayed(), 50000u);
       ExpectEnvelopeOf(series, selection->GetFirstRowDisplayed(), selection->GetLastRowDisplayed());
+   }
+
+   // A scroll of an envelope reads the rows it brings into the window and
+   // those of the columns it cuts anew at its ends, no more; it shows what a
+   // load of the whole window shows.
+   TEST_F(WideWindow, AScrolledEnvelopeReadsOnlyTheRowsItBringsIn)
+   {
+      iViewSelection *const selection = AddAll();
+      Chart::Series &series = *selection->GetSeries();
+      axis.SetFloatPosition(100001);
+      axis.SetGraphNumberOfRecords(150000);
+      axis.RefreshSeries();
+      ASSERT_TRUE(TAxisModel::IsEnvelope(series));
+      struct Point
+      {
+         double x, y;
+         bool null;
+         bool operator==(Point const &other) const { return x == other.x && y == other.y && null == other.null; }
+      };
+      auto const points = [&] {
+         std::vector<Point> all;
+         for(std::size_t i = 0; i < series.Count(); ++i)
+            all.push_back({series.XValue(i), series.YValue(i), series.IsNull(i)});
+         return all;
+      };
+      for(double const position: {110001.0, 107001.0, 107778.0, 120000.0, 119999.0, 60000.0, 140000.0})
+      {
+         SCOPED_TRACE(position);
+         std::uint32_t const was = selection->GetFirstRowDisplayed();
+         std::size_t const reads = file.double_reads;
+         axis.Scroll(position);
+         std::uint32_t const first = selection->GetFirstRowDisplayed(), last = selection->GetLastRowDisplayed();
+         ExpectEnvelopeOf(series, first, last);
+         std::uint64_t const columns = TAxisModel::EnvelopeColumnsOf(series);
+         ASSERT_GT(columns, 1u);
+         std::uint64_t const per_column = (last - first + 1 + columns - 2) / (columns - 1);
+         std::uint64_t const moved = first > was ? first - was : was - first;
+         std::size_t const read = file.double_reads - reads;
+         EXPECT_GT(read, 0u);
+         EXPECT_LE(read, std::min<std::uint64_t>(moved, last - first + 1) + 2 * per_column);
+         std::vector<Point> const scrolled = points();
+         axis.RefreshSeries();
+         ASSERT_EQ(selection->GetFirstRowDisplayed(), first);
+         ASSERT_EQ(selection->GetLastRowDisplayed(), last);
+         EXPECT_TRUE(scrolled == points()) << "the scrolled envelope differs from one read whole";
+      }
    }
 }

@@ -751,6 +751,12 @@ namespace
       std::size_t const series_bytes = series.Count() * (2 * sizeof(double) + 1);
       EXPECT_LE(series_bytes, 4u * static_cast<std::size_t>(columns) * 17);
       EXPECT_LE(toa5->file->IndexInfo()->LineIndexBytes(), std::size_t(16) << 20) << "the pass keeps no parsed lines";
+      // All the reader and the graph hold within the share of 200 MB that
+      // this file's records are of 24 million.
+      std::shared_ptr<TIndexInfo> const info = toa5->file->IndexInfo();
+      std::size_t const held = series_bytes + info->RunBytes() + info->LineIndexBytes()
+         + (toa5->file->Indexer() != nullptr ? toa5->file->Indexer()->JobBytes() : 0);
+      EXPECT_LE(static_cast<double>(held), 200e6 * records / 24e6) << held << " bytes held";
 
       // The extremes of all records are points of the series, and drawn.
       double low = std::numeric_limits<double>::infinity(), high = -low;
