@@ -4,12 +4,12 @@
 #include "plotwell/runtime/Trace.h"
 
 #include "platform/MessageLoop.h"
+#include "platform/Mutex.h"
 
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <future>
-#include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
@@ -35,8 +35,8 @@ namespace Plotwell
    // A host thread and what it holds: its own guests, and those that come and go.
    struct TIndexHost::Thread
    {
-      std::mutex lock;
-      std::condition_variable changed;
+      platform::Mutex lock;
+      std::condition_variable_any changed;
       std::vector<TTextIndexer *> arriving, leaving;
       std::set<TTextIndexer *> gone;   // ended, not yet told to Leave
       std::size_t guests = 0;          // taken in and not gone, for the choice of host
@@ -50,8 +50,8 @@ namespace Plotwell
    {
       Thread hosts[Hosts];
 
-      std::mutex locator_lock;
-      std::condition_variable locator_queued, locator_done;
+      platform::Mutex locator_lock;
+      std::condition_variable_any locator_queued, locator_done;
       struct Task
       {
          TThread *thread;
@@ -98,7 +98,7 @@ namespace Plotwell
       auto const end = [&host](TTextIndexer *indexer) {
          indexer->Close();
          indexer->host_running.store(false);
-         std::lock_guard<std::mutex> const guard(host.lock);
+         platform::LockGuard const guard(host.lock);
          host.gone.insert(indexer);
          --host.guests;
          host.changed.notify_all();
@@ -108,7 +108,7 @@ namespace Plotwell
          loop->dispatch_pending();
          std::vector<TTextIndexer *> in, out;
          {
-            std::lock_guard<std::mutex> const guard(host.lock);
+            platform::LockGuard const guard(host.lock);
             in.swap(host.arriving);
             out.swap(host.leaving);
          }
@@ -184,8 +184,8 @@ namespace Plotwell
       {
          Impl::Task task{};
          {
-            std::unique_lock<std::mutex> guard(state.locator_lock);
-            state.locator_queued.wait(guard, [&state] { return !state.queue.empty(); });
+            platform::LockGuard const guard(state.locator_lock);
+            state.locator_queued.wait(state.locator_lock, [&state] { return !state.queue.empty(); });
             task = state.queue.front();
             state.queue.pop_front();
             if(!task.free)
@@ -197,7 +197,7 @@ namespace Plotwell
             delete task.thread;
             continue;
          }
-         std::lock_guard<std::mutex> const guard(state.locator_lock);
+         platform::LockGuard const guard(state.locator_lock);
          state.running.erase(task.thread);
          state.locator_done.notify_all();
       }
@@ -210,7 +210,7 @@ namespace Plotwell
       std::size_t fewest = SIZE_MAX;
       for(Thread &host: impl->hosts)
       {
-         std::lock_guard<std::mutex> const guard(host.lock);
+         platform::LockGuard const guard(host.lock);
          if(host.guests < fewest)
          {
             fewest = host.guests;
@@ -219,7 +219,7 @@ namespace Plotwell
       }
       indexer.host = chosen;
       {
-         std::lock_guard<std::mutex> const guard(chosen->lock);
+         platform::LockGuard const guard(chosen->lock);
          ++chosen->guests;
          chosen->arriving.push_back(&indexer);
       }
@@ -229,28 +229,31 @@ namespace Plotwell
    void TIndexHost::Leave(TTextIndexer &indexer)
    {
       Thread &host = *static_cast<Thread *>(indexer.host);
-      std::unique_lock<std::mutex> guard(host.lock);
-      if(host.gone.count(&indexer) == 0)
       {
+         platform::LockGuard const guard(host.lock);
+         if(host.gone.count(&indexer) != 0)
+         {
+            host.gone.erase(&indexer);
+            return;
+         }
          host.leaving.push_back(&indexer);
-         guard.unlock();
-         host.Wake();
-         guard.lock();
-         host.changed.wait(guard, [&] { return host.gone.count(&indexer) != 0; });
       }
+      host.Wake();
+      platform::LockGuard const guard(host.lock);
+      host.changed.wait(host.lock, [&] { return host.gone.count(&indexer) != 0; });
       host.gone.erase(&indexer);
    }
 
    void TIndexHost::Locate(TThread &task)
    {
-      std::lock_guard<std::mutex> const guard(impl->locator_lock);
+      platform::LockGuard const guard(impl->locator_lock);
       impl->queue.push_back({&task, false});
       impl->locator_queued.notify_one();
    }
 
    void TIndexHost::RunAndFree(TThread *task)
    {
-      std::lock_guard<std::mutex> const guard(impl->locator_lock);
+      platform::LockGuard const guard(impl->locator_lock);
       impl->queue.push_back({task, true});
       impl->locator_queued.notify_one();
    }
@@ -259,7 +262,7 @@ namespace Plotwell
    {
       if(stop)
          task.Terminate();
-      std::unique_lock<std::mutex> guard(impl->locator_lock);
+      platform::LockGuard const guard(impl->locator_lock);
       auto const queued = std::find_if(impl->queue.begin(), impl->queue.end(),
          [&task](Impl::Task const &each) { return each.thread == &task; });
       if(queued != impl->queue.end())
@@ -267,6 +270,6 @@ namespace Plotwell
          impl->queue.erase(queued);
          return;
       }
-      impl->locator_done.wait(guard, [&] { return impl->running.count(&task) == 0; });
+      impl->locator_done.wait(impl->locator_lock, [&] { return impl->running.count(&task) == 0; });
    }
 }

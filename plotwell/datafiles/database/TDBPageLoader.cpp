@@ -5,7 +5,6 @@
 #include "platform/Clock.h"
 
 #include <algorithm>
-#include <mutex>
 
 namespace Plotwell
 {
@@ -90,8 +89,8 @@ namespace Plotwell
       {
          TAsk ask{};
          {
-            std::unique_lock<platform::Mutex> guard(lock);
-            wake.wait(guard, [&]() QEL_NO_THREAD_SAFETY_ANALYSIS { return ending || !asks.empty(); });
+            platform::LockGuard const guard(lock);
+            wake.wait(lock, [&]() QEL_NO_THREAD_SAFETY_ANALYSIS { return ending || !asks.empty(); });
             if(ending || Terminated())
                break;
             ask = asks.front();

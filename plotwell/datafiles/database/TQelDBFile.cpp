@@ -219,9 +219,10 @@ namespace Plotwell
          TableDescribed();
          break;
       case DBTableNews::RowsIndexed:
-         // While the walk goes on, the first page shows whole.
+         // The count the news was sent with, not the walk's count now, which
+         // may have moved on; while the walk goes on, the first page shows whole.
          if(DBTableIndexer)
-            CountRows(std::max(DBTableIndexer->RecordCount(), FFirstPageRows));
+            CountRows(std::max(static_cast<std::uint32_t>(data), FFirstPageRows));
          break;
       case DBTableNews::IndexingFinished:
          if(DBTableIndexer)
