@@ -9,7 +9,8 @@ and the libraries it names, and each target with its sources and links.
 
 A header belongs to the library whose folder holds it (the deepest, as a
 library folder may hold another library's folder); a header of a tests/ or
-program/ folder belongs to the tests or programs of that folder alone. A
+program/ folder is no part of its library: no library's own code includes
+it, and other tests and fuzz targets only when they link the library. A
 source is checked against the links of the targets that compile it, a header
 against those of its library (or of the targets whose sources share its
 tests/ or program/ folder). The headers of a library without sources of
@@ -179,8 +180,13 @@ class Layout:
                 if library in allowed and header not in visited:
                     self.check(header, own, allowed, found, visited)
             elif sub is not None:
-                if own != unit:
-                    found.append(f"{where} is a header of {os.path.relpath(sub, self.root)}/ alone")
+                if own == unit:
+                    continue
+                if own is not None and own[1] is None:
+                    found.append(f"{where} is a header of {os.path.relpath(sub, self.root)}/, "
+                                 "which no library's own code includes")
+                elif library not in allowed:
+                    found.append(f"{where} belongs to the tests of {library}, which this file's target does not link")
             elif library not in allowed:
                 found.append(f"{where} belongs to {library}, which this file's target does not link")
 

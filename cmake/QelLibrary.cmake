@@ -86,6 +86,11 @@ function(qel_library NAME)
     return()
   endif()
   add_library(${NAME} STATIC ${_srcs})
+  # The clang build (CI's sanitize stage) fails on any warning of a
+  # library's own code; the tests' warnings stay warnings there.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${NAME} PRIVATE -Werror)
+  endif()
   target_include_directories(${NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${NAME} PUBLIC ${ARG_DEPS})
   if(ARG_GUI)

@@ -25,7 +25,7 @@ class Layering(unittest.TestCase):
     """Two libraries, low and high (high links low), a test program of low
     and a header-only helpers library; each case plants one include."""
 
-    def layout(self, root, order=("low", "high"), plant=None):
+    def layout(self, root, order=("low", "high"), plant=None, fuzz=None):
         write(root, "low/Low.h", '#include "helpers/Helper.h"\n')
         write(root, "low/Low.cpp", '#include "low/Low.h"\n' + (plant or ""))
         write(root, "low/tests/Fixture.h")
@@ -41,6 +41,10 @@ class Layering(unittest.TestCase):
             f"target\tlow_tests\t{root}/low\ttests/LowTest.cpp\tlow|helpers|GTest::gtest",
             f"target\thelpers\t{root}/helpers\t\t",
         ]
+        if fuzz:
+            write(root, "fuzz/Target.cpp", '#include "low/tests/Fixture.h"\n')
+            write(root, "fuzz/CMakeLists.txt")
+            lines.append(f"target\tfuzz_target\t{root}/fuzz\tTarget.cpp\t{fuzz}")
         manifest = write(root, "layering.txt", "\n".join(lines) + "\n")
         declarations, targets = CheckLayering.read_manifest(manifest)
         layout = CheckLayering.Layout(root, declarations, targets)
@@ -56,6 +60,9 @@ class Layering(unittest.TestCase):
              dict(plant='#include "high/High.h"\n'), ["low/Low.cpp:2: high/High.h belongs to high"]),
             ("a library's source includes another's test header",
              dict(plant='#include "low/tests/Fixture.h"\n'), ["low/Low.cpp:2: low/tests/Fixture.h is a header of low/tests/"]),
+            ("a fuzz target shares a test header of a library it links", dict(fuzz="low"), []),
+            ("a fuzz target takes a test header of a library it does not link",
+             dict(fuzz="helpers"), ["fuzz/Target.cpp:1: low/tests/Fixture.h belongs to the tests of low"]),
             ("a library links one declared after it",
              dict(order=("high", "low")), ["high links low, which is declared after it"]),
         ]
