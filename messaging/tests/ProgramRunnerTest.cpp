@@ -104,7 +104,9 @@ TEST(ProgramRunner, AProgramThatRunsTooLongIsEndedAtTheTimeOut)
    EXPECT_EQ(runner.get_outcome(), ProgramRunner::outcome_not_ended);
    EXPECT_EQ(runner.get_exit_code(), 0u);
    EXPECT_LT(took, 2s);
-   EXPECT_GE(took, 1s);
+   // The runner counts whole milliseconds of the tick count: its second can
+   // end up to a millisecond before the steady clock's.
+   EXPECT_GE(took, 1s - 1ms);
    EXPECT_TRUE(is_gone(runner.get_process_id())) << "ended and reaped";
 }
 
