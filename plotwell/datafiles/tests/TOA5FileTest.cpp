@@ -819,3 +819,35 @@ namespace
       }
    }
 }
+
+namespace
+{
+   // NUL bytes in a cell are the cell's bytes: every row reads whole, and
+   // the line count, which ends a line at a NUL, loses none of them.
+   TEST(TOA5, NulBytesInACellAreReadAsItsBytes)
+   {
+      std::string const cells[] = {
+         std::string("a\0b", 3),
+         std::string("\0\0\0", 3),
+         std::string("x\0", 2) + "\xFC",
+      };
+      std::string body;
+      for(std::size_t i = 0; i < std::size(cells); ++i)
+         body += "\"2020-01-15 12:0" + std::to_string(i) + ":00\"," + std::to_string(i) + "," + cells[i] + ",end\n";
+      Reader reader;
+      reader.file->IndexFile(reader.write("nuls.dat", sample_header + body));
+      ASSERT_TRUE(reader.loaded());
+      std::uint32_t row = 1;
+      for(std::size_t i = 0; i < std::size(cells); ++i, ++row)
+      {
+         SCOPED_TRACE(i);
+         std::string const stamp = "2020-01-15 12:0" + std::to_string(i) + ":00";
+         while(row <= reader.file->GetTotalLines() && reader.file->GetTimeStampString(row) != stamp)
+            ++row;
+         ASSERT_LE(row, reader.file->GetTotalLines()) << "dropped";
+         EXPECT_EQ(reader.file->GetElement(row, 1), std::to_string(i));
+         EXPECT_EQ(reader.file->GetElement(row, 2), Utf8OrCp1252(cells[i]));
+         EXPECT_EQ(reader.file->GetElement(row, 3), "end");
+      }
+   }
+}
