@@ -108,34 +108,17 @@ namespace
             if(!carried(cells[r][c], std::string_view(",\"\r\n\0", 5)))
                return;
 
-      fuzzharness::MemoryFile const file(reinterpret_cast<std::uint8_t const *>(text.data()), text.size());
-      if(!file.Ok())
-         return;
-      auto *reader = new Plotwell::TTOA5File;
-      fuzzharness::Loaded loaded;
-      reader->SetIndexOnCallingThread(true);
-      reader->Subscribe(&loaded);
-      try
-      {
-         reader->IndexFile(file.Path());
-         if(reader->GetLoading())
-            platform::pump_until([&] { return loaded.done; }, std::chrono::seconds(3));
+      fuzzharness::read_back<Plotwell::TTOA5File>(text, [&](Plotwell::TTOA5File &reader) {
          for(std::size_t c = 1; c < columns; ++c)
-            if(reader->GetFieldName(static_cast<std::int32_t>(c)) != names[c])
+            if(reader.GetFieldName(static_cast<std::int32_t>(c)) != names[c])
                std::abort();
-         if(reader->GetTotalLines() != rows)
+         if(reader.GetTotalLines() != rows)
             std::abort();
          for(std::size_t r = 1; r <= rows; ++r)
             for(std::size_t c = 1; c < columns; ++c)
-               if(reader->GetElement(static_cast<std::uint32_t>(r), static_cast<std::int32_t>(c)) != Plotwell::Utf8OrCp1252(cells[r][c]))
+               if(reader.GetElement(static_cast<std::uint32_t>(r), static_cast<std::int32_t>(c)) != Plotwell::Utf8OrCp1252(cells[r][c]))
                   std::abort();
-      }
-      catch(Plotwell::TFileLoadException const &)
-      {
-         std::abort();
-      }
-      reader->UnSubscribe(&loaded);
-      reader->Release();
+      });
    }
 
    void fill_chart(Bytes &in, Plotwell::Chart::Chart &chart)

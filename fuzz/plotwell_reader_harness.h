@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,6 +112,33 @@ namespace fuzzharness
       }
       file->UnSubscribe(&loaded);
       file->Release();
+   }
+
+   // The text as a file of the reader's kind (Reader, made here), loaded on
+   // the calling thread and handed to check; a refusal is a failure.
+   template <class Reader, class Check>
+   void read_back(std::string const &text, Check const &check)
+   {
+      MemoryFile const file(reinterpret_cast<std::uint8_t const *>(text.data()), text.size());
+      if(!file.Ok())
+         return;
+      auto *reader = new Reader;
+      Loaded loaded;
+      reader->SetIndexOnCallingThread(true);
+      reader->Subscribe(&loaded);
+      try
+      {
+         reader->IndexFile(file.Path());
+         if(reader->GetLoading())
+            platform::pump_until([&] { return loaded.done; }, std::chrono::seconds(3));
+         check(*reader);
+      }
+      catch(Plotwell::TFileLoadException const &)
+      {
+         std::abort();
+      }
+      reader->UnSubscribe(&loaded);
+      reader->Release();
    }
 
    // The text readers, with short waits.

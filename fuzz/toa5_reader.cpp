@@ -89,41 +89,21 @@ namespace
             text += "," + (cells[r][c] = in.cell());
          text += "\r\n";
       }
-      fuzzharness::MemoryFile const file(reinterpret_cast<std::uint8_t const *>(text.data()), text.size());
-      if(!file.Ok())
-         return;
-      auto *reader = new Plotwell::TTOA5File;
-      fuzzharness::Loaded loaded;
-      reader->SetIndexOnCallingThread(true);
-      reader->Subscribe(&loaded);
-      try
-      {
-         reader->IndexFile(file.Path());
-         if(reader->GetLoading())
-            platform::pump_until([&] { return loaded.done; }, std::chrono::seconds(3));
-         std::uint32_t const lines = reader->GetTotalLines();
+      fuzzharness::read_back<Plotwell::TTOA5File>(text, [&](Plotwell::TTOA5File &reader) {
+         std::uint32_t const lines = reader.GetTotalLines();
          std::uint32_t line = 1;
          for(std::size_t r = 0; r < rows; ++r, ++line)
          {
             // The pieces after a NUL are lines without a stamp.
-            while(line <= lines && reader->GetTimeStampString(line) != stamp_of(r))
+            while(line <= lines && reader.GetTimeStampString(line) != stamp_of(r))
                ++line;
             if(line > lines)
                std::abort();
             for(std::size_t c = 0; c < columns; ++c)
-            {
-               std::string const shown = reader->GetElement(line, static_cast<std::int32_t>(c + 1));
-               if(shown != Plotwell::Utf8OrCp1252(cells[r][c]))
+               if(reader.GetElement(line, static_cast<std::int32_t>(c + 1)) != Plotwell::Utf8OrCp1252(cells[r][c]))
                   std::abort();
-            }
          }
-      }
-      catch(Plotwell::TFileLoadException const &)
-      {
-         std::abort();
-      }
-      reader->UnSubscribe(&loaded);
-      reader->Release();
+      });
    }
 }
 

@@ -198,9 +198,8 @@ namespace Plotwell
          }
          if(check != nullptr)
             check->Feed(bytes.substr(0, i));
-         if(cut)
-            ;   // past the bound only the check reads on
-         else if(i > FFieldLimit - text.size())
+         // Past the bound only the check reads on.
+         if(!cut && i > FFieldLimit - text.size())
          {
             // One byte past the bound tells whether the bound splits a character.
             text.append(bytes.data(), FFieldLimit + 1 - text.size());
@@ -209,7 +208,7 @@ namespace Plotwell
             if(check == nullptr)
                break;
          }
-         else
+         else if(!cut)
             text.append(bytes.data(), i);
          if(i < bytes.size())
             break;

@@ -73,18 +73,25 @@ namespace testsupport
       return pages;
    }
 
-   // Page n as a picture at dpi dots an inch, kept as folder/name.png.
+   // Page n as a picture at dpi dots an inch, kept as folder/name.png too.
    inline wxImage printed_picture(std::filesystem::path const &file, int page, std::string const &folder, std::string const &name,
       int dpi = 60)
    {
-      std::filesystem::create_directories(folder);
-      std::string const base = folder + "/" + name;
+      // Made beside the printed file and read there, then copied for a
+      // person: another run of the test writing the same picture meanwhile
+      // cannot tear the one read.
+      std::string const base = file.string() + "-page" + std::to_string(page);
       CommandOutput const made = run_command("pdftoppm -png -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
          std::to_string(page) + " -singlefile '" + printed_pdf(file) + "' '" + base + "' 2>&1");
       EXPECT_EQ(made.exit_code, 0) << made.output;
       if(wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
          wxImage::AddHandler(new wxPNGHandler);
-      return wxImage(base + ".png", wxBITMAP_TYPE_PNG);
+      wxImage const picture(base + ".png", wxBITMAP_TYPE_PNG);
+      std::error_code ignored;
+      std::filesystem::create_directories(folder, ignored);
+      std::filesystem::copy_file(base + ".png", folder + "/" + name + ".png",
+         std::filesystem::copy_options::overwrite_existing, ignored);
+      return picture;
    }
 
    // The share of a picture's pixels that are not white, from 0 to 1.

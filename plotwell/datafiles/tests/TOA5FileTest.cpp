@@ -783,6 +783,16 @@ namespace
 
 namespace
 {
+   // Row i: a stamp of minute i, the record i, the cell and what follows it.
+   template <std::size_t N>
+   std::string stamped_rows(std::string const (&cells)[N], std::string const &after)
+   {
+      std::string body;
+      for(std::size_t i = 0; i < N; ++i)
+         body += "\"2020-01-15 12:0" + std::to_string(i) + ":00\"," + std::to_string(i) + "," + cells[i] + after + "\n";
+      return body;
+   }
+
    // What a view shows of a cell, however short, is the start of the whole
    // cell: decoded as UTF-8 or code page 1252 as the whole cell is, though
    // only its start is kept.
@@ -795,11 +805,8 @@ namespace
          "\"plain at first, then \xFC\"",                   // ASCII first
          std::string("\"a\0\xC3\xBC then \xFC\"", sizeof "\"a\0\xC3\xBC then \xFC\"" - 1),   // a NUL before them
       };
-      std::string body;
-      for(std::size_t i = 0; i < std::size(cells); ++i)
-         body += "\"2020-01-15 12:0" + std::to_string(i) + ":00\"," + std::to_string(i) + "," + cells[i] + "\n";
       Reader reader;
-      reader.file->IndexFile(reader.write("starts.dat", sample_header + body));
+      reader.file->IndexFile(reader.write("starts.dat", sample_header + stamped_rows(cells, "")));
       ASSERT_TRUE(reader.loaded());
       for(std::uint32_t row = 1; row <= reader.file->GetTotalLines(); ++row)
       {
@@ -816,6 +823,35 @@ namespace
             EXPECT_EQ(whole.compare(0, part.size(), part), 0) << row << " " << bound << ": " << part;
             EXPECT_EQ(cut, part.size() < whole.size()) << row << " " << bound;
          }
+      }
+   }
+}
+
+namespace
+{
+   // NUL bytes in a cell are the cell's bytes: every row reads whole, and
+   // the line count, which ends a line at a NUL, loses none of them.
+   TEST(TOA5, NulBytesInACellAreReadAsItsBytes)
+   {
+      std::string const cells[] = {
+         std::string("a\0b", 3),
+         std::string("\0\0\0", 3),
+         std::string("x\0", 2) + "\xFC",
+      };
+      Reader reader;
+      reader.file->IndexFile(reader.write("nuls.dat", sample_header + stamped_rows(cells, ",end")));
+      ASSERT_TRUE(reader.loaded());
+      std::uint32_t row = 1;
+      for(std::size_t i = 0; i < std::size(cells); ++i, ++row)
+      {
+         SCOPED_TRACE(i);
+         std::string const stamp = "2020-01-15 12:0" + std::to_string(i) + ":00";
+         while(row <= reader.file->GetTotalLines() && reader.file->GetTimeStampString(row) != stamp)
+            ++row;
+         ASSERT_LE(row, reader.file->GetTotalLines()) << "dropped";
+         EXPECT_EQ(reader.file->GetElement(row, 1), std::to_string(i));
+         EXPECT_EQ(reader.file->GetElement(row, 2), Utf8OrCp1252(cells[i]));
+         EXPECT_EQ(reader.file->GetElement(row, 3), "end");
       }
    }
 }

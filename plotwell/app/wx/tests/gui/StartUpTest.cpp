@@ -328,6 +328,16 @@ namespace
       EXPECT_TRUE(shown.empty());
    }
 
+   // A name on the command line is opened by its bytes, UTF-8 or not.
+   TEST_F(StartUpTest, ACommandLineFileWhoseNameIsNotUtf8Opens)
+   {
+      std::string const a = Made(channels.scratch / "Gr\xFC\xDF" "e.dat");
+      form->CommandLineFiles = {a};
+      ShowAndStart();
+      EXPECT_EQ(controller.asked, (Strings{"none", Open(a), Forget(a)}));
+      EXPECT_TRUE(shown.empty());
+   }
+
    TEST_F(StartUpTest, AMissingCommandLineFileIsSaidAndTheFrameStaysEmpty)
    {
       std::string const gone = (channels.scratch / "gone.dat").string();

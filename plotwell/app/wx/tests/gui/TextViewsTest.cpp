@@ -18,6 +18,7 @@
 #include "plotwell/runtime/QelMessageServices.h"
 #include "plotwell/runtime/TQelOneShot.h"
 #include "plotwell/runtime/TObserver.h"
+#include "plotwell/runtime/TextEncoding.h"
 
 #include "platform/wx/WxMessagePump.h"
 
@@ -256,6 +257,20 @@ namespace
       // Printing gets them as they show: a giant line is not read whole.
       EXPECT_EQ(form.GetLine(1), std::string(TMDITextForm::ShownLineBytes, 'w') + "\xE2\x80\xA6");
       EXPECT_EQ(form.GetLine(2), std::string("a\0b", 3));
+   }
+
+   // A file whose name is not UTF-8 opens, and its caption shows the name
+   // read as code page 1252, as the data files' other texts are.
+   TEST_F(TextViewsTest, AViewOfAFileWhoseNameIsNotUtf8OpensAndNamesItInItsCaption)
+   {
+      std::string const path = Made("one\n", "Gr\xFC\xDF" "e.txt");
+      TMDITextForm &text = OpenText(path);
+      Indexed(text);
+      EXPECT_EQ(text.GetTitle().utf8_string(), "Text - " + Utf8OrCp1252(path));
+      EXPECT_NE(text.GetTitle().utf8_string().find("Gr\xC3\xBC\xC3\x9F" "e.txt"), std::string::npos);
+      EXPECT_EQ(MemoLines(text).at(0), "one");
+      TMDIHexForm &hex = OpenHex(path);
+      EXPECT_EQ(hex.GetTitle().utf8_string(), "Hex - " + Utf8OrCp1252(path));
    }
 
    TEST_F(TextViewsTest, KeysAndTheWheelMoveTheLinesWithinTheRange)
