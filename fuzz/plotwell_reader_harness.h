@@ -76,8 +76,13 @@ namespace fuzzharness
                bool cut = false;
                std::string const part = file->GetElementPart(row, column, 7, cut);
                std::string const whole = file->GetElement(row, column);
-               if(part.size() > 7 || whole.compare(0, part.size(), part) != 0 || cut != (part.size() < whole.size())
-                  || first != whole)
+               // A cut start is decoded as the bytes up to a window past the
+               // bound judge it: a cell whose rest beyond the window is no
+               // UTF-8 may show its start otherwise than the whole cell.
+               bool const judged_whole = whole.size() <= 7 + Plotwell::TIndexedTextFile::EncodingWindow
+                  || std::all_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+               if(part.size() > 7 || (judged_whole && whole.compare(0, part.size(), part) != 0)
+                  || cut != (part.size() < whole.size()) || first != whole)
                   std::abort();
             }
             file->GetTimeStamp(row);

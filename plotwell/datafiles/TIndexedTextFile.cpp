@@ -176,6 +176,9 @@ namespace Plotwell
             break;
       }
       bool quoted = false, cut = false;
+      // A cut start is judged by the bytes up to the bound and a window past it.
+      std::uint64_t const judged_end =
+         FFieldLimit == SIZE_MAX ? UINT64_MAX : at + std::min<std::uint64_t>(FFieldLimit, UINT64_MAX / 4) + EncodingWindow;
       for(std::string_view bytes = BytesAt(at); !bytes.empty(); bytes = BytesAt(at))
       {
          // memchr from stop to stop, rather than a test of every byte
@@ -197,8 +200,16 @@ namespace Plotwell
                quoted = !quoted;
          }
          if(check != nullptr)
-            check->Feed(bytes.substr(0, i));
-         // Past the bound only the check reads on.
+         {
+            // Past the bound the check reads on, no further than its window.
+            std::size_t const fed = static_cast<std::size_t>(std::min<std::uint64_t>(i, judged_end - std::min(judged_end, at)));
+            check->Feed(bytes.substr(0, fed));
+            if(fed < i)
+            {
+               check->CutShort();
+               break;
+            }
+         }
          if(!cut && i > FFieldLimit - text.size())
          {
             // One byte past the bound tells whether the bound splits a character.

@@ -27,6 +27,9 @@ namespace Plotwell
    class TIndexedTextFile: public TViewFile
    {
    public:
+      // How far past a view's bound a cell is read to judge its encoding.
+      static constexpr std::size_t EncodingWindow = 4096;
+
       TIndexedTextFile();
       ~TIndexedTextFile() override;
 
@@ -124,7 +127,8 @@ namespace Plotwell
       // field after a separator starts right there (an empty last field does
       // not read the next line). No more than FFieldLimit bytes are kept;
       // FFieldCut then tells that the field goes on. A check is fed the
-      // whole field, past the bound too.
+      // field up to EncodingWindow bytes past the bound, so that what a
+      // view shows of a giant cell costs a bounded read too.
       std::string ReadField(std::uint64_t position, bool at_line_start, std::uint8_t separator = ',',
          bool track_quotes = true, TUtf8Check *check = nullptr);
       // The bytes from the position (the first always) up to a line end.

@@ -192,14 +192,14 @@ namespace Plotwell
             return std::string();
          offset = cell.Offset;
       }
-      std::string const bytes = ReadField(cell.LineStart + offset, offset == 0);
+      // A start of the cell past 0x7F is decoded as the cell is, judged in
+      // the same read up to a window past the bound.
+      TUtf8Check judged;
+      std::string const bytes = ReadField(cell.LineStart + offset, offset == 0, ',', true, &judged);
       if(FFieldLimit == SIZE_MAX || !FFieldCut
          || std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
          return Utf8OrCp1252(bytes);
-      // A start of the cell past 0x7F is decoded as the whole cell is.
-      TUtf8Check whole;
-      ReadField(cell.LineStart + offset, offset == 0, ',', true, &whole);
-      return whole.Valid() ? Utf8OrCp1252(bytes) : Cp1252ToUtf8(bytes);
+      return judged.Valid() ? Utf8OrCp1252(bytes) : Cp1252ToUtf8(bytes);
    }
 
    std::uint32_t TTOA5File::GetRecordNumber(std::uint32_t row)

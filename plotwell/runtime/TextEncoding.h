@@ -46,6 +46,9 @@ namespace Plotwell
    public:
       void Feed(std::string_view bytes);
       bool Valid();   // of everything fed so far
+      // The bytes fed end before the text does: a character they cut short
+      // is not judged.
+      void CutShort() noexcept { carry.clear(); }
 
    private:
       bool ok = true;

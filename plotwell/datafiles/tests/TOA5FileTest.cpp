@@ -829,6 +829,29 @@ namespace
 
 namespace
 {
+   // What a view shows of a giant cell costs a bounded read: its start is
+   // judged by the bytes up to a window past the bound, so UTF-8 there shows
+   // as UTF-8 even where a byte of code page 1252 comes later.
+   TEST(TOA5, AStartOfAGiantCellIsJudgedWithinAWindowPastTheBound)
+   {
+      std::string utf8;
+      while(utf8.size() < 3 * TIndexedTextFile::EncodingWindow)
+         utf8 += "\xC3\xBC";
+      std::string const cells[] = {"\"" + utf8 + "\xFC\"", "\"" + utf8 + "\""};
+      Reader reader;
+      reader.file->IndexFile(reader.write("giant.dat", sample_header + stamped_rows(cells, "")));
+      ASSERT_TRUE(reader.loaded());
+      for(std::uint32_t row: {1u, 2u})
+      {
+         bool cut = false;
+         std::string const part = reader.file->GetElementPart(row, 2, 8, cut);
+         EXPECT_TRUE(cut);
+         EXPECT_EQ(part, "\"\xC3\xBC\xC3\xBC\xC3\xBC") << row;
+      }
+      EXPECT_TRUE(reader.file->GetElement(1, 2) == Cp1252ToUtf8(cells[0])) << "the whole cell is judged whole";
+      EXPECT_TRUE(reader.file->GetElement(2, 2) == cells[1]);
+   }
+
    // NUL bytes in a cell are the cell's bytes: every row reads whole, and
    // the line count, which ends a line at a NUL, loses none of them.
    TEST(TOA5, NulBytesInACellAreReadAsItsBytes)

@@ -332,7 +332,7 @@ namespace
    TEST_F(StartUpTest, ACommandLineFileWhoseNameIsNotUtf8Opens)
    {
       std::string const a = Made(channels.scratch / "Gr\xFC\xDF" "e.dat");
-      form->CommandLineFiles = {a};
+      form->StartUp().CommandLineFiles = {a};
       ShowAndStart();
       EXPECT_EQ(controller.asked, (Strings{"none", Open(a), Forget(a)}));
       EXPECT_TRUE(shown.empty());
