@@ -202,6 +202,9 @@ TEST_F(ProgramRunnerTest, AStopRequestEndsTheProgramAndTheJobReportsWithoutBeing
    ProgramRunner runner(&receiver, script.c_str(), "", ProgramRunner::no_timeout, 0, true, false, "");
    runner.start();
    ASSERT_TRUE(held.has_started());
+   // The script can say it started before the runner's thread has stored
+   // its process id.
+   ASSERT_TRUE(platform::pump_until([&] { return runner.get_process_id() > 0; }, 10s));
    pid_t const pid = runner.get_process_id();
    runner.request_stop();
    // the caller goes on; the job's end comes as its event
