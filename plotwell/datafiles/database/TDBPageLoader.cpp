@@ -90,8 +90,10 @@ namespace Plotwell
       {
          TAsk ask{};
          {
-            std::unique_lock<platform::Mutex> guard(lock);
-            wake.wait(guard, [&]() QEL_NO_THREAD_SAFETY_ANALYSIS { return ending || !asks.empty(); });
+            // The wait takes the mutex itself, so the analysis sees it held.
+            platform::LockGuard guard(lock);
+            while(!ending && asks.empty())
+               wake.wait(lock);
             if(ending || Terminated())
                break;
             ask = asks.front();
