@@ -650,10 +650,11 @@ namespace Plotwell
             }
             FBufferID = page;
          }
+         // Restarted on a change of page only: a cell read is not worth a timer.
+         TQelOneShotMethod const release(this, &TQelDBFile::ReleaseUnusedBuffers);
+         TQelOneShot::cancel(release);
+         TQelOneShot::start(release, release_delay_ms);
       }
-      TQelOneShotMethod const release(this, &TQelDBFile::ReleaseUnusedBuffers);
-      TQelOneShot::cancel(release);
-      TQelOneShot::start(release, release_delay_ms);
    }
 
    void TQelDBFile::LoadBuffer(TQelDBQueryResult &result, std::uint32_t r)
