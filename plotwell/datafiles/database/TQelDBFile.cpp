@@ -6,7 +6,6 @@
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/Formatter.h"
 #include "plotwell/runtime/PlainMessage.h"
-#include "plotwell/runtime/TBusyScope.h"
 #include "plotwell/runtime/TFormatSettings.h"
 #include "plotwell/runtime/TQelOneShot.h"
 #include "plotwell/runtime/Trace.h"
