@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -179,24 +180,36 @@ namespace
       return times;
    }
 
-   // Ours: IndexFile until rows 1-20 have been read, every column of them.
-   double our_first_rows(Plotwell::TQelDataSource &source, bool &right)
+   // Ours: IndexFile until rows 1-20 have been read, every column of them;
+   // also when IndexFile returned and when the rows were counted.
+   struct OurTimes
    {
+      double whole = 0, returned = 0, counted = 0;
+   };
+
+   OurTimes our_first_rows(Plotwell::TQelDataSource &source, bool &right)
+   {
+      OurTimes times;
       Listener listener;
       auto *file = new Plotwell::TQelDBFile;
       file->Subscribe(&listener);
       Clock::time_point const start = Clock::now();
       file->IndexFile(std::string(table_name) + ";" + source.GetDataSourceCreationString());
+      times.returned = seconds_since(start);
       platform::pump_until([&] { return !file->Connected() || file->GetTotalLines() >= 20; }, std::chrono::minutes(1));
+      times.counted = seconds_since(start);
       std::size_t bytes = 0;
       for(std::uint32_t row = 1; row <= 20; ++row)
          for(std::int32_t column = 0; column <= static_cast<std::int32_t>(file->GetMaxColumns()); ++column)
             bytes += file->GetElement(row, column).size();
-      double const seconds = seconds_since(start);
+      times.whole = seconds_since(start);
       right = right && bytes > 0 && file->GetElement(20, 5) == "r20";
       file->UnSubscribe(&listener);
       file->Release();
-      return seconds;
+      // The table lets its threads go as it closes: their statements end
+      // before the next turn, so that no turn meets another's.
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      return times;
    }
 }
 
@@ -229,13 +242,18 @@ int main(int argc, char **argv)
       bool right = true;
       plain_first_rows();
       our_first_rows(source, right);
-      std::vector<double> ours, floor, query;
+      std::vector<double> ours, returned, counted, floor, query;
       for(int round = 0; round < rounds; ++round)
       {
          for(int turn = 0; turn < 2; ++turn)
          {
             if((turn == 0) == (round % 2 == 0))
-               ours.push_back(our_first_rows(source, right));
+            {
+               OurTimes const times = our_first_rows(source, right);
+               ours.push_back(times.whole);
+               returned.push_back(times.returned);
+               counted.push_back(times.counted);
+            }
             else
             {
                PlainTimes const plain = plain_first_rows();
@@ -248,7 +266,9 @@ int main(int argc, char **argv)
       double const our_time = median(ours), floor_time = median(floor);
       std::printf("%s.%s: %llu rows; rows 1-20, median of %d rounds turn about%s\n", database, table_name,
          static_cast<unsigned long long>(rows), rounds, right ? "" : "  WRONG VALUES");
-      std::printf("  ours:  IndexFile until rows 1-20 are read       %8.1f ms\n", our_time * 1e3);
+      std::printf("  ours:  IndexFile until rows 1-20 are read       %8.1f ms (IndexFile returned after %.1f ms, "
+                  "the rows were counted after %.1f ms)\n",
+         our_time * 1e3, median(returned) * 1e3, median(counted) * 1e3);
       std::printf("  floor: plain ODBC connect and SELECT of rows 1-20 %6.1f ms (the query alone %.1f ms)\n",
          floor_time * 1e3, median(query) * 1e3);
       ratio("first rows, ours / floor", our_time, floor_time);

@@ -89,8 +89,10 @@ namespace Plotwell
       {
          TAsk ask{};
          {
-            platform::LockGuard const guard(lock);
-            wake.wait(lock, [&]() QEL_NO_THREAD_SAFETY_ANALYSIS { return ending || !asks.empty(); });
+            // The wait takes the mutex itself, so the analysis sees it held.
+            platform::LockGuard guard(lock);
+            while(!ending && asks.empty())
+               wake.wait(lock);
             if(ending || Terminated())
                break;
             ask = asks.front();

@@ -6,7 +6,6 @@
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/Formatter.h"
 #include "plotwell/runtime/PlainMessage.h"
-#include "plotwell/runtime/TBusyScope.h"
 #include "plotwell/runtime/TFormatSettings.h"
 #include "plotwell/runtime/TQelOneShot.h"
 #include "plotwell/runtime/Trace.h"
@@ -651,10 +650,11 @@ namespace Plotwell
             }
             FBufferID = page;
          }
+         // Restarted on a change of page only: a cell read is not worth a timer.
+         TQelOneShotMethod const release(this, &TQelDBFile::ReleaseUnusedBuffers);
+         TQelOneShot::cancel(release);
+         TQelOneShot::start(release, release_delay_ms);
       }
-      TQelOneShotMethod const release(this, &TQelDBFile::ReleaseUnusedBuffers);
-      TQelOneShot::cancel(release);
-      TQelOneShot::start(release, release_delay_ms);
    }
 
    void TQelDBFile::LoadBuffer(TQelDBQueryResult &result, std::uint32_t r)

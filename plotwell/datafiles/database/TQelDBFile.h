@@ -34,8 +34,10 @@ namespace Plotwell
    // name, ";" and the creation string of a data source. Rows are fetched in
    // pages of 1000 (queried as 1001: a page's last row is the next one's
    // first); beyond 50 stored pages the least recently used are freed 5 s
-   // after the last page change. A first-rows thread learns the interval,
-   // the column formats and whether the table is event-driven; then the
+   // after the last page change. Opening waits for no server: an opening
+   // thread reads the columns and the first 20 rows, which show at once
+   // and tell the interval, the column formats and whether the table is
+   // event-driven, then checks the table and reads its metadata; then the
    // table indexer walks the table, builds the run list that locates every
    // page, stores the first 50 pages and loads pages in advance. A view
    // asks RowState before it reads a row: a page not stored is then read

@@ -47,7 +47,7 @@ namespace Plotwell
       SetBackgroundStyle(wxBG_STYLE_PAINT);
       SetSubscribedMessages({SelectionEdited, SelectionRemoved, GraphModelSelected, GraphActivated,
          SelectedSelectionChanged, GraphWindowClosing, Redraw, LineCountChanged, ActiveFileChanged, MoveGridToRow,
-         HolderCreated, UnsentRedraw, UnusedNews, ViewFileMessage::IndexingStarted});
+         HolderCreated, UnsentRedraw, UnusedNews, ViewFileMessage::IndexingStarted, ViewFileMessage::RowsArrived});
       if(iViewController *const controller = ViewControl())
          FModel.SetSelectionHolder(controller->GetGraphModel());
       FModel.SetColumnCount(12, FDefaultWidth);

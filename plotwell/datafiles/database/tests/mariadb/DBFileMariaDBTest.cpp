@@ -155,6 +155,20 @@ namespace
          controller.data_source = ownSource.get();
       }
 
+      // The table Big of 52000 rows, 50 pages of it stored, on a server of
+      // the test's own; none when it could not be made.
+      TQelDBFile *LoadOwnBig(dbtest::OwnServer &server, std::unique_ptr<TQelDataSource> &ownSource)
+      {
+         OwnSchema(server, ownSource, Table("Big", 52000));
+         if(HasFatalFailure())
+            return nullptr;
+         TQelDBFile *file = Open("Big;" + ownSource->GetDataSourceCreationString());
+         EXPECT_TRUE(file->Connected());
+         EXPECT_TRUE(Loaded());
+         EXPECT_EQ(file->StoredPages().size(), 50u);
+         return file;
+      }
+
       std::size_t Count(std::uint32_t message) const
       {
          return static_cast<std::size_t>(std::count(listener.heard.begin(), listener.heard.end(), message));
@@ -587,12 +601,8 @@ TEST_F(DBFile, AServerKilledMidReadInventsNoRows)
 {
    dbtest::OwnServer server;
    std::unique_ptr<TQelDataSource> ownSource;
-   OwnSchema(server, ownSource, Table("Big", 52000));
-   ASSERT_FALSE(HasFatalFailure());
-   TQelDBFile *file = Open("Big;" + ownSource->GetDataSourceCreationString());
-   ASSERT_TRUE(file->Connected());
-   ASSERT_TRUE(Loaded());
-   ASSERT_EQ(file->StoredPages().size(), 50u);
+   TQelDBFile *file = LoadOwnBig(server, ownSource);
+   ASSERT_FALSE(HasFailure());
    server.Kill();
    EXPECT_EQ(file->GetElement(51001, 0), "");
    EXPECT_EQ(file->GetElement(51001, 5), "");
@@ -610,11 +620,8 @@ TEST_F(DBFile, ARowOfAPageNotStoredLoadsWhileTheServerIsStopped)
 {
    dbtest::OwnServer server;
    std::unique_ptr<TQelDataSource> ownSource;
-   OwnSchema(server, ownSource, Table("Big", 52000));
-   ASSERT_FALSE(HasFatalFailure());
-   TQelDBFile *file = Open("Big;" + ownSource->GetDataSourceCreationString());
-   ASSERT_TRUE(Loaded());
-   ASSERT_EQ(file->StoredPages().size(), 50u);
+   TQelDBFile *file = LoadOwnBig(server, ownSource);
+   ASSERT_FALSE(HasFailure());
    EXPECT_EQ(file->RowState(1), TRowState::Ready);
    EXPECT_EQ(file->RowState(50000), TRowState::Ready);
 

@@ -147,6 +147,25 @@ namespace
       EXPECT_EQ(grid->Model().FixedRows(), 1);
    }
 
+   // Rows on their way are painted without being read; the news that they
+   // came repaints them, read.
+   TEST_F(GridTest, RowsOnTheirWayArePaintedUnreadAndFillInWhenTheyCome)
+   {
+      bool came = false;
+      file.state = [&](std::uint32_t) { return came ? TRowState::Ready : TRowState::Loading; };
+      painted();
+      EXPECT_EQ(OnePaintReads(), 0u);
+      EXPECT_EQ(grid->Model().CellText(1, 0), "Loading\xE2\x80\xA6");
+
+      came = true;
+      file.element_reads = 0;
+      file.NotifySubscribers(&file, ViewFileMessage::RowsArrived, 0);
+      // Only a repaint the news asked for paints here.
+      grid->Update();
+      EXPECT_EQ(file.element_reads, static_cast<std::size_t>(grid->VisibleRowCount() + 1) * 5);
+      file.state = nullptr;
+   }
+
    TEST_F(GridTest, CtrlEndShowsTheLastRows)
    {
       painted();
