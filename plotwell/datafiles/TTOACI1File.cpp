@@ -149,6 +149,16 @@ namespace Plotwell
       return StampOfRow(row, row + 1, FormatSettings());
    }
 
+   bool TTOACI1File::PassStampSettings(TFormatSettings &settings)
+   {
+      SetDateSeparator('-');
+      SetTimeSeparator(':');
+      SetShortDateFormat("yyyy-mm-dd");
+      SetLongTimeFormat("hh:mm:ss.zzz");
+      settings = FormatSettings();
+      return true;
+   }
+
    std::uint32_t TTOACI1File::GetRecordNumber(std::uint32_t row)
    {
       if(FRecordIndex < 0)
