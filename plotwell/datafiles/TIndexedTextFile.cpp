@@ -476,6 +476,15 @@ namespace Plotwell
       }
    }
 
+   TFormatSettings TIndexedTextFile::DashedStampSettings(char const *long_time)
+   {
+      SetDateSeparator('-');
+      SetTimeSeparator(':');
+      SetShortDateFormat("yyyy-mm-dd");
+      SetLongTimeFormat(long_time);
+      return FormatSettings();
+   }
+
    TDateTime TIndexedTextFile::StampOfText(std::string const &text, TFormatSettings const &settings)
    {
       TDateTime stamp = 0;

@@ -101,6 +101,9 @@ namespace Plotwell
          (void)settings;
          return false;
       }
+      // Makes the file's format that of stamps "yyyy-mm-dd" and the long
+      // time format given, and gives it.
+      TFormatSettings DashedStampSettings(char const *long_time);
       // The stamp of a line's stamp text, as GetTimeStamp makes it.
       virtual TDateTime StampOfText(std::string const &text, TFormatSettings const &settings);
 

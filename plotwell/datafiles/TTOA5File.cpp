@@ -207,20 +207,12 @@ namespace Plotwell
 
    TDateTime TTOA5File::GetTimeStamp(std::uint32_t row)
    {
-      SetDateSeparator('-');
-      SetTimeSeparator(':');
-      SetShortDateFormat("yyyy-mm-dd");
-      SetLongTimeFormat("hh:mm:ss.zzzz");
-      return StampOfRow(row, row + 1, FormatSettings());
+      return StampOfRow(row, row + 1, DashedStampSettings("hh:mm:ss.zzzz"));
    }
 
    bool TTOA5File::PassStampSettings(TFormatSettings &settings)
    {
-      SetDateSeparator('-');
-      SetTimeSeparator(':');
-      SetShortDateFormat("yyyy-mm-dd");
-      SetLongTimeFormat("hh:mm:ss.zzzz");
-      settings = FormatSettings();
+      settings = DashedStampSettings("hh:mm:ss.zzzz");
       return true;
    }
 }

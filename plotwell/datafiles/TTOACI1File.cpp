@@ -142,20 +142,12 @@ namespace Plotwell
 
    TDateTime TTOACI1File::GetTimeStamp(std::uint32_t row)
    {
-      SetDateSeparator('-');
-      SetTimeSeparator(':');
-      SetShortDateFormat("yyyy-mm-dd");
-      SetLongTimeFormat("hh:mm:ss.zzz");
-      return StampOfRow(row, row + 1, FormatSettings());
+      return StampOfRow(row, row + 1, DashedStampSettings("hh:mm:ss.zzz"));
    }
 
    bool TTOACI1File::PassStampSettings(TFormatSettings &settings)
    {
-      SetDateSeparator('-');
-      SetTimeSeparator(':');
-      SetShortDateFormat("yyyy-mm-dd");
-      SetLongTimeFormat("hh:mm:ss.zzz");
-      settings = FormatSettings();
+      settings = DashedStampSettings("hh:mm:ss.zzz");
       return true;
    }
 
