@@ -110,7 +110,14 @@ namespace fuzzharness
                   std::abort();
             }
          }
-         file->GetTimeStamps(all);
+         // A stamp read from its line is the row's, where both read as one.
+         std::vector<Plotwell::TDateTime> const stamps = file->GetTimeStamps(all);
+         for(std::size_t i = 0; i < all.size() && i < stamps.size(); ++i)
+         {
+            Plotwell::TDateTime const after = file->GetTimeStamp(all[i]);
+            if(stamps[i] != 0 && after != 0 && stamps[i] != after)
+               std::abort();
+         }
       }
       catch(Plotwell::TFileLoadException const &)
       {

@@ -444,7 +444,24 @@ namespace Plotwell
       // The first field, the stamp, is quoted whole or not at all.
       char const delimiter = FFileDelimiter;
       bool const walkable = delimiter != '"' && delimiter != '\r' && delimiter != '\n';
-      return TLineFields{walkable, delimiter, true, true, false};
+      return TLineFields{walkable, delimiter, true, true, false, true};
+   }
+
+   bool TCSVFile::PassStampSettings(TFormatSettings &settings)
+   {
+      if(!FHasTimeStamp)
+         return false;
+      settings = StampSettings();
+      return true;
+   }
+
+   TDateTime TCSVFile::StampOfText(std::string const &text, TFormatSettings const &settings)
+   {
+      TDateTime stamp = 0;
+      double days = 0;
+      if(!TryStrToDateTime(text, stamp, settings) && !TryStrToDate(text, stamp, settings))
+         stamp = TryStrToFloat(text, days) && std::isfinite(days) && std::fabs(days) < 3e6 ? days : 0;
+      return stamp;
    }
 
    TFormatSettings TCSVFile::StampSettings() const
@@ -475,10 +492,7 @@ namespace Plotwell
             if(c != '"')
                text += c;
       }
-      TDateTime stamp = 0;
-      double days = 0;
-      if(!TryStrToDateTime(text, stamp, settings) && !TryStrToDate(text, stamp, settings))
-         stamp = TryStrToFloat(text, days) && std::isfinite(days) && std::fabs(days) < 3e6 ? days : 0;
+      TDateTime const stamp = StampOfText(text, settings);
       FIndexInfo->StoreDateStamp(static_cast<std::int32_t>(row), stamp);
       return stamp;
    }

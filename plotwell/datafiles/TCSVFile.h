@@ -96,6 +96,8 @@ namespace Plotwell
    protected:
       std::unique_ptr<TTextIndexer> MakeIndexer(std::shared_ptr<TIndexInfo> info, platform::WindowHandle owner) override;
       TLineFields LineFields() const override;
+      bool PassStampSettings(TFormatSettings &settings) override;
+      TDateTime StampOfText(std::string const &text, TFormatSettings const &settings) override;
       void HandleNews(std::uint32_t news, std::intptr_t data) override;
 
    private:

@@ -504,6 +504,68 @@ namespace Plotwell
       }
    }
 
+   TDateTime TIndexedTextFile::StampOfText(std::string const &text, TFormatSettings const &settings)
+   {
+      TDateTime stamp = 0;
+      return TryStrToDateTime(text, stamp, settings) ? stamp : 0;
+   }
+
+   std::vector<TDateTime> TIndexedTextFile::GetTimeStamps(std::vector<std::uint32_t> const &rows)
+   {
+      TLineFields const how = LineFields();
+      TFormatSettings settings;
+      if(!how.Walkable || !FIndexInfo || !FFileStream || !PassStampSettings(settings))
+         return TViewFile::GetTimeStamps(rows);
+      std::vector<TDateTime> stamps;
+      stamps.reserve(rows.size());
+      std::vector<std::uint64_t> starts;
+      std::vector<bool> located;
+      std::vector<char> bytes(256);   // a stamp of more is read as a row's
+      auto const ends_line = [&how](char c) { return c == '\r' || (c == '\n' && !how.CrOnlyEnds); };
+      for(std::uint32_t const row: rows)
+      {
+         if(row < 1 || row > FTotalLines)
+         {
+            stamps.push_back(0);
+            continue;
+         }
+         LineStarts(row, row, starts, located);
+         std::string_view line;
+         if(!located.empty() && located[0])
+            line = std::string_view(bytes.data(), FFileStream->ReadAt(starts[0], bytes.data(), bytes.size()));
+         if(!located.empty() && located[0] && starts[0] == 0 && line.substr(0, Utf8ByteOrderMark.size()) == Utf8ByteOrderMark)
+            line.remove_prefix(Utf8ByteOrderMark.size());
+         // Line ends before the line are passed over; then the stamp, in quotes or (where
+         // the format takes one) up to the separator.
+         std::size_t at = 0;
+         while(at < line.size() && (line[at] == '\r' || line[at] == '\n'))
+            ++at;
+         std::size_t from = at, end = std::string_view::npos;
+         if(at < line.size() && line[at] == '"')
+         {
+            from = at + 1;
+            for(end = from; end < line.size() && line[end] != '"' && !ends_line(line[end]); ++end)
+            {
+            }
+         }
+         else if(how.PlainStamp && at < line.size())
+         {
+            if(how.Separator != ' ')
+               while(from < line.size() && line[from] == ' ')
+                  ++from;
+            for(end = from; end < line.size() && line[end] != how.Separator && !ends_line(line[end]); ++end)
+            {
+            }
+         }
+         // A stamp that runs past the bytes read, none, or an empty one: as the row's.
+         if(end == std::string_view::npos || end >= line.size() || end == from)
+            stamps.push_back(GetTimeStamp(row));
+         else
+            stamps.push_back(StampOfText(std::string(line.substr(from, end - from)), settings));
+      }
+      return stamps;
+   }
+
    bool TIndexedTextFile::ReadColumn(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnTake const &take)
    {
       TLineFields const how = LineFields();

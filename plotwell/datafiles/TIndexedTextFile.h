@@ -48,6 +48,10 @@ namespace Plotwell
       // as GetElement reads it, without parsing or keeping the lines; the
       // cell at a time for a reader whose lines it cannot walk.
       bool ReadColumn(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnTake const &take) override;
+      // The stamps read from the lines themselves, as the indexer finds
+      // them: no line is parsed or kept. A stamp the bytes read do not hold
+      // whole is read as GetTimeStamp reads it.
+      std::vector<TDateTime> GetTimeStamps(std::vector<std::uint32_t> const &rows) override;
       void Reload() override { ReloadFile(); }
       void IndexNewRecords() override;
       void ReloadIfChanged() override;
@@ -95,11 +99,22 @@ namespace Plotwell
          // An unquoted first field ends at the first separator, quotes or not;
          // else its quotes count as the later fields' do.
          bool PlainFirstField = false;
-         // Only a CR ends a line for the indexer: a line with an LF before
-         // the field is read a cell at a time.
+         // Only a CR ends a line for the indexer.
          bool CrOnlyEnds = false;
+         // An unquoted first field is the stamp's text too (blanks before it
+         // passed over); else only a quoted one is.
+         bool PlainStamp = false;
       };
       virtual TLineFields LineFields() const { return TLineFields{false}; }
+      // The settings GetTimeStamp reads a stamp's text with; none: the
+      // stamps are read a row at a time.
+      virtual bool PassStampSettings(TFormatSettings &settings)
+      {
+         (void)settings;
+         return false;
+      }
+      // The stamp of a line's stamp text, as GetTimeStamp makes it.
+      virtual TDateTime StampOfText(std::string const &text, TFormatSettings const &settings);
 
       // Where the rows begin to to start, from the runs (walked within an
       // irregular run); located tells which were found.

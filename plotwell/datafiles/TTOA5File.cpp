@@ -217,39 +217,9 @@ namespace Plotwell
       return StampOfRow(row, row + 1, TableStampSettings("hh:mm:ss.zzzz"));
    }
 
-   std::vector<TDateTime> TTOA5File::GetTimeStamps(std::vector<std::uint32_t> const &rows)
+   bool TTOA5File::PassStampSettings(TFormatSettings &settings)
    {
-      if(!FIndexInfo || !FFileStream)
-         return TIndexedTextFile::GetTimeStamps(rows);
-      TFormatSettings const settings = TableStampSettings("hh:mm:ss.zzzz");
-      std::vector<TDateTime> stamps;
-      stamps.reserve(rows.size());
-      std::vector<std::uint64_t> starts;
-      std::vector<bool> located;
-      std::vector<char> text(256);
-      for(std::uint32_t const row: rows)
-      {
-         TDateTime stamp = 0;
-         if(row >= 1 && row <= FTotalLines)
-         {
-            LineStarts(row, row, starts, located);
-            std::size_t const got = located.empty() || !located[0] ? 0 : FFileStream->ReadAt(starts[0], text.data(), text.size());
-            std::string_view line(text.data(), got);
-            // Line ends before the line are passed over; the stamp stands in quotes.
-            std::size_t at = 0;
-            while(at < line.size() && (line[at] == '\r' || line[at] == '\n'))
-               ++at;
-            std::size_t const close = at < line.size() && line[at] == '"' ? line.find_first_of("\"\r\n", at + 1) : std::string_view::npos;
-            if(close != std::string_view::npos && line[close] == '"')
-            {
-               if(!TryStrToDateTime(line.substr(at + 1, close - at - 1), stamp, settings))
-                  stamp = 0;
-            }
-            else
-               stamp = GetTimeStamp(row);   // a stamp longer than the bytes read, or none
-         }
-         stamps.push_back(stamp);
-      }
-      return stamps;
+      settings = TableStampSettings("hh:mm:ss.zzzz");
+      return true;
    }
 }

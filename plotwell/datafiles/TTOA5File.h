@@ -28,14 +28,13 @@ namespace Plotwell
       std::string GetElement(std::uint32_t row, std::int32_t column) override;
       TDateTime GetTimeStamp(std::uint32_t row) override;
       std::uint32_t GetRecordNumber(std::uint32_t row) override;
-      // The stamps read from the lines themselves: no line is parsed or kept.
-      std::vector<TDateTime> GetTimeStamps(std::vector<std::uint32_t> const &rows) override;
 
       std::int32_t RecordIndex() const noexcept { return FRecordIndex; }
 
    protected:
       std::unique_ptr<TTextIndexer> MakeIndexer(std::shared_ptr<TIndexInfo> info, platform::WindowHandle owner) override;
       TLineFields LineFields() const override { return TLineFields{}; }
+      bool PassStampSettings(TFormatSettings &settings) override;
 
    private:
       void ReadHeader();

@@ -145,6 +145,12 @@ namespace Plotwell
       return StampOfRow(row, row + 1, TableStampSettings("hh:mm:ss.zzz"));
    }
 
+   bool TTOACI1File::PassStampSettings(TFormatSettings &settings)
+   {
+      settings = TableStampSettings("hh:mm:ss.zzz");
+      return true;
+   }
+
    std::uint32_t TTOACI1File::GetRecordNumber(std::uint32_t row)
    {
       if(FRecordIndex < 0)

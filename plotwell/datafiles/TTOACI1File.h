@@ -45,6 +45,7 @@ namespace Plotwell
       std::unique_ptr<TTextIndexer> MakeIndexer(std::shared_ptr<TIndexInfo> info, platform::WindowHandle owner) override;
       // Commas inside quotes split fields too, and only a CR ends a line.
       TLineFields LineFields() const override { return TLineFields{true, ',', false, true, true}; }
+      bool PassStampSettings(TFormatSettings &settings) override;
 
    private:
       std::string FStationName, FTableName;

@@ -105,10 +105,16 @@ namespace Plotwell
       // Checked by hand: from_chars would also take "inf", hex forms and the like.
       // The decimal exponent of the first significant digit is kept for texts
       // beyond the range of a double.
+      // Where the text is the number as from_chars reads it (a point, no
+      // plus sign), it is read as it stands; else it is written anew.
+      bool const as_it_stands = decimal_separator == '.' && !text.empty() && text.front() != '+';
       std::string plain;
-      plain.reserve(text.size());
+      auto put = [&](char c) {
+         if(!as_it_stands)
+            plain += c;
+      };
       if(negative)
-         plain += '-';
+         put('-');
       std::size_t i = 0;
       std::size_t digits = 0;
       std::int64_t magnitude = 0;     // 10^magnitude <= |value| < 10^(magnitude + 1), roughly
@@ -119,11 +125,11 @@ namespace Plotwell
             ++magnitude;
          else if(body[i] != '0')
             significant = true;
-         plain += body[i++], ++digits;
+         put(body[i++]), ++digits;
       }
       if(i < body.size() && body[i] == decimal_separator)
       {
-         plain += '.';
+         put('.');
          ++i;
          while(i < body.size() && IsAsciiDigit(body[i]))
          {
@@ -132,20 +138,20 @@ namespace Plotwell
                --magnitude;
                significant = body[i] != '0';
             }
-            plain += body[i++], ++digits;
+            put(body[i++]), ++digits;
          }
       }
       if(digits == 0)
          return false;
       if(i < body.size() && (body[i] == 'e' || body[i] == 'E'))
       {
-         plain += 'e';
+         put('e');
          ++i;
          bool exponent_negative = false;
          if(i < body.size() && (body[i] == '+' || body[i] == '-'))
          {
             exponent_negative = body[i] == '-';
-            plain += body[i++];
+            put(body[i++]);
          }
          std::size_t exponent_digits = 0;
          std::int64_t exponent = 0;
@@ -153,7 +159,7 @@ namespace Plotwell
          {
             if(exponent < 1000000)
                exponent = exponent * 10 + (body[i] - '0');
-            plain += body[i++], ++exponent_digits;
+            put(body[i++]), ++exponent_digits;
          }
          if(exponent_digits == 0)
             return false;
@@ -161,9 +167,10 @@ namespace Plotwell
       }
       if(i != body.size())
          return false;
+      std::string_view const number = as_it_stands ? text : std::string_view(plain);
       double result = 0;
-      auto const [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), result);
-      if(end != plain.data() + plain.size())
+      auto const [end, error] = std::from_chars(number.data(), number.data() + number.size(), result);
+      if(end != number.data() + number.size())
          return false;
       if(error == std::errc::result_out_of_range)
       {

@@ -99,6 +99,16 @@ namespace readertest
       }
    }
 
+   // The stamps of the rows read at once (from their lines) are those a row
+   // at a time reads; a row past the end has none.
+   inline void expect_stamps_read_as_rows(Plotwell::iViewFile &file, std::vector<std::uint32_t> const &rows)
+   {
+      std::vector<Plotwell::TDateTime> const stamps = file.GetTimeStamps(rows);
+      ASSERT_EQ(stamps.size(), rows.size());
+      for(std::size_t i = 0; i < rows.size(); ++i)
+         EXPECT_EQ(stamps[i], file.GetTimeStamp(rows[i])) << "row " << rows[i];
+   }
+
    // A pass over rows first to last leaves row probe unparsed: it reads the
    // lines, not the cells (which would ask the indexer for them).
    template <class File>

@@ -402,7 +402,8 @@ namespace
 {
    // The column pass walks the lines itself: it finds every field where the
    // indexer does (a stamp quoted whole or not at all, quoted delimiters
-   // later on, a byte order mark) and reads it as a cell read does.
+   // later on, a byte order mark) and reads it as a cell read does; so do
+   // the stamps of many rows read at once.
    TEST(CSV, AColumnPassReadsWhatCellReadsRead)
    {
       std::string const lines = "2020-01-15 12:30:00,1.5,\"x,y\",2\n"
@@ -418,11 +419,13 @@ namespace
       {
          SCOPED_TRACE(bytes.substr(0, 12));
          Reader reader;
+         reader.file->SetTimeString("yyyy-mm-dd hh:nn:ss");
          reader.file->IndexFile(reader.write("quirks.csv", bytes));
          ASSERT_TRUE(reader.loaded());
          ASSERT_GE(reader.file->GetTotalLines(), 9u);
          for(std::int32_t column = 1; column <= 5; ++column)
             readertest::expect_pass_reads_cells(*reader.file, 1, 20, column);
+         readertest::expect_stamps_read_as_rows(*reader.file, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
       }
       struct Case
       {
@@ -442,10 +445,12 @@ namespace
          options.varying = c.varying;
          options.quoted_stamps = c.quoted_stamps;
          reader.file->SetFileDelimiter(c.delimiter);
+         reader.file->SetTimeString("yyyy-mm-dd hh:nn:ss");
          reader.file->IndexFile(generate(reader, options));
          ASSERT_TRUE(reader.loaded(600s));
          ASSERT_EQ(reader.file->GetTotalLines(), 6000u);
          readertest::expect_pass_parses_no_line(*reader.file, 777, 6050, 2, 5500);
+         readertest::expect_stamps_read_as_rows(*reader.file, {1, 2, 999, 1000, 1001, 4321, 5999, 6000, 6001});
          for(std::int32_t column: {1, 3})
             readertest::expect_pass_reads_cells(*reader.file, 777, 6050, column);
          ASSERT_EQ(reader.file->GetElement(5000, 2), Datagen::csv_value(options, 4999, 2));

@@ -168,7 +168,8 @@ namespace
 {
    // The column pass finds the fields where the indexer does: commas split
    // inside quotes too, a quoted stamp is one field, an LF inside a line
-   // does not end it; each is read as a cell read does.
+   // does not end it; each is read as a cell read does, and the stamps of
+   // many rows read at once as a row's.
    TEST(TOACI1, AColumnPassReadsWhatCellReadsRead)
    {
       {
@@ -185,6 +186,7 @@ namespace
          ASSERT_GE(reader.file->GetTotalLines(), 6u);
          for(std::int32_t column = 1; column <= 4; ++column)
             readertest::expect_pass_reads_cells(*reader.file, 1, 10, column);
+         readertest::expect_stamps_read_as_rows(*reader.file, {1, 2, 3, 4, 5, 6, 7});
       }
       for(bool varying: {false, true})
       {
@@ -196,6 +198,7 @@ namespace
          ASSERT_TRUE(reader.loaded(600s));
          ASSERT_EQ(reader.file->GetTotalLines(), 6000u);
          readertest::expect_pass_parses_no_line(*reader.file, 999, 6010, 2, 5500);
+         readertest::expect_stamps_read_as_rows(*reader.file, {1, 2, 999, 1000, 1001, 4321, 5999, 6000, 6001});
          for(std::int32_t column: {1, 2, 4})
             readertest::expect_pass_reads_cells(*reader.file, 999, 6010, column);
       }

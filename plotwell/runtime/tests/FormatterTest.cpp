@@ -172,7 +172,8 @@ namespace
          {" 1.5 ", true, 1.5}, {"-2e3", true, -2000}, {"+.5", true, 0.5}, {"5.", true, 5},
          {"1e999", true, std::numeric_limits<double>::infinity()}, {"1e-999", true, 0},
          {"\"1\"", false, 0}, {"1e", false, 0}, {".", false, 0}, {"0x10", false, 0}, {"inf", true,
-         std::numeric_limits<double>::infinity()}, {"1,5", false, 0},
+         std::numeric_limits<double>::infinity()}, {"1,5", false, 0}, {"1E3", true, 1000}, {"-007.50", true, -7.5},
+         {"-1.5e+2", true, -150}, {"2e3x", false, 0}, {"- 1", false, 0},
       };
       for(Case const &c: cases)
       {
