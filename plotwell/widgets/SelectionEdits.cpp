@@ -11,9 +11,11 @@
 #include "plotwell/graphs/chart/Axis.h"
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/runtime/PlainMessage.h"
+#include "plotwell/runtime/StringLookup.h"
 #include "plotwell/widgets/AxisLimits.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Plotwell
 {
@@ -637,5 +639,161 @@ namespace Plotwell
          series->Color = FSelection->GetSeriesColor();
       }
       FSelection->SetName(name);
+   }
+
+   // ---- the XY window's graphing options
+
+   Chart::Chart *TXYGraphOptionsEdit::TheChart() const
+   {
+      iGraphForm *const form = FGraphModel != nullptr ? FGraphModel->GetGraphForm() : nullptr;
+      if(Chart::Chart *const chart = form != nullptr ? form->GetChart() : nullptr)
+         return chart;
+      return FSeries != nullptr ? &FSeries->ParentChart() : nullptr;
+   }
+
+   Chart::Axis *TXYGraphOptionsEdit::AxisOf(TEditAxis axis) const
+   {
+      Chart::Chart *const chart = TheChart();
+      if(chart == nullptr)
+         return nullptr;
+      return axis == TEditAxis::X ? &chart->BottomAxis() : &chart->LeftAxis();
+   }
+
+   void TXYGraphOptionsEdit::Store()
+   {
+      Chart::Chart *const chart = TheChart();
+      if(chart == nullptr)
+         return;
+      TStored &s = FStored;
+      s.BackWallColor = chart->BackWall.Color;
+      s.UseGradient = chart->PanelGradient.Visible;
+      s.MarginLeft = static_cast<int>(std::lround(chart->Margin(0)));
+      s.MarginTop = static_cast<int>(std::lround(chart->Margin(1)));
+      s.MarginRight = static_cast<int>(std::lround(chart->Margin(2)));
+      s.MarginBottom = static_cast<int>(std::lround(chart->Margin(3)));
+      s.ShowGraphTitle = chart->Title.Visible;
+      s.GraphTitle = chart->Title.Text;
+      s.ShowLegend = chart->ChartLegend.Visible;
+      s.LegendPosition = chart->ChartLegend.Alignment;
+      s.YAxis = TAxisSnapshot::Of(chart->LeftAxis(), chart->LeftAxis());
+      s.XAxis = TAxisSnapshot::Of(chart->BottomAxis(), chart->BottomAxis());
+   }
+
+   void TXYGraphOptionsEdit::Restore()
+   {
+      Chart::Chart *const chart = TheChart();
+      if(chart == nullptr)
+         return;
+      TStored const &s = FStored;
+      Chart::Chart::UpdateScope const once(*chart);
+      chart->BackWall.Color = s.BackWallColor;
+      chart->PanelGradient.Visible = s.UseGradient;
+      chart->BackWall.WallGradient.Visible = s.UseGradient;
+      chart->ChartLegend.LegendGradient.Visible = s.UseGradient;
+      chart->SetMargin(1, s.MarginTop);
+      chart->SetMargin(3, s.MarginBottom);
+      chart->SetMargin(0, s.MarginLeft);
+      chart->SetMargin(2, s.MarginRight);
+      chart->Title.Visible = s.ShowGraphTitle;
+      chart->Title.Text = s.GraphTitle;
+      chart->ChartLegend.Visible = s.ShowLegend;
+      chart->ChartLegend.Alignment = s.LegendPosition;
+      auto restore = [](Chart::Axis &axis, TAxisSnapshot const &stored) {
+         SetAxisAutomatic(axis, stored.Automatic);
+         axis.Logarithmic = stored.Logarithmic;
+         // Both ends at once: written one by one, either could refuse.
+         if(stored.Minimum <= stored.Maximum)
+            axis.SetMinMax(stored.Minimum, stored.Maximum);
+         axis.Title.Visible = stored.ShowAxisTitle;
+         axis.Title.Text = stored.TitleText;
+      };
+      restore(chart->LeftAxis(), s.YAxis);
+      restore(chart->BottomAxis(), s.XAxis);
+   }
+
+   void TXYGraphOptionsEdit::EnforceLogarithmic()
+   {
+      for(TEditAxis kind: {TEditAxis::Y, TEditAxis::X})
+      {
+         Chart::Axis *const axis = AxisOf(kind);
+         if(axis == nullptr)
+            continue;
+         bool const enabled = axis->Minimum() >= 0;
+         FView.EnableLogarithmic(kind, enabled);
+         if(!enabled)
+         {
+            axis->Logarithmic = false;
+            FView.ShowLogarithmic(kind, false);
+         }
+      }
+   }
+
+   void TXYGraphOptionsEdit::UseGradient(bool visible)
+   {
+      Chart::Chart *const chart = TheChart();
+      if(chart == nullptr)
+         return;
+      Chart::Chart::UpdateScope const once(*chart);
+      chart->BackWall.WallGradient.Visible = visible;
+      chart->PanelGradient.Visible = visible;
+      chart->ChartLegend.LegendGradient.Visible = visible;
+   }
+
+   void TXYGraphOptionsEdit::AutomaticScaling(TEditAxis kind, bool automatic)
+   {
+      Chart::Axis *const axis = AxisOf(kind);
+      if(axis == nullptr)
+         return;
+      SetAxisAutomatic(*axis, automatic);
+      FView.EnableLimits(kind, !axis->Automatic);
+   }
+
+   void TXYGraphOptionsEdit::CustomScaling(TEditAxis kind, bool custom, double max_edit, double min_edit)
+   {
+      Chart::Axis *const axis = AxisOf(kind);
+      if(axis == nullptr)
+         return;
+      SetAxisAutomatic(*axis, !custom);
+      FView.EnableLimits(kind, !axis->Automatic);
+      if(!custom)
+         return;
+      if(max_edit > axis->Minimum())
+         axis->SetMaximum(max_edit);
+      if(min_edit < axis->Maximum())
+         axis->SetMinimum(min_edit);
+   }
+
+   void TXYGraphOptionsEdit::SetLogarithmic(TEditAxis kind, bool value)
+   {
+      Chart::Axis *const axis = AxisOf(kind);
+      if(axis == nullptr)
+         return;
+      if(axis->Minimum() >= 0 && axis->Maximum() >= 0)
+      {
+         axis->Logarithmic = value;
+         return;
+      }
+      FView.ShowLogarithmic(kind, axis->Logarithmic.Get());
+      ShowPlainMessage(getStr("LogarithmicMessage", "XYGraphPropertiesForm",
+         "All values must be greater than zero to use Logarithmic axes."));
+   }
+
+   void TXYGraphOptionsEdit::ApplyLimits(TEditAxis kind, double max_edit, double min_edit)
+   {
+      Chart::Axis *const axis = AxisOf(kind);
+      if(axis == nullptr)
+         return;
+      TAxisLimitsResult const result = ApplyAxisLimits(*axis, max_edit, min_edit, SelectionAxisLimits);
+      if(result.Refused)
+      {
+         ShowPlainMessage(MaxLessThanMinMessage());
+         EnforceLogarithmic();
+         return;
+      }
+      if(result.LogarithmicSwitchedOff)
+         FView.ShowLogarithmic(kind, false);
+      if(result.MaxEditShows)
+         FView.ShowMaximum(kind, *result.MaxEditShows);
+      EnforceLogarithmic();
    }
 }

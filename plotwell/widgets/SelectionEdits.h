@@ -3,6 +3,7 @@
 
 #include "plotwell/datafiles/GraphTypes.h"
 #include "plotwell/graphs/SeriesMarksSettings.h"
+#include "plotwell/graphs/chart/Chart.h"
 
 #include <array>
 #include <cstdint>
@@ -207,6 +208,56 @@ namespace Plotwell
    private:
       iAxisEditView &FView;
       iViewSelection *FSelection = nullptr;
+      TStored FStored;
+   };
+
+   // The edit behind the XY window's "Graphing Options": titles, back wall
+   // and gradients, margins, legend, and the scaling and title of the Y
+   // (left, TEditAxis::Y) and X (bottom, TEditAxis::X) axes, written into
+   // the chart at once. Store takes the snapshot that Restore puts back.
+   // GUI thread only.
+   class TXYGraphOptionsEdit
+   {
+   public:
+      // The chart as the dialog found it.
+      struct TStored
+      {
+         Chart::TColor BackWallColor = Chart::clWhite;
+         bool UseGradient = false;
+         int MarginTop = 0, MarginBottom = 0, MarginLeft = 0, MarginRight = 0;
+         bool ShowGraphTitle = false;
+         std::string GraphTitle;
+         bool ShowLegend = false;
+         Chart::LegendAlignment LegendPosition = Chart::LegendAlignment::Right;
+         TAxisSnapshot YAxis, XAxis;
+      };
+
+      explicit TXYGraphOptionsEdit(iAxisEditView &view): FView(view) {}
+
+      // The model's window chart, else the series' chart.
+      void SetGraphModel(iBaseGraphModel *model) noexcept { FGraphModel = model; }
+      void SetSeries(Chart::Series *series) noexcept { FSeries = series; }
+      Chart::Chart *TheChart() const;
+      Chart::Axis *AxisOf(TEditAxis axis) const;
+
+      void Store();
+      void Restore();
+      TStored const &Stored() const noexcept { return FStored; }
+
+      // An axis reaching below zero has no logarithmic scale.
+      void EnforceLogarithmic();
+      void UseGradient(bool visible);
+      void AutomaticScaling(TEditAxis axis, bool automatic);
+      // Custom limits take the edits' ends where they fit the axis.
+      void CustomScaling(TEditAxis axis, bool custom, double max_edit, double min_edit);
+      // Refused, with a message, over an axis with a negative end.
+      void SetLogarithmic(TEditAxis axis, bool value);
+      void ApplyLimits(TEditAxis axis, double max_edit, double min_edit);
+
+   private:
+      iAxisEditView &FView;
+      iBaseGraphModel *FGraphModel = nullptr;
+      Chart::Series *FSeries = nullptr;
       TStored FStored;
    };
 }

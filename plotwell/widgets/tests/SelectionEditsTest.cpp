@@ -453,4 +453,133 @@ namespace
       EXPECT_EQ(towers.Title.Get(), "Strain cycles");
       EXPECT_EQ(towers.Color.Get(), Chart::RGBColor(200, 0, 0));
    }
+
+   // The XY window's chart, reached through its one series.
+   struct XYOptionsEdit: ::testing::Test
+   {
+      PagesSeen view;
+      TXYGraphOptionsEdit edit{view};
+      Chart::Chart chart;
+      Chart::Series &points = chart.AddSeries(Chart::SeriesKind::Point);
+      std::vector<std::string> messages;
+
+      XYOptionsEdit()
+      {
+         SetPlainMessageBox([this](std::string const &text) { messages.push_back(text); });
+         for(double x: {1.0, 2.0, 3.0})
+            points.AddXY(x, 10 * x);
+         chart.LeftAxis().Automatic = false;
+         chart.LeftAxis().SetMinMax(1, 100);
+         chart.BottomAxis().Automatic = false;
+         chart.BottomAxis().SetMinMax(-3, 10);
+         chart.Title.Text = "turbine.dat";
+         edit.SetSeries(&points);
+      }
+      ~XYOptionsEdit() override { SetPlainMessageBox({}); }
+
+      std::string State()
+      {
+         std::ostringstream out;
+         out << "wall " << chart.BackWall.Color.Get() << " gradients " << chart.PanelGradient.Visible.Get()
+             << chart.BackWall.WallGradient.Visible.Get() << chart.ChartLegend.LegendGradient.Visible.Get() << " margins";
+         for(int side = 0; side < 4; ++side)
+            out << " " << chart.Margin(side);
+         out << " title[" << chart.Title.Visible.Get() << chart.Title.Text.Get() << "] legend "
+             << chart.ChartLegend.Visible.Get() << static_cast<int>(chart.ChartLegend.Alignment.Get()) << "\n"
+             << AxisText(chart.LeftAxis()) << "\n" << AxisText(chart.BottomAxis());
+         return out.str();
+      }
+   };
+
+   TEST_F(XYOptionsEdit, RestorePutsBackWhatEachChangeWrote)
+   {
+      struct Case
+      {
+         char const *change;
+         std::function<void(XYOptionsEdit &)> make;
+      };
+      Case const cases[] = {
+         {"wall colour", [](XYOptionsEdit &t) { t.chart.BackWall.Color = Chart::clNavy; }},
+         {"gradients", [](XYOptionsEdit &t) { t.edit.UseGradient(!t.chart.PanelGradient.Visible.Get()); }},
+         {"a margin", [](XYOptionsEdit &t) { t.chart.SetMargin(0, 20); }},
+         {"title", [](XYOptionsEdit &t) { t.chart.Title.Text = "changed"; }},
+         {"legend", [](XYOptionsEdit &t) { t.chart.ChartLegend.Alignment = Chart::LegendAlignment::Bottom; }},
+         {"automatic", [](XYOptionsEdit &t) { t.edit.AutomaticScaling(TEditAxis::Y, true); }},
+         {"custom", [](XYOptionsEdit &t) { t.edit.CustomScaling(TEditAxis::X, true, 8, -1); }},
+         {"logarithmic", [](XYOptionsEdit &t) { t.edit.SetLogarithmic(TEditAxis::Y, true); }},
+         {"limits", [](XYOptionsEdit &t) { t.edit.ApplyLimits(TEditAxis::Y, 300, 200); }},
+         {"negative limits", [](XYOptionsEdit &t) { t.edit.ApplyLimits(TEditAxis::Y, -5, -20); }},
+         {"axis title", [](XYOptionsEdit &t) { t.chart.BottomAxis().Title.Text = "Speed"; }},
+      };
+      for(Case const &c: cases)
+      {
+         std::string const before = State();
+         edit.Store();
+         c.make(*this);
+         EXPECT_NE(State(), before) << c.change << " changed nothing: the case tests nothing";
+         edit.Restore();
+         EXPECT_EQ(State(), before) << c.change;
+      }
+   }
+
+   TEST_F(XYOptionsEdit, LogarithmicNeedsAnAxisOfNoNegativeEnd)
+   {
+      struct Case
+      {
+         double minimum, maximum;
+         bool logarithmic, refused;
+      };
+      for(Case const c: {Case{1, 100, true, false}, Case{0, 10, true, false}, Case{-3, 10, false, true},
+             Case{-30, -10, false, true}})
+      {
+         chart.LeftAxis().SetMinMax(c.minimum, c.maximum);
+         chart.LeftAxis().Logarithmic = false;
+         messages.clear();
+         view = {};
+         edit.SetLogarithmic(TEditAxis::Y, true);
+         EXPECT_EQ(chart.LeftAxis().Logarithmic.Get(), c.logarithmic) << c.minimum;
+         EXPECT_EQ(messages.size(), c.refused ? 1u : 0u) << c.minimum;
+         EXPECT_EQ(view.pages[TEditAxis::Y].logarithmic_checked, c.refused ? 0 : -1) << "the box goes back" << c.minimum;
+      }
+   }
+
+   TEST_F(XYOptionsEdit, AnAxisBelowZeroLosesItsLogarithmicScale)
+   {
+      chart.BottomAxis().Logarithmic = true;
+      chart.LeftAxis().Logarithmic = true;
+      edit.EnforceLogarithmic();
+      EXPECT_FALSE(chart.BottomAxis().Logarithmic.Get());
+      EXPECT_EQ(view.pages[TEditAxis::X].logarithmic_enabled, 0);
+      EXPECT_EQ(view.pages[TEditAxis::X].logarithmic_checked, 0);
+      EXPECT_TRUE(chart.LeftAxis().Logarithmic.Get());
+      EXPECT_EQ(view.pages[TEditAxis::Y].logarithmic_enabled, 1);
+   }
+
+   TEST_F(XYOptionsEdit, CustomLimitsTakeTheEditsWhereTheyFitTheAxis)
+   {
+      struct Case
+      {
+         char const *name;
+         double max_edit, min_edit;
+         double minimum, maximum;
+      };
+      Case const cases[] = {
+         {"inside", 50, 5, 5, 50},
+         {"maximum below the minimum: the minimum alone", 0.5, 0.1, 0.1, 100},
+         {"the maximum first, the minimum against it", 200, 150, 150, 200},
+         {"minimum above the new maximum: the maximum alone", 50, 70, 1, 50},
+      };
+      for(Case const &c: cases)
+      {
+         chart.LeftAxis().SetMinMax(1, 100);
+         edit.CustomScaling(TEditAxis::Y, true, c.max_edit, c.min_edit);
+         EXPECT_FALSE(chart.LeftAxis().Automatic.Get()) << c.name;
+         EXPECT_EQ(chart.LeftAxis().Minimum(), c.minimum) << c.name;
+         EXPECT_EQ(chart.LeftAxis().Maximum(), c.maximum) << c.name;
+         EXPECT_EQ(view.pages[TEditAxis::Y].limits_enabled, 1) << c.name;
+      }
+      edit.CustomScaling(TEditAxis::Y, false, 7, 3);
+      EXPECT_TRUE(chart.LeftAxis().Automatic.Get());
+      EXPECT_EQ(view.pages[TEditAxis::Y].limits_enabled, 0);
+   }
 }
