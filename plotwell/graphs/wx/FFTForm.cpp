@@ -45,33 +45,13 @@ namespace Plotwell
       // The pictures of the shared tool set this window shows.
       namespace Image
       {
-         constexpr int Copy = 1, Print = 2, Export = 3, Options = 4, ShowTable = 5, UndoZoom = 7;
-         constexpr int GradientShown = 11, GradientHidden = 12, ModifySelection = 18, Combine = 19;
+         constexpr int GradientShown = 11, GradientHidden = 12;
       }
       // The number of plots' up-down reaches as far as its arrows count.
       constexpr std::int16_t LargestPlotStep = 32767;
 
       wxString Wx(std::string const &text) { return wxString::FromUTF8(text); }
       wxString Text(char const *id, char const *fallback) { return Wx(getStr(id, Context, fallback)); }
-
-      struct TToolSpec
-      {
-         int Id;
-         char const *Name;
-         char const *Hint;
-         int Image;
-      };
-      TToolSpec const Tools[] = {
-         {TFFTForm::CopyToClipboard, "CopyToClipboard", "Copy To Clipboard", Image::Copy},
-         {TFFTForm::PrintPreviewButton, "PrintPreviewButton", "Print", Image::Print},
-         {TFFTForm::SaveDataButton, "SaveDataButton", "Export", Image::Export},
-         {TFFTForm::GraphSettings, "GraphSettings", "Graph Options", Image::Options},
-         {TFFTForm::ShowTableButton, "ShowTableButton", "Show Table", Image::ShowTable},
-         {TFFTForm::GradientButton, "GradientButton", "Show/Hide Gradient", Image::GradientShown},
-         {TFFTForm::FFTInfoButton, "FFTInfoButton", "Modify Selection", Image::ModifySelection},
-         {TFFTForm::UndoZoomButton, "UndoZoomButton", "Undo Zoom", Image::UndoZoom},
-         {TFFTForm::CombineHistograms, "CombineHistograms", "", Image::Combine},
-      };
    }
 
    TFFTForm::TFFTForm(wxWindow *parent): TGraphFormBase(parent, "FFT")
@@ -82,7 +62,7 @@ namespace Plotwell
       iFFTFormView &view = *this;
       FLogic = std::make_unique<TFFTFormLogic>(view, *this, FChartWindow->GetChart(), FChartWindow->Zooming());
       SetupChart();
-      BindChart(FChartWindow, ChartPopupMenu);
+      BindChart(FChartWindow, FChartPopup);
       FChartWindow->OnMouseDown = [this](Chart::ChartMouse const &mouse) { FPress.Down(mouse.X, mouse.Y); };
       // The panel's New undoes the zoom first.
       FFTSelectionPanel1->OnNewButtonClick = [this](wxObject *) { FLogic->UndoZoomButtonClick(); };
@@ -92,8 +72,6 @@ namespace Plotwell
       SetHelpContext(this, FFTHelpContext);
       SetHelpContext(HelpButton, FFTHelpContext);
       BindThreeDKeys([this](bool down) { FLogic->PageKey(down); }, [this] { HelpButtonClick(); });
-      Bind(wxEVT_TOOL, &TFFTForm::OnToolOrMenu, this);
-      Bind(wxEVT_MENU, &TFFTForm::OnToolOrMenu, this);
       Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &) { Destroy(); });
       FLogic->ReflectSettingState();
       // The window's first size holds what its sizer needs.
@@ -108,8 +86,6 @@ namespace Plotwell
       TMethodTrace const traced(this, "procedure tfftform.formdestroy(sender: tobject)");
       FChartWindow->OnContextMenu = nullptr;
       PopupMenu = nullptr;
-      delete ChartPopupMenu;
-      ChartPopupMenu = nullptr;
       iBaseGraphModel *const model = FLogic->GetGraphModel();
       if(model != nullptr)
       {
@@ -179,12 +155,7 @@ namespace Plotwell
       sizer->Add(right, 1, wxEXPAND);
       SetSizer(sizer);
 
-      ChartPopupMenu = new wxMenu;
-      ChartPopupMenu->Append(CopytoClipboard1, Text("CopytoClipboard1", "Copy to Clipboard"));
-      ChartPopupMenu->Append(PrintPreview1, Text("PrintPreview1", "Print"));
-      ChartPopupMenu->Append(SaveToFile1, Text("SaveToFile1", "Export"));
-      ChartPopupMenu->Append(Options1, Text("Options1", "Options"));
-      PopupMenu = ChartPopupMenu;
+      PopupMenu = FChartPopup;
    }
 
    wxPanel *TFFTForm::BuildOptions(wxWindow *parent)
@@ -301,15 +272,17 @@ namespace Plotwell
 
    void TFFTForm::BuildToolBar()
    {
-      GraphToolBar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT, wxID_ANY, "GraphToolBar");
-      GraphToolBar->SetToolBitmapSize(wxSize(GraphToolPictureSize, GraphToolPictureSize));
-      for(TToolSpec const &tool: Tools)
-      {
-         wxString const hint = *tool.Hint != '\0' ? Text(tool.Name, tool.Hint) : wxString();
-         GraphToolBar->AddTool(tool.Id, hint, GraphToolPictures()[static_cast<std::size_t>(tool.Image)], hint);
-         SetCommandName(this, tool.Id, tool.Name);
-      }
-      GraphToolBar->Realize();
+      // The shared commands, then these.
+      TGraphCommandRecord const own[] = {
+         {.id = GraphSettings, .caption = {"Options1", "Options"}, .hint = {"GraphSettings", "Graph Options"},
+            .picture = "Options", .menu = GraphCommand::ChartMenu, .tool = 40, .run = [this] { GraphSettingsClick(); }},
+         {.id = FFTInfoButton, .hint = {"FFTInfoButton", "Modify Selection"}, .picture = "ModifySelection", .tool = 70,
+            .run = [this] { FFTInfoButtonClick(); }},
+         {.id = CombineHistograms, .hint = {"CombineHistograms", ""}, .picture = "Combine", .tool = 90,
+            .run = [this] { CombineHistogramsClick(); }},
+      };
+      BuildCommands(Context, own);
+      GraphToolBar = CommandTools();
    }
 
    void TFFTForm::SetupChart()
@@ -457,63 +430,14 @@ namespace Plotwell
 
    // ---- input
 
-   void TFFTForm::OnToolOrMenu(wxCommandEvent &event)
+   void TFFTForm::UndoZoomCommand()
    {
-      switch(event.GetId())
-      {
-      case CopyToClipboard:
-      case CopytoClipboard1:
-         Guarded([this] { CopyToClipboardClick(); });
-         return;
-      case PrintPreviewButton:
-      case PrintPreview1:
-         Guarded([this] { PrintPreviewButtonClick(); });
-         return;
-      case SaveDataButton:
-      case SaveToFile1:
-         Guarded([this] { SaveDataButtonClick(); });
-         return;
-      case GraphSettings:
-      case Options1:
-         Guarded([this] { GraphSettingsClick(); });
-         return;
-      case ShowTableButton:
-         Guarded([this] { ShowTableButtonClick(); });
-         return;
-      case GradientButton:
-         GradientButtonClick();
-         return;
-      case FFTInfoButton:
-         Guarded([this] { FFTInfoButtonClick(); });
-         return;
-      case UndoZoomButton:
-         Guarded([this] { FLogic->UndoZoomButtonClick(); });
-         return;
-      case CombineHistograms:
-         Guarded([this] { CombineHistogramsClick(); });
-         return;
-      default:
-         event.Skip();
-         return;
-      }
+      FLogic->UndoZoomButtonClick();
    }
 
-   // ---- commands
-
-   void TFFTForm::CopyToClipboardClick()
+   std::string TFFTForm::PrintCaption()
    {
-      CopyChart();
-   }
-
-   void TFFTForm::PrintPreviewButtonClick()
-   {
-      PreviewChart(getStr("fftPlotwellPrintPreview", Context, "Plotwell Print Preview"));
-   }
-
-   void TFFTForm::SaveDataButtonClick()
-   {
-      iBaseGraphModel *const model = FLogic->GetGraphModel();
-      Lifted([&] { DataExport(this, model, FChartWindow->GetChart()); });
+      return getStr("fftPlotwellPrintPreview", Context, "Plotwell Print Preview");
    }
 
    void TFFTForm::GraphSettingsClick()
@@ -533,11 +457,6 @@ namespace Plotwell
             + GetTitle());
          dialog.ShowModal();
       });
-   }
-
-   void TFFTForm::ShowTableButtonClick()
-   {
-      ShowTable();
    }
 
    void TFFTForm::FFTInfoButtonClick()

@@ -8,15 +8,18 @@
 #include "plotwell/graphs/chart/wx/ChartWindow.h"
 #include "plotwell/graphs/chart/wx/DialogRunner.h"
 #include "plotwell/graphs/wx/GraphToolPictures.h"
+#include "plotwell/graphs/wx/ViewChartExportForm.h"
+#include "plotwell/runtime/StringLookup.h"
+#include "plotwell/runtime/wx/WxFormWalker.h"
 
-#include "plotwell/runtime/PlainMessage.h"
+#include "platform/wx/CommandBar.h"
+
 
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
-#include <exception>
 
 namespace Plotwell
 {
@@ -48,6 +51,64 @@ namespace Plotwell
    }
 
    TGraphFormBase::~TGraphFormBase() = default;
+
+   void TGraphFormBase::BuildCommands(char const *context, std::span<TGraphCommandRecord const> own,
+      std::span<int const> left_out, wxToolBar *tools)
+   {
+      FCommandTable = GraphCommandTable(own, left_out);
+      std::vector<TGraphCommandRecord> &table = FCommandTable;
+      for(TGraphCommandRecord &record: table)
+         switch(record.id)
+         {
+         case GraphCommand::Copy: record.run = [this] { CopyCommand(); }; break;
+         case GraphCommand::Print: record.run = [this] { PrintCommand(); }; break;
+         case GraphCommand::Export: record.run = [this] { ExportCommand(); }; break;
+         case GraphCommand::ShowTable: record.run = [this] { ShowTableCommand(); }; break;
+         case GraphCommand::Gradient: record.run = [this] { GradientCommand(); }; break;
+         case GraphCommand::UndoZoom: record.run = [this] { UndoZoomCommand(); }; break;
+         default: break;
+         }
+      FCommands = std::make_unique<platform::CommandBar>(table, [context](platform::CommandText const &text) {
+         return getStr(std::string(text.id), context, std::string(text.english));
+      });
+      if(tools == nullptr)
+         tools = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT, wxID_ANY, "GraphToolBar");
+      FCommandTools = tools;
+      tools->SetToolBitmapSize(wxSize(GraphToolPictureSize, GraphToolPictureSize));
+      FCommands->fill_tool_bar(*tools, [](std::string_view picture) { return GraphToolPicture(picture); });
+      tools->Realize();
+      for(platform::CommandFace const *face: FCommands->tools())
+         SetCommandName(this, face->id, std::string(face->hint.id));
+      FCommandPopup = std::make_unique<wxMenu>();
+      FCommands->fill_menu(*FCommandPopup, GraphCommand::ChartMenu);
+      FChartPopup = FCommandPopup->GetMenuItemCount() > 0 ? FCommandPopup.get() : nullptr;
+      FCommands->bind(*this, [](std::function<void()> const &work) { Guarded(work); });
+   }
+
+   bool TGraphFormBase::RunCommand(int id)
+   {
+      return FCommands != nullptr && FCommands->run(id);
+   }
+
+   void TGraphFormBase::ShowCommandState(TGraphCommandState const &state)
+   {
+      if(FCommands == nullptr)
+         return;
+      FCommands->apply(platform::enabled_commands(std::span<TGraphCommandRecord const>(FCommandTable), state), nullptr,
+         FCommandTools);
+      for(platform::CommandFace const *face: FCommands->tools())
+      {
+         int const image = state.Image(face->id);
+         if(image >= 0 && static_cast<std::size_t>(image) < GraphToolPictures().size())
+            FCommandTools->SetToolNormalBitmap(face->id, GraphToolPictures()[static_cast<std::size_t>(image)]);
+      }
+   }
+
+   void TGraphFormBase::ExportCommand()
+   {
+      iBaseGraphModel *const model = ActivatedModel();
+      Lifted([&] { DataExport(this, model, FChartWindow->GetChart()); });
+   }
 
    void TGraphFormBase::BringToFront()
    {
@@ -228,17 +289,5 @@ namespace Plotwell
    {
       if(iViewController *const controller = ViewControl())
          controller->ShowMainForm();
-   }
-
-   void TGraphFormBase::Guarded(std::function<void()> const &command)
-   {
-      try
-      {
-         command();
-      }
-      catch(std::exception const &error)
-      {
-         ShowPlainMessage(error.what());
-      }
    }
 }

@@ -4,7 +4,9 @@
 #include "plotwell/datafiles/ViewFileSupport.h"
 #include "plotwell/datafiles/iGraphForm.h"
 #include "plotwell/graphs/ChartPress.h"
+#include "plotwell/graphs/GraphCommands.h"
 #include "plotwell/runtime/TStaticInterfacedObject.h"
+#include "plotwell/runtime/Guarded.h"
 #include "plotwell/runtime/TSubject.h"
 #include "plotwell/runtime/iSubject.h"
 #include "plotwell/runtime/wx/QelForm.h"
@@ -13,9 +15,18 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 class wxMenu;
 class wxToolBar;
+
+namespace platform
+{
+   class CommandBar;
+}
 
 namespace Plotwell
 {
@@ -46,6 +57,17 @@ namespace Plotwell
                          public virtual iSubject
    {
    public:
+      // The shared commands' tools by the names the windows gave them.
+      enum TSharedTool : int
+      {
+         CopyToClipboard = GraphCommand::Copy,
+         PrintPreviewButton = GraphCommand::Print,
+         SaveDataButton = GraphCommand::Export,
+         ShowTableButton = GraphCommand::ShowTable,
+         GradientButton = GraphCommand::Gradient,
+         UndoZoomButton = GraphCommand::UndoZoom
+      };
+
       explicit TGraphFormBase(wxWindow *parent, wxString const &title = wxString());
       ~TGraphFormBase() override;
 
@@ -84,7 +106,32 @@ namespace Plotwell
       void SetCaption(std::string const &caption);
       void SetChartTitle(std::string const &title);
 
+      // Runs a command by its id as its tool or menu item would; false: the
+      // window has no such command.
+      bool RunCommand(int id);
+
    protected:
+      // The tool bar (the frame's own when tools is null) and the chart's
+      // pop-up menu from the shared commands less left_out, then the
+      // window's own rows; every command runs guarded. context: the
+      // window's texts. The ids are named for the form walker by their
+      // hints' ids.
+      void BuildCommands(char const *context, std::span<TGraphCommandRecord const> own, std::span<int const> left_out = {},
+         wxToolBar *tools = nullptr);
+      // The tools as the state says: enabled, and the pictures it switches.
+      void ShowCommandState(TGraphCommandState const &state);
+      wxToolBar *CommandTools() const noexcept { return FCommandTools; }
+      // The shared commands' work; a window with another picture of its
+      // own (a wind rose) does its own.
+      virtual void CopyCommand() { CopyChart(); }
+      virtual void PrintCommand() { PreviewChart(PrintCaption()); }
+      virtual void ExportCommand();
+      virtual void ShowTableCommand() { ShowTable(); }
+      virtual void GradientCommand() { GradientButtonClick(); }
+      virtual void UndoZoomCommand() {}
+      // The print preview's caption, in the window's texts.
+      virtual std::string PrintCaption() { return "Plotwell Print Preview"; }
+
       // The chart window the base's mouse rules bind to; the derived window
       // calls it once it made its chart.
       void BindChart(Chart::ChartWindow *chart, wxMenu *popup);
@@ -106,8 +153,6 @@ namespace Plotwell
       // Page Up and Page Down on the 3-D zoom (down true for Page Down),
       // F1 the window's help; each is taken.
       void BindThreeDKeys(std::function<void(bool down)> page_key, std::function<void()> help);
-      // Runs a command the user started; what it throws is told.
-      static void Guarded(std::function<void()> const &command);
       // Messages 190 and then last (70, or the FFT window's 54) through the
       // subject, with the window: a derived window's destructor calls it at
       // its place in its order of leaving.
@@ -124,6 +169,10 @@ namespace Plotwell
       void Activated();
 
       TSubject FSubject;
+      std::vector<TGraphCommandRecord> FCommandTable;
+      std::unique_ptr<platform::CommandBar> FCommands;
+      wxToolBar *FCommandTools = nullptr;
+      std::unique_ptr<wxMenu> FCommandPopup;
       bool FGradientVisible = false;
       bool FAnnounced = false;
    };

@@ -158,4 +158,19 @@ namespace Plotwell
       }();
       return pictures;
    }
+
+   wxBitmap GraphToolPicture(std::string_view name)
+   {
+      struct TNamed
+      {
+         std::string_view Name;
+         int Index;
+      };
+      static constexpr TNamed Named[] = {{"Copy", 1}, {"Print", 2}, {"Export", 3}, {"Options", 4}, {"ShowTable", 5},
+         {"UndoZoom", 7}, {"GradientShown", 11}, {"ModifySelection", 18}, {"Combine", 19}};
+      for(TNamed const &named: Named)
+         if(named.Name == name)
+            return GraphToolPictures()[static_cast<std::size_t>(named.Index)];
+      return wxBitmap();
+   }
 }

@@ -40,8 +40,7 @@ namespace Plotwell
       // The pictures of the shared tool set this window shows.
       namespace Image
       {
-         constexpr int Copy = 1, Print = 2, Export = 3, Options = 4, ShowTable = 5, UndoZoom = 7;
-         constexpr int GradientShown = 11, GradientHidden = 12, ModifySelection = 18;
+         constexpr int GradientShown = 11, GradientHidden = 12;
       }
       // The options panel's gradient: silver, the button face, a pale grey.
       constexpr Chart::TColor OptionsStopColor = 15790320;
@@ -49,23 +48,6 @@ namespace Plotwell
       wxString Wx(std::string const &text) { return wxString::FromUTF8(text); }
       wxString FormText(char const *id, char const *fallback) { return Wx(getStr(id, FormContext, fallback)); }
 
-      struct TToolSpec
-      {
-         int Id;
-         char const *Name;
-         char const *Hint;
-         int Image;
-      };
-      TToolSpec const Tools[] = {
-         {TRainflowForm::CopyToClipboard, "CopyToClipboard", "Copy To Clipboard", Image::Copy},
-         {TRainflowForm::PrintPreviewButton, "PrintPreviewButton", "Print", Image::Print},
-         {TRainflowForm::SaveDataButton, "SaveDataButton", "Export", Image::Export},
-         {TRainflowForm::GraphSettings, "GraphSettings", "Rainflow Histogram Options", Image::Options},
-         {TRainflowForm::ShowTableButton, "ShowTableButton", "Show Table", Image::ShowTable},
-         {TRainflowForm::GradientButton, "GradientButton", "Show/Hide Gradient", Image::GradientShown},
-         {TRainflowForm::RainflowInfoButton, "RainflowInfoButton", "Modify Selection", Image::ModifySelection},
-         {TRainflowForm::UndoZoomButton, "UndoZoomButton", "Undo Zoom", Image::UndoZoom},
-      };
    }
 
    TRainflowForm::TRainflowForm(wxWindow *parent): TGraphFormBase(parent, "Rainflow")
@@ -74,7 +56,7 @@ namespace Plotwell
       BuildControls();
       iRainflowFormView &view = *this;
       FLogic = std::make_unique<TRainflowFormLogic>(view, *this, FChartWindow->GetChart(), FChartWindow->Zooming());
-      BindChart(FChartWindow, ChartPopupMenu);
+      BindChart(FChartWindow, FChartPopup);
       FChartWindow->OnMouseDown = [this](Chart::ChartMouse const &mouse) { FPress.Down(mouse.X, mouse.Y); };
       FFTSelectionPanel1->OnVisibilityChanged = [this](iViewSelection *selection, bool visible) {
          Guarded([&] { FLogic->SelectionVisibilityChanged(selection, visible); });
@@ -85,8 +67,6 @@ namespace Plotwell
       SetHelpContext(this, RainflowView::HelpContext);
       SetHelpContext(HelpButton, RainflowView::HelpContext);
       BindThreeDKeys([this](bool down) { FLogic->PageKey(down); }, [this] { HelpButtonClick(); });
-      Bind(wxEVT_TOOL, &TRainflowForm::OnToolOrMenu, this);
-      Bind(wxEVT_MENU, &TRainflowForm::OnToolOrMenu, this);
       Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &) { Destroy(); });
       // The window's first size holds what its sizer needs.
       wxSize const best = GetBestSize();
@@ -99,8 +79,6 @@ namespace Plotwell
    {
       FChartWindow->OnContextMenu = nullptr;
       PopupMenu = nullptr;
-      delete ChartPopupMenu;
-      ChartPopupMenu = nullptr;
       iBaseGraphModel *const model = FLogic->GetGraphModel();
       if(model != nullptr)
          FFTSelectionPanel1->LeaveModel();
@@ -135,12 +113,7 @@ namespace Plotwell
       sizer->Add(Splitter1, 1, wxEXPAND);
       SetSizer(sizer);
 
-      ChartPopupMenu = new wxMenu;
-      ChartPopupMenu->Append(Export1, FormText("Export1", "Export"));
-      ChartPopupMenu->Append(CopytoClipboard1, FormText("CopytoClipboard1", "Copy to Clipboard"));
-      ChartPopupMenu->Append(Print1, FormText("Print1", "Print"));
-      ChartPopupMenu->Append(Options1, FormText("Options1", "Options"));
-      PopupMenu = ChartPopupMenu;
+      PopupMenu = FChartPopup;
    }
 
    wxPanel *TRainflowForm::BuildLeftSide(wxWindow *parent)
@@ -236,15 +209,15 @@ namespace Plotwell
 
    void TRainflowForm::BuildToolBar()
    {
-      GraphToolBar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT, wxID_ANY, "GraphToolBar");
-      GraphToolBar->SetToolBitmapSize(wxSize(GraphToolPictureSize, GraphToolPictureSize));
-      for(TToolSpec const &tool: Tools)
-      {
-         wxString const hint = FormText(tool.Name, tool.Hint);
-         GraphToolBar->AddTool(tool.Id, hint, GraphToolPictures()[static_cast<std::size_t>(tool.Image)], hint);
-         SetCommandName(this, tool.Id, tool.Name);
-      }
-      GraphToolBar->Realize();
+      // The shared commands, then these.
+      TGraphCommandRecord const own[] = {
+         {.id = GraphSettings, .caption = {"Options1", "Options"}, .hint = {"GraphSettings", "Rainflow Histogram Options"},
+            .picture = "Options", .menu = GraphCommand::ChartMenu, .tool = 40, .run = [this] { GraphSettingsClick(); }},
+         {.id = RainflowInfoButton, .hint = {"RainflowInfoButton", "Modify Selection"}, .picture = "ModifySelection",
+            .tool = 70, .run = [this] { RainflowInfoButtonClick(); }},
+      };
+      BuildCommands(FormContext, own);
+      GraphToolBar = CommandTools();
    }
 
    // ---- the model
@@ -328,60 +301,14 @@ namespace Plotwell
 
    // ---- input
 
-   void TRainflowForm::OnToolOrMenu(wxCommandEvent &event)
+   void TRainflowForm::UndoZoomCommand()
    {
-      switch(event.GetId())
-      {
-      case CopyToClipboard:
-      case CopytoClipboard1:
-         Guarded([this] { CopyToClipboardClick(); });
-         return;
-      case PrintPreviewButton:
-      case Print1:
-         Guarded([this] { PrintPreviewButtonClick(); });
-         return;
-      case SaveDataButton:
-      case Export1:
-         Guarded([this] { SaveDataButtonClick(); });
-         return;
-      case GraphSettings:
-      case Options1:
-         Guarded([this] { GraphSettingsClick(); });
-         return;
-      case ShowTableButton:
-         Guarded([this] { ShowTableButtonClick(); });
-         return;
-      case GradientButton:
-         GradientButtonClick();
-         return;
-      case RainflowInfoButton:
-         Guarded([this] { RainflowInfoButtonClick(); });
-         return;
-      case UndoZoomButton:
-         Guarded([this] { FLogic->UndoZoomButtonClick(); });
-         return;
-      default:
-         event.Skip();
-         return;
-      }
+      FLogic->UndoZoomButtonClick();
    }
 
-   // ---- commands
-
-   void TRainflowForm::CopyToClipboardClick()
+   std::string TRainflowForm::PrintCaption()
    {
-      CopyChart();
-   }
-
-   void TRainflowForm::PrintPreviewButtonClick()
-   {
-      PreviewChart(getStr("RainFlowPlotwellPrintPreview", Context, "Plotwell Print Preview"));
-   }
-
-   void TRainflowForm::SaveDataButtonClick()
-   {
-      iBaseGraphModel *const model = FLogic->GetGraphModel();
-      Lifted([&] { DataExport(this, model, FChartWindow->GetChart()); });
+      return getStr("RainFlowPlotwellPrintPreview", Context, "Plotwell Print Preview");
    }
 
    void TRainflowForm::GraphSettingsClick()
@@ -395,11 +322,6 @@ namespace Plotwell
          dialog.SetTitle(Wx(getStr("RainFlowHistogramOptions", Context, "Rainflow Histogram Options - ")) + GetTitle());
          dialog.ShowModal();
       });
-   }
-
-   void TRainflowForm::ShowTableButtonClick()
-   {
-      ShowTable();
    }
 
    void TRainflowForm::RainflowInfoButtonClick()
