@@ -51,6 +51,10 @@ namespace Plotwell
       // Gradient 60, Undo Zoom 80.
    }
 
+   // The gradient tool's two pictures in the graph tool set.
+   constexpr int GradientShownPicture = 11;
+   constexpr int GradientHiddenPicture = 12;
+
    // The rule of a command whose state its window's logic sets.
    template <int Id>
    bool EnabledIn(TGraphCommandState const &state)

@@ -10,7 +10,6 @@
 #include "plotwell/graphs/chart/wx/ChartWindow.h"
 #include "plotwell/graphs/wx/FFTPropertiesDialog.h"
 #include "plotwell/graphs/wx/FFTSelectionPanel.h"
-#include "plotwell/graphs/wx/GraphToolPictures.h"
 #include "plotwell/graphs/wx/ViewChartExportForm.h"
 #include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/StringLookup.h"
@@ -42,11 +41,6 @@ namespace Plotwell
    namespace
    {
       char const *const Context = "FFTUnit";
-      // The pictures of the shared tool set this window shows.
-      namespace Image
-      {
-         constexpr int GradientShown = 11, GradientHidden = 12;
-      }
       // The number of plots' up-down reaches as far as its arrows count.
       constexpr std::int16_t LargestPlotStep = 32767;
 
@@ -67,7 +61,7 @@ namespace Plotwell
       // The panel's New undoes the zoom first.
       FFTSelectionPanel1->OnNewButtonClick = [this](wxObject *) { FLogic->UndoZoomButtonClick(); };
       SetGradientVisible(GradientVisible());
-      GraphToolBar->EnableTool(UndoZoomButton, false);
+      ShowCommandState(FLogic->Commands());
       CombinedAxisCheckBox->Hide();
       SetHelpContext(this, FFTHelpContext);
       SetHelpContext(HelpButton, FFTHelpContext);
@@ -407,9 +401,9 @@ namespace Plotwell
       FWriting = false;
    }
 
-   void TFFTForm::SetUndoZoomEnabled(bool enabled)
+   void TFFTForm::SetUndoZoomEnabled(bool)
    {
-      GraphToolBar->EnableTool(UndoZoomButton, enabled);
+      ShowCommandState(FLogic->Commands());
    }
 
    void TFFTForm::SetPanelCombined(bool combined)
@@ -424,8 +418,8 @@ namespace Plotwell
 
    void TFFTForm::GradientShown(bool visible)
    {
-      GraphToolBar->SetToolNormalBitmap(GradientButton,
-         GraphToolPictures()[static_cast<std::size_t>(visible ? Image::GradientShown : Image::GradientHidden)]);
+      if(FLogic != nullptr)
+         ShowGradientPicture(FLogic->Commands(), visible);
    }
 
    // ---- input

@@ -202,7 +202,7 @@ namespace Plotwell
       GradientShown(value);
    }
 
-   void TGraphFormBase::ShowWallGradients(wxToolBar *tools, int tool, bool visible, int shown_image, int hidden_image)
+   void TGraphFormBase::ShowWallGradients()
    {
       if(Chart::Chart *const chart = GetChart())
       {
@@ -211,8 +211,12 @@ namespace Plotwell
          chart->LeftWall.WallGradient.Visible = panel;
          chart->BottomWall.WallGradient.Visible = panel;
       }
-      if(tools != nullptr)
-         tools->SetToolNormalBitmap(tool, GraphToolPictures()[static_cast<std::size_t>(visible ? shown_image : hidden_image)]);
+   }
+
+   void TGraphFormBase::ShowGradientPicture(TGraphCommandState &state, bool visible)
+   {
+      state.SetImage(GraphCommand::Gradient, visible ? GradientShownPicture : GradientHiddenPicture);
+      ShowCommandState(state);
    }
 
    void TGraphFormBase::GradientButtonClick()

@@ -139,9 +139,10 @@ namespace Plotwell
       virtual iBaseGraphModel *ActivatedModel() = 0;
       // The gradient tool's picture changed.
       virtual void GradientShown(bool visible) { (void)visible; }
-      // The left and bottom walls' gradients as the panel's, and the
-      // gradient tool's picture for visible, from the shared tool set.
-      void ShowWallGradients(wxToolBar *tools, int tool, bool visible, int shown_image, int hidden_image);
+      // The left and bottom walls' gradients as the panel's.
+      void ShowWallGradients();
+      // The gradient tool's picture for visible, kept in the state and shown.
+      void ShowGradientPicture(TGraphCommandState &state, bool visible);
       // The chart on the clipboard as a picture of the chart window's size.
       void CopyChart();
       // The print preview of the chart (the window off the top meanwhile);

@@ -8,7 +8,6 @@
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/graphs/chart/wx/ChartWindow.h"
 #include "plotwell/graphs/wx/FFTSelectionPanel.h"
-#include "plotwell/graphs/wx/GraphToolPictures.h"
 #include "plotwell/graphs/wx/ViewChartExportForm.h"
 #include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/StringLookup.h"
@@ -37,11 +36,6 @@ namespace Plotwell
       // The form's texts, translated with the form; the unit's own texts.
       char const *const FormContext = "RainflowForm";
       char const *const Context = "RainflowUnit";
-      // The pictures of the shared tool set this window shows.
-      namespace Image
-      {
-         constexpr int GradientShown = 11, GradientHidden = 12;
-      }
       // The options panel's gradient: silver, the button face, a pale grey.
       constexpr Chart::TColor OptionsStopColor = 15790320;
 
@@ -62,7 +56,7 @@ namespace Plotwell
          Guarded([&] { FLogic->SelectionVisibilityChanged(selection, visible); });
       };
       SetGradientVisible(GradientVisible());
-      GraphToolBar->EnableTool(UndoZoomButton, false);
+      ShowCommandState(FLogic->Commands());
       OptionsButton->Enable(false);
       SetHelpContext(this, RainflowView::HelpContext);
       SetHelpContext(HelpButton, RainflowView::HelpContext);
@@ -283,9 +277,9 @@ namespace Plotwell
       OptionsButton->Enable(enabled);
    }
 
-   void TRainflowForm::SetUndoZoomEnabled(bool enabled)
+   void TRainflowForm::SetUndoZoomEnabled(bool)
    {
-      GraphToolBar->EnableTool(UndoZoomButton, enabled);
+      ShowCommandState(FLogic->Commands());
    }
 
    void TRainflowForm::CloseForm()
@@ -296,7 +290,9 @@ namespace Plotwell
    void TRainflowForm::GradientShown(bool visible)
    {
       // The base set the panel, the back wall and the legend.
-      ShowWallGradients(GraphToolBar, GradientButton, visible, Image::GradientShown, Image::GradientHidden);
+      ShowWallGradients();
+      if(FLogic != nullptr)
+         ShowGradientPicture(FLogic->Commands(), visible);
    }
 
    // ---- input

@@ -6,7 +6,6 @@
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/graphs/chart/wx/ChartWindow.h"
 #include "plotwell/graphs/chart/wx/DialogRunner.h"
-#include "plotwell/graphs/wx/GraphToolPictures.h"
 #include "plotwell/graphs/wx/ViewChartExportForm.h"
 #include "plotwell/graphs/wx/XYGraphPropertiesForm.h"
 #include "plotwell/graphs/wx/XYSeriesPanel.h"
@@ -32,10 +31,6 @@ namespace Plotwell
    {
       char const *const FormContext = "XYGraphForm";
       char const *const Context = "XYGraphUnit";
-      namespace Image
-      {
-         constexpr int GradientShown = 11, GradientHidden = 12;
-      }
       constexpr int LeftWidth = 175;
 
       wxString Wx(std::string const &text) { return wxString::FromUTF8(text); }
@@ -53,15 +48,21 @@ namespace Plotwell
       BindChart(FChartWindow, FChartPopup);
       FChartWindow->OnMouseDown = [this](Chart::ChartMouse const &mouse) { FPress.Down(mouse.X, mouse.Y); };
       Chart::ZoomPanTool &zoom = FChartWindow->Zooming();
-      zoom.OnZoom = [this] { GraphToolBar->EnableTool(UndoZoomButton, true); };
-      zoom.OnUndoZoom = [this] { GraphToolBar->EnableTool(UndoZoomButton, false); };
+      zoom.OnZoom = [this] {
+         FLogic->Commands().Enable(GraphCommand::UndoZoom, true);
+         ShowCommandState(FLogic->Commands());
+      };
+      zoom.OnUndoZoom = [this] {
+         FLogic->Commands().Enable(GraphCommand::UndoZoom, false);
+         ShowCommandState(FLogic->Commands());
+      };
       FChartWindow->Bind(wxEVT_SIZE, [this](wxSizeEvent &event) {
          event.Skip();
          if(!FLabelRoomKept)
             KeepLabelRoom();
       });
       SetGradientVisible(GradientVisible());
-      GraphToolBar->EnableTool(UndoZoomButton, false);
+      ShowCommandState(FLogic->Commands());
       SetHelpContext(this, XYView::HelpContext);
       SetHelpContext(HelpButton, XYView::HelpContext);
       Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent &event) {
@@ -281,7 +282,9 @@ namespace Plotwell
    void TXYGraphForm::GradientShown(bool visible)
    {
       // The base set the panel, the back wall and the legend.
-      ShowWallGradients(GraphToolBar, GradientButton, visible, Image::GradientShown, Image::GradientHidden);
+      ShowWallGradients();
+      if(FLogic != nullptr)
+         ShowGradientPicture(FLogic->Commands(), visible);
    }
 
    // ---- input
