@@ -31,13 +31,15 @@ namespace Plotwell
       using namespace GraphCommand;
       static TGraphCommandRecord const table[] = {
          {.id = Export, .caption = {"Export1", "Export"}, .hint = {"SaveDataButton", "Export"}, .picture = "Export",
-            .menu = ChartMenu, .tool = 30},
+            .menu = ChartMenu, .tool = 30, .enabled = EnabledIn<Export>},
          {.id = Copy, .caption = {"CopytoClipboard1", "Copy to Clipboard"}, .hint = {"CopyToClipboard", "Copy To Clipboard"},
-            .picture = "Copy", .menu = ChartMenu, .tool = 10},
+            .picture = "Copy", .menu = ChartMenu, .tool = 10, .enabled = EnabledIn<Copy>},
          {.id = Print, .caption = {"Print1", "Print"}, .hint = {"PrintPreviewButton", "Print"}, .picture = "Print",
-            .menu = ChartMenu, .tool = 20},
-         {.id = ShowTable, .hint = {"ShowTableButton", "Show Table"}, .picture = "ShowTable", .tool = 50},
-         {.id = Gradient, .hint = {"GradientButton", "Show/Hide Gradient"}, .picture = "GradientShown", .tool = 60},
+            .menu = ChartMenu, .tool = 20, .enabled = EnabledIn<Print>},
+         {.id = ShowTable, .hint = {"ShowTableButton", "Show Table"}, .picture = "ShowTable", .tool = 50,
+            .enabled = EnabledIn<ShowTable>},
+         {.id = Gradient, .hint = {"GradientButton", "Show/Hide Gradient"}, .picture = "GradientShown", .tool = 60,
+            .enabled = EnabledIn<Gradient>},
          {.id = UndoZoom, .hint = {"UndoZoomButton", "Undo Zoom"}, .picture = "UndoZoom", .tool = 80,
             .enabled = EnabledIn<UndoZoom>},
       };

@@ -1,5 +1,7 @@
 #include "plotwell/graphs/GraphCommands.h"
 
+#include "plotwell/graphs/GraphFormLogic.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,19 +85,31 @@ namespace
       }
    }
 
-   TEST(GraphCommands, TheStateEnablesByDefaultAndUndoZoomFollowsIt)
+   TEST(GraphCommands, TheSharedCommandsFollowTheStateWhichEnablesByDefault)
    {
+      using namespace GraphCommand;
       TGraphCommandState state;
       std::vector<TGraphCommandRecord> const table = GraphCommandTable({}, {});
-      std::vector<platform::CommandEnabled> const fresh = platform::enabled_commands(std::span(table), state);
-      EXPECT_EQ(fresh, (std::vector<platform::CommandEnabled>{{GraphCommand::UndoZoom, true}}))
-         << "only Undo Zoom has a rule: the others keep what their tools show";
-      state.Enable(GraphCommand::UndoZoom, false);
-      EXPECT_EQ(platform::enabled_commands(std::span(table), state),
-         (std::vector<platform::CommandEnabled>{{GraphCommand::UndoZoom, false}}));
-      EXPECT_EQ(state.Image(GraphCommand::Gradient), -1);
-      state.SetImage(GraphCommand::Gradient, GradientHiddenPicture);
-      EXPECT_EQ(state.Image(GraphCommand::Gradient), GradientHiddenPicture);
-      EXPECT_TRUE(state.Enabled(GraphCommand::Gradient));
+      auto const all = [](bool on) {
+         return std::vector<platform::CommandEnabled>{{Export, on}, {Copy, on}, {Print, on}, {ShowTable, on},
+            {Gradient, on}, {UndoZoom, on}};
+      };
+      EXPECT_EQ(platform::enabled_commands(std::span(table), state), all(true));
+      for(int id: {Export, Copy, Print, ShowTable, Gradient, UndoZoom})
+         state.Enable(id, false);
+      EXPECT_EQ(platform::enabled_commands(std::span(table), state), all(false));
+      EXPECT_EQ(state.Image(Gradient), -1);
+      state.SetImage(Gradient, GradientHiddenPicture);
+      EXPECT_EQ(state.Image(Gradient), GradientHiddenPicture);
+   }
+
+   TEST(GraphCommands, TheLineGraphsCommandsHaveIdsOfTheirOwn)
+   {
+      std::set<int> ids;
+      for(std::size_t i = 0; i < GraphCommandCount; ++i)
+         ids.insert(GraphCommandId(static_cast<TGraphCommand>(i)));
+      EXPECT_EQ(ids.size(), GraphCommandCount);
+      EXPECT_EQ(GraphCommandId(TGraphCommand::SaveData), GraphCommand::Export) << "the shared Export is the line graph's";
+      EXPECT_EQ(GraphCommandId(TGraphCommand::UndoZoom), GraphCommand::UndoZoom);
    }
 }

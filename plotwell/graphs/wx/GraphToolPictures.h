@@ -16,7 +16,9 @@ namespace Plotwell
    std::vector<wxBitmap> const &GraphToolPictures();
    // A picture by the name a command record gives it ("Copy", "Print",
    // "Export", "Options", "ShowTable", "UndoZoom", "GradientShown",
-   // "ModifySelection", "Combine"); an unknown name draws nothing.
+   // "ModifySelection", "Combine", and the line graph's "Statistics",
+   // "Unlocked", "CursorHidden", "CommonAxes", "NotSynchronized"); an
+   // unknown name draws nothing.
    wxBitmap GraphToolPicture(std::string_view name);
 }
 
