@@ -186,21 +186,14 @@ namespace Plotwell
       BindAxisPage(Y, TEditAxis::Y);
       BindAxisPage(Y2, TEditAxis::Y2);
       BindAxisPage(X, TEditAxis::X);
-      on(OkButton, wxEVT_BUTTON, [this] { OkButtonClick(); });
-      on(CancelButton, wxEVT_BUTTON, [this] { CancelButtonClick(); });
-      on(HelpButton, wxEVT_BUTTON, [this] { HelpButtonClick(); });
       PageControl->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent &event) {
          SetHelpContext(HelpButton, PageHelpContextBase + std::max(0, event.GetSelection()));
          event.Skip();
       });
-      BindHelpKey(*this, [this] { HelpButtonClick(); });
       // Closed by the window manager or Escape: as Cancel.
-      Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &event) {
-         if(IsModal())
-            CancelButtonClick();
-         else
-            event.Skip();
-      });
+      BindDialogEnds(*this, {OkButton, CancelButton, HelpButton, nullptr},
+         {[this] { OkButtonClick(); }, [this] { CancelButtonClick(); }, [this] { HelpButtonClick(); },
+            [this] { CancelButtonClick(); }});
       Bind(wxEVT_PAINT, [this](wxPaintEvent &) { PaintToolBarGradient(*this); });
    }
 

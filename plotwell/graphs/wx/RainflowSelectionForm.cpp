@@ -144,17 +144,10 @@ namespace Plotwell
                PickChartFont(this, shown->Title.TitleFont);
          });
       }
-      on(OkButton, wxEVT_BUTTON, [this] { OkButtonClick(); });
-      on(CancelButton, wxEVT_BUTTON, [this] { CancelButtonClick(); });
-      on(HelpButton, wxEVT_BUTTON, [this] { HelpButtonClick(); });
-      BindHelpKey(*this, [this] { HelpButtonClick(); });
       // Closed by the window manager or Escape: as Cancel.
-      Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &event) {
-         if(IsModal())
-            CancelButtonClick();
-         else
-            event.Skip();
-      });
+      BindDialogEnds(*this, {OkButton, CancelButton, HelpButton, nullptr},
+         {[this] { OkButtonClick(); }, [this] { CancelButtonClick(); }, [this] { HelpButtonClick(); },
+            [this] { CancelButtonClick(); }});
       Bind(wxEVT_PAINT, [this](wxPaintEvent &) {
          wxPaintDC dc(this);
          PaintFormGradient(dc, wxRect(GetClientSize()));
