@@ -75,6 +75,20 @@ namespace
       return out.str();
    }
 
+   // One change between taking the snapshot and putting it back: the
+   // state is to differ after it (else the case tests nothing) and be the
+   // same again after the restore.
+   void ExpectRestored(char const *change, std::function<std::string()> const &state, std::function<void()> const &start,
+      std::function<void()> const &make, std::function<void()> const &restore)
+   {
+      std::string const before = state();
+      start();
+      make();
+      EXPECT_NE(state(), before) << change << " changed nothing: the case tests nothing";
+      restore();
+      EXPECT_EQ(state(), before) << change;
+   }
+
    // A graph window's model over one file of outputs, its chart headless.
    struct EditFixture: ::testing::Test
    {
@@ -234,12 +248,8 @@ namespace
       for(Case const &c: cases)
       {
          selection->SetColorEachPoint(c.each_point);
-         std::string const before = State();
-         edit.Start(selection);
-         c.make(edit);
-         EXPECT_NE(State(), before) << c.change << " changed nothing: the case tests nothing";
-         edit.Restore();
-         EXPECT_EQ(State(), before) << c.change;
+         ExpectRestored(c.change, [this] { return State(); }, [this] { edit.Start(selection); }, [&] { c.make(edit); },
+            [this] { edit.Restore(); });
       }
    }
 
@@ -407,14 +417,8 @@ namespace
          {"bin title", [](TRainflowSelectionEdit &e) { e.SetTitleText(TEditAxis::X, "Bins"); }},
       };
       for(Case const &c: cases)
-      {
-         std::string const before = State();
-         edit.Start(selection);
-         c.make(edit);
-         EXPECT_NE(State(), before) << c.change << " changed nothing: the case tests nothing";
-         edit.Restore();
-         EXPECT_EQ(State(), before) << c.change;
-      }
+         ExpectRestored(c.change, [this] { return State(); }, [this] { edit.Start(selection); }, [&] { c.make(edit); },
+            [this] { edit.Restore(); });
    }
 
    TEST_F(RainflowEdit, LimitsAreRefusedOrLowerTheAxisBelowItself)
@@ -512,14 +516,8 @@ namespace
          {"axis title", [](XYOptionsEdit &t) { t.chart.BottomAxis().Title.Text = "Speed"; }},
       };
       for(Case const &c: cases)
-      {
-         std::string const before = State();
-         edit.Store();
-         c.make(*this);
-         EXPECT_NE(State(), before) << c.change << " changed nothing: the case tests nothing";
-         edit.Restore();
-         EXPECT_EQ(State(), before) << c.change;
-      }
+         ExpectRestored(c.change, [this] { return State(); }, [this] { edit.Store(); }, [&] { c.make(*this); },
+            [this] { edit.Restore(); });
    }
 
    TEST_F(XYOptionsEdit, LogarithmicNeedsAnAxisOfNoNegativeEnd)
