@@ -12,6 +12,7 @@
 #include "testsupport/plotwell/LineGraphStandIn.h"
 #include "testsupport/plotwell/MessageRecorder.h"
 #include "testsupport/plotwell/OutputColumns.h"
+#include "testsupport/plotwell/SpectrumPlots.h"
 
 #include <gtest/gtest.h>
 
@@ -128,17 +129,8 @@ namespace
          Leave();
          chart = std::make_unique<Chart::Chart>();
          form.shown = chart.get();
-         testsupport::plotwell::SetOutputFields(file, {output});
-         file.SetLines(20);
-         file.cell = [this](std::uint32_t row, std::int32_t column) {
-            if(row == negative_row)
-               return std::string("-5");
-            return IntToStr(10 * static_cast<std::int64_t>(row) + column);
-         };
+         model = testsupport::plotwell::MakeSpectrumModel(file, form, type, output, negative_row);
          controller.files = {&file};
-         model = new TBaseGraphModel(&file);
-         model->SetGraphType(type);
-         model->SetGraphForm(&form);
          model->Subscribe(&heard);
          controller.graph_model = model;
       }
@@ -170,35 +162,17 @@ namespace
          selection = model->NewRowSelection(&file, 3, info->GetStartColumn(), info->GetStopColumn());
          selection->SetProcessInfo(info);
          model->AddSelection(selection);
-         Chart::Chart &drawn = TheChart();
-         drawn.View3D.View3D = three_d;
-         value_axis = &drawn.AddCustomAxis(false);
-         bin_axis = &drawn.AddCustomAxis(true);
-         real = &drawn.AddSeries(Chart::SeriesKind::Bar);
-         real->SetCustomVertAxis(value_axis);
-         real->SetCustomHorizAxis(bin_axis);
-         real->Tag = selection;
-         real->Title = "Band";
+         TheChart().View3D.View3D = three_d;
+         testsupport::plotwell::FFTPlot const plot = testsupport::plotwell::DrawFFTPlot(TheChart(), selection, true, phases);
+         real = plot.real;
+         imaginary = plot.imaginary;
+         record = plot.record;
+         value_axis = plot.value_axis;
+         phase_axis = plot.phase_axis;
+         bin_axis = plot.bin_axis;
+         phase_bin_axis = plot.phase_bin_axis;
          real->Color = selection->GetSeriesColor();
-         for(double y: {32.0, 34.0, 36.0})
-            real->Add(y);
-         selection->SetSeries(real);
-         selection->SetAxis(value_axis);
-         phase_axis = &drawn.AddCustomAxis(false);
-         phase_bin_axis = &drawn.AddCustomAxis(true);
-         imaginary = &drawn.AddSeries(Chart::SeriesKind::Bar);
-         imaginary->SetCustomVertAxis(phase_axis);
-         imaginary->SetCustomHorizAxis(phase_bin_axis);
-         imaginary->Tag = selection;
-         for(double y: phases)
-            imaginary->Add(y);
-         selection->SetSecondarySeries(imaginary);
-         selection->SetSecondaryAxis(phase_axis);
-         record = &drawn.AddSeries(Chart::SeriesKind::Bar);
-         record->Tag = selection;
-         value_axis->SetMinMax(10, 20);
          phase_axis->SetMinMax(-40, 40);
-         bin_axis->SetMinMax(0, 2);
          phase_bin_axis->SetMinMax(0, 2);
          edit.SetGraphModel(model);
       }
