@@ -329,21 +329,14 @@ namespace Plotwell
 
    void TFFTSelectionForm::MarkColorButtonClick()
    {
-      if(FEdit.Selection() == nullptr)
-         return;
       // The selection's colour stays what the colour dialog holds.
-      std::optional<Chart::TColor> const picked = PickChartColor(this, stMarkColor->Color());
-      if(!picked)
-         return;
-      stMarkColor->SetColor(*picked);
-      FEdit.SetMarkColor(*picked);
+      if(FEdit.Selection() != nullptr)
+         PickSwatchColor(this, *stMarkColor, [this](Chart::TColor color) { FEdit.SetMarkColor(color); });
    }
 
    void TFFTSelectionForm::DrawEveryChange(int source)
    {
-      if(FEdit.Selection() == nullptr)
-         return;
-      if(std::optional<int> const every = SpinValue(*seDrawEvery, source))
+      if(std::optional<int> const every = FEdit.Selection() != nullptr ? SpinValue(*seDrawEvery, source) : std::nullopt)
          FEdit.SetDrawEvery(*every);
    }
 

@@ -199,31 +199,19 @@ namespace Plotwell
 
    void TRainflowSelectionForm::ColorDialogButtonClick()
    {
-      if(FEdit.Selection() == nullptr)
-         return;
-      std::optional<Chart::TColor> const picked = PickChartColor(this, ColorPanel->Color());
-      if(!picked)
-         return;
-      FEdit.PickColor(*picked);
-      ColorPanel->SetColor(*picked);
+      if(FEdit.Selection() != nullptr)
+         PickSwatchColor(this, *ColorPanel, [this](Chart::TColor color) { FEdit.PickColor(color); });
    }
 
    void TRainflowSelectionForm::MarkColorButtonClick()
    {
-      if(FEdit.Towers() == nullptr)
-         return;
-      std::optional<Chart::TColor> const picked = PickChartColor(this, stMarkColor->Color());
-      if(!picked)
-         return;
-      stMarkColor->SetColor(*picked);
-      FEdit.SetMarkColor(*picked);
+      if(FEdit.Towers() != nullptr)
+         PickSwatchColor(this, *stMarkColor, [this](Chart::TColor color) { FEdit.SetMarkColor(color); });
    }
 
    void TRainflowSelectionForm::DrawEveryChange(int source)
    {
-      if(FEdit.Towers() == nullptr)
-         return;
-      if(std::optional<int> const every = SpinValue(*seDrawEvery, source))
+      if(std::optional<int> const every = FEdit.Towers() != nullptr ? SpinValue(*seDrawEvery, source) : std::nullopt)
          FEdit.SetDrawEvery(*every);
    }
 
