@@ -3,6 +3,7 @@
 
 #include "plotwell/datafiles/iViewSelection.h"
 #include "plotwell/graphs/TBaseGraphModel.h"
+#include "plotwell/graphs/TRainflowAxis.h"
 #include "plotwell/graphs/chart/Axis.h"
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/runtime/AsciiText.h"
@@ -11,6 +12,7 @@
 #include "testsupport/plotwell/OutputColumns.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace testsupport::plotwell
@@ -32,6 +34,30 @@ namespace testsupport::plotwell
       model->SetGraphType(type);
       model->SetGraphForm(&form);
       return model;
+   }
+
+   // A row selection of the file's first output at the row, its output's
+   // processing set, added to the model.
+   inline Plotwell::iViewSelection *AddOutputSelection(Plotwell::TBaseGraphModel &model, MemoryViewFile &file,
+      std::int32_t row)
+   {
+      Plotwell::iProcessFieldInfo *const info = file.GetProcessFieldList().Get(0);
+      Plotwell::iViewSelection *const selection =
+         model.NewRowSelection(&file, row, info->GetStartColumn(), info->GetStopColumn());
+      selection->SetProcessInfo(info);
+      model.AddSelection(selection);
+      return selection;
+   }
+
+   // The selection's towers as the rainflow window draws them, the cycle
+   // count axis from 80 to 100.
+   inline std::unique_ptr<Plotwell::TRainflowAxis> DrawRainflowPlot(MemoryViewFile &file, Plotwell::Chart::Chart &chart,
+      Plotwell::iViewSelection *selection)
+   {
+      auto plot = std::make_unique<Plotwell::TRainflowAxis>(&file, chart);
+      plot->AddSelection(selection);
+      plot->VerticalAxis()->SetMinMax(80, 100);
+      return plot;
    }
 
    // A selection's output drawn as the FFT window draws it: its values as

@@ -158,10 +158,7 @@ namespace
       void Draw(std::vector<double> const &phases = {-33.0, 35.0, 37.0}, bool three_d = false)
       {
          MakeModel(ptFFT, {"Band", "FFT,4,0.01," + IntToStr(FFTOption_FFT), 6});
-         iProcessFieldInfo *const info = file.GetProcessFieldList().Get(0);
-         selection = model->NewRowSelection(&file, 3, info->GetStartColumn(), info->GetStopColumn());
-         selection->SetProcessInfo(info);
-         model->AddSelection(selection);
+         selection = testsupport::plotwell::AddOutputSelection(*model, file, 3);
          TheChart().View3D.View3D = three_d;
          testsupport::plotwell::FFTPlot const plot = testsupport::plotwell::DrawFFTPlot(TheChart(), selection, true, phases);
          real = plot.real;
@@ -348,13 +345,8 @@ namespace
       RainflowEdit()
       {
          MakeModel(ptRainflowHistogram, {"Cycles", "RFH,2,3,0,10,0.5", 6});
-         iProcessFieldInfo *const info = file.GetProcessFieldList().Get(0);
-         selection = model->NewRowSelection(&file, 4, info->GetStartColumn(), info->GetStopColumn());
-         selection->SetProcessInfo(info);
-         model->AddSelection(selection);
-         plot = std::make_unique<TRainflowAxis>(&file, TheChart());
-         plot->AddSelection(selection);
-         plot->VerticalAxis()->SetMinMax(80, 100);
+         selection = testsupport::plotwell::AddOutputSelection(*model, file, 4);
+         plot = testsupport::plotwell::DrawRainflowPlot(file, TheChart(), selection);
       }
       ~RainflowEdit() override { plot.reset(); }
 

@@ -168,10 +168,7 @@ namespace
       {
          std::string const text = type == ptFFT ? "FFT,4,0.01," + IntToStr(option) : "Hst,6,1,0,60";
          MakeModel(type, {"Band", text, 6});
-         iProcessFieldInfo *const info = file.GetProcessFieldList().Get(0);
-         selection = model->NewRowSelection(&file, 3, info->GetStartColumn(), info->GetStopColumn());
-         selection->SetProcessInfo(info);
-         model->AddSelection(selection);
+         selection = testsupport::plotwell::AddOutputSelection(*model, file, 3);
          testsupport::plotwell::FFTPlot const plot = testsupport::plotwell::DrawFFTPlot(TheChart(), selection, type == ptFFT);
          real = plot.real;
          imaginary = plot.imaginary;
@@ -347,13 +344,8 @@ namespace
       RainflowPropertiesTest()
       {
          MakeModel(ptRainflowHistogram, {"Cycles", "RFH,2,3,0,10,0.5", 6});
-         iProcessFieldInfo *const info = file.GetProcessFieldList().Get(0);
-         selection = model->NewRowSelection(&file, 4, info->GetStartColumn(), info->GetStopColumn());
-         selection->SetProcessInfo(info);
-         model->AddSelection(selection);
-         plot = std::make_unique<TRainflowAxis>(&file, TheChart());
-         plot->AddSelection(selection);
-         plot->VerticalAxis()->SetMinMax(80, 100);
+         selection = testsupport::plotwell::AddOutputSelection(*model, file, 4);
+         plot = testsupport::plotwell::DrawRainflowPlot(file, TheChart(), selection);
       }
       ~RainflowPropertiesTest() override { plot.reset(); }
    };
