@@ -115,27 +115,11 @@ namespace Plotwell
       auto *right = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "RightHostPanel");
       wxPanel *const options = BuildOptions(right);
       FChartHost = new wxPanel(right, wxID_ANY);
-      FChartWindow = new Chart::ChartWindow(FChartHost);
-      FChartWindow->SetName("Chart");
-      RotationScrollBar = new wxScrollBar(FChartHost, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL,
-         wxDefaultValidator, "RotationScrollBar");
-      RotationScrollBar->SetScrollbar(FFTView::RotationBarStart, 1, FFTView::RotationBarMax + 1, 10);
-      VerticalRotationScrollBar = new wxScrollBar(FChartHost, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL,
-         wxDefaultValidator, "VerticalRotationScrollBar");
-      VerticalRotationScrollBar->SetScrollbar(FFTView::ElevationBarStart, 1, FFTView::ElevationBarMax + 1, 10);
-      for(wxEventTypeTag<wxScrollEvent> const &type: {wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_CHANGED, wxEVT_SCROLL_LINEUP,
-             wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM})
-      {
-         RotationScrollBar->Bind(type, [this](wxScrollEvent &event) { FLogic->RotationChanged(event.GetPosition()); });
-         VerticalRotationScrollBar->Bind(type, [this](wxScrollEvent &event) { FLogic->ElevationChanged(event.GetPosition()); });
-      }
-      auto *across = new wxBoxSizer(wxHORIZONTAL);
-      across->Add(FChartWindow, 1, wxEXPAND);
-      across->Add(VerticalRotationScrollBar, 0, wxEXPAND);
-      auto *chart_sizer = new wxBoxSizer(wxVERTICAL);
-      chart_sizer->Add(across, 1, wxEXPAND);
-      chart_sizer->Add(RotationScrollBar, 0, wxEXPAND);
-      FChartHost->SetSizer(chart_sizer);
+      BuildThreeDChart(FChartHost,
+         {FFTView::RotationBarStart, FFTView::RotationBarMax, [this](int position) { FLogic->RotationChanged(position); }},
+         {FFTView::ElevationBarStart, FFTView::ElevationBarMax, [this](int position) { FLogic->ElevationChanged(position); }});
+      RotationScrollBar = RotationBar;
+      VerticalRotationScrollBar = ElevationBar;
       // Shown in 3-D view only.
       RotationScrollBar->Hide();
       VerticalRotationScrollBar->Hide();

@@ -16,6 +16,8 @@
 
 
 #include <wx/menu.h>
+#include <wx/scrolbar.h>
+#include <wx/sizer.h>
 #include <wx/toolbar.h>
 #include <wx/weakref.h>
 
@@ -131,6 +133,31 @@ namespace Plotwell
    Chart::Chart *TGraphFormBase::GetChart()
    {
       return FChartWindow != nullptr ? &FChartWindow->GetChart() : nullptr;
+   }
+
+   void TGraphFormBase::BuildThreeDChart(wxWindow *host, TThreeDBar rotation, TThreeDBar elevation)
+   {
+      FChartWindow = new Chart::ChartWindow(host);
+      FChartWindow->SetName("Chart");
+      RotationBar = new wxScrollBar(host, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL, wxDefaultValidator,
+         "RotationScrollBar");
+      RotationBar->SetScrollbar(rotation.Start, 1, rotation.Maximum + 1, 10);
+      ElevationBar = new wxScrollBar(host, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL, wxDefaultValidator,
+         "VerticalRotationScrollBar");
+      ElevationBar->SetScrollbar(elevation.Start, 1, elevation.Maximum + 1, 10);
+      for(wxEventTypeTag<wxScrollEvent> const &type: {wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_CHANGED, wxEVT_SCROLL_LINEUP,
+             wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM})
+      {
+         RotationBar->Bind(type, [moved = rotation.Moved](wxScrollEvent &event) { moved(event.GetPosition()); });
+         ElevationBar->Bind(type, [moved = elevation.Moved](wxScrollEvent &event) { moved(event.GetPosition()); });
+      }
+      auto *across = new wxBoxSizer(wxHORIZONTAL);
+      across->Add(FChartWindow, 1, wxEXPAND);
+      across->Add(ElevationBar, 0, wxEXPAND);
+      auto *sizer = new wxBoxSizer(wxVERTICAL);
+      sizer->Add(across, 1, wxEXPAND);
+      sizer->Add(RotationBar, 0, wxEXPAND);
+      host->SetSizer(sizer);
    }
 
    void TGraphFormBase::BindThreeDKeys(std::function<void(bool down)> page_key, std::function<void()> help)

@@ -21,6 +21,7 @@
 #include <vector>
 
 class wxMenu;
+class wxScrollBar;
 class wxToolBar;
 
 namespace platform
@@ -150,6 +151,17 @@ namespace Plotwell
       void PreviewChart(std::string const &caption);
       // The controller brings the main window forward.
       void ShowTable();
+      // The chart window in host with the 3-D view's elevation bar at its
+      // right and its rotation bar below, each from its start over 0 to its
+      // maximum; a bar moved tells its Moved.
+      struct TThreeDBar
+      {
+         int Start, Maximum;
+         std::function<void(int position)> Moved;
+      };
+      void BuildThreeDChart(wxWindow *host, TThreeDBar rotation, TThreeDBar elevation);
+      wxScrollBar *RotationBar = nullptr;
+      wxScrollBar *ElevationBar = nullptr;
       // The keys of a window with a 3-D chart, before its controls see them:
       // Page Up and Page Down on the 3-D zoom (down true for Page Down),
       // F1 the window's help; each is taken.

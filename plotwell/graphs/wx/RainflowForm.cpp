@@ -177,27 +177,13 @@ namespace Plotwell
    wxWindow *TRainflowForm::BuildChartSide(wxWindow *parent)
    {
       auto *host = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ChartHost");
-      FChartWindow = new Chart::ChartWindow(host);
-      FChartWindow->SetName("Chart");
-      VerticalRotationScrollBar = new wxScrollBar(host, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL,
-         wxDefaultValidator, "VerticalRotationScrollBar");
-      VerticalRotationScrollBar->SetScrollbar(RainflowView::ElevationBarStart, 1, RainflowView::ElevationBarMax + 1, 10);
-      RotationScrollBar = new wxScrollBar(host, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL,
-         wxDefaultValidator, "RotationScrollBar");
-      RotationScrollBar->SetScrollbar(RainflowView::RotationBarStart, 1, RainflowView::RotationBarMax + 1, 10);
-      for(wxEventTypeTag<wxScrollEvent> const &type: {wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_CHANGED, wxEVT_SCROLL_LINEUP,
-             wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM})
-      {
-         RotationScrollBar->Bind(type, [this](wxScrollEvent &event) { FLogic->RotationChanged(event.GetPosition()); });
-         VerticalRotationScrollBar->Bind(type, [this](wxScrollEvent &event) { FLogic->ElevationChanged(event.GetPosition()); });
-      }
-      auto *across = new wxBoxSizer(wxHORIZONTAL);
-      across->Add(FChartWindow, 1, wxEXPAND);
-      across->Add(VerticalRotationScrollBar, 0, wxEXPAND);
-      auto *sizer = new wxBoxSizer(wxVERTICAL);
-      sizer->Add(across, 1, wxEXPAND);
-      sizer->Add(RotationScrollBar, 0, wxEXPAND);
-      host->SetSizer(sizer);
+      BuildThreeDChart(host,
+         {RainflowView::RotationBarStart, RainflowView::RotationBarMax,
+            [this](int position) { FLogic->RotationChanged(position); }},
+         {RainflowView::ElevationBarStart, RainflowView::ElevationBarMax,
+            [this](int position) { FLogic->ElevationChanged(position); }});
+      RotationScrollBar = RotationBar;
+      VerticalRotationScrollBar = ElevationBar;
       return host;
    }
 
