@@ -61,7 +61,7 @@ namespace Plotwell
       // The panel's New undoes the zoom first.
       FFTSelectionPanel1->OnNewButtonClick = [this](wxObject *) { FLogic->UndoZoomButtonClick(); };
       SetGradientVisible(GradientVisible());
-      ShowCommandState(FLogic->Commands());
+      ShowCommands();
       CombinedAxisCheckBox->Hide();
       SetHelpContext(this, FFTHelpContext);
       SetHelpContext(HelpButton, FFTHelpContext);
@@ -387,7 +387,7 @@ namespace Plotwell
 
    void TFFTForm::SetUndoZoomEnabled(bool)
    {
-      ShowCommandState(FLogic->Commands());
+      ShowCommands();
    }
 
    void TFFTForm::SetPanelCombined(bool combined)
@@ -398,12 +398,6 @@ namespace Plotwell
    void TFFTForm::CloseForm()
    {
       Close(true);
-   }
-
-   void TFFTForm::GradientShown(bool visible)
-   {
-      if(FLogic != nullptr)
-         ShowGradientPicture(FLogic->Commands(), visible);
    }
 
    // ---- input

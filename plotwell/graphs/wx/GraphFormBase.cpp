@@ -240,6 +240,20 @@ namespace Plotwell
       }
    }
 
+   void TGraphFormBase::GradientShown(bool visible)
+   {
+      if(FWallGradientsFollowPanel)
+         ShowWallGradients();
+      if(TGraphCommandState *const state = CommandState())
+         ShowGradientPicture(*state, visible);
+   }
+
+   void TGraphFormBase::ShowCommands()
+   {
+      if(TGraphCommandState *const state = CommandState())
+         ShowCommandState(*state);
+   }
+
    void TGraphFormBase::ShowGradientPicture(TGraphCommandState &state, bool visible)
    {
       state.SetImage(GraphCommand::Gradient, visible ? GradientShownPicture : GradientHiddenPicture);

@@ -139,7 +139,15 @@ namespace Plotwell
       // The model a window's activation names (186); none: nothing is told.
       virtual iBaseGraphModel *ActivatedModel() = 0;
       // The gradient tool's picture changed.
-      virtual void GradientShown(bool visible) { (void)visible; }
+      // By default: the left and bottom walls follow the panel where the
+      // window asks it, and the gradient tool shows the picture for visible.
+      virtual void GradientShown(bool visible);
+      // The state the window's logic keeps for its tools; none by default.
+      virtual TGraphCommandState *CommandState() { return nullptr; }
+      // The tools as the logic's state says.
+      void ShowCommands();
+      // The left and bottom walls' gradients follow the panel's.
+      bool FWallGradientsFollowPanel = false;
       // The left and bottom walls' gradients as the panel's.
       void ShowWallGradients();
       // The gradient tool's picture for visible, kept in the state and shown.

@@ -55,8 +55,9 @@ namespace Plotwell
       FFTSelectionPanel1->OnVisibilityChanged = [this](iViewSelection *selection, bool visible) {
          Guarded([&] { FLogic->SelectionVisibilityChanged(selection, visible); });
       };
+      FWallGradientsFollowPanel = true;
       SetGradientVisible(GradientVisible());
-      ShowCommandState(FLogic->Commands());
+      ShowCommands();
       OptionsButton->Enable(false);
       SetHelpContext(this, RainflowView::HelpContext);
       SetHelpContext(HelpButton, RainflowView::HelpContext);
@@ -265,20 +266,12 @@ namespace Plotwell
 
    void TRainflowForm::SetUndoZoomEnabled(bool)
    {
-      ShowCommandState(FLogic->Commands());
+      ShowCommands();
    }
 
    void TRainflowForm::CloseForm()
    {
       Close(true);
-   }
-
-   void TRainflowForm::GradientShown(bool visible)
-   {
-      // The base set the panel, the back wall and the legend.
-      ShowWallGradients();
-      if(FLogic != nullptr)
-         ShowGradientPicture(FLogic->Commands(), visible);
    }
 
    // ---- input

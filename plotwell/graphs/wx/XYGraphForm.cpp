@@ -50,19 +50,20 @@ namespace Plotwell
       Chart::ZoomPanTool &zoom = FChartWindow->Zooming();
       zoom.OnZoom = [this] {
          FLogic->Commands().Enable(GraphCommand::UndoZoom, true);
-         ShowCommandState(FLogic->Commands());
+         ShowCommands();
       };
       zoom.OnUndoZoom = [this] {
          FLogic->Commands().Enable(GraphCommand::UndoZoom, false);
-         ShowCommandState(FLogic->Commands());
+         ShowCommands();
       };
       FChartWindow->Bind(wxEVT_SIZE, [this](wxSizeEvent &event) {
          event.Skip();
          if(!FLabelRoomKept)
             KeepLabelRoom();
       });
+      FWallGradientsFollowPanel = true;
       SetGradientVisible(GradientVisible());
-      ShowCommandState(FLogic->Commands());
+      ShowCommands();
       SetHelpContext(this, XYView::HelpContext);
       SetHelpContext(HelpButton, XYView::HelpContext);
       Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent &event) {
@@ -277,14 +278,6 @@ namespace Plotwell
    void TXYGraphForm::CloseForm()
    {
       Close(true);
-   }
-
-   void TXYGraphForm::GradientShown(bool visible)
-   {
-      // The base set the panel, the back wall and the legend.
-      ShowWallGradients();
-      if(FLogic != nullptr)
-         ShowGradientPicture(FLogic->Commands(), visible);
    }
 
    // ---- input

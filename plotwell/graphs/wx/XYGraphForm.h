@@ -74,7 +74,7 @@ namespace Plotwell
 
    protected:
       iBaseGraphModel *ActivatedModel() override;
-      void GradientShown(bool visible) override;
+      TGraphCommandState *CommandState() override { return FLogic != nullptr ? &FLogic->Commands() : nullptr; }
       std::string PrintCaption() override;
       void UndoZoomCommand() override;
 
