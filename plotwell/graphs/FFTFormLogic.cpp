@@ -90,6 +90,7 @@ namespace Plotwell
    TFFTFormLogic::TFFTFormLogic(iFFTFormView &view, iObserver &observer, Chart::Chart &chart, Chart::ZoomPanTool &zoom):
       FView(view), FObserver(observer), FChart(chart), FZoom(zoom)
    {
+      FCommands.Enable(GraphCommand::UndoZoom, false);
       BindTools();
    }
 
@@ -524,6 +525,7 @@ namespace Plotwell
 
    void TFFTFormLogic::ChartZoom()
    {
+      FCommands.Enable(GraphCommand::UndoZoom, true);
       FView.SetUndoZoomEnabled(true);
       if(FGraphModel == nullptr)
          return;
@@ -562,6 +564,7 @@ namespace Plotwell
    {
       if(FZoomed)
       {
+         FCommands.Enable(GraphCommand::UndoZoom, false);
          FView.SetUndoZoomEnabled(false);
          FZoomed = false;
          if(FGraphModel != nullptr)

@@ -3,6 +3,7 @@
 
 #include "plotwell/interfaces/GraphTypes.h"
 #include "plotwell/interfaces/TProcessFieldInfo.h"
+#include "plotwell/graphs/GraphCommands.h"
 #include "plotwell/runtime/TObject.h"
 #include "plotwell/runtime/iObserver.h"
 
@@ -179,6 +180,11 @@ namespace Plotwell
       bool Zoomed() const noexcept { return FZoomed; }
       bool Scrolled() const noexcept { return FScrolled; }
 
+      // What the window's tools show: Undo Zoom enabled while zoomed, the
+      // gradient tool's picture.
+      TGraphCommandState &Commands() noexcept { return FCommands; }
+      TGraphCommandState const &Commands() const noexcept { return FCommands; }
+
    private:
       void BindTools();
       void UnbindTools();
@@ -203,6 +209,7 @@ namespace Plotwell
       std::uint32_t FValueToBackset = 0;
       bool FZoomed = false;
       bool FUsingCombinedAxis = false;
+      TGraphCommandState FCommands;
    };
 }
 

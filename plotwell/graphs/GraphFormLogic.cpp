@@ -48,11 +48,6 @@ namespace Plotwell
 
       bool Tracing() { return TraceListening("trace"); }
 
-      std::size_t CommandIndex(TGraphCommand command)
-      {
-         return static_cast<std::size_t>(command);
-      }
-
       // By address alone: a series that went is never read.
       bool ChartHasSeries(Chart::Chart const &chart, Chart::Series const *series)
       {
@@ -76,6 +71,16 @@ namespace Plotwell
       return {at(top), at(top + 15), at(top + 40), at(top + 56), at(top + 56)};
    }
 
+   int GraphCommandId(TGraphCommand command) noexcept
+   {
+      // In the order of TGraphCommand.
+      static constexpr int Ids[GraphCommandCount] = {LineGraphCommand::Statistics, GraphCommand::Copy, GraphCommand::Print,
+         GraphCommand::Export, LineGraphCommand::ScrollLock, LineGraphCommand::GraphSettings, GraphCommand::ShowTable,
+         LineGraphCommand::Cursor, GraphCommand::Gradient, LineGraphCommand::CommonAxis, LineGraphCommand::Synchronize,
+         GraphCommand::UndoZoom, LineGraphCommand::Apply, LineGraphCommand::Options, LineGraphCommand::IntervalPicker};
+      return Ids[static_cast<std::size_t>(command)];
+   }
+
    TGraphFormLogic::TGraphFormLogic(iGraphFormView &view, Chart::Chart &chart, Chart::CursorTool &cursor,
       Chart::ZoomPanTool &zoom):
       FView(view),
@@ -84,14 +89,12 @@ namespace Plotwell
       FZoom(zoom),
       FSubscribedMessages{70, 93, 94, 181, 182, 183, 184, 189, 193, 194, 197, 200, 203, 205, 210, 217, 218, 220, 223, 224}
    {
-      FEnabled.fill(true);
-      FImages.fill(-1);
-      FEnabled[CommandIndex(TGraphCommand::UndoZoom)] = false;
-      FImages[CommandIndex(TGraphCommand::ScrollLock)] = GraphImage::Unlocked;
-      FImages[CommandIndex(TGraphCommand::Cursor)] = GraphImage::CursorHidden;
-      FImages[CommandIndex(TGraphCommand::Gradient)] = GraphImage::GradientShown;
-      FImages[CommandIndex(TGraphCommand::CommonAxis)] = GraphImage::CommonAxes;
-      FImages[CommandIndex(TGraphCommand::Synchronize)] = GraphImage::NotSynchronized;
+      FCommands.Enable(GraphCommandId(TGraphCommand::UndoZoom), false);
+      FCommands.SetImage(GraphCommandId(TGraphCommand::ScrollLock), GraphImage::Unlocked);
+      FCommands.SetImage(GraphCommandId(TGraphCommand::Cursor), GraphImage::CursorHidden);
+      FCommands.SetImage(GraphCommandId(TGraphCommand::Gradient), GraphImage::GradientShown);
+      FCommands.SetImage(GraphCommandId(TGraphCommand::CommonAxis), GraphImage::CommonAxes);
+      FCommands.SetImage(GraphCommandId(TGraphCommand::Synchronize), GraphImage::NotSynchronized);
       FChart.Title.Text = std::string();
       FChart.Zoom.ZoomPen.Style = Chart::PenStyle::Dot;
       FChart.Zoom.ZoomPen.Color = Chart::clBlack;
@@ -132,23 +135,23 @@ namespace Plotwell
 
    bool TGraphFormLogic::Enabled(TGraphCommand command) const noexcept
    {
-      return FEnabled[CommandIndex(command)];
+      return FCommands.Enabled(GraphCommandId(command));
    }
 
    int TGraphFormLogic::Image(TGraphCommand command) const noexcept
    {
-      return FImages[CommandIndex(command)];
+      return FCommands.Image(GraphCommandId(command));
    }
 
    void TGraphFormLogic::SetImage(TGraphCommand command, int image)
    {
-      FImages[CommandIndex(command)] = image;
+      FCommands.SetImage(GraphCommandId(command), image);
       Show(TGraphViewPart::Commands);
    }
 
    void TGraphFormLogic::Enable(TGraphCommand command, bool on)
    {
-      FEnabled[CommandIndex(command)] = on;
+      FCommands.Enable(GraphCommandId(command), on);
       Show(TGraphViewPart::Commands);
    }
 
@@ -174,12 +177,12 @@ namespace Plotwell
       if(FGraphModel == nullptr)
          return;
       std::size_t const columns = ColumnSelectionCount();
-      FEnabled[CommandIndex(TGraphCommand::Synchronize)] =
-         FGraphModel->GetAxisCount() >= 2 && FGraphModel->Synchronizable();
-      FEnabled[CommandIndex(TGraphCommand::Statistics)] = columns > 0 && !FZoomed;
-      FEnabled[CommandIndex(TGraphCommand::Options)] = FGraphModel->GetSelectedSelection() != nullptr;
-      FEnabled[CommandIndex(TGraphCommand::Apply)] = columns > 0;
-      FEnabled[CommandIndex(TGraphCommand::SaveData)] = columns > 0;
+      FCommands.Enable(GraphCommandId(TGraphCommand::Synchronize),
+         FGraphModel->GetAxisCount() >= 2 && FGraphModel->Synchronizable());
+      FCommands.Enable(GraphCommandId(TGraphCommand::Statistics), columns > 0 && !FZoomed);
+      FCommands.Enable(GraphCommandId(TGraphCommand::Options), FGraphModel->GetSelectedSelection() != nullptr);
+      FCommands.Enable(GraphCommandId(TGraphCommand::Apply), columns > 0);
+      FCommands.Enable(GraphCommandId(TGraphCommand::SaveData), columns > 0);
       Show(TGraphViewPart::Commands);
    }
 
@@ -432,9 +435,9 @@ namespace Plotwell
       case ViewMessage::AxisTypeChanged:
       {
          iAxisModel *const axis = TagInterface<iAxisModel>(tag);
-         FEnabled[CommandIndex(TGraphCommand::IntervalPicker)] = axis != nullptr && axis->GetAxisType() == atDateTimeAxis;
-         FEnabled[CommandIndex(TGraphCommand::Synchronize)] =
-            FGraphModel->GetAxisCount() >= 2 && FGraphModel->Synchronizable();
+         FCommands.Enable(GraphCommandId(TGraphCommand::IntervalPicker), axis != nullptr && axis->GetAxisType() == atDateTimeAxis);
+         FCommands.Enable(GraphCommandId(TGraphCommand::Synchronize),
+         FGraphModel->GetAxisCount() >= 2 && FGraphModel->Synchronizable());
          Show(TGraphViewPart::Commands);
          return;
       }
@@ -683,7 +686,7 @@ namespace Plotwell
       if(FGraphModel == nullptr)
          return;
       FPanned = false;
-      FEnabled[CommandIndex(TGraphCommand::Statistics)] = ColumnSelectionCount() > 0 && !FZoomed;
+      FCommands.Enable(GraphCommandId(TGraphCommand::Statistics), ColumnSelectionCount() > 0 && !FZoomed);
       Show(TGraphViewPart::Commands);
       if(FApplying)
          return;
@@ -1131,8 +1134,8 @@ namespace Plotwell
       if(covered.empty())
          return;
 
-      FEnabled[CommandIndex(TGraphCommand::UndoZoom)] = true;
-      FEnabled[CommandIndex(TGraphCommand::Statistics)] = false;
+      FCommands.Enable(GraphCommandId(TGraphCommand::UndoZoom), true);
+      FCommands.Enable(GraphCommandId(TGraphCommand::Statistics), false);
       Show(TGraphViewPart::Commands);
       bool const first_zoom = !FZoomed;
       bool const store = !FZoomed && !FPanned;
@@ -1307,8 +1310,8 @@ namespace Plotwell
       // Nothing stored since the last undo: an undo now has nothing to give back.
       if(!FZoomed && !FPanned)
          return;
-      FEnabled[CommandIndex(TGraphCommand::UndoZoom)] = false;
-      FEnabled[CommandIndex(TGraphCommand::Statistics)] = true;
+      FCommands.Enable(GraphCommandId(TGraphCommand::UndoZoom), false);
+      FCommands.Enable(GraphCommandId(TGraphCommand::Statistics), true);
       Show(TGraphViewPart::Commands);
       bool const active = FCursor.Active;
       double const x_value = FCursor.XValue();
@@ -1701,7 +1704,7 @@ namespace Plotwell
          FGraphModel->ClearGraphSelections();
       for(TGraphCommand const command: {TGraphCommand::SaveData, TGraphCommand::Synchronize, TGraphCommand::Statistics,
              TGraphCommand::Options, TGraphCommand::Apply})
-         FEnabled[CommandIndex(command)] = false;
+         FCommands.Enable(GraphCommandId(command), false);
       Show(TGraphViewPart::Commands);
    }
 

@@ -2,6 +2,7 @@
 #define PLOTWELL_GRAPHS_GRAPHFORMLOGIC_H
 
 #include "plotwell/interfaces/iGraphModel.h"
+#include "plotwell/graphs/GraphCommands.h"
 #include "plotwell/graphs/TScrollBar.h"
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/graphs/chart/CursorTool.h"
@@ -39,6 +40,26 @@ namespace Plotwell
       IntervalPicker
    };
    constexpr std::size_t GraphCommandCount = 15;
+
+   // The line graph's own command ids, after the shared ones; Apply,
+   // Options and the interval picker are no tools but keep a state too.
+   namespace LineGraphCommand
+   {
+      enum : int
+      {
+         Statistics = GraphCommand::FirstOwn,
+         ScrollLock,
+         GraphSettings,
+         Cursor,
+         CommonAxis,
+         Synchronize,
+         Apply,
+         Options,
+         IntervalPicker
+      };
+   }
+   // The id of a command in the window's command table and state.
+   int GraphCommandId(TGraphCommand command) noexcept;
 
    // The pictures of the tool bar's image list that the window switches.
    namespace GraphImage
@@ -224,6 +245,7 @@ namespace Plotwell
       int Image(TGraphCommand command) const noexcept;
       void SetImage(TGraphCommand command, int image);
       void Enable(TGraphCommand command, bool on);
+      TGraphCommandState const &Commands() const noexcept { return FCommands; }
 
    private:
       // The state of one selection a rebuild carries over.
@@ -313,8 +335,7 @@ namespace Plotwell
       std::int32_t FAxisItemIndex = -1;
       bool FAxisListVisible = false;
       std::vector<std::string> FStatusTexts;
-      std::array<bool, GraphCommandCount> FEnabled{};
-      std::array<int, GraphCommandCount> FImages{};
+      TGraphCommandState FCommands;
    };
 
    // The tops of the graph-width group's labels and fields, in the group's

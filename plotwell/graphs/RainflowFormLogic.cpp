@@ -54,6 +54,7 @@ namespace Plotwell
       Chart::ZoomPanTool &zoom)
       : FView(view), FObserver(observer), FChart(chart), FZoom(zoom)
    {
+      FCommands.Enable(GraphCommand::UndoZoom, false);
       SetupChart();
       BindTools();
    }
@@ -378,6 +379,7 @@ namespace Plotwell
 
    void TRainflowFormLogic::ChartZoom()
    {
+      FCommands.Enable(GraphCommand::UndoZoom, true);
       FView.SetUndoZoomEnabled(true);
       if(FGraphModel == nullptr)
          return;
@@ -405,6 +407,7 @@ namespace Plotwell
 
    void TRainflowFormLogic::ChartUndoZoom()
    {
+      FCommands.Enable(GraphCommand::UndoZoom, false);
       FView.SetUndoZoomEnabled(false);
       if(!FWasAutomatic || FGraphModel == nullptr)
          return;

@@ -1,6 +1,7 @@
 #ifndef PLOTWELL_GRAPHS_RAINFLOWFORMLOGIC_H
 #define PLOTWELL_GRAPHS_RAINFLOWFORMLOGIC_H
 
+#include "plotwell/graphs/GraphCommands.h"
 #include "plotwell/runtime/TObject.h"
 #include "plotwell/runtime/iObserver.h"
 
@@ -131,6 +132,11 @@ namespace Plotwell
       // Whether "Options ..." may open: a selected selection.
       bool OptionsEnabled();
 
+      // What the window's tools show: Undo Zoom enabled while zoomed, the
+      // gradient tool's picture.
+      TGraphCommandState &Commands() noexcept { return FCommands; }
+      TGraphCommandState const &Commands() const noexcept { return FCommands; }
+
    private:
       void BindTools();
       void SetupChart();
@@ -146,6 +152,7 @@ namespace Plotwell
       std::vector<std::unique_ptr<TRainflowAxis>> FAxes;
       bool FWasAutomatic = false;
       std::uint32_t FValueToBackset = 0;
+      TGraphCommandState FCommands;
    };
 }
 

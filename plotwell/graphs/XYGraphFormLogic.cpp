@@ -46,6 +46,7 @@ namespace Plotwell
    TXYGraphFormLogic::TXYGraphFormLogic(iXYGraphFormView &view, iObserver &observer, Chart::Chart &chart):
       FView(view), FObserver(observer), FChart(chart)
    {
+      FCommands.Enable(GraphCommand::UndoZoom, false);
       Chart::Chart::UpdateScope const once(FChart);
       FChart.ChartLegend.Visible = false;
       FChart.Title.Text = "";

@@ -3,6 +3,7 @@
 
 #include "plotwell/interfaces/iSelectionHolder.h"
 #include "plotwell/graphs/TXYSeriesHolder.h"
+#include "plotwell/graphs/GraphCommands.h"
 #include "plotwell/runtime/TObject.h"
 #include "plotwell/runtime/iObserver.h"
 
@@ -98,6 +99,11 @@ namespace Plotwell
       // How often the current redraw asked (tests).
       int QuestionsAsked() const noexcept { return FQuestions; }
 
+      // What the window's tools show: Undo Zoom enabled while zoomed, the
+      // gradient tool's picture.
+      TGraphCommandState &Commands() noexcept { return FCommands; }
+      TGraphCommandState const &Commands() const noexcept { return FCommands; }
+
    private:
       bool Contains(iViewSelection *selection) const;
       bool Accepted(iViewSelection *selection) const;
@@ -111,6 +117,7 @@ namespace Plotwell
       TSelectionList FSelectionList;
       TXYSeriesList FSeriesList;
       int FQuestions = 0;
+      TGraphCommandState FCommands;
    };
 }
 

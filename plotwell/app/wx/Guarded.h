@@ -1,26 +1,7 @@
 #ifndef PLOTWELL_APP_WX_GUARDED_H
 #define PLOTWELL_APP_WX_GUARDED_H
 
-#include "plotwell/runtime/PlainMessage.h"
-
-#include <exception>
-
-namespace Plotwell
-{
-   // The windows' commands end here: what goes wrong is told, never thrown
-   // into the toolkit.
-   template <class Work>
-   void Guarded(Work &&work)
-   {
-      try
-      {
-         work();
-      }
-      catch(std::exception const &error)
-      {
-         ShowPlainMessage(error.what());
-      }
-   }
-}
+// The main window's files name it here; the graph windows share it.
+#include "plotwell/runtime/Guarded.h"
 
 #endif

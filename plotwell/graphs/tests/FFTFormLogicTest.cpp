@@ -250,8 +250,10 @@ namespace
       double const from = horizontal.Minimum(), to = horizontal.Maximum();
       EXPECT_TRUE(vertical.Automatic.Get());
       window->zoom.LeftDown(100, 60);
+      EXPECT_FALSE(Logic().Commands().Enabled(GraphCommand::UndoZoom)) << "nothing to undo before a zoom";
       ASSERT_TRUE(window->zoom.LeftUp(400, 300));
       EXPECT_TRUE(window->undo_enabled);
+      EXPECT_TRUE(Logic().Commands().Enabled(GraphCommand::UndoZoom));
       EXPECT_TRUE(Logic().Zoomed());
       EXPECT_FALSE(vertical.Automatic.Get());
       double const first_low = vertical.Minimum();
@@ -261,6 +263,7 @@ namespace
       EXPECT_GT(vertical.Minimum(), first_low) << "the second zoom narrows the first";
       Logic().UndoZoomButtonClick();
       EXPECT_FALSE(window->undo_enabled);
+      EXPECT_FALSE(Logic().Commands().Enabled(GraphCommand::UndoZoom));
       EXPECT_FALSE(Logic().Zoomed());
       EXPECT_DOUBLE_EQ(vertical.Minimum(), low);
       EXPECT_DOUBLE_EQ(vertical.Maximum(), high);

@@ -329,8 +329,10 @@ namespace
       double const from = horizontal.ScreenToValue(200, 190), to = horizontal.ScreenToValue(360, 190);
       ASSERT_LT(low, high);
       ASSERT_TRUE(window->zoom.OnZoom);
+      EXPECT_FALSE(Logic().Commands().Enabled(GraphCommand::UndoZoom)) << "nothing to undo before a zoom";
       window->zoom.OnZoom();
       EXPECT_TRUE(window->undo);
+      EXPECT_TRUE(Logic().Commands().Enabled(GraphCommand::UndoZoom));
       EXPECT_FALSE(vertical.Automatic.Get());
       EXPECT_EQ(vertical.Minimum(), low);
       EXPECT_EQ(vertical.Maximum(), high);
@@ -338,6 +340,7 @@ namespace
       EXPECT_EQ(horizontal.Maximum(), std::max(from, to));
       Logic().UndoZoomButtonClick();
       EXPECT_FALSE(window->undo);
+      EXPECT_FALSE(Logic().Commands().Enabled(GraphCommand::UndoZoom));
       EXPECT_TRUE(vertical.Automatic.Get());
    }
 

@@ -10,7 +10,6 @@
 #include "plotwell/graphs/chart/wx/ChartWindow.h"
 #include "plotwell/graphs/wx/FFTPropertiesDialog.h"
 #include "plotwell/graphs/wx/FFTSelectionPanel.h"
-#include "plotwell/graphs/wx/GraphToolPictures.h"
 #include "plotwell/graphs/wx/ViewChartExportForm.h"
 #include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/StringLookup.h"
@@ -42,36 +41,11 @@ namespace Plotwell
    namespace
    {
       char const *const Context = "FFTUnit";
-      // The pictures of the shared tool set this window shows.
-      namespace Image
-      {
-         constexpr int Copy = 1, Print = 2, Export = 3, Options = 4, ShowTable = 5, UndoZoom = 7;
-         constexpr int GradientShown = 11, GradientHidden = 12, ModifySelection = 18, Combine = 19;
-      }
       // The number of plots' up-down reaches as far as its arrows count.
       constexpr std::int16_t LargestPlotStep = 32767;
 
       wxString Wx(std::string const &text) { return wxString::FromUTF8(text); }
       wxString Text(char const *id, char const *fallback) { return Wx(getStr(id, Context, fallback)); }
-
-      struct TToolSpec
-      {
-         int Id;
-         char const *Name;
-         char const *Hint;
-         int Image;
-      };
-      TToolSpec const Tools[] = {
-         {TFFTForm::CopyToClipboard, "CopyToClipboard", "Copy To Clipboard", Image::Copy},
-         {TFFTForm::PrintPreviewButton, "PrintPreviewButton", "Print", Image::Print},
-         {TFFTForm::SaveDataButton, "SaveDataButton", "Export", Image::Export},
-         {TFFTForm::GraphSettings, "GraphSettings", "Graph Options", Image::Options},
-         {TFFTForm::ShowTableButton, "ShowTableButton", "Show Table", Image::ShowTable},
-         {TFFTForm::GradientButton, "GradientButton", "Show/Hide Gradient", Image::GradientShown},
-         {TFFTForm::FFTInfoButton, "FFTInfoButton", "Modify Selection", Image::ModifySelection},
-         {TFFTForm::UndoZoomButton, "UndoZoomButton", "Undo Zoom", Image::UndoZoom},
-         {TFFTForm::CombineHistograms, "CombineHistograms", "", Image::Combine},
-      };
    }
 
    TFFTForm::TFFTForm(wxWindow *parent): TGraphFormBase(parent, "FFT")
@@ -82,18 +56,16 @@ namespace Plotwell
       iFFTFormView &view = *this;
       FLogic = std::make_unique<TFFTFormLogic>(view, *this, FChartWindow->GetChart(), FChartWindow->Zooming());
       SetupChart();
-      BindChart(FChartWindow, ChartPopupMenu);
+      BindChart(FChartWindow, FChartPopup);
       FChartWindow->OnMouseDown = [this](Chart::ChartMouse const &mouse) { FPress.Down(mouse.X, mouse.Y); };
       // The panel's New undoes the zoom first.
       FFTSelectionPanel1->OnNewButtonClick = [this](wxObject *) { FLogic->UndoZoomButtonClick(); };
       SetGradientVisible(GradientVisible());
-      GraphToolBar->EnableTool(UndoZoomButton, false);
+      ShowCommands();
       CombinedAxisCheckBox->Hide();
       SetHelpContext(this, FFTHelpContext);
       SetHelpContext(HelpButton, FFTHelpContext);
       BindThreeDKeys([this](bool down) { FLogic->PageKey(down); }, [this] { HelpButtonClick(); });
-      Bind(wxEVT_TOOL, &TFFTForm::OnToolOrMenu, this);
-      Bind(wxEVT_MENU, &TFFTForm::OnToolOrMenu, this);
       Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &) { Destroy(); });
       FLogic->ReflectSettingState();
       // The window's first size holds what its sizer needs.
@@ -108,8 +80,6 @@ namespace Plotwell
       TMethodTrace const traced(this, "procedure tfftform.formdestroy(sender: tobject)");
       FChartWindow->OnContextMenu = nullptr;
       PopupMenu = nullptr;
-      delete ChartPopupMenu;
-      ChartPopupMenu = nullptr;
       iBaseGraphModel *const model = FLogic->GetGraphModel();
       if(model != nullptr)
       {
@@ -145,27 +115,11 @@ namespace Plotwell
       auto *right = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "RightHostPanel");
       wxPanel *const options = BuildOptions(right);
       FChartHost = new wxPanel(right, wxID_ANY);
-      FChartWindow = new Chart::ChartWindow(FChartHost);
-      FChartWindow->SetName("Chart");
-      RotationScrollBar = new wxScrollBar(FChartHost, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL,
-         wxDefaultValidator, "RotationScrollBar");
-      RotationScrollBar->SetScrollbar(FFTView::RotationBarStart, 1, FFTView::RotationBarMax + 1, 10);
-      VerticalRotationScrollBar = new wxScrollBar(FChartHost, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL,
-         wxDefaultValidator, "VerticalRotationScrollBar");
-      VerticalRotationScrollBar->SetScrollbar(FFTView::ElevationBarStart, 1, FFTView::ElevationBarMax + 1, 10);
-      for(wxEventTypeTag<wxScrollEvent> const &type: {wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_CHANGED, wxEVT_SCROLL_LINEUP,
-             wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM})
-      {
-         RotationScrollBar->Bind(type, [this](wxScrollEvent &event) { FLogic->RotationChanged(event.GetPosition()); });
-         VerticalRotationScrollBar->Bind(type, [this](wxScrollEvent &event) { FLogic->ElevationChanged(event.GetPosition()); });
-      }
-      auto *across = new wxBoxSizer(wxHORIZONTAL);
-      across->Add(FChartWindow, 1, wxEXPAND);
-      across->Add(VerticalRotationScrollBar, 0, wxEXPAND);
-      auto *chart_sizer = new wxBoxSizer(wxVERTICAL);
-      chart_sizer->Add(across, 1, wxEXPAND);
-      chart_sizer->Add(RotationScrollBar, 0, wxEXPAND);
-      FChartHost->SetSizer(chart_sizer);
+      BuildThreeDChart(FChartHost,
+         {FFTView::RotationBarStart, FFTView::RotationBarMax, [this](int position) { FLogic->RotationChanged(position); }},
+         {FFTView::ElevationBarStart, FFTView::ElevationBarMax, [this](int position) { FLogic->ElevationChanged(position); }});
+      RotationScrollBar = RotationBar;
+      VerticalRotationScrollBar = ElevationBar;
       // Shown in 3-D view only.
       RotationScrollBar->Hide();
       VerticalRotationScrollBar->Hide();
@@ -179,12 +133,7 @@ namespace Plotwell
       sizer->Add(right, 1, wxEXPAND);
       SetSizer(sizer);
 
-      ChartPopupMenu = new wxMenu;
-      ChartPopupMenu->Append(CopytoClipboard1, Text("CopytoClipboard1", "Copy to Clipboard"));
-      ChartPopupMenu->Append(PrintPreview1, Text("PrintPreview1", "Print"));
-      ChartPopupMenu->Append(SaveToFile1, Text("SaveToFile1", "Export"));
-      ChartPopupMenu->Append(Options1, Text("Options1", "Options"));
-      PopupMenu = ChartPopupMenu;
+      PopupMenu = FChartPopup;
    }
 
    wxPanel *TFFTForm::BuildOptions(wxWindow *parent)
@@ -301,15 +250,17 @@ namespace Plotwell
 
    void TFFTForm::BuildToolBar()
    {
-      GraphToolBar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT, wxID_ANY, "GraphToolBar");
-      GraphToolBar->SetToolBitmapSize(wxSize(GraphToolPictureSize, GraphToolPictureSize));
-      for(TToolSpec const &tool: Tools)
-      {
-         wxString const hint = *tool.Hint != '\0' ? Text(tool.Name, tool.Hint) : wxString();
-         GraphToolBar->AddTool(tool.Id, hint, GraphToolPictures()[static_cast<std::size_t>(tool.Image)], hint);
-         SetCommandName(this, tool.Id, tool.Name);
-      }
-      GraphToolBar->Realize();
+      // The shared commands, then these.
+      TGraphCommandRecord const own[] = {
+         {.id = GraphSettings, .caption = {"Options1", "Options"}, .hint = {"GraphSettings", "Graph Options"},
+            .picture = "Options", .menu = GraphCommand::ChartMenu, .tool = 40, .run = [this] { GraphSettingsClick(); }},
+         {.id = FFTInfoButton, .hint = {"FFTInfoButton", "Modify Selection"}, .picture = "ModifySelection", .tool = 70,
+            .run = [this] { FFTInfoButtonClick(); }},
+         {.id = CombineHistograms, .hint = {"CombineHistograms", ""}, .picture = "Combine", .tool = 90,
+            .run = [this] { CombineHistogramsClick(); }},
+      };
+      BuildCommands(Context, own);
+      GraphToolBar = CommandTools();
    }
 
    void TFFTForm::SetupChart()
@@ -434,9 +385,9 @@ namespace Plotwell
       FWriting = false;
    }
 
-   void TFFTForm::SetUndoZoomEnabled(bool enabled)
+   void TFFTForm::SetUndoZoomEnabled(bool)
    {
-      GraphToolBar->EnableTool(UndoZoomButton, enabled);
+      ShowCommands();
    }
 
    void TFFTForm::SetPanelCombined(bool combined)
@@ -449,71 +400,16 @@ namespace Plotwell
       Close(true);
    }
 
-   void TFFTForm::GradientShown(bool visible)
-   {
-      GraphToolBar->SetToolNormalBitmap(GradientButton,
-         GraphToolPictures()[static_cast<std::size_t>(visible ? Image::GradientShown : Image::GradientHidden)]);
-   }
-
    // ---- input
 
-   void TFFTForm::OnToolOrMenu(wxCommandEvent &event)
+   void TFFTForm::UndoZoomCommand()
    {
-      switch(event.GetId())
-      {
-      case CopyToClipboard:
-      case CopytoClipboard1:
-         Guarded([this] { CopyToClipboardClick(); });
-         return;
-      case PrintPreviewButton:
-      case PrintPreview1:
-         Guarded([this] { PrintPreviewButtonClick(); });
-         return;
-      case SaveDataButton:
-      case SaveToFile1:
-         Guarded([this] { SaveDataButtonClick(); });
-         return;
-      case GraphSettings:
-      case Options1:
-         Guarded([this] { GraphSettingsClick(); });
-         return;
-      case ShowTableButton:
-         Guarded([this] { ShowTableButtonClick(); });
-         return;
-      case GradientButton:
-         GradientButtonClick();
-         return;
-      case FFTInfoButton:
-         Guarded([this] { FFTInfoButtonClick(); });
-         return;
-      case UndoZoomButton:
-         Guarded([this] { FLogic->UndoZoomButtonClick(); });
-         return;
-      case CombineHistograms:
-         Guarded([this] { CombineHistogramsClick(); });
-         return;
-      default:
-         event.Skip();
-         return;
-      }
+      FLogic->UndoZoomButtonClick();
    }
 
-   // ---- commands
-
-   void TFFTForm::CopyToClipboardClick()
+   std::string TFFTForm::PrintCaption()
    {
-      CopyChart();
-   }
-
-   void TFFTForm::PrintPreviewButtonClick()
-   {
-      PreviewChart(getStr("fftPlotwellPrintPreview", Context, "Plotwell Print Preview"));
-   }
-
-   void TFFTForm::SaveDataButtonClick()
-   {
-      iBaseGraphModel *const model = FLogic->GetGraphModel();
-      Lifted([&] { DataExport(this, model, FChartWindow->GetChart()); });
+      return getStr("fftPlotwellPrintPreview", Context, "Plotwell Print Preview");
    }
 
    void TFFTForm::GraphSettingsClick()
@@ -533,11 +429,6 @@ namespace Plotwell
             + GetTitle());
          dialog.ShowModal();
       });
-   }
-
-   void TFFTForm::ShowTableButtonClick()
-   {
-      ShowTable();
    }
 
    void TFFTForm::FFTInfoButtonClick()

@@ -39,24 +39,12 @@ namespace Plotwell
    class TFFTForm: public TGraphFormBase, private iFFTFormView
    {
    public:
+      // The window's own commands; the shared ones are the base's.
       enum TTool : int
       {
-         CopyToClipboard = wxID_HIGHEST + 200,
-         PrintPreviewButton,
-         SaveDataButton,
-         GraphSettings,
-         ShowTableButton,
-         GradientButton,
+         GraphSettings = GraphCommand::FirstOwn,
          FFTInfoButton,
-         UndoZoomButton,
          CombineHistograms
-      };
-      enum TPopupItem : int
-      {
-         CopytoClipboard1 = wxID_HIGHEST + 230,
-         PrintPreview1,
-         SaveToFile1,
-         Options1
       };
       static constexpr int HistogramHelpContext = 200;
       static constexpr int FFTHelpContext = 600;
@@ -83,11 +71,7 @@ namespace Plotwell
       TMessageSet GetSubscribedMessages() override { return TFFTFormLogic::SubscribedMessages(); }
 
       // The commands, as the tools, buttons and the pop-up menu give them.
-      void CopyToClipboardClick();
-      void PrintPreviewButtonClick();
-      void SaveDataButtonClick();
       void GraphSettingsClick();
-      void ShowTableButtonClick();
       void FFTInfoButtonClick();
       void CombineHistogramsClick();
       void HelpButtonClick();
@@ -110,11 +94,12 @@ namespace Plotwell
       wxScrollBar *RotationScrollBar = nullptr;
       wxScrollBar *VerticalRotationScrollBar = nullptr;
       wxToolBar *GraphToolBar = nullptr;
-      wxMenu *ChartPopupMenu = nullptr;
 
    protected:
       iBaseGraphModel *ActivatedModel() override;
-      void GradientShown(bool visible) override;
+      TGraphCommandState *CommandState() override { return FLogic != nullptr ? &FLogic->Commands() : nullptr; }
+      std::string PrintCaption() override;
+      void UndoZoomCommand() override;
 
    private:
       // iFFTFormView
@@ -131,7 +116,6 @@ namespace Plotwell
       wxPanel *BuildOptions(wxWindow *parent);
       void BuildToolBar();
       void SetupChart();
-      void OnToolOrMenu(wxCommandEvent &event);
 
       std::unique_ptr<TFFTFormLogic> FLogic;
       // Set while the window writes a control, whose change event then is not the user's.

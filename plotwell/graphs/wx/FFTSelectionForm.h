@@ -3,7 +3,7 @@
 
 #include "plotwell/interfaces/GraphTypes.h"
 #include "plotwell/interfaces/TProcessFieldInfo.h"
-#include "plotwell/graphs/SeriesMarksSettings.h"
+#include "plotwell/widgets/SelectionEdits.h"
 #include "plotwell/runtime/wx/QelForm.h"
 
 #include <wx/dialog.h>
@@ -22,10 +22,6 @@ class wxTextCtrl;
 
 namespace Plotwell
 {
-   namespace Chart
-   {
-      class Axis;
-   }
    class iBaseGraphModel;
    class iViewSelection;
    class TColorSwatch;
@@ -40,45 +36,25 @@ namespace Plotwell
    // them and tells the model, Cancel puts back what was there. The opener
    // sets the graph type and the model, then the selection, shows it
    // modally and frees it. GUI thread only.
-   class TFFTSelectionForm: public TQelForm<wxDialog>
+   class TFFTSelectionForm: public TQelForm<wxDialog>, private iAxisEditView
    {
    public:
-      // One axis as the dialog found it.
-      struct TAxisSettings
-      {
-         bool Automatic = true;
-         double Maximum = 0, Minimum = 0;
-         bool Logarithmic = false, ExponentialNotation = false, ShowAxisTitle = false;
-         std::string TitleText;
-      };
-      using TMarksSettings = TSeriesMarksSettings;
-      // What the dialog may change, as it stood when the selection was set.
-      struct TStoredSettings
-      {
-         TColor Color = 0;
-         std::string SelectionName;
-         bool ColorEachRow = false, ColorEachPoint = false;
-         TMarksSettings SeriesMarks;
-         TAxisSettings YAxis, YAxis2, XAxis;
-         // The selection's own marks flags, the second plot's marks and
-         // every other series of the selection: Cancel puts them back too.
-         bool ShowMarks = false, MarksRoundFrame = false, MarksTransparent = false;
-         std::int32_t MarksDrawEvery = 1;
-         TColor MarkColor = 0;
-         TSeriesMarksStyle MarksStyle = smsValue;
-         TMarksSettings SecondaryMarks;
-         std::vector<std::pair<Chart::Series *, TMarksSettings>> TaggedMarks;
-      };
+      using TStoredSettings = TFFTSelectionEdit::TStored;
 
       // Stands over the current graph's window when there is one, else over owner.
       explicit TFFTSelectionForm(wxWindow *owner = nullptr);
 
       void SetGraphType(TProcessType value) noexcept { FGraphType = value; }
-      void SetGraphModel(iBaseGraphModel *model) noexcept { FGraphModel = model; }
+      void SetGraphModel(iBaseGraphModel *model) noexcept
+      {
+         FGraphModel = model;
+         FEdit.SetGraphModel(model);
+      }
       // Stores the settings and fills the controls; none does nothing.
       void SetViewSelection(iViewSelection *selection);
-      iViewSelection *GetViewSelection() const noexcept { return FViewSelection; }
-      TStoredSettings const &StoredSettings() const noexcept { return FStoredSettings; }
+      iViewSelection *GetViewSelection() const noexcept { return FEdit.Selection(); }
+      TStoredSettings const &StoredSettings() const noexcept { return FEdit.Stored(); }
+      TFFTSelectionEdit &Edit() noexcept { return FEdit; }
       // The help page of the page shown, by graph type; 0 for none.
       std::int32_t PageHelpContext() const;
 
@@ -132,63 +108,29 @@ namespace Plotwell
       void HelpButtonClick();
 
    private:
-      enum class TAxisKind
-      {
-         Y,
-         Y2,
-         X
-      };
-
       wxPanel *BuildDisplayPage();
       wxPanel *BuildAxisPage(TAxisPage &page, wxString const &name, bool notation);
       void BindHandlers();
-      void BindAxisPage(TAxisPage &page, TAxisKind kind);
+      void BindAxisPage(TAxisPage &page, TEditAxis kind);
+      TAxisPage &PageOf(TEditAxis kind);
 
-      void StoreSettings();
-      void RestoreSettings();
       void ReflectSettings();
       void ReflectAxis(TAxisPage &page, Chart::Axis &axis, double offset, Chart::Axis &title);
-      void EnableControls();
-      bool ChartIs3D() const;
-      Chart::Chart *WindowChart() const;
-      // The axes an axis page edits: one, or both bin axes.
-      std::vector<Chart::Axis *> AxesOf(TAxisKind kind) const;
-      Chart::Axis *TitleAxisOf(TAxisKind kind) const;
-      TAxisPage &PageOf(TAxisKind kind);
-
-      void ApplyClick(TAxisKind kind);
-      void AutomaticClick(TAxisKind kind);
-      void CustomClick(TAxisKind kind);
-      void LogarithmicClick(TAxisKind kind);
-      void TitleBoxClick(TAxisKind kind);
-      void TitleEditChange(TAxisKind kind);
-      void FontClick(TAxisKind kind);
-      void NotationClick(TAxisKind kind);
-      // Whether the shown record's output holds a negative value.
-      bool OutputHasNegative() const;
+      // iAxisEditView
+      void ReflectAll() override;
+      void ShowLogarithmic(TEditAxis axis, bool checked) override;
+      void EnableLogarithmic(TEditAxis axis, bool enabled) override;
+      void EnableLimits(TEditAxis axis, bool enabled) override;
+      void ShowMaximum(TEditAxis axis, double value) override;
 
       void ColorDialogButtonClick();
-      void ColorEachBinClick();
-      void ColorEachPlotClick();
-      void UseSelectionColorClick();
-      void BlackenValueAxes();
-      void SelectionEdited();
-      // Every series a marks control writes: the selection's, its second
-      // plot's and the window chart's others of the selection.
-      std::vector<Chart::Series *> MarkedSeries() const;
       void ShowMarksClick();
-      void RoundFrameClick();
-      void TransparentClick();
-      void MarkStyleChange();
       void MarkColorButtonClick();
       void DrawEveryChange(int source);
 
-      iViewSelection *FViewSelection = nullptr;
       TProcessType FGraphType = ptFFT;
       iBaseGraphModel *FGraphModel = nullptr;
-      TStoredSettings FStoredSettings;
-      // The colour dialog's colour: the selection's, or the last chosen.
-      TColor FDialogColor = 0;
+      TFFTSelectionEdit FEdit;
    };
 }
 

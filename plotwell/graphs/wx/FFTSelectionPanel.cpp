@@ -46,11 +46,7 @@ namespace Plotwell
       NewButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { NewButtonClick(); });
       DeleteButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { DeleteButtonClick(); });
       EditButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { EditButtonClick(); });
-      Bind(wxEVT_PAINT, &TFFTSelectionPanel::OnPaint, this);
-      Bind(wxEVT_LEFT_DOWN, &TFFTSelectionPanel::OnMouseDown, this);
-      Bind(wxEVT_RIGHT_DOWN, &TFFTSelectionPanel::OnMouseDown, this);
-      Bind(wxEVT_LEFT_DCLICK, &TFFTSelectionPanel::OnDoubleClick, this);
-      Measure(NewButton);
+      BindPanelEvents(NewButton);
    }
 
    TFFTSelectionPanel::~TFFTSelectionPanel()
@@ -207,26 +203,15 @@ namespace Plotwell
 
    // ---- painting
 
-   void TFFTSelectionPanel::OnPaint(wxPaintEvent &)
+   void TFFTSelectionPanel::PaintList(wxDC &dc)
    {
-      wxAutoBufferedPaintDC dc(this);
-      wxSize const size = GetClientSize();
-      Measure(NewButton);
-      PaintBackground(dc);
-      if(Hidden())
-         return;
-      dc.SetFont(GetFont());
-      dc.SetBrush(*wxTRANSPARENT_BRUSH);
-      dc.SetPen(*wxBLACK_PEN);
-      Chart::RectI const frame = FGeometry.ListFrame();
-      dc.DrawRectangle(frame.Left, frame.Top, frame.Width(), frame.Height());
       if(!FCheckboxes.empty())
       {
+         Chart::RectI const frame = FGeometry.ListFrame();
          int const left = FGeometry.LeftMargin + FGeometry.RowMargin;
          dc.DrawRectangle(left, frame.Top, frame.Right - left, frame.Height());
       }
-      wxDCClipper clip(dc, wxRect(FGeometry.LeftMargin, FGeometry.TopMargin, std::max(size.GetWidth() - 2 * FGeometry.LeftMargin, 0),
-         std::max(FGeometry.ListBottom() - FGeometry.TopMargin, 0)));
+      wxDCClipper clip(dc, ListClip());
       if(FCursorValues)
          PaintCursorValues(dc);
       else
@@ -308,7 +293,7 @@ namespace Plotwell
          OnVisibilityChanged(selection, visible);
    }
 
-   void TFFTSelectionPanel::OnMouseDown(wxMouseEvent &event)
+   void TFFTSelectionPanel::MouseDown(wxMouseEvent &event)
    {
       FLast = event.GetPosition();
       event.Skip();
@@ -342,7 +327,7 @@ namespace Plotwell
       ShowRowMenu(selection, FLast);
    }
 
-   void TFFTSelectionPanel::OnDoubleClick(wxMouseEvent &event)
+   void TFFTSelectionPanel::DoubleClick(wxMouseEvent &event)
    {
       FLast = event.GetPosition();
       TSelectionList const rows = Rows();

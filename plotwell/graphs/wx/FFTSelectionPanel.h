@@ -79,6 +79,9 @@ namespace Plotwell
       bool CheckboxesShown() const override { return FUsingCombinedAxis; }
       void Repaint() override;
       void RowMenuCommand(int id, iViewSelection *selection) override;
+      void PaintList(wxDC &dc) override;
+      void MouseDown(wxMouseEvent &event) override;
+      void DoubleClick(wxMouseEvent &event) override;
 
    private:
       void AddCheckbox(iViewSelection *selection);
@@ -91,9 +94,6 @@ namespace Plotwell
       void EditSelection(iViewSelection *selection);
       void DeleteFromModel(iViewSelection *selection);
       void ShowRowMenu(iViewSelection *selection, wxPoint at);
-      void OnPaint(wxPaintEvent &event);
-      void OnMouseDown(wxMouseEvent &event);
-      void OnDoubleClick(wxMouseEvent &event);
 
       iBaseGraphModel *FGraphModel = nullptr;
       bool FUsingCombinedAxis = false;

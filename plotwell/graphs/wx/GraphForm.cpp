@@ -52,30 +52,6 @@ namespace Plotwell
       wxString Wx(std::string const &text) { return wxString::FromUTF8(text); }
       wxString Text(char const *id, char const *fallback) { return Wx(getStr(id, Context, fallback)); }
 
-      struct TToolSpec
-      {
-         int Id;
-         TGraphCommand Command;
-         char const *Name;
-         char const *Hint;
-         int Image;
-      };
-      TToolSpec const Tools[] = {
-         {TGraphForm::StatisticsButton, TGraphCommand::Statistics, "StatisticsButton", "Statistics", 0},
-         {TGraphForm::CopyToClipboard, TGraphCommand::CopyToClipboard, "CopyToClipboard", "Copy To Clipboard", 1},
-         {TGraphForm::PrintPreviewButton, TGraphCommand::PrintPreview, "PrintPreviewButton", "Print", 2},
-         {TGraphForm::SaveDataButton, TGraphCommand::SaveData, "SaveDataButton", "Export", 3},
-         {TGraphForm::ScrollLockButton, TGraphCommand::ScrollLock, "ScrollLockButton", "Lock Scrolling", GraphImage::Unlocked},
-         {TGraphForm::GraphSettings, TGraphCommand::GraphSettings, "GraphSettings", "Line Graph Options", 4},
-         {TGraphForm::ShowTableButton, TGraphCommand::ShowTable, "ShowTableButton", "Show Table", 5},
-         {TGraphForm::CursorButton, TGraphCommand::Cursor, "CursorButton", "Show/Hide Graph Cursor", GraphImage::CursorHidden},
-         {TGraphForm::GradientButton, TGraphCommand::Gradient, "GradientButton", "Show/Hide Gradient", GraphImage::GradientShown},
-         {TGraphForm::CommonAxisButton, TGraphCommand::CommonAxis, "CommonAxisButton", "Common/Independent Axes", GraphImage::CommonAxes},
-         {TGraphForm::SynchronizeButton, TGraphCommand::Synchronize, "SynchronizeButton", "Synchronize Axes",
-            GraphImage::NotSynchronized},
-         {TGraphForm::UndoZoomButton, TGraphCommand::UndoZoom, "UndoZoomButton", "Undo Zoom", 7},
-      };
-
    }
 
    TGraphForm::TGraphForm(wxWindow *parent): TGraphFormBase(parent)
@@ -86,7 +62,7 @@ namespace Plotwell
       iGraphFormView &view = *this;
       FLogic = std::make_unique<TGraphFormLogic>(view, FChartWindow->GetChart(), FChartWindow->Cursor(),
          FChartWindow->Zooming());
-      BindChart(FChartWindow, ChartPopupMenu);
+      BindChart(FChartWindow, FChartPopup);
       FChartWindow->OnMouseDown = [this](Chart::ChartMouse const &mouse) { FPress.Down(mouse.X, mouse.Y); };
       FChartWindow->OnClick = [this](Chart::ChartMouse const &mouse) { FLogic->ChartClick(mouse.X, mouse.Y); };
       FChartWindow->Bind(wxEVT_SIZE, [this](wxSizeEvent &event) {
@@ -101,8 +77,6 @@ namespace Plotwell
       ShowAxisList();
       ShowScrollBar();
       Bind(wxEVT_CHAR_HOOK, &TGraphForm::OnCharHook, this);
-      Bind(wxEVT_TOOL, &TGraphForm::OnToolOrMenu, this);
-      Bind(wxEVT_MENU, &TGraphForm::OnToolOrMenu, this);
       Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &event) {
          // Not while undo nudges the scroll bar.
          if(!FLogic->CanClose() && event.CanVeto())
@@ -126,8 +100,6 @@ namespace Plotwell
    {
       FChartWindow->OnContextMenu = nullptr;
       PopupMenu = nullptr;
-      delete ChartPopupMenu;
-      ChartPopupMenu = nullptr;
       FLogic->BeginClose();
       iGraphModel *const model = FLogic->GetGraphModel();
       if(model == nullptr)
@@ -202,12 +174,7 @@ namespace Plotwell
       sizer->Add(Splitter1, 1, wxEXPAND);
       SetSizer(sizer);
 
-      ChartPopupMenu = new wxMenu;
-      ChartPopupMenu->Append(PopupExport, Text("Export", "Export"));
-      ChartPopupMenu->Append(PopupCopy, Text("CopytoClipboard", "Copy to Clipboard"));
-      ChartPopupMenu->Append(PopupPrint, Text("Print", "Print"));
-      ChartPopupMenu->Append(PopupOptions, Text("Options", "Options"));
-      PopupMenu = ChartPopupMenu;
+      PopupMenu = FChartPopup;
    }
 
    wxPanel *TGraphForm::BuildGraphWidth(wxWindow *parent)
@@ -311,15 +278,24 @@ namespace Plotwell
 
    void TGraphForm::BuildToolBar()
    {
-      GraphToolBar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT, wxID_ANY, "GraphToolBar");
-      GraphToolBar->SetToolBitmapSize(wxSize(GraphToolPictureSize, GraphToolPictureSize));
-      for(TToolSpec const &tool: Tools)
-      {
-         GraphToolBar->AddTool(tool.Id, Text(tool.Name, tool.Hint), GraphToolPictures()[static_cast<std::size_t>(tool.Image)],
-            Text(tool.Name, tool.Hint));
-         SetCommandName(this, tool.Id, tool.Name);
-      }
-      GraphToolBar->Realize();
+      // The shared commands, then these; the logic's state enables each.
+      TGraphCommandRecord const own[] = {
+         {.id = StatisticsButton, .hint = {"StatisticsButton", "Statistics"}, .picture = "Statistics", .tool = 5,
+            .enabled = EnabledIn<StatisticsButton>, .run = [this] { StatisticsButtonClick(); }},
+         {.id = ScrollLockButton, .hint = {"ScrollLockButton", "Lock Scrolling"}, .picture = "Unlocked", .tool = 35,
+            .enabled = EnabledIn<ScrollLockButton>, .run = [this] { FLogic->ScrollLockButtonClick(); }},
+         {.id = GraphSettings, .caption = {"Options", "Options"}, .hint = {"GraphSettings", "Line Graph Options"},
+            .picture = "Options", .menu = GraphCommand::ChartMenu, .tool = 40, .enabled = EnabledIn<GraphSettings>,
+            .run = [this] { GraphSettingsClick(); }},
+         {.id = CursorButton, .hint = {"CursorButton", "Show/Hide Graph Cursor"}, .picture = "CursorHidden", .tool = 55,
+            .enabled = EnabledIn<CursorButton>, .run = [this] { FLogic->CursorButtonClick(); }},
+         {.id = CommonAxisButton, .hint = {"CommonAxisButton", "Common/Independent Axes"}, .picture = "CommonAxes",
+            .tool = 65, .enabled = EnabledIn<CommonAxisButton>, .run = [this] { FLogic->CommonAxisButtonClick(); }},
+         {.id = SynchronizeButton, .hint = {"SynchronizeButton", "Synchronize Axes"}, .picture = "NotSynchronized",
+            .tool = 70, .enabled = EnabledIn<SynchronizeButton>, .run = [this] { FLogic->SynchronizeButtonClick(); }},
+      };
+      BuildCommands(Context, own);
+      GraphToolBar = CommandTools();
    }
 
    // ---- the model
@@ -409,14 +385,8 @@ namespace Plotwell
 
    void TGraphForm::ShowCommands()
    {
-      for(TToolSpec const &tool: Tools)
-      {
-         GraphToolBar->EnableTool(tool.Id, FLogic->Enabled(tool.Command));
-         int const image = FLogic->Image(tool.Command);
-         if(image >= 0 && image < GraphToolPictureCount)
-            GraphToolBar->SetToolNormalBitmap(tool.Id, GraphToolPictures()[static_cast<std::size_t>(image)]);
-      }
-      ChartPopupMenu->Enable(PopupExport, FLogic->Enabled(TGraphCommand::SaveData));
+      ShowCommandState(FLogic->Commands());
+      FChartPopup->Enable(PopupExport, FLogic->Enabled(TGraphCommand::SaveData));
       ApplyButton->Enable(FLogic->Enabled(TGraphCommand::Apply));
       OptionsButton->Enable(FLogic->Enabled(TGraphCommand::Options));
       GraphIntervalPicker->Enable(FLogic->Enabled(TGraphCommand::IntervalPicker));
@@ -577,54 +547,14 @@ namespace Plotwell
          event.Skip();
    }
 
-   void TGraphForm::OnToolOrMenu(wxCommandEvent &event)
+   void TGraphForm::UndoZoomCommand()
    {
-      switch(event.GetId())
-      {
-      case StatisticsButton:
-         Guarded([this] { StatisticsButtonClick(); });
-         return;
-      case CopyToClipboard:
-      case PopupCopy:
-         Guarded([this] { CopyToClipboardClick(); });
-         return;
-      case PrintPreviewButton:
-      case PopupPrint:
-         Guarded([this] { PrintPreviewButtonClick(); });
-         return;
-      case SaveDataButton:
-      case PopupExport:
-         Guarded([this] { SaveDataButtonClick(); });
-         return;
-      case ScrollLockButton:
-         Guarded([this] { FLogic->ScrollLockButtonClick(); });
-         return;
-      case GraphSettings:
-      case PopupOptions:
-         Guarded([this] { GraphSettingsClick(); });
-         return;
-      case ShowTableButton:
-         Guarded([this] { ShowTableButtonClick(); });
-         return;
-      case CursorButton:
-         Guarded([this] { FLogic->CursorButtonClick(); });
-         return;
-      case GradientButton:
-         GradientButtonClick();
-         return;
-      case CommonAxisButton:
-         Guarded([this] { FLogic->CommonAxisButtonClick(); });
-         return;
-      case SynchronizeButton:
-         Guarded([this] { FLogic->SynchronizeButtonClick(); });
-         return;
-      case UndoZoomButton:
-         Guarded([this] { FLogic->UndoZoomButtonClick(); });
-         return;
-      default:
-         event.Skip();
-         return;
-      }
+      FLogic->UndoZoomButtonClick();
+   }
+
+   std::string TGraphForm::PrintCaption()
+   {
+      return getStr("LineGraphPrintPreviewCaption", Context, "Print Preview");
    }
 
    // ---- commands
@@ -641,22 +571,6 @@ namespace Plotwell
          if(!form.CloseAsked())
             form.ShowModal();
       });
-   }
-
-   void TGraphForm::CopyToClipboardClick()
-   {
-      CopyChart();
-   }
-
-   void TGraphForm::PrintPreviewButtonClick()
-   {
-      PreviewChart(getStr("LineGraphPrintPreviewCaption", Context, "Print Preview"));
-   }
-
-   void TGraphForm::SaveDataButtonClick()
-   {
-      iGraphModel *const model = FLogic->GetGraphModel();
-      Lifted([&] { DataExport(this, model, FChartWindow->GetChart()); });
    }
 
    void TGraphForm::GraphSettingsClick()
@@ -680,11 +594,6 @@ namespace Plotwell
                model->SelectionChanged(selection.get());
          }
       });
-   }
-
-   void TGraphForm::ShowTableButtonClick()
-   {
-      ShowTable();
    }
 
    void TGraphForm::HelpButtonClick()

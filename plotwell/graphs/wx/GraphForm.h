@@ -37,29 +37,23 @@ namespace Plotwell
    class TGraphForm: public TGraphFormBase, private iGraphFormView
    {
    public:
-      // The tool bar's tools, in their order.
+      // The window's own tools; the shared ones are the base's.
       enum TTool : int
       {
-         StatisticsButton = wxID_HIGHEST + 100,
-         CopyToClipboard,
-         PrintPreviewButton,
-         SaveDataButton,
-         ScrollLockButton,
-         GraphSettings,
-         ShowTableButton,
-         CursorButton,
-         GradientButton,
-         CommonAxisButton,
-         SynchronizeButton,
-         UndoZoomButton
+         StatisticsButton = LineGraphCommand::Statistics,
+         ScrollLockButton = LineGraphCommand::ScrollLock,
+         GraphSettings = LineGraphCommand::GraphSettings,
+         CursorButton = LineGraphCommand::Cursor,
+         CommonAxisButton = LineGraphCommand::CommonAxis,
+         SynchronizeButton = LineGraphCommand::Synchronize
       };
-      // The chart's pop-up menu.
+      // The chart's pop-up menu: the tools' commands.
       enum TPopupItem : int
       {
-         PopupExport = wxID_HIGHEST + 130,
-         PopupCopy,
-         PopupPrint,
-         PopupOptions
+         PopupExport = SaveDataButton,
+         PopupCopy = CopyToClipboard,
+         PopupPrint = PrintPreviewButton,
+         PopupOptions = GraphSettings
       };
       static constexpr int HelpContextNumber = 20;
 
@@ -78,11 +72,7 @@ namespace Plotwell
 
       // The commands, as the tools, buttons and the pop-up menu give them.
       void StatisticsButtonClick();
-      void CopyToClipboardClick();
-      void PrintPreviewButtonClick();
-      void SaveDataButtonClick();
       void GraphSettingsClick();
-      void ShowTableButtonClick();
       void HelpButtonClick();
 
       TSelectionPanel *SelectionPanel = nullptr;
@@ -99,12 +89,13 @@ namespace Plotwell
       wxButton *HelpButton = nullptr;
       wxScrollBar *ScrollBar = nullptr;
       wxToolBar *GraphToolBar = nullptr;
-      wxMenu *ChartPopupMenu = nullptr;
       wxSplitterWindow *Splitter1 = nullptr;
 
    protected:
       iBaseGraphModel *ActivatedModel() override;
       void GradientShown(bool visible) override;
+      std::string PrintCaption() override;
+      void UndoZoomCommand() override;
 
    private:
       // iGraphFormView
@@ -130,7 +121,6 @@ namespace Plotwell
       void ShowGraphWidth();
       void ShowAxisList();
       void ShowStatusPanels();
-      void OnToolOrMenu(wxCommandEvent &event);
       void OnCharHook(wxKeyEvent &event);
       void OnScrollBar(wxScrollEvent &event);
       void OnRecordKey(wxKeyEvent &event);

@@ -8,15 +8,20 @@
 #include "plotwell/graphs/chart/wx/ChartWindow.h"
 #include "plotwell/graphs/chart/wx/DialogRunner.h"
 #include "plotwell/graphs/wx/GraphToolPictures.h"
+#include "plotwell/graphs/wx/ViewChartExportForm.h"
+#include "plotwell/runtime/StringLookup.h"
+#include "plotwell/runtime/wx/WxFormWalker.h"
 
-#include "plotwell/runtime/PlainMessage.h"
+#include "platform/wx/CommandBar.h"
+
 
 #include <wx/menu.h>
+#include <wx/scrolbar.h>
+#include <wx/sizer.h>
 #include <wx/toolbar.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
-#include <exception>
 
 namespace Plotwell
 {
@@ -49,6 +54,64 @@ namespace Plotwell
 
    TGraphFormBase::~TGraphFormBase() = default;
 
+   void TGraphFormBase::BuildCommands(char const *context, std::span<TGraphCommandRecord const> own,
+      std::span<int const> left_out, wxToolBar *tools)
+   {
+      FCommandTable = GraphCommandTable(own, left_out);
+      std::vector<TGraphCommandRecord> &table = FCommandTable;
+      for(TGraphCommandRecord &record: table)
+         switch(record.id)
+         {
+         case GraphCommand::Copy: record.run = [this] { CopyCommand(); }; break;
+         case GraphCommand::Print: record.run = [this] { PrintCommand(); }; break;
+         case GraphCommand::Export: record.run = [this] { ExportCommand(); }; break;
+         case GraphCommand::ShowTable: record.run = [this] { ShowTableCommand(); }; break;
+         case GraphCommand::Gradient: record.run = [this] { GradientCommand(); }; break;
+         case GraphCommand::UndoZoom: record.run = [this] { UndoZoomCommand(); }; break;
+         default: break;
+         }
+      FCommands = std::make_unique<platform::CommandBar>(table, [context](platform::CommandText const &text) {
+         return getStr(std::string(text.id), context, std::string(text.english));
+      });
+      if(tools == nullptr)
+         tools = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT, wxID_ANY, "GraphToolBar");
+      FCommandTools = tools;
+      tools->SetToolBitmapSize(wxSize(GraphToolPictureSize, GraphToolPictureSize));
+      FCommands->fill_tool_bar(*tools, [](std::string_view picture) { return GraphToolPicture(picture); });
+      tools->Realize();
+      for(platform::CommandFace const *face: FCommands->tools())
+         SetCommandName(this, face->id, std::string(face->hint.id));
+      FCommandPopup = std::make_unique<wxMenu>();
+      FCommands->fill_menu(*FCommandPopup, GraphCommand::ChartMenu);
+      FChartPopup = FCommandPopup->GetMenuItemCount() > 0 ? FCommandPopup.get() : nullptr;
+      FCommands->bind(*this, [](std::function<void()> const &work) { Guarded(work); });
+   }
+
+   bool TGraphFormBase::RunCommand(int id)
+   {
+      return FCommands != nullptr && FCommands->run(id);
+   }
+
+   void TGraphFormBase::ShowCommandState(TGraphCommandState const &state)
+   {
+      if(FCommands == nullptr)
+         return;
+      FCommands->apply(platform::enabled_commands(std::span<TGraphCommandRecord const>(FCommandTable), state), nullptr,
+         FCommandTools);
+      for(platform::CommandFace const *face: FCommands->tools())
+      {
+         int const image = state.Image(face->id);
+         if(image >= 0 && static_cast<std::size_t>(image) < GraphToolPictures().size())
+            FCommandTools->SetToolNormalBitmap(face->id, GraphToolPictures()[static_cast<std::size_t>(image)]);
+      }
+   }
+
+   void TGraphFormBase::ExportCommand()
+   {
+      iBaseGraphModel *const model = ActivatedModel();
+      Lifted([&] { DataExport(this, model, FChartWindow->GetChart()); });
+   }
+
    void TGraphFormBase::BringToFront()
    {
       TQelForm<wxFrame>::BringToFront();
@@ -70,6 +133,31 @@ namespace Plotwell
    Chart::Chart *TGraphFormBase::GetChart()
    {
       return FChartWindow != nullptr ? &FChartWindow->GetChart() : nullptr;
+   }
+
+   void TGraphFormBase::BuildThreeDChart(wxWindow *host, TThreeDBar rotation, TThreeDBar elevation)
+   {
+      FChartWindow = new Chart::ChartWindow(host);
+      FChartWindow->SetName("Chart");
+      RotationBar = new wxScrollBar(host, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL, wxDefaultValidator,
+         "RotationScrollBar");
+      RotationBar->SetScrollbar(rotation.Start, 1, rotation.Maximum + 1, 10);
+      ElevationBar = new wxScrollBar(host, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL, wxDefaultValidator,
+         "VerticalRotationScrollBar");
+      ElevationBar->SetScrollbar(elevation.Start, 1, elevation.Maximum + 1, 10);
+      for(wxEventTypeTag<wxScrollEvent> const &type: {wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_CHANGED, wxEVT_SCROLL_LINEUP,
+             wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM})
+      {
+         RotationBar->Bind(type, [moved = rotation.Moved](wxScrollEvent &event) { moved(event.GetPosition()); });
+         ElevationBar->Bind(type, [moved = elevation.Moved](wxScrollEvent &event) { moved(event.GetPosition()); });
+      }
+      auto *across = new wxBoxSizer(wxHORIZONTAL);
+      across->Add(FChartWindow, 1, wxEXPAND);
+      across->Add(ElevationBar, 0, wxEXPAND);
+      auto *sizer = new wxBoxSizer(wxVERTICAL);
+      sizer->Add(across, 1, wxEXPAND);
+      sizer->Add(RotationBar, 0, wxEXPAND);
+      host->SetSizer(sizer);
    }
 
    void TGraphFormBase::BindThreeDKeys(std::function<void(bool down)> page_key, std::function<void()> help)
@@ -141,7 +229,7 @@ namespace Plotwell
       GradientShown(value);
    }
 
-   void TGraphFormBase::ShowWallGradients(wxToolBar *tools, int tool, bool visible, int shown_image, int hidden_image)
+   void TGraphFormBase::ShowWallGradients()
    {
       if(Chart::Chart *const chart = GetChart())
       {
@@ -150,8 +238,26 @@ namespace Plotwell
          chart->LeftWall.WallGradient.Visible = panel;
          chart->BottomWall.WallGradient.Visible = panel;
       }
-      if(tools != nullptr)
-         tools->SetToolNormalBitmap(tool, GraphToolPictures()[static_cast<std::size_t>(visible ? shown_image : hidden_image)]);
+   }
+
+   void TGraphFormBase::GradientShown(bool visible)
+   {
+      if(FWallGradientsFollowPanel)
+         ShowWallGradients();
+      if(TGraphCommandState *const state = CommandState())
+         ShowGradientPicture(*state, visible);
+   }
+
+   void TGraphFormBase::ShowCommands()
+   {
+      if(TGraphCommandState *const state = CommandState())
+         ShowCommandState(*state);
+   }
+
+   void TGraphFormBase::ShowGradientPicture(TGraphCommandState &state, bool visible)
+   {
+      state.SetImage(GraphCommand::Gradient, visible ? GradientShownPicture : GradientHiddenPicture);
+      ShowCommandState(state);
    }
 
    void TGraphFormBase::GradientButtonClick()
@@ -228,17 +334,5 @@ namespace Plotwell
    {
       if(iViewController *const controller = ViewControl())
          controller->ShowMainForm();
-   }
-
-   void TGraphFormBase::Guarded(std::function<void()> const &command)
-   {
-      try
-      {
-         command();
-      }
-      catch(std::exception const &error)
-      {
-         ShowPlainMessage(error.what());
-      }
    }
 }

@@ -4,7 +4,9 @@
 #include "plotwell/datafiles/ViewFileSupport.h"
 #include "plotwell/interfaces/iGraphForm.h"
 #include "plotwell/graphs/ChartPress.h"
+#include "plotwell/graphs/GraphCommands.h"
 #include "plotwell/runtime/TStaticInterfacedObject.h"
+#include "plotwell/runtime/Guarded.h"
 #include "plotwell/runtime/TSubject.h"
 #include "plotwell/runtime/iSubject.h"
 #include "plotwell/runtime/wx/QelForm.h"
@@ -13,9 +15,19 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 class wxMenu;
+class wxScrollBar;
 class wxToolBar;
+
+namespace platform
+{
+   class CommandBar;
+}
 
 namespace Plotwell
 {
@@ -46,6 +58,17 @@ namespace Plotwell
                          public virtual iSubject
    {
    public:
+      // The shared commands' tools by the names the windows gave them.
+      enum TSharedTool : int
+      {
+         CopyToClipboard = GraphCommand::Copy,
+         PrintPreviewButton = GraphCommand::Print,
+         SaveDataButton = GraphCommand::Export,
+         ShowTableButton = GraphCommand::ShowTable,
+         GradientButton = GraphCommand::Gradient,
+         UndoZoomButton = GraphCommand::UndoZoom
+      };
+
       explicit TGraphFormBase(wxWindow *parent, wxString const &title = wxString());
       ~TGraphFormBase() override;
 
@@ -84,17 +107,51 @@ namespace Plotwell
       void SetCaption(std::string const &caption);
       void SetChartTitle(std::string const &title);
 
+      // Runs a command by its id as its tool or menu item would; false: the
+      // window has no such command.
+      bool RunCommand(int id);
+
    protected:
+      // The tool bar (the frame's own when tools is null) and the chart's
+      // pop-up menu from the shared commands less left_out, then the
+      // window's own rows; every command runs guarded. context: the
+      // window's texts. The ids are named for the form walker by their
+      // hints' ids.
+      void BuildCommands(char const *context, std::span<TGraphCommandRecord const> own, std::span<int const> left_out = {},
+         wxToolBar *tools = nullptr);
+      // The tools as the state says: enabled, and the pictures it switches.
+      void ShowCommandState(TGraphCommandState const &state);
+      wxToolBar *CommandTools() const noexcept { return FCommandTools; }
+      // The shared commands' work; a window with another picture of its
+      // own (a wind rose) does its own.
+      virtual void CopyCommand() { CopyChart(); }
+      virtual void PrintCommand() { PreviewChart(PrintCaption()); }
+      virtual void ExportCommand();
+      virtual void ShowTableCommand() { ShowTable(); }
+      virtual void GradientCommand() { GradientButtonClick(); }
+      virtual void UndoZoomCommand() {}
+      // The print preview's caption, in the window's texts.
+      virtual std::string PrintCaption() { return "Plotwell Print Preview"; }
+
       // The chart window the base's mouse rules bind to; the derived window
       // calls it once it made its chart.
       void BindChart(Chart::ChartWindow *chart, wxMenu *popup);
       // The model a window's activation names (186); none: nothing is told.
       virtual iBaseGraphModel *ActivatedModel() = 0;
       // The gradient tool's picture changed.
-      virtual void GradientShown(bool visible) { (void)visible; }
-      // The left and bottom walls' gradients as the panel's, and the
-      // gradient tool's picture for visible, from the shared tool set.
-      void ShowWallGradients(wxToolBar *tools, int tool, bool visible, int shown_image, int hidden_image);
+      // By default: the left and bottom walls follow the panel where the
+      // window asks it, and the gradient tool shows the picture for visible.
+      virtual void GradientShown(bool visible);
+      // The state the window's logic keeps for its tools; none by default.
+      virtual TGraphCommandState *CommandState() { return nullptr; }
+      // The tools as the logic's state says.
+      void ShowCommands();
+      // The left and bottom walls' gradients follow the panel's.
+      bool FWallGradientsFollowPanel = false;
+      // The left and bottom walls' gradients as the panel's.
+      void ShowWallGradients();
+      // The gradient tool's picture for visible, kept in the state and shown.
+      void ShowGradientPicture(TGraphCommandState &state, bool visible);
       // The chart on the clipboard as a picture of the chart window's size.
       void CopyChart();
       // The print preview of the chart (the window off the top meanwhile);
@@ -102,12 +159,21 @@ namespace Plotwell
       void PreviewChart(std::string const &caption);
       // The controller brings the main window forward.
       void ShowTable();
+      // The chart window in host with the 3-D view's elevation bar at its
+      // right and its rotation bar below, each from its start over 0 to its
+      // maximum; a bar moved tells its Moved.
+      struct TThreeDBar
+      {
+         int Start, Maximum;
+         std::function<void(int position)> Moved;
+      };
+      void BuildThreeDChart(wxWindow *host, TThreeDBar rotation, TThreeDBar elevation);
+      wxScrollBar *RotationBar = nullptr;
+      wxScrollBar *ElevationBar = nullptr;
       // The keys of a window with a 3-D chart, before its controls see them:
       // Page Up and Page Down on the 3-D zoom (down true for Page Down),
       // F1 the window's help; each is taken.
       void BindThreeDKeys(std::function<void(bool down)> page_key, std::function<void()> help);
-      // Runs a command the user started; what it throws is told.
-      static void Guarded(std::function<void()> const &command);
       // Messages 190 and then last (70, or the FFT window's 54) through the
       // subject, with the window: a derived window's destructor calls it at
       // its place in its order of leaving.
@@ -124,6 +190,10 @@ namespace Plotwell
       void Activated();
 
       TSubject FSubject;
+      std::vector<TGraphCommandRecord> FCommandTable;
+      std::unique_ptr<platform::CommandBar> FCommands;
+      wxToolBar *FCommandTools = nullptr;
+      std::unique_ptr<wxMenu> FCommandPopup;
       bool FGradientVisible = false;
       bool FAnnounced = false;
    };

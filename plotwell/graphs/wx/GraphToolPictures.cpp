@@ -158,4 +158,20 @@ namespace Plotwell
       }();
       return pictures;
    }
+
+   wxBitmap GraphToolPicture(std::string_view name)
+   {
+      struct TNamed
+      {
+         std::string_view Name;
+         int Index;
+      };
+      static constexpr TNamed Named[] = {{"Statistics", 0}, {"Copy", 1}, {"Print", 2}, {"Export", 3}, {"Options", 4},
+         {"ShowTable", 5}, {"Unlocked", 6}, {"UndoZoom", 7}, {"CursorHidden", 9}, {"GradientShown", 11},
+         {"CommonAxes", 14}, {"NotSynchronized", 16}, {"ModifySelection", 18}, {"Combine", 19}};
+      for(TNamed const &named: Named)
+         if(named.Name == name)
+            return GraphToolPictures()[static_cast<std::size_t>(named.Index)];
+      return wxBitmap();
+   }
 }

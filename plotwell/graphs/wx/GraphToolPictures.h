@@ -3,6 +3,7 @@
 
 #include <wx/bitmap.h>
 
+#include <string_view>
 #include <vector>
 
 namespace Plotwell
@@ -13,6 +14,12 @@ namespace Plotwell
    constexpr int GraphToolPictureSize = 20;
    constexpr int GraphToolPictureCount = 20;
    std::vector<wxBitmap> const &GraphToolPictures();
+   // A picture by the name a command record gives it ("Copy", "Print",
+   // "Export", "Options", "ShowTable", "UndoZoom", "GradientShown",
+   // "ModifySelection", "Combine", and the line graph's "Statistics",
+   // "Unlocked", "CursorHidden", "CommonAxes", "NotSynchronized"); an
+   // unknown name draws nothing.
+   wxBitmap GraphToolPicture(std::string_view name);
 }
 
 #endif

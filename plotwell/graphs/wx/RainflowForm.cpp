@@ -8,7 +8,6 @@
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/graphs/chart/wx/ChartWindow.h"
 #include "plotwell/graphs/wx/FFTSelectionPanel.h"
-#include "plotwell/graphs/wx/GraphToolPictures.h"
 #include "plotwell/graphs/wx/ViewChartExportForm.h"
 #include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/StringLookup.h"
@@ -37,35 +36,12 @@ namespace Plotwell
       // The form's texts, translated with the form; the unit's own texts.
       char const *const FormContext = "RainflowForm";
       char const *const Context = "RainflowUnit";
-      // The pictures of the shared tool set this window shows.
-      namespace Image
-      {
-         constexpr int Copy = 1, Print = 2, Export = 3, Options = 4, ShowTable = 5, UndoZoom = 7;
-         constexpr int GradientShown = 11, GradientHidden = 12, ModifySelection = 18;
-      }
       // The options panel's gradient: silver, the button face, a pale grey.
       constexpr Chart::TColor OptionsStopColor = 15790320;
 
       wxString Wx(std::string const &text) { return wxString::FromUTF8(text); }
       wxString FormText(char const *id, char const *fallback) { return Wx(getStr(id, FormContext, fallback)); }
 
-      struct TToolSpec
-      {
-         int Id;
-         char const *Name;
-         char const *Hint;
-         int Image;
-      };
-      TToolSpec const Tools[] = {
-         {TRainflowForm::CopyToClipboard, "CopyToClipboard", "Copy To Clipboard", Image::Copy},
-         {TRainflowForm::PrintPreviewButton, "PrintPreviewButton", "Print", Image::Print},
-         {TRainflowForm::SaveDataButton, "SaveDataButton", "Export", Image::Export},
-         {TRainflowForm::GraphSettings, "GraphSettings", "Rainflow Histogram Options", Image::Options},
-         {TRainflowForm::ShowTableButton, "ShowTableButton", "Show Table", Image::ShowTable},
-         {TRainflowForm::GradientButton, "GradientButton", "Show/Hide Gradient", Image::GradientShown},
-         {TRainflowForm::RainflowInfoButton, "RainflowInfoButton", "Modify Selection", Image::ModifySelection},
-         {TRainflowForm::UndoZoomButton, "UndoZoomButton", "Undo Zoom", Image::UndoZoom},
-      };
    }
 
    TRainflowForm::TRainflowForm(wxWindow *parent): TGraphFormBase(parent, "Rainflow")
@@ -74,19 +50,18 @@ namespace Plotwell
       BuildControls();
       iRainflowFormView &view = *this;
       FLogic = std::make_unique<TRainflowFormLogic>(view, *this, FChartWindow->GetChart(), FChartWindow->Zooming());
-      BindChart(FChartWindow, ChartPopupMenu);
+      BindChart(FChartWindow, FChartPopup);
       FChartWindow->OnMouseDown = [this](Chart::ChartMouse const &mouse) { FPress.Down(mouse.X, mouse.Y); };
       FFTSelectionPanel1->OnVisibilityChanged = [this](iViewSelection *selection, bool visible) {
          Guarded([&] { FLogic->SelectionVisibilityChanged(selection, visible); });
       };
+      FWallGradientsFollowPanel = true;
       SetGradientVisible(GradientVisible());
-      GraphToolBar->EnableTool(UndoZoomButton, false);
+      ShowCommands();
       OptionsButton->Enable(false);
       SetHelpContext(this, RainflowView::HelpContext);
       SetHelpContext(HelpButton, RainflowView::HelpContext);
       BindThreeDKeys([this](bool down) { FLogic->PageKey(down); }, [this] { HelpButtonClick(); });
-      Bind(wxEVT_TOOL, &TRainflowForm::OnToolOrMenu, this);
-      Bind(wxEVT_MENU, &TRainflowForm::OnToolOrMenu, this);
       Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &) { Destroy(); });
       // The window's first size holds what its sizer needs.
       wxSize const best = GetBestSize();
@@ -99,8 +74,6 @@ namespace Plotwell
    {
       FChartWindow->OnContextMenu = nullptr;
       PopupMenu = nullptr;
-      delete ChartPopupMenu;
-      ChartPopupMenu = nullptr;
       iBaseGraphModel *const model = FLogic->GetGraphModel();
       if(model != nullptr)
          FFTSelectionPanel1->LeaveModel();
@@ -135,12 +108,7 @@ namespace Plotwell
       sizer->Add(Splitter1, 1, wxEXPAND);
       SetSizer(sizer);
 
-      ChartPopupMenu = new wxMenu;
-      ChartPopupMenu->Append(Export1, FormText("Export1", "Export"));
-      ChartPopupMenu->Append(CopytoClipboard1, FormText("CopytoClipboard1", "Copy to Clipboard"));
-      ChartPopupMenu->Append(Print1, FormText("Print1", "Print"));
-      ChartPopupMenu->Append(Options1, FormText("Options1", "Options"));
-      PopupMenu = ChartPopupMenu;
+      PopupMenu = FChartPopup;
    }
 
    wxPanel *TRainflowForm::BuildLeftSide(wxWindow *parent)
@@ -210,41 +178,27 @@ namespace Plotwell
    wxWindow *TRainflowForm::BuildChartSide(wxWindow *parent)
    {
       auto *host = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ChartHost");
-      FChartWindow = new Chart::ChartWindow(host);
-      FChartWindow->SetName("Chart");
-      VerticalRotationScrollBar = new wxScrollBar(host, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL,
-         wxDefaultValidator, "VerticalRotationScrollBar");
-      VerticalRotationScrollBar->SetScrollbar(RainflowView::ElevationBarStart, 1, RainflowView::ElevationBarMax + 1, 10);
-      RotationScrollBar = new wxScrollBar(host, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL,
-         wxDefaultValidator, "RotationScrollBar");
-      RotationScrollBar->SetScrollbar(RainflowView::RotationBarStart, 1, RainflowView::RotationBarMax + 1, 10);
-      for(wxEventTypeTag<wxScrollEvent> const &type: {wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_CHANGED, wxEVT_SCROLL_LINEUP,
-             wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM})
-      {
-         RotationScrollBar->Bind(type, [this](wxScrollEvent &event) { FLogic->RotationChanged(event.GetPosition()); });
-         VerticalRotationScrollBar->Bind(type, [this](wxScrollEvent &event) { FLogic->ElevationChanged(event.GetPosition()); });
-      }
-      auto *across = new wxBoxSizer(wxHORIZONTAL);
-      across->Add(FChartWindow, 1, wxEXPAND);
-      across->Add(VerticalRotationScrollBar, 0, wxEXPAND);
-      auto *sizer = new wxBoxSizer(wxVERTICAL);
-      sizer->Add(across, 1, wxEXPAND);
-      sizer->Add(RotationScrollBar, 0, wxEXPAND);
-      host->SetSizer(sizer);
+      BuildThreeDChart(host,
+         {RainflowView::RotationBarStart, RainflowView::RotationBarMax,
+            [this](int position) { FLogic->RotationChanged(position); }},
+         {RainflowView::ElevationBarStart, RainflowView::ElevationBarMax,
+            [this](int position) { FLogic->ElevationChanged(position); }});
+      RotationScrollBar = RotationBar;
+      VerticalRotationScrollBar = ElevationBar;
       return host;
    }
 
    void TRainflowForm::BuildToolBar()
    {
-      GraphToolBar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT, wxID_ANY, "GraphToolBar");
-      GraphToolBar->SetToolBitmapSize(wxSize(GraphToolPictureSize, GraphToolPictureSize));
-      for(TToolSpec const &tool: Tools)
-      {
-         wxString const hint = FormText(tool.Name, tool.Hint);
-         GraphToolBar->AddTool(tool.Id, hint, GraphToolPictures()[static_cast<std::size_t>(tool.Image)], hint);
-         SetCommandName(this, tool.Id, tool.Name);
-      }
-      GraphToolBar->Realize();
+      // The shared commands, then these.
+      TGraphCommandRecord const own[] = {
+         {.id = GraphSettings, .caption = {"Options1", "Options"}, .hint = {"GraphSettings", "Rainflow Histogram Options"},
+            .picture = "Options", .menu = GraphCommand::ChartMenu, .tool = 40, .run = [this] { GraphSettingsClick(); }},
+         {.id = RainflowInfoButton, .hint = {"RainflowInfoButton", "Modify Selection"}, .picture = "ModifySelection",
+            .tool = 70, .run = [this] { RainflowInfoButtonClick(); }},
+      };
+      BuildCommands(FormContext, own);
+      GraphToolBar = CommandTools();
    }
 
    // ---- the model
@@ -310,9 +264,9 @@ namespace Plotwell
       OptionsButton->Enable(enabled);
    }
 
-   void TRainflowForm::SetUndoZoomEnabled(bool enabled)
+   void TRainflowForm::SetUndoZoomEnabled(bool)
    {
-      GraphToolBar->EnableTool(UndoZoomButton, enabled);
+      ShowCommands();
    }
 
    void TRainflowForm::CloseForm()
@@ -320,68 +274,16 @@ namespace Plotwell
       Close(true);
    }
 
-   void TRainflowForm::GradientShown(bool visible)
-   {
-      // The base set the panel, the back wall and the legend.
-      ShowWallGradients(GraphToolBar, GradientButton, visible, Image::GradientShown, Image::GradientHidden);
-   }
-
    // ---- input
 
-   void TRainflowForm::OnToolOrMenu(wxCommandEvent &event)
+   void TRainflowForm::UndoZoomCommand()
    {
-      switch(event.GetId())
-      {
-      case CopyToClipboard:
-      case CopytoClipboard1:
-         Guarded([this] { CopyToClipboardClick(); });
-         return;
-      case PrintPreviewButton:
-      case Print1:
-         Guarded([this] { PrintPreviewButtonClick(); });
-         return;
-      case SaveDataButton:
-      case Export1:
-         Guarded([this] { SaveDataButtonClick(); });
-         return;
-      case GraphSettings:
-      case Options1:
-         Guarded([this] { GraphSettingsClick(); });
-         return;
-      case ShowTableButton:
-         Guarded([this] { ShowTableButtonClick(); });
-         return;
-      case GradientButton:
-         GradientButtonClick();
-         return;
-      case RainflowInfoButton:
-         Guarded([this] { RainflowInfoButtonClick(); });
-         return;
-      case UndoZoomButton:
-         Guarded([this] { FLogic->UndoZoomButtonClick(); });
-         return;
-      default:
-         event.Skip();
-         return;
-      }
+      FLogic->UndoZoomButtonClick();
    }
 
-   // ---- commands
-
-   void TRainflowForm::CopyToClipboardClick()
+   std::string TRainflowForm::PrintCaption()
    {
-      CopyChart();
-   }
-
-   void TRainflowForm::PrintPreviewButtonClick()
-   {
-      PreviewChart(getStr("RainFlowPlotwellPrintPreview", Context, "Plotwell Print Preview"));
-   }
-
-   void TRainflowForm::SaveDataButtonClick()
-   {
-      iBaseGraphModel *const model = FLogic->GetGraphModel();
-      Lifted([&] { DataExport(this, model, FChartWindow->GetChart()); });
+      return getStr("RainFlowPlotwellPrintPreview", Context, "Plotwell Print Preview");
    }
 
    void TRainflowForm::GraphSettingsClick()
@@ -395,11 +297,6 @@ namespace Plotwell
          dialog.SetTitle(Wx(getStr("RainFlowHistogramOptions", Context, "Rainflow Histogram Options - ")) + GetTitle());
          dialog.ShowModal();
       });
-   }
-
-   void TRainflowForm::ShowTableButtonClick()
-   {
-      ShowTable();
    }
 
    void TRainflowForm::RainflowInfoButtonClick()

@@ -33,23 +33,11 @@ namespace Plotwell
    class TRainflowForm: public TGraphFormBase, private iRainflowFormView
    {
    public:
+      // The window's own commands; the shared ones are the base's.
       enum TTool : int
       {
-         CopyToClipboard = wxID_HIGHEST + 300,
-         PrintPreviewButton,
-         SaveDataButton,
-         GraphSettings,
-         ShowTableButton,
-         GradientButton,
-         RainflowInfoButton,
-         UndoZoomButton
-      };
-      enum TPopupItem : int
-      {
-         Export1 = wxID_HIGHEST + 330,
-         CopytoClipboard1,
-         Print1,
-         Options1
+         GraphSettings = GraphCommand::FirstOwn,
+         RainflowInfoButton
       };
 
       explicit TRainflowForm(wxWindow *parent = nullptr);
@@ -67,12 +55,8 @@ namespace Plotwell
       void ObserverNotify(TObject *Sender, std::uint32_t ObsMessage, TObserverTag tag) override;
       TMessageSet GetSubscribedMessages() override { return TRainflowFormLogic::SubscribedMessages(); }
 
-      // The commands, as the tools, buttons and the pop-up menu give them.
-      void CopyToClipboardClick();
-      void PrintPreviewButtonClick();
-      void SaveDataButtonClick();
+      // The window's own commands, as the tools, buttons and the pop-up menu give them.
       void GraphSettingsClick();
-      void ShowTableButtonClick();
       void RainflowInfoButtonClick();
       void HelpButtonClick();
 
@@ -89,11 +73,12 @@ namespace Plotwell
       wxButton *HelpButton = nullptr;
       wxScrollBar *VerticalRotationScrollBar = nullptr;
       wxScrollBar *RotationScrollBar = nullptr;
-      wxMenu *ChartPopupMenu = nullptr;
 
    protected:
       iBaseGraphModel *ActivatedModel() override;
-      void GradientShown(bool visible) override;
+      TGraphCommandState *CommandState() override { return FLogic != nullptr ? &FLogic->Commands() : nullptr; }
+      std::string PrintCaption() override;
+      void UndoZoomCommand() override;
 
    private:
       // iRainflowFormView
@@ -110,7 +95,6 @@ namespace Plotwell
       wxPanel *BuildLeftSide(wxWindow *parent);
       wxWindow *BuildChartSide(wxWindow *parent);
       void BuildToolBar();
-      void OnToolOrMenu(wxCommandEvent &event);
 
       std::unique_ptr<TRainflowFormLogic> FLogic;
       // Set while the window writes a control, whose change event then is not the user's.

@@ -6,9 +6,7 @@
 #include "plotwell/interfaces/iViewSelection.h"
 #include "plotwell/graphs/chart/Axis.h"
 #include "plotwell/graphs/chart/Chart.h"
-#include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/wx/QelHelp.h"
-#include "plotwell/widgets/AxisLimits.h"
 #include "plotwell/widgets/wx/ChartLookGroups.h"
 #include "plotwell/widgets/wx/QelNumberEdit.h"
 #include "plotwell/widgets/wx/SelectionFormParts.h"
@@ -26,7 +24,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <array>
 #include <cmath>
 #include <tuple>
 
@@ -35,17 +32,13 @@ namespace Plotwell
    namespace
    {
       wxString Wx(std::string const &s) { return wxString::FromUTF8(s); }
-
-      // The marks list names the rainflow picture's axes: the cycle count
-      // is its Z, the amplitude bins its Y.
-      constexpr std::array<Chart::MarksStyle, 3> MarkStyles{Chart::MarksStyle::Value, Chart::MarksStyle::XValue,
-         Chart::MarksStyle::XY};
    }
 
    TRainflowSelectionForm::TRainflowSelectionForm(wxWindow *owner)
       : TQelForm<wxDialog>(CurrentGraphWindow() != nullptr ? CurrentGraphWindow() : owner, wxID_ANY,
            "Selection Properties", wxDefaultPosition, wxDefaultSize,
-           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxSTAY_ON_TOP, "RainflowSelectionForm")
+           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxSTAY_ON_TOP, "RainflowSelectionForm"),
+        FEdit(*this)
    {
       PageControl1 = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "PageControl1");
       PageControl1->AddPage(BuildDisplayPage(), "Display", true);
@@ -128,87 +121,49 @@ namespace Plotwell
          control->Bind(type, [handler](wxCommandEvent &) { handler(); });
       };
       on(ColorDialogButton, wxEVT_BUTTON, [this] { ColorDialogButtonClick(); });
-      on(cbShowMarks, wxEVT_CHECKBOX, [this] { ShowMarksClick(); });
-      on(cbRoundFrame, wxEVT_CHECKBOX, [this] { RoundFrameClick(); });
-      on(cbTransparent, wxEVT_CHECKBOX, [this] { TransparentClick(); });
-      on(cbMarkStyle, wxEVT_CHOICE, [this] { MarkStyleChange(); });
+      on(cbShowMarks, wxEVT_CHECKBOX, [this] { FEdit.SetShowMarks(cbShowMarks->GetValue()); });
+      on(cbRoundFrame, wxEVT_CHECKBOX, [this] { FEdit.SetRoundFrame(cbRoundFrame->GetValue()); });
+      on(cbTransparent, wxEVT_CHECKBOX, [this] { FEdit.SetTransparent(cbTransparent->GetValue()); });
+      on(cbMarkStyle, wxEVT_CHOICE, [this] { FEdit.SetMarkStyle(cbMarkStyle->GetSelection()); });
       on(MarkColorButton, wxEVT_BUTTON, [this] { MarkColorButtonClick(); });
       seDrawEvery->OnChange = [this](wxObject *, int source) { DrawEveryChange(source); };
       on(ApplyButton, wxEVT_BUTTON, [this] { ApplyButtonClick(); });
-      on(AutomaticScalingRadioButton, wxEVT_RADIOBUTTON, [this] {
-         if(Chart::Axis *const axis = ZAxis())
-            SetAxisAutomatic(*axis, AutomaticScalingRadioButton->GetValue());
-      });
-      on(CustomScalingRadioButton, wxEVT_RADIOBUTTON, [this] {
-         if(Chart::Axis *const axis = ZAxis())
-            SetAxisAutomatic(*axis, !CustomScalingRadioButton->GetValue());
-      });
-      on(LogarithmicCheckbox, wxEVT_CHECKBOX, [this] {
-         if(Chart::Axis *const axis = ZAxis())
-            axis->Logarithmic = LogarithmicCheckbox->GetValue();
-      });
+      on(AutomaticScalingRadioButton, wxEVT_RADIOBUTTON,
+         [this] { FEdit.AutomaticScaling(AutomaticScalingRadioButton->GetValue()); });
+      on(CustomScalingRadioButton, wxEVT_RADIOBUTTON, [this] { FEdit.AutomaticScaling(!CustomScalingRadioButton->GetValue()); });
+      on(LogarithmicCheckbox, wxEVT_CHECKBOX, [this] { FEdit.SetLogarithmic(LogarithmicCheckbox->GetValue()); });
       // The titles: Z is the cycle-count axis, Y the towers' amplitude bins.
-      for(auto [box, font, edit, which]: {std::tuple{cbShowAxisTitle, AxisTitleBrowseButton, AxisTitleEdit, true},
-             std::tuple{cbShowXAxis, XAxisFontButton, XAxisTitleEdit, false}})
+      for(auto [box, font, edit, which]: {std::tuple{cbShowAxisTitle, AxisTitleBrowseButton, AxisTitleEdit, TEditAxis::Y},
+             std::tuple{cbShowXAxis, XAxisFontButton, XAxisTitleEdit, TEditAxis::X}})
       {
-         auto axis = [this, which = which] { return which ? ZAxis() : YAxis(); };
-         on(box, wxEVT_CHECKBOX, [axis, box = box] {
-            if(Chart::Axis *const shown = axis())
-               shown->Title.Visible = box->GetValue();
-         });
-         on(edit, wxEVT_TEXT, [axis, edit = edit] {
-            if(Chart::Axis *const shown = axis())
-               shown->Title.Text = edit->GetValue().utf8_string();
-         });
-         on(font, wxEVT_BUTTON, [this, axis] {
-            if(Chart::Axis *const shown = axis())
+         on(box, wxEVT_CHECKBOX, [this, box = box, which = which] { FEdit.SetTitleVisible(which, box->GetValue()); });
+         on(edit, wxEVT_TEXT,
+            [this, edit = edit, which = which] { FEdit.SetTitleText(which, edit->GetValue().utf8_string()); });
+         on(font, wxEVT_BUTTON, [this, which = which] {
+            if(Chart::Axis *const shown = FEdit.TitleAxisOf(which))
                PickChartFont(this, shown->Title.TitleFont);
          });
       }
-      on(OkButton, wxEVT_BUTTON, [this] { OkButtonClick(); });
-      on(CancelButton, wxEVT_BUTTON, [this] { CancelButtonClick(); });
-      on(HelpButton, wxEVT_BUTTON, [this] { HelpButtonClick(); });
-      BindHelpKey(*this, [this] { HelpButtonClick(); });
       // Closed by the window manager or Escape: as Cancel.
-      Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &event) {
-         if(IsModal())
-            CancelButtonClick();
-         else
-            event.Skip();
-      });
+      BindDialogEnds(*this, {OkButton, CancelButton, HelpButton, nullptr},
+         {[this] { OkButtonClick(); }, [this] { CancelButtonClick(); }, [this] { HelpButtonClick(); },
+            [this] { CancelButtonClick(); }});
       Bind(wxEVT_PAINT, [this](wxPaintEvent &) {
          wxPaintDC dc(this);
          PaintFormGradient(dc, wxRect(GetClientSize()));
       });
    }
 
-   Chart::Axis *TRainflowSelectionForm::ZAxis() const
-   {
-      return FViewSelection != nullptr ? FViewSelection->GetAxis() : nullptr;
-   }
-
-   Chart::Series *TRainflowSelectionForm::Towers() const
-   {
-      return FViewSelection != nullptr ? FViewSelection->GetSeries() : nullptr;
-   }
-
-   Chart::Axis *TRainflowSelectionForm::YAxis() const
-   {
-      Chart::Series *const series = Towers();
-      return series != nullptr ? &series->HorizAxis() : nullptr;
-   }
-
    void TRainflowSelectionForm::SetViewSelection(iViewSelection *selection)
    {
       if(selection == nullptr)
          return;
-      FViewSelection = selection;
-      StoreSettings();
-      Chart::Series *const series = Towers();
+      FEdit.Start(selection);
+      Chart::Series *const series = FEdit.Towers();
       SelectionNameEdit->ChangeValue(Wx(series != nullptr ? series->Title.Get() : selection->GetName()));
       ColorPanel->SetColor(selection->GetSeriesColor());
       // Boxes and buttons set here send nothing.
-      if(Chart::Axis *const z = ZAxis())
+      if(Chart::Axis *const z = FEdit.ZAxis())
       {
          LogarithmicCheckbox->SetValue(z->Logarithmic);
          AutomaticScalingRadioButton->SetValue(z->Automatic);
@@ -217,7 +172,7 @@ namespace Plotwell
          cbShowAxisTitle->SetValue(z->Title.Visible);
          AxisTitleEdit->ChangeValue(Wx(z->Title.Text));
       }
-      if(Chart::Axis *const y = YAxis())
+      if(Chart::Axis *const y = FEdit.YAxis())
       {
          cbShowXAxis->SetValue(y->Title.Visible);
          XAxisTitleEdit->ChangeValue(Wx(y->Title.Text));
@@ -226,14 +181,14 @@ namespace Plotwell
          return;
       // These run their handlers, writing the same values back.
       ReflectMarks({cbShowMarks, cbRoundFrame, cbTransparent, cbMarkStyle, stMarkColor, MarkColorButton, seDrawEvery, nullptr},
-         *series, MarkStyles,
-         {[this] { ShowMarksClick(); }, [this] { RoundFrameClick(); }, [this] { TransparentClick(); },
-            [this](int source) { DrawEveryChange(source); }});
+         *series, RainflowMarkStyles,
+         {[this] { FEdit.SetShowMarks(cbShowMarks->GetValue()); }, [this] { FEdit.SetRoundFrame(cbRoundFrame->GetValue()); },
+            [this] { FEdit.SetTransparent(cbTransparent->GetValue()); }, [this](int source) { DrawEveryChange(source); }});
    }
 
    void TRainflowSelectionForm::ShowLimits()
    {
-      if(Chart::Axis *const z = ZAxis())
+      if(Chart::Axis *const z = FEdit.ZAxis())
       {
          if(!std::isnan(z->Minimum()))
             MinValueNumberEdit->setValue(z->Minimum());
@@ -242,168 +197,55 @@ namespace Plotwell
       }
    }
 
-   void TRainflowSelectionForm::StoreSettings()
-   {
-      iViewSelection &selection = *FViewSelection;
-      TStoredSettings &s = FStoredSettings;
-      s.Color = selection.GetSeriesColor();
-      if(Chart::Axis *const z = ZAxis())
-      {
-         s.Logarithmic = z->Logarithmic;
-         s.Automatic = z->Automatic;
-         s.AxisMaximum = z->Maximum();
-         s.AxisMinimum = z->Minimum();
-         s.ZShowAxisTitle = z->Title.Visible;
-         s.ZAxisTitleText = z->Title.Text;
-      }
-      if(Chart::Axis *const y = YAxis())
-      {
-         s.YShowAxisTitle = y->Title.Visible;
-         s.YAxisTitleText = y->Title.Text;
-      }
-      s.SelectionName = selection.GetName();
-      if(Chart::Series *const series = Towers())
-      {
-         s.SeriesMarks = TSeriesMarksSettings::Of(*series);
-         s.SeriesColor = series->Color;
-         s.PaletteStartColor = series->PaletteStartColor;
-      }
-   }
-
-   void TRainflowSelectionForm::RestoreSettings()
-   {
-      iViewSelection &selection = *FViewSelection;
-      TStoredSettings const &s = FStoredSettings;
-      selection.SetSeriesColor(s.Color);
-      if(Chart::Axis *const z = ZAxis())
-      {
-         z->Logarithmic = s.Logarithmic;
-         z->SetLimits(s.AxisMinimum, s.AxisMaximum);
-         SetAxisAutomatic(*z, s.Automatic);
-         z->Title.Visible = s.ZShowAxisTitle;
-         z->Title.Text = s.ZAxisTitleText;
-      }
-      if(Chart::Axis *const y = YAxis())
-      {
-         y->Title.Visible = s.YShowAxisTitle;
-         y->Title.Text = s.YAxisTitleText;
-      }
-      selection.SetName(s.SelectionName);
-      if(Chart::Series *const series = Towers())
-      {
-         s.SeriesMarks.PutOn(*series);
-         // The towers go back with the selection's colour: the chart and
-         // the selection stay in one colour.
-         series->Color = s.SeriesColor;
-         series->PaletteStartColor = s.PaletteStartColor;
-      }
-   }
-
    void TRainflowSelectionForm::ColorDialogButtonClick()
    {
-      if(FViewSelection == nullptr)
-         return;
-      std::optional<Chart::TColor> const picked = PickChartColor(this, ColorPanel->Color());
-      if(!picked)
-         return;
-      if(Chart::Series *const series = Towers())
-      {
-         series->Color = *picked;
-         series->PaletteStartColor = *picked;
-      }
-      FViewSelection->SetSeriesColor(*picked);
-      ColorPanel->SetColor(*picked);
-   }
-
-   void TRainflowSelectionForm::ShowMarksClick()
-   {
-      if(Chart::Series *const series = Towers())
-         series->Marks.Visible = cbShowMarks->GetValue();
-   }
-
-   void TRainflowSelectionForm::RoundFrameClick()
-   {
-      if(Chart::Series *const series = Towers())
-         series->Marks.Shape = cbRoundFrame->GetValue() ? Chart::MarksShape::RoundRectangle : Chart::MarksShape::Rectangle;
-   }
-
-   void TRainflowSelectionForm::TransparentClick()
-   {
-      if(Chart::Series *const series = Towers())
-         series->Marks.Transparent = cbTransparent->GetValue();
-   }
-
-   void TRainflowSelectionForm::MarkStyleChange()
-   {
-      int const index = cbMarkStyle->GetSelection();
-      Chart::Series *const series = Towers();
-      if(series != nullptr && index >= 0 && static_cast<std::size_t>(index) < MarkStyles.size())
-         series->Marks.Style = MarkStyles[static_cast<std::size_t>(index)];
+      if(FEdit.Selection() != nullptr)
+         PickSwatchColor(this, *ColorPanel, [this](Chart::TColor color) { FEdit.PickColor(color); });
    }
 
    void TRainflowSelectionForm::MarkColorButtonClick()
    {
-      Chart::Series *const series = Towers();
-      if(series == nullptr)
-         return;
-      std::optional<Chart::TColor> const picked = PickChartColor(this, stMarkColor->Color());
-      if(!picked)
-         return;
-      stMarkColor->SetColor(*picked);
-      series->Marks.Color = *picked;
+      if(FEdit.Towers() != nullptr)
+         PickSwatchColor(this, *stMarkColor, [this](Chart::TColor color) { FEdit.SetMarkColor(color); });
    }
 
    void TRainflowSelectionForm::DrawEveryChange(int source)
    {
-      Chart::Series *const series = Towers();
-      if(series == nullptr)
-         return;
-      if(std::optional<int> const every = SpinValue(*seDrawEvery, source))
-         series->Marks.DrawEvery = *every;
+      if(std::optional<int> const every = FEdit.Towers() != nullptr ? SpinValue(*seDrawEvery, source) : std::nullopt)
+         FEdit.SetDrawEvery(*every);
    }
 
    void TRainflowSelectionForm::ApplyButtonClick()
    {
-      Chart::Axis *const z = ZAxis();
-      if(z == nullptr)
-         return;
-      TAxisLimitsResult const result =
-         ApplyAxisLimits(*z, MaxValueNumberEdit->Value(), MinValueNumberEdit->Value(), RainflowAxisLimits);
-      if(result.Refused)
-      {
-         ShowPlainMessage(MaxLessThanMinMessage());
-         ShowLimits();
-         return;
-      }
-      if(result.MaxEditShows)
-         MaxValueNumberEdit->setValue(*result.MaxEditShows);
+      FEdit.ApplyLimits(MaxValueNumberEdit->Value(), MinValueNumberEdit->Value());
+   }
+
+   void TRainflowSelectionForm::ReflectAll()
+   {
+      ShowLimits();
+   }
+
+   void TRainflowSelectionForm::ShowMaximum(TEditAxis, double value)
+   {
+      MaxValueNumberEdit->setValue(value);
    }
 
    void TRainflowSelectionForm::OkButtonClick()
    {
-      if(FViewSelection != nullptr)
-      {
-         std::string const name = SelectionNameEdit->GetValue().utf8_string();
-         if(Chart::Series *const series = Towers())
-         {
-            series->Title = name;
-            series->Color = FViewSelection->GetSeriesColor();
-         }
-         FViewSelection->SetName(name);
-      }
+      FEdit.Accept(SelectionNameEdit->GetValue().utf8_string());
       EndModal(wxID_OK);
+      iViewSelection *const selection = FEdit.Selection();
       if(iViewController *const controller = ViewControl())
       {
          controller->NotifySubscribers(dynamic_cast<TObject *>(controller), ViewMessage::Redraw, 0);
-         if(iBaseGraphModel *const model = controller->GetGraphModel(); model != nullptr && FViewSelection != nullptr)
-            model->NotifySubscribers(dynamic_cast<TObject *>(model), ViewMessage::SelectionEdited, InterfaceTag(FViewSelection));
+         if(iBaseGraphModel *const model = controller->GetGraphModel(); model != nullptr && selection != nullptr)
+            model->NotifySubscribers(dynamic_cast<TObject *>(model), ViewMessage::SelectionEdited, InterfaceTag(selection));
       }
    }
 
    void TRainflowSelectionForm::CancelButtonClick()
    {
-      if(FViewSelection != nullptr)
-         RestoreSettings();
+      FEdit.Restore();
       EndModal(wxID_CANCEL);
    }
 

@@ -2,7 +2,7 @@
 #define PLOTWELL_GRAPHS_WX_RAINFLOWSELECTIONFORM_H
 
 #include "plotwell/interfaces/GraphTypes.h"
-#include "plotwell/graphs/SeriesMarksSettings.h"
+#include "plotwell/widgets/SelectionEdits.h"
 #include "plotwell/runtime/wx/QelForm.h"
 
 #include <wx/dialog.h>
@@ -31,32 +31,18 @@ namespace Plotwell
    // Every change shows on the towers at once; OK keeps them and tells the
    // controller and the graph, Cancel puts back what was there. The opener
    // sets the selection, shows it modally and frees it. GUI thread only.
-   class TRainflowSelectionForm: public TQelForm<wxDialog>
+   class TRainflowSelectionForm: public TQelForm<wxDialog>, private iAxisEditView
    {
    public:
-      // What the dialog may change, as it stood when the selection was set.
-      struct TStoredSettings
-      {
-         TColor Color = 0;
-         bool Logarithmic = false, Automatic = true;
-         double AxisMaximum = 0, AxisMinimum = 0;
-         bool ZShowAxisTitle = false;
-         std::string ZAxisTitleText;
-         bool YShowAxisTitle = false;
-         std::string YAxisTitleText;
-         std::string SelectionName;
-         TSeriesMarksSettings SeriesMarks;
-         // The towers' colours: Cancel puts them back with the selection's.
-         TColor SeriesColor = 0, PaletteStartColor = 0;
-      };
+      using TStoredSettings = TRainflowSelectionEdit::TStored;
 
       // Stands over the current graph's window when there is one, else over owner.
       explicit TRainflowSelectionForm(wxWindow *owner = nullptr);
 
       // Stores the settings and fills the controls; none does nothing.
       void SetViewSelection(iViewSelection *selection);
-      iViewSelection *GetViewSelection() const noexcept { return FViewSelection; }
-      TStoredSettings const &StoredSettings() const noexcept { return FStoredSettings; }
+      iViewSelection *GetViewSelection() const noexcept { return FEdit.Selection(); }
+      TStoredSettings const &StoredSettings() const noexcept { return FEdit.Stored(); }
 
       static constexpr int DesignWidth = 372;
       static constexpr int DesignHeight = 336;
@@ -103,24 +89,19 @@ namespace Plotwell
       wxPanel *BuildDisplayPage();
       wxPanel *BuildAxesPage();
       void BindHandlers();
-      void StoreSettings();
-      void RestoreSettings();
-      // The cycle-count axis and the towers' amplitude-bin axis.
-      Chart::Axis *ZAxis() const;
-      Chart::Axis *YAxis() const;
-      Chart::Series *Towers() const;
       void ShowLimits();
+      // iAxisEditView: the one axis page edits the cycle-count axis.
+      void ReflectAll() override;
+      void ShowLogarithmic(TEditAxis, bool) override {}
+      void EnableLogarithmic(TEditAxis, bool) override {}
+      void EnableLimits(TEditAxis, bool) override {}
+      void ShowMaximum(TEditAxis axis, double value) override;
 
       void ColorDialogButtonClick();
-      void ShowMarksClick();
-      void RoundFrameClick();
-      void TransparentClick();
-      void MarkStyleChange();
       void MarkColorButtonClick();
       void DrawEveryChange(int source);
 
-      iViewSelection *FViewSelection = nullptr;
-      TStoredSettings FStoredSettings;
+      TRainflowSelectionEdit FEdit;
    };
 }
 

@@ -32,27 +32,8 @@ namespace Plotwell
       // The shared tool pictures this window shows.
       namespace Image
       {
-         constexpr int Copy = 1, Print = 2, Export = 3, ShowTable = 5, GradientShown = 11, GradientHidden = 12,
-                       ModifySelection = 18;
+         constexpr int GradientShown = 11, GradientHidden = 12;
       }
-
-      wxString FormText(char const *id, char const *fallback) { return wxString::FromUTF8(getStr(id, FormContext, fallback)); }
-
-      struct TToolSpec
-      {
-         int Id;
-         char const *Name;
-         char const *Hint;
-         int Image;
-      };
-      TToolSpec const Tools[] = {
-         {TWindroseForm::CopyToClipboard, "CopyToClipboard", "Copy To Clipboard", Image::Copy},
-         {TWindroseForm::PrintPreviewButton, "PrintPreviewButton", "Print", Image::Print},
-         {TWindroseForm::SaveDataButton, "SaveDataButton", "Export", Image::Export},
-         {TWindroseForm::ShowTableButton, "ShowTableButton", "Show Table", Image::ShowTable},
-         {TWindroseForm::ToolButton1, "ToolButton1", "Modify Selection", Image::ModifySelection},
-         {TWindroseForm::GradientButton, "GradientButton", "Show/Hide Gradient", Image::GradientShown},
-      };
 
       bool IsWindType(TProcessType type)
       {
@@ -66,14 +47,13 @@ namespace Plotwell
       Panel1 = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "Panel1");
       GraphToolBar = new wxToolBar(Panel1, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT,
          "GraphToolBar");
-      GraphToolBar->SetToolBitmapSize(wxSize(GraphToolPictureSize, GraphToolPictureSize));
-      for(TToolSpec const &tool: Tools)
-      {
-         wxString const hint = FormText(tool.Name, tool.Hint);
-         GraphToolBar->AddTool(tool.Id, hint, GraphToolPictures()[static_cast<std::size_t>(tool.Image)], hint);
-         SetCommandName(this, tool.Id, tool.Name);
-      }
-      GraphToolBar->Realize();
+      // The shared commands less Undo Zoom (the rose does not zoom), then this.
+      TGraphCommandRecord const own[] = {
+         {.id = ToolButton1, .hint = {"ToolButton1", "Modify Selection"}, .picture = "ModifySelection", .tool = 55,
+            .run = [this] { ToolButton1Click(); }},
+      };
+      int const left_out[] = {GraphCommand::UndoZoom};
+      BuildCommands(FormContext, own, left_out, GraphToolBar);
       HelpButton = new wxBitmapButton(Panel1, wxID_HELP, wxArtProvider::GetBitmap(wxART_HELP, wxART_BUTTON),
          wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, "HelpButton");
       auto *top = new wxBoxSizer(wxHORIZONTAL);
@@ -96,7 +76,6 @@ namespace Plotwell
 
       SetHelpContext(this, HelpContext);
       SetHelpContext(HelpButton, HelpContext);
-      Bind(wxEVT_TOOL, &TWindroseForm::OnTool, this);
       HelpButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { HelpButtonClick(); });
       Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &) { Destroy(); });
       // The window's first size holds what its sizer needs.
@@ -197,42 +176,9 @@ namespace Plotwell
 
    // ---- input
 
-   void TWindroseForm::OnTool(wxCommandEvent &event)
-   {
-      switch(event.GetId())
-      {
-      case CopyToClipboard:
-         Guarded([this] { CopyToClipboardClick(); });
-         return;
-      case PrintPreviewButton:
-         Guarded([this] { PrintPreviewButtonClick(); });
-         return;
-      case SaveDataButton:
-         Guarded([this] { SaveDataButtonClick(); });
-         return;
-      case ShowTableButton:
-         Guarded([this] { ShowTableButtonClick(); });
-         return;
-      case ToolButton1:
-         Guarded([this] { ToolButton1Click(); });
-         return;
-      case GradientButton:
-         GradientButtonClick();
-         return;
-      default:
-         event.Skip();
-         return;
-      }
-   }
-
    void TWindroseForm::CopyToClipboardClick()
    {
       WindRose->SaveToClipboard();
-   }
-
-   void TWindroseForm::ShowTableButtonClick()
-   {
-      ShowTable();
    }
 
    void TWindroseForm::GradientButtonClick()

@@ -22,14 +22,10 @@ namespace Plotwell
    class TWindroseForm: public TGraphFormBase
    {
    public:
+      // The window's own command; the shared ones are the base's.
       enum TTool : int
       {
-         CopyToClipboard = wxID_HIGHEST + 400,
-         PrintPreviewButton,
-         SaveDataButton,
-         ShowTableButton,
-         ToolButton1,
-         GradientButton
+         ToolButton1 = GraphCommand::FirstOwn
       };
       static constexpr std::int32_t HelpContext = 500;
 
@@ -50,11 +46,10 @@ namespace Plotwell
       iViewSelection *GetDirectionSelection() const;
       void OrientationChanged(TPreviewOrientation orientation);
 
-      // The commands, as the tools give them.
+      // The commands the rose does its own way, as the tools give them.
       void CopyToClipboardClick();
       void PrintPreviewButtonClick();
       void SaveDataButtonClick();
-      void ShowTableButtonClick();
       void ToolButton1Click();
       void GradientButtonClick();
       void HelpButtonClick();
@@ -72,9 +67,12 @@ namespace Plotwell
 
    protected:
       iBaseGraphModel *ActivatedModel() override { return FGraphModel; }
+      void CopyCommand() override { CopyToClipboardClick(); }
+      void PrintCommand() override { PrintPreviewButtonClick(); }
+      void ExportCommand() override { SaveDataButtonClick(); }
+      void GradientCommand() override { GradientButtonClick(); }
 
    private:
-      void OnTool(wxCommandEvent &event);
 
       iBaseGraphModel *FGraphModel = nullptr;
       bool FChangingPrintOrientation = false;

@@ -6,7 +6,6 @@
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/graphs/chart/wx/ChartWindow.h"
 #include "plotwell/graphs/chart/wx/DialogRunner.h"
-#include "plotwell/graphs/wx/GraphToolPictures.h"
 #include "plotwell/graphs/wx/ViewChartExportForm.h"
 #include "plotwell/graphs/wx/XYGraphPropertiesForm.h"
 #include "plotwell/graphs/wx/XYSeriesPanel.h"
@@ -32,32 +31,10 @@ namespace Plotwell
    {
       char const *const FormContext = "XYGraphForm";
       char const *const Context = "XYGraphUnit";
-      namespace Image
-      {
-         constexpr int Copy = 1, Print = 2, Export = 3, Options = 4, ShowTable = 5, UndoZoom = 7;
-         constexpr int GradientShown = 11, GradientHidden = 12;
-      }
       constexpr int LeftWidth = 175;
 
       wxString Wx(std::string const &text) { return wxString::FromUTF8(text); }
       wxString FormText(char const *id, char const *fallback) { return Wx(getStr(id, FormContext, fallback)); }
-
-      struct TToolSpec
-      {
-         int Id;
-         char const *Name;
-         char const *Hint;
-         int Image;
-      };
-      TToolSpec const Tools[] = {
-         {TXYGraphForm::CopyToClipboard, "CopyToClipboard", "Copy To Clipboard", Image::Copy},
-         {TXYGraphForm::PrintPreviewButton, "PrintPreviewButton", "Print", Image::Print},
-         {TXYGraphForm::SaveDataButton, "SaveDataButton", "Export", Image::Export},
-         {TXYGraphForm::GraphSettings, "GraphSettings", "XY Plot Options", Image::Options},
-         {TXYGraphForm::ShowTableButton, "ShowTableButton", "Show Table", Image::ShowTable},
-         {TXYGraphForm::GradientButton, "GradientButton", "Show/Hide Gradient", Image::GradientShown},
-         {TXYGraphForm::UndoZoomButton, "UndoZoomButton", "Undo Zoom", Image::UndoZoom},
-      };
    }
 
    TXYGraphForm::TXYGraphForm(wxWindow *parent): TGraphFormBase(parent, "XY Plot")
@@ -68,22 +45,27 @@ namespace Plotwell
       FLogic = std::make_unique<TXYGraphFormLogic>(view, *this, FChartWindow->GetChart());
       XYSeriesPanel->SetChart(&FChartWindow->GetChart());
       XYSeriesPanel->SetSeriesList(&FLogic->SeriesList());
-      BindChart(FChartWindow, ChartPopupMenu);
+      BindChart(FChartWindow, FChartPopup);
       FChartWindow->OnMouseDown = [this](Chart::ChartMouse const &mouse) { FPress.Down(mouse.X, mouse.Y); };
       Chart::ZoomPanTool &zoom = FChartWindow->Zooming();
-      zoom.OnZoom = [this] { GraphToolBar->EnableTool(UndoZoomButton, true); };
-      zoom.OnUndoZoom = [this] { GraphToolBar->EnableTool(UndoZoomButton, false); };
+      zoom.OnZoom = [this] {
+         FLogic->Commands().Enable(GraphCommand::UndoZoom, true);
+         ShowCommands();
+      };
+      zoom.OnUndoZoom = [this] {
+         FLogic->Commands().Enable(GraphCommand::UndoZoom, false);
+         ShowCommands();
+      };
       FChartWindow->Bind(wxEVT_SIZE, [this](wxSizeEvent &event) {
          event.Skip();
          if(!FLabelRoomKept)
             KeepLabelRoom();
       });
+      FWallGradientsFollowPanel = true;
       SetGradientVisible(GradientVisible());
-      GraphToolBar->EnableTool(UndoZoomButton, false);
+      ShowCommands();
       SetHelpContext(this, XYView::HelpContext);
       SetHelpContext(HelpButton, XYView::HelpContext);
-      Bind(wxEVT_TOOL, &TXYGraphForm::OnToolOrMenu, this);
-      Bind(wxEVT_MENU, &TXYGraphForm::OnToolOrMenu, this);
       Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent &event) {
          if(event.GetKeyCode() == WXK_F1)
             HelpButtonClick();
@@ -106,8 +88,6 @@ namespace Plotwell
       FChartWindow->Zooming().OnZoom = nullptr;
       FChartWindow->Zooming().OnUndoZoom = nullptr;
       PopupMenu = nullptr;
-      delete ChartPopupMenu;
-      ChartPopupMenu = nullptr;
       iBaseGraphModel *const model = FLogic->GetGraphModel();
       if(model != nullptr)
          model->StopListening();
@@ -142,12 +122,7 @@ namespace Plotwell
       sizer->Add(Splitter1, 1, wxEXPAND);
       SetSizer(sizer);
 
-      ChartPopupMenu = new wxMenu;
-      ChartPopupMenu->Append(Export1, FormText("Export1", "Export"));
-      ChartPopupMenu->Append(CopytoClipboard1, FormText("CopytoClipboard1", "Copy to Clipboard"));
-      ChartPopupMenu->Append(Print1, FormText("Print1", "Print"));
-      ChartPopupMenu->Append(Options1, FormText("Options1", "Options"));
-      PopupMenu = ChartPopupMenu;
+      PopupMenu = FChartPopup;
    }
 
    wxPanel *TXYGraphForm::BuildLeftSide(wxWindow *parent)
@@ -209,15 +184,13 @@ namespace Plotwell
 
    void TXYGraphForm::BuildToolBar()
    {
-      GraphToolBar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT, wxID_ANY, "GraphToolBar");
-      GraphToolBar->SetToolBitmapSize(wxSize(GraphToolPictureSize, GraphToolPictureSize));
-      for(TToolSpec const &tool: Tools)
-      {
-         wxString const hint = FormText(tool.Name, tool.Hint);
-         GraphToolBar->AddTool(tool.Id, hint, GraphToolPictures()[static_cast<std::size_t>(tool.Image)], hint);
-         SetCommandName(this, tool.Id, tool.Name);
-      }
-      GraphToolBar->Realize();
+      // The shared commands, then this.
+      TGraphCommandRecord const own[] = {
+         {.id = GraphSettings, .caption = {"Options1", "Options"}, .hint = {"GraphSettings", "XY Plot Options"},
+            .picture = "Options", .menu = GraphCommand::ChartMenu, .tool = 40, .run = [this] { GraphSettingsClick(); }},
+      };
+      BuildCommands(FormContext, own);
+      GraphToolBar = CommandTools();
    }
 
    void TXYGraphForm::KeepLabelRoom()
@@ -307,65 +280,16 @@ namespace Plotwell
       Close(true);
    }
 
-   void TXYGraphForm::GradientShown(bool visible)
-   {
-      // The base set the panel, the back wall and the legend.
-      ShowWallGradients(GraphToolBar, GradientButton, visible, Image::GradientShown, Image::GradientHidden);
-   }
-
    // ---- input
 
-   void TXYGraphForm::OnToolOrMenu(wxCommandEvent &event)
+   void TXYGraphForm::UndoZoomCommand()
    {
-      switch(event.GetId())
-      {
-      case CopyToClipboard:
-      case CopytoClipboard1:
-         Guarded([this] { CopyToClipboardClick(); });
-         return;
-      case PrintPreviewButton:
-      case Print1:
-         Guarded([this] { PrintPreviewButtonClick(); });
-         return;
-      case SaveDataButton:
-      case Export1:
-         Guarded([this] { SaveDataButtonClick(); });
-         return;
-      case GraphSettings:
-      case Options1:
-         Guarded([this] { GraphSettingsClick(); });
-         return;
-      case ShowTableButton:
-         Guarded([this] { ShowTableButtonClick(); });
-         return;
-      case GradientButton:
-         GradientButtonClick();
-         return;
-      case UndoZoomButton:
-         Guarded([this] { FChartWindow->UndoZoom(); });
-         return;
-      default:
-         event.Skip();
-         return;
-      }
+      FChartWindow->UndoZoom();
    }
 
-   // ---- commands
-
-   void TXYGraphForm::CopyToClipboardClick()
+   std::string TXYGraphForm::PrintCaption()
    {
-      CopyChart();
-   }
-
-   void TXYGraphForm::PrintPreviewButtonClick()
-   {
-      PreviewChart(getStr("XYPlotPrintPreviewCaption", Context, "Plotwell Print Preview"));
-   }
-
-   void TXYGraphForm::SaveDataButtonClick()
-   {
-      iBaseGraphModel *const model = FLogic->GetGraphModel();
-      Lifted([&] { DataExport(this, model, FChartWindow->GetChart()); });
+      return getStr("XYPlotPrintPreviewCaption", Context, "Plotwell Print Preview");
    }
 
    void TXYGraphForm::GraphSettingsClick()
@@ -381,11 +305,6 @@ namespace Plotwell
          dialog.SetTitle(FormText("XYPlotOptionsCaption", "XY Plot Options - ") + GetTitle());
          dialog.ShowModal();
       });
-   }
-
-   void TXYGraphForm::ShowTableButtonClick()
-   {
-      ShowTable();
    }
 
    void TXYGraphForm::Button2Click()

@@ -31,22 +31,10 @@ namespace Plotwell
    class TXYGraphForm: public TGraphFormBase, private iXYGraphFormView
    {
    public:
+      // The window's own command; the shared ones are the base's.
       enum TTool : int
       {
-         CopyToClipboard = wxID_HIGHEST + 300,
-         PrintPreviewButton,
-         SaveDataButton,
-         GraphSettings,
-         ShowTableButton,
-         GradientButton,
-         UndoZoomButton
-      };
-      enum TPopupItem : int
-      {
-         Export1 = wxID_HIGHEST + 330,
-         CopytoClipboard1,
-         Print1,
-         Options1
+         GraphSettings = GraphCommand::FirstOwn
       };
 
       explicit TXYGraphForm(wxWindow *parent = nullptr);
@@ -65,11 +53,7 @@ namespace Plotwell
       void ObserverNotify(TObject *Sender, std::uint32_t ObsMessage, TObserverTag tag) override;
       TMessageSet GetSubscribedMessages() override { return TXYGraphFormLogic::SubscribedMessages(); }
 
-      void CopyToClipboardClick();
-      void PrintPreviewButtonClick();
-      void SaveDataButtonClick();
       void GraphSettingsClick();
-      void ShowTableButtonClick();
       void HelpButtonClick();
       void Button2Click();
       // Nothing: the window shows no selection text.
@@ -87,11 +71,12 @@ namespace Plotwell
       wxButton *OptionsButton = nullptr;
       wxButton *Button2 = nullptr;
       wxButton *HelpButton = nullptr;
-      wxMenu *ChartPopupMenu = nullptr;
 
    protected:
       iBaseGraphModel *ActivatedModel() override;
-      void GradientShown(bool visible) override;
+      TGraphCommandState *CommandState() override { return FLogic != nullptr ? &FLogic->Commands() : nullptr; }
+      std::string PrintCaption() override;
+      void UndoZoomCommand() override;
 
    private:
       // iXYGraphFormView
@@ -108,7 +93,6 @@ namespace Plotwell
       void BuildControls();
       wxPanel *BuildLeftSide(wxWindow *parent);
       void BuildToolBar();
-      void OnToolOrMenu(wxCommandEvent &event);
       void KeepLabelRoom();
 
       std::unique_ptr<TXYGraphFormLogic> FLogic;

@@ -2,11 +2,9 @@
 
 #include "plotwell/interfaces/iBaseGraphModel.h"
 #include "plotwell/graphs/XYSeriesSettings.h"
-#include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/StringLookup.h"
 #include "plotwell/runtime/TQelOneShot.h"
 #include "plotwell/runtime/wx/QelHelp.h"
-#include "plotwell/widgets/AxisLimits.h"
 #include "plotwell/widgets/wx/QelNumberEdit.h"
 #include "plotwell/widgets/wx/QelUpDown.h"
 #include "plotwell/widgets/wx/SelectionFormParts.h"
@@ -41,11 +39,6 @@ namespace Plotwell
          return wxString::FromUTF8(getStr(id, FormContext, fallback));
       }
 
-      std::string LogarithmicMessage()
-      {
-         return getStr("LogarithmicMessage", FormContext, "All values must be greater than zero to use Logarithmic axes.");
-      }
-
       template <class Tag>
       void Bound(wxWindow *control, Tag const &type, std::function<void()> handler)
       {
@@ -56,7 +49,8 @@ namespace Plotwell
    TXYGraphPropertiesForm::TXYGraphPropertiesForm(wxWindow *parent):
       TQelForm<wxDialog>(parent != nullptr ? parent : CurrentGraphWindow(), wxID_ANY, FormText("Caption", "Graphing Options"),
          wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, FormContext),
-      Look(MakePages(), TChartLookGroups::TNames{})
+      Look(MakePages(), TChartLookGroups::TNames{}),
+      FEdit(*this)
    {
       BuildVisualPage();
       PointsPage = BuildPointsPage();
@@ -81,7 +75,7 @@ namespace Plotwell
          UseGradientClick();
       };
       Look.AfterWallGradient = [this] {
-         Chart::Chart *const chart = TheChart();
+         Chart::Chart *const chart = FEdit.TheChart();
          if(chart == nullptr)
             return;
          bool const visible = chart->BackWall.WallGradient.Visible;
@@ -91,7 +85,7 @@ namespace Plotwell
          chart->ChartLegend.LegendGradient.Visible = visible;
       };
       ShowLegendCheckBox->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent &) {
-         if(Chart::Chart *const chart = TheChart())
+         if(Chart::Chart *const chart = FEdit.TheChart())
             chart->ChartLegend.Visible = ShowLegendCheckBox->GetValue();
       });
       BindAxisPage(Y, true);
@@ -221,17 +215,17 @@ namespace Plotwell
       Bound(page.Logarithmic, wxEVT_CHECKBOX, [this, y] { LogarithmicClick(y); });
       Bound(page.Apply, wxEVT_BUTTON, [this, y] { ApplyClick(y); });
       Bound(page.ShowTitle, wxEVT_CHECKBOX, [this, y] {
-         if(Chart::Axis *const axis = AxisOf(y))
+         if(Chart::Axis *const axis = FEdit.AxisOf(EditAxis(y)))
             axis->Title.Visible = PageOf(y).ShowTitle->GetValue();
       });
       Bound(page.TitleFont, wxEVT_BUTTON, [this, y] {
-         if(Chart::Axis *const axis = AxisOf(y))
+         if(Chart::Axis *const axis = FEdit.AxisOf(EditAxis(y)))
             PickChartFont(this, axis->Title.TitleFont);
       });
       Bound(page.TitleEdit, wxEVT_TEXT, [this, y] {
          if(FWriting)
             return;
-         Chart::Axis *const axis = AxisOf(y);
+         Chart::Axis *const axis = FEdit.AxisOf(EditAxis(y));
          if(axis == nullptr)
             return;
          TAxisPage &shown = PageOf(y);
@@ -249,29 +243,14 @@ namespace Plotwell
 
    // ---- the chart
 
-   Chart::Chart *TXYGraphPropertiesForm::TheChart() const
-   {
-      if(Chart::Chart *const chart = ModelChart(FGraphModel))
-         return chart;
-      return FSeries != nullptr ? &FSeries->ParentChart() : nullptr;
-   }
-
-   Chart::Axis *TXYGraphPropertiesForm::AxisOf(bool y) const
-   {
-      Chart::Chart *const chart = TheChart();
-      if(chart == nullptr)
-         return nullptr;
-      return y ? &chart->LeftAxis() : &chart->BottomAxis();
-   }
-
    void TXYGraphPropertiesForm::SetGraphModel(iBaseGraphModel *model)
    {
-      FGraphModel = model;
+      FEdit.SetGraphModel(model);
       if(model == nullptr)
          return;
-      Look.SetChart(TheChart());
+      Look.SetChart(FEdit.TheChart());
       StoreSettings();
-      Chart::Chart *const chart = TheChart();
+      Chart::Chart *const chart = FEdit.TheChart();
       if(chart == nullptr)
          return;
       FWriting = true;
@@ -286,12 +265,13 @@ namespace Plotwell
    void TXYGraphPropertiesForm::SetSeries(Chart::Series *series)
    {
       FSeries = series;
+      FEdit.SetSeries(series);
       if(Look.GetChart() == nullptr)
-         Look.SetChart(TheChart());
+         Look.SetChart(FEdit.TheChart());
       ReflectSettings();
       FWriting = true;
       for(bool const y: {true, false})
-         if(Chart::Axis *const axis = AxisOf(y))
+         if(Chart::Axis *const axis = FEdit.AxisOf(EditAxis(y)))
             ReflectAxis(PageOf(y), *axis);
       if(series != nullptr)
          FPointsLook.Reflect(*series);
@@ -302,7 +282,7 @@ namespace Plotwell
    {
       page.Automatic->SetValue(axis.Automatic.Get());
       page.Custom->SetValue(!axis.Automatic.Get());
-      EnableLimits(page, axis.Automatic.Get());
+      EnableLimits(&page == &Y ? TEditAxis::Y : TEditAxis::X, !axis.Automatic.Get());
       page.Logarithmic->SetValue(axis.Logarithmic.Get());
       page.Max->setValue(axis.Maximum());
       page.Min->setValue(axis.Minimum());
@@ -310,95 +290,40 @@ namespace Plotwell
       page.TitleEdit->ChangeValue(wxString::FromUTF8(axis.Title.Text.Get()));
    }
 
-   void TXYGraphPropertiesForm::EnableLimits(TAxisPage &page, bool automatic)
+   void TXYGraphPropertiesForm::EnableLimits(TEditAxis axis, bool enabled)
    {
-      page.Max->Enable(!automatic);
-      page.Min->Enable(!automatic);
+      PageOf(axis).Max->Enable(enabled);
+      PageOf(axis).Min->Enable(enabled);
+   }
+
+   void TXYGraphPropertiesForm::ShowLogarithmic(TEditAxis axis, bool checked)
+   {
+      PageOf(axis).Logarithmic->SetValue(checked);
+   }
+
+   void TXYGraphPropertiesForm::EnableLogarithmic(TEditAxis axis, bool enabled)
+   {
+      PageOf(axis).Logarithmic->Enable(enabled);
+   }
+
+   void TXYGraphPropertiesForm::ShowMaximum(TEditAxis axis, double value)
+   {
+      PageOf(axis).Max->setValue(value);
    }
 
    void TXYGraphPropertiesForm::ReflectSettings()
    {
-      for(bool const y: {true, false})
-      {
-         Chart::Axis *const axis = AxisOf(y);
-         if(axis == nullptr)
-            continue;
-         TAxisPage &page = PageOf(y);
-         bool const enabled = axis->Minimum() >= 0;
-         page.Logarithmic->Enable(enabled);
-         if(!enabled)
-         {
-            axis->Logarithmic = false;
-            page.Logarithmic->SetValue(false);
-         }
-      }
+      FEdit.EnforceLogarithmic();
    }
 
    void TXYGraphPropertiesForm::StoreSettings()
    {
-      Chart::Chart *const chart = TheChart();
-      if(chart == nullptr)
-         return;
-      TStoredSettings &s = FStoredSettings;
-      s.BackWallColor = chart->BackWall.Color;
-      s.UseGradient = chart->PanelGradient.Visible;
-      s.MarginLeft = static_cast<int>(std::lround(chart->Margin(0)));
-      s.MarginTop = static_cast<int>(std::lround(chart->Margin(1)));
-      s.MarginRight = static_cast<int>(std::lround(chart->Margin(2)));
-      s.MarginBottom = static_cast<int>(std::lround(chart->Margin(3)));
-      s.ShowGraphTitle = chart->Title.Visible;
-      s.GraphTitle = chart->Title.Text;
-      s.ShowLegend = chart->ChartLegend.Visible;
-      s.LegendPosition = chart->ChartLegend.Alignment;
-      Chart::Axis const &y = chart->LeftAxis();
-      s.YAxisAutomaticScaling = y.Automatic;
-      s.YAxisLogarithmicScale = y.Logarithmic;
-      s.YAxisMaximum = y.Maximum();
-      s.YAxisMinimum = y.Minimum();
-      s.YAxisShowTitle = y.Title.Visible;
-      s.YAxisTitle = y.Title.Text;
-      Chart::Axis const &x = chart->BottomAxis();
-      s.XAxisAutomaticScaling = x.Automatic;
-      s.XAxisLogarithmicScale = x.Logarithmic;
-      s.XAxisMaximum = x.Maximum();
-      s.XAxisMinimum = x.Minimum();
-      s.XAxisShowTitle = x.Title.Visible;
-      s.XAxisTitle = x.Title.Text;
+      FEdit.Store();
    }
 
    void TXYGraphPropertiesForm::RestoreSettings()
    {
-      Chart::Chart *const chart = TheChart();
-      if(chart == nullptr)
-         return;
-      TStoredSettings const &s = FStoredSettings;
-      Chart::Chart::UpdateScope const once(*chart);
-      chart->BackWall.Color = s.BackWallColor;
-      chart->PanelGradient.Visible = s.UseGradient;
-      chart->BackWall.WallGradient.Visible = s.UseGradient;
-      chart->ChartLegend.LegendGradient.Visible = s.UseGradient;
-      chart->SetMargin(1, s.MarginTop);
-      chart->SetMargin(3, s.MarginBottom);
-      chart->SetMargin(0, s.MarginLeft);
-      chart->SetMargin(2, s.MarginRight);
-      chart->Title.Visible = s.ShowGraphTitle;
-      chart->Title.Text = s.GraphTitle;
-      chart->ChartLegend.Visible = s.ShowLegend;
-      chart->ChartLegend.Alignment = s.LegendPosition;
-      auto restore = [](Chart::Axis &axis, bool automatic, bool logarithmic, double maximum, double minimum,
-                        bool show_title, std::string const &title) {
-         SetAxisAutomatic(axis, automatic);
-         axis.Logarithmic = logarithmic;
-         // Both ends at once: written one by one, either could refuse.
-         if(minimum <= maximum)
-            axis.SetMinMax(minimum, maximum);
-         axis.Title.Visible = show_title;
-         axis.Title.Text = title;
-      };
-      restore(chart->LeftAxis(), s.YAxisAutomaticScaling, s.YAxisLogarithmicScale, s.YAxisMaximum, s.YAxisMinimum,
-         s.YAxisShowTitle, s.YAxisTitle);
-      restore(chart->BottomAxis(), s.XAxisAutomaticScaling, s.XAxisLogarithmicScale, s.XAxisMaximum, s.XAxisMinimum,
-         s.XAxisShowTitle, s.XAxisTitle);
+      FEdit.Restore();
    }
 
    std::int32_t TXYGraphPropertiesForm::PageHelpContext() const
@@ -417,76 +342,29 @@ namespace Plotwell
 
    void TXYGraphPropertiesForm::UseGradientClick()
    {
-      Chart::Chart *const chart = TheChart();
-      if(chart == nullptr)
-         return;
-      bool const visible = cbUseGradient->GetValue();
-      Chart::Chart::UpdateScope const once(*chart);
-      chart->BackWall.WallGradient.Visible = visible;
-      chart->PanelGradient.Visible = visible;
-      chart->ChartLegend.LegendGradient.Visible = visible;
+      FEdit.UseGradient(cbUseGradient->GetValue());
    }
 
    void TXYGraphPropertiesForm::AutomaticClick(bool y)
    {
-      Chart::Axis *const axis = AxisOf(y);
-      if(axis == nullptr)
-         return;
-      TAxisPage &page = PageOf(y);
-      SetAxisAutomatic(*axis, page.Automatic->GetValue());
-      EnableLimits(page, axis->Automatic);
+      FEdit.AutomaticScaling(EditAxis(y), PageOf(y).Automatic->GetValue());
    }
 
    void TXYGraphPropertiesForm::CustomClick(bool y)
    {
-      Chart::Axis *const axis = AxisOf(y);
-      if(axis == nullptr)
-         return;
       TAxisPage &page = PageOf(y);
-      bool const custom = page.Custom->GetValue();
-      SetAxisAutomatic(*axis, !custom);
-      EnableLimits(page, axis->Automatic);
-      if(!custom)
-         return;
-      if(page.Max->Value() > axis->Minimum())
-         axis->SetMaximum(page.Max->Value());
-      if(page.Min->Value() < axis->Maximum())
-         axis->SetMinimum(page.Min->Value());
+      FEdit.CustomScaling(EditAxis(y), page.Custom->GetValue(), page.Max->Value(), page.Min->Value());
    }
 
    void TXYGraphPropertiesForm::LogarithmicClick(bool y)
    {
-      Chart::Axis *const axis = AxisOf(y);
-      if(axis == nullptr)
-         return;
-      TAxisPage &page = PageOf(y);
-      if(axis->Minimum() >= 0 && axis->Maximum() >= 0)
-      {
-         axis->Logarithmic = page.Logarithmic->GetValue();
-         return;
-      }
-      page.Logarithmic->SetValue(axis->Logarithmic.Get());
-      ShowPlainMessage(LogarithmicMessage());
+      FEdit.SetLogarithmic(EditAxis(y), PageOf(y).Logarithmic->GetValue());
    }
 
    void TXYGraphPropertiesForm::ApplyClick(bool y)
    {
-      Chart::Axis *const axis = AxisOf(y);
-      if(axis == nullptr)
-         return;
       TAxisPage &page = PageOf(y);
-      TAxisLimitsResult const result = ApplyAxisLimits(*axis, page.Max->Value(), page.Min->Value(), SelectionAxisLimits);
-      if(result.Refused)
-      {
-         ShowPlainMessage(MaxLessThanMinMessage());
-         ReflectSettings();
-         return;
-      }
-      if(result.LogarithmicSwitchedOff)
-         page.Logarithmic->SetValue(false);
-      if(result.MaxEditShows)
-         page.Max->setValue(*result.MaxEditShows);
-      ReflectSettings();
+      FEdit.ApplyLimits(EditAxis(y), page.Max->Value(), page.Min->Value());
    }
 
    void TXYGraphPropertiesForm::OkButtonClick()

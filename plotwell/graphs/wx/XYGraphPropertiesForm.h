@@ -4,6 +4,7 @@
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/graphs/wx/XYSeriesLookControls.h"
 #include "plotwell/runtime/wx/QelForm.h"
+#include "plotwell/widgets/SelectionEdits.h"
 #include "plotwell/widgets/wx/ChartLookGroups.h"
 
 #include <wx/dialog.h>
@@ -31,28 +32,10 @@ namespace Plotwell
    // the Y (left) and X (bottom) axes, each written into the chart at once.
    // Setting the model takes the snapshot; every close but OK puts it back.
    // The window makes it for one modal run. GUI thread only.
-   class TXYGraphPropertiesForm: public TQelForm<wxDialog>
+   class TXYGraphPropertiesForm: public TQelForm<wxDialog>, private iAxisEditView
    {
    public:
-      // The chart as the dialog found it.
-      struct TStoredSettings
-      {
-         Chart::TColor BackWallColor = Chart::clWhite;
-         bool UseGradient = false;
-         int MarginTop = 0, MarginBottom = 0, MarginLeft = 0, MarginRight = 0;
-         bool ShowGraphTitle = false;
-         std::string GraphTitle;
-         bool ShowLegend = false;
-         Chart::LegendAlignment LegendPosition = Chart::LegendAlignment::Right;
-         bool YAxisAutomaticScaling = true, YAxisUseCustomLimits = false, YAxisLogarithmicScale = false;
-         double YAxisMaximum = 0, YAxisMinimum = 0;
-         bool YAxisShowTitle = false;
-         std::string YAxisTitle;
-         bool XAxisAutomaticScaling = true, XAxisUseCustomLimits = false, XAxisLogarithmicScale = false;
-         double XAxisMaximum = 0, XAxisMinimum = 0;
-         bool XAxisShowTitle = false;
-         std::string XAxisTitle;
-      };
+      using TStoredSettings = TXYGraphOptionsEdit::TStored;
 
       // The controls of one axis page.
       struct TAxisPage
@@ -80,7 +63,7 @@ namespace Plotwell
       void StoreSettings();
       void RestoreSettings();
       void ReflectSettings();
-      TStoredSettings const &StoredSettings() const noexcept { return FStoredSettings; }
+      TStoredSettings const &StoredSettings() const noexcept { return FEdit.Stored(); }
 
       // The page's help context: 310 "Visual Display", 311 "Points", 312
       // "Y Axis", 313 "X Axis".
@@ -129,15 +112,19 @@ namespace Plotwell
       wxPanel *BuildAxisPage(TAxisPage &page, bool y);
       void BindAxisPage(TAxisPage &page, bool y);
       void BindPointsPage();
-      Chart::Chart *TheChart() const;
-      Chart::Axis *AxisOf(bool y) const;
+      static TEditAxis EditAxis(bool y) noexcept { return y ? TEditAxis::Y : TEditAxis::X; }
       TAxisPage &PageOf(bool y) noexcept { return y ? Y : X; }
+      TAxisPage &PageOf(TEditAxis axis) noexcept { return axis == TEditAxis::X ? X : Y; }
       void ReflectAxis(TAxisPage &page, Chart::Axis &axis);
-      void EnableLimits(TAxisPage &page, bool automatic);
+      // iAxisEditView
+      void ReflectAll() override { ReflectSettings(); }
+      void ShowLogarithmic(TEditAxis axis, bool checked) override;
+      void EnableLogarithmic(TEditAxis axis, bool enabled) override;
+      void EnableLimits(TEditAxis axis, bool enabled) override;
+      void ShowMaximum(TEditAxis axis, double value) override;
 
-      iBaseGraphModel *FGraphModel = nullptr;
       Chart::Series *FSeries = nullptr;
-      TStoredSettings FStoredSettings;
+      TXYGraphOptionsEdit FEdit;
       TXYSeriesLookControls FPointsLook;
       std::int32_t FHelpButtonContext = HelpContext;
       bool FWriting = false;

@@ -67,10 +67,7 @@ namespace Plotwell
       NewButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { NewButtonClick(); });
       DeleteButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { DeleteButtonClick(); });
       EditButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { EditButtonClick(); });
-      Bind(wxEVT_PAINT, &TXYSeriesPanel::OnPaint, this);
-      Bind(wxEVT_LEFT_DOWN, &TXYSeriesPanel::OnMouseDown, this);
-      Bind(wxEVT_RIGHT_DOWN, &TXYSeriesPanel::OnMouseDown, this);
-      Measure(NewButton);
+      BindPanelEvents(NewButton);
    }
 
    TXYSeriesPanel::~TXYSeriesPanel() = default;
@@ -247,21 +244,9 @@ namespace Plotwell
 
    // ---- painting
 
-   void TXYSeriesPanel::OnPaint(wxPaintEvent &)
+   void TXYSeriesPanel::PaintList(wxDC &dc)
    {
-      wxAutoBufferedPaintDC dc(this);
-      wxSize const size = GetClientSize();
-      Measure(NewButton);
-      PaintBackground(dc);
-      if(Hidden())
-         return;
-      dc.SetFont(GetFont());
-      dc.SetBrush(*wxTRANSPARENT_BRUSH);
-      dc.SetPen(*wxBLACK_PEN);
-      Chart::RectI const frame = FGeometry.ListFrame();
-      dc.DrawRectangle(frame.Left, frame.Top, frame.Width(), frame.Height());
-      wxDCClipper clip(dc, wxRect(FGeometry.LeftMargin, FGeometry.TopMargin,
-         std::max(size.GetWidth() - 2 * FGeometry.LeftMargin, 0), std::max(FGeometry.ListBottom() - FGeometry.TopMargin, 0)));
+      wxDCClipper clip(dc, ListClip());
       if(FCursorValues)
          PaintCursorValues(dc);
       else
@@ -335,7 +320,7 @@ namespace Plotwell
       return row < 0 ? nullptr : (*FSeriesList)[static_cast<std::size_t>(row)].get();
    }
 
-   void TXYSeriesPanel::OnMouseDown(wxMouseEvent &event)
+   void TXYSeriesPanel::MouseDown(wxMouseEvent &event)
    {
       event.Skip();
       MousePress(event.GetPosition(), event.RightDown());

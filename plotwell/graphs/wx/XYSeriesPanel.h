@@ -86,6 +86,8 @@ namespace Plotwell
       int CheckboxHeight() const override;
       void Repaint() override;
       void RowMenuCommand(int id, iViewSelection *selection) override;
+      void PaintList(wxDC &dc) override;
+      void MouseDown(wxMouseEvent &event) override;
 
    private:
       void AddCheckbox(TXYSeriesHolder *holder);
@@ -95,8 +97,6 @@ namespace Plotwell
       void PlaceButtons();
       void PaintRows(wxDC &dc);
       void PaintCursorValues(wxDC &dc);
-      void OnPaint(wxPaintEvent &event);
-      void OnMouseDown(wxMouseEvent &event);
 
       iBaseGraphModel *FGraphModel = nullptr;
       TXYSeriesList *FSeriesList = nullptr;

@@ -70,6 +70,15 @@ namespace Plotwell
       return Chart::RGBColor(picked->Red(), picked->Green(), picked->Blue());
    }
 
+   void PickSwatchColor(wxWindow *parent, TColorSwatch &swatch, std::function<void(Chart::TColor)> const &put)
+   {
+      if(std::optional<Chart::TColor> const picked = PickChartColor(parent, swatch.Color()))
+      {
+         swatch.SetColor(*picked);
+         put(*picked);
+      }
+   }
+
    bool PickChartFont(wxWindow *parent, Chart::Font &font)
    {
       Chart::FontSpec const spec{font.Name, font.Size, font.Color, font.Bold, font.Italic};

@@ -50,6 +50,9 @@ namespace Plotwell
 
    // The colour dialog started from a colour; the colour chosen, none on Cancel.
    std::optional<Chart::TColor> PickChartColor(wxWindow *parent, Chart::TColor start);
+   // The colour dialog from the swatch's colour; what it chose shows on
+   // the swatch and goes to put. Cancelled: nothing changes.
+   void PickSwatchColor(wxWindow *parent, TColorSwatch &swatch, std::function<void(Chart::TColor)> const &put);
    // The font dialog started from a chart font; on OK the font takes the choice.
    bool PickChartFont(wxWindow *parent, Chart::Font &font);
 

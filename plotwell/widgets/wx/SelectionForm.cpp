@@ -198,21 +198,14 @@ namespace Plotwell
       on(cbMarkStyle, wxEVT_CHOICE, [this] { MarkStyleChange(); });
       on(MarkColorButton, wxEVT_BUTTON, [this] { MarkColorButtonClick(); });
       seDrawEvery->OnChange = [this](wxObject *, int source) { DrawEveryChange(source); };
-      on(OkButton, wxEVT_BUTTON, [this] { OkButtonClick(); });
-      on(CancelButton, wxEVT_BUTTON, [this] { CancelButtonClick(); });
-      on(HelpButton, wxEVT_BUTTON, [this] { HelpButtonClick(); });
       PageControl1->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent &event) {
          SetHelpContext(HelpButton, PageHelpContextBase + std::max(0, event.GetSelection()));
          event.Skip();
       });
-      BindHelpKey(*this, [this] { HelpButtonClick(); });
       // Closed by other means than its buttons: the changes stay, nobody is told.
-      Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &event) {
-         if(IsModal())
-            EndModal(wxID_CANCEL);
-         else
-            event.Skip();
-      });
+      BindDialogEnds(*this, {OkButton, CancelButton, HelpButton, nullptr},
+         {[this] { OkButtonClick(); }, [this] { CancelButtonClick(); }, [this] { HelpButtonClick(); },
+            [this] { EndModal(wxID_CANCEL); }});
       Bind(wxEVT_PAINT, [this](wxPaintEvent &) { PaintToolBarGradient(*this); });
    }
 

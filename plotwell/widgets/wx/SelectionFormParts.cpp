@@ -12,6 +12,7 @@
 #include "plotwell/widgets/wx/ChartLookGroups.h"
 
 #include <wx/button.h>
+#include <wx/dialog.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dc.h>
@@ -329,6 +330,20 @@ namespace Plotwell
       form.Bind(wxEVT_CHAR_HOOK, [help = std::move(help)](wxKeyEvent &event) {
          if(event.GetKeyCode() == WXK_F1 && event.GetModifiers() == wxMOD_NONE)
             help();
+         else
+            event.Skip();
+      });
+   }
+
+   void BindDialogEnds(wxDialog &dialog, TDialogButtons const &buttons, TDialogEnds ends)
+   {
+      buttons.Ok->Bind(wxEVT_BUTTON, [ok = ends.Ok](wxCommandEvent &) { ok(); });
+      buttons.Cancel->Bind(wxEVT_BUTTON, [cancel = ends.Cancel](wxCommandEvent &) { cancel(); });
+      buttons.Help->Bind(wxEVT_BUTTON, [help = ends.Help](wxCommandEvent &) { help(); });
+      BindHelpKey(dialog, ends.Help);
+      dialog.Bind(wxEVT_CLOSE_WINDOW, [&dialog, closed = std::move(ends.Closed)](wxCloseEvent &event) {
+         if(dialog.IsModal())
+            closed();
          else
             event.Skip();
       });

@@ -17,6 +17,7 @@ class wxButton;
 class wxCheckBox;
 class wxChoice;
 class wxDC;
+class wxDialog;
 class wxFlexGridSizer;
 class wxPanel;
 class wxRadioButton;
@@ -165,6 +166,15 @@ namespace Plotwell
    // F1 without modifiers runs help and goes no further. Bound after the
    // base form's own key hook, so it is asked first.
    void BindHelpKey(wxWindow &form, std::function<void()> help);
+
+   // The ends of a properties dialog: OK, Cancel and Help by their buttons
+   // and F1 as Help; closed otherwise (the window manager, Escape) while
+   // modal: closed, the close's own work (Cancel's, or a plain end).
+   struct TDialogEnds
+   {
+      std::function<void()> Ok, Cancel, Help, Closed;
+   };
+   void BindDialogEnds(wxDialog &dialog, TDialogButtons const &buttons, TDialogEnds ends);
 
    // The forms' background: the button highlight at the top down to the
    // button face, a little darker, at the bottom.

@@ -45,11 +45,7 @@ namespace Plotwell
       DeleteButton->MoveAfterInTabOrder(EditButton);
       EditButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { EditButtonClick(); });
       DeleteButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { DeleteButtonClick(); });
-      Bind(wxEVT_PAINT, &TSelectionPanel::OnPaint, this);
-      Bind(wxEVT_LEFT_DOWN, &TSelectionPanel::OnMouseDown, this);
-      Bind(wxEVT_RIGHT_DOWN, &TSelectionPanel::OnMouseDown, this);
-      Bind(wxEVT_LEFT_DCLICK, &TSelectionPanel::OnDoubleClick, this);
-      Measure(EditButton);
+      BindPanelEvents(EditButton);
    }
 
    TSelectionPanel::~TSelectionPanel()
@@ -248,18 +244,8 @@ namespace Plotwell
 
    // ---- painting
 
-   void TSelectionPanel::OnPaint(wxPaintEvent &)
+   void TSelectionPanel::PaintList(wxDC &dc)
    {
-      wxAutoBufferedPaintDC dc(this);
-      Measure(EditButton);
-      PaintBackground(dc);
-      if(Hidden())
-         return;
-      dc.SetFont(GetFont());
-      dc.SetBrush(*wxTRANSPARENT_BRUSH);
-      dc.SetPen(*wxBLACK_PEN);
-      Chart::RectI const frame = FGeometry.ListFrame();
-      dc.DrawRectangle(frame.Left, frame.Top, frame.Width(), frame.Height());
       Chart::RectI const text = FGeometry.TextFrame();
       if(!FCheckboxes.empty())
          dc.DrawRectangle(text.Left, text.Top, text.Width(), text.Height());
@@ -320,7 +306,7 @@ namespace Plotwell
       return row < 0 ? nullptr : rows[static_cast<std::size_t>(row)].get();
    }
 
-   void TSelectionPanel::OnMouseDown(wxMouseEvent &event)
+   void TSelectionPanel::MouseDown(wxMouseEvent &event)
    {
       FLast = event.GetPosition();
       event.Skip();
@@ -333,7 +319,7 @@ namespace Plotwell
          ShowRowMenu(selection, FLast);
    }
 
-   void TSelectionPanel::OnDoubleClick(wxMouseEvent &event)
+   void TSelectionPanel::DoubleClick(wxMouseEvent &event)
    {
       FLast = event.GetPosition();
       if(iViewSelection *const selection = SelectionAt(FLast))

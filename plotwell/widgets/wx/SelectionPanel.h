@@ -102,6 +102,9 @@ namespace Plotwell
       TSelectionPanelAxes Axes();
       void PositionControls() override;
       void RowMenuCommand(int id, iViewSelection *selection) override;
+      void PaintList(wxDC &dc) override;
+      void MouseDown(wxMouseEvent &event) override;
+      void DoubleClick(wxMouseEvent &event) override;
       void AddCheckbox(iViewSelection *selection);
       void CheckboxClicked(iViewSelection *selection, bool checked);
       void SetChecked(bool checked);
@@ -113,9 +116,6 @@ namespace Plotwell
       void ShowRowMenu(iViewSelection *selection, wxPoint at);
       void EditButtonClick();
       void DeleteButtonClick();
-      void OnPaint(wxPaintEvent &event);
-      void OnMouseDown(wxMouseEvent &event);
-      void OnDoubleClick(wxMouseEvent &event);
 
       iGraphModel *FGraphModel = nullptr;
       Chart::TColor FColor = 0xC0C0C0;

@@ -8,6 +8,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/scrolbar.h>
@@ -180,6 +181,43 @@ namespace Plotwell
       for(wxButton *button: {new_button, delete_button, edit_button})
          button->Show(!Hidden());
       PlaceSide();
+   }
+
+   void TSelectionPanelBase::BindPanelEvents(wxWindow const *measured)
+   {
+      FMeasured = measured;
+      Bind(wxEVT_PAINT, &TSelectionPanelBase::OnPaint, this);
+      Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent &event) { MouseDown(event); });
+      Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent &event) { MouseDown(event); });
+      Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent &event) { DoubleClick(event); });
+      Measure(measured);
+   }
+
+   void TSelectionPanelBase::DoubleClick(wxMouseEvent &event)
+   {
+      event.Skip();
+   }
+
+   wxRect TSelectionPanelBase::ListClip() const
+   {
+      return wxRect(FGeometry.LeftMargin, FGeometry.TopMargin,
+         std::max(GetClientSize().GetWidth() - 2 * FGeometry.LeftMargin, 0),
+         std::max(FGeometry.ListBottom() - FGeometry.TopMargin, 0));
+   }
+
+   void TSelectionPanelBase::OnPaint(wxPaintEvent &)
+   {
+      wxAutoBufferedPaintDC dc(this);
+      Measure(FMeasured);
+      PaintBackground(dc);
+      if(Hidden())
+         return;
+      dc.SetFont(GetFont());
+      dc.SetBrush(*wxTRANSPARENT_BRUSH);
+      dc.SetPen(*wxBLACK_PEN);
+      Chart::RectI const frame = FGeometry.ListFrame();
+      dc.DrawRectangle(frame.Left, frame.Top, frame.Width(), frame.Height());
+      PaintList(dc);
    }
 
    void TSelectionPanelBase::OnSize(wxSizeEvent &event)

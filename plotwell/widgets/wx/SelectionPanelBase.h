@@ -72,6 +72,18 @@ namespace Plotwell
       virtual void Repaint() { Refresh(); }
       // The menu of a row's selection chose an item.
       virtual void RowMenuCommand(int id, iViewSelection *selection) = 0;
+      // The inside of the list, on an unfolded panel after the gradient and
+      // the list's frame (black pen, no brush, the panel's font).
+      virtual void PaintList(wxDC &dc) = 0;
+      // A left or right press, and a left double click (nothing by default).
+      virtual void MouseDown(wxMouseEvent &event) = 0;
+      virtual void DoubleClick(wxMouseEvent &event);
+
+      // The paint, the presses and the double click to the hooks; measured:
+      // the button whose row the list ends above.
+      void BindPanelEvents(wxWindow const *measured);
+      // The list's inside between the margins, for clipping.
+      wxRect ListClip() const;
 
       // Rows as tall as the font's tallest marks and a check box; the list
       // ends above the buttons.
@@ -102,6 +114,7 @@ namespace Plotwell
       wxPoint FLast;
 
    private:
+      void OnPaint(wxPaintEvent &event);
       void OnSize(wxSizeEvent &event);
       void OnScroll(wxScrollEvent &event);
       void OnMenu(wxCommandEvent &event);
@@ -109,6 +122,7 @@ namespace Plotwell
       Chart::TColor FStartColor = Chart::clBtnHighlight;
       Chart::TColor FMidColor = Chart::clBtnFace;
       Chart::TColor FStopColor = Chart::clBtnShadow;
+      wxWindow const *FMeasured = nullptr;
    };
 }
 

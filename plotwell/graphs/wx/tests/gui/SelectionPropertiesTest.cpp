@@ -19,6 +19,7 @@
 #include "testsupport/plotwell/LineGraphStandIn.h"
 #include "testsupport/plotwell/MessageRecorder.h"
 #include "testsupport/plotwell/OutputColumns.h"
+#include "testsupport/plotwell/SpectrumPlots.h"
 #include "testsupport/wx/ControlEvents.h"
 #include "testsupport/wx/DialogAnswers.h"
 #include "testsupport/wx/ModalAnswers.h"
@@ -93,15 +94,8 @@ namespace
 
       void MakeModel(TProcessType type, testsupport::plotwell::OutputColumns const &output)
       {
-         testsupport::plotwell::SetOutputFields(file, {output});
-         file.SetLines(20);
-         file.cell = [](std::uint32_t row, std::int32_t column) {
-            return IntToStr(10 * static_cast<std::int64_t>(row) + column);
-         };
+         model = testsupport::plotwell::MakeSpectrumModel(file, form, type, output);
          controller.files = {&file};
-         model = new TBaseGraphModel(&file);
-         model->SetGraphType(type);
-         model->SetGraphForm(&form);
          model->Subscribe(&heard);
          controller.graph_model = model;
       }
@@ -174,39 +168,15 @@ namespace
       {
          std::string const text = type == ptFFT ? "FFT,4,0.01," + IntToStr(option) : "Hst,6,1,0,60";
          MakeModel(type, {"Band", text, 6});
-         iProcessFieldInfo *const info = file.GetProcessFieldList().Get(0);
-         selection = model->NewRowSelection(&file, 3, info->GetStartColumn(), info->GetStopColumn());
-         selection->SetProcessInfo(info);
-         model->AddSelection(selection);
-         Chart::Chart &drawn = TheChart();
-         value_axis = &drawn.AddCustomAxis(false);
-         bin_axis = &drawn.AddCustomAxis(true);
-         real = &drawn.AddSeries(Chart::SeriesKind::Bar);
-         real->SetCustomVertAxis(value_axis);
-         real->SetCustomHorizAxis(bin_axis);
-         real->Tag = selection;
-         real->Title = "Band";
-         for(double y: {32.0, 34.0, 36.0})
-            real->Add(y);
-         selection->SetSeries(real);
-         selection->SetAxis(value_axis);
-         if(type == ptFFT)
-         {
-            phase_axis = &drawn.AddCustomAxis(false);
-            phase_bin_axis = &drawn.AddCustomAxis(true);
-            imaginary = &drawn.AddSeries(Chart::SeriesKind::Bar);
-            imaginary->SetCustomVertAxis(phase_axis);
-            imaginary->SetCustomHorizAxis(phase_bin_axis);
-            imaginary->Tag = selection;
-            for(double y: {-33.0, 35.0, 37.0})
-               imaginary->Add(y);
-            selection->SetSecondarySeries(imaginary);
-            selection->SetSecondaryAxis(phase_axis);
-         }
-         record = &drawn.AddSeries(Chart::SeriesKind::Bar);
-         record->Tag = selection;
-         value_axis->SetMinMax(10, 20);
-         bin_axis->SetMinMax(0, 2);
+         selection = testsupport::plotwell::AddOutputSelection(*model, file, 3);
+         testsupport::plotwell::FFTPlot const plot = testsupport::plotwell::DrawFFTPlot(TheChart(), selection, type == ptFFT);
+         real = plot.real;
+         imaginary = plot.imaginary;
+         record = plot.record;
+         value_axis = plot.value_axis;
+         phase_axis = plot.phase_axis;
+         bin_axis = plot.bin_axis;
+         phase_bin_axis = plot.phase_bin_axis;
       }
    };
 
@@ -374,13 +344,8 @@ namespace
       RainflowPropertiesTest()
       {
          MakeModel(ptRainflowHistogram, {"Cycles", "RFH,2,3,0,10,0.5", 6});
-         iProcessFieldInfo *const info = file.GetProcessFieldList().Get(0);
-         selection = model->NewRowSelection(&file, 4, info->GetStartColumn(), info->GetStopColumn());
-         selection->SetProcessInfo(info);
-         model->AddSelection(selection);
-         plot = std::make_unique<TRainflowAxis>(&file, TheChart());
-         plot->AddSelection(selection);
-         plot->VerticalAxis()->SetMinMax(80, 100);
+         selection = testsupport::plotwell::AddOutputSelection(*model, file, 4);
+         plot = testsupport::plotwell::DrawRainflowPlot(file, TheChart(), selection);
       }
       ~RainflowPropertiesTest() override { plot.reset(); }
    };
