@@ -1,19 +1,17 @@
 // Each graph kind opened from the main window's commands over a table of a
 // generated file of process outputs, as a user opens it.
 #include "plotwell/app/wx/tests/gui/ProgramWindows.h"
+#include "plotwell/app/wx/tests/gui/SetupAnswers.h"
 
 #include "plotwell/graphs/ColorStack.h"
-#include "plotwell/graphs/wx/ProcessSelectorForm.h"
 #include "plotwell/graphs/wx/WindRose.h"
 #include "plotwell/graphs/wx/WindroseForm.h"
-#include "plotwell/graphs/wx/WindroseSelectorForm.h"
 #include "plotwell/interfaces/iBaseGraphModel.h"
 #include "plotwell/interfaces/iViewSelection.h"
 #include "plotwell/widgets/ViewGridModel.h"
 #include "plotwell/widgets/wx/TQelViewGrid.h"
 
 #include "testsupport/wx/ControlEvents.h"
-#include <wx/button.h>
 #include "testsupport/wx/ModalAnswers.h"
 #include "testsupport/wx/WindowManager.h"
 
@@ -117,15 +115,9 @@ namespace
       void AnswerSetup(char const *title, bool &seen)
       {
          modal.Expect([title, &seen](wxDialog &shown) {
-            testsupport::pump_wx_until([&] { return shown.IsShownOnScreen(); });
             EXPECT_EQ(shown.GetTitle(), title);
             seen = true;
-            if(auto *const selector = dynamic_cast<TWindroseSelectorForm *>(&shown))
-               selector->OkButtonClick();
-            else if(auto *const setup = dynamic_cast<TProcessSelectorForm *>(&shown))
-               testsupport::click(setup->OkButton);
-            else
-               ADD_FAILURE() << "not a set-up dialog";
+            EXPECT_TRUE(AnswerSetupWithOk(shown)) << "not a set-up dialog";
          });
       }
 
