@@ -35,8 +35,8 @@ namespace
 
    std::string const XYWarning = "You must make at least two valid column selections of at least three or more "
                                  "records before an XY Plot can be created.";
-   // The generated file's value columns: the wind speed and the mean speed.
-   std::int32_t const SpeedColumn = 2, MeanSpeedColumn = 3;
+   // The generated file's value columns: the wind speed and its direction.
+   std::int32_t const SpeedColumn = 2, DirectionColumn = 4;
    std::uint32_t const Records = 96;
 
    struct KindCase
@@ -57,7 +57,7 @@ namespace
 
    KindCase const Kinds[] = {
       {"LineGraph", Id::idNewLineGraph, "Graph1", nullptr, {SpeedColumn}},
-      {"XYPlot", Id::idNewXYPlot, "XY Plot1", nullptr, {SpeedColumn, MeanSpeedColumn}},
+      {"XYPlot", Id::idNewXYPlot, "XY Plot1", nullptr, {SpeedColumn, DirectionColumn}},
       {"Histogram", Id::idNewHistogram, "Histogram1", "Histogram Setup", {}},
       {"FFT", Id::idNewFFT, "FFT1", "Fast Fourier Transform Setup", {}},
       {"Rainflow", Id::idNewRainflow, "Rainflow1", "Rainflow Setup", {}},
@@ -147,6 +147,18 @@ namespace
       }
    };
 
+   // The share of pure black pixels: the screen where nothing painted yet
+   // is black, where text and lines are only a little of it.
+   double BlackShare(wxImage const &picture)
+   {
+      std::size_t black = 0;
+      std::size_t const pixels = static_cast<std::size_t>(picture.GetWidth()) * picture.GetHeight();
+      unsigned char const *const rgb = picture.GetData();
+      for(std::size_t k = 0; k < pixels; ++k)
+         black += rgb[3 * k] == 0 && rgb[3 * k + 1] == 0 && rgb[3 * k + 2] == 0;
+      return pixels == 0 ? 1.0 : static_cast<double>(black) / static_cast<double>(pixels);
+   }
+
    struct EachKind: GraphKindsTest, ::testing::WithParamInterface<KindCase>
    {
    };
@@ -163,10 +175,23 @@ namespace
       EXPECT_EQ(GraphEntries(), (std::vector<std::string>{"None", model->GetName()})) << "the selector lists it";
       EXPECT_EQ(table->GetSelectionHolder(), nullptr);
 
-      window->SetSize(window->FromDIP(wxSize(720, 480)));
-      Settle(*window);
+      // The window alone at the left of the screen, the frame moved aside:
+      // its picture is what the window itself shows.
+      window->SetSize(0, 0, window->FromDIP(720), window->FromDIP(480));
+      frame->Move(window->GetSize().GetWidth() + 16, 0);
+      ASSERT_TRUE(testsupport::pump_wx_until(
+         [&] { return window && !frame->GetScreenRect().Intersects(window->GetScreenRect()); }));
+      wxImage picture;
+      EXPECT_TRUE(testsupport::pump_wx_until([&] {
+         Settle(*window);
+         picture = testsupport::client_picture(*window);
+         return BlackShare(picture) < 0.2;
+      })) << "the whole window painted";
       EXPECT_GT(Drawn(*window, *model), 0u) << "data drawn after the repaint";
-      testsupport::save_picture(*window, APP_SCREENSHOT_DIR, std::string("graph-kind-") + c.name + ".png");
+      wxFileName::Mkdir(APP_SCREENSHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+      wxInitAllImageHandlers();
+      EXPECT_TRUE(picture.SaveFile(
+         wxString(APP_SCREENSHOT_DIR) + "/graph-kind-" + c.name + ".png", wxBITMAP_TYPE_PNG));
       EXPECT_TRUE(said.empty()) << said.front();
    }
 
