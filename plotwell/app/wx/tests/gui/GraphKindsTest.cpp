@@ -13,6 +13,7 @@
 
 #include "testsupport/wx/ControlEvents.h"
 #include "testsupport/wx/ModalAnswers.h"
+#include "testsupport/wx/ToolkitComplaints.h"
 #include "testsupport/wx/WindowManager.h"
 
 #include "tools/datagen/Toa5Writer.h"
@@ -166,6 +167,7 @@ namespace
    TEST_P(EachKind, ItsCommandOnTheTableOpensItsWindowWithDataDrawn)
    {
       KindCase const &c = GetParam();
+      testsupport::ToolkitComplaints complaints;
       wxWeakRef<TGraphFormBase> window = Open(c);
       ASSERT_TRUE(window) << c.caption;
       iBaseGraphModel *const model = controller->GetGraphModel();
@@ -193,6 +195,7 @@ namespace
       EXPECT_TRUE(picture.SaveFile(
          wxString(APP_SCREENSHOT_DIR) + "/graph-kind-" + c.name + ".png", wxBITMAP_TYPE_PNG));
       EXPECT_TRUE(said.empty()) << said.front();
+      EXPECT_EQ(complaints.lines(), std::vector<std::string>());
    }
 
    INSTANTIATE_TEST_SUITE_P(OverProcessOutputs, EachKind, ::testing::ValuesIn(Kinds),
