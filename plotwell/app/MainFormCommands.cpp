@@ -1,5 +1,7 @@
 #include "plotwell/app/MainFormCommands.h"
 
+#include "plotwell/runtime/StringLookup.h"
+
 #include <algorithm>
 #include <array>
 
@@ -43,10 +45,11 @@ namespace Plotwell
          return TableWithFile(s) && IsArrayFileType(s.ActiveFileType) && s.ActiveFileArrayId != AllArraysId;
       }
 
-      std::array<platform::MenuRecord, 5> const Menus = {{
+      std::array<platform::MenuRecord, 6> const Menus = {{
          {{"", "&File"}},
          {{"", "&Edit"}},
          {{"", "&View"}},
+         {{"plotwellGraphMenuCaption", "&Graph"}},
          {{"", "&Window"}},
          {{"", "&Help"}},
       }};
@@ -116,12 +119,31 @@ namespace Plotwell
 
          {.id = idRefresh, .hint = {"", "Refresh current file"}, .picture = "refresh", .tool = 5,
             .separator_before_tool = true, .enabled = AnyOpen},
-         {.id = idNewLineGraph, .hint = {"", "New Line Graph"}, .picture = "line graph", .tool = 8,
+         // Each graph kind opens over the active table as a line graph
+         // does; the kinds' own rules decide once the command runs. The
+         // table itself takes Ctrl+G and Ctrl+L for a line graph.
+         {.id = idNewLineGraph, .caption = {"plotwellNewLineGraphCaption", "New &Line Graph"},
+            .hint = {"", "New Line Graph"}, .picture = "line graph", .menu = mnGraph, .tool = 8,
             .separator_before_tool = true, .enabled = NewLineGraph},
-         {.id = idStayOnTop, .hint = {"", "Keep selected graph on top"}, .picture = "stay on top", .tool = 9,
-            .enabled = StayOnTop},
+         {.id = idNewXYPlot, .caption = {"plotwellNewXYPlotCaption", "New &XY Plot"},
+            .hint = {"plotwellNewXYPlotHint", "New XY Plot"}, .shortcut = "Ctrl+Shift+X", .picture = "xy plot",
+            .menu = mnGraph, .tool = 9, .enabled = NewLineGraph},
+         {.id = idNewHistogram, .caption = {"plotwellNewHistogramCaption", "New &Histogram"},
+            .hint = {"plotwellNewHistogramHint", "New Histogram"}, .shortcut = "Ctrl+Shift+H",
+            .picture = "histogram", .menu = mnGraph, .tool = 10, .enabled = NewLineGraph},
+         {.id = idNewFFT, .caption = {"plotwellNewFFTCaption", "New &FFT"},
+            .hint = {"plotwellNewFFTHint", "New FFT"}, .shortcut = "Ctrl+Shift+F", .picture = "fft",
+            .menu = mnGraph, .tool = 11, .enabled = NewLineGraph},
+         {.id = idNewRainflow, .caption = {"plotwellNewRainflowCaption", "New &Rainflow"},
+            .hint = {"plotwellNewRainflowHint", "New Rainflow"}, .shortcut = "Ctrl+Shift+R",
+            .picture = "rainflow", .menu = mnGraph, .tool = 12, .enabled = NewLineGraph},
+         {.id = idNewWindRose, .caption = {"plotwellNewWindRoseCaption", "New &Wind Rose"},
+            .hint = {"plotwellNewWindRoseHint", "New Wind Rose"}, .shortcut = "Ctrl+Shift+W",
+            .picture = "wind rose", .menu = mnGraph, .tool = 13, .enabled = NewLineGraph},
+         {.id = idStayOnTop, .hint = {"", "Keep selected graph on top"}, .picture = "stay on top", .tool = 14,
+            .separator_before_tool = true, .enabled = StayOnTop},
          {.id = idClearSelections, .hint = {"", "Reset Grid for new selections"}, .picture = "clear selections",
-            .tool = 10, .enabled = GridSelection},
+            .tool = 15, .enabled = GridSelection},
          {.id = idRecordNumberTest, .shortcut = "F8", .key_anywhere = true},
          {.id = idNewPrintPreview, .shortcut = "F12", .key_anywhere = true},
       };
@@ -157,5 +179,21 @@ namespace Plotwell
       rtn.GraphList = SelectedGraph(State);
       rtn.GotoGraphButton = TableWithFile(State) && State.SelectorCount >= 2 && State.SelectorIndex > 0;
       return rtn;
+   }
+
+   bool XYPlotSelectionsValid(std::span<TGridSelection const> Selections) noexcept
+   {
+      auto const valid = std::count_if(Selections.begin(), Selections.end(), [](TGridSelection const &each) {
+         return (each.Type == stColumn || each.Type == stColumnSegment) && each.Column != cfDateTime
+            && each.Column != cfString;
+      });
+      return valid >= 2;
+   }
+
+   std::string XYPlotWarning()
+   {
+      return getStr("plotwellXYPlotSelections", "MainUnit",
+         "You must make at least two valid column selections of at least three or more records before an XY Plot "
+         "can be created.");
    }
 }

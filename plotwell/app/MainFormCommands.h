@@ -3,9 +3,13 @@
 
 #include "plotwell/app/MainFormRules.h"
 
+#include "plotwell/datafiles/ViewFileSupport.h"
+#include "plotwell/interfaces/GraphTypes.h"
+
 #include "platform/CommandRecord.h"
 
 #include <span>
+#include <string>
 #include <vector>
 
 namespace Plotwell
@@ -56,6 +60,11 @@ namespace Plotwell
       idAbout,
       idRefresh,
       idNewLineGraph,
+      idNewXYPlot,
+      idNewHistogram,
+      idNewFFT,
+      idNewRainflow,
+      idNewWindRose,
       idStayOnTop,
       idClearSelections,
       // F8 and F12, keys without an item.
@@ -71,6 +80,7 @@ namespace Plotwell
       mnFile,
       mnEdit,
       mnView,
+      mnGraph,
       mnWindow,
       mnHelp
    };
@@ -96,6 +106,18 @@ namespace Plotwell
       void Set(int Id, bool On);
    };
    TMainFormCommands MainFormCommands(TMainFormState const &State);
+
+   // A selection of the active table's grid as New XY Plot weighs it.
+   struct TGridSelection
+   {
+      TSelectionType Type = stColumn;
+      TColumnFormatType Column = cfFloat;
+   };
+   // An XY plot pairs columns of numbers: at least two column or
+   // column-segment selections of columns that are neither stamps nor text.
+   bool XYPlotSelectionsValid(std::span<TGridSelection const> Selections) noexcept;
+   // What New XY Plot says when they are not there, in the current language.
+   std::string XYPlotWarning();
 }
 
 #endif

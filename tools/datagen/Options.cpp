@@ -1,5 +1,6 @@
 #include "tools/datagen/Options.h"
 
+#include "tools/datagen/ProcessOutputs.h"
 #include "tools/datagen/Shapes.h"
 
 #include <charconv>
@@ -205,13 +206,15 @@ namespace Datagen
              "toa5 field shapes: [--bom] [--no-record] [--nan-columns N] [--nan-some] [--nan-stamps]\n"
              "       [--interval-us N] [--start-year Y] [--record-start N] [--duplicate-stamp] [--short-numbers]\n"
              "       [--text-values] [--odd-names] [--empty-units] [--station|--model|--serial|--os|--program|--table TEXT]\n"
+             "       [--outputs]   (the columns are process outputs: wind vector, histograms, rainflow, FFT,\n"
+             "                      level crossing)\n"
              "csv shapes: [--bom] [--quoted-names] [--other-maker] [--record-numbers]\n"
              "flaws: none header_commas_missing last_line_cut last_line_half bom long_lines empty\n"
              "       header_only no_line_end no_final_line_end\n"
              "       datagen tob1|tob2|tob3 [--frames N] [--records-per-frame N] [--spare N] [--types T,T,...]\n"
              "                    [--stamp N] [--wrapped N] [--minor N,N,... --minor-after N] [--interval SECONDS]\n"
              "                    [--header-pad BYTES] [--interval-unit SEC|MIN|HR] [--erased N] [--zero-frames N]\n"
-             "                    [--first-record N] [--flaw NAME] FILE\n"
+             "                    [--first-record N] [--outputs] [--flaw NAME] FILE\n"
              "(tob1: frames x records-per-frame records) tob flaws: none header_cut unknown_type fewer_types\n"
              "       last_frame_cut bad_stamps\n"
              "       datagen fsf [--records N | --bytes N] [--ids ID,ID,...] [--values N] [--no-text-runs]\n"
@@ -346,6 +349,8 @@ namespace Datagen
                if(!parse_tob_list(in, tob))
                   return false;
             }
+            else if(arg == "--outputs")
+               tob.process_outputs = true;
             else if(arg == "--flaw")
             {
                if(!in.has_value() || !tob_flaw_from_name(in.args[in.i + 1], tob.flaw))
@@ -397,6 +402,8 @@ namespace Datagen
          }
          if(!names_file(request, in.error))
             return false;
+         if(tob.process_outputs)
+            tob.types.assign(output_columns().size(), "IEEE4");
          std::uint64_t const frame = std::uint64_t(tob_record_size(tob)) * tob.records_per_frame + tob.spare_bytes + 16;
          if(frame > 0x7FFFFFFF)
          {
@@ -416,7 +423,7 @@ namespace Datagen
             {"--nan-some", &Toa5Options::nan_some}, {"--nan-stamps", &Toa5Options::nan_stamps},
             {"--duplicate-stamp", &Toa5Options::duplicate_stamp}, {"--short-numbers", &Toa5Options::short_numbers},
             {"--text-values", &Toa5Options::text_values}, {"--odd-names", &Toa5Options::odd_names},
-            {"--empty-units", &Toa5Options::empty_units}};
+            {"--empty-units", &Toa5Options::empty_units}, {"--outputs", &Toa5Options::process_outputs}};
          for(auto const &[name, member]: flags)
             if(arg == name)
             {

@@ -61,6 +61,9 @@ namespace Datagen
             {"short-numbers", "toa5", "numbers written .427 and -.037", {"--short-numbers"}},
             {"text-values", "toa5", "text values: codes, quoted digits, trailing blanks, empty strings, dashes, stamps",
                {"--text-values", "--fields", "4"}},
+            {"process-outputs", "toa5",
+               "16 hours of ten-minute process outputs: wind vector, histogram, 4-D histogram, rainflow, FFT, level crossing",
+               {"--outputs", "--lines", "96", "--interval", "600"}},
             // Other text formats
             {"toaci1", "toaci1", "a TOACI1 file (CR LF)", {}},
             {"csv-bom-quoted-names", "csv", "a byte-order mark, names with commas and degree signs in quotes",
@@ -74,6 +77,8 @@ namespace Datagen
                {"--types", tob1_408_types()}},
             {"tob1-header-only", "tob1", "a TOB1 file of its five header lines and no record", {"--frames", "0"}},
             {"tob1-fp2", "tob1", "TOB1 of FP2 values", {"--types", "FP2,FP2,FP2"}},
+            {"tob1-process-outputs", "tob1", "TOB1 of 16 hours of ten-minute process outputs as IEEE4 values",
+               {"--outputs", "--frames", "96", "--records-per-frame", "1", "--interval", "600"}},
             {"tob3-ieee8b", "tob3", "TOB3 of IEEE8B besides IEEE4B and FP2", {"--types", "IEEE8B,IEEE4B,FP2"}},
             {"tob3-ring", "tob3", "a TOB3 ring that has wrapped", {"--frames", "20", "--wrapped", "7"}},
             {"tob3-minor", "tob3", "TOB3 with a slot of minor frames", {"--frames", "12", "--minor", "3,2", "--minor-after", "4"}},

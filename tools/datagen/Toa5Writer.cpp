@@ -1,6 +1,7 @@
 #include "tools/datagen/Toa5Writer.h"
 
 #include "tools/datagen/FileSink.h"
+#include "tools/datagen/ProcessOutputs.h"
 
 #include <cstdio>
 #include <iterator>
@@ -62,6 +63,12 @@ namespace Datagen
       std::vector<ValueField> value_fields(Toa5Options const &options)
       {
          std::vector<ValueField> fields;
+         if(options.process_outputs)
+         {
+            for(OutputColumn const &column: output_columns())
+               fields.push_back({column.name, column.units, column.processing});
+            return fields;
+         }
          if(options.flaw == Toa5Flaw::long_lines)
             fields.push_back({"Note", "", "Smp"});
          if(options.text_values)
@@ -212,6 +219,8 @@ namespace Datagen
    {
       if(field == 1)
          return std::to_string(options.record_start + record);
+      if(options.process_outputs)
+         return output_text(static_cast<std::size_t>(field - 2), record);
       std::uint64_t const h = mix(options.seed * 0x100000001B3ull ^ mix(record) ^ static_cast<std::uint64_t>(field));
       int const first_number = options.text_values ? 3 : 2;
       if(field < first_number)
@@ -244,7 +253,8 @@ namespace Datagen
          else
             line.append(",\"short\"");
       }
-      for(int k = 0; k < options.fields; ++k)
+      int const fields = options.process_outputs ? static_cast<int>(output_columns().size()) : options.fields;
+      for(int k = 0; k < fields; ++k)
          line.append(1, ',').append(toa5_value(options, record, k + 2));
       line.append(line_end(options));
       return line;

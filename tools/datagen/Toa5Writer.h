@@ -65,6 +65,10 @@ namespace Datagen
       bool text_values = false;          // a text field first among the values
       bool odd_names = false;            // quoted commas, array elements, a trailing underscore; odd units and codes
       bool empty_units = false;          // units and processing lines of empty strings
+      // The value fields are the process outputs of ProcessOutputs.h
+      // (wind vector, histograms, rainflow, FFT, level crossing) in place
+      // of fields x "ValueN".
+      bool process_outputs = false;
    };
 
    // Days since 1970-01-01 to a civil date.

@@ -1,6 +1,7 @@
 #include "tools/datagen/TobWriter.h"
 
 #include "tools/datagen/FileSink.h"
+#include "tools/datagen/ProcessOutputs.h"
 
 #include <cmath>
 #include <cstring>
@@ -107,6 +108,16 @@ namespace Datagen
       return header + options.records_per_frame * tob_record_size(options) + options.spare_bytes + 4;
    }
 
+   std::string tob_output_bytes(std::uint64_t record, std::size_t column)
+   {
+      float const f = static_cast<float>(output_value(column, record));
+      std::uint32_t bits = 0;
+      std::memcpy(&bits, &f, 4);
+      std::string out;
+      put(out, bits, 4);
+      return out;
+   }
+
    std::string tob_header(TobOptions const &options)
    {
       std::vector<std::string> names, units, processing, types;
@@ -117,11 +128,21 @@ namespace Datagen
          processing = {"", "", ""};
          types = {"ULONG", "ULONG", "ULONG"};
       }
+      std::vector<OutputColumn> const *const outputs = options.process_outputs ? &output_columns() : nullptr;
       for(std::size_t k = 0; k < options.types.size(); ++k)
       {
-         names.push_back("Value" + std::to_string(k + 1));
-         units.push_back("V");
-         processing.push_back("Smp");
+         if(outputs != nullptr && k < outputs->size())
+         {
+            names.push_back((*outputs)[k].name);
+            units.push_back((*outputs)[k].units);
+            processing.push_back((*outputs)[k].processing);
+         }
+         else
+         {
+            names.push_back("Value" + std::to_string(k + 1));
+            units.push_back("V");
+            processing.push_back("Smp");
+         }
          types.push_back(options.flaw == TobFlaw::unknown_type && k == 0 ? "FOO" : options.types[k]);
       }
       if(options.flaw == TobFlaw::fewer_types)
@@ -161,7 +182,7 @@ namespace Datagen
       auto record_bytes = [&](std::uint64_t record) {
          std::string out;
          for(std::size_t k = 0; k < options.types.size(); ++k)
-            out += tob_field_bytes(options.types[k], record, k);
+            out += options.process_outputs ? tob_output_bytes(record, k) : tob_field_bytes(options.types[k], record, k);
          return out;
       };
       std::uint32_t const rpf = options.records_per_frame;

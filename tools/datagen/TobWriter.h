@@ -40,11 +40,16 @@ namespace Datagen
       std::uint64_t erased_frames = 0;       // the last slots erased: all 0xFF bytes
       std::uint64_t zero_frames = 0;         // zero-filled frames after the slots
       std::uint64_t first_record = 0;        // the record number of the first record
+      // The value fields are the process outputs of ProcessOutputs.h, each
+      // an IEEE4 (types then holds one IEEE4 a column).
+      bool process_outputs = false;
    };
 
    // Bytes of one record's field (field from 0 among the value fields), and
    // the record's time in seconds since 1990 (record from 0, in time order).
    std::string tob_field_bytes(std::string const &type, std::uint64_t record, std::size_t field);
+   // An output column's value in a record as an IEEE4 (little-endian).
+   std::string tob_output_bytes(std::uint64_t record, std::size_t column);
    std::uint32_t tob_record_seconds(TobOptions const &options, std::uint64_t record);
    std::uint32_t tob_record_size(TobOptions const &options);   // the value fields (and TOB1's three words)
    std::uint32_t tob_frame_size(TobOptions const &options);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <iterator>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -224,6 +227,21 @@ namespace
       }
    }
 
+   // The other graph kinds open over a table as a line graph does: their
+   // own rules decide once the command runs.
+   int const OtherGraphKinds[] = {idNewXYPlot, idNewHistogram, idNewFFT, idNewRainflow, idNewWindRose};
+
+   TEST(MainFormCommandsTest, EachGraphKindIsEnabledAsNewLineGraphIs)
+   {
+      for(TRuleCase const &c: RuleCases())
+      {
+         SCOPED_TRACE(c.Name);
+         TMainFormCommands const commands = MainFormCommands(c.State);
+         for(int id: OtherGraphKinds)
+            EXPECT_EQ(commands.Enabled(id), c.Expected.GraphButton) << id;
+      }
+   }
+
    // A new command with a rule must be added to the table above.
    TEST(MainFormCommandsTest, EveryRuleIsInTheTableOfCases)
    {
@@ -231,10 +249,53 @@ namespace
       for(TMainFormCommand const &command: MainFormCommandTable())
          if(command.enabled != nullptr)
             ruled.insert(command.id);
-      std::set<int> named;
+      std::set<int> named(std::begin(OtherGraphKinds), std::end(OtherGraphKinds));
       for(auto const &field: Fields)
          named.insert(field.first);
       EXPECT_EQ(ruled, named);
+   }
+
+   // A key runs one command only, whatever the case of its spelling.
+   TEST(MainFormCommandsTest, NoTwoCommandsShareAShortcut)
+   {
+      std::set<std::string> keys;
+      for(TMainFormCommand const &command: MainFormCommandTable())
+      {
+         if(command.shortcut.empty())
+            continue;
+         std::string key(command.shortcut);
+         for(char &c: key)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+         EXPECT_TRUE(keys.insert(key).second) << command.shortcut;
+      }
+      // The table window keeps these for a line graph of its own.
+      for(char const *taken: {"ctrl+g", "ctrl+l"})
+         EXPECT_EQ(keys.count(taken), 0u) << taken;
+   }
+
+   TEST(MainFormCommandsTest, NewXYPlotWantsTwoColumnsOfNumbers)
+   {
+      using S = TGridSelection;
+      struct Case
+      {
+         char const *name;
+         std::vector<S> selections;
+         bool valid;
+      } const cases[] = {
+         {"none", {}, false},
+         {"one column", {{stColumn, cfFloat}}, false},
+         {"two columns", {{stColumn, cfFloat}, {stColumn, cfInt}}, true},
+         {"a column and a segment", {{stColumn, cfFloat}, {stColumnSegment, cfBoolean}}, true},
+         {"the stamps do not count", {{stColumn, cfDateTime}, {stColumn, cfFloat}}, false},
+         {"nor text", {{stColumn, cfString}, {stColumnSegment, cfFloat}}, false},
+         {"nor rows and blocks", {{stRow, cfFloat}, {stBlock, cfFloat}, {stColumn, cfFloat}}, false},
+         {"two good among bad", {{stColumn, cfString}, {stColumn, cfBool8}, {stRow, cfFloat}, {stColumn, cfFloat}},
+            true},
+      };
+      for(Case const &c: cases)
+         EXPECT_EQ(XYPlotSelectionsValid(c.selections), c.valid) << c.name;
+      EXPECT_EQ(XYPlotWarning(), "You must make at least two valid column selections of at least three or more "
+                                 "records before an XY Plot can be created.");
    }
 
    TEST(MainFormCommandsTest, IdsAreUniqueAndTheDatabaseItemHasNoRuleToDisableIt)

@@ -8,6 +8,7 @@
 #include "plotwell/graphs/wx/RainflowForm.h"
 #include "plotwell/graphs/wx/WindroseForm.h"
 #include "plotwell/graphs/wx/XYGraphForm.h"
+#include "plotwell/interfaces/ViewMessages.h"
 
 #include <stdexcept>
 #include <type_traits>
@@ -41,6 +42,26 @@ namespace Plotwell
             }
             else
                Form::SetGraphModel(model);
+         }
+
+         // A wind rose has nothing left to show once its model's last
+         // selection went with its file: it closes as the other kinds do.
+         TMessageSet GetSubscribedMessages() override
+         {
+            TMessageSet messages = Form::GetSubscribedMessages();
+            if constexpr(std::is_same_v<Form, TWindroseForm>)
+               messages.Include(ViewMessage::CloseGraphs);
+            return messages;
+         }
+         void ObserverNotify(TObject *sender, std::uint32_t message, TObserverTag tag) override
+         {
+            if constexpr(std::is_same_v<Form, TWindroseForm>)
+               if(message == ViewMessage::CloseGraphs)
+               {
+                  Form::Close(true);
+                  return;
+               }
+            Form::ObserverNotify(sender, message, tag);
          }
       };
 

@@ -129,6 +129,7 @@ namespace Plotwell
       wxPoint PopupPoint;
       // "Add Selections to Graph": an item for each graph model after "None".
       void UpdateGraphMenu();
+      std::vector<iBaseGraphModel *> const &GraphMenuModels() const noexcept { return FGraphMenuModels; }
 
       void DefineSelectionMenuItemClick();
       void CopySelection1Click() { CopySelectionsToClipboard(); }

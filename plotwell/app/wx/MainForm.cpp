@@ -148,6 +148,52 @@ namespace Plotwell
                dc.DrawLines(4, line);
             }
          }
+         else if(name == "xy plot")
+         {
+            page(2, 2, 20, 20, *wxWHITE);
+            dc.SetPen(wxPen(wxColour(30, 90, 200), 1));
+            dc.SetBrush(wxBrush(wxColour(30, 90, 200)));
+            for(wxPoint const dot: {wxPoint(6, 17), wxPoint(9, 13), wxPoint(11, 15), wxPoint(14, 10), wxPoint(17, 7),
+                   wxPoint(18, 11)})
+               dc.DrawCircle(dot, 2);
+         }
+         else if(name == "histogram")
+         {
+            dc.SetBrush(wxBrush(wxColour(60, 150, 220)));
+            int const heights[] = {4, 9, 16, 11, 5};
+            for(int k = 0; k < 5; ++k)
+               dc.DrawRectangle(2 + 4 * k, 21 - heights[k], 4, heights[k]);
+         }
+         else if(name == "fft")
+         {
+            page(2, 2, 20, 20, *wxWHITE);
+            dc.SetPen(wxPen(wxColour(120, 40, 170), 2));
+            int const heights[] = {2, 3, 15, 4, 2, 6, 2};
+            for(int k = 0; k < 7; ++k)
+               dc.DrawLine(4 + 2 * k + k / 2, 20, 4 + 2 * k + k / 2, 20 - heights[k]);
+         }
+         else if(name == "rainflow")
+         {
+            // A matrix of counts, the busy cells darker.
+            int const shade[3][3] = {{60, 140, 220}, {140, 30, 160}, {220, 160, 90}};
+            for(int row = 0; row < 3; ++row)
+               for(int col = 0; col < 3; ++col)
+                  page(3 + 6 * col, 3 + 6 * row, 6, 6,
+                     wxColour(255 - shade[row][col] / 2, 255 - shade[row][col], 255 - shade[row][col] / 3));
+         }
+         else if(name == "wind rose")
+         {
+            dc.SetBrush(*wxWHITE_BRUSH);
+            dc.DrawCircle(12, 12, 10);
+            dc.SetBrush(wxBrush(wxColour(230, 120, 40)));
+            {
+               // The prevailing wind's petal, from the south-west.
+               wxPoint const long_petal[] = {{12, 12}, {3, 17}, {6, 20}};
+               dc.DrawPolygon(3, long_petal);
+               wxPoint const short_petal[] = {{12, 12}, {17, 5}, {19, 8}};
+               dc.DrawPolygon(3, short_petal);
+            }
+         }
          else if(name == "stay on top")
          {
             page(2, 8, 14, 13, wxColour(170, 200, 240));
@@ -243,14 +289,6 @@ namespace Plotwell
       if(wxWindow *const client = GetClientWindow())
          client->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
 
-      // The first size: a client area of 894 x 605, grown to what GTK's larger
-      // tool bar needs.
-      SetClientSize(894, 605);
-      wxSize const best = GetBestSize();
-      wxSize first = GetSize();
-      first.IncTo(best);
-      SetSize(first);
-
       if(FController != nullptr)
       {
          inifile = &FController->GetIniFile();
@@ -281,6 +319,13 @@ namespace Plotwell
       BindArrayPrompts();
       BindFindDialog();
       CreateGraphSelector();
+      // The first size: a client area of 894 x 605, grown to what GTK's larger
+      // tool bar and the graph selector beside it need.
+      SetClientSize(894, 605);
+      wxSize const best = GetBestSize();
+      wxSize first = GetSize();
+      first.IncTo(best);
+      SetSize(first);
       UpdateButtons();
    }
 

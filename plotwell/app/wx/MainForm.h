@@ -6,6 +6,7 @@
 #include "plotwell/app/TableFind.h"
 #include "plotwell/app/TViewerSettings.h"
 #include "plotwell/app/iDocumentHost.h"
+#include "plotwell/app/iGraphWindowFactory.h"
 #include "plotwell/app/iShellPrompts.h"
 #include "plotwell/app/wx/StartUpRoads.h"
 #include "plotwell/datafiles/ViewFileSupport.h"
@@ -184,9 +185,11 @@ namespace Plotwell
       TMessageSet GetSubscribedMessages() override;
 
       // The graph commands and the graph selector (MainFormGraphs.cpp).
-      // New Line Graph: over the active table only; "None" is selected
-      // first, so that the grid's selections go into the new graph.
-      void GraphButtonClick();
+      // New Line Graph and the other kinds: over the active table only;
+      // "None" is selected first, so that the grid's selections go into
+      // the new graph. New XY Plot warns instead without two columns of
+      // numbers selected.
+      void GraphButtonClick(TGraphKind Kind = TGraphKind::LineGraph);
       // The first entry ("None") selected and applied.
       void SetSelectedToNone();
       // Applies the selected entry: "None" becomes the selected model and

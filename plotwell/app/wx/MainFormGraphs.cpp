@@ -6,6 +6,7 @@
 #include "plotwell/app/wx/MDIChild.h"
 #include "plotwell/interfaces/iBaseGraphModel.h"
 #include "plotwell/interfaces/iGraphForm.h"
+#include "plotwell/interfaces/iViewSelection.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/graphs/wx/GraphFormBase.h"
 #include "plotwell/runtime/AsciiText.h"
@@ -82,16 +83,52 @@ namespace Plotwell
       FNoDataFiles.clear();
    }
 
-   void TMainForm::GraphButtonClick()
+   void TMainForm::GraphButtonClick(TGraphKind Kind)
    {
       auto *const table = dynamic_cast<TMDIChild *>(ActiveViewForm());
       if(table == nullptr || table->GetViewFile() == nullptr || FController == nullptr)
          return;
+      iViewFile *const file = table->GetViewFile();
       SetSelectedToNone();
       // "None" now holds what the user selected in the grid.
       iSelectionHolder *const holder =
          table->QelViewGrid != nullptr ? table->QelViewGrid->Model().GetSelectionHolder() : nullptr;
-      FController->CreateNewLineGraph(table->GetViewFile(), holder);
+      if(Kind == TGraphKind::XYGraph)
+      {
+         std::vector<TGridSelection> selections;
+         if(holder != nullptr)
+            for(IntfPtr<iViewSelection> const &each: holder->GetSelections())
+            {
+               iViewFile *const of = each->GetViewFile() != nullptr ? each->GetViewFile() : file;
+               selections.push_back({each->GetSelectionType(), of->GetFieldType(each->GetColumnIndex())});
+            }
+         if(!XYPlotSelectionsValid(selections))
+         {
+            ShowPlainMessage(XYPlotWarning());
+            return;
+         }
+      }
+      switch(Kind)
+      {
+      case TGraphKind::LineGraph:
+         FController->CreateNewLineGraph(file, holder);
+         break;
+      case TGraphKind::XYGraph:
+         FController->CreateNewXYGraph(file, holder);
+         break;
+      case TGraphKind::Histogram:
+         FController->CreateNewHistogram(file, holder);
+         break;
+      case TGraphKind::FFT:
+         FController->CreateNewFFT(file, holder);
+         break;
+      case TGraphKind::Rainflow:
+         FController->CreateNewRainflowHistogram(file, holder);
+         break;
+      case TGraphKind::Windrose:
+         FController->CreateNewWindrose(file, holder);
+         break;
+      }
       table->SetSelectionHolder(nullptr);
    }
 

@@ -66,15 +66,6 @@ namespace
          testsupport::click(frame->GraphComboBox, wxEVT_CHOICE);
       }
 
-      // A tool button pressed, when the user can press it.
-      void Press(int id)
-      {
-         ASSERT_TRUE(frame->ToolBar()->GetToolEnabled(id)) << id;
-         wxCommandEvent click(wxEVT_TOOL, id);
-         click.SetEventObject(frame->ToolBar());
-         frame->ProcessWindowEvent(click);
-      }
-
       void Menu(int id)
       {
          wxMenuItem *const item = frame->GetMenuBar()->FindItem(id);
@@ -87,27 +78,6 @@ namespace
       }
 
       bool Checked(int id) const { return frame->GetMenuBar()->FindItem(id)->IsChecked(); }
-
-      // The open graph window of that caption, once it shows.
-      static TGraphFormBase *GraphWindow(std::string const &caption)
-      {
-         TGraphFormBase *found = nullptr;
-         testsupport::pump_wx_until([&] {
-            for(wxWindow *window: wxTopLevelWindows)
-               if(auto *const graph = dynamic_cast<TGraphFormBase *>(window);
-                  graph != nullptr && !graph->IsBeingDeleted() && graph->GetLabel() == caption
-                  && graph->IsShownOnScreen())
-                  found = graph;
-            return found != nullptr;
-         });
-         return found;
-      }
-
-      static std::size_t GraphWindowCount()
-      {
-         return static_cast<std::size_t>(std::count_if(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
-            [](wxWindow *window) { return dynamic_cast<TGraphFormBase *>(window) != nullptr; }));
-      }
 
       std::string SelectedName() const
       {

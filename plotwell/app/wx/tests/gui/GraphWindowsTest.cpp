@@ -1,4 +1,5 @@
 #include "plotwell/app/wx/tests/gui/ProgramWindows.h"
+#include "plotwell/app/wx/tests/gui/SetupAnswers.h"
 
 #include "plotwell/graphs/ColorStack.h"
 #include "plotwell/graphs/wx/FFTForm.h"
@@ -125,15 +126,9 @@ namespace
       bool dialog_seen = false;
       if(c.dialog != nullptr)
          modal.Expect([&](wxDialog &shown) {
-            testsupport::pump_wx_until([&] { return shown.IsShownOnScreen(); });
             EXPECT_EQ(shown.GetTitle(), c.dialog);
             dialog_seen = true;
-            if(auto *const selector = dynamic_cast<TWindroseSelectorForm *>(&shown))
-               selector->OkButtonClick();
-            else if(auto *const setup = dynamic_cast<TProcessSelectorForm *>(&shown))
-               testsupport::click(setup->OkButton);
-            else
-               ADD_FAILURE() << "not a set-up dialog";
+            EXPECT_TRUE(AnswerSetupWithOk(shown)) << "not a set-up dialog";
          });
 
       iBaseGraphModel *const model = c.create(*program.controller, &file);
@@ -181,13 +176,7 @@ namespace
    {
       GraphCase const &c = GetParam();
       if(c.dialog != nullptr)
-         modal.Expect([&](wxDialog &shown) {
-            testsupport::pump_wx_until([&] { return shown.IsShownOnScreen(); });
-            if(auto *const selector = dynamic_cast<TWindroseSelectorForm *>(&shown))
-               selector->OkButtonClick();
-            else if(auto *const setup = dynamic_cast<TProcessSelectorForm *>(&shown))
-               testsupport::click(setup->OkButton);
-         });
+         modal.Expect([](wxDialog &shown) { AnswerSetupWithOk(shown); });
       TWxPrintSystem system(program.frame.get());
       TViewPrinter printer;
       printer.SetPrintSystem(&system);

@@ -59,16 +59,37 @@ namespace
       ShowIt();
       EXPECT_EQ(form->GetTitle(), "Plotwell 4.2");
       wxMenuBar *const bar = form->GetMenuBar();
-      ASSERT_EQ(bar->GetMenuCount(), 5u);
-      std::vector<wxString> const menus = {"&File", "&Edit", "&View", "&Window", "&Help"};
+      ASSERT_EQ(bar->GetMenuCount(), 6u);
+      std::vector<wxString> const menus = {"&File", "&Edit", "&View", "&Graph", "&Window", "&Help"};
       for(std::size_t i = 0; i < menus.size(); ++i)
          EXPECT_EQ(bar->GetMenuLabel(i), menus[i]);
       EXPECT_EQ(bar->FindItem(Id::idOpen)->GetAccel()->ToString(), "Ctrl+O");
       EXPECT_EQ(bar->FindItem(Id::idFind)->GetAccel()->ToString(), "Ctrl+F");
       EXPECT_EQ(bar->FindItem(Id::idHelp)->GetItemLabelText(), "Plotwell Help");
       EXPECT_EQ(bar->FindItem(Id::idAbout)->GetItemLabelText(), "About Plotwell");
+      // The Graph menu: each kind an item with its key and a tool with its hint.
+      struct GraphItem
+      {
+         int id;
+         char const *label, *accel, *hint;
+      };
+      for(GraphItem const &graph: {GraphItem{Id::idNewLineGraph, "New Line Graph", "", "New Line Graph"},
+             GraphItem{Id::idNewXYPlot, "New XY Plot", "Ctrl+Shift+X", "New XY Plot"},
+             GraphItem{Id::idNewHistogram, "New Histogram", "Ctrl+Shift+H", "New Histogram"},
+             GraphItem{Id::idNewFFT, "New FFT", "Ctrl+Shift+F", "New FFT"},
+             GraphItem{Id::idNewRainflow, "New Rainflow", "Ctrl+Shift+R", "New Rainflow"},
+             GraphItem{Id::idNewWindRose, "New Wind Rose", "Ctrl+Shift+W", "New Wind Rose"}})
+      {
+         wxMenuItem *const item = bar->FindItem(graph.id);
+         ASSERT_NE(item, nullptr) << graph.label;
+         EXPECT_EQ(item->GetMenu(), bar->GetMenu(3)) << graph.label;
+         EXPECT_EQ(item->GetItemLabelText(), graph.label);
+         std::unique_ptr<wxAcceleratorEntry> const accel(item->GetAccel());
+         EXPECT_EQ(accel != nullptr ? accel->ToString() : wxString(), graph.accel) << graph.label;
+         EXPECT_EQ(form->ToolBar()->GetToolShortHelp(graph.id), graph.hint);
+      }
 
-      EXPECT_EQ(form->ToolBar()->GetToolsCount(), 16u) << "eleven buttons and five separators";
+      EXPECT_EQ(form->ToolBar()->GetToolsCount(), 22u) << "sixteen buttons and six separators";
       EXPECT_EQ(form->ToolBar()->GetToolShortHelp(Id::idRefresh), "Refresh current file");
       EXPECT_EQ(form->GetStatusBar()->GetFieldsCount(), 1);
 
@@ -100,7 +121,7 @@ namespace
                drawn = image.GetAlpha(x, y) != 0;
          EXPECT_TRUE(drawn) << tool->GetShortHelp();
       }
-      EXPECT_EQ(pictures, 11);
+      EXPECT_EQ(pictures, 16);
    }
 
    TEST_F(MainFormTest, EmptyFrameDisablesFileCommandsThenFollowsTheState)

@@ -7,6 +7,7 @@
 #include "plotwell/app/wx/MDIChild.h"
 #include "plotwell/app/wx/MainForm.h"
 #include "plotwell/datafiles/iViewFile.h"
+#include "plotwell/graphs/wx/GraphFormBase.h"
 #include "plotwell/runtime/PlainMessage.h"
 #include "plotwell/runtime/QelMessageServices.h"
 
@@ -22,6 +23,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -105,6 +107,36 @@ namespace mainform_tests
          for(unsigned i = 0; i < frame->GraphComboBox->GetCount(); ++i)
             entries.push_back(frame->GraphComboBox->GetString(i).utf8_string());
          return entries;
+      }
+
+      // A tool button pressed, when the user can press it.
+      void Press(int id)
+      {
+         ASSERT_TRUE(frame->ToolBar()->GetToolEnabled(id)) << id;
+         wxCommandEvent click(wxEVT_TOOL, id);
+         click.SetEventObject(frame->ToolBar());
+         frame->ProcessWindowEvent(click);
+      }
+
+      // The open graph window of that caption, once it shows.
+      static Plotwell::TGraphFormBase *GraphWindow(std::string const &caption)
+      {
+         Plotwell::TGraphFormBase *found = nullptr;
+         testsupport::pump_wx_until([&] {
+            for(wxWindow *window: wxTopLevelWindows)
+               if(auto *const graph = dynamic_cast<Plotwell::TGraphFormBase *>(window);
+                  graph != nullptr && !graph->IsBeingDeleted() && graph->GetLabel() == caption
+                  && graph->IsShownOnScreen())
+                  found = graph;
+            return found != nullptr;
+         });
+         return found;
+      }
+
+      static std::size_t GraphWindowCount()
+      {
+         return static_cast<std::size_t>(std::count_if(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
+            [](wxWindow *window) { return dynamic_cast<Plotwell::TGraphFormBase *>(window) != nullptr; }));
       }
 
       static void Loaded(Plotwell::TMDIChild &form)
