@@ -9,6 +9,7 @@
 #include "plotwell/runtime/wx/QelMessageForm.h"
 #include "plotwell/widgets/wx/TQelViewGrid.h"
 
+#include "testsupport/CsvFields.h"
 #include "testsupport/Files.h"
 #include "testsupport/wx/ToolkitComplaints.h"
 
@@ -77,21 +78,7 @@ namespace
 
    std::vector<std::string> Fields(std::string const &line)
    {
-      std::vector<std::string> fields(1);
-      bool quoted = false;
-      for(std::size_t i = 0; i < line.size(); ++i)
-      {
-         char const c = line[i];
-         if(quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"')
-            fields.back() += line[++i];
-         else if(c == '"')
-            quoted = !quoted;
-         else if(c == ',' && !quoted)
-            fields.emplace_back();
-         else
-            fields.back() += c;
-      }
-      return fields;
+      return testsupport::csv_fields(line);
    }
 
    Reading ReadText(std::string const &path, std::size_t header_lines, std::size_t names_line)
@@ -184,6 +171,23 @@ namespace
       return 4;
    }
 
+   // The first count lines of a binary file's header (CR LF each); at
+   // is left after them.
+   std::vector<std::string> HeaderLines(std::string const &b, int count, std::size_t &at)
+   {
+      std::vector<std::string> lines;
+      for(int i = 0; i < count && at < b.size(); ++i)
+      {
+         std::size_t const end = b.find("\r\n", at);
+         if(end == std::string::npos)
+            break;
+         lines.push_back(b.substr(at, end - at));
+         at = end + 2;
+      }
+      lines.resize(static_cast<std::size_t>(count));
+      return lines;
+   }
+
    // TOB1: five header lines, then records of SECONDS, NANOSECONDS, RECORD
    // and the values; the table shows a stamp for the first two.
    Reading ReadTob1(std::string const &path)
@@ -191,13 +195,7 @@ namespace
       std::string const b = Bytes(path);
       Reading reading;
       std::size_t at = 0;
-      std::vector<std::string> lines;
-      for(int i = 0; i < 5 && at < b.size(); ++i)
-      {
-         std::size_t const end = b.find("\r\n", at);
-         lines.push_back(b.substr(at, end - at));
-         at = end + 2;
-      }
+      std::vector<std::string> const lines = HeaderLines(b, 5, at);
       std::vector<std::string> const names = Fields(lines[1]);
       std::vector<std::string> const types = Fields(lines[4]);
       reading.binary = true;
@@ -240,13 +238,7 @@ namespace
       Reading reading;
       reading.binary = true;
       std::size_t at = 0;
-      std::vector<std::string> lines;
-      for(int i = 0; i < 6 && at < b.size(); ++i)
-      {
-         std::size_t const end = b.find("\r\n", at);
-         lines.push_back(b.substr(at, end - at));
-         at = end + 2;
-      }
+      std::vector<std::string> const lines = HeaderLines(b, 6, at);
       std::vector<std::string> const table = Fields(lines[1]);
       std::vector<std::string> names = Fields(lines[2]);
       std::vector<std::string> const types = Fields(lines[5]);
