@@ -19,6 +19,7 @@
 #include "plotwell/graphs/chart/Series.h"
 #include "plotwell/runtime/TextEncoding.h"
 #include "fuzz/plotwell_reader_harness.h"
+#include "testsupport/CsvFields.h"
 #include "testsupport/plotwell/MemoryViewFile.h"
 
 #include <pugixml.hpp>
@@ -139,26 +140,6 @@ namespace
       }
    }
 
-   // The fields of one CSV line (comma, double quotes, quotes doubled inside).
-   std::vector<std::string> split_csv(std::string const &line)
-   {
-      std::vector<std::string> fields(1);
-      bool quoted = false;
-      for(std::size_t i = 0; i < line.size(); ++i)
-      {
-         char const c = line[i];
-         if(quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"')
-            fields.back() += line[++i];
-         else if(c == '"')
-            quoted = !quoted;
-         else if(c == ',' && !quoted)
-            fields.emplace_back();
-         else
-            fields.back() += c;
-      }
-      return fields;
-   }
-
    bool xml_safe(std::string const &text)
    {
       for(char const c: text)
@@ -198,7 +179,7 @@ namespace
       Plotwell::TSeriesDataText csv(chart, nullptr, ',', "\"");
       std::string const text = csv.SaveToString();
       std::string const header = text.substr(0, text.find("\r\n"));
-      std::vector<std::string> const fields = split_csv(header);
+      std::vector<std::string> const fields = testsupport::csv_fields(header);
       bool const plain_titles = [&] {
          for(std::size_t i = 0; i < count; ++i)
             if(Plotwell::ExportText(chart.SeriesAt(i).Title).find_first_of("\r\n") != std::string::npos)

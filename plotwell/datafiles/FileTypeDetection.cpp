@@ -131,7 +131,8 @@ namespace Plotwell
       // Whether some line's leading id (within the parser's limit) comes
       // again, as the records of an array do; a first column that never
       // repeats, such as a record count, is a column of a CSV. A sample of a
-      // single id says nothing against arrays. Leaves the position as it was.
+      // single id says nothing against arrays; lines of no id are no array's.
+      // Leaves the position as it was.
       bool ids_repeat(TFileParser &parser)
       {
          std::uint64_t const back = parser.Position();
@@ -162,7 +163,8 @@ namespace Plotwell
          if(!repeat)
             line_ends();
          parser.SeekTo(back);
-         return repeat || seen.size() < 2;
+         // Lines that begin with no id at all (a date, a name) are no array's.
+         return repeat || seen.size() == 1;
       }
 
       // A first quoted token within the first 31 characters naming a table format.

@@ -21,17 +21,6 @@ namespace Datagen
          return format == "tob1" || format == "tob2" || format == "tob3";
       }
 
-      std::vector<std::string> split(std::string const &text)
-      {
-         std::vector<std::string> parts(1);
-         for(char c: text)
-            if(c == ',')
-               parts.emplace_back();
-            else
-               parts.back() += c;
-         return parts;
-      }
-
       bool tob_type(std::string const &name)
       {
          static std::set<std::string> const names{"IEEE4", "IEEE4L", "IEEE4B", "FP2", "SHORT", "USHORT", "INT2",
@@ -83,7 +72,7 @@ namespace Datagen
 
       bool id_list(std::string const &text, std::vector<std::uint8_t> &ids)
       {
-         std::vector<std::string> const parts = split(text);
+         std::vector<std::string> const parts = split_list(text);
          if(parts.size() > 256)
             return false;
          ids.clear();
@@ -268,7 +257,7 @@ namespace Datagen
             in.error = arg + " takes a list";
             return false;
          }
-         std::vector<std::string> const parts = split(in.args[++in.i]);
+         std::vector<std::string> const parts = split_list(in.args[++in.i]);
          if(parts.size() > 1000)
          {
             in.error = arg + " takes at most 1000 entries";
@@ -581,7 +570,7 @@ namespace Datagen
             std::uint64_t n = 0;
             if(arg == "--ids")
             {
-               std::vector<std::string> const parts = in.has_value() ? split(next) : std::vector<std::string>();
+               std::vector<std::string> const parts = in.has_value() ? split_list(next) : std::vector<std::string>();
                ids.clear();
                for(std::string const &part: parts)
                   if(number(part, n) && n <= id_limit && parts.size() <= 1000)

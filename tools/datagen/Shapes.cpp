@@ -120,21 +120,21 @@ namespace Datagen
          };
       }
 
-      std::vector<std::string> split(std::string const &text)
-      {
-         std::vector<std::string> parts(1);
-         for(char c: text)
-            if(c == ',')
-               parts.emplace_back();
-            else
-               parts.back() += c;
-         return parts;
-      }
-
       bool twdb_own_shape(std::string const &name)
       {
          return name == "regular" || name == "interval_change" || name == "event_driven" || name == "duplicate_stamps";
       }
+   }
+
+   std::vector<std::string> split_list(std::string const &text)
+   {
+      std::vector<std::string> parts(1);
+      for(char c: text)
+         if(c == ',')
+            parts.emplace_back();
+         else
+            parts.back() += c;
+      return parts;
    }
 
    std::vector<Shape> const &shapes()
@@ -172,7 +172,7 @@ namespace Datagen
             out.push_back(args[i]);
             continue;
          }
-         for(std::string const &name: split(args[++i]))
+         for(std::string const &name: split_list(args[++i]))
          {
             auto const found = std::find_if(shapes().begin(), shapes().end(), [&](Shape const &s) { return name == s.name; });
             if(found == shapes().end())

@@ -18,6 +18,9 @@ namespace Datagen
 
    std::vector<Shape> const &shapes();
 
+   // "A,B,C" as its parts; "" is one empty part.
+   std::vector<std::string> split_list(std::string const &text);
+
    // "datagen shapes": one line a shape.
    std::string shape_list();
 

@@ -72,6 +72,11 @@ namespace
          {"5000 arrays in turn", many, ftClassic},
          {"one array", "104,1,2\n104,3,4\n", ftClassic},
          {"a single line", "104,1,2\n", ftClassic},
+         // Another maker's export: unquoted stamps lead each line, no id.
+         {"csv of unquoted stamps", "Date,A,B,C\r\n2020-01-01 00:00:00,1.5,2.5,3.5\r\n2020-01-01 00:01:00,1.5,2.5,3.5\r\n", ftCSV},
+         {"csv of unquoted stamps under a byte-order mark and quoted names",
+            "\xEF\xBB\xBF\"Date, time\",\"T1, air\",\"T2, air\"\n2020-01-01 00:00:00,34416.053,73613.624\n"
+            "2020-01-01 00:01:00,49973.065,63030.203\n", ftCSV},
       };
       ExpectTypes(cases);
    }

@@ -261,6 +261,19 @@ namespace app_tests
       {
          if(!pump_until([&] { return north_is_shown(); }, timeout))
             return false;
+         return laid_out_again(timeout);
+      }
+
+      // Drawn with this many nodes and links, and laid out since.
+      bool laid_out_with(std::size_t nodes, std::size_t links, std::chrono::milliseconds timeout = 60s)
+      {
+         if(!pump_until([&] { return count_nodes() == nodes && count_links() == links; }, timeout))
+            return false;
+         return laid_out_again(timeout);
+      }
+
+      bool laid_out_again(std::chrono::milliseconds timeout)
+      {
          std::uint32_t const layouts = canvas->get_layout_count();
          canvas->schedule_layout();
          // a layout running when asked ends first and the asked one runs

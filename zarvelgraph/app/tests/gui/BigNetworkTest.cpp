@@ -81,20 +81,6 @@ protected:
       return rtn;
    }
 
-   bool laid_out_with(std::size_t nodes, std::size_t links)
-   {
-      ZarvelGraph::NetworkModel const &model = canvas->get_model();
-      if(!pump_until([&] { return count_nodes() == nodes && count_links() == links; }, 60s))
-         return false;
-      std::uint32_t const layouts = canvas->get_layout_count();
-      canvas->schedule_layout();
-      return pump_until(
-         [&] {
-            return canvas->get_layout_count() > layouts && !model.is_layout_running() && model.get_layout_timer() == 0;
-         },
-         60s);
-   }
-
    void repaint()
    {
       canvas->Refresh();

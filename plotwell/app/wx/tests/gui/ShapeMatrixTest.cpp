@@ -1,0 +1,737 @@
+#include "plotwell/app/wx/MDIChild.h"
+#include "plotwell/app/wx/MDIHexForm.h"
+#include "plotwell/app/wx/MDITextForm.h"
+#include "plotwell/app/wx/tests/gui/ProgramWindows.h"
+
+#include "plotwell/graphs/chart/Series.h"
+#include "plotwell/graphs/wx/GraphForm.h"
+#include "plotwell/runtime/QelMessageRules.h"
+#include "plotwell/runtime/wx/QelMessageForm.h"
+#include "plotwell/widgets/wx/TQelViewGrid.h"
+
+#include "testsupport/CsvFields.h"
+#include "testsupport/Files.h"
+#include "testsupport/wx/ToolkitComplaints.h"
+
+#include "tools/datagen/Options.h"
+#include "tools/datagen/Shapes.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <wx/stattext.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+   using namespace Plotwell;
+
+   // ---- The test's own reading of a file, apart from the program's readers.
+
+   struct Reading
+   {
+      std::vector<std::string> names;
+      std::vector<std::vector<std::string>> records;
+      // Numbers of binary files are compared as numbers, to the digits shown.
+      bool binary = false;
+   };
+
+   std::string Bytes(std::string const &path)
+   {
+      std::ifstream in(path, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+   }
+
+   // The lines as the file's line ends cut them (LF or CR LF); a last
+   // piece without an end is a line too.
+   std::vector<std::string> Lines(std::string text)
+   {
+      if(text.rfind("\xEF\xBB\xBF", 0) == 0)
+         text.erase(0, 3);
+      std::vector<std::string> lines;
+      std::size_t at = 0;
+      while(at < text.size())
+      {
+         std::size_t end = text.find('\n', at);
+         std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+         if(!line.empty() && line.back() == '\r')
+            line.pop_back();
+         lines.push_back(line);
+         if(end == std::string::npos)
+            break;
+         at = end + 1;
+      }
+      return lines;
+   }
+
+   std::vector<std::string> Fields(std::string const &line)
+   {
+      return testsupport::csv_fields(line);
+   }
+
+   Reading ReadText(std::string const &path, std::size_t header_lines, std::size_t names_line)
+   {
+      Reading reading;
+      std::vector<std::string> const lines = Lines(Bytes(path));
+      if(names_line > 0 && lines.size() >= names_line)
+         reading.names = Fields(lines[names_line - 1]);
+      for(std::size_t i = header_lines; i < lines.size(); ++i)
+         reading.records.push_back(Fields(lines[i]));
+      return reading;
+   }
+
+   std::uint32_t Le32(std::string const &b, std::size_t at)
+   {
+      std::uint32_t v = 0;
+      for(int k = 3; k >= 0; --k)
+         v = v << 8 | static_cast<unsigned char>(b[at + static_cast<std::size_t>(k)]);
+      return v;
+   }
+
+   std::string Stamp(std::uint64_t since_1990)
+   {
+      std::time_t const t = static_cast<std::time_t>(since_1990 + 631152000u);
+      std::tm tm{};
+      gmtime_r(&t, &tm);
+      char text[32];
+      std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+      return text;
+   }
+
+   std::string Number(double v)
+   {
+      std::ostringstream out;
+      out.precision(10);
+      out << v;
+      return out.str();
+   }
+
+   // One value of a binary record, as a number's text; its width.
+   std::size_t Decode(std::string const &type, std::string const &b, std::size_t at, std::string &out)
+   {
+      if(type == "IEEE4" || type == "IEEE4L" || type == "IEEE4B")
+      {
+         std::uint32_t bits = Le32(b, at);
+         if(type == "IEEE4B")
+            bits = __builtin_bswap32(bits);
+         float f;
+         std::memcpy(&f, &bits, 4);
+         out = Number(f);
+         return 4;
+      }
+      if(type == "IEEE8B" || type == "IEEE8")
+      {
+         std::uint64_t bits = static_cast<std::uint64_t>(Le32(b, at + 4)) << 32 | Le32(b, at);
+         if(type == "IEEE8B")
+            bits = __builtin_bswap64(bits);
+         double d;
+         std::memcpy(&d, &bits, 8);
+         out = Number(d);
+         return 8;
+      }
+      if(type == "FP2")
+      {
+         unsigned const word = static_cast<unsigned char>(b[at]) << 8 | static_cast<unsigned char>(b[at + 1]);
+         double v = word & 0x1FFF;
+         for(unsigned e = (word >> 13) & 3; e > 0; --e)
+            v /= 10;
+         out = Number((word & 0x8000) ? -v : v);
+         return 2;
+      }
+      if(type == "LONG")
+      {
+         out = std::to_string(static_cast<std::int32_t>(Le32(b, at)));
+         return 4;
+      }
+      if(type == "ULONG")
+      {
+         out = std::to_string(Le32(b, at));
+         return 4;
+      }
+      if(type.rfind("ASCII(", 0) == 0)
+      {
+         std::size_t const n = std::stoul(type.substr(6));
+         out = b.substr(at, n);
+         out = out.substr(0, out.find('\0'));
+         return n;
+      }
+      ADD_FAILURE() << "the test reads no " << type;
+      return 4;
+   }
+
+   // The first count lines of a binary file's header (CR LF each); at
+   // is left after them.
+   std::vector<std::string> HeaderLines(std::string const &b, int count, std::size_t &at)
+   {
+      std::vector<std::string> lines;
+      for(int i = 0; i < count && at < b.size(); ++i)
+      {
+         std::size_t const end = b.find("\r\n", at);
+         if(end == std::string::npos)
+            break;
+         lines.push_back(b.substr(at, end - at));
+         at = end + 2;
+      }
+      lines.resize(static_cast<std::size_t>(count));
+      return lines;
+   }
+
+   // TOB1: five header lines, then records of SECONDS, NANOSECONDS, RECORD
+   // and the values; the table shows a stamp for the first two.
+   Reading ReadTob1(std::string const &path)
+   {
+      std::string const b = Bytes(path);
+      Reading reading;
+      std::size_t at = 0;
+      std::vector<std::string> const lines = HeaderLines(b, 5, at);
+      std::vector<std::string> const names = Fields(lines[1]);
+      std::vector<std::string> const types = Fields(lines[4]);
+      reading.binary = true;
+      reading.names = {"TimeStamp"};
+      reading.names.insert(reading.names.end(), names.begin() + 2, names.end());
+      while(true)
+      {
+         std::vector<std::string> record;
+         std::size_t p = at;
+         std::size_t size = 12;
+         for(std::size_t k = 3; k < types.size(); ++k)
+         {
+            std::string ignored;
+            size += Decode(types[k], std::string(16, '\0'), 0, ignored);
+         }
+         if(p + size > b.size())
+            break;
+         record.push_back(Stamp(Le32(b, p)));
+         record.push_back(std::to_string(Le32(b, p + 8)));
+         p += 12;
+         for(std::size_t k = 3; k < types.size(); ++k)
+         {
+            std::string value;
+            p += Decode(types[k], b, p, value);
+            record.push_back(value);
+         }
+         reading.records.push_back(record);
+         at += size;
+      }
+      return reading;
+   }
+
+   // TOB3: six header lines, then frames of the size the second names:
+   // a 12-byte head (seconds, subseconds, first record), the records, a
+   // footer whose upper half is the table's stamp or its complement. Erased
+   // and zero frames hold no stamp; the records go in their number's order.
+   Reading ReadTob3(std::string const &path)
+   {
+      std::string const b = Bytes(path);
+      Reading reading;
+      reading.binary = true;
+      std::size_t at = 0;
+      std::vector<std::string> const lines = HeaderLines(b, 6, at);
+      std::vector<std::string> const table = Fields(lines[1]);
+      std::vector<std::string> names = Fields(lines[2]);
+      std::vector<std::string> const types = Fields(lines[5]);
+      std::size_t const frame = std::stoul(table[2]);
+      unsigned const stamp = static_cast<unsigned>(std::stoul(table[4]));
+      std::string const interval = table[1];
+      std::uint32_t step = static_cast<std::uint32_t>(std::stoul(interval));
+      if(interval.find("MIN") != std::string::npos)
+         step *= 60;
+      else if(interval.find("HR") != std::string::npos)
+         step *= 3600;
+      std::size_t record_size = 0;
+      for(std::string const &type: types)
+      {
+         std::string ignored;
+         record_size += Decode(type, std::string(16, '\0'), 0, ignored);
+      }
+      reading.names = {"TimeStamp", "RECORD"};
+      reading.names.insert(reading.names.end(), names.begin(), names.end());
+      std::map<std::uint32_t, std::vector<std::string>> records;
+      for(; at + frame <= b.size(); at += frame)
+      {
+         unsigned const footer = Le32(b, at + frame - 4) >> 16;
+         if(footer != stamp && footer != 65535 - stamp)
+            continue;
+         std::uint32_t const seconds = Le32(b, at);
+         std::uint32_t const first = Le32(b, at + 8);
+         std::size_t const count = (frame - 16) / record_size;
+         for(std::size_t r = 0; r < count; ++r)
+         {
+            std::vector<std::string> record{Stamp(seconds + r * step), std::to_string(first + r)};
+            std::size_t p = at + 12 + r * record_size;
+            for(std::string const &type: types)
+            {
+               std::string value;
+               p += Decode(type, b, p, value);
+               record.push_back(value);
+            }
+            records[static_cast<std::uint32_t>(first + r)] = record;
+         }
+      }
+      for(auto &[number, record]: records)
+         reading.records.push_back(record);
+      return reading;
+   }
+
+   // ---- The shapes and the views.
+
+   enum class Format { Toa5, Toaci1, Csv, Tob1, Tob3, Cdf };
+
+   struct FileShape
+   {
+      char const *name;     // the case's name
+      char const *format;   // datagen's format
+      char const *shapes;   // datagen's --shape
+      char const *file;
+      Format kind;
+      char const *picture;  // pictures kept of it: the picture names' stem
+      int value_column;     // the grid column the line graph shows; -1: none
+   };
+
+   FileShape const Shapes[] = {
+      {"tiny", "toa5", "tiny", "CR1000X_Tiny.dat", Format::Toa5, nullptr, 2},
+      {"lf", "toa5", "lf", "CR1000X_Lf.dat", Format::Toa5, nullptr, 2},
+      {"crlf", "toa5", "crlf", "CR1000X_Crlf.dat", Format::Toa5, nullptr, 2},
+      {"long_names_lf", "toa5", "long-names,lf", "CR1000X_Hourly.dat", Format::Toa5, "matrix-long-names-lf", 2},
+      {"no_final_line_end", "toa5", "no-final-line-end", "CR1000X_Open.dat", Format::Toa5, nullptr, 2},
+      {"header_only", "toa5", "header-only", "CR1000X_Empty.dat", Format::Toa5, "matrix-header-only", -1},
+      {"one_record", "toa5", "one-record", "CR1000X_One.dat", Format::Toa5, nullptr, 2},
+      {"bom", "toa5", "bom", "CR1000X_Bom.dat", Format::Toa5, nullptr, 2},
+      {"odd_names", "toa5", "odd-names", "CR1000X_Odd.dat", Format::Toa5, nullptr, 2},
+      {"nan_columns", "toa5", "nan-columns", "CR1000X_Nan.dat", Format::Toa5, nullptr, 2},
+      {"short_numbers_lf", "toa5", "short-numbers,lf", "CR1000X_Short.dat", Format::Toa5, nullptr, 2},
+      {"toaci1", "toaci1", "toaci1", "CR10X_Table.dat", Format::Toaci1, nullptr, 2},
+      {"csv_bom_quoted_names", "csv", "csv-bom-quoted-names", "export.csv", Format::Csv, "matrix-csv-bom-quoted", 1},
+      {"tob1_fp2", "tob1", "tob1-fp2", "CR1000X_Tob1.dat", Format::Tob1, nullptr, 2},
+      {"tob1_header_only", "tob1", "tob1-header-only", "CR1000X_Tob1Empty.dat", Format::Tob1, nullptr, -1},
+      {"tob3_erased", "tob3", "tob3-erased", "CR1000X_Erased.dat", Format::Tob3, "matrix-tob3-erased", 2},
+      {"tob3_ring", "tob3", "tob3-ring", "CR1000X_Ring.dat", Format::Tob3, nullptr, 2},
+      {"tob3_zero_tail", "tob3", "tob3-zero-tail", "CR1000X_Zero.dat", Format::Tob3, nullptr, 2},
+      {"cdf_one_id", "cdf", "cdf-one-id", "CR10X_Array.dat", Format::Cdf, "matrix-array-one-id", 2},
+   };
+
+   enum class View { Table, Text, Hex, LineGraph, Toolkit };
+
+   char const *ViewName(View view)
+   {
+      switch(view)
+      {
+      case View::Table: return "table";
+      case View::Text: return "text";
+      case View::Hex: return "hex";
+      case View::LineGraph: return "line_graph";
+      case View::Toolkit: return "toolkit";
+      }
+      return "?";
+   }
+
+   View const Views[] = {View::Table, View::Text, View::Hex, View::LineGraph, View::Toolkit};
+
+   // A fault the matrix found that is not mended yet: the case runs, its
+   // failures are printed apart with the reason, and a case that passes
+   // again is told so.
+   struct KnownFailure
+   {
+      char const *shape;
+      View view;
+      char const *reason;
+   };
+
+   // None open now: a fault the matrix finds is mended with its case.
+   std::vector<KnownFailure> const Known;
+
+   char const *KnownFor(std::string const &shape, View view)
+   {
+      for(KnownFailure const &k: Known)
+         if(shape == k.shape && view == k.view)
+            return k.reason;
+      return nullptr;
+   }
+
+   struct Tally
+   {
+      int run = 0;
+      int passed = 0;
+      std::vector<std::string> failed;
+      std::vector<std::string> known;
+   };
+
+   Tally &Count()
+   {
+      static Tally tally;
+      return tally;
+   }
+
+   using MatrixCase = std::tuple<FileShape, View>;
+
+   void PrintTo(FileShape const &shape, std::ostream *out)
+   {
+      *out << shape.name;
+   }
+
+   std::string CaseName(FileShape const &shape, View view)
+   {
+      return std::string(shape.name) + "_" + ViewName(view);
+   }
+
+   // Answers No to the program's questions and keeps them; any other
+   // modal form is cancelled and kept too.
+   struct Questions: wxModalDialogHook
+   {
+      Questions() { Register(); }
+      ~Questions() override { Unregister(); }
+      Questions(Questions const &) = delete;
+      Questions &operator=(Questions const &) = delete;
+      int Enter(wxDialog *dialog) override
+      {
+         if(auto *const question = dynamic_cast<TQelMessageForm *>(dialog))
+         {
+            asked.push_back(question->Message->GetLabel().utf8_string());
+            return ButtonInfo(TQelMsgDlgBtn::mb_No).ModalResult;
+         }
+         asked.push_back(dialog->GetTitle().utf8_string());
+         return wxID_CANCEL;
+      }
+      void Exit(wxDialog *) override {}
+      std::vector<std::string> asked;
+   };
+
+   struct ShapeMatrixTest: ::testing::TestWithParam<MatrixCase>, mainform_tests::ProgramWindows
+   {
+      Questions questions;
+
+      static void TearDownTestSuite()
+      {
+         Tally const &t = Count();
+         std::printf("shape matrix: %d cases run, %d passed, %zu failed, %zu known failures\n", t.run, t.passed,
+            t.failed.size(), t.known.size());
+         for(std::string const &f: t.failed)
+            std::printf("  failed: %s\n", f.c_str());
+         for(std::string const &k: t.known)
+            std::printf("  known failure: %s\n", k.c_str());
+      }
+
+      std::string Make(FileShape const &shape)
+      {
+         std::vector<std::string> args{shape.format, "--shape", shape.shapes, Path(shape.file)};
+         std::string error;
+         EXPECT_TRUE(Datagen::expand_shapes(args, error)) << error;
+         Datagen::Request request;
+         EXPECT_TRUE(Datagen::parse_arguments(args, request, error)) << error;
+         Datagen::write_request(request);
+         return request.path;
+      }
+
+      static Reading Read(FileShape const &shape, std::string const &path)
+      {
+         switch(shape.kind)
+         {
+         case Format::Toa5: return ReadText(path, 4, 2);
+         case Format::Toaci1: return ReadText(path, 2, 2);
+         // A plain open of a CSV takes no header line: the names line is the first record.
+         case Format::Csv: return ReadText(path, 0, 0);
+         case Format::Cdf:
+         {
+            // The array id is the window's: the table's columns begin after it.
+            Reading reading = ReadText(path, 0, 0);
+            for(std::vector<std::string> &record: reading.records)
+               record.erase(record.begin());
+            return reading;
+         }
+         case Format::Tob1: return ReadTob1(path);
+         case Format::Tob3: return ReadTob3(path);
+         }
+         return {};
+      }
+
+      // Opened as the command line opens a file: as a table, its type found
+      // from the file; a question the open asks is answered No.
+      template<class Form = TMDIChild>
+      Form *Open(std::string const &path, TViewMode mode)
+      {
+         std::int32_t const before = controller->OpenFileCount();
+         std::string name = path;
+         frame->CreateMDIChild(name, mode);
+         // An answered question opens the window after it.
+         if(!questions.asked.empty())
+            testsupport::pump_wx_until([&] { return controller->OpenFileCount() > before; }, std::chrono::seconds(10));
+         if(controller->OpenFileCount() == before)
+            return nullptr;
+         return dynamic_cast<Form *>(controller->GetViewForm(controller->OpenFileCount() - 1));
+      }
+
+      std::string Asked() const
+      {
+         std::string text = "asked:";
+         for(std::string const &q: questions.asked)
+            text += " [" + q + "]";
+         for(std::string const &m: said)
+            text += " said [" + m + "]";
+         return text;
+      }
+
+      void Picture(FileShape const &shape, char const *view)
+      {
+         if(shape.picture == nullptr)
+            return;
+         Shoot((std::string(shape.picture) + "-" + view + ".png").c_str());
+      }
+
+      static bool SameCell(std::string const &shown, std::string const &value, bool binary)
+      {
+         if(shown == value)
+            return true;
+         if(!binary)
+            return false;
+         char *end = nullptr;
+         double const a = std::strtod(shown.c_str(), &end);
+         if(shown.empty() || *end != '\0')
+            return false;
+         double const b = std::strtod(value.c_str(), &end);
+         // To the digits the table shows.
+         std::size_t const dot = shown.find('.');
+         int const decimals = dot == std::string::npos ? 0 : static_cast<int>(shown.size() - dot - 1);
+         return std::fabs(a - b) <= 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9);
+      }
+
+      void CheckTable(FileShape const &shape, std::string const &path, Reading const &reading)
+      {
+         TMDIChild *const form = Open(path, vmGrid);
+         ASSERT_NE(form, nullptr) << Asked();
+         Loaded(*form);
+         Settle(*frame);
+         iViewFile *const file = form->GetViewFile();
+         ViewGridModel const &grid = form->QelViewGrid->Model();
+         EXPECT_EQ(file->GetTotalLines(), reading.records.size());
+         EXPECT_EQ(grid.RowCount(), static_cast<std::int32_t>(reading.records.size()) + grid.FixedRows());
+         // The names row whole.
+         for(std::size_t c = 0; c < reading.names.size(); ++c)
+            EXPECT_EQ(grid.CellText(0, static_cast<std::int32_t>(c)), reading.names[c]) << "name " << c;
+         if(!reading.records.empty())
+         {
+            std::uint32_t const last = static_cast<std::uint32_t>(reading.records.size());
+            for(std::uint32_t record: {1u, last})
+            {
+               std::vector<std::string> const &values = reading.records[record - 1];
+               std::int64_t const row = grid.GridRowOfRecord(record);
+               for(std::size_t c = 0; c < values.size(); ++c)
+               {
+                  std::string const shown = grid.CellText(row, static_cast<std::int32_t>(c));
+                  // A text value shows in its quotes.
+                  EXPECT_TRUE(SameCell(shown, values[c], reading.binary) || shown == "\"" + values[c] + "\"")
+                     << "record " << record << " column " << c << ": shown [" << shown << "], the file holds [" << values[c] << "]";
+               }
+               EXPECT_EQ(grid.CellText(row, static_cast<std::int32_t>(values.size())), "") << "record " << record << ": no column invented";
+            }
+            EXPECT_FALSE(grid.RowHoldsRecord(grid.GridRowOfRecord(last) + 1)) << "no row after the last";
+         }
+         Picture(shape, "table");
+         // A file of no record is told so, and closes.
+         if(reading.records.empty())
+            EXPECT_EQ(said, std::vector<std::string>{"This file contains no data and will be closed."});
+         else
+            EXPECT_EQ(said, std::vector<std::string>{});
+      }
+
+      void CheckText(FileShape const &shape, std::string const &path, bool binary)
+      {
+         std::string const bytes = Bytes(path);
+         std::uint64_t lines = static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+         if(!bytes.empty() && bytes.back() != '\n')
+            ++lines;
+         auto *const form = Open<TMDITextForm>(path, vmText);
+         ASSERT_NE(form, nullptr);
+         ASSERT_TRUE(testsupport::pump_wx_until([&] { return !form->Model().Indexing(); }, std::chrono::seconds(60)));
+         Settle(*frame);
+         // Binary bytes may hold line ends of their own: their count is the file's text lines only.
+         if(!binary)
+            EXPECT_EQ(form->VerticalScrollBar->Last(), lines) << "one line per line end";
+         std::vector<std::string> const file_lines = Lines(bytes);
+         std::string shown_first = form->GetLine(1);
+         // The first line as shown: the mark before it is the file's, not a line.
+         std::string first = file_lines.empty() ? "" : file_lines.front();
+         if(bytes.rfind("\xEF\xBB\xBF", 0) == 0 && shown_first.rfind("\xEF\xBB\xBF", 0) == 0)
+            shown_first.erase(0, 3);
+         if(first.size() <= TMDITextForm::ShownLineBytes)
+            EXPECT_EQ(shown_first, first);
+         wxKeyEvent end(wxEVT_CHAR_HOOK);
+         end.m_keyCode = WXK_END;
+         end.SetControlDown(true);
+         end.SetEventObject(form->TextMemo);
+         form->TextMemo->ProcessWindowEvent(end);
+         Settle(*frame);
+         wxString const text = form->TextMemo->GetValue();
+         std::string const last = file_lines.empty() ? "" : file_lines.back();
+         if(!binary && !file_lines.empty() && last.size() <= TMDITextForm::ShownLineBytes)
+         {
+            // The last line shown with text: the view's last line, partly
+            // shown, may be the empty one after the file's end.
+            wxString rest = text;
+            while(rest.EndsWith("\n"))
+               rest.RemoveLast();
+            EXPECT_EQ(rest.AfterLast('\n').utf8_string(), last) << "the last line reachable";
+         }
+         Picture(shape, "text");
+      }
+
+      void CheckHex(std::string const &path)
+      {
+         std::string const bytes = Bytes(path);
+         auto *const form = Open<TMDIHexForm>(path, vmHex);
+         ASSERT_NE(form, nullptr);
+         Settle(*frame);
+         std::uint64_t const rows = (bytes.size() + 15) / 16;
+         EXPECT_EQ(form->VerticalScrollBar->Last(), rows);
+         wxKeyEvent event(wxEVT_KEY_DOWN);
+         event.m_keyCode = WXK_END;
+         event.SetControlDown(true);
+         event.SetEventObject(form->HexViewGrid);
+         form->HexViewGrid->GetEventHandler()->ProcessEvent(event);
+         Settle(*frame);
+         int const row = form->HexViewGrid->GetGridCursorRow();
+         int const col = form->HexViewGrid->GetGridCursorCol();
+         char address[16];
+         std::snprintf(address, sizeof address, "%08zX ", (bytes.size() - 1) / 16 * 16);
+         EXPECT_EQ(form->HexAddressGrid->GetCellValue(row, 0), address) << "the last byte's row";
+         EXPECT_EQ(static_cast<std::size_t>(col), (bytes.size() - 1) % 16) << "the last byte";
+         char last[4];
+         std::snprintf(last, sizeof last, "%02X", static_cast<unsigned char>(bytes.back()));
+         EXPECT_EQ(form->HexViewGrid->GetCellValue(row, col), last);
+         if(row + 1 < form->HexAddressGrid->GetNumberRows())
+            EXPECT_EQ(form->HexAddressGrid->GetCellValue(row + 1, 0), "") << "no row after the last byte";
+      }
+
+      void CheckGraph(FileShape const &shape, std::string const &path, Reading const &reading)
+      {
+         TMDIChild *const form = Open(path, vmGrid);
+         ASSERT_NE(form, nullptr);
+         Loaded(*form);
+         iViewFile *const file = form->GetViewFile();
+         iGraphModel *const model = controller->CreateNewLineGraph(file, nullptr);
+         ASSERT_NE(model, nullptr);
+         auto *const selection = model->NewSelection(file, static_cast<std::uint32_t>(shape.value_column), 1, 2147483647);
+         selection->SetSelectionType(stColumn);
+         model->AddSelection(selection);
+         wxWindow *const window = model->GetGraphForm()->GetWHandle();
+         ASSERT_TRUE(testsupport::pump_wx_until([&] { return window->IsShownOnScreen(); }));
+         Settle(*window);
+         // A line graph plots time-stamped columns of three rows or more;
+         // other columns are refused and nothing is drawn.
+         if(!file->GetHasTimeStamp() || reading.records.size() < 3)
+         {
+            EXPECT_EQ(selection->GetSeries(), nullptr) << "a refused column drawn";
+            window->Close(true);
+            testsupport::pump_wx();
+            return;
+         }
+         ASSERT_NE(selection->GetSeries(), nullptr) << "the column drawn";
+         Chart::Series const &series = *selection->GetSeries();
+         ASSERT_EQ(series.Count(), reading.records.size()) << "a point a record";
+         auto value = [&](std::size_t record) {
+            return std::strtod(reading.records[record][static_cast<std::size_t>(shape.value_column)].c_str(), nullptr);
+         };
+         EXPECT_NEAR(series.YValue(0), value(0), 1e-6 * (1 + std::fabs(value(0)))) << "the first point";
+         std::size_t const last = reading.records.size() - 1;
+         EXPECT_NEAR(series.YValue(series.Count() - 1), value(last), 1e-6 * (1 + std::fabs(value(last)))) << "the last point";
+         if(shape.picture != nullptr)
+         {
+            wxInitAllImageHandlers();
+            wxFileName::Mkdir(APP_SCREENSHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            EXPECT_TRUE(testsupport::client_picture(*window).SaveFile(
+               wxString(APP_SCREENSHOT_DIR) + "/" + shape.picture + "-line-graph.png", wxBITMAP_TYPE_PNG));
+         }
+         window->Close(true);
+         testsupport::pump_wx();
+      }
+
+      void Run(FileShape const &shape, View view)
+      {
+         std::string const path = Make(shape);
+         Reading const reading = Read(shape, path);
+         switch(view)
+         {
+         case View::Table: CheckTable(shape, path, reading); break;
+         case View::Text: CheckText(shape, path, reading.binary); break;
+         case View::Hex: CheckHex(path); break;
+         case View::LineGraph:
+            if(shape.value_column < 0 || reading.records.empty())
+            {
+               // Nothing to draw: the table still opens.
+               ASSERT_NE(Open(path, vmGrid), nullptr);
+               break;
+            }
+            CheckGraph(shape, path, reading);
+            break;
+         case View::Toolkit:
+         {
+            testsupport::ToolkitComplaints complaints;
+            for(TViewMode mode: {vmGrid, vmText, vmHex})
+            {
+               if(mode == vmGrid)
+               {
+                  TMDIChild *const form = Open(path, mode);
+                  ASSERT_NE(form, nullptr);
+                  Loaded(*form);
+               }
+               else
+                  ASSERT_NE(Open<iViewForm>(path, mode), nullptr);
+               Settle(*frame);
+            }
+            Settle(*frame);
+            EXPECT_EQ(complaints.lines(), std::vector<std::string>{});
+            break;
+         }
+         }
+         CloseAll();
+      }
+   };
+
+   TEST_P(ShapeMatrixTest, ShowsTheFileAsItIs)
+   {
+      FileShape const &shape = std::get<0>(GetParam());
+      View const view = std::get<1>(GetParam());
+      std::string const name = std::string(shape.name) + " / " + ViewName(view);
+      SCOPED_TRACE(name);
+      ++Count().run;
+      if(char const *const mended_by = KnownFor(shape.name, view))
+      {
+         ::testing::TestPartResultArray failures;
+         {
+            ::testing::ScopedFakeTestPartResultReporter reporter(
+               ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            Run(shape, view);
+         }
+         if(failures.size() > 0)
+         {
+            Count().known.push_back(name + " (" + mended_by + "): " + failures.GetTestPartResult(0).message());
+            return;
+         }
+         ++Count().passed;
+         std::printf("known failure now passes: %s\n", name.c_str());
+         return;
+      }
+      Run(shape, view);
+      if(HasFailure())
+         Count().failed.push_back(name);
+      else
+         ++Count().passed;
+   }
+
+   INSTANTIATE_TEST_SUITE_P(EveryShapeInEveryView, ShapeMatrixTest,
+      ::testing::Combine(::testing::ValuesIn(Shapes), ::testing::ValuesIn(Views)),
+      [](::testing::TestParamInfo<MatrixCase> const &info) {
+         return CaseName(std::get<0>(info.param), std::get<1>(info.param));
+      });
+}
