@@ -557,7 +557,9 @@ namespace
          Settle(*frame);
          // Binary bytes may hold line ends of their own: their count is the file's text lines only.
          if(!binary)
+         {
             EXPECT_EQ(form->VerticalScrollBar->Last(), lines) << "one line per line end";
+         }
          std::vector<std::string> const file_lines = Lines(bytes);
          std::string shown_first = form->GetLine(1);
          // The first line as shown: the mark before it is the file's, not a line.
@@ -565,7 +567,9 @@ namespace
          if(bytes.rfind("\xEF\xBB\xBF", 0) == 0 && shown_first.rfind("\xEF\xBB\xBF", 0) == 0)
             shown_first.erase(0, 3);
          if(first.size() <= TMDITextForm::ShownLineBytes)
+         {
             EXPECT_EQ(shown_first, first);
+         }
          wxKeyEvent end(wxEVT_CHAR_HOOK);
          end.m_keyCode = WXK_END;
          end.SetControlDown(true);
@@ -602,7 +606,7 @@ namespace
          Settle(*frame);
          int const row = form->HexViewGrid->GetGridCursorRow();
          int const col = form->HexViewGrid->GetGridCursorCol();
-         char address[16];
+         char address[24];
          std::snprintf(address, sizeof address, "%08zX ", (bytes.size() - 1) / 16 * 16);
          EXPECT_EQ(form->HexAddressGrid->GetCellValue(row, 0), address) << "the last byte's row";
          EXPECT_EQ(static_cast<std::size_t>(col), (bytes.size() - 1) % 16) << "the last byte";
@@ -610,7 +614,9 @@ namespace
          std::snprintf(last, sizeof last, "%02X", static_cast<unsigned char>(bytes.back()));
          EXPECT_EQ(form->HexViewGrid->GetCellValue(row, col), last);
          if(row + 1 < form->HexAddressGrid->GetNumberRows())
+         {
             EXPECT_EQ(form->HexAddressGrid->GetCellValue(row + 1, 0), "") << "no row after the last byte";
+         }
       }
 
       void CheckGraph(FileShape const &shape, std::string const &path, Reading const &reading)
