@@ -49,6 +49,8 @@ namespace mainform_tests
          delete wxLog::SetActiveTarget(log);
          Plotwell::StartQelMessageServices();
          Plotwell::SetPlainMessageBox([this](std::string const &text) { said.push_back(text); });
+         // One left by an earlier test would save its settings here, into a folder gone.
+         EXPECT_EQ(Plotwell::ViewControl(), nullptr) << "an earlier test left its controller in the process-wide slot";
          controller = Plotwell::IntfPtr<Plotwell::TViewController>(
             new Plotwell::TViewController(graphs, (home.path() / "plotwell.ini").string()));
          Plotwell::SetViewControl(controller.get());

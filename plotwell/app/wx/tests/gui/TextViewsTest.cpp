@@ -1046,6 +1046,12 @@ namespace
       std::vector<std::string> said;
       SetPlainMessageBox([&](std::string const &text) { said.push_back(text); });
       NoGraphs graphs;
+      // The process-wide slot holds the controller too: it is let go here,
+      // so its settings are written while this test's folder is there.
+      struct ControllerLetGo
+      {
+         ~ControllerLetGo() { SetViewControl(nullptr); }
+      } const letGo;
       {
          IntfPtr<TViewController> controller(new TViewController(graphs, (home.path() / "plotwell.ini").string()));
          SetViewControl(controller.get());
