@@ -1,5 +1,7 @@
 #include "tools/tdwlsim/Presets.h"
 
+#include "tools/tdwlsim/ScenarioReader.h"
+
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -180,6 +182,67 @@ namespace tdwlsim
          }
       }
 
+      // The station "Stn1" on node 1, as the demo's Stn1 is on its node 11:
+      // a device of the library's "Demo Model" that answers the
+      // device-configuration protocol, so Tunewright has settings to edit.
+      // Its security code is its setting 6, its node and router settings
+      // 55 and 86.
+      char const station_text[] = R"(<scenario version="1">
+  <devices>
+    <device id="1" type="1" name="Preset Tidewell" level="0"/>
+    <device id="150" type="41" name="Stn1" level="1">
+      <setting id="6" ascii="1234"/>
+      <setting id="55" uint2="1"/>
+      <setting id="86" text="Field"/>
+      <comm-resource/>
+    </device>
+  </devices>
+  <node-configs>
+    <node-config node="1" model="Demo Model" device-type="200" major-version="1" minor-version="0" security-code="1234">
+      <value id="1" uint4="1140855410" read-only="true"/>
+      <value id="2" cstring="Field One"/>
+      <value id="3" ieee4="12.6" read-only="true"/>
+      <value id="4" bool="true"/>
+      <value id="10" uint4="60"><default uint4="60"/></value>
+      <value id="11" byte="4"><default byte="1"/></value>
+      <value id="12" ieee4="0.25"><default ieee4="0"/></value>
+      <value id="13" ieee8="1.000125"><default ieee8="1"/></value>
+      <value id="14" byte="2"/>
+      <value id="15" uint2="120"/>
+      <value id="16" int4="-350"/>
+      <value id="17"><part uint4="3"/><part uint4="0"/><part ieee4="0"/><part ieee4="0.5"/><part ieee4="1"/></value>
+      <value id="18" byte="0"/>
+      <value id="19" uint2="1"/>
+      <value id="20" int4="200"/>
+      <value id="30" byte="2"/>
+      <value id="31" uint2="7"/>
+      <value id="32" cstring="19200"/>
+      <value id="33" uint4="3232238100"/>
+      <value id="34"><part hex="fd000000000000000000000000000014"/><part byte="64"/></value>
+      <value id="35" cstring="Field Office"/>
+      <value id="36" hex="" read-only="true"/>
+      <value id="37" hex="0000"/>
+      <value id="38" hex="0000"/>
+      <value id="40">
+        <part cstring="admin"/><part cstring="field-admin"/><part byte="2"/>
+      </value>
+      <value id="50" byte="165"/>
+    </node-config>
+  </node-configs>
+</scenario>)";
+
+      Scenario with_station(Scenario scenario)
+      {
+         static Scenario const station = read_scenario(station_text);
+         scenario.devices.push_back(station.devices.at(1));
+         scenario.node_answers[1] = station.node_answers.at(1);
+         ZarvelRouter &router = scenario.routers.front();
+         for(ZarvelNode &node: router.nodes)
+            if(node.address == 1)
+               node.device = station.devices.at(1).name;
+         return scenario;
+      }
+
       struct Recipe
       {
          Preset preset;
@@ -192,21 +255,29 @@ namespace tdwlsim
          return with_router(router_of(N, mesh(N, PerNode)));
       }
 
+      // The small networks carry the station; the large ones are for sizes.
+      template <std::uint16_t N, unsigned PerNode>
+      Scenario meshed_with_station()
+      {
+         return with_station(meshed<N, PerNode>());
+      }
+
       std::vector<Recipe> const &recipes()
       {
          static std::vector<Recipe> const all{
-            {{"nodes-10", "10 nodes, about 2 links a node"}, &meshed<10, 2>},
-            {{"nodes-100", "100 nodes, about 2 links a node"}, &meshed<100, 2>},
+            {{"nodes-10", "10 nodes, about 2 links a node; the station Stn1 on node 1"}, &meshed_with_station<10, 2>},
+            {{"nodes-100", "100 nodes, about 2 links a node; the station Stn1 on node 1"}, &meshed_with_station<100, 2>},
             {{"nodes-500", "500 nodes, about 2 links a node"}, &meshed<500, 2>},
             {{"nodes-500-dense", "500 nodes, 4 links a node (2,000 links)"}, &meshed<500, 4>},
             {{"nodes-2000", "2,000 nodes, about 2 links a node"}, &meshed<2000, 2>},
             {{"nodes-2000-dense", "2,000 nodes, 4 links a node"}, &meshed<2000, 4>},
             {{"star-300", "a star of 300 leaves on the router"}, [] { return with_router(router_of(300, star(300))); }},
             {{"chains", "4 long chains of 50 nodes from the router"}, [] { return with_router(router_of(200, chains(200, 4))); }},
-            {{"islands", "100 nodes in 5 groups, 2 of which reach no router"}, [] { return with_router(router_of(100, islands(100))); }},
-            {{"churn", "100 nodes, a node leaving or coming back and a link moving every 2 s"},
+            {{"islands", "100 nodes in 5 groups, 2 of which reach no router; Stn1 on node 1"},
+               [] { return with_station(with_router(router_of(100, islands(100)))); }},
+            {{"churn", "100 nodes, a node leaving or coming back and a link moving every 2 s; Stn1 on node 1"},
                [] {
-                  Scenario scenario = with_router(router_of(100, mesh(100, 2)));
+                  Scenario scenario = with_station(with_router(router_of(100, mesh(100, 2))));
                   add_churn(scenario);
                   return scenario;
                }},

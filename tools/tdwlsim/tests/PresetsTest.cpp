@@ -96,6 +96,41 @@ TEST(Presets, EachNetworkIsTheSizeAndShapeItSays)
    }
 }
 
+// The small presets carry a station with settings for Tunewright: Stn1 on
+// node 1 of the router, whose node answers the configuration protocol with
+// the security code the station's setting 6 holds.
+TEST(Presets, TheSmallNetworksCarryAStationWithSettings)
+{
+   struct Case
+   {
+      char const *name;
+      bool station;
+   } const cases[] = {
+      {"nodes-10", true}, {"nodes-100", true}, {"islands", true}, {"churn", true},
+      {"nodes-500", false}, {"nodes-2000", false}, {"star-300", false}, {"chains", false}, {"quiet", false},
+   };
+   for(Case const &c: cases)
+   {
+      SCOPED_TRACE(c.name);
+      Scenario const scenario = preset_scenario(c.name);
+      Device const *const station = scenario.find_device(Qel::StrUni(L"Stn1"));
+      ASSERT_EQ(station != nullptr, c.station);
+      if(!c.station)
+      {
+         EXPECT_TRUE(scenario.node_answers.empty());
+         continue;
+      }
+      EXPECT_EQ(station->level, 1u) << "under the server, as in the demo";
+      for(std::uint32_t id: {6u, 55u, 86u})
+         EXPECT_EQ(station->settings.count(id), 1u) << "setting " << id;
+      auto const answers = scenario.node_answers.find(1);
+      ASSERT_NE(answers, scenario.node_answers.end());
+      ASSERT_TRUE(answers->second.device_config.has_value());
+      EXPECT_EQ(answers->second.device_config->security_code, 1234u);
+      EXPECT_EQ(scenario.routers.front().nodes.front().device, Qel::StrUni(L"Stn1"));
+   }
+}
+
 TEST(Presets, TheCommandLineTakesAPresetAndRefusesAnUnknownOne)
 {
    Options const options = parse_options({"--preset", "star-300", "--server-name", "Field Server"});

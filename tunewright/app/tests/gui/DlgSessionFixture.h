@@ -64,9 +64,13 @@ namespace dlg_session_fixture
          services.config.bind(new Tunewright::AppConfig);
          services.exit_main_loop = [this] { ++exits; };
          Session::set_window_maker(&windows);
-         server = std::make_unique<tdwlsim::Server>(tdwlsim::read_scenario_file(testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/demo.xml")));
+         server = std::make_unique<tdwlsim::Server>(scenario());
          server->start();
       }
+
+      // The server's network: the demo's, unless a test runs on another.
+      virtual tdwlsim::Scenario scenario() const
+      { return tdwlsim::read_scenario_file(testsupport::beside_test_program(TDWLSIM_SCENARIOS_REL "/demo.xml")); }
 
       void TearDown() override
       {
