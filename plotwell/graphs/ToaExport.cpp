@@ -59,6 +59,11 @@ namespace Plotwell
          }
       }
 
+      bool RecordColumn(std::string const &name)
+      {
+         return SameText(name, "RECORD") || SameText(name, "RN");
+      }
+
       // The rows the graph shows of the file, over all the selections.
       void ShownRows(TSelectionList const &selections, std::uint32_t &first, std::uint32_t &last)
       {
@@ -94,7 +99,9 @@ namespace Plotwell
          return;
       TViewFileType const type = file.GetFileType();
       bool const stamps = file.GetHasTimeStamp();
-      bool const records = type == ftTOB1 || type == ftTOB2;
+      // A binary file's record number leads its values, unless its first
+      // column holds it already: the rows keep to the names' columns.
+      bool const records = (type == ftTOB1 || type == ftTOB2) && !RecordColumn(file.GetFieldName(1));
       std::uint32_t const columns = file.GetMaxColumns();
       TBusyScope busy("", static_cast<std::int64_t>(last - first) + 1);
       std::string line;

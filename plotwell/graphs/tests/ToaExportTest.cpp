@@ -86,14 +86,30 @@ namespace
       EXPECT_EQ(lines[6].substr(0, 6), "\"TOA5\"");
    }
 
-   TEST_F(ToaExport, RecordNumberFollowsTheTimeStampForTob1)
+   TEST_F(ToaExport, RecordNumberFollowsTheTimeStampForTob1UnlessItsFirstColumnHoldsIt)
    {
-      HeaderedFile file("/data/a.dat", ftTOB1);
-      file.record = [](std::uint32_t row) { return row + 1000; };
-      std::vector<std::string> const lines = Lines(ToaExportText({Shown(file, 2, 3, 3)}));
-      ASSERT_EQ(lines.size(), 5u);
-      EXPECT_EQ(lines[0].substr(0, 7), "\"TOA5\",");
-      EXPECT_EQ(lines[4], "\"" + file.GetTimeStampString(3) + "\",1003,31,32,33");
+      struct Case
+      {
+         char const *name;
+         std::vector<std::string> names;
+         std::string row;
+      } const cases[] = {
+         {"no record column", {"TimeStamp", "Temp", "RH", "WS"}, ",1003,31,32,33"},
+         // Written twice, the rows would hold a field more than the names.
+         {"a RECORD column", {"TimeStamp", "RECORD", "Temp", "RH"}, ",31,32,33"},
+         {"an RN column", {"TimeStamp", "RN", "Temp", "RH"}, ",31,32,33"},
+      };
+      for(Case const &c: cases)
+      {
+         SCOPED_TRACE(c.name);
+         HeaderedFile file("/data/a.dat", ftTOB1);
+         file.SetFields(c.names, {"TS", "", "C", "%"}, {"", "", "Avg", "Smp"});
+         file.record = [](std::uint32_t row) { return row + 1000; };
+         std::vector<std::string> const lines = Lines(ToaExportText({Shown(file, 2, 3, 3)}));
+         ASSERT_EQ(lines.size(), 5u);
+         EXPECT_EQ(lines[0].substr(0, 7), "\"TOA5\",");
+         EXPECT_EQ(lines[4], "\"" + file.GetTimeStampString(3) + "\"" + c.row);
+      }
    }
 
    TEST_F(ToaExport, WithoutTimeStampsColumnZeroLeadsAndNoHeader)
