@@ -1,7 +1,17 @@
 #include "plotwell/app/wx/MDIChild.h"
 #include "plotwell/app/wx/MDIHexForm.h"
 #include "plotwell/app/wx/MDITextForm.h"
+#include "plotwell/app/wx/ViewPrintSystem.h"
 #include "plotwell/app/wx/tests/gui/ProgramWindows.h"
+#include "plotwell/app/wx/tests/gui/SetupAnswers.h"
+
+#include "plotwell/app/TViewPrinter.h"
+#include "plotwell/graphs/chart/Chart.h"
+#include "plotwell/graphs/wx/ViewChartExportForm.h"
+#include "plotwell/graphs/wx/WindRose.h"
+#include "plotwell/graphs/wx/WindroseForm.h"
+#include "plotwell/interfaces/iBaseGraphModel.h"
+#include "plotwell/interfaces/iGraphForm.h"
 
 #include "plotwell/graphs/chart/Series.h"
 #include "plotwell/graphs/wx/GraphForm.h"
@@ -11,6 +21,10 @@
 
 #include "testsupport/CsvFields.h"
 #include "testsupport/Files.h"
+#include "testsupport/ScratchDir.h"
+#include "testsupport/wx/ControlEvents.h"
+#include "testsupport/wx/DialogAnswers.h"
+#include "testsupport/wx/PrintedFile.h"
 #include "testsupport/wx/ToolkitComplaints.h"
 
 #include "tools/datagen/Options.h"
@@ -19,6 +33,11 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <wx/choice.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/printdlg.h>
+#include <wx/radiobox.h>
 #include <wx/stattext.h>
 
 #include <cmath>
@@ -27,6 +46,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -298,6 +320,7 @@ namespace
       Format kind;
       char const *picture;  // pictures kept of it: the picture names' stem
       int value_column;     // the grid column the line graph shows; -1: none
+      bool outputs = false; // holds process outputs: the other graph kinds open on it
    };
 
    FileShape const Shapes[] = {
@@ -320,9 +343,54 @@ namespace
       {"tob3_ring", "tob3", "tob3-ring", "CR1000X_Ring.dat", Format::Tob3, nullptr, 2},
       {"tob3_zero_tail", "tob3", "tob3-zero-tail", "CR1000X_Zero.dat", Format::Tob3, nullptr, 2},
       {"cdf_one_id", "cdf", "cdf-one-id", "CR10X_Array.dat", Format::Cdf, "matrix-array-one-id", 2},
+      {"process_outputs", "toa5", "process-outputs", "CR1000X_Outputs.dat", Format::Toa5, nullptr, 2, true},
+      {"tob1_process_outputs", "tob1", "tob1-process-outputs", "CR1000X_Tob1Outputs.dat", Format::Tob1, nullptr, 2,
+         true},
    };
 
-   enum class View { Table, Text, Hex, LineGraph, Toolkit };
+   enum class View
+   {
+      Table,
+      Text,
+      Hex,
+      LineGraph,
+      Toolkit,
+      PrintPdf,
+      ExportPng,
+      ExportSvg,
+      ExportCsv,
+      XYPlot,
+      Histogram,
+      FFT,
+      Rainflow,
+      WindRose
+   };
+
+   // The graph kinds beside the line graph: the command that opens each
+   // and the set-up dialog it asks first (none: the grid's columns).
+   struct GraphKind
+   {
+      View view;
+      char const *name;
+      int command;
+      char const *dialog;
+   };
+
+   GraphKind const Kinds[] = {
+      {View::XYPlot, "xy_plot", TMainForm::idNewXYPlot, nullptr},
+      {View::Histogram, "histogram", TMainForm::idNewHistogram, "Histogram Setup"},
+      {View::FFT, "fft", TMainForm::idNewFFT, "Fast Fourier Transform Setup"},
+      {View::Rainflow, "rainflow", TMainForm::idNewRainflow, "Rainflow Setup"},
+      {View::WindRose, "wind_rose", TMainForm::idNewWindRose, "Wind Rose Selection"},
+   };
+
+   GraphKind const *KindOf(View view)
+   {
+      for(GraphKind const &kind: Kinds)
+         if(kind.view == view)
+            return &kind;
+      return nullptr;
+   }
 
    char const *ViewName(View view)
    {
@@ -333,11 +401,17 @@ namespace
       case View::Hex: return "hex";
       case View::LineGraph: return "line_graph";
       case View::Toolkit: return "toolkit";
+      case View::PrintPdf: return "print_pdf";
+      case View::ExportPng: return "export_png";
+      case View::ExportSvg: return "export_svg";
+      case View::ExportCsv: return "export_csv";
+      default: return KindOf(view) != nullptr ? KindOf(view)->name : "?";
       }
-      return "?";
    }
 
-   View const Views[] = {View::Table, View::Text, View::Hex, View::LineGraph, View::Toolkit};
+   View const Views[] = {View::Table, View::Text, View::Hex, View::LineGraph, View::Toolkit, View::PrintPdf,
+      View::ExportPng, View::ExportSvg, View::ExportCsv, View::XYPlot, View::Histogram, View::FFT, View::Rainflow,
+      View::WindRose};
 
    // A fault the matrix found that is not mended yet: the case runs, its
    // failures are printed apart with the reason, and a case that passes
@@ -386,27 +460,72 @@ namespace
       return std::string(shape.name) + "_" + ViewName(view);
    }
 
-   // Answers No to the program's questions and keeps them; any other
+   // Answers No to the program's questions and keeps them; a form the
+   // case expects goes to its driver while its modal loop runs; any other
    // modal form is cancelled and kept too.
    struct Questions: wxModalDialogHook
    {
+      using Driver = std::function<void(wxDialog &)>;
       Questions() { Register(); }
-      ~Questions() override { Unregister(); }
+      ~Questions() override
+      {
+         Unregister();
+         EXPECT_TRUE(drivers.empty()) << drivers.size() << " forms expected but never shown";
+      }
       Questions(Questions const &) = delete;
       Questions &operator=(Questions const &) = delete;
       int Enter(wxDialog *dialog) override
       {
+         // The desktop's print dialog is answered by testsupport::DialogAnswers.
+         if(wxDynamicCast(dialog, wxPrintDialogBase) != nullptr)
+            return wxID_NONE;
          if(auto *const question = dynamic_cast<TQelMessageForm *>(dialog))
          {
             asked.push_back(question->Message->GetLabel().utf8_string());
             return ButtonInfo(TQelMsgDlgBtn::mb_No).ModalResult;
+         }
+         if(!drivers.empty())
+         {
+            Driver driver = std::move(drivers.front());
+            drivers.pop_front();
+            dialog->CallAfter([dialog, driver = std::move(driver)] {
+               driver(*dialog);
+               if(dialog->IsModal())
+               {
+                  ADD_FAILURE() << "the form \"" << dialog->GetTitle() << "\" was left open";
+                  dialog->EndModal(wxID_CANCEL);
+               }
+            });
+            return wxID_NONE;
          }
          asked.push_back(dialog->GetTitle().utf8_string());
          return wxID_CANCEL;
       }
       void Exit(wxDialog *) override {}
       std::vector<std::string> asked;
+      std::deque<Driver> drivers;
    };
+
+   // The share of a picture's pixels that differ from its first pixel's colour.
+   double OtherColourShare(wxImage const &picture)
+   {
+      if(!picture.IsOk() || picture.GetWidth() == 0 || picture.GetHeight() == 0)
+         return 0;
+      unsigned char const *const rgb = picture.GetData();
+      std::size_t const pixels = static_cast<std::size_t>(picture.GetWidth()) * static_cast<std::size_t>(picture.GetHeight());
+      std::size_t other = 0;
+      for(std::size_t k = 1; k < pixels; ++k)
+         other += std::memcmp(rgb + 3 * k, rgb, 3) != 0;
+      return static_cast<double>(other) / static_cast<double>(pixels);
+   }
+
+   std::size_t Occurrences(std::string const &text, std::string const &word)
+   {
+      std::size_t count = 0;
+      for(std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size()))
+         ++count;
+      return count;
+   }
 
    struct ShapeMatrixTest: ::testing::TestWithParam<MatrixCase>, mainform_tests::ProgramWindows
    {
@@ -619,30 +738,47 @@ namespace
          }
       }
 
-      void CheckGraph(FileShape const &shape, std::string const &path, Reading const &reading)
+      // A line graph of the shape's value column over every record, as the
+      // controller makes one. A line graph plots time-stamped columns of
+      // three rows or more: another column is refused, nothing is drawn,
+      // and the window is closed again and null returned.
+      wxWindow *LineGraph(FileShape const &shape, std::string const &path, Reading const &reading,
+         iGraphModel *&model, iViewSelection *&selection)
       {
          TMDIChild *const form = Open(path, vmGrid);
-         ASSERT_NE(form, nullptr);
+         EXPECT_NE(form, nullptr) << Asked();
+         if(form == nullptr)
+            return nullptr;
          Loaded(*form);
          iViewFile *const file = form->GetViewFile();
-         iGraphModel *const model = controller->CreateNewLineGraph(file, nullptr);
-         ASSERT_NE(model, nullptr);
-         auto *const selection = model->NewSelection(file, static_cast<std::uint32_t>(shape.value_column), 1, 2147483647);
+         model = controller->CreateNewLineGraph(file, nullptr);
+         EXPECT_NE(model, nullptr);
+         if(model == nullptr)
+            return nullptr;
+         selection = model->NewSelection(file, static_cast<std::uint32_t>(shape.value_column), 1, 2147483647);
          selection->SetSelectionType(stColumn);
          model->AddSelection(selection);
          wxWindow *const window = model->GetGraphForm()->GetWHandle();
-         ASSERT_TRUE(testsupport::pump_wx_until([&] { return window->IsShownOnScreen(); }));
+         EXPECT_TRUE(testsupport::pump_wx_until([&] { return window->IsShownOnScreen(); }));
          Settle(*window);
-         // A line graph plots time-stamped columns of three rows or more;
-         // other columns are refused and nothing is drawn.
          if(!file->GetHasTimeStamp() || reading.records.size() < 3)
          {
             EXPECT_EQ(selection->GetSeries(), nullptr) << "a refused column drawn";
             window->Close(true);
             testsupport::pump_wx();
-            return;
+            return nullptr;
          }
-         ASSERT_NE(selection->GetSeries(), nullptr) << "the column drawn";
+         EXPECT_NE(selection->GetSeries(), nullptr) << "the column drawn";
+         return selection->GetSeries() != nullptr ? window : nullptr;
+      }
+
+      void CheckGraph(FileShape const &shape, std::string const &path, Reading const &reading)
+      {
+         iGraphModel *model = nullptr;
+         iViewSelection *selection = nullptr;
+         wxWindow *const window = LineGraph(shape, path, reading, model, selection);
+         if(window == nullptr)
+            return;
          Chart::Series const &series = *selection->GetSeries();
          ASSERT_EQ(series.Count(), reading.records.size()) << "a point a record";
          auto value = [&](std::size_t record) {
@@ -660,6 +796,200 @@ namespace
          }
          window->Close(true);
          testsupport::pump_wx();
+      }
+
+      // The table printed by the main window's Print to a PDF file, as the
+      // desktop's print dialog offers it.
+      void CheckPrint(FileShape const &shape, std::string const &path, Reading const &reading)
+      {
+         TWxPrintSystem system(frame.get());
+         TViewPrinter printer;
+         printer.SetPrintSystem(&system);
+         SetViewPrinter(&printer);
+         TWxPrintSystem::SetPrintersInstalledAnswer(true);
+         struct Unset
+         {
+            ~Unset()
+            {
+               TWxPrintSystem::SetPrintersInstalledAnswer(std::nullopt);
+               SetViewPrinter(nullptr);
+            }
+         } const unset;
+         testsupport::ScratchDir scratch;
+         std::filesystem::path const printed = scratch / (std::string(shape.name) + ".pdf");
+         TMDIChild *const form = Open(path, vmGrid);
+         ASSERT_NE(form, nullptr) << Asked();
+         Loaded(*form);
+         Settle(*frame);
+         // A file of no record has closed: Print is off, and asks nothing.
+         if(reading.records.empty())
+         {
+            EXPECT_TRUE(testsupport::pump_wx_until([&] { return controller->OpenFileCount() == 0; })) << "still open";
+            frame->UpdateButtons();
+            EXPECT_FALSE(frame->ToolBar()->GetToolEnabled(TMainForm::idPrint));
+            testsupport::DialogAnswers answers;
+            frame->PrintButtonClick();
+            EXPECT_TRUE(answers.Asked().empty()) << "a print dialog for a closed file";
+            return;
+         }
+         {
+            testsupport::DialogAnswers answers;
+            answers.PrintToFile(printed);
+            frame->PrintButtonClick();
+         }
+         ASSERT_TRUE(std::filesystem::exists(printed)) << Asked();
+         EXPECT_GE(testsupport::printed_page_count(printed), 1);
+         std::vector<std::string> const pages = testsupport::printed_texts(printed);
+         ASSERT_FALSE(pages.empty()) << "no text on the pages";
+         // The first record's stamp, or its first value, on the first page.
+         std::string const first = reading.records.front().front();
+         EXPECT_NE(pages.front().find(first), std::string::npos) << "[" << first << "] not on page 1:\n" << pages.front();
+         wxImage const page = testsupport::printed_picture(printed, 1,
+            shape.picture != nullptr ? APP_SCREENSHOT_DIR : scratch.path().string(),
+            std::string(shape.picture != nullptr ? shape.picture : shape.name) + "-print-page1", 50);
+         EXPECT_GT(testsupport::inked_share(page), 0.005) << "drawn content on page 1";
+      }
+
+      // The line graph's Export: its picture or its data saved to a file.
+      void CheckExport(FileShape const &shape, std::string const &path, Reading const &reading, View view)
+      {
+         iGraphModel *model = nullptr;
+         iViewSelection *selection = nullptr;
+         auto *const window = dynamic_cast<TGraphFormBase *>(LineGraph(shape, path, reading, model, selection));
+         if(window == nullptr)
+            return;
+         testsupport::ScratchDir scratch;
+         char const *const extension = view == View::ExportPng ? "png" : view == View::ExportSvg ? "svg" : "csv";
+         std::filesystem::path const saved = scratch / (std::string(shape.name) + "." + extension);
+         testsupport::DialogAnswers dialogs;
+         bool worked = false;
+         questions.drivers.push_back([&](wxDialog &dialog) {
+            auto *const form = dynamic_cast<TViewChartExportForm *>(&dialog);
+            ASSERT_NE(form, nullptr) << dialog.GetTitle();
+            testsupport::pump_wx_until([&] { return form->IsShownOnScreen(); });
+            if(view == View::ExportCsv)
+            {
+               // The table text, whose Save writes every column of the rows shown.
+               form->PageControl1->SetSelection(1);
+               testsupport::pump_wx();
+               form->CBDelim->SetSelection(static_cast<int>(TDelimiter::Comma));
+               testsupport::click(form->CBDelim, wxEVT_CHOICE);
+            }
+            else
+            {
+               form->PageControl1->SetSelection(0);
+               testsupport::pump_wx();
+               form->LBFormat->SetSelection(view == View::ExportPng ? 0 : 3);
+               testsupport::click(form->LBFormat, wxEVT_LISTBOX);
+            }
+            Chart::DialogAnswer answer;
+            answer.Accepted = true;
+            answer.Path = saved.string();
+            answer.FilterIndex = 0;
+            dialogs.Expect(Chart::DialogKind::SaveFile, answer);
+            testsupport::click(form->BSave);
+            worked = true;
+            testsupport::click(form->BClose);
+         });
+         EXPECT_TRUE(window->RunCommand(TGraphFormBase::SaveDataButton));
+         EXPECT_TRUE(worked) << "the export dialog";
+         EXPECT_EQ(said, std::vector<std::string>{});
+         ASSERT_TRUE(std::filesystem::exists(saved)) << Asked();
+         std::string const bytes = Bytes(saved.string());
+         switch(view)
+         {
+         case View::ExportPng:
+         {
+            wxInitAllImageHandlers();
+            wxImage const picture(saved.string(), wxBITMAP_TYPE_PNG);
+            ASSERT_TRUE(picture.IsOk()) << "not a PNG";
+            EXPECT_GT(OtherColourShare(picture), 0.01) << "a picture of one colour";
+            break;
+         }
+         case View::ExportSvg:
+         {
+            EXPECT_NE(bytes.find("<svg"), std::string::npos) << "not an SVG";
+            // The series' line and the axes, the labels of the axes.
+            std::size_t const lines = Occurrences(bytes, "<path") + Occurrences(bytes, "<polyline") +
+               Occurrences(bytes, "<line");
+            EXPECT_GE(lines, 3u) << "drawing elements";
+            EXPECT_GE(Occurrences(bytes, "<text"), 2u) << "the axes' labels";
+            break;
+         }
+         default:
+         {
+            // Each record the graph shows, every column as the file holds it.
+            Reading const exported = ReadText(saved.string(), 0, 0);
+            std::size_t const header = exported.records.size() >= reading.records.size()
+               ? exported.records.size() - reading.records.size() : 0;
+            ASSERT_EQ(exported.records.size() - header, reading.records.size()) << "a line a record:\n" << bytes;
+            for(std::size_t r = 0; r < reading.records.size(); ++r)
+            {
+               std::vector<std::string> const &line = exported.records[header + r];
+               std::vector<std::string> const &values = reading.records[r];
+               ASSERT_EQ(line.size(), values.size()) << "record " << r + 1 << ": its fields";
+               for(std::size_t c = 0; c < values.size(); ++c)
+                  ASSERT_TRUE(SameCell(line[c], values[c], reading.binary))
+                     << "record " << r + 1 << " column " << c << ": exported [" << line[c] << "], the file holds ["
+                     << values[c] << "]";
+            }
+         }
+         }
+         window->Close(true);
+         testsupport::pump_wx();
+      }
+
+      // Points of the model's traces, or the vectors of the rose.
+      static std::size_t Drawn(wxWindow &window, iBaseGraphModel &model)
+      {
+         if(auto *const rose = dynamic_cast<TWindroseForm *>(&window))
+            return rose->WindRose != nullptr ? static_cast<std::size_t>(rose->WindRose->Counts().Count()) : 0;
+         std::size_t points = 0;
+         if(iGraphForm *const form = model.GetGraphForm())
+            if(Chart::Chart *const chart = form->GetChart())
+               for(std::size_t k = 0; k < chart->SeriesCount(); ++k)
+                  points += chart->SeriesAt(k).Count();
+         return points;
+      }
+
+      // The kind's command on the table: with the wind speed and direction
+      // columns selected for an XY plot, else through its set-up dialog
+      // answered with OK as it offers itself.
+      void CheckKind(FileShape const &shape, std::string const &path, GraphKind const &kind)
+      {
+         TMDIChild *const form = Open(path, vmGrid);
+         ASSERT_NE(form, nullptr) << Asked();
+         Loaded(*form);
+         frame->UpdateButtons();
+         if(kind.dialog == nullptr)
+         {
+            iSelectionHolder *const grid = form->QelViewGrid->Model().GetSelectionHolder();
+            ASSERT_NE(grid, nullptr);
+            for(std::uint32_t column: {2u, 4u})
+               grid->AddSelection(grid->NewSelection(form->GetViewFile(), column, 1, 2147483647));
+            testsupport::pump_wx();
+            frame->UpdateButtons();
+         }
+         bool seen = false;
+         if(kind.dialog != nullptr)
+            questions.drivers.push_back([&](wxDialog &shown) {
+               EXPECT_EQ(shown.GetTitle(), kind.dialog);
+               seen = true;
+               EXPECT_TRUE(mainform_tests::AnswerSetupWithOk(shown)) << "not a set-up dialog";
+            });
+         Press(kind.command);
+         EXPECT_EQ(seen, kind.dialog != nullptr) << "the set-up dialog";
+         iBaseGraphModel *const model = controller->GetGraphModel();
+         ASSERT_NE(model, nullptr) << "no window opened; " << Asked();
+         ASSERT_NE(model->GetGraphForm(), nullptr);
+         wxWindow *const window = model->GetGraphForm()->GetWHandle();
+         ASSERT_TRUE(testsupport::pump_wx_until([&] { return window->IsShownOnScreen(); }));
+         Settle(*window);
+         EXPECT_FALSE(model->GetSelections().empty());
+         EXPECT_GT(Drawn(*window, *model), 0u) << "data drawn after the repaint";
+         EXPECT_EQ(said, std::vector<std::string>{});
+         if(shape.picture != nullptr)
+            testsupport::save_picture(*window, APP_SCREENSHOT_DIR, std::string(shape.picture) + "-" + kind.name + ".png");
       }
 
       void Run(FileShape const &shape, View view)
@@ -680,6 +1010,23 @@ namespace
             }
             CheckGraph(shape, path, reading);
             break;
+         case View::PrintPdf: CheckPrint(shape, path, reading); break;
+         case View::ExportPng:
+         case View::ExportSvg:
+         case View::ExportCsv:
+            if(shape.value_column < 0 || reading.records.empty())
+            {
+               // Nothing to draw, so nothing to export: the table still opens.
+               ASSERT_NE(Open(path, vmGrid), nullptr);
+               break;
+            }
+            CheckExport(shape, path, reading, view);
+            break;
+         case View::XYPlot:
+         case View::Histogram:
+         case View::FFT:
+         case View::Rainflow:
+         case View::WindRose: CheckKind(shape, path, *KindOf(view)); break;
          case View::Toolkit:
          {
             testsupport::ToolkitComplaints complaints;
@@ -735,8 +1082,19 @@ namespace
          ++Count().passed;
    }
 
-   INSTANTIATE_TEST_SUITE_P(EveryShapeInEveryView, ShapeMatrixTest,
-      ::testing::Combine(::testing::ValuesIn(Shapes), ::testing::ValuesIn(Views)),
+   // Every view of every shape; the graph kinds beside the line graph on
+   // the shapes that hold their outputs.
+   std::vector<MatrixCase> Cases()
+   {
+      std::vector<MatrixCase> cases;
+      for(FileShape const &shape: Shapes)
+         for(View view: Views)
+            if(KindOf(view) == nullptr || shape.outputs)
+               cases.emplace_back(shape, view);
+      return cases;
+   }
+
+   INSTANTIATE_TEST_SUITE_P(EveryShapeInEveryView, ShapeMatrixTest, ::testing::ValuesIn(Cases()),
       [](::testing::TestParamInfo<MatrixCase> const &info) {
          return CaseName(std::get<0>(info.param), std::get<1>(info.param));
       });
