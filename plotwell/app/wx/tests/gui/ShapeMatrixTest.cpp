@@ -918,14 +918,19 @@ namespace
          }
          default:
          {
-            // Each record the graph shows, every column as the file holds it.
-            Reading const exported = ReadText(saved.string(), 0, 0);
-            std::size_t const header = exported.records.size() >= reading.records.size()
-               ? exported.records.size() - reading.records.size() : 0;
-            ASSERT_EQ(exported.records.size() - header, reading.records.size()) << "a line a record:\n" << bytes;
+            // The header of the file's kind, its names the table's; then each
+            // record the graph shows, every column as the file holds it.
+            std::size_t const header = shape.kind == Format::Toaci1 ? 2
+               : shape.kind == Format::Csv || shape.kind == Format::Cdf ? 0 : 4;
+            Reading const exported = ReadText(saved.string(), header, header > 0 ? 2 : 0);
+            if(header > 0)
+            {
+               EXPECT_EQ(exported.names, reading.names) << "the names line";
+            }
+            ASSERT_EQ(exported.records.size(), reading.records.size()) << "a line a record:\n" << bytes;
             for(std::size_t r = 0; r < reading.records.size(); ++r)
             {
-               std::vector<std::string> const &line = exported.records[header + r];
+               std::vector<std::string> const &line = exported.records[r];
                std::vector<std::string> const &values = reading.records[r];
                ASSERT_EQ(line.size(), values.size()) << "record " << r + 1 << ": its fields";
                for(std::size_t c = 0; c < values.size(); ++c)
