@@ -1,5 +1,6 @@
 // Each graph kind opened from the main window's commands over a table of a
 // generated file of process outputs, as a user opens it.
+#include "plotwell/app/wx/tests/gui/DrawnData.h"
 #include "plotwell/app/wx/tests/gui/ProgramWindows.h"
 #include "plotwell/app/wx/tests/gui/SetupAnswers.h"
 
@@ -133,19 +134,6 @@ namespace
          EXPECT_EQ(seen, c.dialog != nullptr);
          return GraphWindow(c.caption);
       }
-
-      // Points of the model's traces, or the vectors of the rose.
-      static std::size_t Drawn(wxWindow &window, iBaseGraphModel &model)
-      {
-         if(auto *const rose = dynamic_cast<TWindroseForm *>(&window))
-            return rose->WindRose != nullptr ? static_cast<std::size_t>(rose->WindRose->Counts().Count()) : 0;
-         std::size_t points = 0;
-         if(iGraphForm *const form = model.GetGraphForm())
-            if(Chart::Chart *const chart = form->GetChart())
-               for(std::size_t k = 0; k < chart->SeriesCount(); ++k)
-                  points += chart->SeriesAt(k).Count();
-         return points;
-      }
    };
 
    // The share of pure black pixels: the screen where nothing painted yet
@@ -189,7 +177,7 @@ namespace
          picture = testsupport::client_picture(*window);
          return BlackShare(picture) < 0.2;
       })) << "the whole window painted";
-      EXPECT_GT(Drawn(*window, *model), 0u) << "data drawn after the repaint";
+      EXPECT_GT(DrawnData(*window, *model), 0u) << "data drawn after the repaint";
       wxFileName::Mkdir(APP_SCREENSHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
       wxInitAllImageHandlers();
       EXPECT_TRUE(picture.SaveFile(

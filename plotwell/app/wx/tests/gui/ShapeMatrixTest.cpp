@@ -3,13 +3,12 @@
 #include "plotwell/app/wx/MDITextForm.h"
 #include "plotwell/app/wx/ViewPrintSystem.h"
 #include "plotwell/app/wx/tests/gui/ProgramWindows.h"
+#include "plotwell/app/wx/tests/gui/DrawnData.h"
 #include "plotwell/app/wx/tests/gui/SetupAnswers.h"
 
 #include "plotwell/app/TViewPrinter.h"
 #include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/graphs/wx/ViewChartExportForm.h"
-#include "plotwell/graphs/wx/WindRose.h"
-#include "plotwell/graphs/wx/WindroseForm.h"
 #include "plotwell/interfaces/iBaseGraphModel.h"
 #include "plotwell/interfaces/iGraphForm.h"
 
@@ -24,6 +23,7 @@
 #include "testsupport/ScratchDir.h"
 #include "testsupport/wx/ControlEvents.h"
 #include "testsupport/wx/DialogAnswers.h"
+#include "testsupport/wx/ModalAnswers.h"
 #include "testsupport/wx/PrintedFile.h"
 #include "testsupport/wx/ToolkitComplaints.h"
 
@@ -46,7 +46,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -461,49 +460,20 @@ namespace
    }
 
    // Answers No to the program's questions and keeps them; a form the
-   // case expects goes to its driver while its modal loop runs; any other
-   // modal form is cancelled and kept too.
-   struct Questions: wxModalDialogHook
+   // case expects goes to its driver while its modal loop runs, and any
+   // other fails the case.
+   struct Questions: testsupport::ModalAnswers
    {
-      using Driver = std::function<void(wxDialog &)>;
-      Questions() { Register(); }
-      ~Questions() override
-      {
-         Unregister();
-         EXPECT_TRUE(drivers.empty()) << drivers.size() << " forms expected but never shown";
-      }
-      Questions(Questions const &) = delete;
-      Questions &operator=(Questions const &) = delete;
       int Enter(wxDialog *dialog) override
       {
-         // The desktop's print dialog is answered by testsupport::DialogAnswers.
-         if(wxDynamicCast(dialog, wxPrintDialogBase) != nullptr)
-            return wxID_NONE;
          if(auto *const question = dynamic_cast<TQelMessageForm *>(dialog))
          {
             asked.push_back(question->Message->GetLabel().utf8_string());
             return ButtonInfo(TQelMsgDlgBtn::mb_No).ModalResult;
          }
-         if(!drivers.empty())
-         {
-            Driver driver = std::move(drivers.front());
-            drivers.pop_front();
-            dialog->CallAfter([dialog, driver = std::move(driver)] {
-               driver(*dialog);
-               if(dialog->IsModal())
-               {
-                  ADD_FAILURE() << "the form \"" << dialog->GetTitle() << "\" was left open";
-                  dialog->EndModal(wxID_CANCEL);
-               }
-            });
-            return wxID_NONE;
-         }
-         asked.push_back(dialog->GetTitle().utf8_string());
-         return wxID_CANCEL;
+         return ModalAnswers::Enter(dialog);
       }
-      void Exit(wxDialog *) override {}
       std::vector<std::string> asked;
-      std::deque<Driver> drivers;
    };
 
    // The share of a picture's pixels that differ from its first pixel's colour.
@@ -863,7 +833,7 @@ namespace
          std::filesystem::path const saved = scratch / (std::string(shape.name) + "." + extension);
          testsupport::DialogAnswers dialogs;
          bool worked = false;
-         questions.drivers.push_back([&](wxDialog &dialog) {
+         questions.Expect([&](wxDialog &dialog) {
             auto *const form = dynamic_cast<TViewChartExportForm *>(&dialog);
             ASSERT_NE(form, nullptr) << dialog.GetTitle();
             testsupport::pump_wx_until([&] { return form->IsShownOnScreen(); });
@@ -944,19 +914,6 @@ namespace
          testsupport::pump_wx();
       }
 
-      // Points of the model's traces, or the vectors of the rose.
-      static std::size_t Drawn(wxWindow &window, iBaseGraphModel &model)
-      {
-         if(auto *const rose = dynamic_cast<TWindroseForm *>(&window))
-            return rose->WindRose != nullptr ? static_cast<std::size_t>(rose->WindRose->Counts().Count()) : 0;
-         std::size_t points = 0;
-         if(iGraphForm *const form = model.GetGraphForm())
-            if(Chart::Chart *const chart = form->GetChart())
-               for(std::size_t k = 0; k < chart->SeriesCount(); ++k)
-                  points += chart->SeriesAt(k).Count();
-         return points;
-      }
-
       // The kind's command on the table: with the wind speed and direction
       // columns selected for an XY plot, else through its set-up dialog
       // answered with OK as it offers itself.
@@ -977,7 +934,7 @@ namespace
          }
          bool seen = false;
          if(kind.dialog != nullptr)
-            questions.drivers.push_back([&](wxDialog &shown) {
+            questions.Expect([&](wxDialog &shown) {
                EXPECT_EQ(shown.GetTitle(), kind.dialog);
                seen = true;
                EXPECT_TRUE(mainform_tests::AnswerSetupWithOk(shown)) << "not a set-up dialog";
@@ -991,7 +948,7 @@ namespace
          ASSERT_TRUE(testsupport::pump_wx_until([&] { return window->IsShownOnScreen(); }));
          Settle(*window);
          EXPECT_FALSE(model->GetSelections().empty());
-         EXPECT_GT(Drawn(*window, *model), 0u) << "data drawn after the repaint";
+         EXPECT_GT(mainform_tests::DrawnData(*window, *model), 0u) << "data drawn after the repaint";
          EXPECT_EQ(said, std::vector<std::string>{});
          if(shape.picture != nullptr)
             testsupport::save_picture(*window, APP_SCREENSHOT_DIR, std::string(shape.picture) + "-" + kind.name + ".png");
