@@ -708,12 +708,13 @@ namespace
          }
       }
 
-      // A line graph of the shape's value column over every record, as the
-      // controller makes one. A line graph plots time-stamped columns of
-      // three rows or more: another column is refused, nothing is drawn,
-      // and the window is closed again and null returned.
+      // A line graph of the shape's value column over records first to
+      // last (every record by default), as the controller makes one. A line
+      // graph plots time-stamped columns of three rows or more: another
+      // column is refused, nothing is drawn, and the window is closed again
+      // and null returned.
       wxWindow *LineGraph(FileShape const &shape, std::string const &path, Reading const &reading,
-         iGraphModel *&model, iViewSelection *&selection)
+         iGraphModel *&model, iViewSelection *&selection, std::uint32_t first = 1, std::uint32_t last = 2147483647)
       {
          TMDIChild *const form = Open(path, vmGrid);
          EXPECT_NE(form, nullptr) << Asked();
@@ -725,13 +726,14 @@ namespace
          EXPECT_NE(model, nullptr);
          if(model == nullptr)
             return nullptr;
-         selection = model->NewSelection(file, static_cast<std::uint32_t>(shape.value_column), 1, 2147483647);
+         selection = model->NewSelection(file, static_cast<std::uint32_t>(shape.value_column), first, last);
          selection->SetSelectionType(stColumn);
          model->AddSelection(selection);
          wxWindow *const window = model->GetGraphForm()->GetWHandle();
          EXPECT_TRUE(testsupport::pump_wx_until([&] { return window->IsShownOnScreen(); }));
          Settle(*window);
-         if(!file->GetHasTimeStamp() || reading.records.size() < 3)
+         std::size_t const rows = std::min<std::size_t>(last, reading.records.size()) - first + 1;
+         if(!file->GetHasTimeStamp() || rows < 3)
          {
             EXPECT_EQ(selection->GetSeries(), nullptr) << "a refused column drawn";
             window->Close(true);
@@ -825,7 +827,13 @@ namespace
       {
          iGraphModel *model = nullptr;
          iViewSelection *selection = nullptr;
-         auto *const window = dynamic_cast<TGraphFormBase *>(LineGraph(shape, path, reading, model, selection));
+         // A selection of the records between the first and the last, where
+         // the file has enough of them.
+         std::size_t const records = reading.records.size();
+         std::uint32_t const first = records >= 5 ? 2 : 1;
+         std::uint32_t const last = static_cast<std::uint32_t>(records >= 5 ? records - 1 : records);
+         auto *const window =
+            dynamic_cast<TGraphFormBase *>(LineGraph(shape, path, reading, model, selection, first, last));
          if(window == nullptr)
             return;
          testsupport::ScratchDir scratch;
@@ -897,10 +905,10 @@ namespace
             {
                EXPECT_EQ(exported.names, reading.names) << "the names line";
             }
-            ASSERT_EQ(exported.records.size(), reading.records.size()) << "a line a record:\n" << bytes;
-            for(std::size_t r = 0; r < reading.records.size(); ++r)
+            ASSERT_EQ(exported.records.size(), last - first + 1) << "a line a record of the selection:\n" << bytes;
+            for(std::size_t r = first - 1; r < last; ++r)
             {
-               std::vector<std::string> const &line = exported.records[r];
+               std::vector<std::string> const &line = exported.records[r - (first - 1)];
                std::vector<std::string> const &values = reading.records[r];
                ASSERT_EQ(line.size(), values.size()) << "record " << r + 1 << ": its fields";
                for(std::size_t c = 0; c < values.size(); ++c)
