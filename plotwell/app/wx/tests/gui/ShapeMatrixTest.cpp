@@ -887,10 +887,16 @@ namespace
          case View::ExportSvg:
          {
             EXPECT_NE(bytes.find("<svg"), std::string::npos) << "not an SVG";
-            // The series' line and the axes, the labels of the axes.
-            std::size_t const lines = Occurrences(bytes, "<path") + Occurrences(bytes, "<polyline") +
-               Occurrences(bytes, "<line");
-            EXPECT_GE(lines, 3u) << "drawing elements";
+            // The series' line: a segment between each two points shown
+            // that are not NAN; the axes' labels.
+            std::size_t segments = 0;
+            for(std::size_t at = bytes.find("<path"); at != std::string::npos; at = bytes.find("<path", at + 1))
+               segments += Occurrences(bytes.substr(at, bytes.find('>', at) - at), " L");
+            Chart::Series const &series = *selection->GetSeries();
+            std::size_t joined = 0;
+            for(std::size_t k = 1; k < series.Count(); ++k)
+               joined += !series.IsNull(k - 1) && !series.IsNull(k);
+            EXPECT_GE(segments, joined) << "the line between the " << series.Count() << " points shown";
             EXPECT_GE(Occurrences(bytes, "<text"), 2u) << "the axes' labels";
             break;
          }
