@@ -5,8 +5,6 @@
 #include "plotwell/app/wx/tests/gui/SetupAnswers.h"
 
 #include "plotwell/graphs/ColorStack.h"
-#include "plotwell/graphs/wx/WindRose.h"
-#include "plotwell/graphs/wx/WindroseForm.h"
 #include "plotwell/interfaces/iBaseGraphModel.h"
 #include "plotwell/interfaces/iViewSelection.h"
 #include "plotwell/widgets/ViewGridModel.h"
@@ -18,10 +16,6 @@
 #include "testsupport/wx/WindowManager.h"
 
 #include "tools/datagen/Toa5Writer.h"
-
-#include "plotwell/graphs/chart/Chart.h"
-#include "plotwell/graphs/chart/Series.h"
-#include "plotwell/interfaces/iGraphForm.h"
 
 #include <wx/weakref.h>
 

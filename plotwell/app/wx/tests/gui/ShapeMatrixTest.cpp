@@ -7,10 +7,8 @@
 #include "plotwell/app/wx/tests/gui/SetupAnswers.h"
 
 #include "plotwell/app/TViewPrinter.h"
-#include "plotwell/graphs/chart/Chart.h"
 #include "plotwell/graphs/wx/ViewChartExportForm.h"
 #include "plotwell/interfaces/iBaseGraphModel.h"
-#include "plotwell/interfaces/iGraphForm.h"
 
 #include "plotwell/graphs/chart/Series.h"
 #include "plotwell/graphs/wx/GraphForm.h"
@@ -37,7 +35,6 @@
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/printdlg.h>
-#include <wx/radiobox.h>
 #include <wx/stattext.h>
 
 #include <cmath>
