@@ -17,6 +17,7 @@ namespace Plotwell::Dft
    {
       constexpr std::size_t header_limit = 1 << 20;
       constexpr std::size_t block_size = 1 << 20;
+      constexpr std::size_t sought_block_size = 1 << 16;
 
       struct Field
       {
@@ -127,14 +128,19 @@ namespace Plotwell::Dft
       // count bytes at the file offset through the block buffer, which is
       // filled from from on (as the frame's start, so that its footer, header
       // and records come of one read) when that holds them; false past the end.
+      // A block that goes on from the one before is a whole one; one sought
+      // elsewhere a small one, as a row read alone needs little.
       bool Read(std::uint64_t offset, std::uint8_t *out, std::size_t count, std::uint64_t from = UINT64_MAX)
       {
          if(count > block_size)
             return stream->ReadAt(offset, out, count) == count;
          if(offset < block_origin || offset + count > block_origin + block_length)
          {
-            block_origin = from <= offset && offset + count - from <= block_size ? from : offset;
-            block_length = ReadBlock(*stream, block_origin, block, block_size);
+            std::uint64_t const origin = from <= offset && offset + count - from <= block_size ? from : offset;
+            bool const on = origin >= block_origin && origin <= block_origin + block_length && block_length > 0;
+            std::size_t const want = on ? block_size : std::max<std::size_t>(sought_block_size, offset + count - origin);
+            block_origin = origin;
+            block_length = ReadBlock(*stream, block_origin, block, want);
             if(offset + count > block_origin + block_length)
                return false;
          }

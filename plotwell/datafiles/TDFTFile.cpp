@@ -703,15 +703,6 @@ namespace Plotwell
       return bytes == nullptr ? std::numeric_limits<double>::quiet_NaN() : TobFieldNumber(field.FDataType, bytes);
    }
 
-   double TDFTFile::PlaceValue(TFileField const &place, std::uint8_t const *record) noexcept
-   {
-      std::uint8_t bytes[8];
-      std::memcpy(bytes, record + place.Offset, place.Width);
-      if(place.Reversed)
-         std::reverse(bytes, bytes + place.Width);
-      return TobFieldNumber(place.Type, bytes);
-   }
-
    std::size_t TDFTFile::ValueFieldColumn() const noexcept
    {
       return (FHasTimeStamp ? 1 : 0) + (FFileType == ftTOB3 ? 1 : 0);
@@ -919,19 +910,17 @@ namespace Plotwell
                   return false;
             continue;
          }
-         for(std::uint64_t k = 0; k < n; ++k, ++rest)
-         {
-            auto const row = static_cast<std::uint32_t>(rest);
-            std::uint8_t const *const record = records + k * rs;
-            if(unchecked > 0)
-            {
-               --unchecked;
-               if(!RecordAgrees(row, record, position + k * rs))
-                  return true;
-            }
+         for(std::uint64_t k = 0; k < n && unchecked > 0; ++k, --unchecked)
+            if(!RecordAgrees(static_cast<std::uint32_t>(rest + k), records + k * rs, position + k * rs))
+               return true;
+         auto row = static_cast<std::uint32_t>(rest);
+         rest += n;
+         for(std::uint8_t const *record = records, *const end = records + n * rs; record != end; record += rs, ++row)
             if(!take(row, PlaceValue(place, record)))
+            {
+               rest = row;
                return false;
-         }
+            }
       }
       return true;
    }

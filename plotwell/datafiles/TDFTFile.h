@@ -7,6 +7,7 @@
 #include "plotwell/datafiles/TField.h"
 #include "plotwell/datafiles/TQELDFTDll.h"
 #include "plotwell/datafiles/TViewFile.h"
+#include "plotwell/datafiles/TobValues.h"
 #include "plotwell/runtime/TEvent.h"
 
 #include "platform/MessageWindow.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,8 +142,23 @@ namespace Plotwell
       bool PlacesAgree();
       // The field of the row's record as the library formats it; NaN when it cannot be read.
       double LibraryValue(std::uint32_t row, TField const &field);
-      // The number of a place (at most 8 bytes wide) in the file's record.
-      static double PlaceValue(TFileField const &place, std::uint8_t const *record) noexcept;
+      // The number of a place (at most 8 bytes wide) in the file's record;
+      // here, so that a pass decodes the common IEEE4 without a call.
+      static double PlaceValue(TFileField const &place, std::uint8_t const *record) noexcept
+      {
+         if(place.Type == dtIEEE4)
+         {
+            std::uint32_t const bits = LoadLE32(record + place.Offset);
+            float value = 0;
+            std::memcpy(&value, &bits, 4);
+            return value;
+         }
+         std::uint8_t bytes[8];
+         std::memcpy(bytes, record + place.Offset, place.Width);
+         if(place.Reversed)
+            std::reverse(bytes, bytes + place.Width);
+         return TobFieldNumber(place.Type, bytes);
+      }
       // The columns before the first value field: the stamp, and TOB3's record number.
       std::size_t ValueFieldColumn() const noexcept;
       // Whether the library formats the record of row as the bytes of its

@@ -59,6 +59,9 @@ namespace Plotwell
       std::uint64_t anchor = 1;    // the row the columns count from
       std::uint64_t base = 0;      // the column of the first row, counted from the anchor
       std::vector<TColumn> columns;
+      // The column the last row added fell in, and its rows here [from, past).
+      std::size_t held = 0;
+      std::uint64_t held_from = 0, held_past = 0;
    };
 }
 
