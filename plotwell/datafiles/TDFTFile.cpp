@@ -850,6 +850,10 @@ namespace Plotwell
       std::uint64_t minors_of = UINT64_MAX;
       std::vector<TMinorFrame> minors;
       last = std::min(last, FTotalLines);
+      std::uint64_t const most = FPassBlockBytes / rs;
+      bool const whole = fs <= FPassBlockBytes;
+      // The slot of the group before and its file slot: a group mostly lies in the next one.
+      std::uint64_t slot = 0, file_slot = oldest;
       while(rest <= last)
       {
          std::uint64_t position = 0, following = 0;
@@ -859,16 +863,22 @@ namespace Plotwell
                return true;
             position = FRLEList->GetDataPosition(static_cast<std::uint32_t>(rest - 1), following);
          }
-         std::uint64_t n = std::min<std::uint64_t>({following, last - rest + 1, FPassBlockBytes / rs});
-         std::uint64_t const slot = position / fs, in_slot = position % fs;
+         std::uint64_t n = std::min<std::uint64_t>({following, last - rest + 1, most});
+         if(position - slot * fs >= fs)
+         {
+            if(position - slot * fs < 2 * fs)
+               ++slot, file_slot = file_slot + 1 == frames ? 0 : file_slot + 1;
+            else
+               slot = position / fs, file_slot = slot < frames ? (oldest + slot) % frames : 0;
+         }
+         std::uint64_t const in_slot = position - slot * fs;
          std::uint8_t const *records = nullptr;
          if(slot < frames)
          {
             // The library takes a record from where its footer says the
             // frame's (or a minor frame's) records lie; anything else, as
             // a slot it passes over, it reads itself.
-            std::uint64_t const base = FDataPosition + ((oldest + slot) % frames) * fs;
-            bool const whole = fs <= FPassBlockBytes;
+            std::uint64_t const base = FDataPosition + file_slot * fs;
             auto footer_at = [&](std::uint64_t end) {
                std::uint8_t const *const word = bytes_at(whole ? base : base + end - 4, base + end - 4, 4);
                return TFrameFooter{word != nullptr ? LoadLE32(word) : 0};
@@ -897,9 +907,10 @@ namespace Plotwell
                   past = h + std::uint64_t(FRecordsPerFrame) * rs;
                }
             }
-            if(in_slot >= start && in_slot < past && (in_slot - start) % rs == 0)
+            if(in_slot >= start && in_slot < past && (in_slot == start || (in_slot - start) % rs == 0))
             {
-               n = std::min(n, (past - in_slot) / rs);
+               if(in_slot + n * rs > past)
+                  n = (past - in_slot) / rs;
                records = bytes_at(whole ? base : base + in_slot, base + in_slot, n * rs);
             }
          }
