@@ -257,9 +257,11 @@ namespace
          start = filebench::Clock::now();
          Plotwell::TSeriesEnvelope envelope(1, rows, columns);
          ours_sum = 0;
-         file->ReadColumn(1, rows, format.column, [&](std::uint32_t row, double value) {
-            envelope.Add(row, value);
-            ours_sum += value;
+         // in runs, as the line graph takes them
+         file->ReadColumnRuns(1, rows, format.column, [&](std::uint32_t row, double const *values, std::size_t count) {
+            envelope.AddRun(row, values, count);
+            for(std::size_t i = 0; i < count; ++i)
+               ours_sum += values[i];
             return true;
          });
          points = envelope.Points().size();

@@ -29,6 +29,7 @@ namespace Plotwell
       constexpr char news_class[] = "PlotwellBinaryFileNews";
       constexpr std::uint8_t CR = 13, LF = 10;
       constexpr std::uint32_t no_row = 999999999;
+      constexpr std::size_t run_values = 256;   // the most values a column pass hands at once
       std::string invalid_structure()
       {
          return getStr("STR_InvalidTOBFileStructure", "TDFTFile", "Invalid TOB file structure.");
@@ -755,7 +756,7 @@ namespace Plotwell
       return true;
    }
 
-   bool TDFTFile::ReadTob1Column(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnTake const &take,
+   bool TDFTFile::ReadTob1Column(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnRunTake const &take,
       std::uint64_t &rest)
    {
       rest = std::max(first, 1u);
@@ -769,12 +770,24 @@ namespace Plotwell
       std::vector<std::uint8_t> block(FPassBlockBytes);
       std::uint64_t origin = 0;
       std::size_t held = 0;
+      // The values taken, of the rows from from on.
+      double values[run_values];
+      std::size_t count = 0;
+      std::uint64_t from = rest;
+      auto hand = [&] {
+         bool const go = count == 0 || take(static_cast<std::uint32_t>(from), values, count);
+         from += count;
+         count = 0;
+         return go;
+      };
       last = std::min(last, FTotalLines);
       for(; rest <= last; ++rest)
       {
          std::uint64_t const start = FDataPosition + (rest - 1) * FFrameSize;
          if(start < origin || start + FFrameSize > origin + held)
          {
+            if(!hand())
+               return false;
             origin = start;
             held = FFileStream->ReadAt(start, block.data(), block.size());
             // The first two records of each block are checked against the
@@ -787,13 +800,14 @@ namespace Plotwell
                && !RecordAgrees(static_cast<std::uint32_t>(rest + 1), block.data() + FFrameSize))
                return true;
          }
-         if(!take(static_cast<std::uint32_t>(rest), PlaceValue(place, block.data() + (start - origin))))
+         values[count++] = PlaceValue(place, block.data() + (start - origin));
+         if(count == run_values && !hand())
             return false;
       }
-      return true;
+      return hand();
    }
 
-   bool TDFTFile::ReadFramesColumn(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnTake const &take,
+   bool TDFTFile::ReadFramesColumn(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnRunTake const &take,
       std::uint64_t &rest)
    {
       rest = std::max(first, 1u);
@@ -916,22 +930,41 @@ namespace Plotwell
          }
          if(records == nullptr)
          {
-            for(std::uint64_t k = 0; k < n; ++k, ++rest)
-               if(!take(static_cast<std::uint32_t>(rest), LibraryValue(static_cast<std::uint32_t>(rest), *field)))
-                  return false;
+            if(!TakeLibraryRows(rest, rest + n - 1, *field, take))
+               return false;
+            rest += n;
             continue;
          }
          for(std::uint64_t k = 0; k < n && unchecked > 0; ++k, --unchecked)
             if(!RecordAgrees(static_cast<std::uint32_t>(rest + k), records + k * rs, position + k * rs))
                return true;
-         auto row = static_cast<std::uint32_t>(rest);
-         rest += n;
-         for(std::uint8_t const *record = records, *const end = records + n * rs; record != end; record += rs, ++row)
-            if(!take(row, PlaceValue(place, record)))
-            {
-               rest = row;
+         double values[run_values];
+         for(std::uint64_t done = 0; done < n;)
+         {
+            std::size_t const count = static_cast<std::size_t>(std::min<std::uint64_t>(n - done, run_values));
+            std::uint8_t const *record = records + done * rs;
+            for(std::size_t i = 0; i < count; ++i, record += rs)
+               values[i] = PlaceValue(place, record);
+            if(!take(static_cast<std::uint32_t>(rest + done), values, count))
                return false;
-            }
+            done += count;
+         }
+         rest += n;
+      }
+      return true;
+   }
+
+   bool TDFTFile::TakeLibraryRows(std::uint64_t from, std::uint64_t to, TField const &field, TColumnRunTake const &take)
+   {
+      double values[run_values];
+      for(std::uint64_t at = from; at <= to;)
+      {
+         std::uint64_t const row = at;
+         std::size_t count = 0;
+         for(; count < run_values && at <= to; ++count, ++at)
+            values[count] = LibraryValue(static_cast<std::uint32_t>(at), field);
+         if(!take(static_cast<std::uint32_t>(row), values, count))
+            return false;
       }
       return true;
    }
@@ -941,16 +974,26 @@ namespace Plotwell
       TField const *const field = FieldOfColumn(column);
       if(field == nullptr || (column == 0 && FHasTimeStamp) || column == FRecordIndex)
          return TViewFile::ReadColumn(first, last, column, take);
+      return ReadColumnRuns(first, last, column, [&take](std::uint32_t row, double const *values, std::size_t count) {
+         for(std::size_t i = 0; i < count; ++i)
+            if(!take(row + static_cast<std::uint32_t>(i), values[i]))
+               return false;
+         return true;
+      });
+   }
+
+   bool TDFTFile::ReadColumnRuns(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnRunTake const &take)
+   {
+      TField const *const field = FieldOfColumn(column);
+      if(field == nullptr || (column == 0 && FHasTimeStamp) || column == FRecordIndex)
+         return TViewFile::ReadColumnRuns(first, last, column, take);   // through ReadColumn's own reading
       std::uint64_t rest = std::max(first, 1u);
       if(FFileType == ftTOB1 && !ReadTob1Column(first, last, column, take, rest))
          return false;
       if((FFileType == ftTOB2 || FFileType == ftTOB3) && !ReadFramesColumn(first, last, column, take, rest))
          return false;
       last = std::min(last, FTotalLines);
-      for(std::uint64_t at = rest; at <= last; ++at)
-         if(!take(static_cast<std::uint32_t>(at), LibraryValue(static_cast<std::uint32_t>(at), *field)))
-            return false;
-      return true;
+      return rest > last || TakeLibraryRows(rest, last, *field, take);
    }
 
    TDateTime TDFTFile::GetTimeStamp(std::uint32_t row)

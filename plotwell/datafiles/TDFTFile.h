@@ -55,6 +55,8 @@ namespace Plotwell
       // The records in file order, each read once and its field decoded:
       // no text, and no seek but where a record cannot be read.
       bool ReadColumn(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnTake const &take) override;
+      // The same, each frame's values (TOB1: a block's) in runs.
+      bool ReadColumnRuns(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnRunTake const &take) override;
       std::uint32_t GetRowIndex(std::uint32_t record_number) override { return RowOfRecord(record_number); }
       std::uint32_t GetRowIndex(TDateTime time) override { return RowOfTime(time, false); }
       std::string GetFieldName(std::int32_t index) override;
@@ -142,6 +144,8 @@ namespace Plotwell
       bool PlacesAgree();
       // The field of the row's record as the library formats it; NaN when it cannot be read.
       double LibraryValue(std::uint32_t row, TField const &field);
+      // Rows from to to as the library reads them, in runs.
+      bool TakeLibraryRows(std::uint64_t from, std::uint64_t to, TField const &field, TColumnRunTake const &take);
       // The number of a place (at most 8 bytes wide) in the file's record;
       // here, so that a pass decodes the common IEEE4 without a call.
       static double PlaceValue(TFileField const &place, std::uint8_t const *record) noexcept
@@ -168,12 +172,12 @@ namespace Plotwell
       // A pass straight over the file's records from first on. Gives the
       // row from which the library is to read the rest (past last: none);
       // false when take said to stop.
-      bool ReadTob1Column(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnTake const &take,
+      bool ReadTob1Column(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnRunTake const &take,
          std::uint64_t &rest);
       // TOB2/TOB3: the records of each frame as the frame index places them,
       // where the frame's footer holds them as the library reads it; each
       // other row through the library.
-      bool ReadFramesColumn(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnTake const &take,
+      bool ReadFramesColumn(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnRunTake const &take,
          std::uint64_t &rest);
       std::size_t FPassBlockBytes = std::size_t(1) << 20;
       std::int32_t FRecordIndex = -1;

@@ -68,6 +68,12 @@ namespace Plotwell
       column.LastRow = row;
    }
 
+   void TSeriesEnvelope::AddRun(std::uint32_t row, double const *values, std::size_t count) noexcept
+   {
+      for(std::size_t i = 0; i < count; ++i)
+         Add(row + static_cast<std::uint32_t>(i), values[i]);
+   }
+
    std::vector<std::pair<std::uint32_t, std::uint32_t>> TSeriesEnvelope::KeepFrom(TSeriesEnvelope const &before)
    {
       std::vector<std::pair<std::uint32_t, std::uint32_t>> unread;

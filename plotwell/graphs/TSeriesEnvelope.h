@@ -24,6 +24,8 @@ namespace Plotwell
 
       // Rows come in ascending order within a column; non-finite values count as read only.
       void Add(std::uint32_t row, double value) noexcept;
+      // The rows row to row + count - 1 with their values.
+      void AddRun(std::uint32_t row, double const *values, std::size_t count) noexcept;
 
       // Takes the columns of before that cover the same rows here: before
       // must be of the same rows of the same column, read whole. Gives the
