@@ -52,14 +52,26 @@ namespace fuzzharness
       bool done = false;
    };
 
-   // A column pass over rows first to last: each value is the cell's, where the cell reads as something.
+   // A column pass over rows first to last: each value is the cell's, where
+   // the cell reads as something; the column in runs is the pass.
    inline void check_pass(Plotwell::TViewFile &file, std::uint32_t first, std::uint32_t last, std::int32_t column)
    {
-      std::vector<std::pair<std::uint32_t, double>> taken;
+      std::vector<std::pair<std::uint32_t, double>> taken, runs;
       file.ReadColumn(first, last, column, [&](std::uint32_t row, double value) {
          taken.emplace_back(row, value);
          return true;
       });
+      file.ReadColumnRuns(first, last, column, [&](std::uint32_t row, double const *values, std::size_t count) {
+         for(std::size_t i = 0; i < count; ++i)
+            runs.emplace_back(row + static_cast<std::uint32_t>(i), values[i]);
+         return true;
+      });
+      if(runs.size() != taken.size())
+         std::abort();
+      for(std::size_t i = 0; i < runs.size(); ++i)
+         if(runs[i].first != taken[i].first
+            || !(runs[i].second == taken[i].second || (std::isnan(runs[i].second) && std::isnan(taken[i].second))))
+            std::abort();
       for(auto const &[row, value]: taken)
       {
          if(file.GetElement(row, column).empty())

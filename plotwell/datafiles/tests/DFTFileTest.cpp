@@ -214,6 +214,28 @@ namespace
       }
    }
 
+   // The column in runs: the pass's rows and values, each run of consecutive rows.
+   void expect_runs_are_the_pass(TDFTFile &file, std::uint32_t first, std::uint32_t last, std::int32_t column)
+   {
+      std::vector<std::pair<std::uint32_t, double>> pass, runs;
+      EXPECT_TRUE(file.ReadColumn(first, last, column, [&](std::uint32_t row, double value) {
+         pass.emplace_back(row, value);
+         return true;
+      }));
+      EXPECT_TRUE(file.ReadColumnRuns(first, last, column, [&](std::uint32_t row, double const *values, std::size_t count) {
+         for(std::size_t i = 0; i < count; ++i)
+            runs.emplace_back(row + static_cast<std::uint32_t>(i), values[i]);
+         return count > 0;
+      }));
+      ASSERT_EQ(runs.size(), pass.size()) << "column " << column;
+      for(std::size_t i = 0; i < runs.size(); ++i)
+      {
+         ASSERT_EQ(runs[i].first, pass[i].first) << "column " << column;
+         ASSERT_TRUE(runs[i].second == pass[i].second || (std::isnan(runs[i].second) && std::isnan(pass[i].second)))
+            << "row " << runs[i].first << ", column " << column;
+      }
+   }
+
    // A column pass reads each record once, in file order, as the cell reads
    // do: across a wrapped ring, minor frames, erased and zero-filled frames,
    // bytes no record fits in, a cut last record and frames of bad stamps;
@@ -261,6 +283,7 @@ namespace
             {
                readertest::expect_pass_reads_cells(file, 1, total + 5, column);
                readertest::expect_pass_reads_cells(file, total / 2, total, column);
+               expect_runs_are_the_pass(file, total / 3, total + 5, column);
             }
             if(block < 1000)
                continue;
