@@ -7,7 +7,7 @@
 // loops; a fifth of it is three), the envelope and the index within 200 MB,
 // no more than four points a pixel column.
 //
-//   bench_series_envelope [--format toa5|csv|toaci1|tob1|tob3|all] [--file PATH]
+//   bench_series_envelope [--format toa5|csv|toaci1|tob1|tob2|tob3|all] [--file PATH]
 //                         [--scale N] [--dir DIR] [--columns N]
 //
 // Without --file it makes (once) a file of some N x 3 million records in
@@ -185,10 +185,12 @@ namespace
             Datagen::write_toaci1(part, options);
          });
       }
-      else if(name == "tob1" || name == "tob3")
+      else if(name == "tob1" || name == "tob2" || name == "tob3")
       {
          Datagen::TobOptions options;
-         options.format = name == "tob1" ? 1 : 3;
+         options.format = name == "tob1" ? 1 : name == "tob2" ? 2 : 3;
+         if(name == "tob2")
+            format.column = 1;   // no record number
          options.records_per_frame = name == "tob1" ? 1 : 100;
          options.frames = records / options.records_per_frame;
          if(given)
@@ -199,7 +201,7 @@ namespace
          format.frame_size = name == "tob1" ? Datagen::tob_record_size(options) : Datagen::tob_frame_size(options);
          format.record_size = Datagen::tob_record_size(options);
          format.records_per_frame = options.records_per_frame;
-         format.frame_header = name == "tob1" ? 0 : 12;
+         format.frame_header = name == "tob1" ? 0 : name == "tob2" ? 8 : 12;
          format.value_offset = name == "tob1" ? 12 : 0;   // TOB1's seconds, nanoseconds and record first
       }
       else
@@ -215,7 +217,8 @@ namespace
       if(format.name == "toaci1")
          return {new Plotwell::TTOACI1File, release};
       if(format.binary)
-         return {new Plotwell::TDFTFile(format.name == "tob1" ? Plotwell::ftTOB1 : Plotwell::ftTOB3), release};
+         return {new Plotwell::TDFTFile(format.name == "tob1" ? Plotwell::ftTOB1 : format.name == "tob2" ? Plotwell::ftTOB2 : Plotwell::ftTOB3),
+            release};
       return {new Plotwell::TTOA5File, release};
    }
 
@@ -254,9 +257,11 @@ namespace
          start = filebench::Clock::now();
          Plotwell::TSeriesEnvelope envelope(1, rows, columns);
          ours_sum = 0;
-         file->ReadColumn(1, rows, format.column, [&](std::uint32_t row, double value) {
-            envelope.Add(row, value);
-            ours_sum += value;
+         // in runs, as the line graph takes them
+         file->ReadColumnRuns(1, rows, format.column, [&](std::uint32_t row, double const *values, std::size_t count) {
+            envelope.AddRun(row, values, count);
+            for(std::size_t i = 0; i < count; ++i)
+               ours_sum += values[i];
             return true;
          });
          points = envelope.Points().size();
@@ -303,7 +308,7 @@ int main(int argc, char **argv)
          columns = static_cast<std::uint32_t>(std::max<std::uint64_t>(2, std::strtoull(argv[++i], nullptr, 10)));
       else
       {
-         std::cerr << "usage: bench_series_envelope [--format toa5|csv|toaci1|tob1|tob3|all] [--file PATH] [--scale N]"
+         std::cerr << "usage: bench_series_envelope [--format toa5|csv|toaci1|tob1|tob2|tob3|all] [--file PATH] [--scale N]"
                       " [--dir DIR] [--columns N]\n";
          return 2;
       }
@@ -311,7 +316,7 @@ int main(int argc, char **argv)
    try
    {
       std::vector<std::string> const formats
-         = format == "all" ? std::vector<std::string>{"toa5", "csv", "toaci1", "tob1", "tob3"} : std::vector<std::string>{format};
+         = format == "all" ? std::vector<std::string>{"toa5", "csv", "toaci1", "tob1", "tob2", "tob3"} : std::vector<std::string>{format};
       bool met = true;
       for(std::string const &name: formats)
       {

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,9 +52,41 @@ namespace fuzzharness
       bool done = false;
    };
 
+   // A column pass over rows first to last: each value is the cell's, where
+   // the cell reads as something; the column in runs is the pass.
+   inline void check_pass(Plotwell::TViewFile &file, std::uint32_t first, std::uint32_t last, std::int32_t column)
+   {
+      std::vector<std::pair<std::uint32_t, double>> taken, runs;
+      file.ReadColumn(first, last, column, [&](std::uint32_t row, double value) {
+         taken.emplace_back(row, value);
+         return true;
+      });
+      file.ReadColumnRuns(first, last, column, [&](std::uint32_t row, double const *values, std::size_t count) {
+         for(std::size_t i = 0; i < count; ++i)
+            runs.emplace_back(row + static_cast<std::uint32_t>(i), values[i]);
+         return true;
+      });
+      if(runs.size() != taken.size())
+         std::abort();
+      for(std::size_t i = 0; i < runs.size(); ++i)
+         if(runs[i].first != taken[i].first
+            || !(runs[i].second == taken[i].second || (std::isnan(runs[i].second) && std::isnan(taken[i].second))))
+            std::abort();
+      for(auto const &[row, value]: taken)
+      {
+         if(file.GetElement(row, column).empty())
+            continue;
+         double const cell = file.GetElementDouble(row, column);
+         if(!(cell == value || (std::isnan(cell) && std::isnan(value))))
+            std::abort();
+      }
+   }
+
    // Indexes the file with the reader (made with new), pumps until it has
-   // loaded, reads every cell, frees the reader. A refusal ends it early.
-   inline void load_and_read(Plotwell::TViewFile *file, std::string const &path)
+   // loaded, reads every cell, hands it to more, frees the reader. A
+   // refusal ends it early.
+   inline void load_and_read(Plotwell::TViewFile *file, std::string const &path,
+      std::function<void(Plotwell::TViewFile &)> const &more = {})
    {
       Loaded loaded;
       file->SetIndexOnCallingThread(true);
@@ -93,23 +126,8 @@ namespace fuzzharness
          std::vector<std::uint32_t> all;
          for(std::uint32_t row = 0; row <= rows + 1; ++row)
             all.push_back(row);
-         // Each value of the pass is the cell's, where the cell reads as something.
          for(std::int32_t column = -1; column <= columns + 1; ++column)
-         {
-            std::vector<std::pair<std::uint32_t, double>> taken;
-            file->ReadColumn(0, rows + 1, column, [&](std::uint32_t row, double value) {
-               taken.emplace_back(row, value);
-               return true;
-            });
-            for(auto const &[row, value]: taken)
-            {
-               if(file->GetElement(row, column).empty())
-                  continue;
-               double const cell = file->GetElementDouble(row, column);
-               if(!(cell == value || (std::isnan(cell) && std::isnan(value))))
-                  std::abort();
-            }
-         }
+            check_pass(*file, 0, rows + 1, column);
          // A stamp read from its line is the row's, where both read as one.
          std::vector<Plotwell::TDateTime> const stamps = file->GetTimeStamps(all);
          for(std::size_t i = 0; i < all.size() && i < stamps.size(); ++i)
@@ -118,6 +136,8 @@ namespace fuzzharness
             if(stamps[i] != 0 && after != 0 && stamps[i] != after)
                std::abort();
          }
+         if(more)
+            more(*file);
       }
       catch(Plotwell::TFileLoadException const &)
       {

@@ -17,6 +17,7 @@ namespace Plotwell::Dft
    {
       constexpr std::size_t header_limit = 1 << 20;
       constexpr std::size_t block_size = 1 << 20;
+      constexpr std::size_t sought_block_size = 1 << 16;
 
       struct Field
       {
@@ -124,15 +125,22 @@ namespace Plotwell::Dft
       std::uint64_t block_origin = 0;
       std::size_t block_length = 0;
 
-      // count bytes at the file offset through the block buffer; false past the end.
-      bool Read(std::uint64_t offset, std::uint8_t *out, std::size_t count)
+      // count bytes at the file offset through the block buffer, which is
+      // filled from from on (as the frame's start, so that its footer, header
+      // and records come of one read) when that holds them; false past the end.
+      // A block that goes on from the one before is a whole one; one sought
+      // elsewhere a small one, as a row read alone needs little.
+      bool Read(std::uint64_t offset, std::uint8_t *out, std::size_t count, std::uint64_t from = UINT64_MAX)
       {
          if(count > block_size)
             return stream->ReadAt(offset, out, count) == count;
          if(offset < block_origin || offset + count > block_origin + block_length)
          {
-            block_origin = offset;
-            block_length = ReadBlock(*stream, offset, block, block_size);
+            std::uint64_t const origin = from <= offset && offset + count - from <= block_size ? from : offset;
+            bool const on = origin >= block_origin && origin <= block_origin + block_length && block_length > 0;
+            std::size_t const want = on ? block_size : std::max<std::size_t>(sought_block_size, offset + count - origin);
+            block_origin = origin;
+            block_length = ReadBlock(*stream, block_origin, block, want);
             if(offset + count > block_origin + block_length)
                return false;
          }
@@ -140,10 +148,10 @@ namespace Plotwell::Dft
          return true;
       }
 
-      std::uint32_t Word(std::uint64_t offset, bool &ok)
+      std::uint32_t Word(std::uint64_t offset, bool &ok, std::uint64_t from = UINT64_MAX)
       {
          std::uint8_t bytes[4] = {};
-         ok = Read(offset, bytes, 4);
+         ok = Read(offset, bytes, 4, from);
          return LoadLE32(bytes);
       }
 
@@ -157,7 +165,7 @@ namespace Plotwell::Dft
       TFrameFooter FooterOfSlot(std::uint64_t slot, bool &ok)
       {
          std::uint64_t const base = data_position + ((oldest + slot) % frame_count) * frame_size;
-         return TFrameFooter{Word(base + frame_size - 4, ok)};
+         return TFrameFooter{Word(base + frame_size - 4, ok, base)};
       }
 
       TDFTOpenFileResult ParseHeader();
@@ -272,10 +280,10 @@ namespace Plotwell::Dft
    bool TDftFile::TakeRecord(std::uint64_t offset, std::uint64_t frame_start, std::uint32_t index)
    {
       record.resize(record_size);
-      if(!Read(offset, record.data(), record_size))
+      if(!Read(offset, record.data(), record_size, frame_start))
          return false;
       std::uint8_t head[12] = {};
-      if(!Read(frame_start, head, frame_header))
+      if(!Read(frame_start, head, frame_header, frame_start))
          return false;
       std::uint64_t const seconds = LoadLE32(head), subseconds = LoadLE32(head + 4);
       record_time = static_cast<std::int64_t>(seconds * 1000000000ull + subseconds * subsecond_unit)
@@ -325,7 +333,7 @@ namespace Plotwell::Dft
          if(footer.GetMinor() && footer.GetOffset() != 0)
          {
             std::vector<TMinorFrame> const minors = MapMinorFrames(footer, frame_size, h, record_size,
-               [&](std::uint32_t at) { return TFrameFooter{Word(base + at - 4, ok)}; });
+               [&](std::uint32_t at) { return TFrameFooter{Word(base + at - 4, ok, base)}; });
             for(TMinorFrame const &minor: minors)
             {
                std::uint64_t const first = minor.Start + h;

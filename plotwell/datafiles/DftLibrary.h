@@ -8,7 +8,8 @@
 //
 // Open reads the header (at most 1 MiB) and, for TOB2/TOB3, finds the
 // oldest frame by bisection; it never walks the frames. Records are read
-// through a 1 MiB block buffer.
+// through a block buffer: 1 MiB while the reading goes on, 64 KiB where it
+// was sought elsewhere.
 //
 // Conventions (the generator follows them too):
 // - Header lines are comma-separated values, double-quoted or not, ending

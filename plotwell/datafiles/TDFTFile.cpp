@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <mutex>
 
@@ -28,6 +29,7 @@ namespace Plotwell
       constexpr char news_class[] = "PlotwellBinaryFileNews";
       constexpr std::uint8_t CR = 13, LF = 10;
       constexpr std::uint32_t no_row = 999999999;
+      constexpr std::size_t run_values = 256;   // the most values a column pass hands at once
       std::string invalid_structure()
       {
          return getStr("STR_InvalidTOBFileStructure", "TDFTFile", "Invalid TOB file structure.");
@@ -284,8 +286,8 @@ namespace Plotwell
       ReadValueLine(skipped);
       ReadValueLine(types);
       std::uint64_t size = 0;
-      FTob1ValueFields.clear();
-      FTob1PlacesAgree = -1;
+      FValueFields.clear();
+      FPlacesAgree = -1;
       bool seconds = false, nanoseconds = false, known = types.size() == names.size();
       for(std::size_t i = 0; i < types.size(); ++i)
       {
@@ -300,12 +302,12 @@ namespace Plotwell
          else if(!nanoseconds && SameText(name, "NANOSECONDS"))
             nanoseconds = true;
          else if(size <= 0x7FFFFFFF)
-            FTob1ValueFields.push_back({name, type.Type, static_cast<std::uint32_t>(size), type.Width, type.BigEndian8});
+            FValueFields.push_back({name, type.Type, static_cast<std::uint32_t>(size), type.Width, type.BigEndian8});
          size += type.Width;
       }
       FFrameSize = size > 0x7FFFFFFF ? 0 : static_cast<std::uint32_t>(size);
       if(!known || FFrameSize == 0)
-         FTob1ValueFields.clear();
+         FValueFields.clear();
       EndOwnHeader();
    }
 
@@ -328,6 +330,7 @@ namespace Plotwell
       }
       else
       {
+         FValueFields.clear();
          FFileStream.reset();
          EndOwnHeader();
          return;
@@ -352,7 +355,8 @@ namespace Plotwell
 
       FFields.clear();
       FHasTimeStamp = false;   // the own field lines take the columns from 1 below
-      ReadFieldLines(false);
+      FPlacesAgree = -1;
+      ReadFieldLines(false, &FValueFields);
       std::uint64_t size = 0;
       for(TField const &field: FFields)
          size += field.FFieldSize;
@@ -408,7 +412,7 @@ namespace Plotwell
          FSize = FFileStream->Size();
    }
 
-   void TDFTFile::ReadFieldLines(bool formatted)
+   void TDFTFile::ReadFieldLines(bool formatted, std::vector<TFileField> *places)
    {
       std::size_t const first = FFields.size();
       std::vector<std::string> names, units, processing, types;
@@ -438,18 +442,28 @@ namespace Plotwell
          }
       }
       std::uint64_t offset = 0;
+      bool placed = places != nullptr && types.size() == FFields.size() - first;
+      if(places != nullptr)
+         places->clear();
       for(std::size_t i = 0; i < types.size() && first + i < FFields.size(); ++i)
       {
          TField &field = FFields[first + i];
          TTobTypeName type;
          if(!type_of(types[i], type, "Error reading string length in TOB3 File Header",
                [this](std::string_view text) { DoOnError(text); }))
+         {
+            placed = false;
             continue;   // no type, no offset, no width
+         }
          field.FDataType = type.Type;
          field.FFieldOffset = offset > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<std::uint32_t>(offset);
          field.FFieldSize = type.Width;
+         if(placed && offset <= 0x7FFFFFFF)
+            places->push_back({field.FFieldName, type.Type, static_cast<std::uint32_t>(offset), type.Width, type.BigEndian8});
          offset += type.Width;
       }
+      if(places != nullptr && (!placed || places->size() != FFields.size() - first))
+         places->clear();
       if(formatted)
       {
          trace("FFields.count = " + std::to_string(FFields.size()));
@@ -681,85 +695,275 @@ namespace Plotwell
       if(column == FRecordIndex && column >= 0)
          return row > FTotalLines ? nan : GetRecordNumber(row);
       TField const *field = FieldOfColumn(column);
-      if(field == nullptr || row > FTotalLines || !ReadFileRecord(row))
-         return nan;
-      std::uint8_t const *bytes = FieldBytes(*field);
-      return bytes == nullptr ? nan : TobFieldNumber(field->FDataType, bytes);
+      return field == nullptr ? nan : LibraryValue(row, *field);
    }
 
-   bool TDFTFile::Tob1PlacesAgree()
+   double TDFTFile::LibraryValue(std::uint32_t row, TField const &field)
    {
-      if(FTob1PlacesAgree < 0)
+      std::uint8_t const *const bytes = ReadFileRecord(row) ? FieldBytes(field) : nullptr;
+      return bytes == nullptr ? std::numeric_limits<double>::quiet_NaN() : TobFieldNumber(field.FDataType, bytes);
+   }
+
+   std::size_t TDFTFile::ValueFieldColumn() const noexcept
+   {
+      return (FHasTimeStamp ? 1 : 0) + (FFileType == ftTOB3 ? 1 : 0);
+   }
+
+   bool TDFTFile::PlacesAgree()
+   {
+      if(FPlacesAgree < 0)
       {
          // The two readings of the header (the library's and this one) agree
          // field for field, or the library's reading stands.
-         std::size_t const skip = FHasTimeStamp ? 1 : 0;
-         bool agree = FFileType == ftTOB1 && !FTob1ValueFields.empty() && FFields.size() == FTob1ValueFields.size() + skip;
-         for(std::size_t k = 0; agree && k < FTob1ValueFields.size(); ++k)
+         std::size_t const skip = ValueFieldColumn();
+         bool agree = !FValueFields.empty() && FFields.size() == FValueFields.size() + skip && FFrameSize > 0;
+         for(std::size_t k = 0; agree && k < FValueFields.size(); ++k)
          {
             TField const &field = FFields[k + skip];
-            TFileField const &place = FTob1ValueFields[k];
+            TFileField const &place = FValueFields[k];
             agree = !field.FFrameField && field.FFieldName == place.Name && field.FDataType == place.Type
-               && field.FFieldSize == place.Width && place.Width > 0 && place.Width <= 8;
+               && field.FFieldSize == place.Width && place.Width > 0;
          }
-         FTob1PlacesAgree = agree && FFrameSize > 0 && FFrameSize <= (1u << 20) ? 1 : 0;
+         // TOB3's record number is the library's first field, from the frames.
+         if(agree && FFileType == ftTOB3)
+            agree = FRecordIndex == 1;
+         FPlacesAgree = agree ? 1 : 0;
       }
-      return FTob1PlacesAgree == 1;
+      return FPlacesAgree == 1;
    }
 
-   bool TDFTFile::Tob1RecordAgrees(std::uint32_t row, std::uint8_t const *record)
+   bool TDFTFile::RecordAgrees(std::uint32_t row, std::uint8_t const *record, std::uint64_t position)
    {
-      std::size_t const skip = FHasTimeStamp ? 1 : 0;
+      std::size_t const skip = ValueFieldColumn();
       if(!ReadFileRecord(row))
          return false;
-      for(std::size_t k = 0; k < FTob1ValueFields.size(); ++k)
+      if(position != UINT64_MAX
+         && FDFTDLL->GetDataOffsetEx(FFileHandle) != static_cast<std::int64_t>(position + FRecordSize))
+         return false;
+      for(std::size_t k = 0; k < FValueFields.size(); ++k)
       {
-         TFileField const &place = FTob1ValueFields[k];
+         TFileField const &place = FValueFields[k];
          std::uint8_t const *const formatted = FieldBytes(FFields[k + skip]);
-         std::uint8_t bytes[8];
-         std::memcpy(bytes, record + place.Offset, place.Width);
-         if(place.Reversed)
-            std::reverse(bytes, bytes + place.Width);
-         if(formatted == nullptr || std::memcmp(formatted, bytes, place.Width) != 0)
+         std::uint8_t const *const bytes = record + place.Offset;
+         if(formatted == nullptr)
+            return false;
+         bool const same = place.Reversed
+            ? std::equal(bytes, bytes + place.Width, std::make_reverse_iterator(formatted + place.Width))
+            : std::memcmp(formatted, bytes, place.Width) == 0;
+         if(!same)
             return false;
       }
       return true;
    }
 
-   bool TDFTFile::ReadTob1Column(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnTake const &take,
+   bool TDFTFile::ReadTob1Column(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnRunTake const &take,
       std::uint64_t &rest)
    {
       rest = std::max(first, 1u);
       TField const *const field = FieldOfColumn(column);
-      if(!FFileStream || field == nullptr || !Tob1PlacesAgree())
+      std::size_t const skip = ValueFieldColumn();
+      if(!FFileStream || field == nullptr || static_cast<std::size_t>(column) < skip || !PlacesAgree())
          return true;
-      TFileField const place = FTob1ValueFields[static_cast<std::size_t>(column) - (FHasTimeStamp ? 1 : 0)];
-      std::vector<std::uint8_t> block(std::size_t(1) << 20);
+      TFileField const place = FValueFields[static_cast<std::size_t>(column) - skip];
+      if(place.Width > 8)
+         return true;
+      std::vector<std::uint8_t> block(FPassBlockBytes);
       std::uint64_t origin = 0;
       std::size_t held = 0;
+      // The values taken, of the rows from from on.
+      double values[run_values];
+      std::size_t count = 0;
+      std::uint64_t from = rest;
+      auto hand = [&] {
+         bool const go = count == 0 || take(static_cast<std::uint32_t>(from), values, count);
+         from += count;
+         count = 0;
+         return go;
+      };
       last = std::min(last, FTotalLines);
       for(; rest <= last; ++rest)
       {
          std::uint64_t const start = FDataPosition + (rest - 1) * FFrameSize;
          if(start < origin || start + FFrameSize > origin + held)
          {
+            if(!hand())
+               return false;
             origin = start;
             held = FFileStream->ReadAt(start, block.data(), block.size());
             // The first two records of each block are checked against the
             // library's reading of them (the second read on from the first,
             // as the library steps from record to record): where they
             // differ, the library reads on.
-            if(held < FFrameSize || !Tob1RecordAgrees(static_cast<std::uint32_t>(rest), block.data()))
+            if(held < FFrameSize || !RecordAgrees(static_cast<std::uint32_t>(rest), block.data()))
                return true;
             if(rest < last && held >= 2 * std::size_t(FFrameSize)
-               && !Tob1RecordAgrees(static_cast<std::uint32_t>(rest + 1), block.data() + FFrameSize))
+               && !RecordAgrees(static_cast<std::uint32_t>(rest + 1), block.data() + FFrameSize))
                return true;
          }
-         std::uint8_t bytes[8];
-         std::memcpy(bytes, block.data() + (start - origin) + place.Offset, place.Width);
-         if(place.Reversed)
-            std::reverse(bytes, bytes + place.Width);
-         if(!take(static_cast<std::uint32_t>(rest), TobFieldNumber(field->FDataType, bytes)))
+         values[count++] = PlaceValue(place, block.data() + (start - origin));
+         if(count == run_values && !hand())
+            return false;
+      }
+      return hand();
+   }
+
+   bool TDFTFile::ReadFramesColumn(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnRunTake const &take,
+      std::uint64_t &rest)
+   {
+      rest = std::max(first, 1u);
+      TField const *const field = FieldOfColumn(column);
+      std::size_t const skip = ValueFieldColumn();
+      if(field == nullptr || static_cast<std::size_t>(column) < skip || !FTOB3IndexingThread || !PlacesAgree()
+         || FRecordSize == 0 || FRecordSize > FPassBlockBytes || FFrameSize < FHeaderSize + FFooterSize)
+         return true;
+      TFileField const place = FValueFields[static_cast<std::size_t>(column) - skip];
+      if(place.Width > 8)
+         return true;
+      std::unique_ptr<TFileStream> stream;
+      try
+      {
+         stream = std::make_unique<TFileStream>(FFilename);
+      }
+      catch(std::exception const &)
+      {
+         return true;
+      }
+      std::uint64_t const fs = FFrameSize, rs = FRecordSize, h = FHeaderSize;
+      std::uint64_t const size = stream->Size();
+      std::uint64_t const frames = size > FDataPosition ? (size - FDataPosition) / fs : 0;
+      // The ring as the library took it when it opened the file, unrolled from the walk's oldest frame.
+      if(frames == 0 || FDFTDLL->GetDataLengthEx(FFileHandle) != static_cast<std::int64_t>(frames * fs))
+         return true;
+      {
+         platform::LockGuard guard(FRLEListCriticalSection);
+         if(!FRLEList || FRLEList->Count() == 0)
+            return true;
+      }
+      std::uint64_t const oldest_at = FTOB3IndexingThread->OldestDataOffset();
+      std::uint64_t const oldest = oldest_at >= FDataPosition ? (oldest_at - FDataPosition) / fs : frames;
+      if(oldest >= frames)
+         return true;
+
+      std::vector<std::uint8_t> block;
+      std::uint64_t origin = 0;
+      std::size_t held = 0;
+      int unchecked = 0;
+      // The file's bytes from offset on, the block read from from on when it does not hold them.
+      auto bytes_at = [&](std::uint64_t from, std::uint64_t offset, std::uint64_t count) -> std::uint8_t const * {
+         if(offset < origin || offset + count > origin + held)
+         {
+            origin = from;
+            held = ReadBlock(*stream, from, block, FPassBlockBytes);
+            // The first two records each block places are checked against the library's reading of them.
+            unchecked = 2;
+            if(offset < origin || offset + count > origin + held)
+               return nullptr;
+         }
+         return block.data() + (offset - origin);
+      };
+      std::uint64_t minors_of = UINT64_MAX;
+      std::vector<TMinorFrame> minors;
+      last = std::min(last, FTotalLines);
+      std::uint64_t const most = FPassBlockBytes / rs;
+      bool const whole = fs <= FPassBlockBytes;
+      // The slot of the group before and its file slot: a group mostly lies in the next one.
+      std::uint64_t slot = 0, file_slot = oldest;
+      while(rest <= last)
+      {
+         std::uint64_t position = 0, following = 0;
+         {
+            platform::LockGuard guard(FRLEListCriticalSection);
+            if(!FRLEList)
+               return true;
+            position = FRLEList->GetDataPosition(static_cast<std::uint32_t>(rest - 1), following);
+         }
+         std::uint64_t n = std::min<std::uint64_t>({following, last - rest + 1, most});
+         if(position - slot * fs >= fs)
+         {
+            if(position - slot * fs < 2 * fs)
+               ++slot, file_slot = file_slot + 1 == frames ? 0 : file_slot + 1;
+            else
+               slot = position / fs, file_slot = slot < frames ? (oldest + slot) % frames : 0;
+         }
+         std::uint64_t const in_slot = position - slot * fs;
+         std::uint8_t const *records = nullptr;
+         if(slot < frames)
+         {
+            // The library takes a record from where its footer says the
+            // frame's (or a minor frame's) records lie; anything else, as
+            // a slot it passes over, it reads itself.
+            std::uint64_t const base = FDataPosition + file_slot * fs;
+            auto footer_at = [&](std::uint64_t end) {
+               std::uint8_t const *const word = bytes_at(whole ? base : base + end - 4, base + end - 4, 4);
+               return TFrameFooter{word != nullptr ? LoadLE32(word) : 0};
+            };
+            TFrameFooter const footer = footer_at(fs);
+            std::uint64_t start = 0, past = 0;
+            if(StampIsValid(footer.GetValidationStamp(), FValidationStamp))
+            {
+               if(footer.GetMinor() && footer.GetOffset() != 0)
+               {
+                  if(minors_of != slot)
+                     minors = MapMinorFrames(footer, FFrameSize, FHeaderSize, FRecordSize,
+                        [&](std::uint32_t end) { return footer_at(end); });
+                  minors_of = slot;
+                  for(TMinorFrame const &minor: minors)
+                     if(minor.Records != 0 && in_slot < minor.Start + h + minor.Records * rs)
+                     {
+                        start = minor.Start + h;
+                        past = start + minor.Records * rs;
+                        break;
+                     }
+               }
+               else if(!footer.GetEmpty())
+               {
+                  start = h;
+                  past = h + std::uint64_t(FRecordsPerFrame) * rs;
+               }
+            }
+            if(in_slot >= start && in_slot < past && (in_slot == start || (in_slot - start) % rs == 0))
+            {
+               if(in_slot + n * rs > past)
+                  n = (past - in_slot) / rs;
+               records = bytes_at(whole ? base : base + in_slot, base + in_slot, n * rs);
+            }
+         }
+         if(records == nullptr)
+         {
+            if(!TakeLibraryRows(rest, rest + n - 1, *field, take))
+               return false;
+            rest += n;
+            continue;
+         }
+         for(std::uint64_t k = 0; k < n && unchecked > 0; ++k, --unchecked)
+            if(!RecordAgrees(static_cast<std::uint32_t>(rest + k), records + k * rs, position + k * rs))
+               return true;
+         double values[run_values];
+         for(std::uint64_t done = 0; done < n;)
+         {
+            std::size_t const count = static_cast<std::size_t>(std::min<std::uint64_t>(n - done, run_values));
+            std::uint8_t const *record = records + done * rs;
+            for(std::size_t i = 0; i < count; ++i, record += rs)
+               values[i] = PlaceValue(place, record);
+            if(!take(static_cast<std::uint32_t>(rest + done), values, count))
+               return false;
+            done += count;
+         }
+         rest += n;
+      }
+      return true;
+   }
+
+   bool TDFTFile::TakeLibraryRows(std::uint64_t from, std::uint64_t to, TField const &field, TColumnRunTake const &take)
+   {
+      double values[run_values];
+      for(std::uint64_t at = from; at <= to;)
+      {
+         std::uint64_t const row = at;
+         std::size_t count = 0;
+         for(; count < run_values && at <= to; ++count, ++at)
+            values[count] = LibraryValue(static_cast<std::uint32_t>(at), field);
+         if(!take(static_cast<std::uint32_t>(row), values, count))
             return false;
       }
       return true;
@@ -770,19 +974,26 @@ namespace Plotwell
       TField const *const field = FieldOfColumn(column);
       if(field == nullptr || (column == 0 && FHasTimeStamp) || column == FRecordIndex)
          return TViewFile::ReadColumn(first, last, column, take);
+      return ReadColumnRuns(first, last, column, [&take](std::uint32_t row, double const *values, std::size_t count) {
+         for(std::size_t i = 0; i < count; ++i)
+            if(!take(row + static_cast<std::uint32_t>(i), values[i]))
+               return false;
+         return true;
+      });
+   }
+
+   bool TDFTFile::ReadColumnRuns(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnRunTake const &take)
+   {
+      TField const *const field = FieldOfColumn(column);
+      if(field == nullptr || (column == 0 && FHasTimeStamp) || column == FRecordIndex)
+         return TViewFile::ReadColumnRuns(first, last, column, take);   // through ReadColumn's own reading
       std::uint64_t rest = std::max(first, 1u);
       if(FFileType == ftTOB1 && !ReadTob1Column(first, last, column, take, rest))
          return false;
-      double const nan = std::numeric_limits<double>::quiet_NaN();
+      if((FFileType == ftTOB2 || FFileType == ftTOB3) && !ReadFramesColumn(first, last, column, take, rest))
+         return false;
       last = std::min(last, FTotalLines);
-      for(std::uint64_t at = rest; at <= last; ++at)
-      {
-         auto const row = static_cast<std::uint32_t>(at);
-         std::uint8_t const *const bytes = ReadFileRecord(row) ? FieldBytes(*field) : nullptr;
-         if(!take(row, bytes == nullptr ? nan : TobFieldNumber(field->FDataType, bytes)))
-            return false;
-      }
-      return true;
+      return rest > last || TakeLibraryRows(rest, last, *field, take);
    }
 
    TDateTime TDFTFile::GetTimeStamp(std::uint32_t row)

@@ -7,12 +7,15 @@
 #include "plotwell/datafiles/TField.h"
 #include "plotwell/datafiles/TQELDFTDll.h"
 #include "plotwell/datafiles/TViewFile.h"
+#include "plotwell/datafiles/TobValues.h"
 #include "plotwell/runtime/TEvent.h"
 
 #include "platform/MessageWindow.h"
 #include "platform/Mutex.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +55,8 @@ namespace Plotwell
       // The records in file order, each read once and its field decoded:
       // no text, and no seek but where a record cannot be read.
       bool ReadColumn(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnTake const &take) override;
+      // The same, each frame's values (TOB1: a block's) in runs.
+      bool ReadColumnRuns(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnRunTake const &take) override;
       std::uint32_t GetRowIndex(std::uint32_t record_number) override { return RowOfRecord(record_number); }
       std::uint32_t GetRowIndex(TDateTime time) override { return RowOfTime(time, false); }
       std::string GetFieldName(std::int32_t index) override;
@@ -79,8 +84,22 @@ namespace Plotwell
       std::uint64_t DataPosition() const noexcept { return FDataPosition; }
       TDFTTOBIndexingThread *IndexingThread() const noexcept { return FTOB3IndexingThread.get(); }
       std::size_t FrameIndexBytes();
+      // The most a column pass reads of the file at once (at least 64 bytes).
+      void SetPassBlockBytes(std::size_t bytes) noexcept { FPassBlockBytes = std::max<std::size_t>(bytes, 64); }
 
    private:
+      // Where each value field lies in the file's own records (TOB1: not the
+      // stamp's two words, which the library does not format), by value
+      // field, as this reader reads the header; empty when it cannot.
+      struct TFileField
+      {
+         std::string Name;
+         TFieldDataType Type = dtIEEE4;
+         std::uint32_t Offset = 0;
+         std::uint32_t Width = 0;
+         bool Reversed = false;   // IEEE8B: formatted with its bytes turned
+      };
+
       static std::intptr_t MessageCatcher(platform::WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t);
       void HandleNews(std::uint32_t news, std::uint32_t count);
 
@@ -95,7 +114,8 @@ namespace Plotwell
       void ReadTob1Header();
       void ReadTobHeader();
       void ReadFormattedHeader();
-      void ReadFieldLines(bool formatted);
+      // The own lines (not formatted) give places their fields' places.
+      void ReadFieldLines(bool formatted, std::vector<TFileField> *places = nullptr);
       void MakeColumnSettings();
       void SetIntervalFromRecords();
       void StartFrameIndexing(bool wait);
@@ -118,29 +138,48 @@ namespace Plotwell
       bool FBufferValid = false;
 
       std::vector<TField> FFields;   // by column
-      // TOB1: where each value field lies in the file's own records (the
-      // library formats them without the stamp's two words), by value
-      // field, as this reader reads the header; empty when it cannot.
-      struct TFileField
-      {
-         std::string Name;
-         TFieldDataType Type = dtIEEE4;
-         std::uint32_t Offset = 0;
-         std::uint32_t Width = 0;
-         bool Reversed = false;   // IEEE8B: formatted with its bytes turned
-      };
-      std::vector<TFileField> FTob1ValueFields;
+      std::vector<TFileField> FValueFields;
       // Whether those places are the library's fields, name for name (-1: not asked yet).
-      int FTob1PlacesAgree = -1;
-      bool Tob1PlacesAgree();
+      int FPlacesAgree = -1;
+      bool PlacesAgree();
+      // The field of the row's record as the library formats it; NaN when it cannot be read.
+      double LibraryValue(std::uint32_t row, TField const &field);
+      // Rows from to to as the library reads them, in runs.
+      bool TakeLibraryRows(std::uint64_t from, std::uint64_t to, TField const &field, TColumnRunTake const &take);
+      // The number of a place (at most 8 bytes wide) in the file's record;
+      // here, so that a pass decodes the common IEEE4 without a call.
+      static double PlaceValue(TFileField const &place, std::uint8_t const *record) noexcept
+      {
+         if(place.Type == dtIEEE4)
+         {
+            std::uint32_t const bits = LoadLE32(record + place.Offset);
+            float value = 0;
+            std::memcpy(&value, &bits, 4);
+            return value;
+         }
+         std::uint8_t bytes[8];
+         std::memcpy(bytes, record + place.Offset, place.Width);
+         if(place.Reversed)
+            std::reverse(bytes, bytes + place.Width);
+         return TobFieldNumber(place.Type, bytes);
+      }
+      // The columns before the first value field: the stamp, and TOB3's record number.
+      std::size_t ValueFieldColumn() const noexcept;
       // Whether the library formats the record of row as the bytes of its
-      // place in the file give it.
-      bool Tob1RecordAgrees(std::uint32_t row, std::uint8_t const *record);
-      // A TOB1 pass straight over the file's records from first on. Gives
-      // the row from which the library is to read the rest (past last: none);
+      // place in the file give it, and (frames) reads it at the unrolled
+      // data position: its position after it is that one record further.
+      bool RecordAgrees(std::uint32_t row, std::uint8_t const *record, std::uint64_t position = UINT64_MAX);
+      // A pass straight over the file's records from first on. Gives the
+      // row from which the library is to read the rest (past last: none);
       // false when take said to stop.
-      bool ReadTob1Column(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnTake const &take,
+      bool ReadTob1Column(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnRunTake const &take,
          std::uint64_t &rest);
+      // TOB2/TOB3: the records of each frame as the frame index places them,
+      // where the frame's footer holds them as the library reads it; each
+      // other row through the library.
+      bool ReadFramesColumn(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnRunTake const &take,
+         std::uint64_t &rest);
+      std::size_t FPassBlockBytes = std::size_t(1) << 20;
       std::int32_t FRecordIndex = -1;
 
       std::string FTableRecordInterval, FResolution;

@@ -83,12 +83,21 @@ namespace Plotwell
 
    std::uint64_t TDFTRLEList::GetDataPosition(std::uint32_t RecordNumber) const noexcept
    {
+      std::uint64_t following = 0;
+      return GetDataPosition(RecordNumber, following);
+   }
+
+   std::uint64_t TDFTRLEList::GetDataPosition(std::uint32_t RecordNumber, std::uint64_t &following) const noexcept
+   {
+      following = UINT64_MAX;
       if(items.empty())
          return 0;
       // The last entry whose record number is not above the record's.
       auto const after = std::upper_bound(items.begin(), items.end(), RecordNumber,
          [](std::uint32_t record, Item const &item) { return record < item.FRecordNumber; });
       std::uint64_t const record = RecordNumber;
+      if(after != items.end())
+         following = after->FRecordNumber - record;
       if(after == items.begin())
          return record * FRecordSize;
       Item const &entry = *(after - 1);
@@ -99,6 +108,8 @@ namespace Plotwell
          std::uint64_t const frames = entry.FRecordsPerFrame ? passed / entry.FRecordsPerFrame : 0;
          std::uint64_t const filled = std::uint64_t(entry.FRecordsPerFrame) * FRecordSize;
          std::uint64_t const step = FFrameSize > filled ? FFrameSize - filled : std::uint64_t(FHeaderSize) + 4;
+         if(entry.FRecordsPerFrame)
+            following = std::min(following, entry.FRecordsPerFrame - (passed - frames * entry.FRecordsPerFrame));
          return entry.FOffset + frames * step + passed * FRecordSize;
       }
       return entry.FOffset + passed * FRecordSize;

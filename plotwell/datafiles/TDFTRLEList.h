@@ -51,6 +51,10 @@ namespace Plotwell
       // not above it; 0 on an empty list. A record before the first entry
       // lies at record × record size.
       std::uint64_t GetDataPosition(std::uint32_t RecordNumber) const noexcept;
+      // The same, and in following how many records from it on lie one
+      // record size after the one before: the rest of its frame in its run
+      // (of its run, for other types); unbounded past the last entry.
+      std::uint64_t GetDataPosition(std::uint32_t RecordNumber, std::uint64_t &following) const noexcept;
 
       std::size_t MemoryBytes() const noexcept { return items.capacity() * sizeof(Item); }
 

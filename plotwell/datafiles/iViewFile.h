@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,30 @@ namespace Plotwell
             if(!take(static_cast<std::uint32_t>(row), GetElementDouble(static_cast<std::uint32_t>(row), column)))
                return false;
          return true;
+      }
+      // The same, a run of consecutive rows at a time: take(row, values,
+      // count) for the rows row to row + count - 1; stops, with false, when
+      // take says so. Readers that hold a column's values in runs hand them
+      // so, without a call a value; the others in runs of ReadColumn's.
+      using TColumnRunTake = std::function<bool(std::uint32_t row, double const *values, std::size_t count)>;
+      virtual bool ReadColumnRuns(std::uint32_t first, std::uint32_t last, std::int32_t column, TColumnRunTake const &take)
+      {
+         double values[256];
+         std::size_t held = 0;
+         std::uint32_t from = 0;
+         bool const whole = ReadColumn(first, last, column, [&](std::uint32_t row, double value) {
+            if(held == std::size(values) || (held > 0 && row != from + held))
+            {
+               if(!take(from, values, held))
+                  return false;
+               held = 0;
+            }
+            if(held == 0)
+               from = row;
+            values[held++] = value;
+            return true;
+         });
+         return whole && (held == 0 || take(from, values, held));
       }
       // The time stamps of the rows, as GetTimeStamp gives them one by one.
       virtual std::vector<TDateTime> GetTimeStamps(std::vector<std::uint32_t> const &rows)

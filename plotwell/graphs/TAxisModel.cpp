@@ -1153,13 +1153,16 @@ namespace Plotwell
          // Cancel stops the pass: what was read is shown.
          for(auto const &range: unread)
          {
-            whole = file->ReadColumn(range.first, range.second, column, [&](std::uint32_t row, double value) {
-               envelope->Add(row, value);
-               if(++done % SeriesBusyStep != 0)
-                  return true;
-               busy.Step(static_cast<std::int64_t>(done));
-               return !busy.Cancelled();
-            });
+            whole = file->ReadColumnRuns(range.first, range.second, column,
+               [&](std::uint32_t row, double const *values, std::size_t count) {
+                  envelope->AddRun(row, values, count);
+                  std::uint64_t const before = done;
+                  done += count;
+                  if(done / SeriesBusyStep == before / SeriesBusyStep)
+                     return true;
+                  busy.Step(static_cast<std::int64_t>(done));
+                  return !busy.Cancelled();
+               });
             if(!whole)
                break;
          }

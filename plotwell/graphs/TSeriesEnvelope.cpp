@@ -33,10 +33,17 @@ namespace Plotwell
 
    void TSeriesEnvelope::Add(std::uint32_t row, double value) noexcept
    {
-      if(row < first || row > last)
-         return;
-      std::size_t const index = static_cast<std::size_t>((row - anchor) / step - base);
-      TColumn &column = columns[index];
+      if(row < held_from || row >= held_past)
+      {
+         if(row < first || row > last)
+            return;
+         // Rows come in order: the column is found again only past its rows, not by a division a row.
+         held = static_cast<std::size_t>((row - anchor) / step - base);
+         std::pair<std::uint64_t, std::uint64_t> const rows = RowsOf(held);
+         held_from = rows.first;
+         held_past = rows.second + 1;
+      }
+      TColumn &column = columns[held];
       if(column.ReadRow == 0)
          column.ReadRow = row;
       if(!std::isfinite(value))
@@ -59,6 +66,12 @@ namespace Plotwell
       }
       column.Last = value;
       column.LastRow = row;
+   }
+
+   void TSeriesEnvelope::AddRun(std::uint32_t row, double const *values, std::size_t count) noexcept
+   {
+      for(std::size_t i = 0; i < count; ++i)
+         Add(row + static_cast<std::uint32_t>(i), values[i]);
    }
 
    std::vector<std::pair<std::uint32_t, std::uint32_t>> TSeriesEnvelope::KeepFrom(TSeriesEnvelope const &before)

@@ -24,6 +24,8 @@ namespace Plotwell
 
       // Rows come in ascending order within a column; non-finite values count as read only.
       void Add(std::uint32_t row, double value) noexcept;
+      // The rows row to row + count - 1 with their values.
+      void AddRun(std::uint32_t row, double const *values, std::size_t count) noexcept;
 
       // Takes the columns of before that cover the same rows here: before
       // must be of the same rows of the same column, read whole. Gives the
@@ -59,6 +61,9 @@ namespace Plotwell
       std::uint64_t anchor = 1;    // the row the columns count from
       std::uint64_t base = 0;      // the column of the first row, counted from the anchor
       std::vector<TColumn> columns;
+      // The column the last row added fell in, and its rows here [from, past).
+      std::size_t held = 0;
+      std::uint64_t held_from = 0, held_past = 0;
    };
 }
 

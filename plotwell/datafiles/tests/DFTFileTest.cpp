@@ -214,9 +214,33 @@ namespace
       }
    }
 
+   // The column in runs: the pass's rows and values, each run of consecutive rows.
+   void expect_runs_are_the_pass(TDFTFile &file, std::uint32_t first, std::uint32_t last, std::int32_t column)
+   {
+      std::vector<std::pair<std::uint32_t, double>> pass, runs;
+      EXPECT_TRUE(file.ReadColumn(first, last, column, [&](std::uint32_t row, double value) {
+         pass.emplace_back(row, value);
+         return true;
+      }));
+      EXPECT_TRUE(file.ReadColumnRuns(first, last, column, [&](std::uint32_t row, double const *values, std::size_t count) {
+         for(std::size_t i = 0; i < count; ++i)
+            runs.emplace_back(row + static_cast<std::uint32_t>(i), values[i]);
+         return count > 0;
+      }));
+      ASSERT_EQ(runs.size(), pass.size()) << "column " << column;
+      for(std::size_t i = 0; i < runs.size(); ++i)
+      {
+         ASSERT_EQ(runs[i].first, pass[i].first) << "column " << column;
+         ASSERT_TRUE(runs[i].second == pass[i].second || (std::isnan(runs[i].second) && std::isnan(pass[i].second)))
+            << "row " << runs[i].first << ", column " << column;
+      }
+   }
+
    // A column pass reads each record once, in file order, as the cell reads
-   // do: across a wrapped ring, minor frames, a cut last record and frames
-   // of bad stamps; it starts anywhere and stops at the count.
+   // do: across a wrapped ring, minor frames, erased and zero-filled frames,
+   // bytes no record fits in, a cut last record and frames of bad stamps;
+   // it starts anywhere and stops at the count. Read a few records at a time
+   // (a block's end in every frame), it reads the same.
    TEST(DFTFile, AColumnPassReadsWhatCellReadsRead)
    {
       struct Case
@@ -225,34 +249,113 @@ namespace
          Datagen::TobOptions options;
       };
       std::vector<Case> cases{{"TOB1", tob(1, 300, 1)}, {"TOB3 wrapped", tob(3, 40, 7)}, {"TOB2 minor frames", tob(2, 30, 10)},
-         {"TOB3 bad stamps", tob(3, 30, 4)}, {"TOB1 cut", tob(1, 50, 1)}};
+         {"TOB3 bad stamps", tob(3, 30, 4)}, {"TOB1 cut", tob(1, 50, 1)}, {"TOB3 of every width", tob(3, 12, 9)},
+         {"TOB3 minor frames, wrapped", tob(3, 20, 6)}, {"TOB3 erased and zero frames", tob(3, 16, 5)},
+         {"TOB2 spare bytes, wrapped", tob(2, 14, 3)}, {"TOB3 frames of one record", tob(3, 40, 1)},
+         {"TOB3 cut", tob(3, 9, 8)}};
       cases[0].options.types = {"IEEE4", "FP2", "ULONG", "IEEE8B", "BOOL"};
       cases[1].options.wrapped = 9;
       cases[2].options.minor_records = {3, 2};
       cases[2].options.minor_after = 4;
       cases[3].options.flaw = Datagen::TobFlaw::bad_stamps;
       cases[4].options.flaw = Datagen::TobFlaw::last_frame_cut;
+      cases[5].options.types = {"IEEE8B", "ASCII(12)", "IEEE4B", "FP2", "LONG", "USHORT", "BOOL", "IEEE8", "NSec"};
+      cases[6].options.minor_records = {2, 1};
+      cases[6].options.minor_after = 3;
+      cases[6].options.wrapped = 5;
+      cases[7].options.erased_frames = 3;
+      cases[7].options.zero_frames = 2;
+      cases[8].options.spare_bytes = 7;
+      cases[8].options.wrapped = 6;
+      cases[10].options.flaw = Datagen::TobFlaw::last_frame_cut;
       for(Case const &c: cases)
-      {
-         SCOPED_TRACE(c.name);
-         Binary reader;
-         ASSERT_EQ(reader.open(c.options), "");
-         ASSERT_TRUE(reader.loaded());
-         TDFTFile &file = *reader.file;
-         std::uint32_t const total = file.GetTotalLines();
-         ASSERT_GT(total, 7u);
-         for(std::int32_t column = 1; column <= static_cast<std::int32_t>(file.GetMaxColumns()) + 1; ++column)
+         for(std::size_t block: {std::size_t(1) << 20, std::size_t(64)})
          {
-            readertest::expect_pass_reads_cells(file, 1, total + 5, column);
-            readertest::expect_pass_reads_cells(file, total / 2, total, column);
+            SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(block));
+            Binary reader;
+            ASSERT_EQ(reader.open(c.options), "");
+            ASSERT_TRUE(reader.loaded());
+            TDFTFile &file = *reader.file;
+            file.SetPassBlockBytes(block);
+            std::uint32_t const total = file.GetTotalLines();
+            ASSERT_GT(total, 7u);
+            for(std::int32_t column = 1; column <= static_cast<std::int32_t>(file.GetMaxColumns()) + 1; ++column)
+            {
+               readertest::expect_pass_reads_cells(file, 1, total + 5, column);
+               readertest::expect_pass_reads_cells(file, total / 2, total, column);
+               expect_runs_are_the_pass(file, total / 3, total + 5, column);
+            }
+            if(block < 1000)
+               continue;
+            // The values are the records', not the last one read again.
+            std::int32_t const value = file.HasRecordNumbers() ? 2 : 1;
+            std::vector<double> seen;
+            EXPECT_TRUE(file.ReadColumn(1, total, value, [&](std::uint32_t, double v) { return seen.push_back(v), true; }));
+            ASSERT_EQ(seen.size(), total);
+            for(std::uint32_t row = 1; row <= total; ++row)
+               ASSERT_EQ(seen[row - 1], row - 1) << row;
          }
-         // The values are the records', not the last one read again.
-         std::int32_t const value = file.HasRecordNumbers() ? 2 : 1;
-         std::vector<double> seen;
-         EXPECT_TRUE(file.ReadColumn(1, total, value, [&](std::uint32_t, double v) { return seen.push_back(v), true; }));
-         ASSERT_EQ(seen.size(), total);
-         for(std::uint32_t row = 1; row <= total; ++row)
-            ASSERT_EQ(seen[row - 1], row - 1) << row;
+   }
+
+   // A library that counts the records it reads, and one whose every
+   // formatted record ends one bit off the file's bytes (the last field).
+   int records_read = 0;
+   Dft::TRecordResult counted_read(Dft::THandle handle, std::int32_t &word1, std::int32_t &word2, std::int64_t &stamp,
+      std::uint32_t &number)
+   {
+      ++records_read;
+      return Dft::dft_read_next_record(handle, word1, word2, stamp, number);
+   }
+   std::string altered_record;
+   std::uint32_t record_length = 0;
+   std::int32_t altered_buffer(Dft::THandle handle, char const *&buffer, std::uint32_t &length)
+   {
+      std::int32_t const got = Dft::dft_get_format_buffer(handle, buffer, length);
+      if(length != record_length)
+         return got;   // the header
+      altered_record.assign(buffer, length);
+      altered_record.back() = static_cast<char>(altered_record.back() ^ 1);
+      buffer = altered_record.c_str();
+      return got;
+   }
+
+   // The pass over a TOB2 or TOB3 file reads the frames itself, the library
+   // only the first records of each block it reads; where the library reads
+   // them otherwise, its values stand.
+   TEST(DFTFile, AFramesPassReadsTheRecordsItselfAsTheLibraryReadsThem)
+   {
+      for(int format: {2, 3})
+      {
+         SCOPED_TRACE(format);
+         testsupport::ScratchDir scratch;
+         std::string const name = (scratch / "t.dat").string();
+         Datagen::TobOptions options = tob(format, 60, 7);
+         options.wrapped = 20;
+         Datagen::write_tob(name, options);
+         std::int32_t const last = format == 3 ? 4 : 3;   // a ULONG: its top byte 0 in the file
+         {
+            TDftExports exports = TDftExports::Ours();
+            exports.read_next_record = counted_read;
+            TDFTFile file(ftTOB3, exports);
+            file.SetIndexOnCallingThread(true);
+            file.IndexFile(name);
+            ASSERT_EQ(file.GetTotalLines(), 420u);
+            records_read = 0;
+            readertest::expect_pass_reads_cells(file, 1, 420, 2);
+            // two at the start, two where the ring wraps; the cells' reads after
+            EXPECT_EQ(records_read, 4 + 420);
+         }
+         {
+            TDftExports exports = TDftExports::Ours();
+            exports.get_format_buffer = altered_buffer;
+            record_length = (format == 3 ? 4 : 0) + Datagen::tob_record_size(options);
+            TDFTFile file(ftTOB3, exports);
+            file.SetIndexOnCallingThread(true);
+            file.IndexFile(name);
+            ASSERT_EQ(file.GetTotalLines(), 420u);
+            readertest::expect_pass_reads_cells(file, 1, 420, last);
+            EXPECT_EQ(file.GetElementDouble(5, last), (4 * 10 + 2) + double(1u << 24));
+         }
       }
    }
 

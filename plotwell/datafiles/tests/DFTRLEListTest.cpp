@@ -34,6 +34,31 @@ namespace
       EXPECT_EQ(list.GetDataPosition(300000051), 6000000000ull + 16 + 51 * 20);
    }
 
+   // With a position, how many records from it on follow it one record
+   // size apart: the rest of its frame, up to the next entry.
+   TEST(FrameIndex, TheRecordsThatFollowARecordInItsFrame)
+   {
+      TDFTRLEList list = tob3_list();
+      list.AddInfo(5, 12, 10);
+      list.AddInfo(30, 700, 4);
+      struct Case
+      {
+         std::uint32_t record;
+         std::uint64_t position, following;
+      };
+      for(Case const c: {Case{2, 40, 3}, Case{5, 12, 10}, Case{9, 92, 6}, Case{15, 12 + 16 + 200, 10},
+             Case{29, 12 + 2 * 16 + 24 * 20, 1}, Case{30, 700, 4}, Case{33, 760, 1}, Case{34, 700 + 16 + 80, 4}})
+      {
+         std::uint64_t following = 0;
+         EXPECT_EQ(list.GetDataPosition(c.record, following), c.position) << c.record;
+         EXPECT_EQ(following, c.following) << c.record;
+      }
+      TDFTRLEList empty = tob3_list();
+      std::uint64_t following = 0;
+      EXPECT_EQ(empty.GetDataPosition(3, following), 0u);
+      EXPECT_EQ(following, UINT64_MAX);
+   }
+
    TEST(FrameIndex, OneEntryPerRecordAndTheListOperations)
    {
       TDFTRLEList list;

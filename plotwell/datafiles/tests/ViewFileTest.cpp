@@ -109,6 +109,29 @@ namespace
       ResetFormatSettings();
    }
 
+   // A column read in runs is its column pass, row for row, in runs of
+   // consecutive rows; a take that says stop ends it.
+   TEST(ViewFile, AColumnInRunsIsItsPassInRuns)
+   {
+      Probe file;
+      file.FTotalLines = 1000;
+      std::vector<std::pair<std::uint32_t, std::size_t>> runs;
+      std::uint32_t next = 3;
+      EXPECT_TRUE(file.ReadColumnRuns(3, 2000, 1, [&](std::uint32_t row, double const *values, std::size_t count) {
+         runs.emplace_back(row, count);
+         for(std::size_t i = 0; i < count; ++i, ++next)
+            EXPECT_EQ(values[i], next);
+         EXPECT_EQ(row + count, next);
+         return true;
+      }));
+      EXPECT_EQ(next, 1001u);
+      EXPECT_GT(runs.size(), 1u);
+      EXPECT_TRUE(file.ReadColumnRuns(7, 6, 1, [&](std::uint32_t, double const *, std::size_t) { return false; }));
+      std::size_t taken = 0;
+      EXPECT_FALSE(file.ReadColumnRuns(1, 1000, 1, [&](std::uint32_t, double const *, std::size_t) { return ++taken < 2; }));
+      EXPECT_EQ(taken, 2u);
+   }
+
    TEST(ViewFile, NamesArraysAndRecordBreaks)
    {
       Probe file;

@@ -1,6 +1,7 @@
 #include "LineGraphFixture.h"
 
 #include "plotwell/graphs/TSeriesDataText.h"
+#include "plotwell/graphs/TSeriesEnvelope.h"
 #include "plotwell/runtime/AsciiText.h"
 
 #include "testsupport/plotwell/MessageServicesFixture.h"
@@ -581,5 +582,33 @@ namespace
          ASSERT_EQ(selection->GetLastRowDisplayed(), last);
          EXPECT_TRUE(scrolled == points()) << "the scrolled envelope differs from one read whole";
       }
+   }
+}
+
+namespace
+{
+   // Rows that jump from column to column, back as well as on, land in their
+   // own columns: the envelope is the one of the rows added in order.
+   TEST(SeriesEnvelope, RowsOutOfColumnOrderLandInTheirColumns)
+   {
+      auto points_of = [](std::vector<std::uint32_t> const &rows) {
+         Plotwell::TSeriesEnvelope envelope(3, 100, 10);
+         for(std::uint32_t row: rows)
+            envelope.Add(row, row % 7 == 0 ? -double(row) : double(row));
+         std::vector<std::pair<std::uint32_t, double>> points;
+         for(auto const &point: envelope.Points())
+            points.emplace_back(point.Row, point.Value);
+         return points;
+      };
+      // Columns of 11 rows from row 1; the rows before 3 and after 100 are none of them.
+      std::vector<std::uint32_t> ordered, jumping;
+      for(std::uint32_t row = 1; row <= 102; ++row)
+         ordered.push_back(row);
+      for(std::uint32_t column: {5u, 0u, 9u, 1u, 8u, 2u, 7u, 3u, 6u, 4u})
+         for(std::uint32_t row = 1 + 11 * column; row <= 11 + 11 * column; ++row)
+            jumping.push_back(row);
+      ASSERT_EQ(Plotwell::TSeriesEnvelope(3, 100, 10).RowsPerColumn(), 11u);
+      EXPECT_EQ(points_of(jumping), points_of(ordered));
+      EXPECT_GT(points_of(ordered).size(), 20u);
    }
 }
