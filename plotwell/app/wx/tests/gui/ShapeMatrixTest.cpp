@@ -15,7 +15,9 @@
 #include "testsupport/Files.h"
 #include "testsupport/wx/ToolkitComplaints.h"
 
+#include "tools/datagen/ArrayWriters.h"
 #include "tools/datagen/Options.h"
+#include "tools/datagen/TextArrayWriters.h"
 #include "tools/datagen/Shapes.h"
 
 #include <gtest/gtest-spi.h>
@@ -345,7 +347,9 @@ namespace
    // Unknown: a file no reader claims (another maker's CSV with a title
    // line): the command line opens it in the text view, and the table
    // comes from the CSV import, which asks how to read it.
-   enum class Format { Toa5, Toaci1, Csv, Tob1, Tob3, Cdf, Unknown };
+   // Fsf, Pra: binary final-storage and printable-ASCII array files, read
+   // by the generator's own account of what it wrote.
+   enum class Format { Toa5, Toaci1, Csv, Tob1, Tob3, Cdf, Fsf, Pra, Unknown };
 
    struct FileShape
    {
@@ -411,6 +415,10 @@ namespace
       {"cdf_mixed", "cdf", "cdf-mixed", "CR10X_Mixed.dat", Format::Cdf, nullptr, 2},
       {"cdf_crlf", "cdf", "cdf-crlf", "CR10X_Crlf.dat", Format::Cdf, nullptr, 2},
       {"cdf_cut_last", "cdf", "cdf-cut-last", "CR10X_Cut.dat", Format::Cdf, nullptr, 2},
+      {"fsf_one_id", "fsf", "fsf-one-id", "CR10X_Final.dat", Format::Fsf, nullptr, 1},
+      {"fsf_mixed", "fsf", "fsf-mixed", "CR10X_FinalMixed.dat", Format::Fsf, nullptr, 1},
+      {"fsf_cut_last", "fsf", "fsf-cut-last", "CR10X_FinalCut.dat", Format::Fsf, nullptr, 1},
+      {"pra_one_id", "pra", "pra-one-id", "CR10X_Printable.dat", Format::Pra, nullptr, 1},
    };
 
    enum class View { Table, Text, Hex, LineGraph, Toolkit };
@@ -514,6 +522,8 @@ namespace
             std::printf("  known failure: %s\n", k.c_str());
       }
 
+      Datagen::Request made;
+
       std::string Make(FileShape const &shape)
       {
          std::vector<std::string> args{shape.format, "--shape", shape.shapes, Path(shape.file)};
@@ -522,13 +532,39 @@ namespace
          Datagen::Request request;
          EXPECT_TRUE(Datagen::parse_arguments(args, request, error)) << error;
          Datagen::write_request(request);
+         made = request;
          return request.path;
       }
 
-      static Reading Read(FileShape const &shape, std::string const &path)
+      // An array file of one id, as the generator says its reader shows it.
+      Reading ReadArrays() const
+      {
+         Reading reading;
+         if(made.format == "fsf")
+         {
+            // The first id's window: its records, the id being the window's.
+            reading.binary = true;
+            std::uint8_t const id = made.fsf.ids.front();
+            for(std::uint64_t index = 0; index < made.fsf.records; ++index)
+            {
+               std::vector<std::string> record;
+               for(int v = 0; v < Datagen::fsf_values(made.fsf, id, index); ++v)
+                  record.push_back(Datagen::fsf_value_text(made.fsf, id, index, v));
+               reading.records.push_back(record);
+            }
+         }
+         else
+            for(std::uint64_t index = 0; index < made.pra.records; ++index)
+               reading.records.push_back(Datagen::pra_shown(made.pra, made.pra.ids.front(), index));
+         return reading;
+      }
+
+      Reading Read(FileShape const &shape, std::string const &path) const
       {
          switch(shape.kind)
          {
+         case Format::Fsf:
+         case Format::Pra: return ReadArrays();
          case Format::Toa5: return ReadText(path, 4, 2);
          case Format::Toaci1: return ReadText(path, 2, 2);
          // A plain open of a CSV takes no header line: the names line is the first record.
@@ -673,7 +709,9 @@ namespace
          std::string first = file_lines.empty() ? "" : file_lines.front();
          if(bytes.rfind("\xEF\xBB\xBF", 0) == 0 && shown_first.rfind("\xEF\xBB\xBF", 0) == 0)
             shown_first.erase(0, 3);
-         if(first.size() <= TMDITextForm::ShownLineBytes)
+         // A binary file's first line may be bytes no text can show.
+         bool const text_first = !binary || std::all_of(first.begin(), first.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+         if(text_first && first.size() <= TMDITextForm::ShownLineBytes)
          {
             EXPECT_EQ(shown_first, first);
          }
