@@ -269,11 +269,13 @@ namespace Plotwell::Dft
       records_per_frame = (frame_size - frame_header - 4) / record_size;
       if(records_per_frame == 0 || records_per_frame > 65535)
          return dftOpenFileCorrupt;
-      frame_count = size > data_position ? (size - data_position) / frame_size : 0;
-      oldest = FindOldestFrame(frame_count, stamp, [this](std::uint64_t k) {
+      auto const stamp_at = [this](std::uint64_t k) {
          bool ok = false;
          return TFrameFooter{Word(data_position + k * frame_size + frame_size - 4, ok)}.GetValidationStamp();
-      });
+      };
+      // The ring wraps at its last frame of the table, as the frame walk's does.
+      frame_count = RingFrameCount(size > data_position ? (size - data_position) / frame_size : 0, stamp, stamp_at);
+      oldest = FindOldestFrame(frame_count, stamp, stamp_at);
       return dftOpenSuccess;
    }
 

@@ -118,12 +118,14 @@ namespace Plotwell
          usable = false;
       }
       std::uint64_t const size = usable ? stream->Size() : 0;
-      std::uint64_t const frames = usable && size > g.DataPosition ? (size - g.DataPosition) / g.FrameSize : 0;
+      std::uint64_t const file_frames = usable && size > g.DataPosition ? (size - g.DataPosition) / g.FrameSize : 0;
       auto stamp_of = [&](std::uint64_t frame) {
          std::uint32_t word = 0;
          Footer(g.DataPosition + frame * g.FrameSize + g.FrameSize - 4, word);
          return TFrameFooter{word}.GetValidationStamp();
       };
+      // The walk wraps at the ring's end, not after frames that hold no stamp.
+      std::uint64_t const frames = RingFrameCount(file_frames, g.ValidationStamp, stamp_of);
       std::uint64_t const oldest = FindOldestFrame(frames, g.ValidationStamp, stamp_of,
          [] { trace("TOB indexing: the oldest frame was not found; the walk starts at frame 0"); });
       FOldestDataOffset.store(g.DataPosition + oldest * g.FrameSize);

@@ -75,19 +75,59 @@ namespace Plotwell
       return std::vector<TMinorFrame>(minors.rbegin(), minors.rend());
    }
 
+   std::uint64_t RingFrameCount(std::uint64_t frame_count, std::uint16_t V, std::function<std::uint16_t(std::uint64_t)> const &stamp_of)
+   {
+      if(frame_count == 0)
+         return 0;
+      std::uint64_t const end = frame_count - 1;
+      if(StampsAreRelated(stamp_of(end), V))
+         return frame_count;
+      // Steps that double, then halve: a tail may be most of a large file.
+      std::uint64_t related = 0, junk = end;
+      bool found = false;
+      for(std::uint64_t step = 1; step <= end; step *= 2)
+      {
+         if(StampsAreRelated(stamp_of(end - step), V))
+         {
+            related = end - step;
+            found = true;
+            break;
+         }
+         junk = end - step;
+      }
+      if(!found)
+      {
+         if(!StampsAreRelated(stamp_of(0), V))
+            return frame_count;   // no frame of the table: the walk says where it stopped
+         related = 0;
+      }
+      while(junk - related > 1)
+      {
+         std::uint64_t const mid = related + (junk - related) / 2;
+         if(StampsAreRelated(stamp_of(mid), V))
+            related = mid;
+         else
+            junk = mid;
+      }
+      return related + 1;
+   }
+
    std::uint64_t FindOldestFrame(std::uint64_t frame_count, std::uint16_t V,
       std::function<std::uint16_t(std::uint64_t)> const &stamp_of, std::function<void()> const &on_lost)
    {
       if(frame_count < 2)
          return 0;
       std::uint16_t const first = stamp_of(0);
-      std::uint16_t const last = stamp_of(frame_count - 1);
-      if(first == last || !StampsAreRelated(first, V) || !StampsAreRelated(last, V))
+      if(!StampsAreRelated(first, V))
          return 0;
-      // Frames [0, lo] carry the first stamp, [hi, n) the last; the older pass starts at hi.
-      std::uint64_t lo = 0, hi = frame_count - 1;
+      std::uint64_t const end = RingFrameCount(frame_count, V, stamp_of) - 1;
+      std::uint16_t const last = stamp_of(end);
+      if(end == 0 || first == last)
+         return 0;
+      // Frames [0, lo] carry the first stamp, [hi, end] the last; the older pass starts at hi.
+      std::uint64_t lo = 0, hi = end;
       int probes = 0;
-      for(std::uint64_t n = frame_count; n > 0; n >>= 1)
+      for(std::uint64_t n = end + 1; n > 0; n >>= 1)
          ++probes;
       while(hi - lo > 1)
       {

@@ -71,10 +71,17 @@ namespace Plotwell
       return a == b || a + b == 65535;
    }
 
+   // The frames of the ring among frame_count: up to its last frame related
+   // to V, before a tail of zero-filled or erased frames (preallocated or
+   // wiped), which holds no records; all of them when none is related.
+   // Some 2 log2(n) probes of stamp_of(frame).
+   std::uint64_t RingFrameCount(std::uint64_t frame_count, std::uint16_t V,
+      std::function<std::uint16_t(std::uint64_t)> const &stamp_of);
+
    // The oldest frame of a ring of frame_count frames: frame 0 when the first
-   // and last frames carry the same stamp or one is not related to V; else
-   // the first frame of the older pass, by bisection on stamp_of(frame).
-   // At most log2(n) + 1 probes; a probe that carries neither end's stamp
+   // frame and the ring's last (RingFrameCount) carry the same stamp or the
+   // first is not related to V; else the first frame of the older pass, by
+   // bisection on stamp_of(frame). A probe that carries neither end's stamp
    // gives frame 0 and calls on_lost.
    std::uint64_t FindOldestFrame(std::uint64_t frame_count, std::uint16_t V,
       std::function<std::uint16_t(std::uint64_t)> const &stamp_of, std::function<void()> const &on_lost = {});

@@ -3,6 +3,7 @@
 #include "tools/datagen/ProcessOutputs.h"
 #include "tools/datagen/Shapes.h"
 
+#include <algorithm>
 #include <charconv>
 #include <set>
 
@@ -200,7 +201,7 @@ namespace Datagen
              "csv shapes: [--bom] [--quoted-names] [--other-maker] [--record-numbers]\n"
              "flaws: none header_commas_missing last_line_cut last_line_half bom long_lines empty\n"
              "       header_only no_line_end no_final_line_end\n"
-             "       datagen tob1|tob2|tob3 [--frames N] [--records-per-frame N] [--spare N] [--types T,T,...]\n"
+             "       datagen tob1|tob2|tob3 [--frames N | --bytes N] [--records-per-frame N] [--spare N] [--types T,T,...]\n"
              "                    [--stamp N] [--wrapped N] [--minor N,N,... --minor-after N] [--interval SECONDS]\n"
              "                    [--header-pad BYTES] [--interval-unit SEC|MIN|HR] [--erased N] [--zero-frames N]\n"
              "                    [--first-record N] [--outputs] [--flaw NAME] FILE\n"
@@ -293,6 +294,7 @@ namespace Datagen
       {
          TobOptions &tob = request.tob;
          tob.format = request.format[3] - '0';
+         std::uint64_t bytes = 0;
          for(in.i = 1; in.i < in.args.size(); ++in.i)
          {
             std::string const &arg = in.arg();
@@ -300,6 +302,11 @@ namespace Datagen
             if(arg == "--frames")
             {
                if(!in.value(tob.frames, 1ull << 32))
+                  return false;
+            }
+            else if(arg == "--bytes")
+            {
+               if(!in.value(bytes, 1ull << 50))
                   return false;
             }
             else if(arg == "--records-per-frame")
@@ -398,6 +405,13 @@ namespace Datagen
          {
             in.error = "a frame of more than 2 GiB";
             return false;
+         }
+         // A size asks for frames enough to reach it; a file of no frame stays so.
+         if(bytes > 0 && tob.frames > 0)
+         {
+            std::uint64_t const per_frame = tob.format == 1 ? std::uint64_t(tob_record_size(tob)) * tob.records_per_frame
+                                                           : std::uint64_t(tob_frame_size(tob));
+            tob.frames = std::max(tob.frames, (bytes + per_frame - 1) / per_frame);
          }
          return true;
       }

@@ -89,6 +89,38 @@ namespace
       }
    }
 
+   // A ring ends at its last frame of the table: zero-filled or erased
+   // frames after it carry no stamp and must not hide where it wrapped.
+   TEST(TobWalk, AWrappedRingFollowedByFramesWithoutAStampStartsAtItsOldestFrame)
+   {
+      struct Case
+      {
+         char const *name;
+         std::uint64_t erased, zero_frames;
+         std::uint32_t records;
+      } const cases[] = {
+         {"a zero tail", 0, 3, 100},
+         {"a zero tail longer than the ring", 0, 40, 100},
+         {"erased slots, then zeros", 2, 2, 80},
+      };
+      for(Case const &c: cases)
+      {
+         SCOPED_TRACE(c.name);
+         Datagen::TobOptions options;
+         options.wrapped = 5;   // slots 0-4 carry 65535 - V, 5-9 V: the older pass starts at 5
+         options.erased_frames = c.erased;
+         options.zero_frames = c.zero_frames;
+         Walked walk(options);
+         EXPECT_EQ(walk.walker->OldestDataOffset(), walk.geometry.DataPosition + 5 * walk.geometry.FrameSize);
+         EXPECT_EQ(walk.walker->RecordCount(), c.records);
+         ASSERT_GE(walk.list.Count(), 1);
+         EXPECT_EQ(walk.list.GetOffset(0), 12u);   // the oldest slot's records first
+         EXPECT_EQ(walk.walker->StopInfo(), "") << "a tail without stamps is no damage";
+         if(c.erased == 0)
+            walk.ExpectEveryRecordAtItsPosition(c.records);
+      }
+   }
+
    TEST(TobWalk, MinorFramesGetEntriesOfTheirOwn)
    {
       Datagen::TobOptions options;

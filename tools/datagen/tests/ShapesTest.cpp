@@ -1,5 +1,6 @@
 #include "tools/datagen/Options.h"
 #include "tools/datagen/Shapes.h"
+#include "tools/datagen/TobWriter.h"
 
 #include "testsupport/Files.h"
 #include "testsupport/ScratchDir.h"
@@ -145,6 +146,18 @@ namespace
       Datagen::Request sized;
       ASSERT_TRUE(Datagen::parse_arguments({"toa5", "--shape", "crlf", "--bytes", "100000", path}, sized, error));
       EXPECT_EQ(sized.toa5.lines, 0u) << "a size asked for stands";
+
+      // A binary shape grows by frames to the size asked, its ring and minor frames kept.
+      Datagen::Request ring;
+      ASSERT_TRUE(Datagen::parse_arguments({"tob3", "--shape", "tob3-lived-ring", "--bytes", "1000000", path}, ring, error))
+         << error;
+      EXPECT_GE(ring.tob.frames * Datagen::tob_frame_size(ring.tob), 1000000u);
+      EXPECT_LT((ring.tob.frames - 1) * Datagen::tob_frame_size(ring.tob), 1000000u);
+      EXPECT_EQ(ring.tob.wrapped, 9u);
+      EXPECT_EQ(ring.tob.minor_after, 14u);
+      Datagen::Request empty;
+      ASSERT_TRUE(Datagen::parse_arguments({"tob1", "--shape", "tob1-header-only", "--bytes", "1000000", path}, empty, error));
+      EXPECT_EQ(empty.tob.frames, 0u) << "a file of no record stays so";
 
       struct Bad
       {

@@ -10,6 +10,8 @@
 #include "plotwell/graphs/wx/ViewChartExportForm.h"
 #include "plotwell/interfaces/iBaseGraphModel.h"
 
+#include "plotwell/datafiles/TArrayFile.h"
+
 #include "plotwell/graphs/chart/Series.h"
 #include "plotwell/graphs/wx/GraphForm.h"
 #include "plotwell/runtime/QelMessageRules.h"
@@ -25,7 +27,9 @@
 #include "testsupport/wx/PrintedFile.h"
 #include "testsupport/wx/ToolkitComplaints.h"
 
+#include "tools/datagen/ArrayWriters.h"
 #include "tools/datagen/Options.h"
+#include "tools/datagen/TextArrayWriters.h"
 #include "tools/datagen/Shapes.h"
 
 #include <gtest/gtest-spi.h>
@@ -37,6 +41,7 @@
 #include <wx/printdlg.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -97,6 +102,16 @@ namespace
    std::vector<std::string> Fields(std::string const &line)
    {
       return testsupport::csv_fields(line);
+   }
+
+   // A binary header's fields: a header padded with blanks ends its last line in them.
+   std::vector<std::string> HeaderFields(std::string const &line)
+   {
+      std::vector<std::string> fields = Fields(line);
+      for(std::string &field: fields)
+         while(!field.empty() && field.back() == ' ')
+            field.pop_back();
+      return fields;
    }
 
    Reading ReadText(std::string const &path, std::size_t header_lines, std::size_t names_line)
@@ -214,8 +229,8 @@ namespace
       Reading reading;
       std::size_t at = 0;
       std::vector<std::string> const lines = HeaderLines(b, 5, at);
-      std::vector<std::string> const names = Fields(lines[1]);
-      std::vector<std::string> const types = Fields(lines[4]);
+      std::vector<std::string> const names = HeaderFields(lines[1]);
+      std::vector<std::string> const types = HeaderFields(lines[4]);
       reading.binary = true;
       reading.names = {"TimeStamp"};
       reading.names.insert(reading.names.end(), names.begin() + 2, names.end());
@@ -248,8 +263,13 @@ namespace
 
    // TOB3: six header lines, then frames of the size the second names:
    // a 12-byte head (seconds, subseconds, first record), the records, a
-   // footer whose upper half is the table's stamp or its complement. Erased
-   // and zero frames hold no stamp; the records go in their number's order.
+   // footer whose upper half is the table's stamp or its complement. A
+   // footer with bit 15 set ends a minor frame whose length, head and
+   // footer in, is its low 12 bits; the slot's minor frames lie back to
+   // back before it. Erased and zero frames hold no stamp; frames of
+   // another stamp (an earlier table) are passed over where a frame of the
+   // table follows within ten, else the records end there. The records go
+   // in their number's order.
    Reading ReadTob3(std::string const &path)
    {
       std::string const b = Bytes(path);
@@ -257,9 +277,9 @@ namespace
       reading.binary = true;
       std::size_t at = 0;
       std::vector<std::string> const lines = HeaderLines(b, 6, at);
-      std::vector<std::string> const table = Fields(lines[1]);
-      std::vector<std::string> names = Fields(lines[2]);
-      std::vector<std::string> const types = Fields(lines[5]);
+      std::vector<std::string> const table = HeaderFields(lines[1]);
+      std::vector<std::string> names = HeaderFields(lines[2]);
+      std::vector<std::string> const types = HeaderFields(lines[5]);
       std::size_t const frame = std::stoul(table[2]);
       unsigned const stamp = static_cast<unsigned>(std::stoul(table[4]));
       std::string const interval = table[1];
@@ -276,19 +296,18 @@ namespace
       }
       reading.names = {"TimeStamp", "RECORD"};
       reading.names.insert(reading.names.end(), names.begin(), names.end());
+      auto table_frame = [&](std::size_t start) {
+         unsigned const footer = Le32(b, start + frame - 4) >> 16;
+         return footer == stamp || footer == 65535 - stamp;
+      };
       std::map<std::uint32_t, std::vector<std::string>> records;
-      for(; at + frame <= b.size(); at += frame)
-      {
-         unsigned const footer = Le32(b, at + frame - 4) >> 16;
-         if(footer != stamp && footer != 65535 - stamp)
-            continue;
-         std::uint32_t const seconds = Le32(b, at);
-         std::uint32_t const first = Le32(b, at + 8);
-         std::size_t const count = (frame - 16) / record_size;
+      auto take = [&](std::size_t head, std::size_t count) {
+         std::uint32_t const seconds = Le32(b, head);
+         std::uint32_t const first = Le32(b, head + 8);
          for(std::size_t r = 0; r < count; ++r)
          {
             std::vector<std::string> record{Stamp(seconds + r * step), std::to_string(first + r)};
-            std::size_t p = at + 12 + r * record_size;
+            std::size_t p = head + 12 + r * record_size;
             for(std::string const &type: types)
             {
                std::string value;
@@ -297,6 +316,44 @@ namespace
             }
             records[static_cast<std::uint32_t>(first + r)] = record;
          }
+      };
+      std::size_t const frames = (b.size() - at) / frame;
+      for(std::size_t k = 0; k < frames; ++k)
+      {
+         std::size_t const start = at + k * frame;
+         std::uint32_t const footer = Le32(b, start + frame - 4);
+         unsigned const mark = footer >> 16;
+         if(mark != stamp && mark != 65535 - stamp)
+         {
+            bool const blank = mark == 0 || mark == 0xFFFF;
+            if(!blank)
+            {
+               bool follows = false;
+               for(std::size_t n = k + 1; n < frames && n <= k + 10 && !follows; ++n)
+                  follows = table_frame(at + n * frame);
+               if(!follows)
+                  break;
+            }
+            continue;
+         }
+         if(footer & 0x8000u)
+         {
+            std::size_t end = start + frame;
+            std::vector<std::pair<std::size_t, std::size_t>> minors;   // head, records
+            while(end > start)
+            {
+               std::uint32_t const minor = Le32(b, end - 4);
+               std::size_t const length = minor & 0xFFFu;
+               if(!(minor & 0x8000u) || length == 0 || length > end - start)
+                  break;
+               minors.emplace_back(end - length, (length - 16) / record_size);
+               end -= length;
+            }
+            for(auto const &[head, count]: minors)
+               take(head, count);
+            continue;
+         }
+         take(start, (frame - 16) / record_size);
       }
       for(auto &[number, record]: records)
          reading.records.push_back(record);
@@ -305,7 +362,12 @@ namespace
 
    // ---- The shapes and the views.
 
-   enum class Format { Toa5, Toaci1, Csv, Tob1, Tob3, Cdf };
+   // Unknown: a file no reader claims (another maker's CSV with a title
+   // line): the command line opens it in the text view, and the table
+   // comes from the CSV import, which asks how to read it.
+   // Fsf, Pra: binary final-storage and printable-ASCII array files, read
+   // by the generator's own account of what it wrote.
+   enum class Format { Toa5, Toaci1, Csv, Tob1, Tob3, Cdf, Fsf, Pra, Unknown };
 
    struct FileShape
    {
@@ -342,6 +404,43 @@ namespace
       {"process_outputs", "toa5", "process-outputs", "CR1000X_Outputs.dat", Format::Toa5, nullptr, 2, true},
       {"tob1_process_outputs", "tob1", "tob1-process-outputs", "CR1000X_Tob1Outputs.dat", Format::Tob1, nullptr, 2,
          true},
+      {"cut_mid_record", "toa5", "cut-mid-record", "CR1000X_Cut.dat", Format::Toa5, nullptr, 2},
+      {"names_most_of_file", "toa5", "names-most-of-file", "CR1000X_Wide.dat", Format::Toa5, nullptr, 2},
+      {"records_96", "toa5", "96-records", "CR1000X_Day.dat", Format::Toa5, nullptr, 2},
+      {"odd_header", "toa5", "odd-header", "CR1000X_OddHeader.dat", Format::Toa5, nullptr, 2},
+      {"station_is_model", "toa5", "station-is-model", "CR1000X_Model.dat", Format::Toa5, nullptr, 2},
+      {"empty_units", "toa5", "empty-units", "CR1000X_NoUnits.dat", Format::Toa5, nullptr, 2},
+      {"no_record_column", "toa5", "no-record-column", "CR1000X_NoRecord.dat", Format::Toa5, nullptr, 1},
+      {"nan_stamps", "toa5", "nan-stamps", "CR1000X_Stats.dat", Format::Toa5, nullptr, -1},
+      {"fractions_10hz", "toa5", "fractions-10hz", "CR1000X_Fast.dat", Format::Toa5, nullptr, 2},
+      {"fractions_2_and_4", "toa5", "fractions-2-and-4", "CR1000X_Frac.dat", Format::Toa5, nullptr, 2},
+      {"clock_1939", "toa5", "clock-1939", "CR1000X_1939.dat", Format::Toa5, nullptr, 2},
+      {"duplicate_stamps", "toa5", "duplicate-stamps", "CR1000X_Dup.dat", Format::Toa5, nullptr, 2},
+      {"records_from_9_5m", "toa5", "records-from-9.5m", "CR1000X_Far.dat", Format::Toa5, nullptr, 2},
+      {"records_after_restart", "toa5", "records-after-restart", "CR1000X_Restart.dat", Format::Toa5, nullptr, 2},
+      {"text_values", "toa5", "text-values", "CR1000X_Text.dat", Format::Toa5, nullptr, -1},
+      {"crlf_long_names_nan", "toa5", "crlf,long-names,nan-columns", "CR1000X_Mixed.dat", Format::Toa5, nullptr, 2},
+      {"csv_other_maker", "csv", "csv-other-maker", "other.csv", Format::Unknown, nullptr, -1},
+      {"csv_counting", "csv", "csv-counting", "counting.csv", Format::Csv, nullptr, 2},
+      {"tob1_408", "tob1", "tob1-408", "CR1000X_Tob1Wide.dat", Format::Tob1, nullptr, 4},
+      {"tob3_ieee8b", "tob3", "tob3-ieee8b", "CR1000X_Ieee8.dat", Format::Tob3, nullptr, 2},
+      {"tob3_minor", "tob3", "tob3-minor", "CR1000X_Minor.dat", Format::Tob3, nullptr, 2},
+      {"tob3_small_frames", "tob3", "tob3-small-frames", "CR1000X_Small.dat", Format::Tob3, nullptr, 2},
+      {"tob3_big_frames", "tob3", "tob3-big-frames", "CR1000X_Big.dat", Format::Tob3, nullptr, 2},
+      {"tob3_30_min", "tob3", "tob3-30-min", "CR1000X_30Min.dat", Format::Tob3, nullptr, 2},
+      {"tob3_24_hr", "tob3", "tob3-24-hr", "CR1000X_24Hr.dat", Format::Tob3, nullptr, 2},
+      {"tob3_header_1024", "tob3", "tob3-header-1024", "CR1000X_H1024.dat", Format::Tob3, nullptr, 2},
+      {"tob3_header_4096", "tob3", "tob3-header-4096", "CR1000X_H4096.dat", Format::Tob3, nullptr, 2},
+      {"tob3_old_frames", "tob3", "tob3-old-frames", "CR1000X_Old.dat", Format::Tob3, nullptr, 2},
+      {"tob3_far_record", "tob3", "tob3-far-record", "CR1000X_FarRec.dat", Format::Tob3, nullptr, 2},
+      {"tob3_lived_ring", "tob3", "tob3-lived-ring", "CR1000X_Lived.dat", Format::Tob3, nullptr, 2},
+      {"cdf_mixed", "cdf", "cdf-mixed", "CR10X_Mixed.dat", Format::Cdf, nullptr, 2},
+      {"cdf_crlf", "cdf", "cdf-crlf", "CR10X_Crlf.dat", Format::Cdf, nullptr, 2},
+      {"cdf_cut_last", "cdf", "cdf-cut-last", "CR10X_Cut.dat", Format::Cdf, nullptr, 2},
+      {"fsf_one_id", "fsf", "fsf-one-id", "CR10X_Final.dat", Format::Fsf, nullptr, 1},
+      {"fsf_mixed", "fsf", "fsf-mixed", "CR10X_FinalMixed.dat", Format::Fsf, nullptr, 1},
+      {"fsf_cut_last", "fsf", "fsf-cut-last", "CR10X_FinalCut.dat", Format::Fsf, nullptr, 1},
+      {"pra_one_id", "pra", "pra-one-id", "CR10X_Printable.dat", Format::Pra, nullptr, 1},
    };
 
    enum class View
@@ -509,6 +608,8 @@ namespace
             std::printf("  known failure: %s\n", k.c_str());
       }
 
+      Datagen::Request made;
+
       std::string Make(FileShape const &shape)
       {
          std::vector<std::string> args{shape.format, "--shape", shape.shapes, Path(shape.file)};
@@ -517,25 +618,57 @@ namespace
          Datagen::Request request;
          EXPECT_TRUE(Datagen::parse_arguments(args, request, error)) << error;
          Datagen::write_request(request);
+         made = request;
          return request.path;
       }
 
-      static Reading Read(FileShape const &shape, std::string const &path)
+      // An array file of one id, as the generator says its reader shows it.
+      Reading ReadArrays() const
+      {
+         Reading reading;
+         if(made.format == "fsf")
+         {
+            // The first id's window: its records, the id being the window's.
+            reading.binary = true;
+            std::uint8_t const id = made.fsf.ids.front();
+            for(std::uint64_t index = 0; index < made.fsf.records; ++index)
+            {
+               std::vector<std::string> record;
+               for(int v = 0; v < Datagen::fsf_values(made.fsf, id, index); ++v)
+                  record.push_back(Datagen::fsf_value_text(made.fsf, id, index, v));
+               reading.records.push_back(record);
+            }
+         }
+         else
+            for(std::uint64_t index = 0; index < made.pra.records; ++index)
+               reading.records.push_back(Datagen::pra_shown(made.pra, made.pra.ids.front(), index));
+         return reading;
+      }
+
+      Reading Read(FileShape const &shape, std::string const &path) const
       {
          switch(shape.kind)
          {
+         case Format::Fsf:
+         case Format::Pra: return ReadArrays();
          case Format::Toa5: return ReadText(path, 4, 2);
          case Format::Toaci1: return ReadText(path, 2, 2);
          // A plain open of a CSV takes no header line: the names line is the first record.
          case Format::Csv: return ReadText(path, 0, 0);
          case Format::Cdf:
          {
-            // The array id is the window's: the table's columns begin after it.
+            // A file of one array: the id is the window's, the table's
+            // columns begin after it. A file of several: the window of them
+            // all shows each line whole, its id first.
             Reading reading = ReadText(path, 0, 0);
-            for(std::vector<std::string> &record: reading.records)
-               record.erase(record.begin());
+            bool const one_id = std::all_of(reading.records.begin(), reading.records.end(),
+               [&](std::vector<std::string> const &record) { return record.front() == reading.records.front().front(); });
+            if(one_id)
+               for(std::vector<std::string> &record: reading.records)
+                  record.erase(record.begin());
             return reading;
          }
+         case Format::Unknown: return ReadText(path, 0, 0);
          case Format::Tob1: return ReadTob1(path);
          case Format::Tob3: return ReadTob3(path);
          }
@@ -553,9 +686,19 @@ namespace
          // An answered question opens the window after it.
          if(!questions.asked.empty())
             testsupport::pump_wx_until([&] { return controller->OpenFileCount() > before; }, std::chrono::seconds(10));
-         if(controller->OpenFileCount() == before)
-            return nullptr;
-         return dynamic_cast<Form *>(controller->GetViewForm(controller->OpenFileCount() - 1));
+         // A file of several arrays opens a window for each and one of them
+         // all: the first id's is the one checked.
+         Form *found = nullptr;
+         for(std::int32_t i = before; i < controller->OpenFileCount(); ++i)
+            if(auto *const form = dynamic_cast<Form *>(controller->GetViewForm(i)))
+            {
+               auto *const array = dynamic_cast<TArrayFile *>(controller->GetViewFile(i));
+               if(array == nullptr || array->GetArrayID() != TArrayFile::AllArraysID)
+                  return form;
+               if(found == nullptr)
+                  found = form;
+            }
+         return found;
       }
 
       std::string Asked() const
@@ -652,7 +795,9 @@ namespace
          std::string first = file_lines.empty() ? "" : file_lines.front();
          if(bytes.rfind("\xEF\xBB\xBF", 0) == 0 && shown_first.rfind("\xEF\xBB\xBF", 0) == 0)
             shown_first.erase(0, 3);
-         if(first.size() <= TMDITextForm::ShownLineBytes)
+         // A binary file's first line may be bytes no text can show.
+         bool const text_first = !binary || std::all_of(first.begin(), first.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+         if(text_first && first.size() <= TMDITextForm::ShownLineBytes)
          {
             EXPECT_EQ(shown_first, first);
          }
@@ -971,14 +1116,23 @@ namespace
          Reading const reading = Read(shape, path);
          switch(view)
          {
-         case View::Table: CheckTable(shape, path, reading); break;
+         case View::Table:
+            if(shape.kind == Format::Unknown)
+            {
+               // Opened as the command line opens it: the text view.
+               EXPECT_NE(Open<TMDITextForm>(path, vmGrid), nullptr) << Asked();
+               EXPECT_EQ(said, std::vector<std::string>{});
+               break;
+            }
+            CheckTable(shape, path, reading);
+            break;
          case View::Text: CheckText(shape, path, reading.binary); break;
          case View::Hex: CheckHex(path); break;
          case View::LineGraph:
             if(shape.value_column < 0 || reading.records.empty())
             {
-               // Nothing to draw: the table still opens.
-               ASSERT_NE(Open(path, vmGrid), nullptr);
+               // Nothing to draw: the file still opens.
+               ASSERT_NE(Open<iViewForm>(path, vmGrid), nullptr);
                break;
             }
             CheckGraph(shape, path, reading);
@@ -1005,7 +1159,7 @@ namespace
             testsupport::ToolkitComplaints complaints;
             for(TViewMode mode: {vmGrid, vmText, vmHex})
             {
-               if(mode == vmGrid)
+               if(mode == vmGrid && shape.kind != Format::Unknown)
                {
                   TMDIChild *const form = Open(path, mode);
                   ASSERT_NE(form, nullptr);

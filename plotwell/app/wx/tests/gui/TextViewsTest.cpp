@@ -27,6 +27,7 @@
 #include "testsupport/Files.h"
 #include "testsupport/ScratchDir.h"
 #include "testsupport/plotwell/ViewStandIns.h"
+#include "testsupport/wx/ControlEvents.h"
 #include "testsupport/wx/DialogAnswers.h"
 #include "testsupport/wx/ModalAnswers.h"
 #include "testsupport/wx/PrintedFile.h"
