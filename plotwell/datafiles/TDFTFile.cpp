@@ -830,9 +830,13 @@ namespace Plotwell
       }
       std::uint64_t const fs = FFrameSize, rs = FRecordSize, h = FHeaderSize;
       std::uint64_t const size = stream->Size();
-      std::uint64_t const frames = size > FDataPosition ? (size - FDataPosition) / fs : 0;
-      // The ring as the library took it when it opened the file, unrolled from the walk's oldest frame.
-      if(frames == 0 || FDFTDLL->GetDataLengthEx(FFileHandle) != static_cast<std::int64_t>(frames * fs))
+      std::uint64_t const file_frames = size > FDataPosition ? (size - FDataPosition) / fs : 0;
+      // The ring as the library took it when it opened the file, unrolled
+      // from the walk's oldest frame; a tail of frames without a stamp is
+      // not part of it, for the library as for the walk.
+      std::int64_t const length = FDFTDLL->GetDataLengthEx(FFileHandle);
+      std::uint64_t const frames = length > 0 && static_cast<std::uint64_t>(length) % fs == 0 ? static_cast<std::uint64_t>(length) / fs : 0;
+      if(frames == 0 || frames > file_frames)
          return true;
       {
          platform::LockGuard guard(FRLEListCriticalSection);
