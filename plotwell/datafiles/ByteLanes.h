@@ -1,0 +1,216 @@
+#ifndef PLOTWELL_DATAFILES_BYTELANES_H
+#define PLOTWELL_DATAFILES_BYTELANES_H
+
+// The byte compares of the array readers' record scans, 64 bytes at a time,
+// each giving a mask (bit i for byte i): the lines' ends, where an id's
+// digits stand, and the marks of final-storage words. A scan is written once
+// over a lane type and compiled for each: SSE2 (every x86-64), AVX2 where
+// the processor has it (HaveAvx2; a scan's AVX2 copy is a PLOTWELL_AVX2
+// function that inlines these), and a byte at a time elsewhere. Vectors
+// never leave these functions, so a copy compiled without AVX2 never
+// passes one.
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace Plotwell::ByteLanes
+{
+   // What a final-storage scan looks for in 64 bytes, bit i for byte i.
+   struct TStorageMarks
+   {
+      std::uint64_t ids = 0;    // 0xFC, the first byte of an array-id word
+      std::uint64_t own = 0;    // the byte after is the id sought
+      std::uint64_t runs = 0;   // 0x7D, the first byte of a text run's word
+      std::uint64_t stops = 0;  // 0xFF, the last byte of a text run
+   };
+
+   // A byte at a time: what the lanes compute, for processors without them.
+   struct Plain
+   {
+      static bool Digit(std::uint8_t byte) noexcept { return byte >= '0' && byte <= '9'; }
+
+      // CR and LF in at[0, 64).
+      static std::uint64_t LineEnds(std::uint8_t const *at) noexcept
+      {
+         std::uint64_t mask = 0;
+         for(int i = 0; i < 64; ++i)
+            mask |= std::uint64_t(at[i] == 13 || at[i] == 10) << i;
+         return mask;
+      }
+
+      // Where digits[0, width) stand with no digit after them, from at[0,
+      // 64) on: reads at[0, 64 + width). Fixed is the width when known
+      // before (the compares then unrolled), else 0.
+      template <std::size_t Fixed>
+      static std::uint64_t Ids(std::uint8_t const *at, char const *digits, std::size_t width) noexcept
+      {
+         if(Fixed != 0)
+            width = Fixed;
+         std::uint64_t mask = 0;
+         for(int i = 0; i < 64; ++i)
+         {
+            bool match = !Digit(at[i + width]);
+            for(std::size_t k = 0; k < width && match; ++k)
+               match = at[i + k] == static_cast<std::uint8_t>(digits[k]);
+            mask |= std::uint64_t(match) << i;
+         }
+         return mask;
+      }
+
+      // Reads at[0, 65).
+      static TStorageMarks StorageMarks(std::uint8_t const *at, std::uint8_t id) noexcept
+      {
+         TStorageMarks marks;
+         for(int i = 0; i < 64; ++i)
+         {
+            marks.ids |= std::uint64_t(at[i] == 0xFC) << i;
+            marks.own |= std::uint64_t(at[i + 1] == id) << i;
+            marks.runs |= std::uint64_t(at[i] == 0x7D) << i;
+            marks.stops |= std::uint64_t(at[i] == 0xFF) << i;
+         }
+         return marks;
+      }
+   };
+
+#if defined(__x86_64__)
+   struct Sse2
+   {
+      static __m128i Load(std::uint8_t const *at) noexcept
+      {
+         return _mm_loadu_si128(reinterpret_cast<__m128i const *>(at));
+      }
+      static std::uint64_t Bits(__m128i v, int shift) noexcept
+      {
+         return std::uint64_t(static_cast<std::uint32_t>(_mm_movemask_epi8(v))) << shift;
+      }
+
+      static std::uint64_t LineEnds(std::uint8_t const *at) noexcept
+      {
+         __m128i const cr = _mm_set1_epi8(13), lf = _mm_set1_epi8(10);
+         std::uint64_t mask = 0;
+         for(int k = 0; k < 64; k += 16)
+         {
+            __m128i const v = Load(at + k);
+            mask |= Bits(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), k);
+         }
+         return mask;
+      }
+
+      template <std::size_t Fixed>
+      static std::uint64_t Ids(std::uint8_t const *at, char const *digits, std::size_t width) noexcept
+      {
+         if(Fixed != 0)
+            width = Fixed;
+         __m128i const zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+         std::uint64_t mask = 0;
+         for(int k = 0; k < 64; k += 16)
+         {
+            // a - '0' at most 9 unsigned: a digit
+            __m128i const after = _mm_sub_epi8(Load(at + k + width), zero);
+            __m128i match = _mm_andnot_si128(_mm_cmpeq_epi8(_mm_min_epu8(after, nine), after), _mm_set1_epi8(-1));
+            for(std::size_t j = 0; j < width; ++j)
+               match = _mm_and_si128(match, _mm_cmpeq_epi8(Load(at + k + j), _mm_set1_epi8(digits[j])));
+            mask |= Bits(match, k);
+         }
+         return mask;
+      }
+
+      static TStorageMarks StorageMarks(std::uint8_t const *at, std::uint8_t id) noexcept
+      {
+         __m128i const array = _mm_set1_epi8(static_cast<char>(0xFC)), run = _mm_set1_epi8(0x7D),
+            stop = _mm_set1_epi8(static_cast<char>(0xFF)), wanted = _mm_set1_epi8(static_cast<char>(id));
+         TStorageMarks marks;
+         for(int k = 0; k < 64; k += 16)
+         {
+            __m128i const v = Load(at + k);
+            marks.ids |= Bits(_mm_cmpeq_epi8(v, array), k);
+            marks.own |= Bits(_mm_cmpeq_epi8(Load(at + k + 1), wanted), k);
+            marks.runs |= Bits(_mm_cmpeq_epi8(v, run), k);
+            marks.stops |= Bits(_mm_cmpeq_epi8(v, stop), k);
+         }
+         return marks;
+      }
+   };
+
+   // Every processor with AVX2 has BMI1 and POPCNT too: bit counts and
+   // searches are single instructions in the AVX2 copies.
+#define PLOTWELL_AVX2 __attribute__((target("avx2,bmi,popcnt")))
+   struct Avx2
+   {
+      PLOTWELL_AVX2 static __m256i Load(std::uint8_t const *at) noexcept
+      {
+         return _mm256_loadu_si256(reinterpret_cast<__m256i const *>(at));
+      }
+      PLOTWELL_AVX2 static std::uint64_t Bits(__m256i v, int shift) noexcept
+      {
+         return std::uint64_t(static_cast<std::uint32_t>(_mm256_movemask_epi8(v))) << shift;
+      }
+
+      PLOTWELL_AVX2 static std::uint64_t LineEnds(std::uint8_t const *at) noexcept
+      {
+         __m256i const cr = _mm256_set1_epi8(13), lf = _mm256_set1_epi8(10);
+         std::uint64_t mask = 0;
+         for(int k = 0; k < 64; k += 32)
+         {
+            __m256i const v = Load(at + k);
+            mask |= Bits(_mm256_or_si256(_mm256_cmpeq_epi8(v, cr), _mm256_cmpeq_epi8(v, lf)), k);
+         }
+         return mask;
+      }
+
+      template <std::size_t Fixed>
+      PLOTWELL_AVX2 static std::uint64_t Ids(std::uint8_t const *at, char const *digits, std::size_t width) noexcept
+      {
+         if(Fixed != 0)
+            width = Fixed;
+         __m256i const zero = _mm256_set1_epi8('0'), nine = _mm256_set1_epi8(9);
+         std::uint64_t mask = 0;
+         for(int k = 0; k < 64; k += 32)
+         {
+            __m256i const after = _mm256_sub_epi8(Load(at + k + width), zero);
+            __m256i match = _mm256_andnot_si256(_mm256_cmpeq_epi8(_mm256_min_epu8(after, nine), after),
+               _mm256_set1_epi8(-1));
+            for(std::size_t j = 0; j < width; ++j)
+               match = _mm256_and_si256(match, _mm256_cmpeq_epi8(Load(at + k + j), _mm256_set1_epi8(digits[j])));
+            mask |= Bits(match, k);
+         }
+         return mask;
+      }
+
+      PLOTWELL_AVX2 static TStorageMarks StorageMarks(std::uint8_t const *at, std::uint8_t id) noexcept
+      {
+         __m256i const array = _mm256_set1_epi8(static_cast<char>(0xFC)), run = _mm256_set1_epi8(0x7D),
+            stop = _mm256_set1_epi8(static_cast<char>(0xFF)), wanted = _mm256_set1_epi8(static_cast<char>(id));
+         TStorageMarks marks;
+         for(int k = 0; k < 64; k += 32)
+         {
+            __m256i const v = Load(at + k);
+            marks.ids |= Bits(_mm256_cmpeq_epi8(v, array), k);
+            marks.own |= Bits(_mm256_cmpeq_epi8(Load(at + k + 1), wanted), k);
+            marks.runs |= Bits(_mm256_cmpeq_epi8(v, run), k);
+            marks.stops |= Bits(_mm256_cmpeq_epi8(v, stop), k);
+         }
+         return marks;
+      }
+   };
+
+   // Whether the AVX2 copies may run: the processor has AVX2 and they are
+   // not turned off (the tests run both copies).
+   bool HaveAvx2() noexcept;
+   void AllowAvx2(bool allow) noexcept;
+#else
+#define PLOTWELL_AVX2
+   using Sse2 = Plain;
+   using Avx2 = Plain;
+   inline bool HaveAvx2() noexcept
+   {
+      return false;
+   }
+   inline void AllowAvx2(bool) noexcept {}
+#endif
+}
+
+#endif
