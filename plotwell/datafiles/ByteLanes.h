@@ -9,6 +9,7 @@
 // function that inlines these), and a byte at a time elsewhere. Vectors
 // never leave these functions, so a copy compiled without AVX2 never
 // passes one.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -26,6 +27,23 @@ namespace Plotwell::ByteLanes
       std::uint64_t runs = 0;   // 0x7D, the first byte of a text run's word
       std::uint64_t stops = 0;  // 0xFF, the last byte of a text run
    };
+
+   // Writes base + i for each bit i of bits, in order, to out; how many.
+   // Ahead are written whatever bits holds (out has room for them): a
+   // window of as many records as a window mostly holds costs no branch.
+   template <int Ahead>
+   inline std::size_t Spread(std::uint64_t bits, std::uint64_t base, std::uint64_t *out) noexcept
+   {
+      auto const count = static_cast<std::size_t>(std::popcount(bits));
+      for(int k = 0; k < Ahead; ++k)
+      {
+         out[k] = base + static_cast<unsigned>(std::countr_zero(bits));
+         bits &= bits - 1;
+      }
+      for(std::size_t k = Ahead; bits != 0; ++k, bits &= bits - 1)
+         out[k] = base + static_cast<unsigned>(std::countr_zero(bits));
+      return count;
+   }
 
    // A byte at a time: what the lanes compute, for processors without them.
    struct Plain

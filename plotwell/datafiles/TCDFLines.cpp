@@ -201,8 +201,8 @@ namespace Plotwell
       // A copy of the digits the compiler sees unchanged by the taker.
       char key[16] = {};
       std::memcpy(key, digits.data(), std::min<std::size_t>(width, sizeof key));
-      // Room for two starts written ahead of the count.
-      std::uint64_t found[Batch + 2];
+      // Room for the starts Spread writes ahead of the count.
+      std::uint64_t found[Batch + 4];
       std::size_t n = 0;
       // With all arrays a record starts after each line end byte that
       // closes a text, but the last such start only once text follows: the
@@ -221,11 +221,8 @@ namespace Plotwell
       };
       // The starts of a window's records, bit i for byte base + i.
       auto const hand = [&](std::uint64_t bits, std::uint64_t base) __attribute__((always_inline)) {
-         // Mostly a window holds one or none: no branch for those.
-         found[n] = base + static_cast<std::size_t>(std::countr_zero(bits));
-         n += bits != 0;
-         for(bits &= bits - 1; bits != 0; bits &= bits - 1)
-            found[n++] = base + static_cast<std::size_t>(std::countr_zero(bits));
+         // A line is mostly 20 to 60 bytes long.
+         n += all ? ByteLanes::Spread<2>(bits, base, found + n) : ByteLanes::Spread<1>(bits, base, found + n);
       };
       // Whether the byte before the window is CR or LF. The record's own
       // first byte is no line start of the next record (one id), nor is a
