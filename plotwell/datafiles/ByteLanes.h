@@ -7,8 +7,8 @@
 // over a lane type and compiled for each: SSE2 (every x86-64), AVX2 where
 // the processor has it (HaveAvx2; a scan's AVX2 copy is a PLOTWELL_AVX2
 // function that inlines these), and a byte at a time elsewhere. Vectors
-// never leave these functions, so a copy compiled without AVX2 never
-// passes one.
+// are passed only inside these functions and kept in keys reached by
+// reference, so a copy compiled without AVX2 never passes one.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -46,12 +46,26 @@ namespace Plotwell::ByteLanes
    }
 
    // A byte at a time: what the lanes compute, for processors without them.
+   // A scan makes its keys once (the bytes it compares with, spread over
+   // the lanes) and hands them to each window's compares.
    struct Plain
    {
       static bool Digit(std::uint8_t byte) noexcept { return byte >= '0' && byte <= '9'; }
 
+      // An id's digits (at most 16).
+      struct TCommaKey
+      {
+         char digits[16] = {};
+         std::size_t width = 0;
+         TCommaKey(char const *digits_, std::size_t width_) noexcept: width(width_ < 16 ? width_ : 16)
+         {
+            for(std::size_t k = 0; k < width; ++k)
+               digits[k] = digits_[k];
+         }
+      };
+
       // CR and LF in at[0, 64).
-      static std::uint64_t LineEnds(std::uint8_t const *at) noexcept
+      static std::uint64_t LineEnds(TCommaKey const &, std::uint8_t const *at) noexcept
       {
          std::uint64_t mask = 0;
          for(int i = 0; i < 64; ++i)
@@ -59,33 +73,40 @@ namespace Plotwell::ByteLanes
          return mask;
       }
 
-      // Where digits[0, width) stand with no digit after them, from at[0,
+      // Where the key's digits stand with no digit after them, from at[0,
       // 64) on: reads at[0, 64 + width). Fixed is the width when known
       // before (the compares then unrolled), else 0.
       template <std::size_t Fixed>
-      static std::uint64_t Ids(std::uint8_t const *at, char const *digits, std::size_t width) noexcept
+      static std::uint64_t Ids(TCommaKey const &key, std::uint8_t const *at) noexcept
       {
-         if(Fixed != 0)
-            width = Fixed;
+         std::size_t const width = Fixed != 0 ? Fixed : key.width;
          std::uint64_t mask = 0;
          for(int i = 0; i < 64; ++i)
          {
             bool match = !Digit(at[i + width]);
             for(std::size_t k = 0; k < width && match; ++k)
-               match = at[i + k] == static_cast<std::uint8_t>(digits[k]);
+               match = at[i + k] == static_cast<std::uint8_t>(key.digits[k]);
             mask |= std::uint64_t(match) << i;
          }
          return mask;
       }
 
-      // Reads at[0, 65).
-      static TStorageMarks StorageMarks(std::uint8_t const *at, std::uint8_t id) noexcept
+      struct TStorageKey
+      {
+         std::uint8_t id;
+         explicit TStorageKey(std::uint8_t id_) noexcept: id(id_) {}
+      };
+
+      // Reads at[0, 65); own only when Own is set.
+      template <bool Own>
+      static TStorageMarks StorageMarks(TStorageKey const &key, std::uint8_t const *at) noexcept
       {
          TStorageMarks marks;
          for(int i = 0; i < 64; ++i)
          {
             marks.ids |= std::uint64_t(at[i] == 0xFC) << i;
-            marks.own |= std::uint64_t(at[i + 1] == id) << i;
+            if(Own)
+               marks.own |= std::uint64_t(at[i + 1] == key.id) << i;
             marks.runs |= std::uint64_t(at[i] == 0x7D) << i;
             marks.stops |= std::uint64_t(at[i] == 0xFF) << i;
          }
@@ -105,49 +126,70 @@ namespace Plotwell::ByteLanes
          return std::uint64_t(static_cast<std::uint32_t>(_mm_movemask_epi8(v))) << shift;
       }
 
-      static std::uint64_t LineEnds(std::uint8_t const *at) noexcept
+      struct TCommaKey
       {
-         __m128i const cr = _mm_set1_epi8(13), lf = _mm_set1_epi8(10);
+         __m128i cr, lf, zero, nine, digits[16];
+         std::size_t width;
+         TCommaKey(char const *digits_, std::size_t width_) noexcept:
+            cr(_mm_set1_epi8(13)), lf(_mm_set1_epi8(10)), zero(_mm_set1_epi8('0')), nine(_mm_set1_epi8(9)),
+            width(width_ < 16 ? width_ : 16)
+         {
+            for(std::size_t k = 0; k < width; ++k)
+               digits[k] = _mm_set1_epi8(digits_[k]);
+         }
+      };
+
+      static std::uint64_t LineEnds(TCommaKey const &key, std::uint8_t const *at) noexcept
+      {
          std::uint64_t mask = 0;
          for(int k = 0; k < 64; k += 16)
          {
             __m128i const v = Load(at + k);
-            mask |= Bits(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), k);
+            mask |= Bits(_mm_or_si128(_mm_cmpeq_epi8(v, key.cr), _mm_cmpeq_epi8(v, key.lf)), k);
          }
          return mask;
       }
 
       template <std::size_t Fixed>
-      static std::uint64_t Ids(std::uint8_t const *at, char const *digits, std::size_t width) noexcept
+      static std::uint64_t Ids(TCommaKey const &key, std::uint8_t const *at) noexcept
       {
-         if(Fixed != 0)
-            width = Fixed;
-         __m128i const zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+         std::size_t const width = Fixed != 0 ? Fixed : key.width;
          std::uint64_t mask = 0;
          for(int k = 0; k < 64; k += 16)
          {
             // a - '0' at most 9 unsigned: a digit
-            __m128i const after = _mm_sub_epi8(Load(at + k + width), zero);
-            __m128i match = _mm_andnot_si128(_mm_cmpeq_epi8(_mm_min_epu8(after, nine), after), _mm_set1_epi8(-1));
-            for(std::size_t j = 0; j < width; ++j)
-               match = _mm_and_si128(match, _mm_cmpeq_epi8(Load(at + k + j), _mm_set1_epi8(digits[j])));
-            mask |= Bits(match, k);
+            __m128i const after = _mm_sub_epi8(Load(at + k + width), key.zero);
+            __m128i const digit = _mm_cmpeq_epi8(_mm_min_epu8(after, key.nine), after);
+            __m128i match = _mm_cmpeq_epi8(Load(at + k), key.digits[0]);
+            for(std::size_t j = 1; j < width; ++j)
+               match = _mm_and_si128(match, _mm_cmpeq_epi8(Load(at + k + j), key.digits[j]));
+            mask |= Bits(_mm_andnot_si128(digit, match), k);
          }
          return mask;
       }
 
-      static TStorageMarks StorageMarks(std::uint8_t const *at, std::uint8_t id) noexcept
+      struct TStorageKey
       {
-         __m128i const array = _mm_set1_epi8(static_cast<char>(0xFC)), run = _mm_set1_epi8(0x7D),
-            stop = _mm_set1_epi8(static_cast<char>(0xFF)), wanted = _mm_set1_epi8(static_cast<char>(id));
+         __m128i array, run, stop, id;
+         explicit TStorageKey(std::uint8_t id_) noexcept:
+            array(_mm_set1_epi8(static_cast<char>(0xFC))), run(_mm_set1_epi8(0x7D)),
+            stop(_mm_set1_epi8(static_cast<char>(0xFF))), id(_mm_set1_epi8(static_cast<char>(id_)))
+         {
+         }
+      };
+
+      template <bool Own>
+      static TStorageMarks StorageMarks(TStorageKey const &key, std::uint8_t const *at) noexcept
+      {
          TStorageMarks marks;
          for(int k = 0; k < 64; k += 16)
          {
             __m128i const v = Load(at + k);
-            marks.ids |= Bits(_mm_cmpeq_epi8(v, array), k);
-            marks.own |= Bits(_mm_cmpeq_epi8(Load(at + k + 1), wanted), k);
-            marks.runs |= Bits(_mm_cmpeq_epi8(v, run), k);
-            marks.stops |= Bits(_mm_cmpeq_epi8(v, stop), k);
+            marks.ids |= Bits(_mm_cmpeq_epi8(v, key.array), k);
+            if(Own)
+               marks.own |= Bits(_mm_cmpeq_epi8(Load(at + k + 1), key.id), k);
+            marks.runs |= Bits(_mm_cmpeq_epi8(v, key.run), k);
+            marks.stops |= Bits(_mm_cmpeq_epi8(v, key.stop), k);
          }
          return marks;
       }
@@ -167,49 +209,69 @@ namespace Plotwell::ByteLanes
          return std::uint64_t(static_cast<std::uint32_t>(_mm256_movemask_epi8(v))) << shift;
       }
 
-      PLOTWELL_AVX2 static std::uint64_t LineEnds(std::uint8_t const *at) noexcept
+      struct TCommaKey
       {
-         __m256i const cr = _mm256_set1_epi8(13), lf = _mm256_set1_epi8(10);
+         __m256i cr, lf, zero, nine, digits[16];
+         std::size_t width;
+         PLOTWELL_AVX2 TCommaKey(char const *digits_, std::size_t width_) noexcept:
+            cr(_mm256_set1_epi8(13)), lf(_mm256_set1_epi8(10)), zero(_mm256_set1_epi8('0')),
+            nine(_mm256_set1_epi8(9)), width(width_ < 16 ? width_ : 16)
+         {
+            for(std::size_t k = 0; k < width; ++k)
+               digits[k] = _mm256_set1_epi8(digits_[k]);
+         }
+      };
+
+      PLOTWELL_AVX2 static std::uint64_t LineEnds(TCommaKey const &key, std::uint8_t const *at) noexcept
+      {
          std::uint64_t mask = 0;
          for(int k = 0; k < 64; k += 32)
          {
             __m256i const v = Load(at + k);
-            mask |= Bits(_mm256_or_si256(_mm256_cmpeq_epi8(v, cr), _mm256_cmpeq_epi8(v, lf)), k);
+            mask |= Bits(_mm256_or_si256(_mm256_cmpeq_epi8(v, key.cr), _mm256_cmpeq_epi8(v, key.lf)), k);
          }
          return mask;
       }
 
       template <std::size_t Fixed>
-      PLOTWELL_AVX2 static std::uint64_t Ids(std::uint8_t const *at, char const *digits, std::size_t width) noexcept
+      PLOTWELL_AVX2 static std::uint64_t Ids(TCommaKey const &key, std::uint8_t const *at) noexcept
       {
-         if(Fixed != 0)
-            width = Fixed;
-         __m256i const zero = _mm256_set1_epi8('0'), nine = _mm256_set1_epi8(9);
+         std::size_t const width = Fixed != 0 ? Fixed : key.width;
          std::uint64_t mask = 0;
          for(int k = 0; k < 64; k += 32)
          {
-            __m256i const after = _mm256_sub_epi8(Load(at + k + width), zero);
-            __m256i match = _mm256_andnot_si256(_mm256_cmpeq_epi8(_mm256_min_epu8(after, nine), after),
-               _mm256_set1_epi8(-1));
-            for(std::size_t j = 0; j < width; ++j)
-               match = _mm256_and_si256(match, _mm256_cmpeq_epi8(Load(at + k + j), _mm256_set1_epi8(digits[j])));
-            mask |= Bits(match, k);
+            __m256i const after = _mm256_sub_epi8(Load(at + k + width), key.zero);
+            __m256i const digit = _mm256_cmpeq_epi8(_mm256_min_epu8(after, key.nine), after);
+            __m256i match = _mm256_cmpeq_epi8(Load(at + k), key.digits[0]);
+            for(std::size_t j = 1; j < width; ++j)
+               match = _mm256_and_si256(match, _mm256_cmpeq_epi8(Load(at + k + j), key.digits[j]));
+            mask |= Bits(_mm256_andnot_si256(digit, match), k);
          }
          return mask;
       }
 
-      PLOTWELL_AVX2 static TStorageMarks StorageMarks(std::uint8_t const *at, std::uint8_t id) noexcept
+      struct TStorageKey
       {
-         __m256i const array = _mm256_set1_epi8(static_cast<char>(0xFC)), run = _mm256_set1_epi8(0x7D),
-            stop = _mm256_set1_epi8(static_cast<char>(0xFF)), wanted = _mm256_set1_epi8(static_cast<char>(id));
+         __m256i array, run, stop, id;
+         PLOTWELL_AVX2 explicit TStorageKey(std::uint8_t id_) noexcept:
+            array(_mm256_set1_epi8(static_cast<char>(0xFC))), run(_mm256_set1_epi8(0x7D)),
+            stop(_mm256_set1_epi8(static_cast<char>(0xFF))), id(_mm256_set1_epi8(static_cast<char>(id_)))
+         {
+         }
+      };
+
+      template <bool Own>
+      PLOTWELL_AVX2 static TStorageMarks StorageMarks(TStorageKey const &key, std::uint8_t const *at) noexcept
+      {
          TStorageMarks marks;
          for(int k = 0; k < 64; k += 32)
          {
             __m256i const v = Load(at + k);
-            marks.ids |= Bits(_mm256_cmpeq_epi8(v, array), k);
-            marks.own |= Bits(_mm256_cmpeq_epi8(Load(at + k + 1), wanted), k);
-            marks.runs |= Bits(_mm256_cmpeq_epi8(v, run), k);
-            marks.stops |= Bits(_mm256_cmpeq_epi8(v, stop), k);
+            marks.ids |= Bits(_mm256_cmpeq_epi8(v, key.array), k);
+            if(Own)
+               marks.own |= Bits(_mm256_cmpeq_epi8(Load(at + k + 1), key.id), k);
+            marks.runs |= Bits(_mm256_cmpeq_epi8(v, key.run), k);
+            marks.stops |= Bits(_mm256_cmpeq_epi8(v, key.stop), k);
          }
          return marks;
       }

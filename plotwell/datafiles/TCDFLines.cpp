@@ -198,9 +198,7 @@ namespace Plotwell
    void TCDFLines::ScanRecordsOf(std::uint64_t start, bool all, TTake const &take)
    {
       std::size_t const width = Width != 0 ? Width : digits.size();
-      // A copy of the digits the compiler sees unchanged by the taker.
-      char key[16] = {};
-      std::memcpy(key, digits.data(), std::min<std::size_t>(width, sizeof key));
+      typename L::TCommaKey const key(digits.data(), width);
       // Room for the starts Spread writes ahead of the count.
       std::uint64_t found[Batch + 4];
       std::size_t n = 0;
@@ -243,7 +241,7 @@ namespace Plotwell
             {
                if(n > Batch - 64 && !hand_on())
                   return;
-               std::uint64_t const ends = L::LineEnds(data + w);
+               std::uint64_t const ends = L::LineEnds(key, data + w);
                std::uint64_t const closes = ends & ~(ends << 1 | after_end);
                after_end = ends >> 63;
                hand(closes, origin + w + 1);
@@ -253,10 +251,10 @@ namespace Plotwell
             {
                if(n > Batch - 64 && !hand_on())
                   return;
-               std::uint64_t const ends = L::LineEnds(data + w);
+               std::uint64_t const ends = L::LineEnds(key, data + w);
                std::uint64_t const texts = ~ends & (ends << 1 | after_end);
                after_end = ends >> 63;
-               hand(texts & L::template Ids<Width>(data + w, key, width), origin + w);
+               hand(texts & L::template Ids<Width>(key, data + w), origin + w);
             }
          // The block's last bytes a line start at a time.
          for(; w < held; w += 64)
@@ -281,14 +279,14 @@ namespace Plotwell
                std::size_t const offset = w + bit;
                bool matches = false;
                if(offset + width < held)
-                  matches = std::memcmp(data + offset, key, width) == 0 && !is_digit(data[offset + width]);
+                  matches = std::memcmp(data + offset, digits.data(), width) == 0 && !is_digit(data[offset + width]);
                else
                {
                   // The id runs past the block: read its bytes alone.
                   std::uint8_t text[12] = {};
                   std::size_t const want = static_cast<std::size_t>(std::min<std::uint64_t>(width + 1, size - position));
                   std::size_t const got = stream.ReadAt(position, text, want);
-                  matches = got >= width && std::memcmp(text, key, width) == 0
+                  matches = got >= width && std::memcmp(text, digits.data(), width) == 0
                      && (got == width || !is_digit(text[width]));
                }
                if(matches)

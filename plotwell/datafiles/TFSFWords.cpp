@@ -151,22 +151,29 @@ namespace Plotwell
    {
       if(ByteLanes::HaveAvx2())
          ScanArraysAvx2(start, id, any, take);
+      else if(any)
+         ScanArrays<ByteLanes::Sse2, true>(start, id, take);
       else
-         ScanArrays<ByteLanes::Sse2>(start, id, any, take);
+         ScanArrays<ByteLanes::Sse2, false>(start, id, take);
    }
 
    void TFSFWordReader::ScanArraysAvx2(std::uint64_t start, std::uint8_t id, bool any, TTake const &take)
    {
-      ScanArrays<ByteLanes::Avx2>(start, id, any, take);
+      if(any)
+         ScanArrays<ByteLanes::Avx2, true>(start, id, take);
+      else
+         ScanArrays<ByteLanes::Avx2, false>(start, id, take);
    }
 
-   template <class L>
-   void TFSFWordReader::ScanArrays(std::uint64_t start, std::uint8_t id, bool any, TTake const &take)
+   template <class L, bool Any>
+   void TFSFWordReader::ScanArrays(std::uint64_t start, std::uint8_t id, TTake const &take)
    {
+      bool const any = Any;
       // Room for the starts Spread writes ahead of the count.
       std::uint64_t found[Batch + 4];
       std::size_t n = 0;
       constexpr std::uint64_t even = 0x5555555555555555ull;
+      typename L::TStorageKey const key(id);
       std::uint64_t at = start + 2;
       while(at < size && size - at >= 2)
       {
@@ -190,43 +197,42 @@ namespace Plotwell
                   return;
                n = 0;
             }
-            ByteLanes::TStorageMarks const marks = L::StorageMarks(data + w, id);
-            std::uint64_t const records = any ? marks.ids : marks.ids & marks.own;
+            ByteLanes::TStorageMarks const marks = L::template StorageMarks<!Any>(key, data + w);
+            std::uint64_t const records = Any ? marks.ids : marks.ids & marks.own;
             // The window's records outside text runs, on its words.
             std::uint64_t taken = 0;
-            for(;;)
+            std::size_t f = from;
+            if(in_run)
             {
-               if(in_run)
-               {
-                  std::uint64_t const stops = from < 64 ? marks.stops & (~std::uint64_t(0) << from) : 0;
-                  if(stops == 0)
-                  {
-                     from = from < 64 ? 0 : from - 64;
-                     break;
-                  }
-                  from = static_cast<std::size_t>(std::countr_zero(stops)) + 1;
-                  in_run = false;
-               }
-               if(from >= 64)
-               {
-                  from -= 64;
-                  break;
-               }
-               std::uint64_t const words = (even << (from & 1)) & (~std::uint64_t(0) << from);
+               std::uint64_t const stops = f < 64 ? marks.stops & (~std::uint64_t(0) << f) : 0;
+               f = stops != 0 ? static_cast<std::size_t>(std::countr_zero(stops)) + 1 : std::max<std::size_t>(f, 64);
+               in_run = stops == 0;
+            }
+            while(f < 64)
+            {
+               std::uint64_t const words = (even << (f & 1)) & (~std::uint64_t(0) << f);
                std::uint64_t const runs = marks.runs & words;
                if(runs == 0)
                {
                   taken |= records & words;
-                  from &= 1;
+                  f = 64 + (f & 1);
                   break;
                }
                // The records before the run; the run's bytes after its word.
                taken |= records & words & ((runs & (~runs + 1)) - 1);
-               from = static_cast<std::size_t>(std::countr_zero(runs)) + 2;
-               in_run = true;
+               std::size_t const after = static_cast<std::size_t>(std::countr_zero(runs)) + 2;
+               std::uint64_t const stops = after < 64 ? marks.stops & (~std::uint64_t(0) << after) : 0;
+               if(stops == 0)
+               {
+                  in_run = true;
+                  f = std::max<std::size_t>(after, 64);
+                  break;
+               }
+               f = static_cast<std::size_t>(std::countr_zero(stops)) + 1;
             }
+            from = f - 64;
             // A record of all arrays is some 20 bytes, of one of a few ids some 60.
-            n += any ? ByteLanes::Spread<4>(taken, origin + w, found + n) : ByteLanes::Spread<1>(taken, origin + w, found + n);
+            n += ByteLanes::Spread<Any ? 4 : 1>(taken, origin + w, found + n);
          }
          bool run = false;
          std::size_t offset = w + from;

@@ -112,8 +112,8 @@ namespace Plotwell
    private:
       using TTake = std::function<bool(std::uint64_t const *positions, std::size_t count)>;
       // ForEachArray over the lanes L; the AVX2 copy inlines all of it.
-      template <class L>
-      void ScanArrays(std::uint64_t start, std::uint8_t id, bool any, TTake const &take);
+      template <class L, bool Any>
+      void ScanArrays(std::uint64_t start, std::uint8_t id, TTake const &take);
       PLOTWELL_AVX2 __attribute__((flatten)) void ScanArraysAvx2(std::uint64_t start, std::uint8_t id, bool any,
          TTake const &take);
       bool Load(std::uint64_t at);
