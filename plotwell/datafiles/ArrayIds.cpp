@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace Plotwell
@@ -119,46 +120,73 @@ namespace Plotwell
    {
       std::uint64_t const size = reader.FileSize();
       std::uint64_t const start = reader.Position();
-      while(reader.Position() < size)
-      {
-         reader.ReadByte();
-         std::uint8_t const tens = reader.CurrentCharacter();
-         reader.ReadByte();
-         std::uint8_t const ones = reader.CurrentCharacter();
-         std::uint64_t const after = reader.Position();
-         while(reader.Position() < size && !separates(reader.CurrentCharacter()))
-            reader.ReadByte();
-         while(reader.Position() < size)
+      // The reader's bytes a block at a time: a token may run for megabytes.
+      auto const byte = [&reader](std::uint64_t at) -> std::uint8_t {
+         std::string_view const bytes = reader.BytesAt(at);
+         return bytes.empty() ? 0 : static_cast<std::uint8_t>(bytes[0]);
+      };
+      // The first separator from at on; the size when none.
+      auto const next_separator = [&](std::uint64_t at) {
+         for(std::string_view bytes = reader.BytesAt(at); !bytes.empty(); bytes = reader.BytesAt(at))
          {
-            reader.ReadByte();
-            if(!separates(reader.CurrentCharacter()))
-            {
-               reader.JumpBackwardBy(1);
-               break;
-            }
+            std::size_t first = bytes.size();
+            for(char const c: {' ', static_cast<char>(CR), static_cast<char>(LF)})
+               if(void const *const hit = std::memchr(bytes.data(), c, first))
+                  first = static_cast<std::size_t>(static_cast<char const *>(hit) - bytes.data());
+            if(first < bytes.size())
+               return at + first;
+            at += bytes.size();
          }
+         return std::max(at, size);
+      };
+      // The first byte from at on that is no separator; the size when none.
+      auto const next_token = [&](std::uint64_t at) {
+         for(std::string_view bytes = reader.BytesAt(at); !bytes.empty(); bytes = reader.BytesAt(at))
+         {
+            std::size_t i = 0;
+            while(i < bytes.size() && separates(static_cast<std::uint8_t>(bytes[i])))
+               ++i;
+            if(i < bytes.size())
+               return at + i;
+            at += bytes.size();
+         }
+         return std::max(at, size);
+      };
+      std::uint64_t at = start;
+      while(at < size)
+      {
+         std::uint8_t const tens = byte(at);
+         std::uint8_t const ones = byte(at + 1);
+         at += 2;
+         std::uint64_t const after = at;
+         // The token's rest up to and with its separator, then the separators after it.
+         if(at < size && !separates(ones))
+         {
+            std::uint64_t const stop = next_separator(at);
+            at = stop < size ? stop + 1 : size;
+         }
+         if(at < size)
+            at = next_token(at);
          if(tens == '0' && ones == '0' + n)
          {
-            std::uint64_t const next = reader.Position();
-            reader.SeekTo(after);
             std::string text;
-            while(reader.Position() < size && text.size() < 64)
+            for(std::uint64_t from = after; from < size && text.size() < 64; ++from)
             {
-               reader.ReadByte();
-               std::uint8_t const c = reader.CurrentCharacter();
+               std::uint8_t const c = byte(from);
                if(separates(c))
                   break;
                if(c == '+' || c == '-')
                   text.clear();
                text += static_cast<char>(c);
             }
-            reader.SeekTo(next);
+            reader.SeekTo(at);
             double value = 0;
             return TryStrToFloat(text, value) ? value : 1000;
          }
-         if(reader.Position() - start > search_bytes)
+         if(at - start > search_bytes)
             break;
       }
+      reader.SeekTo(at);
       return 1000;
    }
 

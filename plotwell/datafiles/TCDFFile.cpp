@@ -59,6 +59,11 @@ namespace Plotwell
    {
       // Only a record's start may lie on a line end; a value after a comma
       // that meets one is empty, and never the next line's first field.
+      // The byte before tells which, and it matters only when the value
+      // reads as empty: a value with text is read once.
+      if(position > 0)
+         if(std::string text = ReadField(position, false, ',', false); !text.empty())
+            return text;
       bool at_line_start = position == 0;
       if(!at_line_start)
       {

@@ -161,30 +161,71 @@ namespace Plotwell
       return None;
    }
 
-   void TCDFLines::ForEachRecord(std::uint64_t start, std::uint32_t id, bool all,
-      std::function<bool(std::uint64_t const *starts, std::size_t count)> const &take)
+   void TCDFLines::ForEachRecord(std::uint64_t start, std::uint32_t id, bool all, TTake const &take)
+   {
+      if(ByteLanes::HaveAvx2())
+         ScanRecordsAvx2(start, id, all, take);
+      else
+         ScanRecords<ByteLanes::Sse2>(start, id, all, take);
+   }
+
+   void TCDFLines::ScanRecordsAvx2(std::uint64_t start, std::uint32_t id, bool all, TTake const &take)
+   {
+      ScanRecords<ByteLanes::Avx2>(start, id, all, take);
+   }
+
+   template <class L>
+   void TCDFLines::ScanRecords(std::uint64_t start, std::uint32_t id, bool all, TTake const &take)
    {
       SetDigits(id);
-      std::size_t const width = digits.size();
-      // An id of up to 8 digits is compared as one word.
-      std::uint64_t id_word = 0, id_mask = 0;
-      if(width <= 8)
+      // Mostly an id of a few digits: their compares unrolled.
+      switch(all ? 0 : digits.size())
       {
-         std::uint8_t ones[8] = {};
-         std::memset(ones, 0xFF, width);
-         std::memcpy(&id_word, digits.data(), width);
-         std::memcpy(&id_mask, ones, sizeof ones);
+      case 1:
+         return ScanRecordsOf<L, 1>(start, all, take);
+      case 2:
+         return ScanRecordsOf<L, 2>(start, all, take);
+      case 3:
+         return ScanRecordsOf<L, 3>(start, all, take);
+      case 4:
+         return ScanRecordsOf<L, 4>(start, all, take);
+      default:
+         return ScanRecordsOf<L, 0>(start, all, take);
       }
-      std::uint64_t found[Batch];
+   }
+
+   template <class L, std::size_t Width>
+   void TCDFLines::ScanRecordsOf(std::uint64_t start, bool all, TTake const &take)
+   {
+      std::size_t const width = Width != 0 ? Width : digits.size();
+      typename L::TCommaKey const key(digits.data(), width);
+      // Room for the starts Spread writes ahead of the count.
+      std::uint64_t found[Batch + 4];
       std::size_t n = 0;
-      // With all arrays: the record that starts after the last line end
-      // byte that closed a text, once more text follows.
-      std::uint64_t pending = None;
-      // Whether the byte before the window is CR or LF; the record's own
-      // first byte counts as a line's start, which is no next record.
-      bool after_end = true;
-      // Whether text follows the pending record's first byte.
-      bool text_after = false;
+      // With all arrays a record starts after each line end byte that
+      // closes a text, but the last such start only once text follows: the
+      // last start found is held back from the taker until the next one.
+      auto const hand_on = [&]() {
+         if(!all || n == 0)
+         {
+            bool const going = take(found, n);
+            n = 0;
+            return going;
+         }
+         bool const going = take(found, n - 1);
+         found[0] = found[n - 1];
+         n = 1;
+         return going;
+      };
+      // The starts of a window's records, bit i for byte base + i.
+      auto const hand = [&](std::uint64_t bits, std::uint64_t base) __attribute__((always_inline)) {
+         // A line is mostly 20 to 60 bytes long.
+         n += all ? ByteLanes::Spread<2>(bits, base, found + n) : ByteLanes::Spread<1>(bits, base, found + n);
+      };
+      // Whether the byte before the window is CR or LF. The record's own
+      // first byte is no line start of the next record (one id), nor is a
+      // line end byte there a close (all arrays).
+      std::uint64_t after_end = all ? 1 : 0;
       std::uint64_t at = start;
       while(at < size)
       {
@@ -192,59 +233,52 @@ namespace Plotwell
             break;
          std::uint8_t const *const data = buffer.get();
          std::size_t const held = length;
-         // The CR and LF bytes of each window of 64, bit i for byte i: a line
-         // costs a bit or two, not a search of its own.
-         for(std::size_t w = static_cast<std::size_t>(at - origin); w < held; w += 64)
+         std::size_t w = static_cast<std::size_t>(at - origin);
+         // Windows of 64 whose bytes, and those of an id at their last
+         // byte, lie in the block: a lane at a time, a line start a bit.
+         if(all)
+            for(; w + 64 <= held; w += 64)
+            {
+               if(n > Batch - 64 && !hand_on())
+                  return;
+               std::uint64_t const ends = L::LineEnds(key, data + w);
+               std::uint64_t const closes = ends & ~(ends << 1 | after_end);
+               after_end = ends >> 63;
+               hand(closes, origin + w + 1);
+            }
+         else
+            for(; w + 64 + width + 1 <= held; w += 64)
+            {
+               if(n > Batch - 64 && !hand_on())
+                  return;
+               std::uint64_t const ends = L::LineEnds(key, data + w);
+               std::uint64_t const texts = ~ends & (ends << 1 | after_end);
+               after_end = ends >> 63;
+               hand(texts & L::template Ids<Width>(key, data + w), origin + w);
+            }
+         // The block's last bytes a line start at a time.
+         for(; w < held; w += 64)
          {
+            if(n > Batch - 64 && !hand_on())
+               return;
             std::size_t const count = std::min<std::size_t>(64, held - w);
             std::uint64_t const ends = LineEndMask(data + w, count);
             std::uint64_t const valid = count == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << count) - 1;
-            std::uint64_t const before = ends << 1 | (after_end ? 1 : 0);
-            std::uint64_t const texts = ~ends & before & valid;
-            std::uint64_t const closes = ends & ~before;
-            after_end = (ends >> (count - 1) & 1) != 0;
+            std::uint64_t const before = ends << 1 | after_end;
+            after_end = ends >> (count - 1) & 1;
+            std::uint64_t const base = origin + w;
             if(all)
             {
-               // Each close after the first makes the one before a record:
-               // text stood between them. The last waits for text after it.
-               if(n > Batch - 64)
-               {
-                  if(!take(found, n))
-                     return;
-                  n = 0;
-               }
-               std::uint64_t rest = closes;
-               if(pending == None && rest != 0)
-               {
-                  pending = origin + w + static_cast<std::size_t>(std::countr_zero(rest)) + 1;
-                  rest &= rest - 1;
-               }
-               for(; rest != 0; rest &= rest - 1)
-               {
-                  found[n++] = pending;
-                  pending = origin + w + static_cast<std::size_t>(std::countr_zero(rest)) + 1;
-               }
-               if(closes != 0)
-                  text_after = (texts >> (63 - std::countl_zero(closes))) != 0;
-               else
-                  text_after = text_after || texts != 0;
+               hand(ends & ~before, base + 1);
                continue;
             }
-            for(std::uint64_t events = texts; events != 0; events &= events - 1)
+            for(std::uint64_t events = ~ends & before & valid; events != 0; events &= events - 1)
             {
                auto const bit = static_cast<std::size_t>(std::countr_zero(events));
-               std::uint64_t const position = origin + w + bit;
-               if(position == start)
-                  continue;
+               std::uint64_t const position = base + bit;
                std::size_t const offset = w + bit;
                bool matches = false;
-               if(id_mask != 0 && offset + 8 < held)
-               {
-                  std::uint64_t word = 0;
-                  std::memcpy(&word, data + offset, 8);
-                  matches = ((word ^ id_word) & id_mask) == 0 && !is_digit(data[offset + width]);
-               }
-               else if(offset + width < held)
+               if(offset + width < held)
                   matches = std::memcmp(data + offset, digits.data(), width) == 0 && !is_digit(data[offset + width]);
                else
                {
@@ -255,27 +289,17 @@ namespace Plotwell
                   matches = got >= width && std::memcmp(text, digits.data(), width) == 0
                      && (got == width || !is_digit(text[width]));
                }
-               if(!matches)
-                  continue;
-               found[n++] = position;
-               if(n == Batch)
-               {
-                  if(!take(found, n))
-                     return;
-                  n = 0;
-               }
+               if(matches)
+                  found[n++] = position;
             }
          }
          at = origin + held;
-         if(!take(found, n))
+         if(!hand_on())
             return;
-         n = 0;
       }
-      if(all && pending != None && text_after)
-      {
-         found[n++] = pending;
+      // The start held back is a record when text follows it.
+      if(all && n > 0 && SkipLineEnds(found[0]) < size)
          take(found, n);
-      }
    }
 
    template <class OnComma>

@@ -1,6 +1,7 @@
 #ifndef PLOTWELL_DATAFILES_TCDFLINES_H
 #define PLOTWELL_DATAFILES_TCDFLINES_H
 
+#include "plotwell/datafiles/ByteLanes.h"
 #include "plotwell/datafiles/TFileStream.h"
 
 #include <cstdint>
@@ -75,6 +76,15 @@ namespace Plotwell
       bool MatchesId(std::uint64_t position, std::uint32_t id);
 
    private:
+      using TTake = std::function<bool(std::uint64_t const *starts, std::size_t count)>;
+      // ForEachRecord over the lanes L; the AVX2 copy inlines all of it.
+      template <class L>
+      void ScanRecords(std::uint64_t start, std::uint32_t id, bool all, TTake const &take);
+      // With the id's width fixed when it is short (0 otherwise).
+      template <class L, std::size_t Width>
+      void ScanRecordsOf(std::uint64_t start, bool all, TTake const &take);
+      PLOTWELL_AVX2 __attribute__((flatten)) void ScanRecordsAvx2(std::uint64_t start, std::uint32_t id, bool all,
+         TTake const &take);
       int SlowByteAt(std::uint64_t position);
       bool Load(std::uint64_t at);
       // Calls on_comma(position) for each comma of the line from at on, until it answers false.

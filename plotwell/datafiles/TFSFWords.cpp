@@ -1,9 +1,5 @@
 #include "plotwell/datafiles/TFSFWords.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -54,47 +50,6 @@ namespace Plotwell
             }
          }
          return text;
-      }
-   }
-
-   namespace
-   {
-      // Of the 32 words of data[0, 64), bit 2k for word k: those that start
-      // an array (0xFC), those whose second byte is the id, and text runs (0x7D).
-      struct TWordMarks
-      {
-         std::uint64_t ids = 0, own = 0, runs = 0;
-      };
-
-      TWordMarks WordMarks(std::uint8_t const *data, std::uint8_t id) noexcept
-      {
-         TWordMarks marks;
-#if defined(__SSE2__)
-         __m128i const array = _mm_set1_epi8(static_cast<char>(0xFC)), run = _mm_set1_epi8(0x7D),
-            wanted = _mm_set1_epi8(static_cast<char>(id));
-         for(int k = 0; k < 4; ++k)
-         {
-            __m128i const v = _mm_loadu_si128(reinterpret_cast<__m128i const *>(data + 16 * k));
-            auto const bits = [&v](__m128i byte) {
-               return std::uint64_t(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, byte))));
-            };
-            marks.ids |= bits(array) << (16 * k);
-            marks.runs |= bits(run) << (16 * k);
-            marks.own |= bits(wanted) << (16 * k);
-         }
-#else
-         for(std::size_t i = 0; i < 64; ++i)
-         {
-            marks.ids |= std::uint64_t(data[i] == 0xFC) << i;
-            marks.runs |= std::uint64_t(data[i] == 0x7D) << i;
-            marks.own |= std::uint64_t(data[i] == id) << i;
-         }
-#endif
-         constexpr std::uint64_t first_bytes = 0x5555555555555555ull;
-         marks.ids &= first_bytes;
-         marks.runs &= first_bytes;
-         marks.own = (marks.own >> 1) & first_bytes;
-         return marks;
       }
    }
 
@@ -192,11 +147,33 @@ namespace Plotwell
       return None;
    }
 
-   void TFSFWordReader::ForEachArray(std::uint64_t start, std::uint8_t id, bool any,
-      std::function<bool(std::uint64_t const *positions, std::size_t count)> const &take)
+   void TFSFWordReader::ForEachArray(std::uint64_t start, std::uint8_t id, bool any, TTake const &take)
    {
-      std::uint64_t found[Batch];
+      if(ByteLanes::HaveAvx2())
+         ScanArraysAvx2(start, id, any, take);
+      else if(any)
+         ScanArrays<ByteLanes::Sse2, true>(start, id, take);
+      else
+         ScanArrays<ByteLanes::Sse2, false>(start, id, take);
+   }
+
+   void TFSFWordReader::ScanArraysAvx2(std::uint64_t start, std::uint8_t id, bool any, TTake const &take)
+   {
+      if(any)
+         ScanArrays<ByteLanes::Avx2, true>(start, id, take);
+      else
+         ScanArrays<ByteLanes::Avx2, false>(start, id, take);
+   }
+
+   template <class L, bool Any>
+   void TFSFWordReader::ScanArrays(std::uint64_t start, std::uint8_t id, TTake const &take)
+   {
+      bool const any = Any;
+      // Room for the starts Spread writes ahead of the count.
+      std::uint64_t found[Batch + 4];
       std::size_t n = 0;
+      constexpr std::uint64_t even = 0x5555555555555555ull;
+      typename L::TStorageKey const key(id);
       std::uint64_t at = start + 2;
       while(at < size && size - at >= 2)
       {
@@ -204,31 +181,66 @@ namespace Plotwell
             if(!Load(at))
                break;
          std::uint8_t const *const data = buffer.get();
-         std::size_t offset = static_cast<std::size_t>(at - origin);
          std::size_t const held = length;
-         bool run = false;
-         // 32 words at a time: the array ids of the id and the first text
-         // run, each a bit, so that a record costs no branch of its own.
-         for(; offset + 64 <= held; offset += 64)
+         std::size_t w = static_cast<std::size_t>(at - origin);
+         // Windows of 64 bytes (and the id byte after them) in the block,
+         // a word a bit: from is the window's first word start, or in a
+         // text run the first byte that may end it. A run moves the words
+         // by a byte when its length is odd.
+         std::size_t from = 0;
+         bool in_run = false;
+         for(; w + 65 <= held; w += 64)
          {
-            if(n > Batch - 32)
+            if(n > Batch - 64)
             {
                if(!take(found, n))
                   return;
                n = 0;
             }
-            TWordMarks const marks = WordMarks(data + offset, id);
-            std::uint64_t records = any ? marks.ids : marks.ids & marks.own;
-            if(marks.runs != 0)
-               records &= (marks.runs & (~marks.runs + 1)) - 1;
-            for(; records != 0; records &= records - 1)
-               found[n++] = origin + offset + static_cast<std::size_t>(std::countr_zero(records));
-            if(marks.runs != 0)
+            ByteLanes::TStorageMarks const marks = L::template StorageMarks<!Any>(key, data + w);
+            std::uint64_t const records = Any ? marks.ids : marks.ids & marks.own;
+            // The window's records outside text runs, on its words.
+            std::uint64_t taken = 0;
+            std::size_t f = from;
+            if(in_run)
             {
-               run = true;
-               offset += static_cast<std::size_t>(std::countr_zero(marks.runs));
-               break;
+               std::uint64_t const stops = f < 64 ? marks.stops & (~std::uint64_t(0) << f) : 0;
+               f = stops != 0 ? static_cast<std::size_t>(std::countr_zero(stops)) + 1 : std::max<std::size_t>(f, 64);
+               in_run = stops == 0;
             }
+            while(f < 64)
+            {
+               std::uint64_t const words = (even << (f & 1)) & (~std::uint64_t(0) << f);
+               std::uint64_t const runs = marks.runs & words;
+               if(runs == 0)
+               {
+                  taken |= records & words;
+                  f = 64 + (f & 1);
+                  break;
+               }
+               // The records before the run; the run's bytes after its word.
+               taken |= records & words & ((runs & (~runs + 1)) - 1);
+               std::size_t const after = static_cast<std::size_t>(std::countr_zero(runs)) + 2;
+               std::uint64_t const stops = after < 64 ? marks.stops & (~std::uint64_t(0) << after) : 0;
+               if(stops == 0)
+               {
+                  in_run = true;
+                  f = std::max<std::size_t>(after, 64);
+                  break;
+               }
+               f = static_cast<std::size_t>(std::countr_zero(stops)) + 1;
+            }
+            from = f - 64;
+            // A record of all arrays is some 20 bytes, of one of a few ids some 60.
+            n += ByteLanes::Spread<Any ? 4 : 1>(taken, origin + w, found + n);
+         }
+         bool run = false;
+         std::size_t offset = w + from;
+         if(in_run)
+         {
+            // The run goes on past the windows: its end searched as one.
+            run = true;
+            offset -= 2;
          }
          // The words at the block's end one by one.
          for(; !run && offset + 2 <= held; offset += 2)

@@ -1,6 +1,7 @@
 #ifndef PLOTWELL_DATAFILES_TFSFWORDS_H
 #define PLOTWELL_DATAFILES_TFSFWORDS_H
 
+#include "plotwell/datafiles/ByteLanes.h"
 #include "plotwell/datafiles/TFileStream.h"
 
 #include <cstdint>
@@ -109,6 +110,12 @@ namespace Plotwell
       std::uint64_t CountWords(std::uint64_t start, std::uint8_t id, bool any, std::uint64_t &stop);
 
    private:
+      using TTake = std::function<bool(std::uint64_t const *positions, std::size_t count)>;
+      // ForEachArray over the lanes L; the AVX2 copy inlines all of it.
+      template <class L, bool Any>
+      void ScanArrays(std::uint64_t start, std::uint8_t id, TTake const &take);
+      PLOTWELL_AVX2 __attribute__((flatten)) void ScanArraysAvx2(std::uint64_t start, std::uint8_t id, bool any,
+         TTake const &take);
       bool Load(std::uint64_t at);
       std::uint64_t SkipRun(std::uint64_t from);
 

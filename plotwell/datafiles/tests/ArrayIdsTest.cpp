@@ -150,6 +150,10 @@ namespace
          {"02+12+34", 2, 34},   // the value restarts at every sign
          {"02+xy", 2, 1000},
          {std::string(2100, 'x') + " 02+1.", 2, 1000},
+         // a token longer than the reader's block
+         {std::string(70000, 'x') + " 02+1.", 2, 1000},
+         {"03" + std::string(1500, '5') + " \r\n 02+1.", 2, 1},
+         {" \r\n 02+7.", 2, 7},
       };
       testsupport::ScratchDir scratch;
       for(Case const &c: cases)

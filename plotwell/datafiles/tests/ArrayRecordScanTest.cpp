@@ -1,3 +1,4 @@
+#include "plotwell/datafiles/ByteLanes.h"
 #include "plotwell/datafiles/TCDFLines.h"
 #include "plotwell/datafiles/TFSFWords.h"
 #include "plotwell/datafiles/tests/FSFBytes.h"
@@ -12,6 +13,7 @@
 #include <vector>
 
 using namespace Plotwell;
+using namespace std::string_literals;
 
 namespace
 {
@@ -19,6 +21,15 @@ namespace
 
    // Block sizes that put block ends inside ids, line ends and words.
    constexpr std::size_t block_sizes[] = {1, 3, 7, 64, 65, 200, TCDFLines::BlockSize};
+
+   // The scans' AVX2 copies (where the processor has them) and their SSE2 ones.
+   struct Lanes
+   {
+      bool avx2;
+      explicit Lanes(bool avx2_): avx2(avx2_) { ByteLanes::AllowAvx2(avx2); }
+      ~Lanes() { ByteLanes::AllowAvx2(true); }
+      char const *Name() const { return avx2 ? "" : ", without AVX2"; }
+   };
 
    // A file's bytes, named for the failure message.
    struct ScanCase
@@ -70,6 +81,20 @@ namespace
       });
    }
 
+   // Pieces drawn from the list by a fixed sequence, so that ids, line ends
+   // and blank lines fall at every place of the scans' 64-byte windows.
+   std::string drawn(std::vector<std::string> const &pieces, std::size_t bytes)
+   {
+      std::string text;
+      std::uint32_t state = 12345;
+      while(text.size() < bytes)
+      {
+         state = state * 1103515245u + 12345u;
+         text += pieces[(state >> 16) % pieces.size()];
+      }
+      return text;
+   }
+
    // Lines of the three ids, of lengths that change, with CR LF and blank lines among them.
    std::string mixed_lines(int count)
    {
@@ -97,6 +122,7 @@ TEST(ArrayRecordScan, CommaRecordsFoundByBlocksAreThoseFoundOneByOne)
       {"only line ends", "\r\n\n\r"},
       {"an id alone at the end", "7,1\n102"},
       {"mixed", mixed_lines(400)},
+      {"drawn", drawn({"102", "10", "1020", "7", ",", ",5", "55", "\r", "\n", "\r\n", "\n102,", "\n10,"}, 6000)},
    };
    for(ScanCase const &c: cases)
    {
@@ -106,9 +132,13 @@ TEST(ArrayRecordScan, CommaRecordsFoundByBlocksAreThoseFoundOneByOne)
          for(bool const all: {false, true})
          {
             Starts const expected = cdf_one_by_one(stream, id, all);
-            for(std::size_t const block: block_sizes)
-               EXPECT_EQ(cdf_by_blocks(stream, id, all, block), expected)
-                  << c.name << ", id " << id << (all ? ", all" : "") << ", block " << block;
+            for(bool const avx2: {true, false})
+            {
+               Lanes const lanes(avx2);
+               for(std::size_t const block: block_sizes)
+                  EXPECT_EQ(cdf_by_blocks(stream, id, all, block), expected)
+                     << c.name << ", id " << id << (all ? ", all" : "") << ", block " << block << lanes.Name();
+            }
          }
    }
 }
@@ -173,6 +203,7 @@ TEST(ArrayRecordScan, StorageRecordsFoundByBlocksAreThoseFoundOneByOne)
       {"a lone last byte", fsftest::words({0xFC01, 0x0001}) + "\xFC"},
       {"mixed", mixed_words(300)},
       {"mixed, odd start", "\x01" + mixed_words(300)},
+      {"drawn", drawn({"\xFC\x01", "\xFC\x02", "\xFC", "\x01", "\x7D", "\xFF", "\x7D\x00x\xFF"s, "\x00\x03"s}, 6000)},
    };
    for(ScanCase const &c: cases)
    {
@@ -182,9 +213,13 @@ TEST(ArrayRecordScan, StorageRecordsFoundByBlocksAreThoseFoundOneByOne)
          for(bool const any: {false, true})
          {
             Starts const expected = fsf_one_by_one(stream, id, any);
-            for(std::size_t const block: block_sizes)
-               EXPECT_EQ(fsf_by_blocks(stream, id, any, block), expected)
-                  << c.name << ", id " << int(id) << (any ? ", any" : "") << ", block " << block;
+            for(bool const avx2: {true, false})
+            {
+               Lanes const lanes(avx2);
+               for(std::size_t const block: block_sizes)
+                  EXPECT_EQ(fsf_by_blocks(stream, id, any, block), expected)
+                     << c.name << ", id " << int(id) << (any ? ", any" : "") << ", block " << block << lanes.Name();
+            }
          }
    }
 }
