@@ -931,9 +931,21 @@ namespace
          } const unset;
          testsupport::ScratchDir scratch;
          std::filesystem::path const printed = scratch / (std::string(shape.name) + ".pdf");
-         TMDIChild *const form = Open(path, vmGrid);
-         ASSERT_NE(form, nullptr) << Asked();
-         Loaded(*form);
+         // A file no reader claims prints from its text view, as it opens.
+         if(shape.kind == Format::Unknown)
+         {
+            auto *const text = Open<TMDITextForm>(path, vmGrid);
+            ASSERT_NE(text, nullptr) << Asked();
+            ASSERT_TRUE(testsupport::pump_wx_until([&] { return !text->Model().Indexing(); }, std::chrono::seconds(60)));
+         }
+         else
+         {
+            TMDIChild *const form = Open(path, vmGrid);
+            ASSERT_NE(form, nullptr) << Asked();
+            Loaded(*form);
+            // A file of several arrays opens a window for each: the one checked prints.
+            form->Activate();
+         }
          Settle(*frame);
          // A file of no record has closed: Print is off, and asks nothing.
          if(reading.records.empty())
@@ -1143,8 +1155,8 @@ namespace
          case View::ExportCsv:
             if(shape.value_column < 0 || reading.records.empty())
             {
-               // Nothing to draw, so nothing to export: the table still opens.
-               ASSERT_NE(Open(path, vmGrid), nullptr);
+               // Nothing to draw, so nothing to export: the file still opens.
+               ASSERT_NE(Open<iViewForm>(path, vmGrid), nullptr);
                break;
             }
             CheckExport(shape, path, reading, view);
