@@ -17,7 +17,7 @@ namespace Plotwell
    namespace
    {
       constexpr char queue_class[] = "PlotwellTextIndexerQueue";
-      constexpr std::uint32_t block_lines = 1000;
+      constexpr std::uint32_t block_lines = TTextIndexer::BlockLines;
       constexpr std::uint32_t wake_message = 0x0400;   // ends the idle wait, nothing more
       // The first lines are walked to here at most before the file is ready:
       // a zero-filled gap or a giant line is left to the locator.
@@ -276,10 +276,14 @@ namespace Plotwell
          StartLocator(TLocatorStart{1, data_position});
       // The first lines are walked to here, under the locator's rules, so
       // the table need not wait for the locator thread to get going.
+      while(waits.FirstLinesGate != nullptr && waits.FirstLinesGate->WaitFor(waits.PollMs) != TWaitResult::wrSignaled)
+         if(Terminated())
+            return;
       if(have_first && !Terminated())
       {
          std::vector<std::uint64_t> const starts = LineStarts(1, first_line, 1, 100, size, limit);
          auto const walked = static_cast<std::int32_t>(starts.size());
+         first_walked.store(walked);
          std::int32_t total = info.FTotalLines.load();
          while(total < walked && !info.FTotalLines.compare_exchange_weak(total, walked))
          {
@@ -403,6 +407,8 @@ namespace Plotwell
 
    bool TTextIndexer::RunJob()
    {
+      if(waits.JobGate != nullptr && !waits.JobGate->IsSet())
+         return false;
       std::shared_ptr<TReadingJob> best;
       for(auto const &job: FJobQueue)
          if(!job->FJobDone && job->FPriority > 1 && (!best || job->FPriority > best->FPriority))
@@ -423,6 +429,7 @@ namespace Plotwell
       for(auto it = FRequestQueue.begin(); it != FRequestQueue.end();)
          if((*it)->Ready())
          {
+            Relay(IndexerNews::RowsParsed, static_cast<std::intptr_t>((*it)->FBeginLine));
             it = FRequestQueue.erase(it);
             served = true;
          }

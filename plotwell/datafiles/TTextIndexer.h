@@ -67,12 +67,26 @@ namespace Plotwell
 
       // What SkipHeader answers for a header that does not end.
       static constexpr std::uint64_t NoData = UINT64_MAX;
+      // Rows are parsed on request a block of this many at a time.
+      static constexpr std::uint32_t BlockLines = 1000;
 
       // Bytes of the jobs held, for the memory budget.
       std::size_t JobBytes() const noexcept { return job_bytes.load(); }
 
       // How the format's lines end; the same on any thread.
       virtual TLineEnds LineEnds() const { return TLineEnds::Record; }
+
+      // One line parsed with a parser of the caller's (the reader's, on the
+      // GUI thread): the format's ParseLine holds nothing of the indexer's
+      // but its hint and its stop check.
+      std::unique_ptr<TLineIndex> ParseWith(TFileParser &parser, std::int32_t line, std::uint64_t start)
+      {
+         return ParseLine(parser, line, start);
+      }
+      // The lines the walk before the first news found: a count the file's
+      // first bytes decide, not the locator's progress. Valid once the first
+      // lines are ready.
+      std::int32_t FirstLinesWalked() const noexcept { return first_walked.load(); }
 
    protected:
       void Execute() override;
@@ -124,7 +138,8 @@ namespace Plotwell
          std::vector<std::uint32_t> const &offsets) const;
 
       std::shared_ptr<TIndexInfo> const FIndexInfo;
-      std::int32_t FExpectedElementCount = 10;
+      // A hint only; the reader's parses on the GUI thread read it too.
+      std::atomic<std::int32_t> FExpectedElementCount{10};
 
    private:
       friend class TIndexHost;
@@ -164,6 +179,7 @@ namespace Plotwell
       std::atomic<platform::WindowHandle> queue_window{platform::WindowHandle::none};
       TEvent queue_ready;
       std::atomic<std::uint8_t> delimiter{13};
+      std::atomic<std::int32_t> first_walked{0};
       std::unique_ptr<TFileParser> FFileParser;
       std::unique_ptr<TFileStream> walker_stream;
       std::unique_ptr<TLineWalker> walker;
