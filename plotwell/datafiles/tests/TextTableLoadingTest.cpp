@@ -180,6 +180,26 @@ namespace
       }
    }
 
+   TEST(TextTableLoading, ARowOfMillionsOfCellsPastTheFirstLinesWalkLeavesTheWidthToTheNames)
+   {
+      // The first line holds three million cells, more bytes than the walk
+      // before the first news reads: the width is the names', on every run,
+      // however far the indexer has parsed when the table is measured.
+      std::string text = toa5(0, 0);
+      text += "\"" + stamp(0) + "\",0";
+      text.reserve(text.size() + 6000000 + 64 * 1500);
+      for(int cell = 0; cell < 3000000; ++cell)
+         text += ",1";
+      text += "\n";
+      std::string const rest = toa5(1500, 0);
+      text += rest.substr(toa5(0, 0).size());
+      Shown const reference = load<TTOA5File>(text, 0, Timing::calling_thread, {});
+      EXPECT_EQ(reference.columns, 3u);
+      EXPECT_EQ(reference.lines, 1501u);
+      EXPECT_EQ(load<TTOA5File>(text, 0, Timing::held_first_lines, {}), reference) << "first lines held";
+      EXPECT_EQ(load<TTOA5File>(text, 0, Timing::own_thread, {}), reference) << "on its thread";
+   }
+
    // With the indexer's row jobs held, a row it has not parsed reads at
    // once, and a view's row shows as loading until the news that it came.
    template <class File>
