@@ -47,8 +47,9 @@ namespace Plotwell
       // it is set (or the locator ends), so a test sees the file opened with
       // its count unfinished. Not with a locator on the calling thread.
       TEvent *CountGate = nullptr;
-      // Tests: when set, the indexer walks no first lines until it is set
-      // (it polls it, so it ends as ever), and runs no row job while it is not.
+      // Tests: when set, the indexer's thread walks no first lines until it
+      // is set (it polls it, so it ends as ever), and runs no row job while
+      // it is not. A reader that walks its first lines itself passes the first.
       TEvent *FirstLinesGate = nullptr;
       TEvent *JobGate = nullptr;
    };

@@ -76,6 +76,9 @@ namespace Plotwell
       FRowParser.reset();
       FIndexInfo->FReadyEvent.ResetEvent();
       FIndexer = MakeIndexer(FIndexInfo, FMessageHWnd);
+      // The first lines are read here, a bounded read, rather than waited for.
+      if(ParsesRowsHere() && !FIndexOnCallingThread && !IndexesOnHost())
+         FIndexer->WalkFirstLinesHere();
       if(FIndexOnCallingThread)
          FIndexer->StartHere();
       else if(IndexesOnHost())

@@ -143,8 +143,9 @@ namespace Plotwell
 
       void InitializeIndexInfo();
       void FinalizeIndexInfo();
-      // Creates and starts the indexer, then waits (bounded) for the first
-      // lines; false when the wait ran out.
+      // Creates and starts the indexer; a reader that parses rows itself
+      // has read the first lines when it returns, the others wait (bounded)
+      // for them. False when they are not there.
       bool StartIndexer();
       void StopIndexer();
 

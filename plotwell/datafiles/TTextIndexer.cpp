@@ -163,8 +163,11 @@ namespace Plotwell
       queue_ready.SetEvent();
       try
       {
-         FFileParser = std::make_unique<TFileParser>(FIndexInfo->FFilename);
-         walker_stream = std::make_unique<TFileStream>(FIndexInfo->FFilename);
+         if(!first_walk_done)
+         {
+            FFileParser = std::make_unique<TFileParser>(FIndexInfo->FFilename);
+            walker_stream = std::make_unique<TFileStream>(FIndexInfo->FFilename);
+         }
       }
       catch(std::exception const &e)
       {
@@ -215,8 +218,28 @@ namespace Plotwell
       platform::destroy_window(queue_window.load());
    }
 
-   void TTextIndexer::LocateLines()
+   bool TTextIndexer::WalkFirstLinesHere()
    {
+      if(Started() || on_calling_thread || hosted || first_walk_done)
+         return first_walk_done;
+      try
+      {
+         FFileParser = std::make_unique<TFileParser>(FIndexInfo->FFilename);
+         walker_stream = std::make_unique<TFileStream>(FIndexInfo->FFilename);
+      }
+      catch(std::exception const &)
+      {
+         FFileParser.reset();
+         walker_stream.reset();
+         return false;   // Open meets it again and tells it
+      }
+      WalkFirstLines(false);
+      return true;
+   }
+
+   void TTextIndexer::WalkFirstLines(bool on_its_thread)
+   {
+      first_walk_done = true;
       TIndexInfo &info = *FIndexInfo;
       TFileParser header(info.FFilename);
       header.LimitTo(HeaderReadLimit);
@@ -249,17 +272,14 @@ namespace Plotwell
       if(data_position == NoData || data_position + 5 > size || (after_delimiter && data_position == 0))
       {
          // No data lines: nothing to locate.
+         no_data = true;
          info.SetTotalLines(0);
          info.SettleFirstColumns();
          info.FReadyEvent.SetEvent();
-         Relay(IndexerNews::FirstLinesParsed, 0);
-         Relay(IndexerNews::LinesCounted, 0);
-         Relay(IndexerNews::LocatingFinished, 0);
          return;
       }
       walker = std::make_unique<TLineWalker>(*walker_stream, delimiter.load(), TLineWalker::DefaultBlock, LineEnds());
       walker->SetStopCheck([this] { return Terminated(); });
-      FLEvent.ResetEvent();
       // After a header whose last line ends in the record delimiter, the
       // locator starts on that delimiter; otherwise line 1 starts where the header ends.
       std::uint64_t first_line = data_position;
@@ -267,18 +287,19 @@ namespace Plotwell
       bool have_first = true;
       if(after_delimiter)
       {
-         StartLocator(TLocatorStart{0, data_position - 1});
+         first_locator_start = TLocatorStart{0, data_position - 1};
          TLineWalker::TPiece const header_end = walker->NextPiece(data_position - 1, std::min(size, limit));
          have_first = header_end.Terminated && header_end.End < std::min(size, limit);
          first_line = header_end.End;
       }
       else
-         StartLocator(TLocatorStart{1, data_position});
-      // The first lines are walked to here, under the locator's rules, so
-      // the table need not wait for the locator thread to get going.
-      while(waits.FirstLinesGate != nullptr && waits.FirstLinesGate->WaitFor(waits.PollMs) != TWaitResult::wrSignaled)
+         first_locator_start = TLocatorStart{1, data_position};
+      while(on_its_thread && waits.FirstLinesGate != nullptr
+            && waits.FirstLinesGate->WaitFor(waits.PollMs) != TWaitResult::wrSignaled)
          if(Terminated())
             return;
+      // The first lines are walked to here, under the locator's rules, so
+      // the table need not wait for the locator.
       if(have_first && !Terminated())
       {
          std::vector<std::uint64_t> const starts = LineStarts(1, first_line, 1, 100, size, limit);
@@ -293,6 +314,24 @@ namespace Plotwell
       }
       info.SettleFirstColumns();
       info.FReadyEvent.SetEvent();
+   }
+
+   void TTextIndexer::LocateLines()
+   {
+      if(!first_walk_done)
+         WalkFirstLines(true);
+      if(Terminated())
+         return;
+      TIndexInfo &info = *FIndexInfo;
+      if(no_data)
+      {
+         Relay(IndexerNews::FirstLinesParsed, 0);
+         Relay(IndexerNews::LinesCounted, 0);
+         Relay(IndexerNews::LocatingFinished, 0);
+         return;
+      }
+      FLEvent.ResetEvent();
+      StartLocator(first_locator_start);
       Relay(IndexerNews::FirstLinesParsed, 0);
       Relay(IndexerNews::LinesCounted, info.TotalLines());
       if(TraceListening("trace"))

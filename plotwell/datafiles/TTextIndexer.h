@@ -54,6 +54,12 @@ namespace Plotwell
       // others, and its locators run on the host's locator threads.
       void StartHosted();
       // Started and not ended: it takes messages.
+      // Before Start: the header is skipped and the first lines walked and
+      // parsed on the calling thread, a read no longer than the walk's
+      // bound, so the reader has them when this returns, without waiting
+      // for the thread; the thread then only locates. False when the file
+      // cannot be opened (the thread then tells so).
+      bool WalkFirstLinesHere();
       bool Running() const noexcept
       {
          return on_calling_thread ? here_running : hosted ? host_running.load() : Started() && !Finished();
@@ -161,6 +167,9 @@ namespace Plotwell
 
       void Relay(std::uint32_t news, std::intptr_t data);
       void LocateLines();
+      // LocateLines' first part: the header, the delimiter, the first lines
+      // walked and parsed, the ready event set; where the locator starts.
+      void WalkFirstLines(bool on_its_thread);
       void StartLocator(TLocatorStart start);
       void Handle(platform::Message const &message);
       void RequestRows(std::uint32_t first, std::uint32_t last);
@@ -187,6 +196,9 @@ namespace Plotwell
       TEvent FLEvent;
       TLocatorStart resume;
       bool located_once = false;
+      bool first_walk_done = false;
+      bool no_data = false;   // the header does not end, or no line follows it
+      TLocatorStart first_locator_start;
       std::vector<platform::Message> inbox;
       std::map<std::uint32_t, BlockState> blocks;
       std::uint32_t last_total = 0;

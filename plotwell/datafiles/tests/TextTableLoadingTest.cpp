@@ -101,7 +101,7 @@ namespace
    enum class Timing
    {
       calling_thread,   // the reference
-      held_first_lines, // IndexFile returns before the first lines are walked
+      held_first_lines, // the thread's walk of the first lines held, no wait for it
       own_thread,
    };
 
@@ -129,7 +129,7 @@ namespace
       reader.file->IndexFile(path);
       if(timing == Timing::held_first_lines)
       {
-         EXPECT_FALSE(reader.file->IndexInfo()->HasLine(1));
+         EXPECT_TRUE(reader.file->IndexInfo()->FReadyEvent.IsSet()) << "the first lines are the reader's own read";
          gate.SetEvent();
       }
       EXPECT_TRUE(reader.loaded());
