@@ -123,10 +123,11 @@ namespace Plotwell
          GetRows(row, ask_last < row ? row : ask_last, true);
          return copy();
       }
-      // The rows after it are left to the indexer; this one is read now.
+      // The rows after it are left to the indexer (on the calling thread it
+      // has parsed them, this one with them); this one is read now.
       if(ask_last > row)
          GetRows(row + 1, ask_last, false);
-      return ParseRowHere(row) && copy();
+      return copy() || (ParseRowHere(row) && copy());
    }
 
    bool TIndexedTextFile::ParseRowHere(std::uint32_t row)
