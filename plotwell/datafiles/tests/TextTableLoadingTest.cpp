@@ -30,50 +30,50 @@ namespace
       return text;
    }
 
-   // lines data lines of three values, line wide_at (from 1) with 40 more:
-   // wider than the names and the first lines, the width a late parse
-   // would give.
-   std::string toa5(int lines, int wide_at)
+   // How a format writes its header and a data line: the stamp, the record
+   // number, a number and (with text) a quoted text.
+   struct Format
    {
-      std::string text = "\"TOA5\",\"S\",\"M\",\"1\",\"OS\",\"P\",\"1\",\"T\"\n\"TIMESTAMP\",\"RECORD\",\"A\",\"B\"\n"
-                         "\"TS\",\"RN\",\"V\",\"\"\n\"\",\"\",\"Smp\",\"Smp\"\n";
+      std::string header;
+      bool quoted_stamp, text;
+      char end;
+   };
+
+   // lines data lines, line wide_at (from 1) with 40 more values: wider
+   // than the names and the first lines, the width a late parse would give.
+   std::string table(Format const &format, int lines, int wide_at)
+   {
+      std::string text = format.header;
+      std::string const quote = format.quoted_stamp ? "\"" : "";
       for(int record = 0; record < lines; ++record)
       {
-         text += "\"" + stamp(record) + "\"," + std::to_string(record) + "," + std::to_string(record) + ".5,\"s\"";
+         text += quote + stamp(record) + quote + "," + std::to_string(record) + "," + std::to_string(record) + ".5";
+         if(format.text)
+            text += ",\"s\"";
          if(record + 1 == wide_at)
             for(int extra = 0; extra < 40; ++extra)
                text += ",9";
-         text += "\n";
+         text += format.end;
       }
       return text;
+   }
+
+   std::string toa5(int lines, int wide_at)
+   {
+      return table({"\"TOA5\",\"S\",\"M\",\"1\",\"OS\",\"P\",\"1\",\"T\"\n\"TIMESTAMP\",\"RECORD\",\"A\",\"B\"\n"
+                    "\"TS\",\"RN\",\"V\",\"\"\n\"\",\"\",\"Smp\",\"Smp\"\n",
+                      true, true, '\n'},
+         lines, wide_at);
    }
 
    std::string csv(int lines, int wide_at)
    {
-      std::string text = "TIMESTAMP,RECORD,A,B\n";
-      for(int record = 0; record < lines; ++record)
-      {
-         text += stamp(record) + "," + std::to_string(record) + "," + std::to_string(record) + ".5,\"s\"";
-         if(record + 1 == wide_at)
-            for(int extra = 0; extra < 40; ++extra)
-               text += ",9";
-         text += "\n";
-      }
-      return text;
+      return table({"TIMESTAMP,RECORD,A,B\n", false, true, '\n'}, lines, wide_at);
    }
 
    std::string toaci1(int lines, int wide_at)
    {
-      std::string text = "\"TOACI1\",\"S\",\"T\"\r\"TMSTAMP\",\"RECNBR\",\"A\"\r";
-      for(int record = 0; record < lines; ++record)
-      {
-         text += "\"" + stamp(record) + "\"," + std::to_string(record) + "," + std::to_string(record) + ".5";
-         if(record + 1 == wide_at)
-            for(int extra = 0; extra < 40; ++extra)
-               text += ",9";
-         text += "\r";
-      }
-      return text;
+      return table({"\"TOACI1\",\"S\",\"T\"\r\"TMSTAMP\",\"RECNBR\",\"A\"\r", true, false, '\r'}, lines, wide_at);
    }
 
    // What a view sees of a loaded table.
