@@ -76,9 +76,14 @@ namespace Plotwell
       FRowParser.reset();
       FIndexInfo->FReadyEvent.ResetEvent();
       FIndexer = MakeIndexer(FIndexInfo, FMessageHWnd);
-      // The first lines are read here, a bounded read, rather than waited for.
       if(ParsesRowsHere() && !FIndexOnCallingThread && !IndexesOnHost())
-         FIndexer->WalkFirstLinesHere();
+      {
+         // The first lines are read here, a bounded read, rather than waited
+         // for; the indexer's queue takes posts before its thread stands.
+         bool const walked = FIndexer->WalkFirstLinesHere();
+         FIndexer->Start();
+         return walked;
+      }
       if(FIndexOnCallingThread)
          FIndexer->StartHere();
       else if(IndexesOnHost())

@@ -144,8 +144,8 @@ namespace Plotwell
       void InitializeIndexInfo();
       void FinalizeIndexInfo();
       // Creates and starts the indexer; a reader that parses rows itself
-      // has read the first lines when it returns, the others wait (bounded)
-      // for them. False when they are not there.
+      // has read the first lines when it returns and waits for no thread,
+      // the others wait (bounded) for them. False when they are not there.
       bool StartIndexer();
       void StopIndexer();
 

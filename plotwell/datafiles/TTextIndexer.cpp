@@ -104,7 +104,19 @@ namespace Plotwell
    bool TTextIndexer::Post(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
    {
       if(!on_calling_thread)
+      {
+         if(platform::WindowHandle const window = queue_window.load(); window != platform::WindowHandle::none)
+            return platform::post_message(window, message, wparam, lparam);
+         platform::LockGuard guard(early_lock);
+         if(queue_window.load() == platform::WindowHandle::none)
+         {
+            if(Finished())
+               return false;
+            early.push_back(platform::Message{platform::WindowHandle::none, message, wparam, lparam});
+            return true;
+         }
          return platform::post_message(queue_window.load(), message, wparam, lparam);
+      }
       if(!here_running)
          return false;
       inbox.push_back(platform::Message{queue_window.load(), message, wparam, lparam});
@@ -159,7 +171,16 @@ namespace Plotwell
    {
       platform::WindowHandle const window = platform::create_window(queue_class, "indexer");
       platform::set_window_user_data(window, reinterpret_cast<std::uintptr_t>(this));
-      queue_window.store(window);
+      {
+         platform::LockGuard guard(early_lock);
+         queue_window.store(window);
+         for(platform::Message &message: early)
+         {
+            message.window = window;
+            inbox.push_back(message);
+         }
+         early.clear();
+      }
       queue_ready.SetEvent();
       try
       {

@@ -8,6 +8,7 @@
 #include "plotwell/runtime/TThread.h"
 
 #include "platform/MessageWindow.h"
+#include "platform/Mutex.h"
 
 #include <atomic>
 #include <functional>
@@ -64,8 +65,9 @@ namespace Plotwell
       {
          return on_calling_thread ? here_running : hosted ? host_running.load() : Started() && !Finished();
       }
-      // Hands it a message: queued for its thread, or handled at once on the
-      // calling thread. False when it takes none.
+      // Hands it a message: queued for its thread (kept until its queue
+      // window stands, so no caller waits for that), or handled at once on
+      // the calling thread. False when it takes none.
       bool Post(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);
 
       // The record delimiter found (CR or LF); valid once the first lines are ready.
@@ -200,6 +202,10 @@ namespace Plotwell
       bool no_data = false;   // the header does not end, or no line follows it
       TLocatorStart first_locator_start;
       std::vector<platform::Message> inbox;
+      // Messages posted before the queue window stood; its thread takes them
+      // into its inbox when it makes the window.
+      platform::Mutex early_lock;
+      std::vector<platform::Message> early QEL_GUARDED_BY(early_lock);
       std::map<std::uint32_t, BlockState> blocks;
       std::uint32_t last_total = 0;
       std::vector<std::shared_ptr<TReadingJob>> FJobQueue;
