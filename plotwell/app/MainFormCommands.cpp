@@ -12,6 +12,7 @@ namespace Plotwell
       using platform::CommandStyle;
 
       bool IsArrayFileType(std::int32_t type) noexcept { return type >= 8 && type <= 10; }
+      constexpr std::int32_t DatabaseFileType = 11;   // a database table's
 
       bool Table(TMainFormState const &s) noexcept { return s.ActiveWindow == TWindowKind::Table; }
       bool Open(TMainFormState const &s) noexcept { return s.OpenFileCount > 0; }
@@ -20,6 +21,11 @@ namespace Plotwell
       bool TableWithFile(TMainFormState const &s) noexcept { return Table(s) && s.HasActiveFile; }
 
       bool AnyOpen(TMainFormState const &s) { return Open(s); }
+      // A database table's loading waits on its server: the user may end it.
+      bool CancelLoading(TMainFormState const &s)
+      {
+         return TableWithFile(s) && s.ActiveFileLoading && s.ActiveFileType == DatabaseFileType;
+      }
       bool OpenTable(TMainFormState const &s) { return Open(s) && Table(s); }
       // A file still loading cannot be printed yet; without an active file
       // the open windows decide.
@@ -66,6 +72,8 @@ namespace Plotwell
          {.id = idImportCSV, .caption = {"", "Import CSV"}, .menu = mnFile},
          {.id = idClose, .caption = {"", "&Close"}, .menu = mnFile, .enabled = AnyOpen},
          {.id = idCloseAll, .caption = {"", "Close &All"}, .menu = mnFile, .enabled = AnyOpen},
+         {.id = idCancelLoading, .caption = {"", "Cancel &Loading"}, .hint = {"", "Stop reading the database table"},
+            .menu = mnFile, .enabled = CancelLoading},
          {.id = idPrintSetup, .caption = {"", "Print &Setup"}, .menu = mnFile, .separator_before_item = true},
          {.id = idPrintPreview, .caption = {"", "&Print Preview..."}, .hint = {"", "Print Preview"},
             .picture = "print preview", .menu = mnFile, .tool = 6, .separator_before_tool = true,

@@ -32,6 +32,7 @@ namespace Plotwell
       idImportCSV,
       idClose,
       idCloseAll,
+      idCancelLoading,
       idPrintSetup,
       idPrintPreview,
       idPrint,

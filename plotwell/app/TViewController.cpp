@@ -7,6 +7,7 @@
 #include "plotwell/datafiles/TFileStream.h"
 #include "plotwell/datafiles/TTOA5File.h"
 #include "plotwell/datafiles/TTOACI1File.h"
+#include "plotwell/datafiles/database/TQelDBConnection.h"
 #include "plotwell/datafiles/database/TQelDataSource.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/runtime/AsciiText.h"
@@ -70,6 +71,7 @@ namespace Plotwell
       FSettings = std::make_unique<TViewerSettings>(FIniFilename,
          [this](std::uint32_t message, std::intptr_t data) { Notify(message, static_cast<TObserverTag>(data)); });
       FFont = std::make_shared<TTableFont>(Options().Font);
+      TQelDBConnection::SetStatementTimeout(static_cast<std::uint32_t>(Options().DatabaseAnswerSeconds));
       SetSubscribedMessages(TMessageSet::All());
    }
 

@@ -121,6 +121,11 @@ namespace Plotwell
       FOptions.RowShading = FIni.ReadBool(SettingsSection, "RowShading", defaults.RowShading);
       FOptions.BackgroundColor = FIni.ReadInteger(SettingsSection, "BackgroundColor", defaults.BackgroundColor);
       FOptions.SaveDesktop = FIni.ReadBool("Desktop", "SaveDesktop", defaults.SaveDesktop);
+      std::int32_t const answer = FIni.ReadInteger(SettingsSection, "DatabaseAnswerSeconds", defaults.DatabaseAnswerSeconds);
+      FOptions.DatabaseAnswerSeconds = answer >= 1 && answer <= 86400 ? answer : defaults.DatabaseAnswerSeconds;
+      if(answer != FOptions.DatabaseAnswerSeconds)
+         trace("Plotwell settings: DatabaseAnswerSeconds=" + std::to_string(answer) + " is not 1 to 86400; "
+               + std::to_string(FOptions.DatabaseAnswerSeconds) + " is used");
       FFirstTime = FIni.ReadBool(SettingsSection, "FirstTime", true);
 
       FDesktop.clear();
@@ -226,6 +231,7 @@ namespace Plotwell
          WriteSettingInteger(FIni, SettingsSection, "FontColor", FOptions.Font.Color);
          WriteSettingInteger(FIni, SettingsSection, "BackgroundColor", FOptions.BackgroundColor);
          WriteSettingBool(FIni, SettingsSection, "RowShading", FOptions.RowShading);
+         WriteSettingInteger(FIni, SettingsSection, "DatabaseAnswerSeconds", FOptions.DatabaseAnswerSeconds);
 
          Flush();
       }

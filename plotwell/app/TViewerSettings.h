@@ -27,6 +27,9 @@ namespace Plotwell
       bool RowShading = false;
       std::int32_t BackgroundColor = 16777215;
       bool SaveDesktop = false;
+      // How long a database statement may go unanswered before its table
+      // ends with a message, in seconds (1 to a day).
+      std::int32_t DatabaseAnswerSeconds = 600;
       bool operator==(TViewerOptions const &) const = default;
    };
 

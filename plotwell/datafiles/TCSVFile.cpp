@@ -395,13 +395,17 @@ namespace Plotwell
          StartIndexer();
          FHeaderColumns = names >= 3 ? static_cast<std::uint32_t>(names - 2) : 0;
          FMaxColumns = FHeaderColumns;
-         SettleColumns();
          FTotalLines = static_cast<std::uint32_t>(std::max(FIndexInfo->TotalLines(), 0));
-         if(FTotalLines > 0)
-            DetectDataTypes();
+         TakeFirstLines();
       }
       FAxisType = atRecordNumberAxis;
       NotifySubscribers(this, ViewFileMessage::IndexingStarted, 0);
+   }
+
+   void TCSVFile::FirstLinesTaken()
+   {
+      if(FirstLinesWalked() > 0)
+         DetectDataTypes();
    }
 
    void TCSVFile::DetectDataTypes()
@@ -523,10 +527,7 @@ namespace Plotwell
       if(!FIndexInfo)
          return;
       if(news == IndexerNews::FirstLinesParsed)
-      {
-         if(SettleColumns())
-            NotifySubscribers(this, ViewFileMessage::LinesCounted, FTotalLines);
-      }
+         FirstLinesNews();
       else if(news == IndexerNews::LinesCounted)
       {
          FTotalLines = static_cast<std::uint32_t>(std::max(FIndexInfo->TotalLines(), 0));

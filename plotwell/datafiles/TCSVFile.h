@@ -95,6 +95,8 @@ namespace Plotwell
 
    protected:
       std::unique_ptr<TTextIndexer> MakeIndexer(std::shared_ptr<TIndexInfo> info, platform::WindowHandle owner) override;
+      bool ParsesRowsHere() const override { return true; }
+      void FirstLinesTaken() override;
       TLineFields LineFields() const override;
       bool PassStampSettings(TFormatSettings &settings) override;
       TDateTime StampOfText(std::string const &text, TFormatSettings const &settings) override;

@@ -29,6 +29,7 @@ namespace Plotwell
       constexpr std::uint32_t LinesCounted = 195;   // data: the count
       constexpr std::uint32_t FirstLinesParsed = 206;
       constexpr std::uint32_t LinesServed = 207;    // data: the request's id
+      constexpr std::uint32_t RowsParsed = 208;     // data: the first row of a served row request
       constexpr std::uint32_t LocatingFinished = 220;
    }
 
@@ -46,6 +47,11 @@ namespace Plotwell
       // it is set (or the locator ends), so a test sees the file opened with
       // its count unfinished. Not with a locator on the calling thread.
       TEvent *CountGate = nullptr;
+      // Tests: when set, the indexer's thread walks no first lines until it
+      // is set (it polls it, so it ends as ever), and runs no row job while
+      // it is not. A reader that walks its first lines itself passes the first.
+      TEvent *FirstLinesGate = nullptr;
+      TEvent *JobGate = nullptr;
    };
 
    // One parsed line: the offsets from FLineStart of the first byte of each

@@ -44,6 +44,17 @@ namespace Plotwell
          return platform::default_window_proc(window, message, wparam, lparam);
       if(wparam == IndexerNews::LinesServed)
          file->pending_requests.erase(lparam);
+      if(wparam == IndexerNews::RowsParsed)
+      {
+         // The rows that showed as loading read now; a view repaints them.
+         auto const block = file->FAskedBlocks.find((static_cast<std::uint32_t>(lparam) - 1) / TTextIndexer::BlockLines);
+         if(block != file->FAskedBlocks.end() && !block->second)
+         {
+            block->second = true;
+            file->NotifySubscribers(file, ViewFileMessage::RowsArrived, 0);
+         }
+         return 1;
+      }
       file->HandleNews(static_cast<std::uint32_t>(wparam), lparam);
       return 1;
    }
@@ -60,8 +71,19 @@ namespace Plotwell
 
    bool TIndexedTextFile::StartIndexer()
    {
+      FAskedBlocks.clear();
+      FFirstLinesTaken = false;
+      FRowParser.reset();
       FIndexInfo->FReadyEvent.ResetEvent();
       FIndexer = MakeIndexer(FIndexInfo, FMessageHWnd);
+      if(ParsesRowsHere() && !FIndexOnCallingThread && !IndexesOnHost())
+      {
+         // The first lines are read here, a bounded read, rather than waited
+         // for; the indexer's queue takes posts before its thread stands.
+         bool const walked = FIndexer->WalkFirstLinesHere();
+         FIndexer->Start();
+         return walked;
+      }
       if(FIndexOnCallingThread)
          FIndexer->StartHere();
       else if(IndexesOnHost())
@@ -101,8 +123,79 @@ namespace Plotwell
          return false;
       if(copy())
          return true;
-      GetRows(row, ask_last < row ? row : ask_last, true);
-      return copy();
+      if(!ParsesRowsHere())
+      {
+         GetRows(row, ask_last < row ? row : ask_last, true);
+         return copy();
+      }
+      // The rows after it are left to the indexer (on the calling thread it
+      // has parsed them, this one with them); this one is read now.
+      if(ask_last > row)
+         GetRows(row + 1, ask_last, false);
+      return copy() || (ParseRowHere(row) && copy());
+   }
+
+   bool TIndexedTextFile::ParseRowHere(std::uint32_t row)
+   {
+      if(row == 0 || !FIndexer || !FFileStream)
+         return false;
+      std::vector<std::uint64_t> starts;
+      std::vector<bool> located;
+      LineStarts(row, row, starts, located);
+      if(located.empty() || !located[0])
+         return false;
+      try
+      {
+         if(!FRowParser)
+            FRowParser = std::make_unique<TFileParser>(FFilename);
+      }
+      catch(std::exception const &)
+      {
+         return false;   // the file is gone: the row reads as nothing
+      }
+      std::unique_ptr<TLineIndex> parsed = FIndexer->ParseWith(*FRowParser, static_cast<std::int32_t>(row), starts[0]);
+      if(!parsed)
+         return false;
+      FIndexInfo->StoreLine(std::move(parsed));
+      return true;
+   }
+
+   TRowState TIndexedTextFile::RowState(std::uint32_t row)
+   {
+      if(row == 0 || row > FTotalLines || !FIndexInfo || !IndexerRunning() || FIndexer->OnCallingThread()
+         || FIndexInfo->HasLine(static_cast<std::int32_t>(row)))
+         return TRowState::Ready;
+      std::uint32_t const block = (row - 1) / TTextIndexer::BlockLines;
+      auto const [asked, first_ask] = FAskedBlocks.emplace(block, false);
+      // Served and still not parsed (a line the file no longer holds whole): read as it is.
+      if(asked->second)
+         return TRowState::Ready;
+      if(first_ask)
+      {
+         std::uint32_t const first = block * TTextIndexer::BlockLines + 1;
+         std::uint32_t const last = std::min(first + TTextIndexer::BlockLines - 1, FTotalLines);
+         if(!FIndexer->Post(TM_REQUEST_ROWS, first, static_cast<std::intptr_t>(last)))
+         {
+            asked->second = true;
+            return TRowState::Ready;
+         }
+      }
+      return TRowState::Loading;
+   }
+
+   bool TIndexedTextFile::TakeFirstLines()
+   {
+      if(FFirstLinesTaken || !FIndexInfo || !FIndexInfo->FReadyEvent.IsSet())
+         return false;
+      FFirstLinesTaken = true;
+      FirstLinesTaken();
+      SettleColumns();
+      return true;
+   }
+
+   std::int32_t TIndexedTextFile::FirstLinesWalked() const
+   {
+      return FIndexer && FIndexInfo && FIndexInfo->FReadyEvent.IsSet() ? FIndexer->FirstLinesWalked() : 0;
    }
 
    bool TIndexedTextFile::FindLine(std::uint32_t row, std::uint32_t ask_last, TIndexInfo::TLineCopy &line)
@@ -145,6 +238,8 @@ namespace Plotwell
       {
          FSize = FFileStream->Size();
          InvalidateReadBuffer();   // bytes that came since are read anew
+         if(FRowParser)
+            FRowParser->Refresh();
       }
    }
 
@@ -282,11 +377,7 @@ namespace Plotwell
       if(!FIndexInfo)
          return;
       if(news == IndexerNews::FirstLinesParsed)
-      {
-         // After a ready wait that ran out, the width settles here.
-         if(SettleColumns())
-            NotifySubscribers(this, ViewFileMessage::LinesCounted, FTotalLines);
-      }
+         FirstLinesNews();
       else if(news == IndexerNews::LinesCounted)
       {
          FTotalLines = static_cast<std::uint32_t>(std::max(FIndexInfo->TotalLines(), 0));
@@ -310,6 +401,17 @@ namespace Plotwell
          FLoading = false;
          NotifySubscribers(this, ViewFileMessage::LoadingFinished, reinterpret_cast<TObserverTag>(static_cast<TObject *>(this)));
       }
+   }
+
+   void TIndexedTextFile::FirstLinesNews()
+   {
+      // After a ready wait that ran out, what the first lines tell is taken here.
+      std::uint32_t const columns = FMaxColumns;
+      if(!TakeFirstLines())
+         return;
+      if(FMaxColumns != columns)
+         NotifySubscribers(this, ViewFileMessage::LinesCounted, FTotalLines);
+      NotifySubscribers(this, ViewFileMessage::ColumnsChanged, InterfaceTag<iViewFile>(this));
    }
 
    TFormatSettings TIndexedTextFile::TableStampSettings(char const *long_time)

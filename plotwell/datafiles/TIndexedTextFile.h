@@ -21,9 +21,12 @@ namespace Plotwell
 
    // What the text readers share: the indexing state, the indexer thread,
    // the hidden window that turns the indexer's news into notifications on
-   // the GUI thread, row requests with their bounded waits, and the field
-   // reader of a parsed line. A row that is not parsed (yet) reads as
-   // nothing, never as another row.
+   // the GUI thread, row requests, and the field reader of a parsed line.
+   // A view asks RowState first: a row the indexer has not parsed shows as
+   // loading until RowsArrived. A reader that parses rows itself (the
+   // table files) reads a row not parsed yet from its line at once, so no
+   // read waits for the indexer; the others wait for it, bounded. A row
+   // that is not parsed reads as nothing, never as another row.
    class TIndexedTextFile: public TViewFile
    {
    public:
@@ -34,6 +37,9 @@ namespace Plotwell
       ~TIndexedTextFile() override;
 
       void RequestLines(TLineRequestInfo const &info) override;
+      // Ready when the row is parsed or its block's request was served;
+      // else the block is asked for (once) and the row is Loading.
+      TRowState RowState(std::uint32_t row) override;
       // The raw text of a parsed line; empty for a row not parsed.
       std::string GetLine(std::uint32_t row) override;
       // The reader's GetElement with each field read no further than the bound.
@@ -69,6 +75,21 @@ namespace Plotwell
          platform::WindowHandle owner) = 0;
       // Whether the indexer lives on a shared host thread (TIndexHost), not one of its own.
       virtual bool IndexesOnHost() const { return false; }
+      // Whether a row not parsed yet is parsed on the calling thread, from
+      // its line, rather than waited for.
+      virtual bool ParsesRowsHere() const { return false; }
+
+      // What the first lines tell (column types, the interval), once they
+      // are parsed: at IndexFile when they are ready by then, else at the
+      // indexer's news of them; the same either way.
+      virtual void FirstLinesTaken() { }
+      // Calls FirstLinesTaken once the first lines are ready, and settles
+      // the width; true when it ran now.
+      bool TakeFirstLines();
+      // The news of the first lines: TakeFirstLines, and the views told.
+      void FirstLinesNews();
+      // The lines the first walk found; 0 before the first lines are ready.
+      std::int32_t FirstLinesWalked() const;
 
       // One news of the indexer, on the GUI thread: 195 takes the count, 220
       // also drops a last line indexed without a time stamp (it is no record
@@ -122,13 +143,17 @@ namespace Plotwell
 
       void InitializeIndexInfo();
       void FinalizeIndexInfo();
-      // Creates and starts the indexer, then waits (bounded) for the first
-      // lines; false when the wait ran out.
+      // Creates and starts the indexer; a reader that parses rows itself
+      // has read the first lines when it returns and waits for no thread,
+      // the others wait (bounded) for them. False when they are not there.
       bool StartIndexer();
       void StopIndexer();
 
       // Asks the indexer for the rows and, when asked to, waits (bounded).
       void GetRows(std::uint32_t first, std::uint32_t last, bool wait);
+      // The row parsed here from its line (its start found in the runs) and
+      // stored; false when its start is not known.
+      bool ParseRowHere(std::uint32_t row);
 
       // The row's parsed line; when missing, the rows up to ask_last are
       // asked for and waited for once.
@@ -174,6 +199,10 @@ namespace Plotwell
       bool Found(std::uint32_t row, std::uint32_t ask_last, Copy const &copy);
       static std::intptr_t MessageCatcher(platform::WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t);
 
+      // Row blocks asked for by RowState: false while asked, true once served.
+      std::map<std::uint32_t, bool> FAskedBlocks;
+      bool FFirstLinesTaken = false;
+      std::unique_ptr<TFileParser> FRowParser;
       std::unique_ptr<TLineWalker> FColumnWalker;
       TFileStream const *FColumnWalkerStream = nullptr;
       std::map<std::intptr_t, std::unique_ptr<TLineRequestInfo>> pending_requests;

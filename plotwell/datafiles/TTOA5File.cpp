@@ -121,31 +121,32 @@ namespace Plotwell
       if(indexing)
       {
          StartIndexer();
-         std::int32_t const found = FIndexInfo->TotalLines();
-         if(found > 0)
-            DetectColumnTypes();
          std::int64_t const names = static_cast<std::int64_t>(FFieldNames.size()) - 1;
          FHeaderColumns = static_cast<std::uint32_t>(std::max<std::int64_t>(names, 0));
          FMaxColumns = FHeaderColumns;
-         SettleColumns();
-         FTotalLines = static_cast<std::uint32_t>(std::max(found, 0));
+         FTotalLines = static_cast<std::uint32_t>(std::max(FIndexInfo->TotalLines(), 0));
          FAxisType = atRecordNumberAxis;
-         FProcessFieldList.Clip(FMaxColumns);
-         if(FHasTimeStamp && FTotalLines > 2)
-         {
-            // Whole microseconds: a day count holds no finer digits.
-            double const days = GetTimeStamp(2) - GetTimeStamp(1);
-            double const microseconds = std::nearbyint(days * 86400000000.0);
-            SetInterval(std::fabs(microseconds) < 9e15 ? static_cast<std::int64_t>(microseconds) * 1000 : 0);
-         }
-         else
-         {
-            FAxisType = atRecordNumberAxis;
-            FInterval = 1;
-         }
+         FInterval = 1;
          FAxisField = FRecordIndex >= 0 ? static_cast<std::uint32_t>(FRecordIndex) : 0;
+         TakeFirstLines();
       }
       NotifySubscribers(this, ViewFileMessage::IndexingStarted, 0);
+   }
+
+   void TTOA5File::FirstLinesTaken()
+   {
+      std::int32_t const walked = FirstLinesWalked();
+      if(walked > 0)
+         DetectColumnTypes();
+      SettleColumns();
+      FProcessFieldList.Clip(FMaxColumns);
+      if(FHasTimeStamp && walked > 2)
+      {
+         // Whole microseconds: a day count holds no finer digits.
+         double const days = GetTimeStamp(2) - GetTimeStamp(1);
+         double const microseconds = std::nearbyint(days * 86400000000.0);
+         SetInterval(std::fabs(microseconds) < 9e15 ? static_cast<std::int64_t>(microseconds) * 1000 : 0);
+      }
    }
 
    void TTOA5File::DetectColumnTypes()

@@ -33,6 +33,8 @@ namespace Plotwell
 
    protected:
       std::unique_ptr<TTextIndexer> MakeIndexer(std::shared_ptr<TIndexInfo> info, platform::WindowHandle owner) override;
+      bool ParsesRowsHere() const override { return true; }
+      void FirstLinesTaken() override;
       TLineFields LineFields() const override { return TLineFields{}; }
       bool PassStampSettings(TFormatSettings &settings) override;
 

@@ -113,19 +113,22 @@ namespace Plotwell
          StartIndexer();
          FHeaderColumns = 0;
          FMaxColumns = 0;
-         SettleColumns();
          FTotalLines = static_cast<std::uint32_t>(std::max(FIndexInfo->TotalLines(), 0));
          FAxisType = atRecordNumberAxis;
-         if(FTotalLines < 3)
-            FInterval = 1;
-         else
-         {
-            double const microseconds = std::nearbyint((GetTimeStamp(2) - GetTimeStamp(1)) * 86400000000.0);
-            SetInterval(std::fabs(microseconds) < 9e15 ? static_cast<std::int64_t>(microseconds) * 1000 : 0);
-         }
+         FInterval = 1;
          FAxisField = FRecordIndex >= 0 ? static_cast<std::uint32_t>(FRecordIndex) : 0;
+         TakeFirstLines();
       }
       NotifySubscribers(this, ViewFileMessage::IndexingStarted, 0);
+   }
+
+   void TTOACI1File::FirstLinesTaken()
+   {
+      if(FirstLinesWalked() >= 3)
+      {
+         double const microseconds = std::nearbyint((GetTimeStamp(2) - GetTimeStamp(1)) * 86400000000.0);
+         SetInterval(std::fabs(microseconds) < 9e15 ? static_cast<std::int64_t>(microseconds) * 1000 : 0);
+      }
    }
 
    std::string TTOACI1File::GetElement(std::uint32_t row, std::int32_t column)

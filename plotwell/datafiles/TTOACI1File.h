@@ -43,6 +43,8 @@ namespace Plotwell
 
    protected:
       std::unique_ptr<TTextIndexer> MakeIndexer(std::shared_ptr<TIndexInfo> info, platform::WindowHandle owner) override;
+      bool ParsesRowsHere() const override { return true; }
+      void FirstLinesTaken() override;
       // Commas inside quotes split fields too, and only a CR ends a line.
       TLineFields LineFields() const override { return TLineFields{true, ',', false, true, true}; }
       bool PassStampSettings(TFormatSettings &settings) override;

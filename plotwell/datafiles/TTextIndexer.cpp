@@ -17,7 +17,7 @@ namespace Plotwell
    namespace
    {
       constexpr char queue_class[] = "PlotwellTextIndexerQueue";
-      constexpr std::uint32_t block_lines = 1000;
+      constexpr std::uint32_t block_lines = TTextIndexer::BlockLines;
       constexpr std::uint32_t wake_message = 0x0400;   // ends the idle wait, nothing more
       // The first lines are walked to here at most before the file is ready:
       // a zero-filled gap or a giant line is left to the locator.
@@ -104,7 +104,19 @@ namespace Plotwell
    bool TTextIndexer::Post(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
    {
       if(!on_calling_thread)
+      {
+         if(platform::WindowHandle const window = queue_window.load(); window != platform::WindowHandle::none)
+            return platform::post_message(window, message, wparam, lparam);
+         platform::LockGuard guard(early_lock);
+         if(queue_window.load() == platform::WindowHandle::none)
+         {
+            if(Finished())
+               return false;
+            early.push_back(platform::Message{platform::WindowHandle::none, message, wparam, lparam});
+            return true;
+         }
          return platform::post_message(queue_window.load(), message, wparam, lparam);
+      }
       if(!here_running)
          return false;
       inbox.push_back(platform::Message{queue_window.load(), message, wparam, lparam});
@@ -159,12 +171,24 @@ namespace Plotwell
    {
       platform::WindowHandle const window = platform::create_window(queue_class, "indexer");
       platform::set_window_user_data(window, reinterpret_cast<std::uintptr_t>(this));
-      queue_window.store(window);
+      {
+         platform::LockGuard guard(early_lock);
+         queue_window.store(window);
+         for(platform::Message &message: early)
+         {
+            message.window = window;
+            inbox.push_back(message);
+         }
+         early.clear();
+      }
       queue_ready.SetEvent();
       try
       {
-         FFileParser = std::make_unique<TFileParser>(FIndexInfo->FFilename);
-         walker_stream = std::make_unique<TFileStream>(FIndexInfo->FFilename);
+         if(!first_walk_done)
+         {
+            FFileParser = std::make_unique<TFileParser>(FIndexInfo->FFilename);
+            walker_stream = std::make_unique<TFileStream>(FIndexInfo->FFilename);
+         }
       }
       catch(std::exception const &e)
       {
@@ -215,8 +239,28 @@ namespace Plotwell
       platform::destroy_window(queue_window.load());
    }
 
-   void TTextIndexer::LocateLines()
+   bool TTextIndexer::WalkFirstLinesHere()
    {
+      if(Started() || on_calling_thread || hosted || first_walk_done)
+         return first_walk_done;
+      try
+      {
+         FFileParser = std::make_unique<TFileParser>(FIndexInfo->FFilename);
+         walker_stream = std::make_unique<TFileStream>(FIndexInfo->FFilename);
+      }
+      catch(std::exception const &)
+      {
+         FFileParser.reset();
+         walker_stream.reset();
+         return false;   // Open meets it again and tells it
+      }
+      WalkFirstLines(false);
+      return true;
+   }
+
+   void TTextIndexer::WalkFirstLines(bool on_its_thread)
+   {
+      first_walk_done = true;
       TIndexInfo &info = *FIndexInfo;
       TFileParser header(info.FFilename);
       header.LimitTo(HeaderReadLimit);
@@ -249,17 +293,14 @@ namespace Plotwell
       if(data_position == NoData || data_position + 5 > size || (after_delimiter && data_position == 0))
       {
          // No data lines: nothing to locate.
+         no_data = true;
          info.SetTotalLines(0);
          info.SettleFirstColumns();
          info.FReadyEvent.SetEvent();
-         Relay(IndexerNews::FirstLinesParsed, 0);
-         Relay(IndexerNews::LinesCounted, 0);
-         Relay(IndexerNews::LocatingFinished, 0);
          return;
       }
       walker = std::make_unique<TLineWalker>(*walker_stream, delimiter.load(), TLineWalker::DefaultBlock, LineEnds());
       walker->SetStopCheck([this] { return Terminated(); });
-      FLEvent.ResetEvent();
       // After a header whose last line ends in the record delimiter, the
       // locator starts on that delimiter; otherwise line 1 starts where the header ends.
       std::uint64_t first_line = data_position;
@@ -267,19 +308,24 @@ namespace Plotwell
       bool have_first = true;
       if(after_delimiter)
       {
-         StartLocator(TLocatorStart{0, data_position - 1});
+         first_locator_start = TLocatorStart{0, data_position - 1};
          TLineWalker::TPiece const header_end = walker->NextPiece(data_position - 1, std::min(size, limit));
          have_first = header_end.Terminated && header_end.End < std::min(size, limit);
          first_line = header_end.End;
       }
       else
-         StartLocator(TLocatorStart{1, data_position});
+         first_locator_start = TLocatorStart{1, data_position};
+      while(on_its_thread && waits.FirstLinesGate != nullptr
+            && waits.FirstLinesGate->WaitFor(waits.PollMs) != TWaitResult::wrSignaled)
+         if(Terminated())
+            return;
       // The first lines are walked to here, under the locator's rules, so
-      // the table need not wait for the locator thread to get going.
+      // the table need not wait for the locator.
       if(have_first && !Terminated())
       {
          std::vector<std::uint64_t> const starts = LineStarts(1, first_line, 1, 100, size, limit);
          auto const walked = static_cast<std::int32_t>(starts.size());
+         first_walked.store(walked);
          std::int32_t total = info.FTotalLines.load();
          while(total < walked && !info.FTotalLines.compare_exchange_weak(total, walked))
          {
@@ -289,6 +335,24 @@ namespace Plotwell
       }
       info.SettleFirstColumns();
       info.FReadyEvent.SetEvent();
+   }
+
+   void TTextIndexer::LocateLines()
+   {
+      if(!first_walk_done)
+         WalkFirstLines(true);
+      if(Terminated())
+         return;
+      TIndexInfo &info = *FIndexInfo;
+      if(no_data)
+      {
+         Relay(IndexerNews::FirstLinesParsed, 0);
+         Relay(IndexerNews::LinesCounted, 0);
+         Relay(IndexerNews::LocatingFinished, 0);
+         return;
+      }
+      FLEvent.ResetEvent();
+      StartLocator(first_locator_start);
       Relay(IndexerNews::FirstLinesParsed, 0);
       Relay(IndexerNews::LinesCounted, info.TotalLines());
       if(TraceListening("trace"))
@@ -403,6 +467,8 @@ namespace Plotwell
 
    bool TTextIndexer::RunJob()
    {
+      if(waits.JobGate != nullptr && !waits.JobGate->IsSet())
+         return false;
       std::shared_ptr<TReadingJob> best;
       for(auto const &job: FJobQueue)
          if(!job->FJobDone && job->FPriority > 1 && (!best || job->FPriority > best->FPriority))
@@ -423,6 +489,7 @@ namespace Plotwell
       for(auto it = FRequestQueue.begin(); it != FRequestQueue.end();)
          if((*it)->Ready())
          {
+            Relay(IndexerNews::RowsParsed, static_cast<std::intptr_t>((*it)->FBeginLine));
             it = FRequestQueue.erase(it);
             served = true;
          }

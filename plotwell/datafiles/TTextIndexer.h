@@ -8,6 +8,7 @@
 #include "plotwell/runtime/TThread.h"
 
 #include "platform/MessageWindow.h"
+#include "platform/Mutex.h"
 
 #include <atomic>
 #include <functional>
@@ -54,12 +55,19 @@ namespace Plotwell
       // others, and its locators run on the host's locator threads.
       void StartHosted();
       // Started and not ended: it takes messages.
+      // Before Start: the header is skipped and the first lines walked and
+      // parsed on the calling thread, a read no longer than the walk's
+      // bound, so the reader has them when this returns, without waiting
+      // for the thread; the thread then only locates. False when the file
+      // cannot be opened (the thread then tells so).
+      bool WalkFirstLinesHere();
       bool Running() const noexcept
       {
          return on_calling_thread ? here_running : hosted ? host_running.load() : Started() && !Finished();
       }
-      // Hands it a message: queued for its thread, or handled at once on the
-      // calling thread. False when it takes none.
+      // Hands it a message: queued for its thread (kept until its queue
+      // window stands, so no caller waits for that), or handled at once on
+      // the calling thread. False when it takes none.
       bool Post(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);
 
       // The record delimiter found (CR or LF); valid once the first lines are ready.
@@ -67,12 +75,26 @@ namespace Plotwell
 
       // What SkipHeader answers for a header that does not end.
       static constexpr std::uint64_t NoData = UINT64_MAX;
+      // Rows are parsed on request a block of this many at a time.
+      static constexpr std::uint32_t BlockLines = 1000;
 
       // Bytes of the jobs held, for the memory budget.
       std::size_t JobBytes() const noexcept { return job_bytes.load(); }
 
       // How the format's lines end; the same on any thread.
       virtual TLineEnds LineEnds() const { return TLineEnds::Record; }
+
+      // One line parsed with a parser of the caller's (the reader's, on the
+      // GUI thread): the format's ParseLine holds nothing of the indexer's
+      // but its hint and its stop check.
+      std::unique_ptr<TLineIndex> ParseWith(TFileParser &parser, std::int32_t line, std::uint64_t start)
+      {
+         return ParseLine(parser, line, start);
+      }
+      // The lines the walk before the first news found: a count the file's
+      // first bytes decide, not the locator's progress. Valid once the first
+      // lines are ready.
+      std::int32_t FirstLinesWalked() const noexcept { return first_walked.load(); }
 
    protected:
       void Execute() override;
@@ -124,7 +146,8 @@ namespace Plotwell
          std::vector<std::uint32_t> const &offsets) const;
 
       std::shared_ptr<TIndexInfo> const FIndexInfo;
-      std::int32_t FExpectedElementCount = 10;
+      // A hint only; the reader's parses on the GUI thread read it too.
+      std::atomic<std::int32_t> FExpectedElementCount{10};
 
    private:
       friend class TIndexHost;
@@ -146,6 +169,9 @@ namespace Plotwell
 
       void Relay(std::uint32_t news, std::intptr_t data);
       void LocateLines();
+      // LocateLines' first part: the header, the delimiter, the first lines
+      // walked and parsed, the ready event set; where the locator starts.
+      void WalkFirstLines(bool on_its_thread);
       void StartLocator(TLocatorStart start);
       void Handle(platform::Message const &message);
       void RequestRows(std::uint32_t first, std::uint32_t last);
@@ -164,6 +190,7 @@ namespace Plotwell
       std::atomic<platform::WindowHandle> queue_window{platform::WindowHandle::none};
       TEvent queue_ready;
       std::atomic<std::uint8_t> delimiter{13};
+      std::atomic<std::int32_t> first_walked{0};
       std::unique_ptr<TFileParser> FFileParser;
       std::unique_ptr<TFileStream> walker_stream;
       std::unique_ptr<TLineWalker> walker;
@@ -171,7 +198,14 @@ namespace Plotwell
       TEvent FLEvent;
       TLocatorStart resume;
       bool located_once = false;
+      bool first_walk_done = false;
+      bool no_data = false;   // the header does not end, or no line follows it
+      TLocatorStart first_locator_start;
       std::vector<platform::Message> inbox;
+      // Messages posted before the queue window stood; its thread takes them
+      // into its inbox when it makes the window.
+      platform::Mutex early_lock;
+      std::vector<platform::Message> early QEL_GUARDED_BY(early_lock);
       std::map<std::uint32_t, BlockState> blocks;
       std::uint32_t last_total = 0;
       std::vector<std::shared_ptr<TReadingJob>> FJobQueue;

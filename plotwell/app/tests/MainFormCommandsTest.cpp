@@ -41,6 +41,7 @@ namespace
       bool Print = false;
       bool Close = false;
       bool CloseAll = false;
+      bool CancelLoading = false;   // on only where a case says so
       bool operator==(TShown const &) const = default;
    };
 
@@ -67,6 +68,7 @@ namespace
       {idPrint, &TShown::Print},
       {idClose, &TShown::Close},
       {idCloseAll, &TShown::CloseAll},
+      {idCancelLoading, &TShown::CancelLoading},
    };
 
    TShown Shown(TMainFormCommands const &commands)
@@ -149,6 +151,22 @@ namespace
          e.ClearSelectionsButton = e.GraphButton = e.ArrayDefinitions = false;
          e.KeepGraphOnTop = e.KeepDataOnTop = e.GraphList = false;
          e.CopyItem = e.PrintPreview = e.Print = false;
+         cases.push_back(c);
+      }
+      {
+         // A database table's loading can be cancelled; once loaded, or for
+         // another file, there is nothing to cancel.
+         TRuleCase c{"database table loading", BusyTable(), All(true)};
+         c.State.ActiveFileType = 11;
+         c.State.ActiveFileArrayId = 0;
+         c.State.ActiveFileLoading = true;
+         c.Expected.ArrayDefinitions = c.Expected.PrintPreview = c.Expected.Print = false;
+         c.Expected.CancelLoading = true;
+         cases.push_back(c);
+         c.Name = "database table loaded";
+         c.State.ActiveFileLoading = false;
+         c.Expected.PrintPreview = c.Expected.Print = true;
+         c.Expected.CancelLoading = false;
          cases.push_back(c);
       }
       {

@@ -4,6 +4,7 @@
 #include "plotwell/app/tests/ControllerFakes.h"
 #include "plotwell/datafiles/FileTypeDetection.h"
 #include "plotwell/datafiles/TViewFile.h"
+#include "plotwell/datafiles/database/TQelDBConnection.h"
 #include "plotwell/runtime/CommandLine.h"
 #include "plotwell/runtime/Exceptions.h"
 #include "plotwell/runtime/PlainMessage.h"
@@ -118,6 +119,16 @@ namespace
       std::vector<std::unique_ptr<FakeTableWindow>> tables;
       IntfPtr<TViewController> vc;
    };
+
+   TEST_F(ViewControllerTest, TheDatabaseAnswerBoundOfTheSettingsFileBindsEveryStatement)
+   {
+      EXPECT_EQ(TQelDBConnection::StatementTimeout(), 600u);
+      vc.reset();
+      testsupport::write_file(path, "[Settings]\r\nDatabaseAnswerSeconds=7\r\n");
+      vc = IntfPtr<TViewController>(new TViewController(factory, path));
+      EXPECT_EQ(TQelDBConnection::StatementTimeout(), 7u);
+      TQelDBConnection::SetStatementTimeout(600);
+   }
 
    TEST_F(ViewControllerTest, StartsWithItsDefaultsAndTheSettingsFile)
    {

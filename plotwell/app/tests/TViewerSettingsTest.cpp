@@ -129,6 +129,28 @@ namespace
       }
    }
 
+   TEST_F(ViewerSettingsTest, TheDatabaseAnswerBoundIsReadWithinItsRangeAndWritten)
+   {
+      struct Case { char const *line; std::int32_t seconds; };
+      Case const cases[] = {
+         {"DatabaseAnswerSeconds=5", 5},
+         {"DatabaseAnswerSeconds=86400", 86400},
+         {"DatabaseAnswerSeconds=0", 600},
+         {"DatabaseAnswerSeconds=-1", 600},
+         {"DatabaseAnswerSeconds=86401", 600},
+         {"DatabaseAnswerSeconds=x", 600},
+      };
+      for(Case const &c: cases)
+      {
+         WriteIni({"[Settings]", c.line});
+         TViewerSettings settings(path);
+         EXPECT_EQ(settings.Options().DatabaseAnswerSeconds, c.seconds) << c.line;
+         settings.WriteIniInfo();
+         EXPECT_NE(FileText().find("DatabaseAnswerSeconds=" + std::to_string(c.seconds) + "\r\n"), std::string::npos)
+            << c.line;
+      }
+   }
+
    TEST_F(ViewerSettingsTest, TheLockIsWrittenInPlaceUnderItsNewSpelling)
    {
       WriteIni({"[Settings]", "FontName=Arial", "locktimestamp=1", "RowShading=1"});

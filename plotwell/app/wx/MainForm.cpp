@@ -9,6 +9,7 @@
 #include "plotwell/app/wx/LauncherLink.h"
 #include "plotwell/app/wx/ProgramIcon.h"
 #include "plotwell/app/wx/ViewForm.h"
+#include "plotwell/datafiles/database/TQelDBFile.h"
 #include "plotwell/datafiles/iCDFFile.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/graphs/chart/Colors.h"
@@ -692,6 +693,14 @@ namespace Plotwell
       // right of those before it.
       for(std::size_t i = 1; i < book->GetPageCount(); ++i)
          book->Split(i, orient == wxHORIZONTAL ? wxBOTTOM : wxRIGHT);
+   }
+
+   void TMainForm::CancelLoadingClick()
+   {
+      if(TViewForm *const form = ActiveViewForm(); form != nullptr && form->Kind() == TWindowKind::Table)
+         if(auto *const table = dynamic_cast<TQelDBFile *>(form->GetViewFile()))
+            table->CancelLoading();
+      UpdateCommands();
    }
 
    void TMainForm::RefreshButtonClick()

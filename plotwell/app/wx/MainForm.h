@@ -111,6 +111,8 @@ namespace Plotwell
       void Tile(wxOrientation orient = wxHORIZONTAL) override;
       // A table's file reloads unless it is loading; a text view reloads.
       void RefreshButtonClick();
+      // File > Cancel Loading: the active database table ends its loading.
+      void CancelLoadingClick();
       // F8: the active table's record-number test.
       void RecordNumberTest();
       // The printing commands (MainFormPrint.cpp).

@@ -29,6 +29,7 @@ namespace Plotwell
                UpdateCommands();
             }},
          {idCloseAll, [this] { CloseAll(); }},
+         {idCancelLoading, [this] { CancelLoadingClick(); }},
          {idPrintSetup, [this] { PrintSetupClick(); }},
          {idPrintPreview, [this] { PrintPreview1Click(); }},
          {idPrint, [this] { PrintButtonClick(); }},

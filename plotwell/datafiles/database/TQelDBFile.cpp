@@ -218,32 +218,12 @@ namespace Plotwell
          TableDescribed();
          break;
       case DBTableNews::RowsIndexed:
-         // The count the news was sent with, not the walk's count now, which
-         // may have moved on; while the walk goes on, the first page shows whole.
-         if(DBTableIndexer)
-            CountRows(std::max(static_cast<std::uint32_t>(data), FFirstPageRows));
-         break;
       case DBTableNews::IndexingFinished:
-         if(DBTableIndexer)
-            CountRows(DBTableIndexer->RecordCount());
-         FLoading = false;
-         NotifySubscribers(this, ViewFileMessage::LoadingFinished,
-            reinterpret_cast<TObserverTag>(static_cast<TObject *>(this)));
-         break;
       case DBTableNews::DuplicateFound:
-         FShared.Duplicates = true;
-         if(!FHasDuplicates)
-         {
-            FHasDuplicates = true;
-            ShowPlainMessage("Duplicate timestamps have been detected in " + FTableName + ".");
-         }
-         NotifySubscribers(this, ViewFileMessage::DuplicateTimeStamps, 0);
-         break;
       case DBTableNews::CutShort:
-         CountRows(static_cast<std::uint32_t>(data));
-         ShowPlainMessage("The table " + FTableName + " was cut short: only " + IntToStr(static_cast<std::int64_t>(data)) +
-                          " rows could be read.");
-         NotifySubscribers(this, ViewFileMessage::ConnectionLost, 0);
+         // The news of a walk let go (cancelled, or the table closed) is no more the table's.
+         if(DBTableIndexer)
+            WalkNews(news, data);
          break;
       case DBTableNews::PageLoaded:
       case DBTableNews::PageDropped:
@@ -283,6 +263,58 @@ namespace Plotwell
       default:
          break;
       }
+   }
+
+   void TQelDBFile::WalkNews(std::uint32_t news, std::intptr_t data)
+   {
+      switch(news)
+      {
+      case DBTableNews::RowsIndexed:
+         // The count the news was sent with, not the walk's count now, which
+         // may have moved on; while the walk goes on, the first page shows whole.
+         CountRows(std::max(static_cast<std::uint32_t>(data), FFirstPageRows));
+         break;
+      case DBTableNews::IndexingFinished:
+         CountRows(DBTableIndexer->RecordCount());
+         FLoading = false;
+         NotifySubscribers(this, ViewFileMessage::LoadingFinished,
+            reinterpret_cast<TObserverTag>(static_cast<TObject *>(this)));
+         break;
+      case DBTableNews::DuplicateFound:
+         FShared.Duplicates = true;
+         if(!FHasDuplicates)
+         {
+            FHasDuplicates = true;
+            ShowPlainMessage("Duplicate timestamps have been detected in " + FTableName + ".");
+         }
+         NotifySubscribers(this, ViewFileMessage::DuplicateTimeStamps, 0);
+         break;
+      case DBTableNews::CutShort:
+         CountRows(static_cast<std::uint32_t>(data));
+         ShowPlainMessage("The table " + FTableName + " was cut short: only " + IntToStr(static_cast<std::int64_t>(data)) +
+                          " rows could be read.");
+         NotifySubscribers(this, ViewFileMessage::ConnectionLost, 0);
+         break;
+      default:
+         break;
+      }
+   }
+
+   void TQelDBFile::CancelLoading()
+   {
+      if(!FLoading)
+         return;
+      // Not waited for: the statement that does not answer is cancelled on a thread of its own.
+      if(FIQThread)
+         FIQThread.release()->Abandon();
+      if(DBTableIndexer)
+         DBTableIndexer.release()->Leave();
+      FLoading = false;
+      std::string const text = "Loading of the table " + FTableName + " was cancelled: " +
+                               IntToStr(static_cast<std::int64_t>(FTotalLines)) + " rows were read.";
+      AddFileInfoLine(text);
+      ShowPlainMessage(text);
+      NotifySubscribers(this, ViewFileMessage::LoadingFinished, reinterpret_cast<TObserverTag>(static_cast<TObject *>(this)));
    }
 
    void TQelDBFile::IndexFile(std::string const &FileName)
@@ -713,6 +745,9 @@ namespace Plotwell
 
    TDBValue TQelDBFile::Value(std::uint32_t row, std::int32_t result_column)
    {
+      // Once loading has ended, a row past the count is none: no query asks the server for it.
+      if(!FLoading && row > FTotalLines)
+         return {};
       std::uint32_t const r = row == 0 ? 0 : row - 1;
       CheckBuffer(r);
       auto const position = static_cast<std::int32_t>(r % DBPageRows);
@@ -741,6 +776,8 @@ namespace Plotwell
 
    bool TQelDBFile::HoldsRow(std::uint32_t row)
    {
+      if(!FLoading && row > FTotalLines)
+         return false;
       std::uint32_t const r = row == 0 ? 0 : row - 1;
       return FDataBuffer != nullptr && static_cast<std::int32_t>(r % DBPageRows) < FDataBuffer->GetNumRows();
    }

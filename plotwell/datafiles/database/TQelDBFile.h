@@ -75,6 +75,11 @@ namespace Plotwell
       void IndexNewRecords() override {}
       void ReloadIfChanged() override {}
       void RequestLines(TLineRequestInfo const &) override {}
+      // Ends loading at once, at the user's word: the opening's checks and
+      // the walk are let go (their statements cancelled, not waited for),
+      // the rows counted so far stay and still read, and a message says so.
+      // Nothing while the table is not loading.
+      void CancelLoading();
 
       std::string const &TableName() const noexcept { return FTableName; }
       bool Connected() const noexcept { return FConnected; }
@@ -102,6 +107,8 @@ namespace Plotwell
       static std::intptr_t MessageProc(platform::WindowHandle window, std::uint32_t message, std::uintptr_t wparam,
          std::intptr_t lparam);
       void HandleNews(std::uint32_t news, std::intptr_t data);
+      // The news of the table's walk, while it is the table's.
+      void WalkNews(std::uint32_t news, std::intptr_t data);
 
       void DBConnectionError(TQelDBStatus Code, std::string const &Reason);
       // The opening thread's news: the first rows, then its checks.

@@ -236,6 +236,34 @@ namespace
          std::chrono::seconds(60)));
    }
 
+   // File > Cancel Loading is there while a database table loads and ends
+   // it at once, with a message; then it is off. (Nothing is pumped between
+   // the open and the command: the table still waits for its first rows.)
+   TEST_F(DatabaseTablesTest, CancelLoadingEndsTheLoadingTableAtOnce)
+   {
+      Remember(true);
+      std::string name = "Tbl;" + database.Creation(false);
+      frame->CreateMDIChild(name, vmDBGrid, ftTWDB);
+      std::vector<TMDIChild *> const tables = Tables();
+      ASSERT_EQ(tables.size(), 1u);
+      ASSERT_NE(tables[0], nullptr);
+      iViewFile *const file = tables[0]->GetViewFile();
+      ASSERT_NE(file, nullptr);
+      ASSERT_TRUE(file->GetLoading());
+      frame->UpdateCommands();
+      ASSERT_TRUE(frame->Commands().Enabled(TMainForm::idCancelLoading));
+      wxCommandEvent command(wxEVT_MENU, TMainForm::idCancelLoading);
+      command.SetEventObject(frame.get());
+      frame->ProcessWindowEvent(command);
+      EXPECT_FALSE(file->GetLoading());
+      EXPECT_EQ(file->GetTotalLines(), 0u);
+      EXPECT_FALSE(frame->Commands().Enabled(TMainForm::idCancelLoading));
+      // No row came: the window that would show none goes, as for any empty file.
+      EXPECT_EQ(said, (std::vector<std::string>{"Loading of the table Tbl was cancelled: 0 rows were read.",
+                         "This file contains no data and will be closed."}));
+      EXPECT_TRUE(testsupport::pump_wx_until([this] { return controller->OpenFileCount() == 0; }));
+   }
+
    TEST_F(DatabaseTablesTest, ALostConnectionClosesItsTableWindowAlone)
    {
       std::string toa5 = Toa5("other.dat");

@@ -267,7 +267,7 @@ namespace
          }
       }
       file->UnSubscribe(&counts);
-      EXPECT_TRUE(said.empty());
+      EXPECT_TRUE(said.empty()) << said.front();
    }
 
    TEST_F(TableWindowsTest, CsvAndTob1FilesOpenAsTablesAndTob1ShowsItsHeaderRows)

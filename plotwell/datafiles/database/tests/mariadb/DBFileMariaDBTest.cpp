@@ -709,3 +709,29 @@ TEST_F(DBFile, APageThatCannotComeLeavesItsRowsUnread)
       server.Resume();
    }
 }
+
+// A table that opens on a stopped server: Cancel ends its loading at once,
+// long before the bound, with a message, and the table shows no row.
+TEST_F(DBFile, CancelEndsTheLoadingOfATableOnAStoppedServerAtOnce)
+{
+   dbtest::OwnServer server;
+   std::unique_ptr<TQelDataSource> ownSource;
+   OwnSchema(server, ownSource, Table("Tbl", 3000));
+   ASSERT_FALSE(HasFatalFailure());
+   server.Pause();
+   TQelDBFile *file = Open("Tbl;" + ownSource->GetDataSourceCreationString());
+   ASSERT_TRUE(file->Connected());
+   ASSERT_TRUE(file->GetLoading());
+   file->CancelLoading();
+   EXPECT_FALSE(file->GetLoading());
+   EXPECT_TRUE(listener.Heard(ViewFileMessage::LoadingFinished));
+   ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+   EXPECT_EQ(boxes[0], "Loading of the table Tbl was cancelled: 0 rows were read.");
+   EXPECT_NE(file->GetFileInfo().find(boxes[0]), std::string::npos) << file->GetFileInfo();
+   EXPECT_EQ(file->GetTotalLines(), 0u);
+   EXPECT_EQ(file->GetElement(1, 5), "");
+   // A second word changes nothing.
+   file->CancelLoading();
+   EXPECT_EQ(boxes.size(), 1u);
+   server.Resume();
+}
