@@ -1,34 +1,21 @@
-#include "plotwell/app/wx/DatabaseLoginPrompt.h"
-#include "plotwell/app/wx/DocumentWindows.h"
-#include "plotwell/app/wx/GraphWindowFactory.h"
 #include "plotwell/app/wx/MDIChild.h"
-#include "plotwell/app/wx/MainForm.h"
+#include "plotwell/app/wx/tests/gui/DatabaseWindows.h"
 
 #include "plotwell/app/TViewController.h"
 #include "plotwell/datafiles/iViewFile.h"
 #include "plotwell/graphs/chart/Series.h"
-#include "plotwell/graphs/chart/wx/WxBusyHandler.h"
 #include "plotwell/interfaces/iGraphModel.h"
 #include "plotwell/interfaces/iViewSelection.h"
-#include "plotwell/runtime/PlainMessage.h"
-#include "plotwell/runtime/QelMessageServices.h"
-#include "plotwell/runtime/TBusyScope.h"
 #include "plotwell/widgets/wx/TQelViewGrid.h"
 
-#include "platform/wx/WxMessagePump.h"
-
-#include "testsupport/ConfigHome.h"
 #include "testsupport/plotwell/TwdbTestDatabase.h"
 #include "testsupport/wx/ToolkitComplaints.h"
-#include "testsupport/wx/WxTestApp.h"
 
 #include "tools/datagen/Options.h"
 #include "tools/datagen/Shapes.h"
 #include "tools/datagen/TwdbWriter.h"
 
 #include <gtest/gtest.h>
-
-#include <wx/log.h>
 
 #include <unistd.h>
 
@@ -80,24 +67,13 @@ namespace
 
    using Case = std::tuple<DatabaseShape, View>;
 
-   struct DatabaseShapeMatrixTest: ::testing::TestWithParam<Case>
+   struct DatabaseShapeMatrixTest: ::testing::TestWithParam<Case>, mainform_tests::DatabaseWindows
    {
-      wxLogStderr *const log = new wxLogStderr;
-      platform::WxMessagePump pump;
-      testsupport::ScopedConfigHome home;
       TwdbTestDatabase database{"twdb_test_" + std::to_string(::getpid()) + "_shapes"};
       Datagen::TwdbTable table;
-      std::vector<std::string> said;
-      TGraphWindowFactory graphs;
-      IntfPtr<TViewController> controller;
-      std::unique_ptr<TMainForm, testsupport::WindowCloser> frame;
-      std::unique_ptr<TDocumentWindowFactory> documents;
-      std::unique_ptr<TDatabaseLoginPrompt> login;
-      std::unique_ptr<WxBusyHandler> busy;
 
       void SetUp() override
       {
-         delete wxLog::SetActiveTarget(log);
          testsupport::plotwell::RequireTwdbServer();
          if(HasFatalFailure())
             return;
@@ -111,44 +87,12 @@ namespace
          database.Create({table});
          if(HasFatalFailure())
             return;
-         StartQelMessageServices();
-         busy = std::make_unique<WxBusyHandler>();
-         SetBusyHandler(busy.get());
-         SetPlainMessageBox([this](std::string const &text) { said.push_back(text); });
-         controller = IntfPtr<TViewController>(new TViewController(graphs, (home.path() / "plotwell.ini").string()));
-         SetViewControl(controller.get());
-         frame.reset(new TMainForm(controller.get()));
+         Start();
          graphs.SetOwner(frame.get());
-         documents = std::make_unique<TDocumentWindowFactory>(frame.get(), frame.get());
-         controller->SetDocumentWindowFactory(documents.get());
-         login = std::make_unique<TDatabaseLoginPrompt>(frame.get());
-         controller->SetDatabaseLoginPrompt(login.get());
          controller->SetConnectionString(database.Creation());
          controller->SetRememberConnection(true);
-         frame->SetClientSize(frame->FromDIP(wxSize(1000, 640)));
-         frame->Show();
-         EXPECT_TRUE(testsupport::pump_wx_until([this] { return frame->IsShownOnScreen(); }));
       }
-
-      void TearDown() override
-      {
-         if(controller)
-         {
-            frame->CloseAll();
-            EXPECT_TRUE(testsupport::pump_wx_until([this] { return controller->OpenFileCount() == 0; }));
-            frame.reset();
-            controller->SetDocumentWindowFactory(nullptr);
-            controller->SetDatabaseLoginPrompt(nullptr);
-            SetViewControl(nullptr);
-            controller.reset();
-            SetBusyHandler(nullptr);
-            busy.reset();
-            StopQelMessageServices();
-            SetPlainMessageBox(nullptr);
-         }
-         wxLog::SetActiveTarget(nullptr);
-         delete log;
-      }
+      void TearDown() override { Stop(); }
 
       // Opened as the table command opens it, once it has loaded and its record count shows.
       TMDIChild *Open()

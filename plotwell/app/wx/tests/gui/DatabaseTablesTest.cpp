@@ -3,6 +3,7 @@
 #include "plotwell/app/wx/GraphWindowFactory.h"
 #include "plotwell/app/wx/MDIChild.h"
 #include "plotwell/app/wx/MainForm.h"
+#include "plotwell/app/wx/tests/gui/DatabaseWindows.h"
 
 #include "plotwell/app/DatabaseLogins.h"
 #include "plotwell/app/TViewController.h"
@@ -80,63 +81,21 @@ namespace
    // window, as the program has them, on the private server of
    // scripts/dbserver: a TWDB database of the test's own with the table
    // Tbl of 20 rows.
-   struct DatabaseTablesTest: ::testing::Test
+   struct DatabaseTablesTest: ::testing::Test, mainform_tests::DatabaseWindows
    {
-      wxLogStderr *const log = new wxLogStderr;
-      platform::WxMessagePump pump;
-      testsupport::ScopedConfigHome home;
       TwdbTestDatabase database{"twdb_test_" + std::to_string(::getpid()) + "_gui"};
-      std::vector<std::string> said;
-      TGraphWindowFactory graphs;
-      IntfPtr<TViewController> controller;
-      std::unique_ptr<TMainForm, testsupport::WindowCloser> frame;
-      std::unique_ptr<TDocumentWindowFactory> documents;
-      std::unique_ptr<TDatabaseLoginPrompt> login;
-      std::unique_ptr<WxBusyHandler> busy;
 
       void SetUp() override
       {
-         delete wxLog::SetActiveTarget(log);
          testsupport::plotwell::RequireTwdbServer();
          if(HasFatalFailure())
             return;
          database.Create({TwdbTestDatabase::Table("Tbl", 20)});
          if(HasFatalFailure())
             return;
-         StartQelMessageServices();
-         busy = std::make_unique<WxBusyHandler>();
-         SetBusyHandler(busy.get());
-         SetPlainMessageBox([this](std::string const &text) { said.push_back(text); });
-         controller = IntfPtr<TViewController>(new TViewController(graphs, (home.path() / "plotwell.ini").string()));
-         SetViewControl(controller.get());
-         frame.reset(new TMainForm(controller.get()));
-         documents = std::make_unique<TDocumentWindowFactory>(frame.get(), frame.get());
-         controller->SetDocumentWindowFactory(documents.get());
-         login = std::make_unique<TDatabaseLoginPrompt>(frame.get());
-         controller->SetDatabaseLoginPrompt(login.get());
-         frame->SetClientSize(frame->FromDIP(wxSize(1000, 640)));
-         frame->Show();
-         EXPECT_TRUE(testsupport::pump_wx_until([this] { return frame->IsShownOnScreen(); }));
+         Start();
       }
-      void TearDown() override
-      {
-         if(controller)
-         {
-            frame->CloseAll();
-            EXPECT_TRUE(testsupport::pump_wx_until([this] { return controller->OpenFileCount() == 0; }));
-            frame.reset();
-            controller->SetDocumentWindowFactory(nullptr);
-            controller->SetDatabaseLoginPrompt(nullptr);
-            SetViewControl(nullptr);
-            controller.reset();
-            SetBusyHandler(nullptr);
-            busy.reset();
-            StopQelMessageServices();
-            SetPlainMessageBox(nullptr);
-         }
-         wxLog::SetActiveTarget(nullptr);
-         delete log;
-      }
+      void TearDown() override { Stop(); }
 
       std::string Toa5(char const *name)
       {
