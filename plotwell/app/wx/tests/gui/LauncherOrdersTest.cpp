@@ -154,14 +154,18 @@ namespace
             form->Iconize(true);
          return form->IsIconized();
       }));
+      // A window manager that maps the frame after the first iconise gives
+      // it back once before it stays iconised, and the frame's return shows
+      // the floating windows: only what the orders send counts.
+      std::size_t const before = Sent(ViewMessage::ShowGraphs);
       ASSERT_TRUE(launcher.send_order(order::show));
       ASSERT_TRUE(Answered(type::command_done, 1));
       EXPECT_TRUE(form->IsIconized());
-      EXPECT_EQ(Sent(ViewMessage::ShowGraphs), 0u);
+      EXPECT_EQ(Sent(ViewMessage::ShowGraphs), before);
 
       ASSERT_TRUE(launcher.send_order(order::restore));
       ASSERT_TRUE(Answered(type::command_done, 2));
-      EXPECT_GE(Sent(ViewMessage::ShowGraphs), 1u);
+      EXPECT_GT(Sent(ViewMessage::ShowGraphs), before);
       EXPECT_TRUE(testsupport::pump_wx_until([this] { return !form->IsIconized() && form->IsShown(); }));
    }
 
