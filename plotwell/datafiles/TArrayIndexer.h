@@ -21,6 +21,9 @@ namespace Plotwell
       }
 
    protected:
+      // How far into the file the reader's thread looks for the first record.
+      static constexpr std::uint64_t FirstSearchBytes = 4 << 20;
+
       std::uint8_t FixedDelimiter() const override { return 13; }
       TLineEnds LineEnds() const override { return TLineEnds::Delimited; }
       bool LocatesNewLines() const override { return false; }

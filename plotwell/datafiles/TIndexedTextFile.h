@@ -140,6 +140,8 @@ namespace Plotwell
       // Where the rows begin to to start, from the runs (walked within an
       // irregular run); located tells which were found.
       void LineStarts(std::uint32_t begin, std::uint32_t to, std::vector<std::uint64_t> &starts, std::vector<bool> &located);
+      // The starts of the lines first to last of an irregular run, walked by their line ends.
+      std::vector<std::uint64_t> WalkLineStarts(TRLEList::TLineLookup const &run, std::uint64_t first, std::uint64_t last);
 
       void InitializeIndexInfo();
       void FinalizeIndexInfo();
