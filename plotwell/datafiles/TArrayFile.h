@@ -149,6 +149,7 @@ namespace Plotwell
       // A record not parsed yet is parsed here, through the indexer's
       // scanner of this thread, so no read waits for a worker.
       bool ParsesRowsHere() const override { return true; }
+      std::uint32_t RowsParsedTogether() const override { return 32; }
       // All arrays: by the flag or by the id 9999.
       bool ShowsAllArrays() const noexcept { return FAllArrays || FArrayID == AllArraysID; }
 

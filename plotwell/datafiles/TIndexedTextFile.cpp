@@ -142,9 +142,13 @@ namespace Plotwell
    {
       if(row == 0 || !FIndexer || !FFileStream)
          return false;
+      std::uint32_t through = row;
+      if(std::uint32_t const together = RowsParsedTogether(); together > 1
+         && FIndexInfo->WithRuns([row](TRLEList &runs) { return runs.Lookup(static_cast<std::int32_t>(row)).Irregular; }))
+         through = std::max(row, std::min(FTotalLines, row + together - 1));
       std::vector<std::uint64_t> starts;
       std::vector<bool> located;
-      LineStarts(row, row, starts, located);
+      LineStarts(row, through, starts, located);
       if(located.empty() || !located[0])
          return false;
       try
@@ -156,11 +160,23 @@ namespace Plotwell
       {
          return false;   // the file is gone: the row reads as nothing
       }
-      std::unique_ptr<TLineIndex> parsed = FIndexer->ParseWith(*FRowParser, static_cast<std::int32_t>(row), starts[0]);
-      if(!parsed)
-         return false;
-      FIndexInfo->StoreLine(std::move(parsed));
-      return true;
+      bool stored = false;
+      for(std::size_t i = 0; i < starts.size() && located[i]; ++i)
+      {
+         auto const line = static_cast<std::int32_t>(row + i);
+         if(i > 0 && FIndexInfo->HasLine(line))
+            continue;
+         std::unique_ptr<TLineIndex> parsed = FIndexer->ParseWith(*FRowParser, line, starts[i]);
+         if(!parsed)
+         {
+            if(i == 0)
+               return false;
+            continue;
+         }
+         FIndexInfo->StoreLine(std::move(parsed));
+         stored = true;
+      }
+      return stored;
    }
 
    TRowState TIndexedTextFile::RowState(std::uint32_t row)

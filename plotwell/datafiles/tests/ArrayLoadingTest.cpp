@@ -217,8 +217,10 @@ namespace
       ASSERT_EQ(reader.file->GetTotalLines(), 2500u);
       ASSERT_EQ(reader.file->GetMaxColumns(), reference.columns);
       std::shared_ptr<TIndexInfo> const info = reader.file->IndexInfo();
+      // Records of one id differ in length: the block's starts are walked to from its first.
+      ASSERT_TRUE(info->WithRuns([](TRLEList &runs) { return runs.Lookup(1500).Irregular; }));
 
-      for(std::uint32_t row: {1300u, 1301u, 1999u})
+      for(std::uint32_t row: {1300u, 1400u, 1999u})
       {
          ASSERT_FALSE(info->HasLine(static_cast<std::int32_t>(row))) << row;
          std::vector<std::string> const &cells = reference.cells[row - 1];
@@ -226,6 +228,17 @@ namespace
             EXPECT_EQ(reader.file->GetElement(row, static_cast<std::int32_t>(column)), cells[column])
                << row << " " << column;
          EXPECT_EQ(reader.file->RowState(row), TRowState::Ready);
+      }
+
+      // A pass over a block no job has parsed: each record found from its
+      // run's start, with those after it, reads as written.
+      for(std::uint32_t row = 1001; row <= 1999; ++row)
+      {
+         std::vector<std::string> const &cells = reference.cells[row - 1];
+         for(std::size_t column = 0; column < cells.size(); ++column)
+            ASSERT_EQ(reader.file->GetElement(row, static_cast<std::int32_t>(column)), cells[column])
+               << row << " " << column;
+         ASSERT_EQ(reader.file->GetElement(row, static_cast<std::int32_t>(cells.size())), "") << row;
       }
 
       ASSERT_FALSE(info->HasLine(2200));
