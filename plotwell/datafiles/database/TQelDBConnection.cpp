@@ -122,6 +122,11 @@ namespace Plotwell
       // The record set: open while it has a result, at Eof when no row is current.
       platform::Mutex StatementLock;
       SQLHSTMT Statement = SQL_NULL_HSTMT;
+      // The driver's cancel is only safe while a call waits for the server:
+      // between calls it closes the result under another thread's fetch.
+      // A cancel ends the statement made last; the next one runs.
+      bool Waiting = false;
+      bool Cancelled = false;
       bool RecordSetOpen = false;
       bool Eof = true;
       std::vector<int> FieldTypes;
@@ -219,7 +224,33 @@ namespace Plotwell
             reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(statement_timeout.load())), 0);
          platform::LockGuard lock(StatementLock);
          Statement = statement;
+         Cancelled = false;
          return true;
+      }
+
+      // Call, which waits for the server, where Cancel may reach it; false
+      // when the connection was cancelled before or during it.
+      template <class F>
+      bool Answer(F Call, SQLRETURN &Result)
+      {
+         {
+            platform::LockGuard lock(StatementLock);
+            if(Cancelled)
+               return false;
+            Waiting = true;
+         }
+         Result = Call();
+         platform::LockGuard lock(StatementLock);
+         Waiting = false;
+         return !Cancelled;
+      }
+
+      void Cancel()
+      {
+         platform::LockGuard lock(StatementLock);
+         Cancelled = true;
+         if(Waiting && Statement != SQL_NULL_HSTMT)
+            SQLCancel(Statement);
       }
 
       // A name as a catalogue pattern that matches it alone, NUL-terminated.
@@ -533,9 +564,7 @@ namespace Plotwell
 
    void TQelDBConnection::Cancel()
    {
-      platform::LockGuard lock(FHandles->StatementLock);
-      if(FHandles->Statement != SQL_NULL_HSTMT)
-         SQLCancel(FHandles->Statement);
+      FHandles->Cancel();
    }
 
    void TQelDBConnection::ReleaseRecordSet()
@@ -575,15 +604,14 @@ namespace Plotwell
       auto const started = std::chrono::steady_clock::now();
       if(ok)
       {
-         SQLRETURN rc;
+         SQLRETURN rc = SQL_ERROR;
+         bool answered = true;
+         SQLHSTMT const statement = FHandles->Statement;
          std::vector<SQLCHAR> text(SQL.begin(), SQL.end());
          text.push_back(0);
          auto const length = static_cast<SQLINTEGER>(SQL.size());
          if(isColumnQuery && SQL.size() > MaxCatalogueName)
-         {
-            rc = SQL_ERROR;
             failure.Message = "A table name is longer than " + IntToStr(MaxCatalogueName) + " bytes.";
-         }
          else if(isColumnQuery)
          {
             // The table name alone; catalogue and schema stay open. The
@@ -591,28 +619,38 @@ namespace Plotwell
             // when they are read.
             FColumnQueryTable = SQL;
             auto pattern = FHandles->Pattern(SQL);
-            rc = SQLColumns(FHandles->Statement, nullptr, 0, nullptr, 0, pattern.data(),
-               static_cast<SQLSMALLINT>(pattern.size() - 1), nullptr, 0);
+            answered = FHandles->Answer(
+               [&] {
+                  return SQLColumns(statement, nullptr, 0, nullptr, 0, pattern.data(),
+                     static_cast<SQLSMALLINT>(pattern.size() - 1), nullptr, 0);
+               },
+               rc);
          }
          else if(Parameters.empty())
-            rc = SQLExecDirect(FHandles->Statement, text.data(), length);
+            answered = FHandles->Answer([&] { return SQLExecDirect(statement, text.data(), length); }, rc);
          else
          {
-            rc = SQLPrepare(FHandles->Statement, text.data(), length);
+            answered = FHandles->Answer([&] { return SQLPrepare(statement, text.data(), length); }, rc);
             // The values stay where the driver was told they are until the statement ran.
             std::vector<SQLLEN> lengths(Parameters.size());
-            for(std::size_t i = 0; i < Parameters.size() && SQL_SUCCEEDED(rc); ++i)
+            for(std::size_t i = 0; i < Parameters.size() && answered && SQL_SUCCEEDED(rc); ++i)
             {
                auto const &value = Parameters[i].Value;
                lengths[i] = static_cast<SQLLEN>(value.size());
-               rc = SQLBindParameter(FHandles->Statement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+               rc = SQLBindParameter(statement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
                   Parameters[i].National ? SQL_WVARCHAR : SQL_VARCHAR, std::max<SQLULEN>(value.size(), 1), 0,
                   const_cast<char *>(value.data()), static_cast<SQLLEN>(value.size()), &lengths[i]);
             }
-            if(SQL_SUCCEEDED(rc))
-               rc = SQLExecute(FHandles->Statement);
+            if(answered && SQL_SUCCEEDED(rc))
+               answered = FHandles->Answer([&] { return SQLExecute(statement); }, rc);
          }
-         ok = FHandles->Opened(rc, failure);
+         if(answered)
+            ok = FHandles->Opened(rc, failure);
+         else
+         {
+            failure = {"HY008", "The statement was cancelled."};
+            ok = false;
+         }
       }
       if(ok)
          return;

@@ -755,6 +755,11 @@ namespace
             {
                std::vector<std::string> const &values = reading.records[record - 1];
                std::int64_t const row = grid.GridRowOfRecord(record);
+               // A row the indexer has not parsed shows as loading until its news repaints it.
+               EXPECT_TRUE(testsupport::pump_wx_until(
+                  [&] { return file->RowState(record) == TRowState::Ready; }, std::chrono::seconds(60)))
+                  << "record " << record << " still loading";
+               Settle(*frame);
                for(std::size_t c = 0; c < values.size(); ++c)
                {
                   std::string const shown = grid.CellText(row, static_cast<std::int32_t>(c));
