@@ -27,7 +27,9 @@ namespace Plotwell
       std::uint8_t FixedDelimiter() const override { return 13; }
       TLineEnds LineEnds() const override { return TLineEnds::Delimited; }
       bool LocatesNewLines() const override { return false; }
-      bool JudgesLastLine() const override { return false; }
+      // The last record is parsed before the news of the end, so that a
+      // view's last row reads when loading ends, as a text table's does.
+      bool JudgesLastLine() const override { return true; }
 
       std::uint32_t const FArrayID;
       bool const FAllArrays;

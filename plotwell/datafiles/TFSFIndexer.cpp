@@ -9,6 +9,9 @@ namespace Plotwell
    namespace
    {
       constexpr int sampled_records = 101;
+      // A record with more values than this (a zero-filled tail reads as
+      // one) is cut there: its index would outgrow what the file's may take.
+      constexpr std::size_t most_values = 1 << 20;
    }
 
    TFSFIndexer::TFSFIndexer(std::shared_ptr<TIndexInfo> info, platform::WindowHandle owner, TIndexWaits const &waits,
@@ -68,7 +71,7 @@ namespace Plotwell
 
    std::unique_ptr<TLineIndex> TFSFIndexer::Parse(TFSFWordReader *on, std::int32_t line, std::uint64_t start)
    {
-      return NewLineIndex(line, start, on ? on->RecordValues(start, FAllArrays) : std::vector<std::uint32_t>());
+      return NewLineIndex(line, start, on ? on->RecordValues(start, FAllArrays, most_values) : std::vector<std::uint32_t>());
    }
 
    std::unique_ptr<TLineIndex> TFSFIndexer::ParseLine(TFileParser &, std::int32_t line, std::uint64_t start)
