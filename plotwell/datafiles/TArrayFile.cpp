@@ -257,11 +257,22 @@ namespace Plotwell
          FLoading = false;
          return;
       }
+      FFirstRecordsTaken = false;
       if(!StartIndexer())
       {
          trace("WAIT_TIMEOUT on ReadyEvent");
          return;
       }
+      // A first record that lies far into the file is found by the indexer's thread.
+      if(FIndexInfo->FReadyEvent.IsSet())
+         TakeFirstRecords();
+   }
+
+   void TArrayFile::TakeFirstRecords()
+   {
+      if(FFirstRecordsTaken || !FIndexInfo || !FIndexInfo->FReadyEvent.IsSet())
+         return;
+      FFirstRecordsTaken = true;
       FTotalLines = static_cast<std::uint32_t>(std::max(FIndexInfo->TotalLines(), 0));
       if(FTotalLines == 0)
       {
@@ -614,7 +625,13 @@ namespace Plotwell
    {
       if(!FIndexInfo)
          return;
-      if(news == IndexerNews::LinesCounted)
+      if(news == IndexerNews::FirstLinesParsed && !FFirstRecordsTaken)
+      {
+         TakeFirstRecords();
+         NotifySubscribers(this, ViewFileMessage::ColumnsChanged,
+            reinterpret_cast<TObserverTag>(static_cast<iViewFile *>(this)));
+      }
+      else if(news == IndexerNews::LinesCounted)
       {
          FTotalLines = static_cast<std::uint32_t>(std::max(FIndexInfo->TotalLines(), 0));
          NotifySubscribers(this, ViewFileMessage::LinesCounted, FTotalLines);

@@ -146,6 +146,10 @@ namespace Plotwell
       // A file of thousands of arrays opens a window for each it shows:
       // their indexers share the host's threads.
       bool IndexesOnHost() const override { return true; }
+      // A record not parsed yet is parsed here, through the indexer's
+      // scanner of this thread, so no read waits for a worker.
+      bool ParsesRowsHere() const override { return true; }
+      std::uint32_t RowsParsedTogether() const override { return 32; }
       // All arrays: by the flag or by the id 9999.
       bool ShowsAllArrays() const noexcept { return FAllArrays || FArrayID == AllArraysID; }
 
@@ -162,6 +166,10 @@ namespace Plotwell
          Found
       };
 
+      // What the first records tell (the first time, the names, the width,
+      // the formats): at IndexFile when they were read there, else at the
+      // news of them; once either way.
+      void TakeFirstRecords();
       void DetectDataTypes();
       void NumberColumns(std::uint32_t count);
       // The time-stamp column shown or not; the highest column index follows.
@@ -180,6 +188,7 @@ namespace Plotwell
       // when empty).
       std::string ProcessWideText(TDateTime stamp, std::string const &date_format, char const *midnight) const;
 
+      bool FFirstRecordsTaken = false;
       std::uint32_t FArrayID = 0;
       bool FAllArrays = false;
       std::string FFslFilename;

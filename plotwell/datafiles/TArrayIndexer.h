@@ -21,10 +21,15 @@ namespace Plotwell
       }
 
    protected:
+      // How far into the file the reader's thread looks for the first record.
+      static constexpr std::uint64_t FirstSearchBytes = 4 << 20;
+
       std::uint8_t FixedDelimiter() const override { return 13; }
       TLineEnds LineEnds() const override { return TLineEnds::Delimited; }
       bool LocatesNewLines() const override { return false; }
-      bool JudgesLastLine() const override { return false; }
+      // The last record is parsed before the news of the end, so that a
+      // view's last row reads when loading ends, as a text table's does.
+      bool JudgesLastLine() const override { return true; }
 
       std::uint32_t const FArrayID;
       bool const FAllArrays;

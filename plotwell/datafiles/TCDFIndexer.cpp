@@ -39,10 +39,23 @@ namespace Plotwell
    {
       // The header parser reads only the first MiB; the first record may come later.
       stream = std::make_unique<TFileStream>(FIndexInfo->FFilename);
-      lines = std::make_unique<TCDFLines>(*stream, stream->Size());
-      std::uint64_t const first = lines->FirstRecord(FArrayID, FAllArrays, [this] { return !Terminated(); });
+      std::uint64_t const bytes = stream->Size();
+      size = bytes;
+      // The reader's thread looks for it in the first bytes only; past them the indexer's does.
+      std::uint64_t const searched = WalkingHere() ? std::min(bytes, FirstSearchBytes) : bytes;
+      std::uint64_t first = TCDFLines::None;
+      {
+         TCDFLines search(*stream, searched);
+         first = search.FirstRecord(FArrayID, FAllArrays, [this] { return !Terminated(); });
+      }
+      lines = std::make_unique<TCDFLines>(*stream, bytes);
+      // An id cut by the end of the search may read as the id.
+      if(first != TCDFLines::None && !FAllArrays && searched < bytes && !lines->MatchesId(first, FArrayID))
+         first = TCDFLines::None;
       if(first == TCDFLines::None)
-         return NoData;
+         return searched < bytes ? NotHere : NoData;
+      // The first lines and their sample are read within their bound, on either thread alike.
+      lines = std::make_unique<TCDFLines>(*stream, std::min(bytes, first + 2 * FirstLinesBytes));
       std::uint64_t at = first;
       for(int i = 1; i < sampled_lines && !Terminated(); ++i)
       {
@@ -55,10 +68,51 @@ namespace Plotwell
       return first;
    }
 
+   void TCDFIndexer::FirstLinesDone()
+   {
+      if(stream)
+         lines = std::make_unique<TCDFLines>(*stream, size.load());
+   }
+
+   std::unique_ptr<TLineIndex> TCDFIndexer::Parse(TCDFLines *on, std::int32_t line, std::uint64_t start)
+   {
+      return NewLineIndex(line, start, on ? on->RecordOffsets(start, FAllArrays, most_values) : std::vector<std::uint32_t>());
+   }
+
    std::unique_ptr<TLineIndex> TCDFIndexer::ParseLine(TFileParser &, std::int32_t line, std::uint64_t start)
    {
-      return NewLineIndex(line, start,
-         lines ? lines->RecordOffsets(start, FAllArrays, most_values) : std::vector<std::uint32_t>());
+      return Parse(lines.get(), line, start);
+   }
+
+   bool TCDFIndexer::Here()
+   {
+      if(here_lines)
+         return true;
+      try
+      {
+         here_stream = std::make_unique<TFileStream>(FIndexInfo->FFilename);
+      }
+      catch(std::exception const &)
+      {
+         return false;
+      }
+      here_lines = std::make_unique<TCDFLines>(*here_stream, size.load());
+      return true;
+   }
+
+   std::unique_ptr<TLineIndex> TCDFIndexer::ParseWith(TFileParser &, std::int32_t line, std::uint64_t start)
+   {
+      return Parse(Here() ? here_lines.get() : nullptr, line, start);
+   }
+
+   bool TCDFIndexer::RecordStartsHere(std::int32_t from_line, std::uint64_t from_position, std::int32_t first,
+      std::int32_t last, std::vector<std::uint64_t> &starts)
+   {
+      starts.clear();
+      if(Here())
+         starts = RecordStarts(from_line, from_position, first, last, UINT64_MAX,
+            [&](std::uint64_t at) { return here_lines->NextRecord(at, FArrayID, FAllArrays); });
+      return true;
    }
 
    std::unique_ptr<TTextLineLocator> TCDFIndexer::MakeLocator(platform::WindowHandle indexer_window, std::uint8_t,

@@ -4,6 +4,7 @@
 #include "plotwell/datafiles/TCDFLines.h"
 #include "plotwell/datafiles/TArrayIndexer.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -13,7 +14,8 @@ namespace Plotwell
    // at the first line of the shown array (offset 0 with all arrays); a
    // record's values start after each comma of its line. A job walks from
    // its checkpoint over the lines of other arrays as the locator does.
-   // Appended records come in by a reload, not by locating anew.
+   // Appended records come in by a reload, not by locating anew. The reader's
+   // thread parses through lines of its own.
    class TCDFIndexer: public TArrayIndexer
    {
    public:
@@ -32,10 +34,24 @@ namespace Plotwell
          TLocatorStart start, TIndexWaits const &waits, TEvent *locator_event) override;
       std::vector<std::uint64_t> LineStarts(std::int32_t from_line, std::uint64_t from_position, std::int32_t first,
          std::int32_t last, std::uint64_t size, std::uint64_t limit) override;
+      void FirstLinesDone() override;
+
+   public:
+      std::unique_ptr<TLineIndex> ParseWith(TFileParser &parser, std::int32_t line, std::uint64_t start) override;
+      bool RecordStartsHere(std::int32_t from_line, std::uint64_t from_position, std::int32_t first, std::int32_t last,
+         std::vector<std::uint64_t> &starts) override;
 
    private:
+      std::unique_ptr<TLineIndex> Parse(TCDFLines *on, std::int32_t line, std::uint64_t start);
+      // The reader's thread's lines, made at its first use; false when the file cannot be opened.
+      bool Here();
+
       std::unique_ptr<TFileStream> stream;
+      // Over the first lines' bytes until they are walked, then over the file.
       std::unique_ptr<TCDFLines> lines;
+      std::atomic<std::uint64_t> size{0};
+      std::unique_ptr<TFileStream> here_stream;
+      std::unique_ptr<TCDFLines> here_lines;
    };
 }
 

@@ -9,6 +9,9 @@ namespace Plotwell
    namespace
    {
       constexpr int sampled_records = 101;
+      // A record with more values than this (a zero-filled tail reads as
+      // one) is cut there: its index would outgrow what the file's may take.
+      constexpr std::size_t most_values = 1 << 20;
    }
 
    TFSFIndexer::TFSFIndexer(std::shared_ptr<TIndexInfo> info, platform::WindowHandle owner, TIndexWaits const &waits,
@@ -28,12 +31,19 @@ namespace Plotwell
       if(!FAllArrays && FArrayID > 255)
          return NoData;
       stream = std::make_unique<TFileStream>(FIndexInfo->FFilename);
-      std::uint64_t const size = stream->Size();
-      words = std::make_unique<TFSFWordReader>(*stream, size);
+      std::uint64_t const bytes = stream->Size();
+      size = bytes;
       auto const going = [this] { return !Terminated(); };
-      std::uint64_t const first = words->FindArray(0, id(), FAllArrays, going);
-      if(first == TFSFWordReader::None || size - first < 5)
-         return first == TFSFWordReader::None ? NoData : first;
+      // The reader's thread looks for it in the first bytes only; past them
+      // the indexer's does. Words start where they do in the whole file.
+      std::uint64_t const searched = WalkingHere() ? std::min(bytes, FirstSearchBytes) : bytes;
+      std::uint64_t const first = TFSFWordReader(*stream, searched).FindArray(0, id(), FAllArrays, going);
+      if(first == TFSFWordReader::None)
+         return searched < bytes ? NotHere : NoData;
+      if(bytes - first < 5)
+         return first;
+      // The first records and their sample are read within their bound, on either thread alike.
+      words = std::make_unique<TFSFWordReader>(*stream, std::min(bytes, first + 2 * FirstLinesBytes));
       std::uint64_t at = first;
       std::uint64_t count = 0;
       for(int i = 0; i < sampled_records && !Terminated(); ++i)
@@ -42,7 +52,8 @@ namespace Plotwell
          count = words->CountWords(at, id(), FAllArrays, stop);
          if(stop == TFSFWordReader::None)
          {
-            if(count > size / 3)
+            // Only a record that reaches the end of the file is judged by it.
+            if(words->Size() == bytes && count > bytes / 3)
                return NoData;
             break;
          }
@@ -52,9 +63,50 @@ namespace Plotwell
       return first;
    }
 
+   void TFSFIndexer::FirstLinesDone()
+   {
+      if(stream)
+         words = std::make_unique<TFSFWordReader>(*stream, size.load());
+   }
+
+   std::unique_ptr<TLineIndex> TFSFIndexer::Parse(TFSFWordReader *on, std::int32_t line, std::uint64_t start)
+   {
+      return NewLineIndex(line, start, on ? on->RecordValues(start, FAllArrays, most_values) : std::vector<std::uint32_t>());
+   }
+
    std::unique_ptr<TLineIndex> TFSFIndexer::ParseLine(TFileParser &, std::int32_t line, std::uint64_t start)
    {
-      return NewLineIndex(line, start, words ? words->RecordValues(start, FAllArrays) : std::vector<std::uint32_t>());
+      return Parse(words.get(), line, start);
+   }
+
+   bool TFSFIndexer::Here()
+   {
+      if(here_words)
+         return true;
+      try
+      {
+         here_stream = std::make_unique<TFileStream>(FIndexInfo->FFilename);
+      }
+      catch(std::exception const &)
+      {
+         return false;
+      }
+      here_words = std::make_unique<TFSFWordReader>(*here_stream, size.load());
+      return true;
+   }
+
+   std::unique_ptr<TLineIndex> TFSFIndexer::ParseWith(TFileParser &, std::int32_t line, std::uint64_t start)
+   {
+      return Parse(Here() ? here_words.get() : nullptr, line, start);
+   }
+
+   bool TFSFIndexer::RecordStartsHere(std::int32_t from_line, std::uint64_t from_position, std::int32_t first,
+      std::int32_t last, std::vector<std::uint64_t> &starts)
+   {
+      starts.clear();
+      if(Here())
+         starts = Starts(*here_words, from_line, from_position, first, last);
+      return true;
    }
 
    std::unique_ptr<TTextLineLocator> TFSFIndexer::MakeLocator(platform::WindowHandle indexer_window, std::uint8_t,
@@ -71,8 +123,14 @@ namespace Plotwell
    {
       if(!words)
          return {};
+      return Starts(*words, from_line, from_position, first, last);
+   }
+
+   std::vector<std::uint64_t> TFSFIndexer::Starts(TFSFWordReader &on, std::int32_t from_line,
+      std::uint64_t from_position, std::int32_t first, std::int32_t last)
+   {
       auto const going = [this] { return !Terminated(); };
       return RecordStarts(from_line, from_position, first, last, UINT64_MAX,
-         [&](std::uint64_t at) { return words->FindArray(at + 2, id(), FAllArrays, going); });
+         [&](std::uint64_t at) { return on.FindArray(at + 2, id(), FAllArrays, going); });
    }
 }

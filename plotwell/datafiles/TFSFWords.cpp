@@ -272,7 +272,7 @@ namespace Plotwell
       take(found, n);
    }
 
-   std::vector<std::uint32_t> TFSFWordReader::RecordValues(std::uint64_t start, bool with_id)
+   std::vector<std::uint32_t> TFSFWordReader::RecordValues(std::uint64_t start, bool with_id, std::size_t limit)
    {
       std::vector<std::uint32_t> offsets;
       std::uint16_t word = 0;
@@ -288,7 +288,7 @@ namespace Plotwell
             break;
          if(FSFWord::IsValue(kind))
          {
-            if(at - start > std::numeric_limits<std::uint32_t>::max())
+            if(at - start > std::numeric_limits<std::uint32_t>::max() || offsets.size() >= limit)
                break;
             offsets.push_back(static_cast<std::uint32_t>(at - start));
          }

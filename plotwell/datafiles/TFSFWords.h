@@ -101,8 +101,8 @@ namespace Plotwell
 
       // The offsets from start of the values of the record whose array-id
       // word stands at start, up to the next array-id word or the end (the
-      // id word itself first when with_id is set).
-      std::vector<std::uint32_t> RecordValues(std::uint64_t start, bool with_id);
+      // id word itself first when with_id is set); at most limit of them.
+      std::vector<std::uint32_t> RecordValues(std::uint64_t start, bool with_id, std::size_t limit = SIZE_MAX);
 
       // The words from start (an array-id word) up to the next array-id
       // word of the id (any when any is set), two-word starts not counted;

@@ -76,12 +76,15 @@ namespace Plotwell
       FRowParser.reset();
       FIndexInfo->FReadyEvent.ResetEvent();
       FIndexer = MakeIndexer(FIndexInfo, FMessageHWnd);
-      if(ParsesRowsHere() && !FIndexOnCallingThread && !IndexesOnHost())
+      if(ParsesRowsHere() && !FIndexOnCallingThread)
       {
          // The first lines are read here, a bounded read, rather than waited
          // for; the indexer's queue takes posts before its thread stands.
          bool const walked = FIndexer->WalkFirstLinesHere();
-         FIndexer->Start();
+         if(IndexesOnHost())
+            FIndexer->StartHosted();
+         else
+            FIndexer->Start();
          return walked;
       }
       if(FIndexOnCallingThread)
@@ -139,9 +142,13 @@ namespace Plotwell
    {
       if(row == 0 || !FIndexer || !FFileStream)
          return false;
+      std::uint32_t through = row;
+      if(std::uint32_t const together = RowsParsedTogether(); together > 1
+         && FIndexInfo->WithRuns([row](TRLEList &runs) { return runs.Lookup(static_cast<std::int32_t>(row)).Irregular; }))
+         through = std::max(row, std::min(FTotalLines, row + together - 1));
       std::vector<std::uint64_t> starts;
       std::vector<bool> located;
-      LineStarts(row, row, starts, located);
+      LineStarts(row, through, starts, located);
       if(located.empty() || !located[0])
          return false;
       try
@@ -153,11 +160,23 @@ namespace Plotwell
       {
          return false;   // the file is gone: the row reads as nothing
       }
-      std::unique_ptr<TLineIndex> parsed = FIndexer->ParseWith(*FRowParser, static_cast<std::int32_t>(row), starts[0]);
-      if(!parsed)
-         return false;
-      FIndexInfo->StoreLine(std::move(parsed));
-      return true;
+      bool stored = false;
+      for(std::size_t i = 0; i < starts.size() && located[i]; ++i)
+      {
+         auto const line = static_cast<std::int32_t>(row + i);
+         if(i > 0 && FIndexInfo->HasLine(line))
+            continue;
+         std::unique_ptr<TLineIndex> parsed = FIndexer->ParseWith(*FRowParser, line, starts[i]);
+         if(!parsed)
+         {
+            if(i == 0)
+               return false;
+            continue;
+         }
+         FIndexInfo->StoreLine(std::move(parsed));
+         stored = true;
+      }
+      return stored;
    }
 
    TRowState TIndexedTextFile::RowState(std::uint32_t row)
@@ -586,17 +605,11 @@ namespace Plotwell
          std::size_t j = i;
          while(j + 1 < count && found[j + 1].Irregular && found[j + 1].RunFirstLine == found[i].RunFirstLine)
             ++j;
-         // A walker over the stream of now: a reload opens another.
-         if(!FColumnWalker || FColumnWalkerStream != FFileStream.get())
-         {
-            // The indexer's own line ends: a delimited file's blanks after a line end are of that end.
-            FColumnWalker = Indexer() != nullptr ? std::make_unique<TLineWalker>(*FFileStream, Indexer()->RecordDelimiter(),
-                                                      TLineWalker::DefaultBlock, Indexer()->LineEnds())
-                                                : std::make_unique<TLineWalker>(*FFileStream, std::uint8_t('\n'));
-            FColumnWalkerStream = FFileStream.get();
-         }
-         std::vector<std::uint64_t> const walked = FColumnWalker->LineStarts(found[i].RunFirstLine, found[i].Position,
-            static_cast<std::int32_t>(begin + i), static_cast<std::int32_t>(begin + j), FFileStream->Size());
+         std::vector<std::uint64_t> walked;
+         if(Indexer() == nullptr
+            || !Indexer()->RecordStartsHere(found[i].RunFirstLine, found[i].Position, static_cast<std::int32_t>(begin + i),
+               static_cast<std::int32_t>(begin + j), walked))
+            walked = WalkLineStarts(found[i], begin + i, begin + j);
          for(std::size_t k = 0; k < walked.size() && i + k <= j; ++k)
          {
             starts[i + k] = walked[k];
@@ -604,6 +617,22 @@ namespace Plotwell
          }
          i = j + 1;
       }
+   }
+
+   std::vector<std::uint64_t> TIndexedTextFile::WalkLineStarts(TRLEList::TLineLookup const &run, std::uint64_t first,
+      std::uint64_t last)
+   {
+      // A walker over the stream of now: a reload opens another.
+      if(!FColumnWalker || FColumnWalkerStream != FFileStream.get())
+      {
+         // The indexer's own line ends: a delimited file's blanks after a line end are of that end.
+         FColumnWalker = Indexer() != nullptr ? std::make_unique<TLineWalker>(*FFileStream, Indexer()->RecordDelimiter(),
+                                                   TLineWalker::DefaultBlock, Indexer()->LineEnds())
+                                             : std::make_unique<TLineWalker>(*FFileStream, std::uint8_t('\n'));
+         FColumnWalkerStream = FFileStream.get();
+      }
+      return FColumnWalker->LineStarts(run.RunFirstLine, run.Position, static_cast<std::int32_t>(first),
+         static_cast<std::int32_t>(last), FFileStream->Size());
    }
 
    TDateTime TIndexedTextFile::StampOfText(std::string const &text, TFormatSettings const &settings)

@@ -140,6 +140,8 @@ namespace Plotwell
       // Where the rows begin to to start, from the runs (walked within an
       // irregular run); located tells which were found.
       void LineStarts(std::uint32_t begin, std::uint32_t to, std::vector<std::uint64_t> &starts, std::vector<bool> &located);
+      // The starts of the lines first to last of an irregular run, walked by their line ends.
+      std::vector<std::uint64_t> WalkLineStarts(TRLEList::TLineLookup const &run, std::uint64_t first, std::uint64_t last);
 
       void InitializeIndexInfo();
       void FinalizeIndexInfo();
@@ -154,6 +156,10 @@ namespace Plotwell
       // The row parsed here from its line (its start found in the runs) and
       // stored; false when its start is not known.
       bool ParseRowHere(std::uint32_t row);
+      // How many rows from one not parsed yet are parsed with it when it lies
+      // in an irregular run: the walk from the run's start finds them anyway,
+      // so a column pass does not walk the run again for each of them.
+      virtual std::uint32_t RowsParsedTogether() const { return 1; }
 
       // The row's parsed line; when missing, the rows up to ask_last are
       // asked for and waited for once.

@@ -21,7 +21,7 @@ namespace Plotwell
       constexpr std::uint32_t wake_message = 0x0400;   // ends the idle wait, nothing more
       // The first lines are walked to here at most before the file is ready:
       // a zero-filled gap or a giant line is left to the locator.
-      constexpr std::uint64_t first_lines_bytes = 4 << 20;
+      constexpr std::uint64_t first_lines_bytes = TTextIndexer::FirstLinesBytes;
 
       std::uint32_t block_of(std::uint32_t line) noexcept
       {
@@ -254,7 +254,9 @@ namespace Plotwell
          walker_stream.reset();
          return false;   // Open meets it again and tells it
       }
+      walking_here = true;
       WalkFirstLines(false);
+      walking_here = false;
       return true;
    }
 
@@ -286,6 +288,12 @@ namespace Plotwell
          header.ResetFileLocation();
       }
       std::uint64_t const data_position = SkipHeader(header);
+      if(data_position == NotHere)
+      {
+         // The indexer's thread walks them all, from its own opening.
+         first_walk_done = false;
+         return;
+      }
       if(TraceListening("trace"))
          trace(DataPositionTrace() + IntToStr(static_cast<std::int64_t>(data_position)));
       std::uint64_t const size = FFileParser->FileSize();
@@ -295,6 +303,7 @@ namespace Plotwell
          // No data lines: nothing to locate.
          no_data = true;
          info.SetTotalLines(0);
+         FirstLinesDone();
          info.SettleFirstColumns();
          info.FReadyEvent.SetEvent();
          return;
@@ -333,6 +342,7 @@ namespace Plotwell
          ParseLines(1, starts);
          blocks[0].covered = static_cast<std::uint32_t>(walked);
       }
+      FirstLinesDone();
       info.SettleFirstColumns();
       info.FReadyEvent.SetEvent();
    }

@@ -75,6 +75,11 @@ namespace Plotwell
 
       // What SkipHeader answers for a header that does not end.
       static constexpr std::uint64_t NoData = UINT64_MAX;
+      // What it answers on the calling thread when the data start lies past
+      // what that thread reads: the walk is left to the indexer's thread.
+      static constexpr std::uint64_t NotHere = UINT64_MAX - 1;
+      // The first lines' walk ends this far past the data start.
+      static constexpr std::uint64_t FirstLinesBytes = 4 << 20;
       // Rows are parsed on request a block of this many at a time.
       static constexpr std::uint32_t BlockLines = 1000;
 
@@ -87,9 +92,21 @@ namespace Plotwell
       // One line parsed with a parser of the caller's (the reader's, on the
       // GUI thread): the format's ParseLine holds nothing of the indexer's
       // but its hint and its stop check.
-      std::unique_ptr<TLineIndex> ParseWith(TFileParser &parser, std::int32_t line, std::uint64_t start)
+      // A format whose ParseLine reads through members of the indexer's
+      // parses with its own here instead.
+      virtual std::unique_ptr<TLineIndex> ParseWith(TFileParser &parser, std::int32_t line, std::uint64_t start)
       {
          return ParseLine(parser, line, start);
+      }
+      // For a format whose records have markers: from the exact start of
+      // from_line, the starts of the lines first to last, found on the
+      // reader's thread with what ParseWith reads through. False: the
+      // format's lines are found by their ends, which the reader walks.
+      virtual bool RecordStartsHere(std::int32_t from_line, std::uint64_t from_position, std::int32_t first,
+         std::int32_t last, std::vector<std::uint64_t> &starts)
+      {
+         (void)from_line, (void)from_position, (void)first, (void)last, (void)starts;
+         return false;
       }
       // The lines the walk before the first news found: a count the file's
       // first bytes decide, not the locator's progress. Valid once the first
@@ -104,6 +121,11 @@ namespace Plotwell
       // The position just after the header, found with a parser that reads
       // no further than the first MiB; NoData when the header does not end there.
       virtual std::uint64_t SkipHeader(TFileParser &parser) = 0;
+      // Whether the first lines are walked on the reader's thread, before
+      // the indexer's starts (a bounded read there, or NotHere).
+      bool WalkingHere() const noexcept { return walking_here; }
+      // After the first lines are walked, on whichever thread walked them.
+      virtual void FirstLinesDone() { }
 
       // The record delimiter when the format fixes it; 0: found from the file.
       virtual std::uint8_t FixedDelimiter() const { return 0; }
@@ -199,6 +221,7 @@ namespace Plotwell
       TLocatorStart resume;
       bool located_once = false;
       bool first_walk_done = false;
+      bool walking_here = false;
       bool no_data = false;   // the header does not end, or no line follows it
       TLocatorStart first_locator_start;
       std::vector<platform::Message> inbox;

@@ -1,6 +1,7 @@
 #include "plotwell/datafiles/QelTypes.h"
 #include "plotwell/datafiles/TQelDateTime.h"
 
+#include "plotwell/runtime/Exceptions.h"
 #include "plotwell/runtime/QelDateTimeScan.h"
 
 #include <gtest/gtest.h>
