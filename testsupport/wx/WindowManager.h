@@ -163,6 +163,31 @@ namespace testsupport
       return rtn;
    }
 
+   // The state the window manager has given the window (WM_STATE: 1
+   // normal, 3 iconic), 0 while it manages it not. Only the manager sets
+   // it, so it tells what the manager has done; the toolkit's own state can
+   // say iconised before the manager has even mapped the window, which then
+   // comes back.
+   constexpr long managed_normal = 1;
+   constexpr long managed_iconic = 3;
+   inline long managed_state(Display *display, Window window)
+   {
+      Atom const property = XInternAtom(display, "WM_STATE", False);
+      Atom type = 0;
+      int format = 0;
+      unsigned long count = 0;
+      unsigned long after = 0;
+      unsigned char *data = nullptr;
+      long rtn = 0;
+      if(XGetWindowProperty(display, window, property, 0, 2, False, property, &type, &format, &count, &after, &data) ==
+            Success
+         && data != nullptr && type == property && format == 32 && count >= 1)
+         rtn = *reinterpret_cast<long *>(data);
+      if(data != nullptr)
+         XFree(data);
+      return rtn;
+   }
+
    // What the window manager sends when the user closes a window.
    inline void ask_to_close(Display *display, Window window)
    {

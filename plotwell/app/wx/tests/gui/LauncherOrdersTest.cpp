@@ -94,6 +94,27 @@ namespace
 
       std::size_t Sent(std::uint32_t message) const { return controller.TagsOf(message).size(); }
 
+      // The frame iconised as the window manager has it. Asked again until
+      // the manager says so: a frame iconised before the manager has mapped
+      // it, or while its first placing runs, comes back.
+      void Iconise()
+      {
+         std::unique_ptr<Display, int (*)(Display *)> display(XOpenDisplay(nullptr), XCloseDisplay);
+         ASSERT_NE(display, nullptr);
+         std::string const title = form->GetTitle().ToStdString();
+         auto state = [&] {
+            Window const window = testsupport::find_window(display.get(), DefaultRootWindow(display.get()), title, getpid());
+            return window == 0 ? 0 : testsupport::managed_state(display.get(), window);
+         };
+         ASSERT_TRUE(testsupport::pump_wx_until([&] {
+            if(state() == testsupport::managed_iconic && form->IsIconized())
+               return true;
+            if(state() == testsupport::managed_normal)
+               form->Iconize(true);
+            return false;
+         })) << "the manager's state " << state() << ", iconised " << form->IsIconized();
+      }
+
       bool Traced(std::string const &line)
       {
          return testsupport::pump_wx_until([&] {
@@ -149,14 +170,9 @@ namespace
    {
       testsupport::WindowManager manager;
       StartRegistered();
-      ASSERT_TRUE(testsupport::pump_wx_until([this] {
-         if(!form->IsIconized())
-            form->Iconize(true);
-         return form->IsIconized();
-      }));
-      // A window manager that maps the frame after the first iconise gives
-      // it back once before it stays iconised, and the frame's return shows
-      // the floating windows: only what the orders send counts.
+      ASSERT_NO_FATAL_FAILURE(Iconise());
+      // A frame that came back before it stayed iconised showed the
+      // floating windows then: only what the orders send counts.
       std::size_t const before = Sent(ViewMessage::ShowGraphs);
       ASSERT_TRUE(launcher.send_order(order::show));
       ASSERT_TRUE(Answered(type::command_done, 1));
@@ -173,14 +189,10 @@ namespace
    {
       testsupport::WindowManager manager;
       Start("");
-      ASSERT_TRUE(testsupport::pump_wx_until([this] {
-         if(!form->IsIconized())
-            form->Iconize(true);
-         return form->IsIconized();
-      }));
-      EXPECT_EQ(Sent(ViewMessage::ShowGraphs), 0u);
+      ASSERT_NO_FATAL_FAILURE(Iconise());
+      std::size_t const before = Sent(ViewMessage::ShowGraphs);
       form->Iconize(false);
-      EXPECT_TRUE(testsupport::pump_wx_until([this] { return Sent(ViewMessage::ShowGraphs) == 1; }));
+      EXPECT_TRUE(testsupport::pump_wx_until([&] { return Sent(ViewMessage::ShowGraphs) == before + 1; }));
    }
 
    TEST_F(LauncherOrdersTest, ACloseOrderIsAnsweredWith1521AloneAndClosesTheFrameAsExitDoes)
