@@ -24,6 +24,7 @@ namespace Plotwell
       // Runs beyond which the walk writes no more info lines.
       constexpr std::int32_t info_runs = 1000;
       constexpr std::int32_t query_rows = DBPageRows + 1;
+      constexpr std::uint32_t gate_poll_ms = 20;
 
       std::uint32_t RecordOf(TQelDBQueryResult const &Result, std::int32_t Row)
       {
@@ -311,6 +312,12 @@ namespace Plotwell
       }
       do
       {
+         if(page > 0 && FStart.PageGate != nullptr)
+            while(!Terminated() && FStart.PageGate->WaitFor(gate_poll_ms) != TWaitResult::wrSignaled)
+            {
+            }
+         if(Terminated())
+            return;
          ++page;
          auto result = std::make_unique<TQelDBQueryResult>(FStart.TableName);
          TColumnList columns = FStart.Columns;

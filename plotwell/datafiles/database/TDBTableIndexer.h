@@ -81,6 +81,11 @@ namespace Plotwell
       std::int64_t FirstTimeStamp = 0;
       // The formats its info lines are written in, copied on the GUI thread.
       TFormatSettings Formats;
+      // Tests: when set, the walk holds before each page after the first
+      // until it is set (it polls it, so it ends as ever), so that a test
+      // sees the table part-way through its walk. Shared: a walk that was
+      // let go may still look at it.
+      std::shared_ptr<TEvent> PageGate;
    };
 
    // The bookkeeping of the indexer's walk, apart from its queries: fed the

@@ -582,6 +582,7 @@ namespace Plotwell
       start.FirstRecordNumber = FFirstRecordNumber;
       start.FirstTimeStamp = FFirstQelTimeStamp.Value;
       start.Formats = FormatSettings();
+      start.PageGate = FPageGate;
       DBTableIndexer = std::make_unique<TDBTableIndexer>(std::move(start), FSharedOwner, FMessageHWnd);
       DBTableIndexer->Start();
       FPageLoader = std::make_unique<TDBPageLoader>(TDBPageQuery{FTableName, Columns, FIndexingMode}, FCreationString,

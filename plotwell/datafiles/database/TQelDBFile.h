@@ -80,6 +80,9 @@ namespace Plotwell
       // the rows counted so far stay and still read, and a message says so.
       // Nothing while the table is not loading.
       void CancelLoading();
+      // Tests, before IndexFile: the walk holds before each page after the
+      // first until the gate is set.
+      void SetPageGate(std::shared_ptr<TEvent> Gate) { FPageGate = std::move(Gate); }
 
       std::string const &TableName() const noexcept { return FTableName; }
       bool Connected() const noexcept { return FConnected; }
@@ -146,6 +149,7 @@ namespace Plotwell
       std::unique_ptr<TIQThread> FIQThread;
       std::unique_ptr<TDBTableIndexer> DBTableIndexer;
       std::unique_ptr<TDBPageLoader> FPageLoader;
+      std::shared_ptr<TEvent> FPageGate;
       // Pages asked of the loader and not come yet.
       std::set<std::uint32_t> FPendingPages;
       // Once a read has failed, pages not stored are not asked for again.

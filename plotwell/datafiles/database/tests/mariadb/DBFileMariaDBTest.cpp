@@ -735,3 +735,31 @@ TEST_F(DBFile, CancelEndsTheLoadingOfATableOnAStoppedServerAtOnce)
    EXPECT_EQ(boxes.size(), 1u);
    server.Resume();
 }
+
+// Cancel part-way through the walk: the rows counted so far stay and read,
+// the message gives their count, and no later page is counted.
+TEST_F(DBFile, CancelPartWayThroughTheWalkKeepsTheRowsCountedSoFar)
+{
+   Schema({Table("Tbl", 5000)});
+   auto const gate = std::make_shared<TEvent>();
+   auto *file = new TQelDBFile;
+   files.push_back(file);
+   file->SetPageGate(gate);
+   file->Subscribe(&listener);
+   file->IndexFile(FileName("Tbl"));
+   ASSERT_TRUE(file->Connected());
+   ASSERT_TRUE(platform::pump_until([&] { return file->GetTotalLines() >= DBPageRows; }, std::chrono::seconds(60)));
+   std::uint32_t const counted = file->GetTotalLines();
+   EXPECT_EQ(counted, DBPageRows) << "the walk holds after its first page";
+   ASSERT_TRUE(file->GetLoading());
+   file->CancelLoading();
+   gate->SetEvent();
+   EXPECT_FALSE(file->GetLoading());
+   ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+   EXPECT_EQ(boxes[0], "Loading of the table Tbl was cancelled: " + std::to_string(counted) + " rows were read.");
+   EXPECT_EQ(file->GetRecordNumber(counted), counted);
+   EXPECT_EQ(file->GetElement(counted + 1, 5), "");
+   // News the walk sent before it was let go counts no more rows.
+   platform::pump_until([] { return false; }, std::chrono::milliseconds(0));
+   EXPECT_EQ(file->GetTotalLines(), counted);
+}
