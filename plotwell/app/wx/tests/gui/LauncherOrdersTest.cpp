@@ -107,9 +107,10 @@ namespace
             return window == 0 ? 0 : testsupport::managed_state(display.get(), window);
          };
          ASSERT_TRUE(testsupport::pump_wx_until([&] {
-            if(state() == testsupport::managed_iconic && form->IsIconized())
+            long const now = state();
+            if(now == testsupport::managed_iconic && form->IsIconized())
                return true;
-            if(state() == testsupport::managed_normal)
+            if(now == testsupport::managed_normal)
                form->Iconize(true);
             return false;
          })) << "the manager's state " << state() << ", iconised " << form->IsIconized();
