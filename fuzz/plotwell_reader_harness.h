@@ -52,9 +52,42 @@ namespace fuzzharness
       bool done = false;
    };
 
+   // What the cells of rows 0 to rows + 1 and columns -1 to columns + 1
+   // read as, kept so that a column pass is checked against them without
+   // reading each cell again.
+   class CellReads
+   {
+   public:
+      struct Cell
+      {
+         bool empty = true;
+         double number = 0;
+      };
+      CellReads(std::uint32_t rows, std::int32_t columns)
+         : rows(rows), width(static_cast<std::size_t>(columns) + 3), cells((static_cast<std::size_t>(rows) + 2) * width)
+      {
+      }
+      Cell &at(std::uint32_t row, std::int32_t column)
+      { return cells[row * width + static_cast<std::size_t>(column + 1)]; }
+      // None for a cell outside those kept.
+      Cell const *find(std::uint32_t row, std::int32_t column) const
+      {
+         if(row > rows + 1 || column < -1 || static_cast<std::size_t>(column + 1) >= width)
+            return nullptr;
+         return &cells[row * width + static_cast<std::size_t>(column + 1)];
+      }
+
+   private:
+      std::uint32_t rows;
+      std::size_t width;
+      std::vector<Cell> cells;
+   };
+
    // A column pass over rows first to last: each value is the cell's, where
-   // the cell reads as something; the column in runs is the pass.
-   inline void check_pass(Plotwell::TViewFile &file, std::uint32_t first, std::uint32_t last, std::int32_t column)
+   // the cell reads as something; the column in runs is the pass. A cell
+   // that known holds is taken from there, any other is read.
+   inline void check_pass(Plotwell::TViewFile &file, std::uint32_t first, std::uint32_t last, std::int32_t column,
+      CellReads const *known = nullptr)
    {
       std::vector<std::pair<std::uint32_t, double>> taken, runs;
       file.ReadColumn(first, last, column, [&](std::uint32_t row, double value) {
@@ -74,10 +107,18 @@ namespace fuzzharness
             std::abort();
       for(auto const &[row, value]: taken)
       {
-         if(file.GetElement(row, column).empty())
+         CellReads::Cell read;
+         if(CellReads::Cell const *kept = known != nullptr ? known->find(row, column) : nullptr)
+            read = *kept;
+         else
+         {
+            read.empty = file.GetElement(row, column).empty();
+            if(!read.empty)
+               read.number = file.GetElementDouble(row, column);
+         }
+         if(read.empty)
             continue;
-         double const cell = file.GetElementDouble(row, column);
-         if(!(cell == value || (std::isnan(cell) && std::isnan(value))))
+         if(!(read.number == value || (std::isnan(read.number) && std::isnan(value))))
             std::abort();
       }
    }
@@ -98,12 +139,13 @@ namespace fuzzharness
             platform::pump_until([&] { return loaded.done; }, std::chrono::seconds(3));
          std::uint32_t const rows = std::min<std::uint32_t>(file->GetTotalLines(), 300);
          auto const columns = static_cast<std::int32_t>(std::min<std::uint32_t>(file->GetMaxColumns(), 40));
+         CellReads cells(rows, columns);
          for(std::uint32_t row = 0; row <= rows + 1; ++row)
          {
             for(std::int32_t column = -1; column <= columns + 1; ++column)
             {
                std::string const first = file->GetElement(row, column);
-               file->GetElementDouble(row, column);
+               double const number = file->GetElementDouble(row, column);
                // What a view shows: a start of the cell, no longer than asked;
                // and a cell reads alike whatever was read before it.
                bool cut = false;
@@ -117,6 +159,7 @@ namespace fuzzharness
                if(part.size() > 7 || (judged_whole && whole.compare(0, part.size(), part) != 0)
                   || cut != (part.size() < whole.size()) || first != whole)
                   std::abort();
+               cells.at(row, column) = CellReads::Cell{whole.empty(), number};
             }
             file->GetTimeStamp(row);
             file->GetRecordNumber(row);
@@ -127,7 +170,7 @@ namespace fuzzharness
          for(std::uint32_t row = 0; row <= rows + 1; ++row)
             all.push_back(row);
          for(std::int32_t column = -1; column <= columns + 1; ++column)
-            check_pass(*file, 0, rows + 1, column);
+            check_pass(*file, 0, rows + 1, column, &cells);
          // A stamp read from its line is the row's, where both read as one.
          std::vector<Plotwell::TDateTime> const stamps = file->GetTimeStamps(all);
          for(std::size_t i = 0; i < all.size() && i < stamps.size(); ++i)
