@@ -50,7 +50,15 @@ namespace Plotwell
       auto const *index = static_cast<TLineIndex const *>(FLineIndices.GetObjectById(line));
       if(index == nullptr)
          return false;
-      copy_head(*index, copy);
+      // A cell needs no stamp: its text is copied only for the line's head.
+      if(entry < 0)
+         copy_head(*index, copy);
+      else
+      {
+         copy.LineStart = index->FLineStart;
+         copy.DateStampString.clear();
+         copy.DateStamp = 0;
+      }
       copy.HasOffset = entry >= 0 && entry < index->Count();
       copy.Offset = copy.HasOffset ? index->List()[entry] : 0;
       return true;

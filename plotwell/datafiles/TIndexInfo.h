@@ -169,7 +169,8 @@ namespace Plotwell
       bool CopyLine(std::int32_t line, TLineCopy &copy);
       // What one cell read needs: the line without its offsets but the one
       // of entry (none when the line has fewer, or entry is negative), so a
-      // cell of a wide row costs what the cell costs.
+      // cell of a wide row costs what the cell costs. The stamp and its text
+      // come only with a negative entry, the line's head.
       struct TCellCopy
       {
          std::uint64_t LineStart = 0;
