@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <mutex>
+#include <span>
 
 namespace Plotwell
 {
@@ -701,11 +703,18 @@ namespace Plotwell
    {
       TLineFields const how = LineFields();
       if(column <= 0 || !how.Walkable || !FIndexInfo || !FFileStream)
+      {
+         TBlockHold const hold(*this);
          return TViewFile::ReadColumn(first, last, column, take);
+      }
       first = std::max(first, 1u);
       last = std::min(last, FTotalLines);
       double const nan = std::numeric_limits<double>::quiet_NaN();
-      std::vector<char> block(ColumnBlock);
+      // No bigger than the file, and not cleared: a pass over a few rows of
+      // a small file cleared a mebibyte.
+      std::size_t const block_size = static_cast<std::size_t>(std::clamp<std::uint64_t>(FSize, 1, ColumnBlock));
+      auto const block_bytes = std::make_unique_for_overwrite<char[]>(block_size);
+      std::span<char> const block(block_bytes.get(), block_size);
       std::uint64_t origin = 0;
       std::size_t held = 0;
       // The bytes from at to the end of the block, read anew when at is not held or lies near its end.

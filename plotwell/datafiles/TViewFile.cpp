@@ -351,10 +351,11 @@ namespace Plotwell
 
    void TViewFile::SeekTo(std::uint64_t position)
    {
-      // Read again even within the block held: the file may have changed
-      // (a logger appends, or someone cuts it short).
+      // Read again even within the block held, unless a pass holds it: the
+      // file may have changed (a logger appends, or someone cuts it short).
       FPos = position;
-      ReloadBuffer = true;
+      if(!FHoldBlock)
+         ReloadBuffer = true;
    }
 
    std::uint8_t TViewFile::GetNextCharacter(bool IgnoreSpaces, bool IgnoreReturns)

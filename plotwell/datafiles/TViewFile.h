@@ -137,6 +137,22 @@ namespace Plotwell
       // end of their block (never past the read end); empty at the end.
       // Moves nothing: for scans that go a block at a time.
       std::string_view BytesAt(std::uint64_t position);
+      // While one stands, a seek keeps the block held instead of reading it
+      // again: a pass over many rows reads the file once as it stands, as a
+      // pass over a block of its own does. Bytes that came since are read
+      // when the size is refreshed, as elsewhere.
+      class TBlockHold
+      {
+      public:
+         explicit TBlockHold(TViewFile &file) noexcept: file(file), was(file.FHoldBlock) { file.FHoldBlock = true; }
+         ~TBlockHold() { file.FHoldBlock = was; }
+         TBlockHold(TBlockHold const &) = delete;
+         TBlockHold &operator=(TBlockHold const &) = delete;
+
+      private:
+         TViewFile &file;
+         bool const was;
+      };
       std::uint8_t GetNextCharacter(bool IgnoreSpaces, bool IgnoreReturns);
       bool Match(std::uint8_t c, bool IgnoreReturns);
       std::string GetString();
@@ -222,6 +238,7 @@ namespace Plotwell
       std::uint8_t const *FMemory = nullptr;
       std::size_t FMemoryLength = 0;
       bool ReloadBuffer = true;
+      bool FHoldBlock = false;
       std::uint64_t FBufferBlock = UINT64_MAX;
       bool destroying = false;
    };
