@@ -89,7 +89,13 @@ namespace fuzzharness
    inline void check_pass(Plotwell::TViewFile &file, std::uint32_t first, std::uint32_t last, std::int32_t column,
       CellReads const *known = nullptr)
    {
+      // Room made once: a sanitizer's allocation records its stack, and
+      // growing these a column at a time cost more than a tenth of the
+      // input's time.
       std::vector<std::pair<std::uint32_t, double>> taken, runs;
+      std::size_t const span = last >= first ? std::size_t(last - first) + 1 : 0;
+      taken.reserve(span);
+      runs.reserve(span);
       file.ReadColumn(first, last, column, [&](std::uint32_t row, double value) {
          taken.emplace_back(row, value);
          return true;
@@ -167,6 +173,7 @@ namespace fuzzharness
          }
          // What a graph reads of many rows at once: a column in one pass, the stamps of rows.
          std::vector<std::uint32_t> all;
+         all.reserve(rows + 2);
          for(std::uint32_t row = 0; row <= rows + 1; ++row)
             all.push_back(row);
          for(std::int32_t column = -1; column <= columns + 1; ++column)
