@@ -281,4 +281,35 @@ namespace
       std::filesystem::resize_file(file->GetFilename(), 0, error);
       ResetFormatSettings();
    }
+   // A column pass over records in many blocks reads what their cells
+   // hold; once it ends the file is read as it stands again, so the rows a
+   // cut took away read empty, the last rows the pass read among them.
+   TYPED_TEST(ArrayReaders, AColumnPassReadsItsRecordsAndLetsTheFileGoAfter)
+   {
+      Records records;
+      for(int r = 0; r < 600; ++r)
+         records.push_back({r % 7000, r * 37 % 7000, r % 3 == 0 ? 5 : 1234});
+      this->open(records);
+      auto *file = this->reader.file;
+      file->SetDateTimeMethod(dtmFirstAndInterval);
+      file->ArrayTimeOptionsChange();
+      ASSERT_EQ(file->GetTotalLines(), 600u);
+      for(std::int32_t column = 1; column <= 3; ++column)
+      {
+         std::vector<double> pass;
+         file->ReadColumn(1, 600, column, [&](std::uint32_t row, double value) {
+            EXPECT_EQ(row, pass.size() + 1);
+            pass.push_back(value);
+            return true;
+         });
+         ASSERT_EQ(pass.size(), 600u) << column;
+         for(std::size_t row = 1; row <= pass.size(); ++row)
+            EXPECT_EQ(pass[row - 1], records[row - 1][column - 1]) << row << ", " << column;
+      }
+      std::uintmax_t const size = std::filesystem::file_size(file->GetFilename());
+      std::filesystem::resize_file(file->GetFilename(), size / 2);
+      EXPECT_EQ(file->GetElement(600, 3), "");
+      EXPECT_EQ(file->GetElement(1, 3), "5");
+      ResetFormatSettings();
+   }
 }
