@@ -28,9 +28,9 @@ namespace Plotwell
    {
       if(position >= size)
          return -1;
-      parser.SeekTo(position);
-      parser.ReadByte();
-      return parser.CurrentCharacter();
+      // Straight from the block held: most bytes asked for lie in it.
+      std::string_view const bytes = parser.BytesAt(position);
+      return bytes.empty() ? 0 : static_cast<std::uint8_t>(bytes.front());
    }
 
    std::uint64_t TPAReader::TokenEnd(std::uint64_t position)
