@@ -44,25 +44,40 @@ namespace Plotwell
 
    std::string TPAFile::ReadValue(std::uint64_t position)
    {
-      std::string text;
+      // A block at a time: the location's digits up to the sign (a token
+      // without one has no value), then the value up to a separator.
       SeekTo(position);
-      // The location's digits up to the sign; a token without one has no value.
-      for(;;)
+      std::uint64_t at = position;
+      char sign = 0;
+      while(sign == 0)
       {
-         ReadCharacter();
-         if(FPos > ReadEnd() || TPAReader::IsSeparator(FCurrentCharacter))
-            return text;
-         if(FCurrentCharacter == '+' || FCurrentCharacter == '-')
-            break;
+         std::string_view const bytes = BytesAt(at);
+         if(bytes.empty())
+            return std::string();
+         for(std::size_t i = 0; i < bytes.size() && sign == 0; ++i)
+         {
+            char const c = bytes[i];
+            if(TPAReader::IsSeparator(static_cast<std::uint8_t>(c)))
+               return std::string();
+            if(c == '+' || c == '-')
+            {
+               sign = c;
+               at += i + 1;
+            }
+         }
+         if(sign == 0)
+            at += bytes.size();
       }
-      if(FCurrentCharacter == '-')
-         text += '-';
-      while(FPos < ReadEnd())
+      std::string text(sign == '-' ? 1 : 0, '-');
+      for(std::string_view bytes = BytesAt(at); !bytes.empty(); bytes = BytesAt(at))
       {
-         ReadCharacter();
-         if(TPAReader::IsSeparator(FCurrentCharacter))
+         std::size_t i = 0;
+         while(i < bytes.size() && !TPAReader::IsSeparator(static_cast<std::uint8_t>(bytes[i])))
+            ++i;
+         text.append(bytes.substr(0, i));
+         at += i;
+         if(i < bytes.size())
             break;
-         text += static_cast<char>(FCurrentCharacter);
       }
       if(!text.empty() && text.back() == '.')
          text.pop_back();
