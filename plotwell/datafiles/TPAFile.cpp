@@ -2,6 +2,8 @@
 
 #include "plotwell/datafiles/TPAIndexer.h"
 
+#include <algorithm>
+
 namespace Plotwell
 {
    TArrayReaderSettings TPAFile::Settings()
@@ -42,59 +44,52 @@ namespace Plotwell
       return std::make_unique<TPAIndexer>(std::move(info), owner, FWaits, GetArrayID(), ShowsAllArrays());
    }
 
-   std::string TPAFile::ReadValue(std::uint64_t position)
+   std::string TPAFile::TextTo(std::uint64_t at)
    {
-      // A block at a time: the location's digits up to the sign (a token
-      // without one has no value), then the value up to a separator.
-      SeekTo(position);
-      std::uint64_t at = position;
-      char sign = 0;
-      while(sign == 0)
-      {
-         std::string_view const bytes = BytesAt(at);
-         if(bytes.empty())
-            return std::string();
-         for(std::size_t i = 0; i < bytes.size() && sign == 0; ++i)
-         {
-            char const c = bytes[i];
-            if(TPAReader::IsSeparator(static_cast<std::uint8_t>(c)))
-               return std::string();
-            if(c == '+' || c == '-')
-            {
-               sign = c;
-               at += i + 1;
-            }
-         }
-         if(sign == 0)
-            at += bytes.size();
-      }
-      std::string text(sign == '-' ? 1 : 0, '-');
+      std::string text;
       for(std::string_view bytes = BytesAt(at); !bytes.empty(); bytes = BytesAt(at))
       {
-         std::size_t i = 0;
-         while(i < bytes.size() && !TPAReader::IsSeparator(static_cast<std::uint8_t>(bytes[i])))
-            ++i;
-         text.append(bytes.substr(0, i));
-         at += i;
-         if(i < bytes.size())
+         auto const stop = std::find_if(bytes.begin(), bytes.end(),
+            [](char c) { return TPAReader::IsSeparator(static_cast<std::uint8_t>(c)); });
+         text.append(bytes.begin(), stop);
+         if(stop != bytes.end())
             break;
+         at += bytes.size();
       }
-      if(!text.empty() && text.back() == '.')
-         text.pop_back();
       return text;
+   }
+
+   std::string TPAFile::ReadValue(std::uint64_t position)
+   {
+      // The location's digits up to the sign (a token without one has no
+      // value), then the value up to a separator.
+      SeekTo(position);
+      for(std::uint64_t at = position;;)
+      {
+         std::string_view const bytes = BytesAt(at);
+         auto const stop = std::find_if(bytes.begin(), bytes.end(), [](char c) {
+            return TPAReader::IsSeparator(static_cast<std::uint8_t>(c)) || c == '+' || c == '-';
+         });
+         at += static_cast<std::uint64_t>(stop - bytes.begin());
+         if(stop == bytes.end())
+         {
+            if(bytes.empty())
+               return std::string();
+            continue;
+         }
+         char const sign = *stop;   // before TextTo reads another block over it
+         if(sign != '+' && sign != '-')
+            return std::string();
+         std::string text = (sign == '-' ? "-" : "") + TextTo(at + 1);
+         if(!text.empty() && text.back() == '.')
+            text.pop_back();
+         return text;
+      }
    }
 
    std::string TPAFile::FormatText(std::uint64_t position)
    {
-      std::string text;
       SeekTo(position);
-      while(FPos < ReadEnd())
-      {
-         ReadCharacter();
-         if(TPAReader::IsSeparator(FCurrentCharacter))
-            break;
-         text += static_cast<char>(FCurrentCharacter);
-      }
-      return text;
+      return TextTo(position);
    }
 }

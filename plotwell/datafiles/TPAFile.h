@@ -25,6 +25,10 @@ namespace Plotwell
       std::string ReadValue(std::uint64_t position) override;
       // The token as it stands, location and sign included.
       std::string FormatText(std::uint64_t position) override;
+
+   private:
+      // The bytes from at up to a separator or the end, a block at a time.
+      std::string TextTo(std::uint64_t at);
    };
 }
 
