@@ -1,6 +1,7 @@
 #include "plotwell/datafiles/TCDFLineLocator.h"
 
 #include "plotwell/datafiles/TCDFLines.h"
+#include "plotwell/datafiles/TPieceScan.h"
 
 namespace Plotwell
 {
@@ -20,12 +21,15 @@ namespace Plotwell
    bool TCDFLineLocator::WalkRecords(TFileStream const &stream, std::uint64_t &start, std::uint64_t size,
       TRecordSink const &sink)
    {
-      // A block read is scanned while it is still in the core's own cache.
-      TCDFLines lines(stream, size, 256 * 1024);
+      TCDFLines lines(stream, size, ScanBlock);
       std::uint64_t at = start;
-      lines.ForEachRecord(start, FArrayID, FAllArrays, [&](std::uint64_t const *starts, std::size_t count) {
-         return HandOn(sink, starts, count, at);
-      });
+      auto const hand_on = [&](std::uint64_t const *starts, std::size_t count) { return HandOn(sink, starts, count, at); };
+      TScanHelpers &helpers = TScanHelpers::Instance();
+      if(InPieces(helpers, start, size))
+         lines.ForEachRecordInPieces(helpers, start, FArrayID, FAllArrays, PieceBytes, ScanBlock, hand_on,
+            [this] { return !Terminated(); });
+      else
+         lines.ForEachRecord(start, FArrayID, FAllArrays, hand_on);
       start = at;
       return true;
    }

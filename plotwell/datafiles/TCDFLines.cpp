@@ -163,40 +163,83 @@ namespace Plotwell
 
    void TCDFLines::ForEachRecord(std::uint64_t start, std::uint32_t id, bool all, TTake const &take)
    {
-      if(ByteLanes::HaveAvx2())
-         ScanRecordsAvx2(start, id, all, take);
-      else
-         ScanRecords<ByteLanes::Sse2>(start, id, all, take);
+      // The record's own first byte is no line start of the next record
+      // (one id), nor is a line end byte there a close (all arrays).
+      Scan(TScan{start, size, all ? 1u : 0u, all, true}, id, take);
    }
 
-   void TCDFLines::ScanRecordsAvx2(std::uint64_t start, std::uint32_t id, bool all, TTake const &take)
+   void TCDFLines::ScanPiece(std::uint64_t start, std::uint64_t from, std::uint64_t limit, std::uint32_t id, bool all,
+      TTake const &take)
    {
-      ScanRecords<ByteLanes::Avx2>(start, id, all, take);
+      if(from == start)
+      {
+         Scan(TScan{start, limit, all ? 1u : 0u, all, false}, id, take);
+         return;
+      }
+      int const before = from > 0 ? ByteAt(from - 1) : -1;
+      Scan(TScan{from, limit, before == CR || before == LF ? 1u : 0u, all, false}, id, take);
+   }
+
+   void TCDFLines::ForEachRecordInPieces(TScanHelpers &helpers, std::uint64_t start, std::uint32_t id, bool all,
+      std::uint64_t piece, std::size_t block, TTake const &take, std::function<bool()> const &going)
+   {
+      TPieceWalk walk;
+      walk.start = start;
+      walk.end = size;
+      walk.piece = piece;
+      walk.scan = [this, start, id, all, block](TScanPoint from, std::uint64_t limit, std::vector<std::uint64_t> &found,
+                     std::atomic<bool> const &stop) {
+         TCDFLines lines(stream, size, block);
+         lines.ScanPiece(start, from.at, limit, id, all, [&](std::uint64_t const *starts, std::size_t count) {
+            found.insert(found.end(), starts, starts + count);
+            return !stop.load(std::memory_order_relaxed);
+         });
+         return TScanPoint{std::max(from.at, limit), false};
+      };
+      // The last line end closes a record only when text follows.
+      if(all)
+         walk.last_counts = [this](std::uint64_t position) { return RecordFollows(position); };
+      walk.going = going;
+      WalkInPieces(helpers, walk, take);
+   }
+
+   void TCDFLines::Scan(TScan const &scan, std::uint32_t id, TTake const &take)
+   {
+      if(ByteLanes::HaveAvx2())
+         ScanRecordsAvx2(scan, id, take);
+      else
+         ScanRecords<ByteLanes::Sse2>(scan, id, take);
+   }
+
+   void TCDFLines::ScanRecordsAvx2(TScan const &scan, std::uint32_t id, TTake const &take)
+   {
+      ScanRecords<ByteLanes::Avx2>(scan, id, take);
    }
 
    template <class L>
-   void TCDFLines::ScanRecords(std::uint64_t start, std::uint32_t id, bool all, TTake const &take)
+   void TCDFLines::ScanRecords(TScan const &scan, std::uint32_t id, TTake const &take)
    {
       SetDigits(id);
       // Mostly an id of a few digits: their compares unrolled.
-      switch(all ? 0 : digits.size())
+      switch(scan.all ? 0 : digits.size())
       {
       case 1:
-         return ScanRecordsOf<L, 1>(start, all, take);
+         return ScanRecordsOf<L, 1>(scan, take);
       case 2:
-         return ScanRecordsOf<L, 2>(start, all, take);
+         return ScanRecordsOf<L, 2>(scan, take);
       case 3:
-         return ScanRecordsOf<L, 3>(start, all, take);
+         return ScanRecordsOf<L, 3>(scan, take);
       case 4:
-         return ScanRecordsOf<L, 4>(start, all, take);
+         return ScanRecordsOf<L, 4>(scan, take);
       default:
-         return ScanRecordsOf<L, 0>(start, all, take);
+         return ScanRecordsOf<L, 0>(scan, take);
       }
    }
 
    template <class L, std::size_t Width>
-   void TCDFLines::ScanRecordsOf(std::uint64_t start, bool all, TTake const &take)
+   void TCDFLines::ScanRecordsOf(TScan const &scan, TTake const &take)
    {
+      bool const all = scan.all;
       std::size_t const width = Width != 0 ? Width : digits.size();
       typename L::TCommaKey const key(digits.data(), width);
       // Room for the starts Spread writes ahead of the count.
@@ -205,8 +248,9 @@ namespace Plotwell
       // With all arrays a record starts after each line end byte that
       // closes a text, but the last such start only once text follows: the
       // last start found is held back from the taker until the next one.
+      bool const hold = all && scan.hold;
       auto const hand_on = [&]() {
-         if(!all || n == 0)
+         if(!hold || n == 0)
          {
             bool const going = take(found, n);
             n = 0;
@@ -222,22 +266,23 @@ namespace Plotwell
          // A line is mostly 20 to 60 bytes long.
          n += all ? ByteLanes::Spread<2>(bits, base, found + n) : ByteLanes::Spread<1>(bits, base, found + n);
       };
-      // Whether the byte before the window is CR or LF. The record's own
-      // first byte is no line start of the next record (one id), nor is a
-      // line end byte there a close (all arrays).
-      std::uint64_t after_end = all ? 1 : 0;
-      std::uint64_t at = start;
-      while(at < size)
+      // Whether the byte before the window is CR or LF.
+      std::uint64_t after_end = scan.after_end;
+      // Line starts (one id) and line end bytes (all arrays) before end are this scan's.
+      std::uint64_t const end = std::min(scan.limit, size);
+      std::uint64_t at = scan.start;
+      while(at < end)
       {
          if(!Held(at) && !Load(at))
             break;
          std::uint8_t const *const data = buffer.get();
          std::size_t const held = length;
+         std::size_t const stop = static_cast<std::size_t>(std::min<std::uint64_t>(end - origin, held));
          std::size_t w = static_cast<std::size_t>(at - origin);
          // Windows of 64 whose bytes, and those of an id at their last
          // byte, lie in the block: a lane at a time, a line start a bit.
          if(all)
-            for(; w + 64 <= held; w += 64)
+            for(; w + 64 <= stop; w += 64)
             {
                if(n > Batch - 64 && !hand_on())
                   return;
@@ -247,7 +292,7 @@ namespace Plotwell
                hand(closes, origin + w + 1);
             }
          else
-            for(; w + 64 + width + 1 <= held; w += 64)
+            for(; w + 64 + width + 1 <= held && w + 64 <= stop; w += 64)
             {
                if(n > Batch - 64 && !hand_on())
                   return;
@@ -257,11 +302,11 @@ namespace Plotwell
                hand(texts & L::template Ids<Width>(key, data + w), origin + w);
             }
          // The block's last bytes a line start at a time.
-         for(; w < held; w += 64)
+         for(; w < stop; w += 64)
          {
             if(n > Batch - 64 && !hand_on())
                return;
-            std::size_t const count = std::min<std::size_t>(64, held - w);
+            std::size_t const count = std::min<std::size_t>(64, stop - w);
             std::uint64_t const ends = LineEndMask(data + w, count);
             std::uint64_t const valid = count == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << count) - 1;
             std::uint64_t const before = ends << 1 | after_end;
@@ -293,12 +338,12 @@ namespace Plotwell
                   found[n++] = position;
             }
          }
-         at = origin + held;
+         at = origin + stop;
          if(!hand_on())
             return;
       }
       // The start held back is a record when text follows it.
-      if(all && n > 0 && SkipLineEnds(found[0]) < size)
+      if(hold && n > 0 && SkipLineEnds(found[0]) < size)
          take(found, n);
    }
 

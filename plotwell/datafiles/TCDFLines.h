@@ -3,6 +3,7 @@
 
 #include "plotwell/datafiles/ByteLanes.h"
 #include "plotwell/datafiles/TFileStream.h"
+#include "plotwell/datafiles/TPieceScan.h"
 
 #include <cstdint>
 #include <functional>
@@ -46,6 +47,21 @@ namespace Plotwell
       static constexpr std::size_t Batch = 1024;
       void ForEachRecord(std::uint64_t start, std::uint32_t id, bool all,
          std::function<bool(std::uint64_t const *starts, std::size_t count)> const &take);
+      // The starts ForEachRecord from start finds from the position on and
+      // before limit, as it finds them before it holds one back: with all
+      // arrays the last start of the file is a record only once text
+      // follows it (the caller's to tell, with RecordFollows).
+      void ScanPiece(std::uint64_t start, std::uint64_t from, std::uint64_t limit, std::uint32_t id, bool all,
+         std::function<bool(std::uint64_t const *starts, std::size_t count)> const &take);
+      // Whether text follows the position: a record starts there.
+      bool RecordFollows(std::uint64_t position) { return SkipLineEnds(position) < size; }
+      // What ForEachRecord finds, found in pieces of piece bytes by the
+      // helpers and this thread (WalkInPieces), each piece read through a
+      // reader of its own with blocks of block bytes; going is asked while
+      // a piece is awaited.
+      void ForEachRecordInPieces(TScanHelpers &helpers, std::uint64_t start, std::uint32_t id, bool all,
+         std::uint64_t piece, std::size_t block, std::function<bool(std::uint64_t const *starts, std::size_t count)> const &take,
+         std::function<bool()> const &going = {});
 
       // The offsets from start of the record's values: after each comma of
       // its line (and 0 first with all arrays). At most limit of them.
@@ -78,12 +94,20 @@ namespace Plotwell
    private:
       using TTake = std::function<bool(std::uint64_t const *starts, std::size_t count)>;
       // ForEachRecord over the lanes L; the AVX2 copy inlines all of it.
+      // The scan from start up to limit; after_end tells whether the byte
+      // before start ends a line; hold keeps the last start back.
+      struct TScan
+      {
+         std::uint64_t start, limit, after_end;
+         bool all, hold;
+      };
+      void Scan(TScan const &scan, std::uint32_t id, TTake const &take);
       template <class L>
-      void ScanRecords(std::uint64_t start, std::uint32_t id, bool all, TTake const &take);
+      void ScanRecords(TScan const &scan, std::uint32_t id, TTake const &take);
       // With the id's width fixed when it is short (0 otherwise).
       template <class L, std::size_t Width>
-      void ScanRecordsOf(std::uint64_t start, bool all, TTake const &take);
-      PLOTWELL_AVX2 __attribute__((flatten)) void ScanRecordsAvx2(std::uint64_t start, std::uint32_t id, bool all,
+      void ScanRecordsOf(TScan const &scan, TTake const &take);
+      PLOTWELL_AVX2 __attribute__((flatten)) void ScanRecordsAvx2(TScan const &scan, std::uint32_t id,
          TTake const &take);
       int SlowByteAt(std::uint64_t position);
       bool Load(std::uint64_t at);

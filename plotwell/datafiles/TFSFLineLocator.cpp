@@ -1,6 +1,7 @@
 #include "plotwell/datafiles/TFSFLineLocator.h"
 
 #include "plotwell/datafiles/TFSFWords.h"
+#include "plotwell/datafiles/TPieceScan.h"
 
 namespace Plotwell
 {
@@ -20,12 +21,17 @@ namespace Plotwell
    bool TFSFLineLocator::WalkRecords(TFileStream const &stream, std::uint64_t &start, std::uint64_t size,
       TRecordSink const &sink)
    {
-      // A block read is scanned while it is still in the core's own cache.
-      TFSFWordReader words(stream, size, 256 * 1024);
       std::uint64_t at = start;
-      words.ForEachArray(start, FArrayID, FAllArrays, [&](std::uint64_t const *positions, std::size_t count) {
+      auto const hand_on = [&](std::uint64_t const *positions, std::size_t count) {
          return HandOn(sink, positions, count, at);
-      });
+      };
+      TScanHelpers &helpers = TScanHelpers::Instance();
+      TFSFWordReader words(stream, size, ScanBlock);
+      if(InPieces(helpers, start, size))
+         words.ForEachArrayInPieces(helpers, start, FArrayID, FAllArrays, PieceBytes, ScanBlock, hand_on,
+            [this] { return !Terminated(); });
+      else
+         words.ForEachArray(start, FArrayID, FAllArrays, hand_on);
       start = at;
       return true;
    }

@@ -86,21 +86,24 @@ namespace Plotwell
       return true;
    }
 
-   std::uint64_t TFSFWordReader::SkipRun(std::uint64_t from)
+   TScanPoint TFSFWordReader::SkipRun(std::uint64_t from, std::uint64_t limit)
    {
+      std::uint64_t const end = std::min(limit, size);
       std::uint64_t at = from;
-      while(at < size)
+      while(at < end)
       {
          if(at < origin || at >= origin + length)
             if(!Load(at) && length == 0)
-               return size;
+               return {end, end < size};
          std::size_t const offset = static_cast<std::size_t>(at - origin);
-         void const *found = std::memchr(buffer.get() + offset, 0xFF, length - offset);
+         std::size_t const held = static_cast<std::size_t>(std::min<std::uint64_t>(length, end - origin));
+         void const *found = std::memchr(buffer.get() + offset, 0xFF, held - offset);
          if(found != nullptr)
-            return origin + static_cast<std::size_t>(static_cast<std::uint8_t const *>(found) - buffer.get()) + 1;
-         at = origin + length;
+            return {origin + static_cast<std::size_t>(static_cast<std::uint8_t const *>(found) - buffer.get()) + 1, false};
+         at = origin + held;
       }
-      return size;
+      // Still open at the limit; a run open at the end of the file ends there.
+      return {std::max(from, end), end < size};
    }
 
    std::uint64_t TFSFWordReader::After(std::uint64_t position, std::uint16_t word)
@@ -149,24 +152,55 @@ namespace Plotwell
 
    void TFSFWordReader::ForEachArray(std::uint64_t start, std::uint8_t id, bool any, TTake const &take)
    {
-      if(ByteLanes::HaveAvx2())
-         ScanArraysAvx2(start, id, any, take);
-      else if(any)
-         ScanArrays<ByteLanes::Sse2, true>(start, id, take);
-      else
-         ScanArrays<ByteLanes::Sse2, false>(start, id, take);
+      Scan(TScanPoint{start + 2, false}, size, id, any, take);
    }
 
-   void TFSFWordReader::ScanArraysAvx2(std::uint64_t start, std::uint8_t id, bool any, TTake const &take)
+   TScanPoint TFSFWordReader::ScanPiece(TScanPoint from, std::uint64_t limit, std::uint8_t id,
+      bool any, TTake const &take)
+   {
+      return Scan(from, limit, id, any, take);
+   }
+
+   void TFSFWordReader::ForEachArrayInPieces(TScanHelpers &helpers, std::uint64_t start, std::uint8_t id, bool any,
+      std::uint64_t piece, std::size_t block, TTake const &take, std::function<bool()> const &going)
+   {
+      TPieceWalk walk;
+      walk.start = start + 2;
+      walk.end = size;
+      walk.piece = piece;
+      walk.scan = [this, id, any, block](TScanPoint from, std::uint64_t limit, std::vector<std::uint64_t> &found,
+                     std::atomic<bool> const &stop) {
+         TFSFWordReader words(stream, size, block);
+         return words.ScanPiece(from, limit, id, any, [&](std::uint64_t const *positions, std::size_t count) {
+            found.insert(found.end(), positions, positions + count);
+            return !stop.load(std::memory_order_relaxed);
+         });
+      };
+      walk.going = going;
+      WalkInPieces(helpers, walk, take);
+   }
+
+   TScanPoint TFSFWordReader::Scan(TScanPoint from, std::uint64_t limit, std::uint8_t id, bool any,
+      TTake const &take)
+   {
+      if(ByteLanes::HaveAvx2())
+         return ScanArraysAvx2(from, limit, id, any, take);
+      if(any)
+         return ScanArrays<ByteLanes::Sse2, true>(from, limit, id, take);
+      return ScanArrays<ByteLanes::Sse2, false>(from, limit, id, take);
+   }
+
+   TScanPoint TFSFWordReader::ScanArraysAvx2(TScanPoint from, std::uint64_t limit, std::uint8_t id,
+      bool any, TTake const &take)
    {
       if(any)
-         ScanArrays<ByteLanes::Avx2, true>(start, id, take);
-      else
-         ScanArrays<ByteLanes::Avx2, false>(start, id, take);
+         return ScanArrays<ByteLanes::Avx2, true>(from, limit, id, take);
+      return ScanArrays<ByteLanes::Avx2, false>(from, limit, id, take);
    }
 
    template <class L, bool Any>
-   void TFSFWordReader::ScanArrays(std::uint64_t start, std::uint8_t id, TTake const &take)
+   TScanPoint TFSFWordReader::ScanArrays(TScanPoint point, std::uint64_t limit, std::uint8_t id,
+      TTake const &take)
    {
       bool const any = Any;
       // Room for the starts Spread writes ahead of the count.
@@ -174,14 +208,26 @@ namespace Plotwell
       std::size_t n = 0;
       constexpr std::uint64_t even = 0x5555555555555555ull;
       typename L::TStorageKey const key(id);
-      std::uint64_t at = start + 2;
-      while(at < size && size - at >= 2)
+      // Words that start before end are this scan's.
+      std::uint64_t const end = std::min(limit, size);
+      if(point.in_run)
+      {
+         point = SkipRun(point.at, limit);
+         if(point.in_run)
+         {
+            take(found, 0);
+            return point;
+         }
+      }
+      std::uint64_t at = point.at;
+      while(at < end && size - at >= 2)
       {
          if(at < origin || at + 2 > origin + length)
             if(!Load(at))
                break;
          std::uint8_t const *const data = buffer.get();
          std::size_t const held = length;
+         std::size_t const stop = static_cast<std::size_t>(std::min<std::uint64_t>(end - origin, held + 1));
          std::size_t w = static_cast<std::size_t>(at - origin);
          // Windows of 64 bytes (and the id byte after them) in the block,
          // a word a bit: from is the window's first word start, or in a
@@ -189,12 +235,12 @@ namespace Plotwell
          // by a byte when its length is odd.
          std::size_t from = 0;
          bool in_run = false;
-         for(; w + 65 <= held; w += 64)
+         for(; w + 65 <= held && w + 64 <= stop; w += 64)
          {
             if(n > Batch - 64)
             {
                if(!take(found, n))
-                  return;
+                  return {at, false};
                n = 0;
             }
             ByteLanes::TStorageMarks const marks = L::template StorageMarks<!Any>(key, data + w);
@@ -243,7 +289,7 @@ namespace Plotwell
             offset -= 2;
          }
          // The words at the block's end one by one.
-         for(; !run && offset + 2 <= held; offset += 2)
+         for(; !run && offset + 2 <= held && offset < stop; offset += 2)
          {
             if(data[offset] == 0x7D)
                run = true;
@@ -253,23 +299,35 @@ namespace Plotwell
                if(n == Batch)
                {
                   if(!take(found, n))
-                     return;
+                     return {at, false};
                   n = 0;
                }
             }
             if(run)
                break;
          }
-         at = run ? SkipRun(origin + offset + 2) : origin + offset;
+         if(run)
+         {
+            TScanPoint const after = SkipRun(origin + offset + 2, limit);
+            if(after.in_run)
+            {
+               take(found, n);
+               return after;
+            }
+            at = after.at;
+         }
+         else
+            at = origin + offset;
          // A block's records, and at a run's end those before it.
          if(!run || n > 0)
          {
             if(!take(found, n))
-               return;
+               return {at, false};
             n = 0;
          }
       }
       take(found, n);
+      return {at, false};
    }
 
    std::vector<std::uint32_t> TFSFWordReader::RecordValues(std::uint64_t start, bool with_id, std::size_t limit)

@@ -3,6 +3,7 @@
 
 #include "plotwell/datafiles/ByteLanes.h"
 #include "plotwell/datafiles/TFileStream.h"
+#include "plotwell/datafiles/TPieceScan.h"
 
 #include <cstdint>
 #include <functional>
@@ -99,6 +100,22 @@ namespace Plotwell
       void ForEachArray(std::uint64_t start, std::uint8_t id, bool any,
          std::function<bool(std::uint64_t const *positions, std::size_t count)> const &take);
 
+      // The array-id words as ForEachArray finds them, from a word start
+      // (or a text run's bytes) up to limit: the words that start before
+      // it. Gives where the next word starts (limit or the byte after it),
+      // or limit in a run still open there; where it stopped at the end
+      // of the file or when take said no.
+      TScanPoint ScanPiece(TScanPoint from, std::uint64_t limit, std::uint8_t id, bool any,
+         std::function<bool(std::uint64_t const *positions, std::size_t count)> const &take);
+      // What ForEachArray finds, found in pieces of piece bytes by the
+      // helpers and this thread (WalkInPieces), each piece read through a
+      // reader of its own with blocks of block bytes; going is asked while
+      // a piece is awaited.
+      void ForEachArrayInPieces(TScanHelpers &helpers, std::uint64_t start, std::uint8_t id, bool any,
+         std::uint64_t piece, std::size_t block,
+         std::function<bool(std::uint64_t const *positions, std::size_t count)> const &take,
+         std::function<bool()> const &going = {});
+
       // The offsets from start of the values of the record whose array-id
       // word stands at start, up to the next array-id word or the end (the
       // id word itself first when with_id is set); at most limit of them.
@@ -113,11 +130,15 @@ namespace Plotwell
       using TTake = std::function<bool(std::uint64_t const *positions, std::size_t count)>;
       // ForEachArray over the lanes L; the AVX2 copy inlines all of it.
       template <class L, bool Any>
-      void ScanArrays(std::uint64_t start, std::uint8_t id, TTake const &take);
-      PLOTWELL_AVX2 __attribute__((flatten)) void ScanArraysAvx2(std::uint64_t start, std::uint8_t id, bool any,
-         TTake const &take);
+      TScanPoint ScanArrays(TScanPoint from, std::uint64_t limit, std::uint8_t id, TTake const &take);
+      PLOTWELL_AVX2 __attribute__((flatten)) TScanPoint ScanArraysAvx2(TScanPoint from, std::uint64_t limit,
+         std::uint8_t id, bool any, TTake const &take);
+      TScanPoint Scan(TScanPoint from, std::uint64_t limit, std::uint8_t id, bool any, TTake const &take);
       bool Load(std::uint64_t at);
-      std::uint64_t SkipRun(std::uint64_t from);
+      // The byte after the next 0xFF from the position on, when it comes
+      // before limit; limit in the run otherwise.
+      TScanPoint SkipRun(std::uint64_t from, std::uint64_t limit);
+      std::uint64_t SkipRun(std::uint64_t from) { return SkipRun(from, size).at; }
 
       TFileStream const &stream;
       std::uint64_t const size;

@@ -1,6 +1,7 @@
 #include "plotwell/datafiles/TTextLineLocator.h"
 
 #include "plotwell/datafiles/TLineWalker.h"
+#include "plotwell/datafiles/TPieceScan.h"
 #include "plotwell/runtime/AsciiText.h"
 #include "plotwell/runtime/Trace.h"
 
@@ -162,6 +163,11 @@ namespace Plotwell
    {
       Terminate();
       WaitFor();
+   }
+
+   bool TTextLineLocator::InPieces(TScanHelpers const &helpers, std::uint64_t start, std::uint64_t size) noexcept
+   {
+      return helpers.Threads() > 0 && size > start && size - start >= 4 * PieceBytes;
    }
 
    bool TTextLineLocator::HandOn(TRecordSink const &sink, std::uint64_t const *ends, std::size_t count,

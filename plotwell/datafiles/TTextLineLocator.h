@@ -14,6 +14,8 @@
 
 namespace Plotwell
 {
+   class TScanHelpers;
+
    // Where a line locator starts: from the header's last delimiter with no
    // line counted yet (Count 0), or at the start of line Count: the first
    // line of a file whose header needs no delimiter, or (after the file
@@ -69,6 +71,12 @@ namespace Plotwell
       {
          return false;
       }
+      // A block read is scanned while it is still in the core's own cache.
+      static constexpr std::size_t ScanBlock = 256 * 1024;
+      // A walk of records from start to size in pieces of PieceBytes, on
+      // the helpers too, when there are helpers and pieces enough.
+      static constexpr std::uint64_t PieceBytes = std::uint64_t(1) << 20;
+      static bool InPieces(TScanHelpers const &helpers, std::uint64_t start, std::uint64_t size) noexcept;
 
    private:
       void Publish(std::int32_t count);

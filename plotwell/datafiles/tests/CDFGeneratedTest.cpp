@@ -106,6 +106,38 @@ namespace
       readertest::expect_opens_at_once_and_counts_in_the_background(reader, path, 102, records, size, check);
    }
 
+   // Large enough for the locator to count it in pieces where the program
+   // has processors to spare for it: the count and rows are one scan's.
+   TEST(CDFGenerated, ALargeFileReadsBackAsWrittenUnderEachLineEnd)
+   {
+      for(Datagen::CdfEnds ends: {Datagen::CdfEnds::lf, Datagen::CdfEnds::mixed})
+      {
+         Datagen::CdfOptions options;
+         options.records = 0;
+         options.bytes = std::uint64_t(6) << 20;
+         options.ends = ends;
+         Reader writer;
+         std::string const path = writer.path("big.dat");
+         std::uint64_t const records = Datagen::write_cdf(path, options) / options.ids.size();
+         for(std::uint32_t id: {102u, all})
+         {
+            Reader reader;
+            index_array(reader, path, id);
+            ASSERT_TRUE(reader.loaded());
+            bool const shows_all = id == all;
+            auto const total = static_cast<std::uint32_t>(shows_all ? 3 * records : records);
+            ASSERT_EQ(reader.file->GetTotalLines(), total);
+            for(std::uint32_t row = 1; row <= total; row += 997)
+            {
+               std::uint32_t const shown = shows_all ? options.ids[(row - 1) % 3] : 102;
+               std::uint64_t const record = shows_all ? (row - 1) / 3 : row - 1;
+               expect_row(reader, options, row, shown, record, shows_all ? 1 : 0);
+            }
+            expect_row(reader, options, total, shows_all ? 103 : 102, records - 1, shows_all ? 1 : 0);
+         }
+      }
+   }
+
    TEST(CDFGenerated, GeneratedFilesAreDetectedAsTheirType)
    {
       testsupport::ScratchDir scratch;

@@ -128,6 +128,34 @@ namespace
       }
    }
 
+   // Large enough for the locator to count it in pieces where the program
+   // has processors to spare for it: the count and rows are one scan's.
+   TEST(FSFGenerated, ALargeFileReadsBackAsWritten)
+   {
+      Datagen::FsfOptions options;
+      options.records = 0;
+      options.bytes = std::uint64_t(6) << 20;
+      Reader writer;
+      std::string const path = writer.path("big.fsf");
+      std::uint64_t const records = Datagen::write_fsf(path, options) / options.ids.size();
+      for(std::uint32_t id: {102u, TArrayFile::AllArraysID})
+      {
+         Reader reader;
+         index(reader, path, id);
+         ASSERT_TRUE(reader.loaded());
+         bool const all = id == TArrayFile::AllArraysID;
+         auto const total = static_cast<std::uint32_t>(all ? 3 * records : records);
+         ASSERT_EQ(reader.file->GetTotalLines(), total);
+         for(std::uint32_t row = 1; row <= total; row += 997)
+         {
+            std::uint8_t const shown = all ? options.ids[(row - 1) % 3] : 102;
+            std::uint64_t const record = all ? (row - 1) / 3 : row - 1;
+            expect_row(reader, options, row, shown, record, all ? 1 : 0);
+         }
+         expect_row(reader, options, total, all ? 103 : 102, records - 1, all ? 1 : 0);
+      }
+   }
+
    TEST(FSFGenerated, InterleavedArraysOpenAtOnceAndAreCountedInTheBackground)
    {
       std::uint64_t const size = 4u << 20;
