@@ -4,6 +4,7 @@
 // What the data-file benchmarks share: a warm file, a clock, the file made
 // once, a command timed turn about with the reader, a listener for the end
 // of loading, and their command line [--file PATH] [--size BYTES] [--dir DIR].
+#include "bench/OneCpu.h"
 #include "plotwell/datafiles/FileTypeDetection.h"
 #include "plotwell/datafiles/TIndexInfo.h"
 #include "plotwell/datafiles/ViewFileSupport.h"
@@ -190,9 +191,15 @@ namespace filebench
    // 1-100.
    template <class Make>
    double index_turn_about(std::string const &path, std::uint32_t column, Make make, IndexRun &run,
-      unsigned long long &lines)
+      unsigned long long &lines, int cpus = 1)
    {
       return wc_turn_about(path, lines, [&] {
+         // Ours on its processors, and the threads it starts; `wc -l` back on one.
+         struct Processors
+         {
+            explicit Processors(int count) { bench::stay_on_cpus(count); }
+            ~Processors() { bench::stay_on_cpus(1); }
+         } const processors(cpus);
          Loaded loaded;
          Clock::time_point const start = Clock::now();
          run.type = static_cast<int>(Plotwell::GetFileType(path));

@@ -11,6 +11,11 @@
 // (default $TMPDIR or /tmp), of 1 GiB unless --size says otherwise, and
 // shows one of them and then all of them; then the same for a final-storage
 // file. With --file it shows all arrays of the comma-delimited file.
+//
+// Ours runs on the four lowest processors the benchmark may use (the
+// locator scans pieces of the file on helper threads too), `wc -l` on the
+// lowest. Under `taskset -c N` both are on one processor and ours scans
+// alone.
 #include "bench/FileBench.h"
 #include "bench/OneCpu.h"
 #include "plotwell/datafiles/FileTypeDetection.h"
@@ -30,6 +35,8 @@
 
 namespace
 {
+   constexpr int ours_cpus = 4;
+
    template <class File>
    void measure(std::string const &path, std::uint32_t id)
    {
@@ -42,7 +49,7 @@ namespace
          file->SetArrayID(id);
          file->SetAllArrays(id == Plotwell::TArrayFile::AllArraysID);
          return file;
-      }, run, lines);
+      }, run, lines, ours_cpus);
       std::printf("%s, array %u: %.0f MB, type %d, %llu lines by wc -l, %u rows (%zu bytes in rows 1-100)\n",
          path.c_str(), id, static_cast<double>(size) / 1e6, run.type, lines, run.rows, run.cells);
       filebench::print_index_goals(run.first_rows, run.located, wc, run.runs, run.jobs, run.parsed, size);
@@ -70,8 +77,8 @@ int main(int argc, char **argv)
    bool sized = false;
    for(int i = 1; i < argc; ++i)
       sized = sized || std::string(argv[i]) == "--size";
-   // ours against wc -l: both on one processor
-   std::printf("bench_array_index: %s\n", bench::stay_on_one_cpu().c_str());
+   std::string const ours = bench::stay_on_cpus(ours_cpus);
+   std::printf("bench_array_index: ours on %s, wc -l on %s\n", ours.c_str(), bench::stay_on_cpus(1).c_str());
    return filebench::run(argc, argv, "bench_array_index", [sized](filebench::Arguments const &args) {
       if(!args.file.empty())
          measure<Plotwell::TCDFFile>(args.file, Plotwell::TArrayFile::AllArraysID);
