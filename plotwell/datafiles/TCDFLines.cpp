@@ -187,11 +187,11 @@ namespace Plotwell
       walk.start = start;
       walk.end = size;
       walk.piece = piece;
-      walk.scan = [this, start, id, all, block](TScanPoint from, std::uint64_t limit, std::vector<std::uint64_t> &found,
+      walk.scan = [this, start, id, all, block](TScanPoint from, std::uint64_t limit, TPieceFinds &found,
                      std::atomic<bool> const &stop) {
          TCDFLines lines(stream, size, block);
          lines.ScanPiece(start, from.at, limit, id, all, [&](std::uint64_t const *starts, std::size_t count) {
-            found.insert(found.end(), starts, starts + count);
+            found.Add(starts, count);
             return !stop.load(std::memory_order_relaxed);
          });
          return TScanPoint{std::max(from.at, limit), false};

@@ -168,11 +168,11 @@ namespace Plotwell
       walk.start = start + 2;
       walk.end = size;
       walk.piece = piece;
-      walk.scan = [this, id, any, block](TScanPoint from, std::uint64_t limit, std::vector<std::uint64_t> &found,
+      walk.scan = [this, id, any, block](TScanPoint from, std::uint64_t limit, TPieceFinds &found,
                      std::atomic<bool> const &stop) {
          TFSFWordReader words(stream, size, block);
          return words.ScanPiece(from, limit, id, any, [&](std::uint64_t const *positions, std::size_t count) {
-            found.insert(found.end(), positions, positions + count);
+            found.Add(positions, count);
             return !stop.load(std::memory_order_relaxed);
          });
       };

@@ -38,7 +38,7 @@ namespace Plotwell
          std::uint64_t limit = 0;
          TScanPoint exit;
          bool failed = false;   // the scan threw: scanned again by the walk itself
-         std::vector<std::uint64_t> found;
+         TPieceFinds found;
          TPieceState state = TPieceState::Done;
       };
 
@@ -76,6 +76,7 @@ namespace Plotwell
             ++running;
             lock.unlock();
             piece.failed = false;
+            piece.found.Begin(piece.from.at);
             try
             {
                piece.exit = scan(piece.from, piece.limit, piece.found, stop);
@@ -146,7 +147,8 @@ namespace Plotwell
    void WalkInPieces(TScanHelpers &helpers, TPieceWalk const &walk,
       std::function<bool(std::uint64_t const *finds, std::size_t count)> const &take)
    {
-      if(walk.end <= walk.start || walk.piece == 0)
+      // A piece's finds are offsets within 4 GiB of its start.
+      if(walk.end <= walk.start || walk.piece == 0 || walk.piece > (std::uint64_t(1) << 30))
          return;
       std::uint64_t const count = (walk.end - walk.start - 1) / walk.piece + 1;
       auto const slots = static_cast<std::size_t>(std::min<std::uint64_t>(count, 2 * (helpers.Threads() + 1)));
@@ -157,20 +159,26 @@ namespace Plotwell
       // when the walk says it may be none.
       bool held = false;
       std::uint64_t last = 0;
-      auto const hand_on = [&](std::vector<std::uint64_t> const &found) {
-         std::size_t at = 0, end = found.size();
+      std::uint64_t batch[PieceBatch];
+      auto const hand_on = [&](TPieceFinds const &found) {
+         std::size_t end = found.Size();
          if(walk.last_counts && end > 0)
          {
             if(held && !take(&last, 1))
                return false;
             held = true;
-            last = found[--end];
+            last = found.At(--end);
          }
-         if(at == end)
-            return take(found.data(), 0);
-         for(; at < end; at += PieceBatch)
-            if(!take(found.data() + at, std::min(PieceBatch, end - at)))
+         if(end == 0)
+            return take(batch, 0);
+         for(std::size_t at = 0; at < end;)
+         {
+            std::size_t n = 0;
+            for(; n < PieceBatch && at < end; ++n, ++at)
+               batch[n] = found.At(at);
+            if(!take(batch, n))
                return false;
+         }
          return true;
       };
 
@@ -212,7 +220,6 @@ namespace Plotwell
                piece.index = released;
                piece.from = TScanPoint{begins(released), false};
                piece.limit = std::min(walk.end, begins(released + 1));
-               piece.found.clear();
                piece.state = TPieceState::Queued;
             }
          }
@@ -250,7 +257,7 @@ namespace Plotwell
             break;
          if(mine->failed || !(mine->from == entry))
          {
-            mine->found.clear();
+            mine->found.Begin(entry.at);
             mine->exit = walk.scan(entry, std::max(mine->limit, entry.at), mine->found, job->stop);
          }
          entry = mine->exit;

@@ -59,17 +59,45 @@ namespace Plotwell
       bool operator==(TScanPoint const &) const = default;
    };
 
-   // A scan from the point up to limit, its finds appended in order to
-   // found; gives where it stopped. It may run on several threads at once,
-   // each call with readers of its own, and ends early once stop is set.
-   using TPieceScanner = std::function<TScanPoint(TScanPoint from, std::uint64_t limit,
-      std::vector<std::uint64_t> &found, std::atomic<bool> const &stop)>;
+   // A piece's finds in order, kept as offsets from where its scan began:
+   // half the memory a position takes, and a piece is far shorter than
+   // 4 GiB.
+   class TPieceFinds
+   {
+   public:
+      void Begin(std::uint64_t base_)
+      {
+         base = base_;
+         offsets.clear();
+      }
+      // Finds at or after the base, less than 4 GiB past it.
+      void Add(std::uint64_t const *finds, std::size_t count)
+      {
+         std::size_t const at = offsets.size();
+         offsets.resize(at + count);
+         for(std::size_t i = 0; i < count; ++i)
+            offsets[at + i] = static_cast<std::uint32_t>(finds[i] - base);
+      }
+      std::size_t Size() const noexcept { return offsets.size(); }
+      std::uint64_t At(std::size_t i) const noexcept { return base + offsets[i]; }
+
+   private:
+      std::uint64_t base = 0;
+      std::vector<std::uint32_t> offsets;
+   };
+
+   // A scan from the point up to limit (at most a piece and a word past
+   // it), its finds added in order to found; gives where it stopped. It
+   // may run on several threads at once, each call with readers of its
+   // own, and ends early once stop is set.
+   using TPieceScanner = std::function<TScanPoint(TScanPoint from, std::uint64_t limit, TPieceFinds &found,
+      std::atomic<bool> const &stop)>;
 
    struct TPieceWalk
    {
       std::uint64_t start = 0;
       std::uint64_t end = 0;
-      std::uint64_t piece = std::uint64_t(1) << 20;
+      std::uint64_t piece = std::uint64_t(1) << 20;   // at most 1 GiB
       TPieceScanner scan;
       // With one, the last find of all is handed on only when it says so.
       std::function<bool(std::uint64_t)> last_counts;

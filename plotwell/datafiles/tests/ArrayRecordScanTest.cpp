@@ -304,7 +304,7 @@ namespace
 {
    // A format of fixed finds: every tenth position, each piece stopping at
    // its limit.
-   TScanPoint tenths(TScanPoint from, std::uint64_t limit, std::vector<std::uint64_t> &found)
+   TScanPoint tenths(TScanPoint from, std::uint64_t limit, Starts &found)
    {
       for(std::uint64_t at = (from.at + 9) / 10 * 10; at < limit; at += 10)
          found.push_back(at);
@@ -324,8 +324,7 @@ TEST(ArrayRecordScan, AWalkInPiecesEndsWithNoScanLeftAndGetsPastAScanThatFailed)
          walk.start = 5;
          walk.end = 100000;
          walk.piece = 100;
-         walk.scan = [&](TScanPoint from, std::uint64_t limit, std::vector<std::uint64_t> &found,
-                        std::atomic<bool> const &) {
+         walk.scan = [&](TScanPoint from, std::uint64_t limit, TPieceFinds &found, std::atomic<bool> const &) {
             if(returned.load())
                ++late;
             ++scanning;
@@ -335,7 +334,9 @@ TEST(ArrayRecordScan, AWalkInPiecesEndsWithNoScanLeftAndGetsPastAScanThatFailed)
                --scanning;
                throw std::runtime_error("no memory left");
             }
-            TScanPoint const exit = tenths(from, limit, found);
+            Starts finds;
+            TScanPoint const exit = tenths(from, limit, finds);
+            found.Add(finds.data(), finds.size());
             --scanning;
             return exit;
          };
