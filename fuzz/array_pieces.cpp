@@ -13,7 +13,14 @@
 namespace
 {
    using testsupport::first_and_scanned;
-   using Starts = testsupport::RecordStarts;
+
+   // The records one scan finds from the first, and those the pieces find.
+   template <class OneScan, class InPieces>
+   void expect_alike(std::uint64_t first, std::uint64_t none, OneScan &&one_scan, InPieces &&in_pieces)
+   {
+      if(first_and_scanned(first, none, one_scan) != first_and_scanned(first, none, in_pieces))
+         __builtin_trap();
+   }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size)
@@ -28,26 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
       return 0;
    static Plotwell::TScanHelpers none(0);
    Plotwell::TFileStream const stream(input.Path());
-   {
-      Plotwell::TCDFLines lines(stream, stream.Size(), 64);
-      std::uint32_t const cdf_id = id / 2;
-      std::uint64_t const first = lines.FirstRecord(cdf_id, all);
-      Starts const scanned = first_and_scanned(first, Plotwell::TCDFLines::None,
-         [&](std::uint64_t at, auto const &take) { lines.ForEachRecord(at, cdf_id, all, take); });
-      Starts const pieces = first_and_scanned(first, Plotwell::TCDFLines::None,
-         [&](std::uint64_t at, auto const &take) { lines.ForEachRecordInPieces(none, at, cdf_id, all, piece, 64, take); });
-      if(pieces != scanned)
-         __builtin_trap();
-   }
-   {
-      Plotwell::TFSFWordReader words(stream, stream.Size(), 64);
-      std::uint64_t const first = words.FindArray(0, id, all);
-      Starts const scanned = first_and_scanned(first, Plotwell::TFSFWordReader::None,
-         [&](std::uint64_t at, auto const &take) { words.ForEachArray(at, id, all, take); });
-      Starts const pieces = first_and_scanned(first, Plotwell::TFSFWordReader::None,
-         [&](std::uint64_t at, auto const &take) { words.ForEachArrayInPieces(none, at, id, all, piece, 64, take); });
-      if(pieces != scanned)
-         __builtin_trap();
-   }
+   Plotwell::TCDFLines lines(stream, stream.Size(), 64);
+   std::uint32_t const cdf_id = id / 2;
+   expect_alike(lines.FirstRecord(cdf_id, all), Plotwell::TCDFLines::None,
+      [&](std::uint64_t at, auto const &take) { lines.ForEachRecord(at, cdf_id, all, take); },
+      [&](std::uint64_t at, auto const &take) { lines.ForEachRecordInPieces(none, at, cdf_id, all, piece, 64, take); });
+   Plotwell::TFSFWordReader words(stream, stream.Size(), 64);
+   expect_alike(words.FindArray(0, id, all), Plotwell::TFSFWordReader::None,
+      [&](std::uint64_t at, auto const &take) { words.ForEachArray(at, id, all, take); },
+      [&](std::uint64_t at, auto const &take) { words.ForEachArrayInPieces(none, at, id, all, piece, 64, take); });
    return 0;
 }

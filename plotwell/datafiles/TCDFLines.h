@@ -47,14 +47,6 @@ namespace Plotwell
       static constexpr std::size_t Batch = 1024;
       void ForEachRecord(std::uint64_t start, std::uint32_t id, bool all,
          std::function<bool(std::uint64_t const *starts, std::size_t count)> const &take);
-      // The starts ForEachRecord from start finds from the position on and
-      // before limit, as it finds them before it holds one back: with all
-      // arrays the last start of the file is a record only once text
-      // follows it (the caller's to tell, with RecordFollows).
-      void ScanPiece(std::uint64_t start, std::uint64_t from, std::uint64_t limit, std::uint32_t id, bool all,
-         std::function<bool(std::uint64_t const *starts, std::size_t count)> const &take);
-      // Whether text follows the position: a record starts there.
-      bool RecordFollows(std::uint64_t position) { return SkipLineEnds(position) < size; }
       // What ForEachRecord finds, found in pieces of piece bytes by the
       // helpers and this thread (WalkInPieces), each piece read through a
       // reader of its own with blocks of block bytes; going is asked while
@@ -93,7 +85,14 @@ namespace Plotwell
 
    private:
       using TTake = std::function<bool(std::uint64_t const *starts, std::size_t count)>;
-      // ForEachRecord over the lanes L; the AVX2 copy inlines all of it.
+      // The starts ForEachRecord from start finds from the position on and
+      // before limit, as it finds them before it holds one back: with all
+      // arrays the last start of the file is a record only once text
+      // follows it (the caller's to tell, with RecordFollows).
+      void ScanPiece(std::uint64_t start, std::uint64_t from, std::uint64_t limit, std::uint32_t id, bool all,
+         TTake const &take);
+      // Whether text follows the position: a record starts there.
+      bool RecordFollows(std::uint64_t position) { return SkipLineEnds(position) < size; }
       // The scan from start up to limit; after_end tells whether the byte
       // before start ends a line; hold keeps the last start back.
       struct TScan
@@ -102,6 +101,7 @@ namespace Plotwell
          bool all, hold;
       };
       void Scan(TScan const &scan, std::uint32_t id, TTake const &take);
+      // ForEachRecord over the lanes L; the AVX2 copy inlines all of it.
       template <class L>
       void ScanRecords(TScan const &scan, std::uint32_t id, TTake const &take);
       // With the id's width fixed when it is short (0 otherwise).

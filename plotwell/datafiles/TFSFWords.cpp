@@ -152,13 +152,7 @@ namespace Plotwell
 
    void TFSFWordReader::ForEachArray(std::uint64_t start, std::uint8_t id, bool any, TTake const &take)
    {
-      Scan(TScanPoint{start + 2, false}, size, id, any, take);
-   }
-
-   TScanPoint TFSFWordReader::ScanPiece(TScanPoint from, std::uint64_t limit, std::uint8_t id,
-      bool any, TTake const &take)
-   {
-      return Scan(from, limit, id, any, take);
+      ScanPiece(TScanPoint{start + 2, false}, size, id, any, take);
    }
 
    void TFSFWordReader::ForEachArrayInPieces(TScanHelpers &helpers, std::uint64_t start, std::uint8_t id, bool any,
@@ -180,7 +174,7 @@ namespace Plotwell
       WalkInPieces(helpers, walk, take);
    }
 
-   TScanPoint TFSFWordReader::Scan(TScanPoint from, std::uint64_t limit, std::uint8_t id, bool any,
+   TScanPoint TFSFWordReader::ScanPiece(TScanPoint from, std::uint64_t limit, std::uint8_t id, bool any,
       TTake const &take)
    {
       if(ByteLanes::HaveAvx2())

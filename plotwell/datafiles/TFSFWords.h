@@ -100,13 +100,6 @@ namespace Plotwell
       void ForEachArray(std::uint64_t start, std::uint8_t id, bool any,
          std::function<bool(std::uint64_t const *positions, std::size_t count)> const &take);
 
-      // The array-id words as ForEachArray finds them, from a word start
-      // (or a text run's bytes) up to limit: the words that start before
-      // it. Gives where the next word starts (limit or the byte after it),
-      // or limit in a run still open there; where it stopped at the end
-      // of the file or when take said no.
-      TScanPoint ScanPiece(TScanPoint from, std::uint64_t limit, std::uint8_t id, bool any,
-         std::function<bool(std::uint64_t const *positions, std::size_t count)> const &take);
       // What ForEachArray finds, found in pieces of piece bytes by the
       // helpers and this thread (WalkInPieces), each piece read through a
       // reader of its own with blocks of block bytes; going is asked while
@@ -133,7 +126,12 @@ namespace Plotwell
       TScanPoint ScanArrays(TScanPoint from, std::uint64_t limit, std::uint8_t id, TTake const &take);
       PLOTWELL_AVX2 __attribute__((flatten)) TScanPoint ScanArraysAvx2(TScanPoint from, std::uint64_t limit,
          std::uint8_t id, bool any, TTake const &take);
-      TScanPoint Scan(TScanPoint from, std::uint64_t limit, std::uint8_t id, bool any, TTake const &take);
+      // The array-id words as ForEachArray finds them, from a word start
+      // (or a text run's bytes) up to limit: the words that start before
+      // it. Gives where the next word starts (limit or the byte after it),
+      // or limit in a run still open there; where it stopped at the end
+      // of the file or when take said no.
+      TScanPoint ScanPiece(TScanPoint from, std::uint64_t limit, std::uint8_t id, bool any, TTake const &take);
       bool Load(std::uint64_t at);
       // The byte after the next 0xFF from the position on, when it comes
       // before limit; limit in the run otherwise.

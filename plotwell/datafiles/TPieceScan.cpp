@@ -6,7 +6,6 @@
 #include <chrono>
 #include <exception>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include <sched.h>
@@ -197,19 +196,12 @@ namespace Plotwell
             job.changed.wait(job.lock, [this]() QEL_REQUIRES(job.lock) { return job.running == 0; });
          }
       };
-      std::optional<TClose> close;
-      close.emplace(*job);
+      TClose const close(*job);
       bool going = true;
-      bool finished = false;
       std::uint64_t released = 0;
       TScanPoint entry{walk.start, false};
-      for(std::uint64_t k = 0; going; ++k)
+      for(std::uint64_t k = 0; going && k < count; ++k)
       {
-         if(k == count)
-         {
-            finished = true;
-            break;
-         }
          std::size_t posts = 0;
          TPiece *mine = nullptr;
          {
@@ -263,8 +255,8 @@ namespace Plotwell
          entry = mine->exit;
          going = hand_on(mine->found);
       }
-      close.reset();
-      if(finished && held && walk.last_counts(last))
+      // Going still: every piece was handed on.
+      if(going && held && walk.last_counts(last))
          take(&last, 1);
    }
 }

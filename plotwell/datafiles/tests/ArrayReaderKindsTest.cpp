@@ -281,6 +281,7 @@ namespace
       std::filesystem::resize_file(file->GetFilename(), 0, error);
       ResetFormatSettings();
    }
+
    // A column pass over records in many blocks reads what their cells
    // hold; once it ends the file is read as it stands again, so the rows a
    // cut took away read empty, the last rows the pass read among them.
